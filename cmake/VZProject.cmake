@@ -1,0 +1,37 @@
+# Shared build rules for every library of the game.
+#
+# Floating point must give the same bits on every machine (replays, the shot log and network
+# peers compare floats): SSE2 scalar maths, no contraction into FMA, never fast-math.
+set(VZ_FP_FLAGS -msse2 -mfpmath=sse -ffp-contract=off -fno-fast-math)
+set(VZ_WARN_FLAGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+add_library(vz_options INTERFACE)
+target_compile_options(vz_options INTERFACE ${VZ_FP_FLAGS} ${VZ_WARN_FLAGS})
+target_include_directories(vz_options INTERFACE ${PROJECT_SOURCE_DIR}/Common/Include ${PROJECT_SOURCE_DIR})
+
+# vz_library(NAME [PUBLIC deps...] [PRIVATE deps...])
+# Sources are every .cpp in the calling folder (and its subfolders) except tests (*_test.cpp).
+# Tests beside the code are built into NAME_tests and registered with CTest.
+function(vz_library name)
+  cmake_parse_arguments(VZ "" "" "PUBLIC;PRIVATE;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(tests)
+    list(REMOVE_ITEM srcs ${tests})
+  endif()
+  if(NOT srcs)
+    # A folder whose code has not arrived yet: headers only.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE vz_options ${VZ_PUBLIC})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  set_property(GLOBAL APPEND PROPERTY VZ_ALL_LIBRARIES ${name})
+  target_link_libraries(${name} PUBLIC vz_options ${VZ_PUBLIC} PRIVATE ${VZ_PRIVATE})
+  if(VZ_TESTS AND tests AND NOT VZ_FUZZ)
+    add_executable(${name}_tests ${tests})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "VZ_HEADLESS=1;VZ_TEST_DATA=${PROJECT_SOURCE_DIR}/data")
+  endif()
+endfunction()

@@ -10,15 +10,21 @@ target_compile_options(vz_options INTERFACE ${VZ_FP_FLAGS} ${VZ_WARN_FLAGS})
 target_include_directories(vz_options INTERFACE ${PROJECT_SOURCE_DIR}/Common/Include ${PROJECT_SOURCE_DIR})
 
 # vz_library(NAME [PUBLIC deps...] [PRIVATE deps...])
-# Sources are every .cpp in the calling folder (and its subfolders) except tests (*_test.cpp).
+# Sources are every .cpp in the calling folder (and its subfolders, but EXCLUDE_DIRS) except
+# tests (*_test.cpp).
 # Tests beside the code are built into NAME_tests and registered with CTest.
 function(vz_library name)
-  cmake_parse_arguments(VZ "" "" "PUBLIC;PRIVATE;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(VZ "" "" "PUBLIC;PRIVATE;TEST_DEPS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
     list(REMOVE_ITEM srcs ${tests})
   endif()
+  # Subfolders that are libraries of their own.
+  foreach(dir ${VZ_EXCLUDE_DIRS})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+    list(FILTER tests EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
   if(NOT srcs)
     # A folder whose code has not arrived yet: headers only.
     add_library(${name} INTERFACE)

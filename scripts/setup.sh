@@ -8,7 +8,10 @@ BUILD=${1:-build}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libtinyxml-dev
+  zlib1g-dev libtinyxml-dev libssl-dev
+  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  libopenal-dev libmpg123-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

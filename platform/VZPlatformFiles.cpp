@@ -1,14 +1,26 @@
 #include "platform/VZPlatformFiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/VZPlatformText.h"
 
 namespace VZR::Platform {
 
 namespace {
+
+// Seconds between 1601-01-01 and 1970-01-01.
+constexpr int64_t kEpochDelta = 11644473600LL;
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -28,6 +40,68 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     }
     ::closedir(dir);
     return found;
+}
+
+bool StatPath(const WCHAR* path, struct stat& st) {
+    if (!path || !*path) return false;
+    return ::stat(ToNativePath(path).c_str(), &st) == 0;
+}
+
+uint64_t ToFileTime(const struct timespec& ts) {
+    const int64_t seconds = static_cast<int64_t>(ts.tv_sec) + kEpochDelta;
+    if (seconds < 0) return 0;
+    return static_cast<uint64_t>(seconds) * 10000000ULL + static_cast<uint64_t>(ts.tv_nsec) / 100ULL;
+}
+
+struct timespec FromFileTime(uint64_t fileTime) {
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(static_cast<int64_t>(fileTime / 10000000ULL) - kEpochDelta);
+    ts.tv_nsec = static_cast<long>((fileTime % 10000000ULL) * 100ULL);
+    return ts;
+}
+
+// The process's file-creation mask, read without changing it (umask() would race).
+mode_t CurrentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    return 022;
+}
+
+std::string ParentOf(const std::string& nativePath) {
+    const size_t slash = nativePath.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return nativePath.substr(0, slash);
+}
+
+std::string NameOf(const std::string& nativePath) {
+    const size_t slash = nativePath.find_last_of('/');
+    return slash == std::string::npos ? nativePath : nativePath.substr(slash + 1);
+}
+
+bool MatchFrom(const WCHAR* p, const WCHAR* n) {
+    // Iterative glob with one backtrack point for the last '*'.
+    const WCHAR* starP = nullptr;
+    const WCHAR* starN = nullptr;
+    while (*n) {
+        if (*p == u'*') {
+            starP = ++p;
+            starN = n;
+        } else if (*p == u'?' || (*p && WideToUpper(*p) == WideToUpper(*n))) {
+            ++p;
+            ++n;
+        } else if (starP) {
+            p = starP;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (*p == u'*') ++p;
+    return *p == 0;
 }
 
 }  // namespace
@@ -76,6 +150,246 @@ std::string ToNativePath(const WCHAR* path) {
 std::FILE* OpenFile(const WCHAR* path, const char* mode) {
     if (!path || !mode) return nullptr;
     return std::fopen(ToNativePath(path).c_str(), mode);
+}
+
+bool IsFile(const WCHAR* path) {
+    struct stat st;
+    return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool IsFolder(const WCHAR* path) {
+    struct stat st;
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool CreateSingleFolder(const WCHAR* path) {
+    if (!path || !*path) return false;
+    const std::string native = ToNativePath(path);
+    if (::mkdir(native.c_str(), 0777) == 0) return true;
+    struct stat st;
+    return errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const WCHAR* path) {
+    if (!path || !*path) return false;
+    std::error_code ec;
+    const std::filesystem::path native(ToNativePath(path));
+    std::filesystem::create_directories(native, ec);
+    return std::filesystem::is_directory(native, ec);
+}
+
+bool RemoveFolder(const WCHAR* path) {
+    if (!path || !*path) return false;
+    return ::rmdir(ToNativePath(path).c_str()) == 0;
+}
+
+bool RemoveFolderTree(const WCHAR* path) {
+    if (!path || !*path) return false;
+    std::error_code ec;
+    const std::filesystem::path native(ToNativePath(path));
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) return false;
+    std::filesystem::remove_all(native, ec);
+    return !ec && !std::filesystem::exists(std::filesystem::symlink_status(native, ec));
+}
+
+bool MatchWildcard(const WCHAR* pattern, const WCHAR* name) {
+    if (!pattern || !name) return false;
+    if (MatchFrom(pattern, name)) return true;
+    // "NAME.*" also matches "NAME" without a point, as on Windows.
+    const size_t len = WideLength(pattern);
+    if (len >= 2 && pattern[len - 2] == u'.' && pattern[len - 1] == u'*' && !WideFindChar(name, u'.')) {
+        const std::u16string stem(pattern, len - 2);
+        return MatchFrom(stem.c_str(), name);
+    }
+    return false;
+}
+
+bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    if (!pattern || !*pattern) return false;
+    const std::u16string full(pattern);
+    const size_t sep = full.find_last_of(u"\\/");
+    const std::u16string folder = sep == std::u16string::npos ? u"." : (sep == 0 ? u"/" : full.substr(0, sep));
+    const std::u16string mask = sep == std::u16string::npos ? full : full.substr(sep + 1);
+
+    const std::string nativeFolder = ToNativePath(folder.c_str());
+    DIR* dir = ::opendir(nativeFolder.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+        FolderEntry item;
+        item.name = ToUtf16(entry->d_name);
+        if (!MatchWildcard(mask.c_str(), item.name.c_str())) continue;
+        struct stat st;
+        const std::string child = nativeFolder + "/" + entry->d_name;
+        if (::stat(child.c_str(), &st) != 0) continue;  // dangling link or gone meanwhile
+        item.isFolder = S_ISDIR(st.st_mode);
+        item.size = item.isFolder ? 0 : static_cast<uint64_t>(st.st_size);
+        item.writeTime = ToFileTime(st.st_mtim);
+        entries.push_back(std::move(item));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        const int c = WideCompareNoCase(a.name.c_str(), b.name.c_str());
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return true;
+}
+
+bool CopyFile(const WCHAR* source, const WCHAR* target, bool failIfExists) {
+    if (!source || !target || !*source || !*target) return false;
+    const std::string from = ToNativePath(source);
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (failIfExists && Exists(ToNativePath(target))) return false;
+
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    if (!in) return false;
+    PendingFile pending;
+    if (!BeginReplaceFile(target, pending)) {
+        std::fclose(in);
+        return false;
+    }
+    pending.targetMode = static_cast<int>(st.st_mode & 07777);
+    char block[65536];
+    bool ok = true;
+    for (;;) {
+        const size_t got = std::fread(block, 1, sizeof block, in);
+        if (got > 0 && std::fwrite(block, 1, got, pending.file) != got) ok = false;
+        if (!ok || got < sizeof block) break;
+    }
+    if (std::ferror(in)) ok = false;
+    std::fclose(in);
+    if (!ok) {
+        AbandonReplaceFile(pending);
+        return false;
+    }
+    const std::string to = pending.targetPath;
+    if (!CommitReplaceFile(pending)) return false;
+    // Windows keeps the source's last-write time on a copy.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, to.c_str(), times, 0);
+    return true;
+}
+
+bool DeleteFile(const WCHAR* path) {
+    if (!path || !*path) return false;
+    const std::string native = ToNativePath(path);
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+bool RenameFile(const WCHAR* from, const WCHAR* to) {
+    if (!from || !to || !*from || !*to) return false;
+    return ::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) == 0;
+}
+
+bool GetFileSize(const WCHAR* path, uint64_t& size) {
+    struct stat st;
+    if (!StatPath(path, st) || S_ISDIR(st.st_mode)) return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool GetFileWriteTime(const WCHAR* path, uint64_t& fileTime) {
+    struct stat st;
+    if (!StatPath(path, st)) return false;
+    fileTime = ToFileTime(st.st_mtim);
+    return true;
+}
+
+bool SetFileWriteTime(const WCHAR* path, uint64_t fileTime) {
+    if (!path || !*path) return false;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, FromFileTime(fileTime)};
+    return ::utimensat(AT_FDCWD, ToNativePath(path).c_str(), times, 0) == 0;
+}
+
+std::u16string GetTempFolder() {
+    const char* env = std::getenv("TMPDIR");
+    std::string folder = env && *env ? env : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return ToUtf16(folder);
+}
+
+bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& path) {
+    std::string nativeFolder = folder && *folder ? ToNativePath(folder) : ToUtf8(GetTempFolder());
+    while (nativeFolder.size() > 1 && nativeFolder.back() == '/') nativeFolder.pop_back();
+    const std::u16string shortPrefix = prefix ? std::u16string(prefix).substr(0, 3) : std::u16string();
+    std::string name = nativeFolder + "/" + ToUtf8(shortPrefix) + "XXXXXX.tmp";
+    const int fd = ::mkstemps(name.data(), 4);  // 0600, O_EXCL
+    if (fd < 0) return false;
+    ::close(fd);
+    path = ToUtf16(name);
+    return true;
+}
+
+bool BeginReplaceFile(const WCHAR* target, PendingFile& pending) {
+    if (!target || !*target) return false;
+    return BeginReplaceFileNative(ToNativePath(target), pending);
+}
+
+bool BeginReplaceFileNative(const std::string& nativeTarget, PendingFile& pending) {
+    pending = PendingFile();
+    if (nativeTarget.empty()) return false;
+    struct stat st;
+    if (::stat(nativeTarget.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return false;
+        pending.targetMode = static_cast<int>(st.st_mode & 07777);
+    } else {
+        pending.targetMode = static_cast<int>(0666 & ~CurrentUmask());
+    }
+    std::string temp = ParentOf(nativeTarget) + "/." + NameOf(nativeTarget) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    std::FILE* file = ::fdopen(fd, "wb+");
+    if (!file) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    pending.file = file;
+    pending.tempPath = temp;
+    pending.targetPath = nativeTarget;
+    return true;
+}
+
+bool CommitReplaceFile(PendingFile& pending) {
+    if (!pending.file) return false;
+    std::FILE* file = pending.file;
+    pending.file = nullptr;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    const int fd = ::fileno(file);
+    if (ok) ok = ::fchmod(fd, static_cast<mode_t>(pending.targetMode)) == 0;
+    if (ok) ok = ::fsync(fd) == 0;
+    if (std::fclose(file) != 0) ok = false;
+    if (ok) ok = ::rename(pending.tempPath.c_str(), pending.targetPath.c_str()) == 0;
+    if (!ok) ::unlink(pending.tempPath.c_str());
+    pending.tempPath.clear();
+    return ok;
+}
+
+void AbandonReplaceFile(PendingFile& pending) {
+    if (pending.file) std::fclose(pending.file);
+    pending.file = nullptr;
+    if (!pending.tempPath.empty()) ::unlink(pending.tempPath.c_str());
+    pending.tempPath.clear();
+}
+
+bool WriteFileAtomic(const WCHAR* path, const void* data, size_t size) {
+    if (!path || !*path) return false;
+    return WriteFileAtomicNative(ToNativePath(path), data, size);
+}
+
+bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size) {
+    if (size > 0 && !data) return false;
+    PendingFile pending;
+    if (!BeginReplaceFileNative(nativePath, pending)) return false;
+    if (size > 0 && std::fwrite(data, 1, size, pending.file) != size) {
+        AbandonReplaceFile(pending);
+        return false;
+    }
+    return CommitReplaceFile(pending);
 }
 
 }  // namespace VZR::Platform

@@ -1,10 +1,14 @@
 #include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformText.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <vector>
+
+#include <sys/stat.h>
 
 using namespace VZR::Platform;
 namespace fs = std::filesystem;
@@ -24,4 +28,148 @@ TEST(PlatformFiles, WindowsPathFindsFileWhateverTheCase) {
     // A file still to be created keeps its given name under the resolved folder.
     EXPECT_EQ(ToNativePath(root.string() + "\\SYS\\Players\\New.PLR"), (root / "sys" / "Players" / "New.PLR").string());
     fs::remove_all(root);
+}
+
+namespace {
+
+// A scratch folder removed with everything in it at the end of each test.
+class PlatformFilesDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() / ("vzpf_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    std::u16string Game(const std::string& relative) const {
+        const std::string s = root.string() + "\\" + relative;
+        return std::u16string(s.begin(), s.end());
+    }
+    void Touch(const std::string& relative, const std::string& bytes = "x") const {
+        std::FILE* f = std::fopen((root / relative).c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::string Slurp(const std::string& relative) const {
+        std::string out;
+        std::FILE* f = std::fopen((root / relative).c_str(), "rb");
+        if (!f) return "<missing>";
+        char buf[256];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        std::fclose(f);
+        return out;
+    }
+
+    fs::path root;
+};
+
+std::vector<std::string> Names(const std::vector<FolderEntry>& entries) {
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.emplace_back(e.name.begin(), e.name.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(PlatformFiles, WildcardsMatchAsWindowsDoes) {
+    struct Case { const char16_t* pattern; const char16_t* name; bool match; };
+    const Case cases[] = {
+        {u"*.PLR", u"a.plr", true},     {u"*.PLR", u"a.plr.bak", false}, {u"*.*", u"README", true},
+        {u"*.*", u"a.b.c", true},       {u"GOLF_*.xml", u"golf_00003.XML", true},
+        {u"GOLF_*.xml", u"golfer.xml", false}, {u"a?c", u"abc", true}, {u"a?c", u"ac", false},
+        {u"*", u"", true},              {u"*a*b", u"xxaxxb", true},      {u"*a*b", u"xxaxxbc", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchWildcard(c.pattern, c.name), c.match)
+            << ToUtf8(c.pattern) << " vs " << ToUtf8(c.name);
+    }
+}
+
+TEST_F(PlatformFilesDir, ListsMatchingEntriesSortedIgnoringCase) {
+    Touch("b.xml");
+    Touch("A.XML");
+    Touch("c.txt");
+    Touch("noext");
+    fs::create_directories(root / "Sub.xml");
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(Game("*.xml").c_str(), entries));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"A.XML", "b.xml", "Sub.xml"}));
+    EXPECT_FALSE(entries[0].isFolder);
+    EXPECT_TRUE(entries[2].isFolder);
+    EXPECT_EQ(entries[0].size, 1u);
+
+    ASSERT_TRUE(ListFolder(Game("*.*").c_str(), entries));
+    EXPECT_EQ(entries.size(), 5u);  // "." and ".." are never listed
+    EXPECT_FALSE(ListFolder(Game("Missing\\*.*").c_str(), entries));
+}
+
+TEST_F(PlatformFilesDir, CreateFolderMakesParentsAndSingleDoesNot) {
+    EXPECT_FALSE(CreateSingleFolder(Game("x\\y").c_str()));
+    EXPECT_TRUE(CreateFolder(Game("x\\y\\z").c_str()));
+    EXPECT_TRUE(IsFolder(Game("X\\Y\\Z").c_str()));
+    EXPECT_TRUE(CreateSingleFolder(Game("x\\y\\z").c_str()));  // already there
+    EXPECT_TRUE(CreateSingleFolder(Game("x\\w").c_str()));
+    Touch("x/file");
+    EXPECT_FALSE(CreateSingleFolder(Game("x\\file").c_str()));
+    EXPECT_TRUE(IsFile(Game("X\\FILE").c_str()));
+    EXPECT_TRUE(RemoveFolderTree(Game("x").c_str()));
+    EXPECT_FALSE(IsFolder(Game("x").c_str()));
+}
+
+TEST_F(PlatformFilesDir, CopyReplacesAndKeepsWriteTime) {
+    Touch("src.bin", "new bytes");
+    Touch("dst.bin", "old");
+    const uint64_t stamp = 130000000000000000ULL;  // a fixed time in 2012
+    ASSERT_TRUE(SetFileWriteTime(Game("src.bin").c_str(), stamp));
+    EXPECT_FALSE(CopyFile(Game("src.bin").c_str(), Game("DST.BIN").c_str(), true));
+    EXPECT_EQ(Slurp("dst.bin"), "old");
+    ASSERT_TRUE(CopyFile(Game("src.bin").c_str(), Game("DST.BIN").c_str(), false));
+    EXPECT_EQ(Slurp("dst.bin"), "new bytes");
+    uint64_t t = 0;
+    ASSERT_TRUE(GetFileWriteTime(Game("dst.bin").c_str(), t));
+    EXPECT_EQ(t, stamp);
+    uint64_t size = 0;
+    ASSERT_TRUE(GetFileSize(Game("dst.bin").c_str(), size));
+    EXPECT_EQ(size, 9u);
+    EXPECT_FALSE(CopyFile(Game("missing").c_str(), Game("other").c_str(), false));
+    EXPECT_FALSE(IsFile(Game("other").c_str()));
+}
+
+TEST_F(PlatformFilesDir, TempFilesArePrivateAndUnique) {
+    std::u16string a, b;
+    const std::u16string folder = ToUtf16(root.string());
+    ASSERT_TRUE(CreateTempFile(folder.c_str(), u"VZTemp_", a));
+    ASSERT_TRUE(CreateTempFile(folder.c_str(), u"VZTemp_", b));
+    EXPECT_NE(a, b);
+    const std::string name = ToUtf8(a).substr(root.string().size() + 1);
+    EXPECT_EQ(name.rfind("VZT", 0), 0u);
+    EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
+    struct stat st;
+    ASSERT_EQ(::stat(ToUtf8(a).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_size, 0);
+}
+
+TEST_F(PlatformFilesDir, ReplaceLeavesTargetIntactUntilCommitted) {
+    Touch("save.dat", "old");
+    PendingFile pending;
+    ASSERT_TRUE(BeginReplaceFile(Game("SAVE.DAT").c_str(), pending));
+    std::fputs("half", pending.file);
+    AbandonReplaceFile(pending);
+    EXPECT_EQ(Slurp("save.dat"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+
+    ASSERT_TRUE(WriteFileAtomic(Game("SAVE.DAT").c_str(), "whole", 5));
+    EXPECT_EQ(Slurp("save.dat"), "whole");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 1);
+    EXPECT_FALSE(WriteFileAtomic(Game("nofolder\\save.dat").c_str(), "x", 1));
+
+    ASSERT_TRUE(RenameFile(Game("save.dat").c_str(), Game("moved.dat").c_str()));
+    EXPECT_EQ(Slurp("moved.dat"), "whole");
+    EXPECT_TRUE(DeleteFile(Game("MOVED.DAT").c_str()));
+    EXPECT_FALSE(DeleteFile(Game("MOVED.DAT").c_str()));
 }

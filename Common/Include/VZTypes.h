@@ -82,3 +82,56 @@ static_assert(sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(BOOL) == 4, "Win
 
 // The game's code lives in this namespace.
 namespace VZR {}
+
+// Date and time as the platform hands it out (local or UTC), each field 16 bits.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;  // 0 = Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
+// A file time: 100-ns intervals since 1601-01-01 UTC, split in two 32-bit halves.
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+
+// A globally unique identifier in the Windows layout (32-bit, 16-bit, 16-bit, 8 bytes); stored
+// little-endian field by field, so its 16 bytes on disk match the Windows memory image.
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+static_assert(sizeof(GUID) == 16, "GUID layout");
+
+// Handles and small Win32 records the platform's shapes carry (the D3D9 device, the window).
+// A handle is opaque: only platform/ knows what lies behind it.
+typedef void* HANDLE;
+typedef struct HWND__* HWND;
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
+union LARGE_INTEGER {
+    struct {
+        DWORD LowPart;
+        LONG HighPart;
+    };
+    LONGLONG QuadPart;
+};

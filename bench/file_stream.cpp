@@ -1,0 +1,109 @@
+// Throughput of the buffered file stream beside plain C-library reads of the same file, and
+// of CRC-32 in both table forms.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/VZ_Checksum.h"
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
+
+using namespace VZR;
+
+namespace {
+
+constexpr size_t kFileBytes = 16 << 20;
+
+// The test file's path: a plain array, so the exit-time removal never sees a destroyed string.
+char g_szTestFile[96];
+
+void RemoveTestFile() {
+    std::remove(g_szTestFile);
+}
+
+const char* TestFile() {
+    static const bool made = [] {
+        std::snprintf(g_szTestFile, sizeof g_szTestFile, "/tmp/vz_bench_stream_%d.bin", static_cast<int>(::getpid()));
+        std::vector<BYTE> bytes(kFileBytes);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 131 + (i >> 11));
+        std::FILE* f = std::fopen(g_szTestFile, "wb");
+        if (!f) return false;
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        std::atexit(RemoveTestFile);
+        return true;
+    }();
+    (void)made;
+    return g_szTestFile;
+}
+
+// Reads the whole file through the stream in pieces of the benchmark's argument (bytes), as
+// record readers do.
+void BM_StreamRead(benchmark::State& state) {
+    const std::u16string path = Platform::ToUtf16(TestFile());
+    const DWORD piece = static_cast<DWORD>(state.range(0));
+    std::vector<BYTE> buffer(piece);
+    for (auto _ : state) {
+        VZ_FileStream stream;
+        stream.OpenRead(path.c_str());
+        size_t total = 0;
+        while (DWORD got = stream.Read(buffer.data(), piece)) total += got;
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileBytes));
+}
+BENCHMARK(BM_StreamRead)->Arg(4)->Arg(16)->Arg(4096)->Arg(65536);
+
+// The same file read with fread in the same pieces (the C library's own 4 KB buffering).
+void BM_PlainRead(benchmark::State& state) {
+    const size_t piece = static_cast<size_t>(state.range(0));
+    std::vector<BYTE> buffer(piece);
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(TestFile(), "rb");
+        size_t total = 0;
+        while (size_t got = std::fread(buffer.data(), 1, piece, file)) total += got;
+        std::fclose(file);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileBytes));
+}
+BENCHMARK(BM_PlainRead)->Arg(4)->Arg(16)->Arg(4096)->Arg(65536);
+
+// Writes 4 MB in pieces, including the temporary-file commit (flush, sync, rename).
+void BM_StreamWrite(benchmark::State& state) {
+    const std::u16string path = Platform::ToUtf16("/tmp/vz_bench_write_" + std::to_string(::getpid()) + ".bin");
+    const DWORD piece = static_cast<DWORD>(state.range(0));
+    constexpr size_t kBytes = 4 << 20;
+    std::vector<BYTE> buffer(piece, 0x5A);
+    for (auto _ : state) {
+        VZ_FileStream stream;
+        stream.OpenWrite(path.c_str());
+        for (size_t written = 0; written < kBytes; written += piece) stream.Write(buffer.data(), piece);
+        benchmark::DoNotOptimize(stream.Close());
+    }
+    std::remove(Platform::ToUtf8(path).c_str());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kBytes));
+}
+BENCHMARK(BM_StreamWrite)->Arg(16)->Arg(65536)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeCRC32(benchmark::State& state) {
+    std::vector<BYTE> bytes(static_cast<size_t>(state.range(0)), 0xA5);
+    for (auto _ : state) benchmark::DoNotOptimize(ComputeCRC32(bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ComputeCRC32)->Arg(16)->Arg(1 << 20);
+
+void BM_Crc32(benchmark::State& state) {
+    ComputeCRC32Table();
+    std::vector<BYTE> bytes(static_cast<size_t>(state.range(0)), 0xA5);
+    for (auto _ : state) benchmark::DoNotOptimize(Crc32(bytes.data(), bytes.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_Crc32)->Arg(16)->Arg(1 << 20);
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Holder of the one instance of a manager or controller: a class derives from
+// TGlobal<Itself>, and its constructor records the object as the global one. The instance is
+// usually built during static initialisation or by the application, and lives until exit.
+//
+// Callers reach it through TGlobal<T>::Get(), null while no instance exists. The pointer is
+// constant-initialised, so objects built during static initialisation may register safely.
+// Thread: set and cleared on the main thread; reading it from other threads is safe only while
+// the instance lives.
+#pragma once
+
+namespace VZR {
+
+template <class T>
+class TGlobal {
+public:
+    static T* Get() { return s_pInstance; }
+
+protected:
+    TGlobal() { s_pInstance = static_cast<T*>(this); }
+    ~TGlobal()
+    {
+        if (s_pInstance == static_cast<T*>(this)) s_pInstance = nullptr;
+    }
+    TGlobal(const TGlobal&) = delete;
+    TGlobal& operator=(const TGlobal&) = delete;
+
+private:
+    static inline T* s_pInstance = nullptr;
+};
+
+}  // namespace VZR

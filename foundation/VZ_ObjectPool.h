@@ -1,0 +1,188 @@
+// Block pool for the many small objects of the course geometry (quadtree nodes, terrain nodes
+// and vertices, line points, control points, polygon and ring nodes).
+//
+// A pool is a list of blocks, newest first; each block holds a fixed number of elements and
+// threads its free ones into a free list. Taking and giving back an element moves a few
+// pointers; the heap is touched only when a block is added or released. A block whose elements
+// have all come back is released unless it is the pool's last one, so a pool never drops below
+// one block by giving elements back (the next course reuses the same memory).
+//
+// The element type carries the pool's links in a public member `VZ_PoolLinks<T> m_xPoolLinks`;
+// the content of a free element is undefined except for those links. Every element of a block
+// is constructed when the block is made and destroyed when it is released, so constructed types
+// (quadtree nodes, control-point entities) keep their objects across reuse; users of plain
+// records clear the payload on taking (TakeCleared). Each program-wide pool is owned by the
+// subsystem of its element type. Main thread only; no lock.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace VZR
+{
+template <class T>
+struct VZ_PoolBlock;
+
+template <class T>
+struct VZ_PoolLinks
+{
+    T* m_pxNextFree = nullptr;
+    T* m_pxPrevFree = nullptr;
+    VZ_PoolBlock<T>* m_pxBlock = nullptr; // the block that holds the element
+};
+
+template <class T>
+struct VZ_PoolBlock
+{
+    VZ_PoolBlock* m_pxPrev; // block list neighbours
+    VZ_PoolBlock* m_pxNext;
+    T* m_pxElements;
+    T* m_pxFreeHead;
+    int m_iFreeCount;
+    int m_iCapacity;
+};
+
+template <class T>
+class VZ_ObjectPool
+{
+  public:
+    using Block = VZ_PoolBlock<T>;
+
+    explicit VZ_ObjectPool(int iElementsPerBlock) : m_iElementsPerBlock(iElementsPerBlock) {}
+    ~VZ_ObjectPool() { FreeAll(); }
+    VZ_ObjectPool(const VZ_ObjectPool&) = delete;
+    VZ_ObjectPool& operator=(const VZ_ObjectPool&) = delete;
+
+    int BlockCount() const { return m_iBlockCount; }
+    Block* Head() const { return m_pxHead; }
+    int ElementsPerBlock() const { return m_iElementsPerBlock; }
+
+    // Allocates a block, threads it and puts it at the head of the list. False when memory runs
+    // out (nothing changes).
+    bool AddBlock()
+    {
+        const size_t uElementsOffset = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
+        const size_t uBytes = uElementsOffset + sizeof(T) * static_cast<size_t>(m_iElementsPerBlock);
+        void* pMemory = ::operator new(uBytes, std::align_val_t(kAlignment), std::nothrow);
+        if (!pMemory)
+            return false;
+        Block* pxBlock = static_cast<Block*>(pMemory);
+        pxBlock->m_pxElements = reinterpret_cast<T*>(static_cast<unsigned char*>(pMemory) + uElementsOffset);
+        InitBlock(pxBlock);
+        pxBlock->m_pxPrev = nullptr;
+        pxBlock->m_pxNext = m_pxHead;
+        if (m_pxHead)
+            m_pxHead->m_pxPrev = pxBlock;
+        m_pxHead = pxBlock;
+        ++m_iBlockCount;
+        return true;
+    }
+
+    // Constructs every element and links them in array order into the block's free list.
+    void InitBlock(Block* pxBlock)
+    {
+        T* pxElements = pxBlock->m_pxElements;
+        const int n = m_iElementsPerBlock;
+        for (int i = 0; i < n; ++i)
+            ::new (static_cast<void*>(&pxElements[i])) T;
+        for (int i = 0; i < n; ++i)
+        {
+            VZ_PoolLinks<T>& xLinks = pxElements[i].m_xPoolLinks;
+            xLinks.m_pxPrevFree = i > 0 ? &pxElements[i - 1] : nullptr;
+            xLinks.m_pxNextFree = i + 1 < n ? &pxElements[i + 1] : nullptr;
+            xLinks.m_pxBlock = pxBlock;
+        }
+        pxBlock->m_pxFreeHead = n > 0 ? &pxElements[0] : nullptr;
+        pxBlock->m_iFreeCount = n;
+        pxBlock->m_iCapacity = n;
+    }
+
+    // The free head of the first block (from the head) that has one; a new block when none
+    // has. Null when no block can be made, or when a block's free list contradicts its count.
+    // The element keeps its previous content; users prepare it for their use.
+    T* Take()
+    {
+        Block* pxBlock = m_pxHead;
+        while (pxBlock && pxBlock->m_iFreeCount <= 0)
+            pxBlock = pxBlock->m_pxNext;
+        if (!pxBlock)
+        {
+            if (!AddBlock())
+                return nullptr;
+            pxBlock = m_pxHead;
+        }
+        T* pxElement = pxBlock->m_pxFreeHead;
+        if (!pxElement)
+            return nullptr;
+        VZ_PoolLinks<T>& xLinks = pxElement->m_xPoolLinks;
+        pxBlock->m_pxFreeHead = xLinks.m_pxNextFree;
+        if (pxBlock->m_pxFreeHead)
+            pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = nullptr;
+        --pxBlock->m_iFreeCount;
+        xLinks.m_pxNextFree = nullptr;
+        xLinks.m_pxPrevFree = nullptr;
+        return pxElement;
+    }
+
+    // Take for plain records: the payload and links value-initialised, the block recorded.
+    T* TakeCleared()
+    {
+        T* pxElement = Take();
+        if (pxElement)
+        {
+            Block* pxBlock = pxElement->m_xPoolLinks.m_pxBlock;
+            *pxElement = T{};
+            pxElement->m_xPoolLinks = VZ_PoolLinks<T>{};
+            pxElement->m_xPoolLinks.m_pxBlock = pxBlock;
+        }
+        return pxElement;
+    }
+
+    // Puts the element at the head of its block's free list (last in, first out). A block whose
+    // elements are then all free is released unless it is the only block. Null is ignored.
+    void Give(T* pxElement)
+    {
+        if (!pxElement)
+            return;
+        VZ_PoolLinks<T>& xLinks = pxElement->m_xPoolLinks;
+        Block* pxBlock = xLinks.m_pxBlock;
+        xLinks.m_pxPrevFree = nullptr;
+        xLinks.m_pxNextFree = pxBlock->m_pxFreeHead;
+        if (pxBlock->m_pxFreeHead)
+            pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = pxElement;
+        pxBlock->m_pxFreeHead = pxElement;
+        ++pxBlock->m_iFreeCount;
+        if (pxBlock->m_iFreeCount == pxBlock->m_iCapacity && m_iBlockCount > 1)
+            Free(pxBlock);
+    }
+
+    // Releases one block: unlinks it, destroys its elements and frees its memory.
+    void Free(Block* pxBlock)
+    {
+        if (pxBlock->m_pxPrev)
+            pxBlock->m_pxPrev->m_pxNext = pxBlock->m_pxNext;
+        else
+            m_pxHead = pxBlock->m_pxNext;
+        if (pxBlock->m_pxNext)
+            pxBlock->m_pxNext->m_pxPrev = pxBlock->m_pxPrev;
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i)
+            pxBlock->m_pxElements[i].~T();
+        ::operator delete(static_cast<void*>(pxBlock), std::align_val_t(kAlignment));
+        --m_iBlockCount;
+    }
+
+    // Shutdown: releases every block, head first.
+    void FreeAll()
+    {
+        while (m_pxHead)
+            Free(m_pxHead);
+    }
+
+  private:
+    static constexpr size_t kAlignment = alignof(T) > alignof(Block) ? alignof(T) : alignof(Block);
+
+    int m_iElementsPerBlock;
+    Block* m_pxHead = nullptr;
+    int m_iBlockCount = 0;
+};
+} // namespace VZR

@@ -1,0 +1,43 @@
+// Splitting and joining of game paths: wide text in buffers of MAX_PATH characters with
+// backslash separators (forward slashes, as in native folders handed in from the system,
+// are taken as separators too). Outputs are MAX_PATH characters unless said otherwise and
+// always terminated.
+//
+// The data root is the working folder the application sets at start-up; MakeDataPath joins
+// relative paths to it. MakeDataPath's result lives in a buffer that the next call on the
+// same thread overwrites.
+#pragma once
+
+#include "VZTypes.h"
+
+namespace VZR {
+
+// Copies, dropping every backslash that directly follows a backslash already written.
+void CollapseBackslashes(WCHAR* output, const WCHAR* input);
+// Removes all trailing backslashes in place; returns the new length.
+int StripTrailingBackslashes(WCHAR* path);
+// The part after the last separator (the whole path when it has none).
+void GetFileNameFromPath(WCHAR* output, const WCHAR* path);
+// The path up to, not including, its last separator; empty when it has none.
+void GetFolderOfPath(WCHAR* output, const WCHAR* path);
+// Replaces (or adds, or with an empty extension removes) the path's extension in place; the
+// extension is given without or with its point. path holds MAX_PATH characters.
+void ChangeFileExtension(WCHAR* path, const WCHAR* extension);
+// The path's extension (after its last point) equals extension, ignoring case.
+bool HasFileExtension(const WCHAR* path, const WCHAR* extension);
+
+// The working folder; "." until set (and for a null or empty folder).
+void SetDataRootFolder(const WCHAR* folder);
+const WCHAR* GetDataRootFolder();
+// "%s\%s" of the data root and the relative path, doubled backslashes collapsed.
+const WCHAR* MakeDataPath(const WCHAR* relative);
+
+// "folder\PREFIX_nnnnn.ext": PREFIX is the prefix upper-cased, nnnnn one above the highest
+// number among the existing "PREFIX_*.ext" files of the folder (0 when none).
+bool MakeNumberedFileName(WCHAR* output, const WCHAR* folder, const WCHAR* prefix, const WCHAR* extension);
+
+// Creates a new, empty, private file in the system's temporary folder (prefix "VZT", the
+// first three characters of "VZTemp_") and writes its path into output.
+bool CreateTempFileName(WCHAR* output);
+
+}  // namespace VZR

@@ -1,0 +1,128 @@
+#include "foundation/VZ_PathUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileUtils.h"
+#include "platform/VZPlatformText.h"
+
+using namespace VZR;
+namespace fs = std::filesystem;
+
+TEST(PathUtils, SplittingAndJoining) {
+    WCHAR out[MAX_PATH];
+    GetFolderOfPath(out, u"A.PLR");
+    EXPECT_EQ(std::u16string(out), u"");
+    GetFileNameFromPath(out, u"A.PLR");
+    EXPECT_EQ(std::u16string(out), u"A.PLR");
+    GetFolderOfPath(out, u"Sys\\Players\\A.PLR");
+    EXPECT_EQ(std::u16string(out), u"Sys\\Players");
+    GetFileNameFromPath(out, u"Sys\\Players\\A.PLR");
+    EXPECT_EQ(std::u16string(out), u"A.PLR");
+    GetFileNameFromPath(out, u"\\tmp/VZTab12.tmp");
+    EXPECT_EQ(std::u16string(out), u"VZTab12.tmp");
+
+    CollapseBackslashes(out, u"\\\\data\\\\\\Sys\\x");
+    EXPECT_EQ(std::u16string(out), u"\\data\\Sys\\x");
+    WCHAR trail[] = u"Sys\\Players\\\\";
+    EXPECT_EQ(StripTrailingBackslashes(trail), 11);
+    EXPECT_EQ(std::u16string(trail), u"Sys\\Players");
+
+    struct Case { const WCHAR* path; const WCHAR* ext; const WCHAR* result; };
+    const Case cases[] = {
+        {u"Courses\\Links.VJ2", u"VJP", u"Courses\\Links.VJP"},
+        {u"Courses\\Links", u"VJP", u"Courses\\Links.VJP"},
+        {u"My.Courses\\Links", u".bak", u"My.Courses\\Links.bak"},
+        {u"a.b.c", u"", u"a.b"},
+    };
+    for (const Case& c : cases) {
+        WCHAR path[MAX_PATH];
+        Platform::WideCopy(path, MAX_PATH, c.path);
+        ChangeFileExtension(path, c.ext);
+        EXPECT_EQ(std::u16string(path), c.result);
+    }
+    EXPECT_TRUE(HasFileExtension(u"Sys\\Saved Games\\round.vzs", u"VZS"));
+    EXPECT_FALSE(HasFileExtension(u"Sys\\Saved.Games\\round", u"Games\\round"));
+    EXPECT_FALSE(HasFileExtension(u"round.vzs", u""));
+    EXPECT_FALSE(HasFileExtension(nullptr, u"VZS"));
+}
+
+namespace {
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("vzpu_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+        // The working folder as the application stores it: upper case.
+        std::u16string upper = Platform::ToUtf16(root.string());
+        Platform::WideUpperInPlace(upper.data());
+        SetDataRootFolder(upper.c_str());
+    }
+    void TearDown() override {
+        SetDataRootFolder(u"");
+        fs::remove_all(root);
+    }
+    void Touch(const fs::path& relative, const std::string& bytes = "x") const {
+        fs::create_directories((root / relative).parent_path());
+        std::FILE* f = std::fopen((root / relative).c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(DataFolderTest, UpperCaseGamePathOpensTheFileOnDisk) {
+    Touch("sys/Players/a.plr", "profile");
+    const WCHAR* path = MakeDataPath(u"SYS\\PLAYERS\\A.PLR");
+    EXPECT_TRUE(FileExists(path));
+    VZ_FileStream s;
+    ASSERT_TRUE(s.OpenRead(path));
+    char buf[16] = {};
+    EXPECT_EQ(s.Read(buf, 16), 7u);
+    EXPECT_STREQ(buf, "profile");
+    EXPECT_EQ(GetFileSizeByName(MakeDataPath(u"\\Sys\\\\Players\\a.PLR")), 7u);
+}
+
+TEST_F(DataFolderTest, NumberedFileNamesCountOnFromTheHighest) {
+    Touch("Players/keep");
+    WCHAR folder[MAX_PATH];
+    Platform::WideCopy(folder, MAX_PATH, MakeDataPath(u"Players"));
+    WCHAR out[MAX_PATH];
+    ASSERT_TRUE(MakeNumberedFileName(out, folder, u"John", u"PLR"));
+    EXPECT_EQ(std::u16string(out), std::u16string(folder) + u"\\JOHN_00000.PLR");
+
+    Touch("Players/JOHN_00003.PLR");
+    Touch("Players/john_00007.plr");
+    Touch("Players/JOHN_00009.XML");   // other extension
+    Touch("Players/JOHNNY_00020.PLR");  // other prefix
+    Touch("Players/JOHN_%d.PLR");       // no digits
+    ASSERT_TRUE(MakeNumberedFileName(out, folder, u"john", u"PLR"));
+    EXPECT_EQ(std::u16string(out), std::u16string(folder) + u"\\JOHN_00008.PLR");
+}
+
+TEST(PathUtils, TempFileNameIsANewPrivateFile) {
+    WCHAR a[MAX_PATH], b[MAX_PATH];
+    ASSERT_TRUE(CreateTempFileName(a));
+    ASSERT_TRUE(CreateTempFileName(b));
+    EXPECT_NE(std::u16string(a), std::u16string(b));
+    EXPECT_TRUE(FileExists(a));
+    EXPECT_EQ(GetFileSizeByName(a), 0u);
+    WCHAR name[MAX_PATH];
+    GetFileNameFromPath(name, a);
+    EXPECT_EQ(std::u16string(name).substr(0, 3), u"VZT");
+    EXPECT_EQ(Platform::WideFindChar(a, u'/'), nullptr);  // a game path: backslashes
+    fs::remove(Platform::ToNativePath(a));
+    fs::remove(Platform::ToNativePath(b));
+}

@@ -1,0 +1,390 @@
+#include "net/game/VZ_Zorvik2Server.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "net/game/VZ_NetBallState.h"
+#include "net/game/VZ_TestPeer_test.h"
+
+namespace VZR {
+namespace {
+
+using Testing::PayloadU32;
+using Testing::TestPeer;
+using Testing::ValueMessage;
+using Testing::WaitUntil;
+
+class ServerTest : public ::testing::Test {
+protected:
+    void StartServer(DWORD maxPlayers)
+    {
+        m_Server = std::make_unique<VZ_Zorvik2Server>();
+        m_Server->SetPorts(0, 0);
+        m_Server->SetMaxPlayers(maxPlayers);
+        const char16_t name[] = u"Loopback Open";
+        std::copy(std::begin(name), std::end(name), m_Server->GetSetup().m_szServerName);
+        m_Server->GetSetup().m_uVersion = kProtocolVersion;
+        ASSERT_TRUE(m_Server->Start());
+    }
+
+    WORD Port() const { return m_Server->GetGamePort(); }
+
+    // A message that the sender relays to everyone, used to show that what went before it
+    // was dropped (each connection's messages are served in order).
+    static VZ_NetMessage Marker(float x)
+    {
+        VZ_NetReplayStroke replay;
+        replay.m_Point[0] = x;
+        VZ_NetMessage message;
+        BuildRecordMessage(message, MSGID_REPLAY_STROKE, replay);
+        return message;
+    }
+
+    static bool IsMarker(const VZ_NetMessage& message, float x)
+    {
+        VZ_NetReplayStroke replay;
+        return message.GetID() == MSGID_REPLAY_STROKE && ParseRecordMessage(message, replay) &&
+               replay.m_Point[0] == x;
+    }
+
+    std::unique_ptr<VZ_Zorvik2Server> m_Server;
+};
+
+TEST_F(ServerTest, WelcomeComesInOrderAndListsOnlyJoinedPlayers)
+{
+    StartServer(4);
+    TestPeer a, b, idle;
+    const DWORD idA = a.Join(Port(), u"Alice");
+    ASSERT_NE(idA, 0u);
+    ASSERT_TRUE(idle.Connect(Port()));  // connected, never joins
+    VZ_NetMessage message;
+    ASSERT_TRUE(idle.Expect(MSGID_CONNECT_OK, message));
+
+    ASSERT_TRUE(b.Connect(Port()));
+    ASSERT_TRUE(b.Expect(MSGID_CONNECT_OK, message));
+    VZ_NetPlayerInfo mine;
+    mine.m_uOwnRecord = 1;  // a client cannot claim another's flag or id
+    mine.m_uPlayerID = idA;
+    mine.m_szName[0] = u'B';
+    BuildRecordMessage(message, MSGID_CLIENT_INFO, mine);
+    ASSERT_TRUE(b.Send(message));
+
+    ASSERT_TRUE(b.Expect(MSGID_SERVER_INFO, message));
+    VZ_NetServerInfo info;
+    ASSERT_TRUE(ParseRecordMessage(message, info));
+    EXPECT_EQ(info.m_uVersion, 2u);
+    EXPECT_EQ(info.m_uMaxPlayers, 4u);
+    EXPECT_EQ(std::u16string(info.m_szServerName), u"Loopback Open");
+    ASSERT_TRUE(b.Expect(MSGID_UPDN_UID, message));
+    EXPECT_EQ(message.GetLength(), 28);
+
+    VZ_NetPlayerInfo first, second;
+    ASSERT_TRUE(b.Expect(MSGID_PLAYER_INFO, message));
+    ASSERT_TRUE(ParseRecordMessage(message, first));
+    ASSERT_TRUE(b.Expect(MSGID_PLAYER_INFO, message));
+    ASSERT_TRUE(ParseRecordMessage(message, second));
+    EXPECT_EQ(std::u16string(first.m_szName), u"Alice");
+    EXPECT_EQ(first.m_uPlayerID, idA);
+    EXPECT_EQ(first.m_uOwnRecord, 0u);
+    EXPECT_EQ(std::u16string(second.m_szName), u"B");
+    EXPECT_EQ(second.m_uOwnRecord, 1u);
+    const DWORD idB = second.m_uPlayerID;
+    EXPECT_NE(idB, idA);
+    EXPECT_NE(idB, 0u);
+    EXPECT_TRUE(b.ReceivesNothingFor(50));  // the idle connection is not listed
+
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
+    VZ_NetPlayerInfo announced;
+    ASSERT_TRUE(ParseRecordMessage(message, announced));
+    EXPECT_EQ(announced.m_uPlayerID, idB);
+    EXPECT_EQ(announced.m_uOwnRecord, 0u);
+    EXPECT_TRUE(idle.ReceivesNothingFor(20));
+    EXPECT_EQ(m_Server->GetConnectionCount(), 3);
+}
+
+TEST_F(ServerTest, InspectingGetsTheSetUpOnly)
+{
+    StartServer(2);
+    TestPeer peer;
+    VZ_NetMessage message;
+    ASSERT_TRUE(peer.Connect(Port()));
+    ASSERT_TRUE(peer.Expect(MSGID_CONNECT_OK, message));
+    ASSERT_TRUE(peer.Send(VZ_NetMessage(MSGID_SERVER_INFO)));
+    ASSERT_TRUE(peer.Expect(MSGID_SERVER_INFO, message));
+    EXPECT_EQ(PayloadU32(message, 132), 2u);
+    EXPECT_TRUE(peer.ReceivesNothingFor(30));
+}
+
+TEST_F(ServerTest, RefusesWhenFullAndAfterTheGameStarts)
+{
+    StartServer(2);
+    TestPeer a, b, c;
+    ASSERT_NE(a.Join(Port(), u"A"), 0u);
+    VZ_NetMessage message;
+    ASSERT_TRUE(b.Connect(Port()));  // the second place, taken without joining yet
+    ASSERT_TRUE(b.Expect(MSGID_CONNECT_OK, message));
+    ASSERT_TRUE(c.Connect(Port()));
+    ASSERT_TRUE(c.Expect(MSGID_SERVER_FULL, message));
+    EXPECT_TRUE(c.WaitClosed());
+    EXPECT_EQ(m_Server->GetConnectionCount(), 2);
+
+    b.Socket().Close();
+    ASSERT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == 1; }));
+    m_Server->SetAccepting(false);  // the host started the game: a free place does not count
+    TestPeer late;
+    ASSERT_TRUE(late.Connect(Port()));
+    ASSERT_TRUE(late.Expect(MSGID_SERVER_FULL, message));
+    EXPECT_TRUE(late.WaitClosed());
+    EXPECT_TRUE(a.ReceivesNothingFor(20));  // the unjoined one's loss is not announced
+}
+
+TEST_F(ServerTest, RelaysCarryTheSendersIdAndSpoofsAreDropped)
+{
+    StartServer(4);
+    TestPeer a, b, idle;
+    const DWORD idA = a.Join(Port(), u"A");
+    const DWORD idB = b.Join(Port(), u"B");
+    ASSERT_TRUE(idA && idB);
+    VZ_NetMessage message;
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));  // B's arrival
+    ASSERT_TRUE(idle.Connect(Port()));
+    ASSERT_TRUE(idle.Expect(MSGID_CONNECT_OK, message));
+
+    // 35, 36 and 46 get the sender's id appended.
+    a.Send(ValueMessage(MSGID_CLUB_CHANGE, 7));
+    VZ_NetBallState ball;
+    ball.m_LinearVelocity[0] = 55.0f;
+    BuildRecordMessage(message, MSGID_BALL_STATE, ball);
+    a.Send(message);
+    a.Send(VZ_NetMessage(MSGID_MULLIGAN));
+    for (TestPeer* peer : {&a, &b}) {
+        ASSERT_TRUE(peer->Expect(MSGID_CLUB_CHANGE, message));
+        ASSERT_EQ(message.GetLength(), 8);
+        EXPECT_EQ(PayloadU32(message, 0), 7u);
+        EXPECT_EQ(PayloadU32(message, 4), idA);
+        ASSERT_TRUE(peer->Expect(MSGID_BALL_STATE, message));
+        ASSERT_EQ(message.GetLength(), 108);
+        EXPECT_EQ(PayloadU32(message, 104), idA);
+        ASSERT_TRUE(peer->Expect(MSGID_MULLIGAN, message));
+        ASSERT_EQ(message.GetLength(), 4);
+        EXPECT_EQ(PayloadU32(message, 0), idA);
+    }
+
+    // Aim and chat in A's own name pass; in B's name they are dropped.
+    VZ_NetAim aim;
+    aim.m_uPlayerID = idB;
+    BuildRecordMessage(message, MSGID_AIM, aim);
+    a.Send(message);
+    ASSERT_TRUE(BuildChatMessage(message, idB, u"I am B"));
+    a.Send(message);
+    aim.m_uPlayerID = idA;
+    aim.m_fAngle = 0.5f;
+    BuildRecordMessage(message, MSGID_AIM, aim);
+    a.Send(message);
+    ASSERT_TRUE(BuildChatMessage(message, idA, u"I am A"));
+    a.Send(message);
+    a.Send(Marker(1.0f));
+    for (TestPeer* peer : {&a, &b}) {
+        ASSERT_TRUE(peer->Expect(MSGID_AIM, message));
+        EXPECT_EQ(PayloadU32(message, 0), idA);
+        ASSERT_TRUE(peer->Expect(MSGID_CHAT, message));
+        WCHAR text[32];
+        DWORD sender = 0;
+        ASSERT_TRUE(ParseChatMessage(message, &sender, text, 32));
+        EXPECT_EQ(sender, idA);
+        EXPECT_EQ(std::u16string(text), u"I am A");
+        ASSERT_TRUE(peer->Receive(message));
+        EXPECT_TRUE(IsMarker(message, 1.0f));
+    }
+    EXPECT_TRUE(idle.ReceivesNothingFor(30));  // relays reach joined connections only
+}
+
+TEST_F(ServerTest, MalformedAndPrematureMessagesAreDropped)
+{
+    StartServer(4);
+    TestPeer a, newcomer;
+    const DWORD idA = a.Join(Port(), u"A");
+    ASSERT_NE(idA, 0u);
+    VZ_NetMessage message;
+
+    // Before its player record a connection may only ask for the set-up or join.
+    ASSERT_TRUE(newcomer.Connect(Port()));
+    ASSERT_TRUE(newcomer.Expect(MSGID_CONNECT_OK, message));
+    ASSERT_TRUE(BuildChatMessage(message, 0, u"early"));
+    newcomer.Send(message);
+    newcomer.Send(Marker(9.0f));
+
+    // Wrong sizes, a second player record and unknown ids from a joined player.
+    VZ_NetMessage longClub = ValueMessage(MSGID_CLUB_CHANGE, 1);
+    const BYTE extra = 0;
+    longClub.Append(&extra, 1);
+    a.Send(longClub);
+    VZ_NetMessage shortBall(MSGID_BALL_STATE);
+    shortBall.Append(&extra, 1);
+    a.Send(shortBall);
+    VZ_NetMessage stageWithPayload(MSGID_COURSE_READY);
+    stageWithPayload.Append(&extra, 1);
+    a.Send(stageWithPayload);
+    VZ_NetPlayerInfo again;
+    BuildRecordMessage(message, MSGID_CLIENT_INFO, again);
+    a.Send(message);
+    a.Send(VZ_NetMessage(MSGID_START_HOLE));  // the host's message, never a client's
+    a.Send(VZ_NetMessage(999));
+    a.Send(Marker(2.0f));
+    ASSERT_TRUE(a.Receive(message));
+    EXPECT_TRUE(IsMarker(message, 2.0f));
+    EXPECT_TRUE(a.ReceivesNothingFor(30));
+    EXPECT_FALSE(m_Server->AllPlayersAtStage(VZ_STAGE_COURSE_READY));
+}
+
+TEST_F(ServerTest, StagesAreTrackedForJoinedPlayersAndNotRelayed)
+{
+    StartServer(4);
+    EXPECT_TRUE(m_Server->AllPlayersAtStage(VZ_STAGE_HOLE_READY));  // nobody there
+    TestPeer a, b, idle;
+    ASSERT_NE(a.Join(Port(), u"A"), 0u);
+    ASSERT_NE(b.Join(Port(), u"B"), 0u);
+    VZ_NetMessage message;
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
+    ASSERT_TRUE(idle.Connect(Port()));
+    EXPECT_TRUE(m_Server->AllPlayersAtStage(VZ_STAGE_NONE));
+
+    const struct {
+        WORD id;
+        VZ_PlayerStage stage;
+    } steps[] = {{MSGID_COURSE_READY, VZ_STAGE_COURSE_READY}, {MSGID_HOLE_READY, VZ_STAGE_HOLE_READY},
+                 {MSGID_ADDRESSING, VZ_STAGE_ADDRESSING}, {MSGID_BALL_AT_REST, VZ_STAGE_BALL_AT_REST},
+                 {MSGID_PLAYER_SELECTED, VZ_STAGE_PLAYER_SELECTED}};
+    VZ_PlayerStage previous = VZ_STAGE_NONE;
+    for (const auto& step : steps) {
+        a.Send(VZ_NetMessage(step.id));
+        ASSERT_TRUE(WaitUntil([&] { return !m_Server->AllPlayersAtStage(previous); })) << step.id;
+        EXPECT_FALSE(m_Server->AllPlayersAtStage(step.stage));
+        b.Send(VZ_NetMessage(step.id));
+        EXPECT_TRUE(WaitUntil([&] { return m_Server->AllPlayersAtStage(step.stage); })) << step.id;
+        previous = step.stage;
+    }
+    EXPECT_TRUE(a.ReceivesNothingFor(20));
+
+    // The host's announcement reaches the players, not the idle connection.
+    m_Server->Broadcast(VZ_NetMessage(MSGID_START_HOLE));
+    EXPECT_TRUE(a.Expect(MSGID_START_HOLE, message));
+    EXPECT_TRUE(b.Expect(MSGID_START_HOLE, message));
+    ASSERT_TRUE(idle.Expect(MSGID_CONNECT_OK, message));
+    EXPECT_TRUE(idle.ReceivesNothingFor(20));
+}
+
+TEST_F(ServerTest, LostConnectionsAreReportedToTheOthers)
+{
+    StartServer(4);
+    TestPeer a, b, c;
+    const DWORD idA = a.Join(Port(), u"A");
+    const DWORD idB = b.Join(Port(), u"B");
+    const DWORD idC = c.Join(Port(), u"C");
+    ASSERT_TRUE(idA && idB && idC);
+    VZ_NetMessage message;
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
+    ASSERT_TRUE(b.Expect(MSGID_PLAYER_INFO, message));
+
+    b.Socket().Close();
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_LEFT, message));
+    EXPECT_EQ(PayloadU32(message, 0), idB);
+    ASSERT_TRUE(c.Expect(MSGID_PLAYER_LEFT, message));
+    EXPECT_EQ(PayloadU32(message, 0), idB);
+
+    // A frame longer than 4092 is a protocol error: that connection goes too.
+    const BYTE bad[] = {0xff, 0xff, 10, 0};
+    c.Socket().SendRaw(bad, sizeof(bad));
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_LEFT, message));
+    EXPECT_EQ(PayloadU32(message, 0), idC);
+    EXPECT_TRUE(c.WaitClosed());
+    EXPECT_EQ(m_Server->GetConnectionCount(), 1);
+}
+
+TEST_F(ServerTest, ConnectionsThatNeverJoinAreClosed)
+{
+    StartServer(4);
+    m_Server->SetJoinTimeout(0.2f);
+    TestPeer lurker;
+    VZ_NetMessage message;
+    ASSERT_TRUE(lurker.Connect(Port()));
+    ASSERT_TRUE(lurker.Expect(MSGID_CONNECT_OK, message));
+    EXPECT_TRUE(lurker.WaitClosed());
+    EXPECT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == 0; }));
+}
+
+TEST_F(ServerTest, ASlowConsumerIsDisconnectedNotSkipped)
+{
+    VZ_SocketWrapper::SetBufferSizes(4096, 4096);
+    StartServer(4);
+    TestPeer reader, sleeper;
+    const DWORD idReader = reader.Join(Port(), u"Reader");
+    const DWORD idSleeper = sleeper.Join(Port(), u"Sleeper");
+    ASSERT_TRUE(idReader && idSleeper);
+    VZ_NetMessage message;
+    ASSERT_TRUE(reader.Expect(MSGID_PLAYER_INFO, message));
+
+    // The sleeper never reads: its rings and buffers fill until the server drops it.
+    const std::u16string line(2000, u'x');
+    ASSERT_TRUE(BuildChatMessage(message, idReader, line.c_str()));
+    bool left = false;
+    int relayed = 0;
+    for (int sent = 0; sent < 1000 && !left; ++sent) {
+        reader.Send(message);
+        VZ_NetMessage in;
+        while (!left && reader.Receive(in, sent > 100 ? 5 : 1)) {
+            if (in.GetID() == MSGID_CHAT)
+                ++relayed;
+            left = in.GetID() == MSGID_PLAYER_LEFT && PayloadU32(in, 0) == idSleeper;
+        }
+    }
+    EXPECT_TRUE(left);
+    EXPECT_GT(relayed, 10);
+    EXPECT_TRUE(sleeper.WaitClosed(5000));
+    VZ_SocketWrapper::SetBufferSizes(0, 0);
+}
+
+TEST_F(ServerTest, HostileFramesDoNotStopServiceForPlayers)
+{
+    StartServer(4);
+    TestPeer a, hostile;
+    const DWORD idA = a.Join(Port(), u"A");
+    ASSERT_NE(idA, 0u);
+    ASSERT_TRUE(hostile.Connect(Port()));
+    VZ_NetMessage message;
+    std::mt19937 random(5);
+    std::vector<BYTE> bytes(VZ_NetMessage::kMaxPayload);
+    for (int i = 0; i < 300; ++i) {
+        VZ_NetMessage junk(WORD(random() % 64));
+        const size_t length = random() % 2 ? random() % 24 : random() % 2000;
+        for (size_t k = 0; k < length; ++k)
+            bytes[k] = BYTE(random());
+        junk.Append(bytes.data(), length);
+        hostile.Send(junk);
+        hostile.Receive(message, 0);
+    }
+    ASSERT_TRUE(BuildChatMessage(message, idA, u"still here"));
+    a.Send(message);
+    EXPECT_TRUE(WaitUntil([&] {
+        VZ_NetMessage in;
+        return a.Socket().ReceiveMessage(in) && in.GetID() == MSGID_CHAT;
+    }));
+}
+
+TEST(VZ_GameServer, StopBeforeStartDoesNothingAndStopIsFinal)
+{
+    VZ_Zorvik2Server server;
+    server.Stop();
+    server.SetPorts(0, 0);
+    ASSERT_TRUE(server.Start());
+    server.Stop();
+    EXPECT_TRUE(server.IsStopping());
+    EXPECT_FALSE(server.Start());
+}
+
+}  // namespace
+}  // namespace VZR

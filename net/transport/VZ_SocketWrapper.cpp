@@ -1,0 +1,424 @@
+#include "net/transport/VZ_SocketWrapper.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_Log.h"
+
+namespace VZR {
+
+using namespace Platform;
+
+namespace {
+
+std::atomic<int> s_SendBufferSize{0};
+std::atomic<int> s_ReceiveBufferSize{0};
+
+constexpr int kScratchSize = 8192;
+constexpr int kCloseScratchSize = 4096;
+constexpr int kCloseDrainAttempts = 10;
+
+void PrintErrorName(int error)
+{
+    std::printf("%s\n", SocketErrorName(error));
+}
+
+// The errors whose names SendRaw writes to the standard output.
+bool IsReportedSendError(int error)
+{
+    switch (error) {
+    case WSAEINTR: case WSAEACCES: case WSAEFAULT: case WSAEINVAL: case WSAEINPROGRESS:
+    case WSAENOTSOCK: case WSAEMSGSIZE: case WSAEOPNOTSUPP: case WSAENETDOWN:
+    case WSAENETRESET: case WSAECONNABORTED: case WSAECONNRESET: case WSAENOBUFS:
+    case WSAENOTCONN: case WSAESHUTDOWN: case WSAETIMEDOUT: case WSAEHOSTUNREACH:
+    case WSANOTINITIALISED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+int VZ_SocketWrapper::Startup() { return SocketStartup(0x0202); }
+
+void VZ_SocketWrapper::SetBufferSizes(int sendSize, int receiveSize)
+{
+    s_SendBufferSize = sendSize > 0 ? sendSize : 0;
+    s_ReceiveBufferSize = receiveSize > 0 ? receiveSize : 0;
+}
+
+VZ_SocketWrapper::VZ_SocketWrapper() = default;
+
+VZ_SocketWrapper::VZ_SocketWrapper(SOCKET socket) : m_hSocket(socket)
+{
+    if (socket != INVALID_SOCKET)
+        m_eType = SocketGetKind(socket);
+}
+
+VZ_SocketWrapper::~VZ_SocketWrapper()
+{
+    Close();
+    m_ReceiveRing.Free();
+    m_SendRing.Free();
+}
+
+bool VZ_SocketWrapper::OpenSocket()
+{
+    if (m_hSocket != INVALID_SOCKET)
+        Close();
+    m_hSocket = SocketOpen(m_eType);
+    return m_hSocket != INVALID_SOCKET;
+}
+
+void VZ_SocketWrapper::ApplyBufferSizes()
+{
+    SocketSetBufferSizes(m_hSocket, s_SendBufferSize.load(), s_ReceiveBufferSize.load());
+}
+
+bool VZ_SocketWrapper::StartListening(int backlog)
+{
+    if (!OpenSocket()) {
+        LogMessage(u"VZ_SocketWrapper::StartListening failed with INVALID_SOCKET\n");
+        return false;
+    }
+    SocketSetReuseAddress(m_hSocket, true);
+    if (m_eType == SocketKind::Datagram)
+        SocketSetBroadcast(m_hSocket, true);
+    SocketSetNonBlocking(m_hSocket, true);
+    if (SocketBind(m_hSocket, INADDR_ANY_ADDRESS, m_uPort) != 0) {
+        LogMessage(u"VZ_SocketWrapper::StartListening failed to bind socket\n");
+        return false;
+    }
+    m_uPort = SocketLocalPort(m_hSocket);  // the system's choice when bound to port 0
+    ApplyBufferSizes();
+    if (m_eType == SocketKind::Stream && SocketListen(m_hSocket, backlog) != 0) {
+        LogMessage(u"VZ_SocketWrapper::StartListening listen failed\n");
+        return false;
+    }
+    SetState(VZ_SOCKET_LISTENING);
+    return true;
+}
+
+bool VZ_SocketWrapper::BindUDP(WORD port, DWORD address)
+{
+    m_eType = SocketKind::Datagram;
+    if (!OpenSocket())
+        return false;
+    SocketSetReuseAddress(m_hSocket, true);
+    SocketSetBroadcast(m_hSocket, true);
+    SocketSetNonBlocking(m_hSocket, true);
+    if (SocketBind(m_hSocket, address, port) != 0)
+        return false;
+    ApplyBufferSizes();
+    m_ConnectStamp = VZ_GameClock::GetCounter();
+    m_uPort = port ? port : SocketLocalPort(m_hSocket);
+    SetState(VZ_SOCKET_CONNECTED);
+    return true;
+}
+
+bool VZ_SocketWrapper::ConnectTo(DWORD address, WORD port)
+{
+    SetState(VZ_SOCKET_CONNECTING);
+    if (!OpenSocket()) {
+        LogMessage(u"VZ_SocketWrapper::ConnectTo failed with INVALID_SOCKET\n");
+        SetState(VZ_SOCKET_IDLE);
+        return false;
+    }
+    SetState(VZ_SOCKET_CONNECTING);  // OpenSocket's Close of an old socket set idle
+    if (SocketSetReuseAddress(m_hSocket, true) != 0) {
+        LogMessage(u"VZ_SocketWrapper::ConnectTo failed trying to set ReuseAddress option\n");
+        PrintErrorName(SocketLastError());
+    }
+    if (m_eType == SocketKind::Datagram && SocketSetBroadcast(m_hSocket, true) != 0)
+        LogMessage(u"VZ_SocketWrapper::ConnectTo failed to set broadcast option\n");
+    // Non-blocking before the connect, so no caller waits on the system's connect time-out;
+    // PollConnected completes it.
+    if (SocketSetNonBlocking(m_hSocket, true) != 0)
+        LogMessage(u"VZ_SocketWrapper::ConnectTo failed to set non-blocking\n");
+    if (SocketConnect(m_hSocket, address, port) == 0) {
+        OnConnected();
+        return true;
+    }
+    const int error = SocketLastError();
+    if (error == WSAEWOULDBLOCK) {
+        LogMessage(u"VZ_SocketWrapper::ConnectTo connect in progress\n");
+        return true;
+    }
+    LogMessage(u"VZ_SocketWrapper::ConnectTo failed to connect - error = %d\n", error);
+    Close();
+    return false;
+}
+
+bool VZ_SocketWrapper::PollConnected()
+{
+    const VZ_SocketState state = GetState();
+    if (state == VZ_SOCKET_CONNECTED)
+        return true;
+    if (state != VZ_SOCKET_CONNECTING || m_hSocket == INVALID_SOCKET)
+        return false;
+    if (SocketPollWritable(m_hSocket) != 1)
+        return false;
+    // A refused or failed connect also makes the socket writable: its pending error tells.
+    const int error = SocketPendingError(m_hSocket);
+    if (error != 0) {
+        LogMessage(u"VZ_SocketWrapper::ConnectTo failed to connect - error = %d\n", error);
+        Close();
+        return false;
+    }
+    OnConnected();
+    return true;
+}
+
+void VZ_SocketWrapper::OnConnected()
+{
+    SetState(VZ_SOCKET_CONNECTED);
+    m_ConnectStamp = VZ_GameClock::GetCounter();
+    DWORD address = 0;
+    WORD port = 0;
+    if (SocketPeerName(m_hSocket, &address, &port)) {
+        m_uPeerAddress = address;
+        m_uPeerPort = port;
+        m_uPort = port;
+    }
+    ApplyBufferSizes();
+}
+
+std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept()
+{
+    if (GetState() != VZ_SOCKET_LISTENING || m_eType != SocketKind::Stream)
+        return nullptr;
+    const SOCKET accepted = SocketAccept(m_hSocket);
+    if (accepted == INVALID_SOCKET)
+        return nullptr;
+    SocketSetNonBlocking(accepted, true);
+    auto wrapper = std::make_unique<VZ_SocketWrapper>(accepted);
+    wrapper->OnConnected();
+    return wrapper;
+}
+
+void VZ_SocketWrapper::Close()
+{
+    if (m_hSocket != INVALID_SOCKET) {
+        // Only a connected stream has anything to drain; the drain is bounded (~10 ms).
+        if (m_eType == SocketKind::Stream && GetState() == VZ_SOCKET_CONNECTED) {
+            SocketShutdownSend(m_hSocket);
+            BYTE scratch[kCloseScratchSize];
+            for (int attempt = 0; attempt < kCloseDrainAttempts; ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (SocketReceive(m_hSocket, scratch, kCloseScratchSize) == 0)
+                    break;
+            }
+        }
+        SocketClose(m_hSocket);
+        m_hSocket = INVALID_SOCKET;
+        m_ReceiveRing.Reset();
+        m_SendRing.Reset();
+    }
+    SetState(VZ_SOCKET_IDLE);
+}
+
+bool VZ_SocketWrapper::QueueMessage(const VZ_NetMessage& message)
+{
+    FlushSend();
+    const DWORD frameSize = DWORD(message.GetFrameSize());
+    if (m_SendRing.FreeSpace() < frameSize || !m_SendRing.Write(message.GetFrame(), frameSize))
+        return false;
+    FlushSend();
+    return true;
+}
+
+bool VZ_SocketWrapper::FlushSend()
+{
+    if (m_SendRing.Used() == 0)
+        return true;
+    BYTE scratch[kScratchSize];
+    const DWORD count = m_SendRing.Peek(scratch, kScratchSize);
+    const int sent = SendRaw(scratch, int(count));
+    if (sent > 0)
+        m_SendRing.Read(scratch, DWORD(sent));
+    return m_SendRing.Used() == 0;
+}
+
+bool VZ_SocketWrapper::SendTo(const VZ_NetMessage& message, DWORD address, WORD port)
+{
+    FlushSend();
+    if (m_SendRing.Used() != 0)
+        return false;
+    SendToRaw(message.GetFrame(), int(message.GetFrameSize()), address, port);
+    return true;
+}
+
+VZ_SocketWrapper::FrameResult VZ_SocketWrapper::ExtractFrame(VZ_RingBuffer& ring, VZ_NetMessage& message)
+{
+    if (ring.Used() < 2)
+        return FrameResult::Incomplete;
+    BYTE header[2];
+    ring.Peek(header, 2);
+    const DWORD length = DWORD(header[0] | (header[1] << 8));
+    if (length > VZ_NetMessage::kMaxPayload)
+        return FrameResult::ProtocolError;
+    const DWORD frameSize = length + VZ_NetMessage::kHeaderSize;
+    if (ring.Used() < frameSize)
+        return FrameResult::Incomplete;
+    BYTE frame[VZ_NetMessage::kMaxFrame];
+    ring.Read(frame, frameSize);
+    message.CopyFrom(frame, frameSize);
+    return FrameResult::Frame;
+}
+
+bool VZ_SocketWrapper::ParseDatagram(const BYTE* bytes, size_t count, VZ_NetMessage& message)
+{
+    if (count < VZ_NetMessage::kHeaderSize)
+        return false;
+    const size_t length = size_t(bytes[0] | (bytes[1] << 8));
+    if (length > VZ_NetMessage::kMaxPayload || count != length + VZ_NetMessage::kHeaderSize)
+        return false;
+    return message.CopyFrom(bytes, count) >= 0;
+}
+
+bool VZ_SocketWrapper::ReceiveMessage(VZ_NetMessage& message)
+{
+    if (m_eType == SocketKind::Datagram)
+        return ReceiveDatagram(message, nullptr, nullptr);
+    FlushSend();
+    // Frames already received are handed out before the socket is read again, so frames that
+    // arrived just before the peer closed are not lost with the close.
+    FrameResult result = ExtractFrame(m_ReceiveRing, message);
+    if (result == FrameResult::Incomplete && m_ReceiveRing.FreeSpace() > kScratchSize - 1) {
+        BYTE scratch[kScratchSize];
+        const int received = ReceiveRaw(scratch, kScratchSize);
+        if (received > 0)
+            m_ReceiveRing.Write(scratch, DWORD(received));
+        result = ExtractFrame(m_ReceiveRing, message);
+    }
+    if (result == FrameResult::ProtocolError) {
+        // No sender of this protocol makes such a frame: the stream cannot be trusted further.
+        LogMessage(u"VZ_SocketWrapper::ReceiveMessage frame longer than 4092 bytes - closing\n");
+        Close();
+        return false;
+    }
+    return result == FrameResult::Frame;
+}
+
+bool VZ_SocketWrapper::ReceiveFrom(VZ_NetMessage& message, DWORD* address, WORD* port)
+{
+    if (m_eType == SocketKind::Stream)
+        return ReceiveMessage(message);
+    return ReceiveDatagram(message, address, port);
+}
+
+bool VZ_SocketWrapper::ReceiveDatagram(VZ_NetMessage& message, DWORD* address, WORD* port)
+{
+    FlushSend();
+    // One datagram is one frame: anything else is dropped whole, so one bad datagram can never
+    // shift the framing of the next.
+    BYTE datagram[kScratchSize];
+    DWORD from = 0;
+    WORD fromPort = 0;
+    const int received = ReceiveFromRaw(datagram, kScratchSize, &from, &fromPort);
+    if (received <= 0 || !ParseDatagram(datagram, size_t(received), message))
+        return false;
+    if (address)
+        *address = from;
+    if (port)
+        *port = fromPort;
+    return true;
+}
+
+bool VZ_SocketWrapper::IsClosingError(int error) const
+{
+    return error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAENOTCONN ||
+           error == WSAESHUTDOWN || error == WSAETIMEDOUT || error == WSAEHOSTUNREACH;
+}
+
+int VZ_SocketWrapper::SendRaw(const void* bytes, int count)
+{
+    if (GetState() != VZ_SOCKET_CONNECTED)
+        return 0;
+    const int sent = SocketSend(m_hSocket, bytes, count);
+    if (sent != SOCKET_ERROR)
+        return sent;
+    const int error = SocketLastError();
+    if (IsReportedSendError(error))
+        PrintErrorName(error);
+    if (IsClosingError(error))
+        Close();
+    return SOCKET_ERROR;
+}
+
+int VZ_SocketWrapper::SendToRaw(const void* bytes, int count, DWORD address, WORD port)
+{
+    const VZ_SocketState state = GetState();
+    const bool usable = state == VZ_SOCKET_CONNECTED ||
+                        (state == VZ_SOCKET_LISTENING && m_eType == SocketKind::Datagram);
+    if (!usable)
+        return 0;
+    const int sent = SocketSendTo(m_hSocket, bytes, count, address, port);
+    if (sent == SOCKET_ERROR && IsClosingError(SocketLastError()))
+        Close();
+    return sent;
+}
+
+int VZ_SocketWrapper::ReceiveRaw(void* buffer, int count)
+{
+    const VZ_SocketState state = GetState();
+    const bool usable = state == VZ_SOCKET_CONNECTED ||
+                        (state == VZ_SOCKET_LISTENING && m_eType == SocketKind::Datagram);
+    if (!usable)
+        return 0;
+    const int received = SocketReceive(m_hSocket, buffer, count);
+    if (received == 0 && m_eType == SocketKind::Stream) {
+        Close();
+        return 0;
+    }
+    if (received == SOCKET_ERROR) {
+        const int error = SocketLastError();
+        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT)
+            Close();
+    }
+    return received;
+}
+
+int VZ_SocketWrapper::ReceiveFromRaw(void* buffer, int count, DWORD* address, WORD* port)
+{
+    const VZ_SocketState state = GetState();
+    const bool usable = state == VZ_SOCKET_CONNECTED ||
+                        (state == VZ_SOCKET_LISTENING && m_eType == SocketKind::Datagram);
+    if (!usable)
+        return 0;
+    const int received = SocketReceiveFrom(m_hSocket, buffer, count, address, port);
+    if (received == 0 && m_eType == SocketKind::Stream) {
+        Close();
+        return 0;
+    }
+    if (received == SOCKET_ERROR) {
+        const int error = SocketLastError();
+        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT)
+            Close();
+    }
+    return received;
+}
+
+float VZ_SocketWrapper::GetConnectedSeconds() const
+{
+    return VZ_GameClock::SecondsSince(m_ConnectStamp);
+}
+
+void VZ_SocketWrapper::GetPeerAddressText(char* buffer, size_t capacity) const
+{
+    SocketAddressText(m_uPeerAddress, buffer, capacity);
+}
+
+DWORD ResolveHostAddress(const char* name)
+{
+    const DWORD dotted = SocketParseDotted(name);
+    if (dotted != INADDR_NONE_ADDRESS)
+        return dotted;
+    return SocketResolveHostName(name);
+}
+
+}  // namespace VZR

@@ -1,0 +1,126 @@
+// A non-blocking IPv4 TCP or UDP socket with a send ring and a receive ring, turning the byte
+// stream into whole VZ_NetMessage frames.
+//
+// Owner: the game server's connections, the game client, the online-service client, LAN
+// discovery. No lock of its own: each owner serialises its use (the server under the
+// connection's lock, the clients from one thread at a time). The state may be read from
+// another thread: 0 (idle) means the connection is gone.
+//
+// Frame safety: a TCP frame whose length field exceeds 4092 is a protocol error and closes
+// the connection; a datagram that is not exactly one valid frame is dropped. No call blocks:
+// connects are non-blocking and completed by PollConnected, and Close waits at most ~10 ms.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "VZTypes.h"
+#include "net/transport/VZ_NetMessage.h"
+#include "net/transport/VZ_RingBuffer.h"
+#include "platform/VZPlatformSockets.h"
+
+namespace VZR {
+
+enum VZ_SocketState : int {
+    VZ_SOCKET_IDLE = 0,
+    VZ_SOCKET_LISTENING = 1,
+    VZ_SOCKET_CONNECTING = 2,
+    VZ_SOCKET_CONNECTED = 3,
+};
+
+class VZ_SocketWrapper {
+public:
+    static constexpr DWORD kRingSize = 0x20000;
+
+    // WinSock start-up with version 2.2; the system's result (0 on success).
+    static int Startup();
+    // The process-wide SO_SNDBUF / SO_RCVBUF sizes applied to every socket that binds, listens
+    // or connects; a value <= 0 is stored as 0 (the system's default).
+    static void SetBufferSizes(int sendSize, int receiveSize);
+
+    // No socket, idle, TCP stream.
+    VZ_SocketWrapper();
+    // Adopts an accepted socket; type and protocol come from the socket.
+    explicit VZ_SocketWrapper(Platform::SOCKET socket);
+    ~VZ_SocketWrapper();
+    VZ_SocketWrapper(const VZ_SocketWrapper&) = delete;
+    VZ_SocketWrapper& operator=(const VZ_SocketWrapper&) = delete;
+
+    // The datagram type selects UDP, any other type TCP.
+    void SetType(Platform::SocketKind type) { m_eType = type; }
+    Platform::SocketKind GetType() const { return m_eType; }
+    // The port to listen on; after StartListening the bound port (the system's choice for 0).
+    void SetPort(WORD port) { m_uPort = port; }
+    WORD GetPort() const { return m_uPort; }
+
+    // Bound to any address on the wrapper's port; listening.
+    bool StartListening(int backlog);
+    // A UDP socket bound to address:port (address in network order, 0 = any); connected.
+    bool BindUDP(WORD port, DWORD address);
+    // Starts a connection (address in network order). True when connected or in progress.
+    bool ConnectTo(DWORD address, WORD port);
+    // Completes a pending connection: true once connected. A failed connect closes the
+    // socket (state idle).
+    bool PollConnected();
+    // A new wrapper for a pending connection, or none.
+    std::unique_ptr<VZ_SocketWrapper> Accept();
+    // Shuts the stream down, drains it briefly, closes; state idle; both rings emptied.
+    void Close();
+
+    // The frame appended to the send ring; false (nothing written) when it does not fit.
+    bool QueueMessage(const VZ_NetMessage& message);
+    // The frame as one datagram, when nothing else waits to be sent.
+    bool SendTo(const VZ_NetMessage& message, DWORD address, WORD port);
+    // The next whole frame.
+    bool ReceiveMessage(VZ_NetMessage& message);
+    // The next datagram's frame and its sender.
+    bool ReceiveFrom(VZ_NetMessage& message, DWORD* address, WORD* port);
+    // True when nothing is left to send.
+    bool FlushSend();
+    void ResetReceive() { m_ReceiveRing.Reset(); }
+
+    // The system calls with the error handling of the wrapper: the byte count, 0, or
+    // Platform::SOCKET_ERROR.
+    int SendRaw(const void* bytes, int count);
+    int SendToRaw(const void* bytes, int count, DWORD address, WORD port);
+    int ReceiveRaw(void* buffer, int count);
+    int ReceiveFromRaw(void* buffer, int count, DWORD* address, WORD* port);
+
+    // The frame reader of the stream: takes the next whole frame out of a receive ring.
+    enum class FrameResult { Incomplete, Frame, ProtocolError };
+    static FrameResult ExtractFrame(VZ_RingBuffer& ring, VZ_NetMessage& message);
+    // One datagram as one frame: false unless it is exactly one frame of at most 4092 bytes.
+    static bool ParseDatagram(const BYTE* bytes, size_t count, VZ_NetMessage& message);
+
+    VZ_SocketState GetState() const { return m_eState.load(std::memory_order_acquire); }
+    float GetConnectedSeconds() const;
+    // The peer address as dotted text into buffer (16 bytes are enough).
+    void GetPeerAddressText(char* buffer, size_t capacity) const;
+    DWORD GetPeerAddress() const { return m_uPeerAddress; }
+    WORD GetPeerPort() const { return m_uPeerPort; }
+    DWORD GetSendQueued() const { return m_SendRing.Used(); }
+
+private:
+    void OnConnected();
+    void ApplyBufferSizes();
+    void SetState(VZ_SocketState state) { m_eState.store(state, std::memory_order_release); }
+    bool OpenSocket();
+    bool ReceiveDatagram(VZ_NetMessage& message, DWORD* address, WORD* port);
+    bool IsClosingError(int error) const;
+
+    Platform::SOCKET m_hSocket = Platform::INVALID_SOCKET;
+    WORD m_uPort = 0;  // bound port; the peer's port once connected
+    std::atomic<VZ_SocketState> m_eState{VZ_SOCKET_IDLE};
+    DWORD m_uPeerAddress = 0;  // network order
+    WORD m_uPeerPort = 0;
+    VZ_RingBuffer m_ReceiveRing{kRingSize};
+    VZ_RingBuffer m_SendRing{kRingSize};
+    Platform::SocketKind m_eType = Platform::SocketKind::Stream;
+    LONGLONG m_ConnectStamp = 0;  // high-resolution counter at connection or bind
+};
+
+// The address of a dotted text, else the first address of the host name, else
+// INADDR_NONE_ADDRESS; network order.
+DWORD ResolveHostAddress(const char* name);
+
+}  // namespace VZR

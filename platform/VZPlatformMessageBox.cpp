@@ -1,0 +1,46 @@
+#include "platform/VZPlatformMessageBox.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include "platform/VZPlatformText.h"
+
+namespace VZR::Platform {
+
+namespace {
+
+bool HasDisplay()
+{
+    const char* headless = std::getenv("VZ_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0) return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+Uint32 SdlFlags(MessageBoxIcon icon)
+{
+    switch (icon) {
+    case MessageBoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::Information: break;
+    }
+    return SDL_MESSAGEBOX_INFORMATION;
+}
+
+}  // namespace
+
+void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon)
+{
+    const std::string title = ToUtf8(caption ? caption : u"");
+    const std::string body = ToUtf8(text ? text : u"");
+    if (HasDisplay() && SDL_ShowSimpleMessageBox(SdlFlags(icon), title.c_str(), body.c_str(), nullptr) == 0) return;
+    const std::string line = title + ": " + body + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace VZR::Platform

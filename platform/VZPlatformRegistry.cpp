@@ -1,0 +1,612 @@
+#include "platform/VZPlatformRegistry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformText.h"
+
+namespace VZR::Platform {
+
+namespace {
+
+// Store file layout (UTF-8 text, one entry per line):
+//   [Software\Tarvenn Games\Zorvik 2010]
+//   "Lang"=dword:00000003
+//   "Path"=sz:"C:\\Games"
+//   "Game Options"=hex:08,00,00,00
+//   "Odd"=hex(1):41,00            (a value of another type, or a string that is not clean text)
+// Quoted texts escape \\, \", \n, \r, \t and other control bytes as \xHH.
+
+constexpr size_t kMaxStoreFileSize = 64u << 20;
+
+struct RegValue {
+    std::u16string name;
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+
+struct RegKeyData {
+    std::u16string path;
+    std::vector<RegValue> values;
+};
+
+using Store = std::vector<RegKeyData>;
+
+std::mutex& StoreMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool SameName(const std::u16string& a, const std::u16string& b)
+{
+    return WideCompareNoCase(a.c_str(), b.c_str()) == 0;
+}
+
+// Backslash-separated components without empty ones.
+std::u16string NormaliseKeyPath(const WCHAR* path)
+{
+    std::u16string out;
+    std::u16string part;
+    for (const WCHAR* p = path;; ++p) {
+        if (*p == u'\\' || *p == 0) {
+            if (!part.empty()) {
+                if (!out.empty()) out.push_back(u'\\');
+                out += part;
+                part.clear();
+            }
+            if (*p == 0) break;
+        } else {
+            part.push_back(*p);
+        }
+    }
+    return out;
+}
+
+RegKeyData* FindKey(Store& store, const std::u16string& path)
+{
+    for (RegKeyData& key : store)
+        if (SameName(key.path, path)) return &key;
+    return nullptr;
+}
+
+RegValue* FindValue(RegKeyData& key, const std::u16string& name)
+{
+    for (RegValue& value : key.values)
+        if (SameName(value.name, name)) return &value;
+    return nullptr;
+}
+
+// --- Folder and files ------------------------------------------------------------------------
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const struct passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+bool MakePrivateFolders(const std::string& folder)
+{
+    for (size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos != folder.size() && folder[pos] != '/') continue;
+        const std::string prefix = folder.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st{};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string StorePath(RegistryRoot root)
+{
+    return GetRegistryFolder() + (root == RegistryRoot::CurrentUser ? "/user.reg" : "/machine.reg");
+}
+
+// --- Quoted text --------------------------------------------------------------------------
+
+void AppendQuoted(std::string& out, const std::string& utf8)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    out.push_back('"');
+    for (unsigned char c : utf8) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                out += "\\x";
+                out.push_back(kHex[c >> 4]);
+                out.push_back(kHex[c & 15]);
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+        }
+    }
+    out.push_back('"');
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads a quoted text at pos; pos ends after the closing quote.
+bool ParseQuoted(const std::string& line, size_t& pos, std::string& out)
+{
+    if (pos >= line.size() || line[pos] != '"') return false;
+    ++pos;
+    while (pos < line.size()) {
+        const char c = line[pos++];
+        if (c == '"') return true;
+        if (c != '\\') {
+            out.push_back(c);
+            continue;
+        }
+        if (pos >= line.size()) return false;
+        const char e = line[pos++];
+        switch (e) {
+        case '\\': out.push_back('\\'); break;
+        case '"': out.push_back('"'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'x': {
+            if (pos + 1 >= line.size()) return false;
+            const int high = HexDigit(line[pos]);
+            const int low = HexDigit(line[pos + 1]);
+            if (high < 0 || low < 0) return false;
+            out.push_back(static_cast<char>((high << 4) | low));
+            pos += 2;
+            break;
+        }
+        default: return false;
+        }
+    }
+    return false;
+}
+
+// --- Value data ---------------------------------------------------------------------------
+
+std::vector<BYTE> StringBytes(const std::u16string& text)
+{
+    std::vector<BYTE> bytes;
+    bytes.reserve((text.size() + 1) * 2);
+    for (WCHAR c : text) {
+        bytes.push_back(static_cast<BYTE>(c));
+        bytes.push_back(static_cast<BYTE>(c >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
+}
+
+// The text of a REG_SZ that can be written as plain text: one terminator at the end, no other
+// zero, and UTF-8 that converts back to the same characters.
+bool CleanString(const RegValue& value, std::u16string& text)
+{
+    const std::vector<BYTE>& d = value.data;
+    if (value.type != REG_SZ || d.size() < 2 || d.size() % 2 != 0) return false;
+    text.clear();
+    for (size_t i = 0; i + 2 < d.size(); i += 2) {
+        const WCHAR c = static_cast<WCHAR>(d[i] | (d[i + 1] << 8));
+        if (c == 0) return false;
+        text.push_back(c);
+    }
+    if (d[d.size() - 2] != 0 || d[d.size() - 1] != 0) return false;
+    return ToUtf16(ToUtf8(text)) == text;
+}
+
+void AppendValueLine(std::string& out, const RegValue& value)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    AppendQuoted(out, ToUtf8(value.name));
+    out.push_back('=');
+    std::u16string text;
+    if (value.type == REG_DWORD && value.data.size() == 4) {
+        const DWORD v = DWORD(value.data[0]) | (DWORD(value.data[1]) << 8) | (DWORD(value.data[2]) << 16) |
+                        (DWORD(value.data[3]) << 24);
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "dword:%08X", static_cast<unsigned>(v));
+        out += digits;
+    } else if (CleanString(value, text)) {
+        out += "sz:";
+        AppendQuoted(out, ToUtf8(text));
+    } else {
+        out += value.type == REG_BINARY ? std::string("hex:") : "hex(" + std::to_string(value.type) + "):";
+        for (size_t i = 0; i < value.data.size(); ++i) {
+            if (i) out.push_back(',');
+            out.push_back(kHex[value.data[i] >> 4]);
+            out.push_back(kHex[value.data[i] & 15]);
+        }
+    }
+    out.push_back('\n');
+}
+
+bool ParseHexBytes(const std::string& text, std::vector<BYTE>& bytes)
+{
+    size_t pos = 0;
+    while (pos < text.size()) {
+        if (pos + 1 >= text.size()) return false;
+        const int high = HexDigit(text[pos]);
+        const int low = HexDigit(text[pos + 1]);
+        if (high < 0 || low < 0) return false;
+        bytes.push_back(static_cast<BYTE>((high << 4) | low));
+        pos += 2;
+        if (pos < text.size() && text[pos++] != ',') return false;
+        if (bytes.size() > kRegistryMaxValueSize) return false;
+    }
+    return true;
+}
+
+bool ParseValueData(const std::string& data, RegValue& value)
+{
+    if (data.rfind("dword:", 0) == 0) {
+        const std::string digits = data.substr(6);
+        if (digits.empty() || digits.size() > 8) return false;
+        DWORD v = 0;
+        for (char c : digits) {
+            const int d = HexDigit(c);
+            if (d < 0) return false;
+            v = (v << 4) | static_cast<DWORD>(d);
+        }
+        value.type = REG_DWORD;
+        value.data = {BYTE(v), BYTE(v >> 8), BYTE(v >> 16), BYTE(v >> 24)};
+        return true;
+    }
+    if (data.rfind("sz:", 0) == 0) {
+        size_t pos = 3;
+        std::string text;
+        if (!ParseQuoted(data, pos, text) || pos != data.size()) return false;
+        value.type = REG_SZ;
+        value.data = StringBytes(ToUtf16(text));
+        return true;
+    }
+    if (data.rfind("hex:", 0) == 0) {
+        value.type = REG_BINARY;
+        return ParseHexBytes(data.substr(4), value.data);
+    }
+    if (data.rfind("hex(", 0) == 0) {
+        const size_t close = data.find("):");
+        if (close == std::string::npos || close == 4 || close > 14) return false;
+        unsigned long long type = 0;
+        for (size_t i = 4; i < close; ++i) {
+            if (data[i] < '0' || data[i] > '9') return false;
+            type = type * 10 + static_cast<unsigned>(data[i] - '0');
+        }
+        if (type > 0xFFFFFFFFull) return false;
+        value.type = static_cast<DWORD>(type);
+        return ParseHexBytes(data.substr(close + 2), value.data);
+    }
+    return false;
+}
+
+void ParseLine(const std::string& line, Store& store, RegKeyData*& current)
+{
+    if (line.empty() || line[0] == ';' || line[0] == '#') return;
+    if (line[0] == '[') {
+        const size_t close = line.rfind(']');
+        current = nullptr;
+        if (close == std::string::npos) return;
+        const std::u16string path = NormaliseKeyPath(ToUtf16(line.substr(1, close - 1)).c_str());
+        current = FindKey(store, path);
+        if (!current) {
+            store.push_back(RegKeyData{path, {}});
+            current = &store.back();
+        }
+        return;
+    }
+    if (!current) return;
+    size_t pos = 0;
+    std::string name;
+    if (!ParseQuoted(line, pos, name) || pos >= line.size() || line[pos] != '=') return;
+    RegValue value;
+    value.name = ToUtf16(name);
+    if (!ParseValueData(line.substr(pos + 1), value)) return;
+    if (RegValue* existing = FindValue(*current, value.name))
+        *existing = std::move(value);
+    else
+        current->values.push_back(std::move(value));
+}
+
+// A missing store is an empty one; false only when the file exists but cannot be read.
+bool LoadStore(RegistryRoot root, Store& store)
+{
+    store.clear();
+    std::FILE* file = std::fopen(StorePath(root).c_str(), "rb");
+    if (!file) return errno == ENOENT;
+    std::string text;
+    char chunk[65536];
+    size_t got = 0;
+    bool ok = true;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        text.append(chunk, got);
+        if (text.size() > kMaxStoreFileSize) {
+            ok = false;
+            break;
+        }
+    }
+    if (std::ferror(file)) ok = false;
+    std::fclose(file);
+    if (!ok) return false;
+    RegKeyData* current = nullptr;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Pointers into the store stay valid: keys are only added through ParseLine, which
+        // re-finds the current key after a push.
+        ParseLine(line, store, current);
+        start = end + 1;
+    }
+    return true;
+}
+
+bool SaveStore(RegistryRoot root, const Store& store)
+{
+    std::string text = root == RegistryRoot::CurrentUser ? "; Zorvik 2010 settings (user)\n"
+                                                         : "; Zorvik 2010 settings (machine)\n";
+    for (const RegKeyData& key : store) {
+        text += "\n[" + ToUtf8(key.path) + "]\n";
+        for (const RegValue& value : key.values) AppendValueLine(text, value);
+    }
+    PendingFile pending;
+    if (!BeginReplaceFileNative(StorePath(root), pending)) return false;
+    pending.targetMode = 0600;
+    if (std::fwrite(text.data(), 1, text.size(), pending.file) != text.size()) {
+        AbandonReplaceFile(pending);
+        return false;
+    }
+    return CommitReplaceFile(pending);
+}
+
+// Holds the store's lock file for one read-modify-write.
+class StoreFileLock {
+public:
+    explicit StoreFileLock(RegistryRoot root)
+    {
+        const std::string path = StorePath(root) + ".lock";
+        m_iFd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_iFd >= 0 && ::flock(m_iFd, LOCK_EX) != 0) {
+            ::close(m_iFd);
+            m_iFd = -1;
+        }
+    }
+    ~StoreFileLock()
+    {
+        if (m_iFd >= 0) ::close(m_iFd);  // closing releases the lock
+    }
+    bool IsHeld() const { return m_iFd >= 0; }
+
+private:
+    int m_iFd = -1;
+};
+
+// Runs change on the loaded store and saves it when change returns Ok.
+template <class Change>
+RegistryResult ModifyStore(RegistryRoot root, Change change)
+{
+    std::lock_guard<std::mutex> guard(StoreMutex());
+    if (!MakePrivateFolders(GetRegistryFolder())) return RegistryResult::Failed;
+    StoreFileLock fileLock(root);
+    if (!fileLock.IsHeld()) return RegistryResult::Failed;
+    Store store;
+    if (!LoadStore(root, store)) return RegistryResult::Failed;
+    const RegistryResult result = change(store);
+    if (result != RegistryResult::Ok) return result;
+    return SaveStore(root, store) ? RegistryResult::Ok : RegistryResult::Failed;
+}
+
+// Reads one value; NotFound when the key or the value is missing.
+RegistryResult ReadValue(RegistryRoot root, const std::u16string& path, const WCHAR* name, RegValue& out)
+{
+    std::lock_guard<std::mutex> guard(StoreMutex());
+    Store store;
+    if (!LoadStore(root, store)) return RegistryResult::Failed;
+    RegKeyData* key = FindKey(store, path);
+    if (!key) return RegistryResult::NotFound;
+    RegValue* value = FindValue(*key, name ? std::u16string(name) : std::u16string());
+    if (!value) return RegistryResult::NotFound;
+    out = std::move(*value);
+    return RegistryResult::Ok;
+}
+
+}  // namespace
+
+std::string GetRegistryFolder()
+{
+    const char* overrideFolder = std::getenv("VZ_CONFIG_DIR");
+    if (overrideFolder && *overrideFolder) return overrideFolder;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    // XDG folders must be absolute; a relative one is ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorvik2010";
+    return HomeFolder() + "/.config/zorvik2010";
+}
+
+bool RegistryKey::Open(RegistryRoot root, const WCHAR* path)
+{
+    m_bOpen = false;
+    if (!path) return false;
+    const std::u16string normalised = NormaliseKeyPath(path);
+    std::lock_guard<std::mutex> guard(StoreMutex());
+    Store store;
+    if (!LoadStore(root, store) || (!normalised.empty() && !FindKey(store, normalised))) return false;
+    m_eRoot = root;
+    m_sPath = normalised;
+    m_bOpen = true;
+    return true;
+}
+
+bool RegistryKey::Create(RegistryRoot root, const WCHAR* path)
+{
+    m_bOpen = false;
+    if (!path) return false;
+    const std::u16string normalised = NormaliseKeyPath(path);
+    bool existed = false;
+    const RegistryResult result = ModifyStore(root, [&](Store& store) {
+        existed = normalised.empty() || FindKey(store, normalised);
+        if (existed) return RegistryResult::NotFound;  // nothing to save
+        store.push_back(RegKeyData{normalised, {}});
+        return RegistryResult::Ok;
+    });
+    if (result != RegistryResult::Ok && !existed) return false;
+    m_eRoot = root;
+    m_sPath = normalised;
+    m_bOpen = true;
+    return true;
+}
+
+RegistryResult RegistryKey::QueryValue(const WCHAR* name, DWORD* type, void* data, DWORD* size) const
+{
+    if (!m_bOpen || (data && !size)) return RegistryResult::Failed;
+    RegValue value;
+    const RegistryResult result = ReadValue(m_eRoot, m_sPath, name, value);
+    if (result != RegistryResult::Ok) return result;
+    if (type) *type = value.type;
+    const DWORD needed = static_cast<DWORD>(value.data.size());
+    if (!data) {
+        if (size) *size = needed;
+        return RegistryResult::Ok;
+    }
+    const DWORD capacity = *size;
+    *size = needed;
+    if (capacity < needed) return RegistryResult::MoreData;
+    if (needed) std::memcpy(data, value.data.data(), needed);
+    return RegistryResult::Ok;
+}
+
+RegistryResult RegistryKey::SetValue(const WCHAR* name, DWORD type, const void* data, DWORD size)
+{
+    if (!m_bOpen || (size && !data) || size > kRegistryMaxValueSize) return RegistryResult::Failed;
+    RegValue value;
+    value.name = name ? name : u"";
+    value.type = type;
+    value.data.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    const std::u16string& path = m_sPath;
+    return ModifyStore(m_eRoot, [&](Store& store) {
+        RegKeyData* key = FindKey(store, path);
+        if (!key) {
+            // The key was opened (or is the root) but is gone from the file: make it again.
+            store.push_back(RegKeyData{path, {}});
+            key = &store.back();
+        }
+        if (RegValue* existing = FindValue(*key, value.name))
+            *existing = std::move(value);
+        else
+            key->values.push_back(std::move(value));
+        return RegistryResult::Ok;
+    });
+}
+
+RegistryResult RegistryKey::DeleteValue(const WCHAR* name)
+{
+    if (!m_bOpen) return RegistryResult::Failed;
+    const std::u16string target = name ? name : u"";
+    const std::u16string& path = m_sPath;
+    return ModifyStore(m_eRoot, [&](Store& store) {
+        RegKeyData* key = FindKey(store, path);
+        if (!key) return RegistryResult::NotFound;
+        for (auto it = key->values.begin(); it != key->values.end(); ++it) {
+            if (SameName(it->name, target)) {
+                key->values.erase(it);
+                return RegistryResult::Ok;
+            }
+        }
+        return RegistryResult::NotFound;
+    });
+}
+
+RegistryResult RegistryKey::GetDword(const WCHAR* name, DWORD& value) const
+{
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    RegistryResult result = QueryValue(name, &type, nullptr, &size);
+    if (result != RegistryResult::Ok) return result;
+    if (type != REG_DWORD) return RegistryResult::WrongType;
+    if (size != sizeof(DWORD)) return RegistryResult::WrongSize;
+    BYTE bytes[4];
+    size = sizeof bytes;
+    result = QueryValue(name, &type, bytes, &size);
+    if (result != RegistryResult::Ok) return result;
+    if (type != REG_DWORD || size != sizeof bytes) return RegistryResult::WrongSize;  // changed meanwhile
+    value = DWORD(bytes[0]) | (DWORD(bytes[1]) << 8) | (DWORD(bytes[2]) << 16) | (DWORD(bytes[3]) << 24);
+    return RegistryResult::Ok;
+}
+
+RegistryResult RegistryKey::GetBinary(const WCHAR* name, void* data, DWORD size) const
+{
+    if (!data && size) return RegistryResult::Failed;
+    std::vector<BYTE> bytes(size);
+    DWORD type = REG_NONE;
+    DWORD got = size;
+    const RegistryResult result = QueryValue(name, &type, bytes.data(), &got);
+    if (result == RegistryResult::MoreData) return type == REG_BINARY ? RegistryResult::WrongSize : RegistryResult::WrongType;
+    if (result != RegistryResult::Ok) return result;
+    if (type != REG_BINARY) return RegistryResult::WrongType;
+    if (got != size) return RegistryResult::WrongSize;
+    if (size) std::memcpy(data, bytes.data(), size);
+    return RegistryResult::Ok;
+}
+
+RegistryResult RegistryKey::GetString(const WCHAR* name, WCHAR* buffer, DWORD capacity) const
+{
+    if (!buffer || capacity == 0) return RegistryResult::Failed;
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    RegistryResult result = QueryValue(name, &type, nullptr, &size);
+    if (result != RegistryResult::Ok) return result;
+    if (type != REG_SZ) return RegistryResult::WrongType;
+    std::vector<BYTE> bytes(size);
+    result = QueryValue(name, &type, bytes.data(), &size);
+    if (result != RegistryResult::Ok) return result;
+    if (type != REG_SZ) return RegistryResult::WrongType;
+    // Characters up to the first terminator; a value stored without one still ends here.
+    std::u16string text;
+    for (DWORD i = 0; i + 1 < size; i += 2) {
+        const WCHAR c = static_cast<WCHAR>(bytes[i] | (bytes[i + 1] << 8));
+        if (c == 0) break;
+        text.push_back(c);
+    }
+    if (text.size() + 1 > capacity) return RegistryResult::MoreData;
+    std::memcpy(buffer, text.data(), text.size() * sizeof(WCHAR));
+    buffer[text.size()] = 0;
+    return RegistryResult::Ok;
+}
+
+RegistryResult RegistryKey::SetDword(const WCHAR* name, DWORD value)
+{
+    const BYTE bytes[4] = {BYTE(value), BYTE(value >> 8), BYTE(value >> 16), BYTE(value >> 24)};
+    return SetValue(name, REG_DWORD, bytes, sizeof bytes);
+}
+
+RegistryResult RegistryKey::SetBinary(const WCHAR* name, const void* data, DWORD size)
+{
+    return SetValue(name, REG_BINARY, data, size);
+}
+
+RegistryResult RegistryKey::SetString(const WCHAR* name, const WCHAR* text)
+{
+    const std::vector<BYTE> bytes = StringBytes(text ? std::u16string(text) : std::u16string());
+    return SetValue(name, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+}  // namespace VZR::Platform

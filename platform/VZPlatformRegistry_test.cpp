@@ -1,0 +1,248 @@
+#include "platform/VZPlatformRegistry.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+using namespace VZR::Platform;
+
+namespace {
+
+constexpr const WCHAR* kGameKey = u"Software\\Tarvenn Games\\Zorvik 2010";
+
+// Points the stores at a fresh temporary folder for each test.
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vz-registry-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = std::string(pattern) + "/config";
+        setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
+        m_root = pattern;
+    }
+    void TearDown() override
+    {
+        unsetenv("VZ_CONFIG_DIR");
+        std::filesystem::remove_all(m_root);
+    }
+
+    RegistryKey CreateGameKey(RegistryRoot root = RegistryRoot::CurrentUser)
+    {
+        RegistryKey key;
+        EXPECT_TRUE(key.Create(root, kGameKey));
+        return key;
+    }
+
+    std::string ReadStoreFile(const char* name) const
+    {
+        std::ifstream in(m_folder + "/" + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string m_folder;
+    std::string m_root;
+};
+
+TEST_F(RegistryTest, FolderFollowsTheOverride)
+{
+    EXPECT_EQ(GetRegistryFolder(), m_folder);
+}
+
+TEST_F(RegistryTest, EachTypeRoundTripsThroughTheFile)
+{
+    RegistryKey writer = CreateGameKey();
+    std::vector<BYTE> record(72);
+    for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<BYTE>(i * 7);
+    const std::u16string text = u"C:\\Games\\\"Zorvik\" \u00e9\u4e2d\n\ttab";
+    const BYTE oddType[] = {1, 2, 3};
+
+    ASSERT_EQ(writer.SetDword(u"Lang", 0xCAFE0003u), RegistryResult::Ok);
+    ASSERT_EQ(writer.SetBinary(u"D3DDevice", record.data(), 72), RegistryResult::Ok);
+    ASSERT_EQ(writer.SetString(u"Path", text.c_str()), RegistryResult::Ok);
+    ASSERT_EQ(writer.SetBinary(u"Empty", nullptr, 0), RegistryResult::Ok);
+    ASSERT_EQ(writer.SetValue(u"Other", 7, oddType, 3), RegistryResult::Ok);
+
+    RegistryKey reader;
+    ASSERT_TRUE(reader.Open(RegistryRoot::CurrentUser, u"software\\TARVENN GAMES\\zorvik 2010"));
+    DWORD lang = 0;
+    EXPECT_EQ(reader.GetDword(u"LANG", lang), RegistryResult::Ok);
+    EXPECT_EQ(lang, 0xCAFE0003u);
+    std::vector<BYTE> readBack(72);
+    EXPECT_EQ(reader.GetBinary(u"D3DDevice", readBack.data(), 72), RegistryResult::Ok);
+    EXPECT_EQ(readBack, record);
+    WCHAR buffer[64];
+    EXPECT_EQ(reader.GetString(u"Path", buffer, 64), RegistryResult::Ok);
+    EXPECT_EQ(std::u16string(buffer), text);
+    EXPECT_EQ(reader.GetBinary(u"Empty", nullptr, 0), RegistryResult::Ok);
+    DWORD type = 0;
+    BYTE other[8];
+    DWORD size = sizeof other;
+    EXPECT_EQ(reader.QueryValue(u"Other", &type, other, &size), RegistryResult::Ok);
+    EXPECT_EQ(type, 7u);
+    ASSERT_EQ(size, 3u);
+    EXPECT_EQ(0, memcmp(other, oddType, 3));
+
+    // REG_SZ holds UTF-16 with its terminator, as Windows stores it.
+    EXPECT_EQ(reader.QueryValue(u"Path", &type, nullptr, &size), RegistryResult::Ok);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(size, (text.size() + 1) * 2);
+}
+
+TEST_F(RegistryTest, StoreIsPrivateAndLeavesNoTemporaryFiles)
+{
+    RegistryKey key = CreateGameKey();
+    ASSERT_EQ(key.SetDword(u"Lang", 2), RegistryResult::Ok);
+    ASSERT_EQ(key.SetDword(u"Lang", 3), RegistryResult::Ok);
+    struct stat st{};
+    ASSERT_EQ(stat((m_folder + "/user.reg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(m_folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "user.reg" || name == "user.reg.lock") << name;
+    }
+    EXPECT_NE(ReadStoreFile("user.reg").find("\"Lang\"=dword:00000003"), std::string::npos);
+}
+
+TEST_F(RegistryTest, ReadersRefuseWrongTypesAndSizes)
+{
+    RegistryKey key = CreateGameKey();
+    const BYTE two[2] = {1, 2};
+    std::vector<BYTE> bytes(73, 0x5A);
+    ASSERT_EQ(key.SetValue(u"ShortDword", REG_DWORD, two, 2), RegistryResult::Ok);
+    ASSERT_EQ(key.SetBinary(u"Bin71", bytes.data(), 71), RegistryResult::Ok);
+    ASSERT_EQ(key.SetBinary(u"Bin73", bytes.data(), 73), RegistryResult::Ok);
+    ASSERT_EQ(key.SetBinary(u"Bin4", bytes.data(), 4), RegistryResult::Ok);
+    ASSERT_EQ(key.SetString(u"Text", u"abcdef"), RegistryResult::Ok);
+    ASSERT_EQ(key.SetDword(u"Number", 5), RegistryResult::Ok);
+
+    DWORD number = 77;
+    std::vector<BYTE> record(72, 0xEE);
+    WCHAR small[4];
+    struct Case {
+        const char* what;
+        RegistryResult result;
+    } cases[] = {
+        {"dword stored with 2 bytes", key.GetDword(u"ShortDword", number)},
+        {"dword asked of a binary", key.GetDword(u"Bin4", number)},
+        {"dword asked of a string", key.GetDword(u"Text", number)},
+        {"72-byte record of 71 bytes", key.GetBinary(u"Bin71", record.data(), 72)},
+        {"72-byte record of 73 bytes", key.GetBinary(u"Bin73", record.data(), 72)},
+        {"binary asked of a dword", key.GetBinary(u"Number", record.data(), 4)},
+        {"string asked of a dword", key.GetString(u"Number", small, 4)},
+        {"string longer than the buffer", key.GetString(u"Text", small, 4)},
+        {"missing value", key.GetDword(u"Missing", number)},
+    };
+    const RegistryResult expected[] = {
+        RegistryResult::WrongSize, RegistryResult::WrongType, RegistryResult::WrongType,
+        RegistryResult::WrongSize, RegistryResult::WrongSize, RegistryResult::WrongType,
+        RegistryResult::WrongType, RegistryResult::MoreData,  RegistryResult::NotFound,
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].result, expected[i]) << cases[i].what;
+    // A refused read leaves the caller's data alone.
+    EXPECT_EQ(number, 77u);
+    EXPECT_EQ(record, std::vector<BYTE>(72, 0xEE));
+}
+
+TEST_F(RegistryTest, QueryReportsSizeAndMoreDataLikeWindows)
+{
+    RegistryKey key = CreateGameKey();
+    std::vector<BYTE> options(7504, 1);
+    ASSERT_EQ(key.SetBinary(u"Game Options", options.data(), 7504), RegistryResult::Ok);
+
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(key.QueryValue(u"Game Options", &type, nullptr, &size), RegistryResult::Ok);
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(size, 7504u);
+
+    std::vector<BYTE> buffer(100, 0);
+    size = 100;
+    EXPECT_EQ(key.QueryValue(u"Game Options", &type, buffer.data(), &size), RegistryResult::MoreData);
+    EXPECT_EQ(size, 7504u);
+    EXPECT_EQ(buffer, std::vector<BYTE>(100, 0));
+
+    // A shorter value into a larger buffer succeeds with the value's own size.
+    buffer.assign(8000, 0);
+    size = 8000;
+    EXPECT_EQ(key.QueryValue(u"Game Options", &type, buffer.data(), &size), RegistryResult::Ok);
+    EXPECT_EQ(size, 7504u);
+}
+
+TEST_F(RegistryTest, KeysMustExistToOpenAndStoresAreSeparate)
+{
+    RegistryKey key;
+    EXPECT_FALSE(key.Open(RegistryRoot::CurrentUser, kGameKey));
+    EXPECT_EQ(key.SetDword(u"Lang", 1), RegistryResult::Failed);
+
+    RegistryKey machine = CreateGameKey(RegistryRoot::LocalMachine);
+    ASSERT_EQ(machine.SetDword(u"Lang", 1), RegistryResult::Ok);
+    EXPECT_FALSE(key.Open(RegistryRoot::CurrentUser, kGameKey));
+    ASSERT_TRUE(key.Open(RegistryRoot::LocalMachine, u"\\Software\\\\Tarvenn Games\\Zorvik 2010\\"));
+    DWORD value = 0;
+    EXPECT_EQ(key.GetDword(u"lang", value), RegistryResult::Ok);
+    EXPECT_EQ(value, 1u);
+
+    EXPECT_EQ(key.DeleteValue(u"LANG"), RegistryResult::Ok);
+    EXPECT_EQ(key.GetDword(u"Lang", value), RegistryResult::NotFound);
+    EXPECT_EQ(key.DeleteValue(u"Lang"), RegistryResult::NotFound);
+    // The key stays after its last value goes.
+    RegistryKey again;
+    EXPECT_TRUE(again.Open(RegistryRoot::LocalMachine, kGameKey));
+}
+
+TEST_F(RegistryTest, HandWrittenStoreIsReadAndBadLinesAreIgnored)
+{
+    std::filesystem::create_directories(m_folder);
+    std::ofstream(m_folder + "/machine.reg")
+        << "; written by hand\r\n"
+        << "\"Orphan\"=dword:00000001\n"
+        << "[Software\\Tarvenn Games\\Velkhub]\r\n"
+        << "\"Courses Folder\"=sz:\"/home/me/Courses \\\"new\\\"\"\r\n"
+        << "\"Broken\"=dword:XYZ\n"
+        << "\"Unterminated=sz:\"x\"\n"
+        << "\"BadHex\"=hex:0,1\n"
+        << "\"OnlineID\"=hex:02,00,03\n"
+        << "\"TooLong\"=dword:123456789\n";
+    RegistryKey key;
+    ASSERT_TRUE(key.Open(RegistryRoot::LocalMachine, u"Software\\Tarvenn Games\\Velkhub"));
+    WCHAR folder[MAX_PATH];
+    ASSERT_EQ(key.GetString(u"Courses Folder", folder, MAX_PATH), RegistryResult::Ok);
+    EXPECT_EQ(std::u16string(folder), u"/home/me/Courses \"new\"");
+    BYTE online[3];
+    EXPECT_EQ(key.GetBinary(u"OnlineID", online, 3), RegistryResult::Ok);
+    EXPECT_EQ(online[2], 3);
+    DWORD value = 0;
+    for (const WCHAR* bad : {u"Orphan", u"Broken", u"Unterminated", u"BadHex", u"TooLong"})
+        EXPECT_EQ(key.GetDword(bad, value), RegistryResult::NotFound);
+
+    // Writing keeps the good entries.
+    ASSERT_EQ(key.SetDword(u"Added", 9), RegistryResult::Ok);
+    EXPECT_EQ(key.GetString(u"Courses Folder", folder, MAX_PATH), RegistryResult::Ok);
+    EXPECT_EQ(key.GetBinary(u"OnlineID", online, 3), RegistryResult::Ok);
+}
+
+TEST_F(RegistryTest, StringWithoutTerminatorIsReadTerminated)
+{
+    RegistryKey key = CreateGameKey();
+    const BYTE raw[] = {'a', 0, 'b', 0};  // no terminator, as a careless writer may leave it
+    ASSERT_EQ(key.SetValue(u"Raw", REG_SZ, raw, sizeof raw), RegistryResult::Ok);
+    WCHAR buffer[3] = {u'x', u'x', u'x'};
+    ASSERT_EQ(key.GetString(u"Raw", buffer, 3), RegistryResult::Ok);
+    EXPECT_EQ(std::u16string(buffer), u"ab");
+    EXPECT_EQ(key.GetString(u"Raw", buffer, 2), RegistryResult::MoreData);
+}
+
+}  // namespace

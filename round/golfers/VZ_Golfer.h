@@ -1,0 +1,184 @@
+// VZ_Golfer: one player's record of a round. It joins the player's stored profile (embedded)
+// with what exists only during the round: the bag and the selected club, stroke counts, the
+// scores of every scoring type, the card of finished holes, mulligan and gimmie bookkeeping,
+// the start state of the last shot (for mulligans and replays) and the computer golfer's
+// working state. It is saved in the round's XML as one "Player" element.
+//
+// Owner: the round set-up (VZ_BaseGameModeData::Players). Thread: main thread.
+// Units: metres; club ids 0 driver, 1..4 woods, 5..13 irons 1 to 9, 14 pitching wedge,
+// 15 sand wedge, 16 putter, 17 lob wedge, 18 gap wedge, 19 an empty slot or no club.
+//
+// What the rules need of the course and the ball (the hole's par, whether the ball lies on
+// the green) comes in as plain inputs, so the record keeps score without a loaded course.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VZTypes.h"
+#include "foundation/VZ_Vector3.h"
+#include "round/golfers/VZ_HoleScore.h"
+#include "round/golfers/VZ_PlayerProfile.h"
+#include "round/golfers/VZ_ShotHistoryRecord.h"
+
+class TiXmlNode;
+class TiXmlElement;
+
+namespace VZR {
+
+class VZ_BaseGameModeData;
+
+// A computer shot that went out of bounds or into water.
+struct VZ_FailedShot {
+    VZ_Vector3 Target;   // the AITarget of the shot
+    VZ_Vector3 BallPos;  // where the ball ended
+};
+
+// What CountStroke needs of the hole being played.
+struct VZ_StrokeLie {
+    int Par = 0;               // the hole's par
+    bool BallOnGreen = false;  // the golfer's ball lies on the green
+};
+
+class VZ_Golfer {
+public:
+    static constexpr int kTypeHuman = 0;
+    static constexpr int kTypeComputer = 1;
+    static constexpr int kTypeNetwork = 2;
+
+    static constexpr int kClubDriver = 0;
+    static constexpr int kClubPitchingWedge = 14;
+    static constexpr int kClubSandWedge = 15;
+    static constexpr int kClubPutter = 16;
+    static constexpr int kClubLobWedge = 17;
+    static constexpr int kClubGapWedge = 18;
+    static constexpr int kNoClub = 19;
+    static constexpr int kBagSlots = 14;
+    static constexpr int kClubOrderCount = 19;
+    // The order in which NextClub and PreviousClub step through the bag: the gap wedge
+    // between pitching and sand wedge, the putter last.
+    static constexpr int ClubOrder[kClubOrderCount] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+                                                       10, 11, 12, 13, 14, 18, 15, 17, 16};
+
+    // A human golfer whose profile is the file of that name in the players folder.
+    explicit VZ_Golfer(const WCHAR* profileName);
+    // A golfer with a default profile of the given type (1 for a computer golfer).
+    explicit VZ_Golfer(int type);
+    ~VZ_Golfer();
+    VZ_Golfer(const VZ_Golfer&) = delete;
+    VZ_Golfer& operator=(const VZ_Golfer&) = delete;
+
+    int GetType() const { return Profile.Personal.Type; }
+    const WCHAR* GetName() const { return Profile.Personal.Name; }
+    // At most 15 characters are kept.
+    void SetName(const WCHAR* name);
+
+    // --- Profile and appearance ---
+    // Loads the profile file (a missing or damaged file keeps the defaults) and takes its
+    // shot cameras. Always succeeds.
+    bool LoadProfile(const WCHAR* path);
+    bool LoadProfileByName(const WCHAR* name);
+    bool SaveProfile();
+    // The model file becomes the profile's only when it exists in the "Characters" folder.
+    void SetCharacterModel(const WCHAR* file);
+    void SetCharacterLook(const WCHAR* folder, const WCHAR* file);
+    // Left-handed with probability 0.1.
+    void RandomiseHand();
+    // A random model of the profile's sex from "Characters" and, when one dresses it, a
+    // random texture folder from "Characters\Textures".
+    void RandomiseLook();
+    static std::u16string PlayersFolder();
+
+    // --- Clubs ---
+    int GetSelectedClubType() const;
+    bool SelectClub(int club, bool force);
+    void SetClubIndex(int index);
+    void NextClub();
+    void PreviousClub();
+    void GetBag(int bag[kBagSlots]) const;
+    void ClearBag();
+    void CopyProfileBag();
+    // Puts the club in the first empty slot; false when the bag is full.
+    bool PutInFirstEmptySlot(int club);
+    int ShotCameraForClub() const;
+
+    // --- Strokes and scores ---
+    // A stroke struck or added with no current hole.
+    void CountStroke();
+    // A stroke struck or added on the current hole.
+    void CountStroke(const VZ_StrokeLie& lie);
+    // mulliganRow: the round's Mulligans choice; current: the round's current golfer.
+    bool CanTakeMulligan(int mulliganRow, const VZ_Golfer* current) const;
+    void TakeMulligan();
+    // Ends the hole on a conceded putt: the putt is counted, the golfer is marked finished on
+    // a gimmie, and only then the hole enters the statistics, so they match the card.
+    void EndHoleOnGimmie(const VZ_StrokeLie& lie, const VZ_StatsHole& hole);
+    // The number the leaderboard ranks by, for the round's scoring type.
+    int GetScoreValue(int scoring) const;
+    // The score as shown ("+2", "E", "3 Up" ...), at most capacity characters with the
+    // terminator. currentHole is the hole being played.
+    void GetScoreText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
+                      int currentHole) const;
+    bool IsDormie(const VZ_BaseGameModeData& round, int currentHole) const;
+    // The card entry of the hole: the last entry with that number before the first entry
+    // with a larger number; null when none.
+    const VZ_HoleScore* FindHoleScore(int hole) const;
+    // The computer golfer's memory of failed shots lasts one hole.
+    void ForgetFailedShots();
+
+    // --- XML ---
+    // Appends the "Player" element to parent.
+    TiXmlElement* SaveXML(TiXmlNode* parent) const;
+    // A new golfer from a "Player" element, or null when it names no usable player.
+    static std::unique_ptr<VZ_Golfer> LoadXML(const TiXmlElement* element);
+
+    // --- Fields, in order ---
+    int BallDrop = 0;          // the ball lies where it was dropped after a penalty
+    int StrokePlayScore = 0;   // sum of (strokes - par) over finished holes
+    int MatchPlayScore = 0;    // holes won outright
+    int StablefordScore = 0;
+    int SkinsScore = 0;
+    int ShotsTaken = 0;        // this hole, penalties included
+    int Putts = 0;             // putter strokes from the green, this hole
+    int GreenShots = 0;        // strokes from the green, this hole
+    int TotalShotsTaken = 0;
+    int ParRelativeScore = 0;
+    int MulligansHole = 0;
+    int MulligansCourse = 0;
+    int GreenInReg = 0;
+    int CurrClubIndex = 0;     // selected bag slot, 0..13
+    int AIState = 0;           // computer turn step 0..4
+    VZ_Vector3 AITarget{};
+    int ProbPrevShot = 0;      // the previous computer shot went out of bounds or into water
+    VZ_Vector3 AIVelocity{};
+    float HookSlice = 0.0f;
+    float AIPower = 0.0f;
+    int VisitsLineUp = 0;
+    int EndedOnGimmie = 0;
+    VZ_PlayerProfile Profile;
+    std::vector<VZ_HoleScore> HoleScores;  // in play order
+    int NetPlayerID = 0;
+    VZ_ShotHistoryRecord ShotHistory;
+    int TakenMulligan = 0;     // the current stroke is a mulligan replay
+    int NormalShotCam = 0;
+    int PuttShotCam = 0;
+    int Bag[kBagSlots] = {};   // club ids, 19 = empty
+    std::vector<VZ_FailedShot> FailedShots;
+    int LocalID = 0;           // 1, 2, ... in creation order
+    int Active = 1;
+    int Wins = 0;              // holes won in the challenge modes
+    int PlayerTeeValid = 0;
+    int PlayerTeeNumber = 0;
+    int HoleFinished = 0;
+    int Team = 2;
+
+private:
+    void Reset();
+    int FindInBag(int club) const;
+    int ClubOrderPosition(int club) const;
+    void StepClub(int direction);
+    void ReadXmlFields(const TiXmlElement* element);
+};
+
+}  // namespace VZR

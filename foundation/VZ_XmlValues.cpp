@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_StringUtils.h"
@@ -14,6 +15,9 @@
 namespace VZR {
 
 namespace {
+
+// Zero bytes behind a text handed to TinyXML's parser.
+constexpr size_t kParsePadding = 8;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -113,13 +117,32 @@ bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path) {
     if (!path) return false;
     std::FILE* file = Platform::OpenFile(path, "rb");
     if (!file) return false;
-    const bool parsed = doc.LoadFile(file);
+    std::string text;
+    char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+    const bool readError = std::ferror(file) != 0;
     std::fclose(file);
-    if (!parsed) {
+    if (readError) return false;
+
+    // Line endings become line feeds, as TinyXML's own file loader makes them.
+    std::string normalised;
+    normalised.reserve(text.size() + kParsePadding);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') normalised += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n') normalised += '\n';
+    }
+    // TinyXML steps over a whole UTF-8 sequence at once, so a lead byte at the very end of the
+    // text would carry it past a single terminator; the padding stops it.
+    normalised.append(kParsePadding, '\0');
+    doc.Parse(normalised.c_str());
+    if (!doc.Error()) return true;
+    if (doc.ErrorRow() > 0) {
         LogMessage(u"XML file %s does not parse: %S (row %d, column %d)\n", path, doc.ErrorDesc(), doc.ErrorRow(),
                    doc.ErrorCol());
+    } else {
+        LogMessage(u"XML file %s does not parse: %S\n", path, doc.ErrorDesc());
     }
-    return parsed;
+    return false;
 }
 
 bool XmlSaveFile(const TiXmlDocument& doc, const WCHAR* path) {

@@ -67,7 +67,7 @@ bool XmlGetAttributeNarrow(const TiXmlElement* element, const char* name, char* 
 // --- Documents at game paths (backslashes; see platform/VZPlatformFiles.h).
 
 // Loads and parses the file. False when it cannot be opened or does not parse (the parse
-// error is logged with its row and column); doc then holds no usable content.
+// error is logged, with its row and column when known); doc then holds no usable content.
 bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path);
 // Writes the document as TinyXML prints it. The file is replaced only once every byte is on
 // disk; false (old file untouched) on any failure.

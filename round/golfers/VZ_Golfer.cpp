@@ -8,6 +8,7 @@
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_MulliganOption.h"
+#include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {
 
@@ -27,6 +28,16 @@ std::u16string BaseName(const WCHAR* file) {
     GetFileNameFromPath(name, file);
     ChangeFileExtension(name, u"");
     return name;
+}
+
+// The first golfer of the round's players other than self, or null: the match-play opponent.
+const VZ_Golfer* FirstOpponent(const VZ_BaseGameModeData& round, const VZ_Golfer* self) {
+    for (const auto& golfer : round.Players) {
+        if (golfer.get() != self) {
+            return golfer.get();
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -337,6 +348,18 @@ int VZ_Golfer::GetScoreValue(int scoring) const {
         case 4: return SkinsScore;
         default: return 0;
     }
+}
+
+bool VZ_Golfer::IsDormie(const VZ_BaseGameModeData& round, int currentHole) const {
+    if (round.Scoring != VZ_BaseGameModeData::kScoringMatch) {
+        return false;
+    }
+    const VZ_Golfer* opponent = FirstOpponent(round, this);
+    if (!opponent) {
+        return false;
+    }
+    const int lead = MatchPlayScore - opponent->MatchPlayScore;
+    return lead > 0 && lead >= round.HolesRemaining(currentHole) + 1;
 }
 
 const VZ_HoleScore* VZ_Golfer::FindHoleScore(int hole) const {

@@ -178,6 +178,8 @@ private:
     int FindInBag(int club) const;
     int ClubOrderPosition(int club) const;
     void StepClub(int direction);
+    void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
+                      int currentHole) const;
     void ReadXmlFields(const TiXmlElement* element);
 };
 

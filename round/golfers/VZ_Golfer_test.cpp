@@ -5,7 +5,9 @@
 #include <cmath>
 #include <tinyxml.h>
 
+#include "foundation/VZ_Language.h"
 #include "round/golfers/VZ_RoundTestData.h"
+#include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {
 namespace {
@@ -152,6 +154,71 @@ TEST(Golfer, GimmieEntersStatisticsAfterTheConcededStroke) {
     VZ_Golfer practice(VZ_Golfer::kTypeComputer);
     practice.EndHoleOnGimmie({4, true}, {-1, 4, course});
     EXPECT_EQ(practice.Profile.Stats.HolesPlayed(), 0);
+}
+
+TEST(Golfer, Dormie) {
+    VZ_BaseGameModeData round;
+    round.Scoring = VZ_BaseGameModeData::kScoringMatch;
+    round.SelectedHoles = {1, 2, 3, 4};
+    auto first = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+    auto second = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* a = first.get();
+    VZ_Golfer* b = second.get();
+    round.AddGolfer(std::move(first));
+    round.AddGolfer(std::move(second));
+    a->MatchPlayScore = 2;
+    // Playing hole 3: holes 3 and 4 are left, and two up is dormie.
+    EXPECT_TRUE(a->IsDormie(round, 3));
+    EXPECT_FALSE(a->IsDormie(round, 2));
+    EXPECT_FALSE(b->IsDormie(round, 3));
+    round.Scoring = VZ_BaseGameModeData::kScoringStroke;
+    EXPECT_FALSE(a->IsDormie(round, 3));
+}
+
+std::u16string ScoreText(const VZ_Golfer& g, const VZ_BaseGameModeData& round, int hole) {
+    WCHAR text[128];
+    g.GetScoreText(text, 128, round, hole);
+    return text;
+}
+
+TEST(Golfer, ScoreText) {
+    VZ_BaseGameModeData round;
+    round.SelectedHoles = {1, 2, 3, 4};
+    auto first = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* a = first.get();
+    round.AddGolfer(std::move(first));
+    const char16_t* strokes[] = {u"E", u"+3", u"-2"};
+    const int values[] = {0, 3, -2};
+    for (int i = 0; i < 3; ++i) {
+        a->StrokePlayScore = values[i];
+        EXPECT_EQ(ScoreText(*a, round, 1), strokes[i]);
+    }
+    a->StablefordScore = 11;
+    a->SkinsScore = 4;
+    round.Scoring = 2;
+    EXPECT_EQ(ScoreText(*a, round, 1), u"11");
+    round.Scoring = 4;
+    EXPECT_EQ(ScoreText(*a, round, 1), u"4");
+    round.Scoring = 7;
+    EXPECT_EQ(ScoreText(*a, round, 1), u"0");
+
+    // Match play: alone, the own holes won; against the first other golfer, up, down or
+    // level, with "Dormie" while the lead equals the holes left.
+    round.Scoring = 3;
+    a->MatchPlayScore = 2;
+    EXPECT_EQ(ScoreText(*a, round, 1), u"2");
+    auto second = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = second.get();
+    round.AddGolfer(std::move(second));
+    b->MatchPlayScore = 2;
+    EXPECT_EQ(ScoreText(*a, round, 1), std::u16string(GetUIString(1001239)));
+    a->MatchPlayScore = 4;
+    EXPECT_EQ(ScoreText(*a, round, 1), u"2 " + std::u16string(GetUIString(1000846)));
+    EXPECT_EQ(ScoreText(*b, round, 1), u"2 " + std::u16string(GetUIString(1000847)));
+    EXPECT_EQ(ScoreText(*a, round, 3),
+              u"2 " + std::u16string(GetUIString(1000846)) + u" - " + GetUIString(1001130));
+    round.RoundOver = 1;
+    EXPECT_EQ(ScoreText(*a, round, 3), u"2 " + std::u16string(GetUIString(1000846)));
 }
 
 TEST(Golfer, ScoreValueByScoring) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 
@@ -114,6 +115,72 @@ TEST(PlayerStats, RoundStats) {
     stats.RoundStats(&g, false, true, true);  // not the whole course
     EXPECT_EQ(stats.Rounds, 2);
     EXPECT_EQ(stats.OnlineRounds, 1);
+}
+
+}  // namespace
+}  // namespace VZR
+
+namespace VZR {
+namespace {
+
+std::u16string Metres(float metres, int flags) {
+    return Platform::FormatWide(u"%.1f m/%d", static_cast<double>(metres), flags);
+}
+
+std::u16string Label(DWORD id) {
+    return GetUIString(id);
+}
+
+TEST(PlayerStats, TextListOfANewProfile) {
+    VZ_PlayerDataStats stats;
+    std::vector<std::u16string> lines;
+    stats.FillTextList(lines, Metres);
+    // No rounds, drive, putt or chip-in: those lines are left out.
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], Label(1001246) + u":\t0");
+    EXPECT_EQ(lines[1], Label(1001247) + u":\t0");
+    EXPECT_EQ(lines[2], Label(1000629) + u":\t0");
+    EXPECT_EQ(lines[9], Label(1000643) + u":\t0.0");  // zero divisor shows 0.0
+    EXPECT_EQ(lines[12], Label(1001250) + u":\t0.0 %");
+    EXPECT_EQ(lines[15], Label(1000640) + u":\t0.0 m/3");
+}
+
+TEST(PlayerStats, TextListWithRecords) {
+    VZ_PlayerDataStats stats;
+    stats.Rounds = 2;
+    stats.BestRound = -3;
+    stats.RoundTotal = 1;
+    stats.Par4Holes = 4;
+    stats.Par4Strokes = 18;
+    stats.Birdies = 1;
+    stats.LongestDrive = 250.0f;
+    stats.DriveTotal = 400.0f;
+    stats.Drives = 2;
+    stats.LongestDriveHole = 7;
+    Platform::WideCopy(stats.LongestDriveCourse, 128, u"Links");
+    stats.LongestPutt = 9.5f;
+    stats.Putts = 6;
+    stats.LongestChipIn = 12.0f;
+    stats.LongestChipInHole = 2;
+    Platform::WideCopy(stats.LongestChipInCourse, 128, u"Dunes");
+    stats.Scrambles = 1;
+    stats.GreensInReg = 2;
+    stats.OnlineRounds = 4;
+    stats.OnlineWins = 1;
+    std::vector<std::u16string> lines;
+    stats.FillTextList(lines, Metres);
+    ASSERT_EQ(lines.size(), 16u + 2u + 3u + 3u + 1u);
+    EXPECT_EQ(lines[2], Label(1001248) + u":\t" + Platform::FormatWide(GetUIString(1000488), 3));
+    EXPECT_EQ(lines[3], Label(1001249) + u":\t" + Label(1000499));  // 1 / 2 truncates to par
+    EXPECT_EQ(lines[12], Label(1000644) + u":\t4.5");
+    EXPECT_EQ(lines[14], Label(1000625) + u":\t250.0 m/7");
+    EXPECT_EQ(lines[15], u"\t(Links " + Label(1000378) + u" 7)");
+    EXPECT_EQ(lines[16], Label(1000642) + u":\t200.0 m/7");
+    EXPECT_EQ(lines[19], Label(1001253) + u":\t1.5");
+    EXPECT_EQ(lines[20], Label(1000628) + u":\t12.0 m/3 (Dunes " + Label(1000378) + u" 2)");
+    EXPECT_EQ(lines[21], Label(1001250) + u":\t25.0 %");
+    EXPECT_EQ(lines[22], Label(1001251) + u":\t25.0 %");
+    EXPECT_EQ(lines[23], Label(1001252) + u":\t50.0 %");
 }
 
 }  // namespace

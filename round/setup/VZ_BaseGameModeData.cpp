@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
 #include "platform/VZPlatformText.h"
@@ -19,6 +20,7 @@ constexpr float kLightWindMax = 3.3525f;
 constexpr float kMediumWindMax = 8.2695f;
 constexpr float kStrongWindMax = 10.728f;
 constexpr float kTwoPi = 6.2831855f;
+constexpr int kTextTee = 1000948;
 
 float RandomUnit() {
     return static_cast<float>(RandomNext()) / 32767.0f;
@@ -28,6 +30,15 @@ float RandomUnit() {
 size_t RandomIndex(size_t n) {
     const float r = RandomUnit();
     return static_cast<size_t>(r * (static_cast<float>(n) - 1.0f + 0.99f));
+}
+
+// The golfer loads its profile by its name under "Sys\Players": the text after that folder.
+std::u16string NameUnderPlayersFolder(const std::u16string& path) {
+    static const std::u16string folder = u"SYS\\PLAYERS\\";
+    std::u16string upper = path;
+    Platform::WideUpperInPlace(upper.data());
+    const size_t at = upper.find(folder);
+    return at == std::u16string::npos ? path : path.substr(at + folder.size());
 }
 
 }  // namespace
@@ -205,6 +216,19 @@ int VZ_BaseGameModeData::NextSelectedHole(int currentHole) const {
     return (it + 1 == SelectedHoles.end()) ? 0 : *(it + 1);
 }
 
+void VZ_BaseGameModeData::GetTeeName(WCHAR* text, size_t capacity) const {
+    if (!text || capacity == 0) {
+        return;
+    }
+    const auto tee = std::find_if(TeeList.begin(), TeeList.end(),
+                                  [this](const VZ_TeeRecord& t) { return t.Number == Tee; });
+    if (tee != TeeList.end() && tee->Name[0] != 0) {
+        Platform::WideCopy(text, capacity, tee->Name);
+        return;
+    }
+    Platform::FormatWideBuffer(text, capacity, u"%s %d", GetUIString(kTextTee), Tee);
+}
+
 int VZ_BaseGameModeData::ResolvePar(int storedPar, float length) {
     if (storedPar != -1) {
         return storedPar;
@@ -319,15 +343,8 @@ bool VZ_BaseGameModeData::IsRoundWinner(const VZ_Golfer* golfer) const {
 void VZ_BaseGameModeData::CreatePlayers() {
     LogMessage(u"\n=======\nPlayers\n=======\n\n");
     int localId = 1;
-    const std::u16string playersFolder = u"Sys\\Players\\";
     for (const std::u16string& path : ProfilePaths) {
-        // The golfer loads its profile by the name under the players folder.
-        const WCHAR* name = path.c_str();
-        const WCHAR* inFolder = Platform::WideFind(name, playersFolder.c_str());
-        if (inFolder) {
-            name = inFolder + playersFolder.size();
-        }
-        auto golfer = std::make_unique<VZ_Golfer>(name);
+        auto golfer = std::make_unique<VZ_Golfer>(NameUnderPlayersFolder(path).c_str());
         golfer->Team = 2;
         const VZ_PlayerDataPersonal& personal = golfer->Profile.Personal;
         LogMessage(u"Player %d = Human\n", localId);

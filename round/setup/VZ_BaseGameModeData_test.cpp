@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
+#include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_RoundTestData.h"
 
@@ -219,6 +221,25 @@ TEST(GameModeData, HoleBookkeeping) {
     EXPECT_TRUE(data.AllHolesSelected());
 }
 
+TEST(GameModeData, TeeName) {
+    VZ_BaseGameModeData data;
+    WCHAR name[64];
+    data.Tee = 2;
+    data.GetTeeName(name, 64);
+    EXPECT_EQ(std::u16string(name), Platform::FormatWide(u"%s %d", GetUIString(1000948), 2));
+    VZ_TeeRecord white;
+    white.Number = 2;
+    Platform::WideCopy(white.Name, 32, u"White");
+    VZ_TeeRecord blue;
+    blue.Number = 3;
+    data.TeeList = {blue, white};
+    data.GetTeeName(name, 64);
+    EXPECT_EQ(std::u16string(name), u"White");
+    data.Tee = 3;  // a tee without a name
+    data.GetTeeName(name, 64);
+    EXPECT_EQ(std::u16string(name), Platform::FormatWide(u"%s %d", GetUIString(1000948), 3));
+}
+
 TEST(GameModeData, ShuffleKeepsEveryGolferOnce) {
     SeedRandom(7);
     Round none(0, 0);
@@ -390,6 +411,11 @@ TEST(GameModeData, CreatePlayersAndEndRound) {
     withDefault.LoadDefaultPlayer(u"Nobody.PLR");
     withDefault.LoadDefaultPlayer(u"");
     EXPECT_EQ(withDefault.ProfilePaths.size(), 1u);
+
+    // A removed human golfer takes its player file out of the set-up.
+    data.RemoveGolfer(data.Players[0].get());
+    EXPECT_TRUE(data.ProfilePaths.empty());
+    EXPECT_EQ(data.Players.size(), 2u);
 }
 
 }  // namespace

@@ -54,6 +54,14 @@ void VZ_BaseTemplate::CopyField(WCHAR* field, int capacity, const WCHAR* text) {
     Platform::WideCopy(field, static_cast<size_t>(capacity), text ? text : u"");
 }
 
+void VZ_BaseTemplate::CopyStoredField(WCHAR* field, int capacity, const WCHAR* source, int sourceCapacity) {
+    if (capacity <= 0) return;
+    size_t count = Platform::WideLengthBounded(source, static_cast<size_t>(sourceCapacity));
+    if (count > static_cast<size_t>(capacity - 1)) count = static_cast<size_t>(capacity - 1);
+    for (size_t i = 0; i < count; ++i) field[i] = source[i];
+    field[count] = 0;
+}
+
 bool VZ_BaseTemplate::EqualNoCaseAZ(const WCHAR* a, const WCHAR* b) {
     auto upper = [](WCHAR c) -> WCHAR { return (c >= u'a' && c <= u'z') ? static_cast<WCHAR>(c - 32) : c; };
     for (;; ++a, ++b) {

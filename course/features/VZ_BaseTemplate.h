@@ -95,6 +95,8 @@ protected:
     // Copies a wide text into a fixed field of capacity characters, cut and terminated; an
     // empty text for null.
     static void CopyField(WCHAR* field, int capacity, const WCHAR* text);
+    // The same from a stored field of sourceCapacity characters that need not be terminated.
+    static void CopyStoredField(WCHAR* field, int capacity, const WCHAR* source, int sourceCapacity);
     // Equality of two texts ignoring the case of A to Z only.
     static bool EqualNoCaseAZ(const WCHAR* a, const WCHAR* b);
 

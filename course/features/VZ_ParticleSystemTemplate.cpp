@@ -142,8 +142,8 @@ bool VZ_ParticleSystemTemplate::ReadChunk(VZ_FileStream* stream) {
         return false;
     }
     m_xID = record.m_xData.xID;
-    CopyField(m_szName, kNameLength, record.m_xData.szName);
-    CopyField(m_szTexturePath, kPathLength, record.m_xData.szTexturePath);
+    CopyStoredField(m_szName, kNameLength, record.m_xData.szName, kNameLength);
+    CopyStoredField(m_szTexturePath, kPathLength, record.m_xData.szTexturePath, kPathLength);
     record.GetWords(words);
     std::memcpy(&m_xParams, words, sizeof words);
     return true;

@@ -57,7 +57,7 @@ void VZ_UniqueID::Generate()
     Platform::GetUnixTime(seconds, milliseconds);
     m_iSeconds = static_cast<INT>(static_cast<DWORD>(static_cast<UINT64>(seconds)));
     m_iMilliseconds = milliseconds;
-    m_iSerial = s_iSerialCounter++;
+    m_iSerial = s_iSerialCounter.fetch_add(1);
     m_xGuid = GUID{};
     Platform::CreateGuid(m_xGuid);
 }

@@ -10,9 +10,11 @@
 // The null identifier, meaning "none", is all 28 bytes zero.
 // Text form: "%d-%d-%d-%s" with the GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
 //
-// Thread: Generate and the serial counter on the main thread only. ToString's buffer is per
+// Thread: Generate may be called from any thread (the serial counter is atomic). ToString's buffer is per
 // thread and overwritten by that thread's next call; callers copy it at once.
 #pragma once
+
+#include <atomic>
 
 #include <cstddef>
 
@@ -52,8 +54,8 @@ public:
     // the other to 1).
     static const VZ_UniqueID& GetNull() { return s_xNull; }
     static void ClearNull() { s_xNull.Clear(); }
-    static void SetSerialCounter(INT value) { s_iSerialCounter = value; }
-    static INT GetSerialCounter() { return s_iSerialCounter; }
+    static void SetSerialCounter(INT value) { s_iSerialCounter.store(value); }
+    static INT GetSerialCounter() { return s_iSerialCounter.load(); }
 
 private:
     INT m_iSeconds = 0;
@@ -62,7 +64,8 @@ private:
     GUID m_xGuid{};
 
     static VZ_UniqueID s_xNull;
-    static inline INT s_iSerialCounter = 1;
+    // Atomic: the game server's thread generates identifiers for its data channels too.
+    static inline std::atomic<INT> s_iSerialCounter{1};
 };
 
 static_assert(sizeof(VZ_UniqueID) == VZ_UniqueID::kStoredSize, "VZ_UniqueID is 28 bytes");

@@ -11,6 +11,9 @@
 // list lock is taken first. Threads stop cooperatively: every wait is bounded and watches
 // the stop flag, and Stop joins them; no thread is ever killed.
 //
+// A subclass whose slots the threads call stops the server in its own destructor: the base
+// destructor stops it too, but by then the subclass is gone.
+//
 // Only joined connections (those that sent their player record) receive relays and
 // broadcasts, count for AllPlayersAtStage and appear in the player lists; a connection that
 // does not join within the join time-out is closed.
@@ -85,9 +88,11 @@ public:
     // One step of accepting (service thread).
     void AcceptConnection();
 
-protected:
-    // The list lock, re-entrant; and the list itself, to be walked with the lock held.
+    // The list lock (re-entrant): taken before any connection's lock.
     VZ_CriticalSection& GetListLock() { return m_ListLock; }
+
+protected:
+    // The list, to be walked with the list lock held.
     const std::vector<std::unique_ptr<VZ_ServerConnection>>& GetConnections() const { return m_Connections; }
 
 private:

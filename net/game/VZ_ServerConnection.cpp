@@ -99,6 +99,8 @@ void VZ_ServerConnection::Dispatch()
 void VZ_ServerConnection::Handle(VZ_NetMessage& message)
 {
     const WORD id = message.GetID();
+    if (!m_bHasPlayer.load() && id != MSGID_SERVER_INFO && id != MSGID_CLIENT_INFO)
+        return;
     const int size = GetClientPayloadSize(id);
     if (size == kUnknownMessage) {
         std::printf("Unhandled message (ID %d)\n", int(id));
@@ -106,8 +108,6 @@ void VZ_ServerConnection::Handle(VZ_NetMessage& message)
     }
     if (size != kVariablePayload && message.GetLength() != size)
         return;  // every fixed payload must have its exact size
-    if (!m_bHasPlayer.load() && id != MSGID_SERVER_INFO && id != MSGID_CLIENT_INFO)
-        return;
     switch (id) {
     case MSGID_SERVER_INFO: SendServerInfo(); break;
     case MSGID_CHAT: RelayChat(message); break;
@@ -142,6 +142,8 @@ void VZ_ServerConnection::StoreClientInfo(const VZ_NetMessage& message)
         return;
     record.m_uPlayerID = m_uPlayerID;
     record.m_uOwnRecord = 0;
+    // Under the list lock, so that no broadcast reaches the newcomer before its welcome.
+    VZ_CriticalSection::Scoped listLock(m_pServer->GetListLock());
     {
         VZ_CriticalSection::Scoped lock(m_Lock);
         m_PlayerRecord = record;

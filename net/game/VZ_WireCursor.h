@@ -7,6 +7,7 @@
 // and never reads past the given bytes. Used by one thread at a time.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 
 #include "VZTypes.h"
@@ -55,6 +56,7 @@ void EncodeRecord(const R& record, BYTE* bytes)
 {
     VZ_WireCursor cursor(bytes, R::kWireSize);
     const_cast<R&>(record).Serialise(cursor);  // a writing cursor only reads the fields
+    assert(cursor.Finish(R::kWireSize) && "the field list must cover the record exactly");
 }
 
 template <class R>

@@ -1,9 +1,7 @@
 #include "net/transport/VZ_SocketWrapper.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
@@ -203,14 +201,15 @@ std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept()
 void VZ_SocketWrapper::Close()
 {
     if (m_hSocket != INVALID_SOCKET) {
-        // Only a connected stream has anything to drain; the drain is bounded (~10 ms).
+        // The stream is shut for sending (the peer gets what was sent, then the end), and
+        // what already arrived is read off so the close does not reset the stream. The drain
+        // never waits: a server closing a hostile or lost peer must not stall its other peers.
         if (m_eType == SocketKind::Stream && GetState() == VZ_SOCKET_CONNECTED) {
             SocketShutdownSend(m_hSocket);
             BYTE scratch[kCloseScratchSize];
             for (int attempt = 0; attempt < kCloseDrainAttempts; ++attempt) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                if (SocketReceive(m_hSocket, scratch, kCloseScratchSize) == 0)
-                    break;
+                if (SocketReceive(m_hSocket, scratch, kCloseScratchSize) <= 0)
+                    break;  // the end of the stream, or nothing more waiting
             }
         }
         SocketClose(m_hSocket);

@@ -8,7 +8,7 @@
 //
 // Frame safety: a TCP frame whose length field exceeds 4092 is a protocol error and closes
 // the connection; a datagram that is not exactly one valid frame is dropped. No call blocks:
-// connects are non-blocking and completed by PollConnected, and Close waits at most ~10 ms.
+// connects are non-blocking and completed by PollConnected, and Close never waits.
 #pragma once
 
 #include <atomic>
@@ -64,7 +64,8 @@ public:
     bool PollConnected();
     // A new wrapper for a pending connection, or none.
     std::unique_ptr<VZ_SocketWrapper> Accept();
-    // Shuts the stream down, drains it briefly, closes; state idle; both rings emptied.
+    // Shuts the stream down, reads off what already arrived, closes, without waiting; state
+    // idle; both rings emptied.
     void Close();
 
     // The frame appended to the send ring; false (nothing written) when it does not fit.

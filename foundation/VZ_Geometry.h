@@ -9,6 +9,7 @@
 
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Plane.h"
+#include "foundation/VZ_PlaneList.h"
 #include "foundation/VZ_Vector2.h"
 #include "foundation/VZ_Vector3.h"
 

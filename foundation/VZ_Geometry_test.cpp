@@ -190,6 +190,7 @@ TEST(VZ_Geometry, SegmentsMeeting)
         {{0, 0}, {1, 1}, {3, 0}, {4, 1}, false, 0, 0, {0, 0}},  // boxes apart
         {{0, 0}, {1, 1}, {1, 0}, {0.6f, 0.4f}, false, 0, 0, {0, 0}}, // lines cross beyond b
         {{0, 0}, {1, 0}, {0, 1}, {1, 1}, false, 0, 0, {0, 0}},  // parallel, apart
+        {{0, 0}, {2, 2}, {1, 0}, {3, 2}, false, 0, 0, {0, 0}},  // parallel, boxes overlap: no flag
     };
     for (const Case& c : aCases)
     {

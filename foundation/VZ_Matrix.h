@@ -9,6 +9,8 @@
 // that need trigonometry live in VZ_Matrix.cpp.
 #pragma once
 
+#include <type_traits>
+
 namespace VZR
 {
 struct VZ_Vector3;
@@ -103,6 +105,8 @@ struct VZ_Matrix
     bool operator!=(const VZ_Matrix& o) const { return !(*this == o); }
 };
 
+static_assert(std::is_trivially_copyable_v<VZ_Matrix> && std::is_trivially_default_constructible_v<VZ_Matrix>,
+              "held in records, pools and arrays");
 static_assert(sizeof(VZ_Matrix) == 64, "sixteen packed floats");
 
 inline VZ_Matrix operator*(const VZ_Matrix& a, const VZ_Matrix& b)

@@ -1,4 +1,4 @@
-// Planes (a, b, c, d) and ordered lists of them.
+// Plane (a, b, c, d).
 //
 // A point p lies inside (on the positive side) when a*p.x + b*p.y + c*p.z + d >= 0. Frustum and
 // box planes point their normals inwards. Plain values; any thread.
@@ -36,32 +36,5 @@ struct VZ_Plane
     }
 
     VZ_Plane Reversed() const { return {-a, -b, -c, -d}; }
-};
-
-// An ordered list of planes in the caller's storage: the shadow volume of a frustum swept along
-// the light needs at most 6 face planes and 12 silhouette edges.
-class VZ_PlaneList
-{
-  public:
-    static constexpr int kCapacity = 18;
-
-    int Count() const { return m_iCount; }
-    const VZ_Plane& operator[](int i) const { return m_axPlanes[i]; }
-    const VZ_Plane* begin() const { return m_axPlanes; }
-    const VZ_Plane* end() const { return m_axPlanes + m_iCount; }
-    void Clear() { m_iCount = 0; }
-
-    // False (the list unchanged) when full.
-    bool Append(const VZ_Plane& xPlane)
-    {
-        if (m_iCount >= kCapacity)
-            return false;
-        m_axPlanes[m_iCount++] = xPlane;
-        return true;
-    }
-
-  private:
-    VZ_Plane m_axPlanes[kCapacity];
-    int m_iCount = 0;
 };
 } // namespace VZR

@@ -4,6 +4,8 @@
 // thread. Default construction leaves the components undefined; VZ_Vector2{} is (0, 0).
 #pragma once
 
+#include <type_traits>
+
 #include "foundation/VZ_Maths.h"
 
 namespace VZR
@@ -28,6 +30,9 @@ struct VZ_Vector2
     bool operator==(const VZ_Vector2& o) const { return Equals(*this, o); }
     bool operator!=(const VZ_Vector2& o) const { return NotEquals(*this, o); }
 };
+
+static_assert(std::is_trivially_copyable_v<VZ_Vector2> && std::is_trivially_default_constructible_v<VZ_Vector2>,
+              "held in records, pools and arrays");
 
 inline VZ_Vector2 operator*(float s, const VZ_Vector2& v) { return {s * v.x, s * v.y}; }
 

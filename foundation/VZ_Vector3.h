@@ -7,6 +7,8 @@
 // the inputs. Everything is inline: these sit in the inner loops of terrain, physics and picking.
 #pragma once
 
+#include <type_traits>
+
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
 
@@ -128,6 +130,8 @@ struct VZ_Vector3
     bool operator!=(const VZ_Vector3& o) const { return NotEquals(*this, o); }
 };
 
+static_assert(std::is_trivially_copyable_v<VZ_Vector3> && std::is_trivially_default_constructible_v<VZ_Vector3>,
+              "held in records, pools and arrays");
 static_assert(sizeof(VZ_Vector3) == 12, "three packed floats");
 
 inline VZ_Vector3 operator*(float s, const VZ_Vector3& v) { return {s * v.x, s * v.y, s * v.z}; }

@@ -2,6 +2,8 @@
 // A plain value; any thread. Default construction leaves the components undefined.
 #pragma once
 
+#include <type_traits>
+
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
@@ -29,5 +31,7 @@ struct VZ_Vector4
     bool operator!=(const VZ_Vector4& o) const { return !(*this == o); }
 };
 
+static_assert(std::is_trivially_copyable_v<VZ_Vector4> && std::is_trivially_default_constructible_v<VZ_Vector4>,
+              "held in records, pools and arrays");
 static_assert(sizeof(VZ_Vector4) == 16, "four packed floats");
 } // namespace VZR

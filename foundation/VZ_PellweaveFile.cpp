@@ -1,0 +1,344 @@
+#include "foundation/VZ_PellweaveFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_StringUtils.h"
+#include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformText.h"
+
+namespace VZR {
+
+namespace {
+
+constexpr BYTE kMagic[4] = {'Q', 'X', 'V', 0};
+constexpr DWORD kEntrySize = sizeof(PellweaveEntry);
+
+DWORD GetWord(const BYTE* at)
+{
+    return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 8 | static_cast<DWORD>(at[2]) << 16 |
+           static_cast<DWORD>(at[3]) << 24;
+}
+
+void PutWord(BYTE* at, DWORD value)
+{
+    at[0] = static_cast<BYTE>(value);
+    at[1] = static_cast<BYTE>(value >> 8);
+    at[2] = static_cast<BYTE>(value >> 16);
+    at[3] = static_cast<BYTE>(value >> 24);
+}
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Length of a stored name, never past its field.
+size_t NameLength(const PellweaveEntry& entry)
+{
+    return strnlen(entry.szName, kPellweaveNameSize);
+}
+
+// The entry's fields as a little-endian 268-byte record.
+void EncodeEntry(BYTE out[kEntrySize], const char* name, DWORD offset, DWORD size)
+{
+    std::memset(out, 0, kEntrySize);
+    std::memcpy(out, name, strnlen(name, kPellweaveNameSize - 1));
+    PutWord(out + kPellweaveNameSize, offset);
+    PutWord(out + kPellweaveNameSize + 4, size);
+}
+
+// Entries are laid out in memory as on disk; on this little-endian machine the words need
+// no swapping once the bytes are in place.
+static_assert(offsetof(PellweaveEntry, dwOffset) == 260 && offsetof(PellweaveEntry, dwSize) == 264,
+              "entry fields lie as stored");
+
+}  // namespace
+
+VZ_PellweaveFile::VZ_PellweaveFile() = default;
+
+VZ_PellweaveFile::VZ_PellweaveFile(const WCHAR* path)
+{
+    Open(path);
+}
+
+VZ_PellweaveFile::VZ_PellweaveFile(void* block, DWORD size)
+{
+    OpenMemory(block, size);
+}
+
+VZ_PellweaveFile::~VZ_PellweaveFile()
+{
+    Close();
+}
+
+bool VZ_PellweaveFile::Open(const WCHAR* path)
+{
+    Close();
+    m_dwStatus = kStatusMissing;
+    if (!path || !FileExists(path)) return false;
+    m_pFile = Platform::OpenFile(path, "rb");
+    if (!m_pFile) return false;
+    if (fseeko(m_pFile, 0, SEEK_END) != 0 || ftello(m_pFile) < 0) {
+        Close();
+        m_dwStatus = kStatusMissing;
+        return false;
+    }
+    m_qwArchiveSize = static_cast<UINT64>(ftello(m_pFile));
+    if (fseeko(m_pFile, 0, SEEK_SET) != 0 || !ReadHeader()) {
+        Close();
+        m_dwStatus = kStatusBadHeader;
+        return false;
+    }
+    m_dwStatus = kStatusOpen;
+    return true;
+}
+
+bool VZ_PellweaveFile::OpenMemory(void* block, DWORD size)
+{
+    Close();
+    m_pBlock = static_cast<BYTE*>(block);
+    m_dwBlockSize = size;
+    m_qwArchiveSize = size;
+    // The directory is used in place as PellweaveEntry records.
+    const bool aligned = reinterpret_cast<uintptr_t>(block) % alignof(PellweaveEntry) == 0;
+    if (!block || !aligned || !ReadHeader() || !LoadDirectory()) {
+        Forget();
+        m_dwStatus = kStatusBadHeader;
+        return false;
+    }
+    m_dwStatus = kStatusOpen;
+    return true;
+}
+
+bool VZ_PellweaveFile::ReadHeaderBytes(BYTE header[kPellweaveHeaderSize])
+{
+    if (m_pFile) return std::fread(header, 1, kPellweaveHeaderSize, m_pFile) == kPellweaveHeaderSize;
+    if (!m_pBlock || m_dwBlockSize < kPellweaveHeaderSize) return false;
+    std::memcpy(header, m_pBlock, kPellweaveHeaderSize);
+    return true;
+}
+
+bool VZ_PellweaveFile::ParseHeader(const BYTE header[kPellweaveHeaderSize])
+{
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
+    m_dwMagic = GetWord(header);
+    m_dwHeaderSize = GetWord(header + 4);
+    m_dwDirectorySize = GetWord(header + 8);
+    m_dwDataOffset = GetWord(header + 12);
+    m_dwReserved = GetWord(header + 16);
+    m_dwEntryCount = m_dwDirectorySize / kEntrySize;
+    return m_dwEntryCount > 0;
+}
+
+bool VZ_PellweaveFile::ReadHeader()
+{
+    BYTE header[kPellweaveHeaderSize];
+    return ReadHeaderBytes(header) && ParseHeader(header);
+}
+
+bool VZ_PellweaveFile::DirectoryFits() const
+{
+    return kPellweaveHeaderSize + static_cast<UINT64>(m_dwEntryCount) * kEntrySize <= m_qwArchiveSize;
+}
+
+bool VZ_PellweaveFile::LoadDirectory()
+{
+    if (m_pDirectory) return true;
+    if (m_dwEntryCount == 0) return false;
+    if (!DirectoryFits()) {
+        m_dwStatus = kStatusBadHeader;
+        return false;
+    }
+    if (m_pBlock) {
+        m_pDirectory = reinterpret_cast<PellweaveEntry*>(m_pBlock + kPellweaveHeaderSize);
+    } else {
+        if (!m_pFile) return false;
+        m_pOwnedDirectory.reset(new (std::nothrow) PellweaveEntry[m_dwEntryCount]);
+        if (!m_pOwnedDirectory) {
+            m_dwStatus = kStatusNoMemory;
+            return false;
+        }
+        if (fseeko(m_pFile, kPellweaveHeaderSize, SEEK_SET) != 0 ||
+            std::fread(m_pOwnedDirectory.get(), kEntrySize, m_dwEntryCount, m_pFile) != m_dwEntryCount) {
+            m_pOwnedDirectory.reset();
+            m_dwStatus = kStatusBadHeader;
+            return false;
+        }
+        m_pDirectory = m_pOwnedDirectory.get();
+    }
+    UpperCaseNames();
+    return true;
+}
+
+void VZ_PellweaveFile::UpperCaseNames()
+{
+    for (DWORD i = 0; i < m_dwEntryCount; ++i) {
+        PellweaveEntry& entry = m_pDirectory[i];
+        const size_t length = NameLength(entry);
+        for (size_t c = 0; c < length; ++c) entry.szName[c] = UpperAscii(entry.szName[c]);
+    }
+}
+
+const PellweaveEntry* VZ_PellweaveFile::GetEntry(DWORD index) const
+{
+    return (m_pDirectory && index < m_dwEntryCount) ? &m_pDirectory[index] : nullptr;
+}
+
+const PellweaveEntry* VZ_PellweaveFile::FindEntry(const char* name, DWORD* index) const
+{
+    if (!name || !m_pDirectory) return nullptr;
+    const size_t length = strnlen(name, kPellweaveNameSize);
+    if (length >= kPellweaveNameSize) return nullptr;  // longer than any stored name
+    char upper[kPellweaveNameSize];
+    for (size_t c = 0; c < length; ++c) upper[c] = UpperAscii(name[c]);
+    for (DWORD i = 0; i < m_dwEntryCount; ++i) {
+        const PellweaveEntry& entry = m_pDirectory[i];
+        if (NameLength(entry) == length && std::memcmp(entry.szName, upper, length) == 0) {
+            if (index) *index = i;
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool VZ_PellweaveFile::EntryFits(const PellweaveEntry& entry) const
+{
+    const UINT64 start = static_cast<UINT64>(m_dwDataOffset) + entry.dwOffset;
+    return start <= m_qwArchiveSize && entry.dwSize <= m_qwArchiveSize - start;
+}
+
+void VZ_PellweaveFile::ReadEntry(DWORD index, BYTE** data, DWORD* size)
+{
+    if (data) *data = nullptr;
+    if (size) *size = 0;
+    const PellweaveEntry* entry = GetEntry(index);
+    if (!data || !size || !entry || entry->dwSize == 0 || !EntryFits(*entry)) return;
+    const UINT64 start = static_cast<UINT64>(m_dwDataOffset) + entry->dwOffset;
+    std::unique_ptr<BYTE[]> bytes(new (std::nothrow) BYTE[entry->dwSize]);
+    if (!bytes) return;
+    if (m_pBlock) {
+        std::memcpy(bytes.get(), m_pBlock + start, entry->dwSize);
+    } else if (!m_pFile || fseeko(m_pFile, static_cast<off_t>(start), SEEK_SET) != 0 ||
+               std::fread(bytes.get(), 1, entry->dwSize, m_pFile) != entry->dwSize) {
+        return;
+    }
+    *data = bytes.release();
+    *size = entry->dwSize;
+}
+
+void VZ_PellweaveFile::ReadEntryByName(const char* name, BYTE** data, DWORD* size)
+{
+    DWORD index = 0;
+    if (FindEntry(name, &index)) ReadEntry(index, data, size);
+}
+
+bool VZ_PellweaveFile::GetEntryLocation(DWORD index, const BYTE** address, DWORD* size) const
+{
+    const PellweaveEntry* entry = GetEntry(index);
+    if (!m_pBlock || !entry || !address || !size || !EntryFits(*entry)) return false;
+    *address = m_pBlock + m_dwDataOffset + entry->dwOffset;
+    *size = entry->dwSize;
+    return true;
+}
+
+void VZ_PellweaveFile::Forget()
+{
+    m_pDirectory = nullptr;
+    m_pOwnedDirectory.reset();
+    m_pBlock = nullptr;
+    m_dwBlockSize = 0;
+    m_qwArchiveSize = 0;
+    m_dwEntryCount = 0;
+}
+
+void VZ_PellweaveFile::Close()
+{
+    if (m_pFile) {
+        std::fclose(m_pFile);
+        m_pFile = nullptr;
+    }
+    Forget();
+    m_xFiles.clear();
+}
+
+bool VZ_PellweaveFile::AddFile(const WCHAR* sourcePath, const WCHAR* storedName)
+{
+    SourceFile file;
+    if (!Platform::WideCopy(file.szSource, MAX_PATH, sourcePath ? sourcePath : u"") ||
+        !Platform::WideCopy(file.szName, MAX_PATH, storedName ? storedName : u""))
+        return false;
+    m_xFiles.push_back(file);
+    return true;
+}
+
+void VZ_PellweaveFile::SetOutputPath(const WCHAR* path)
+{
+    Platform::WideCopy(m_szOutputPath, MAX_PATH, path ? path : u"");
+}
+
+bool VZ_PellweaveFile::Write()
+{
+    m_szFailedFile[0] = 0;
+    VZ_FileStream stream;
+    if (!stream.OpenWrite(m_szOutputPath)) return false;
+    if (!WriteArchive(stream)) {
+        stream.Discard();
+        return false;
+    }
+    return stream.Close();
+}
+
+// Header and directory first (sizes taken up front), then each file's bytes; a file that
+// cannot be read, or whose size changed meanwhile, ends the write and is named.
+bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
+{
+    const UINT64 count = m_xFiles.size();
+    const UINT64 dataOffset = kPellweaveHeaderSize + count * kEntrySize;
+    if (dataOffset > UINT32_MAX) return false;
+
+    std::vector<BYTE> directory(static_cast<size_t>(count) * kEntrySize);
+    std::vector<DWORD> sizes;
+    UINT64 running = 0;
+    for (size_t i = 0; i < m_xFiles.size(); ++i) {
+        const SourceFile& file = m_xFiles[i];
+        Platform::WideCopy(m_szFailedFile, MAX_PATH, file.szSource);
+        char name[kPellweaveNameSize];
+        uint64_t size = 0;
+        if (!FileExists(file.szSource) || !Platform::GetFileSize(file.szSource, size)) return false;
+        std::FILE* probe = Platform::OpenFile(file.szSource, "rb");
+        if (!probe) return false;
+        std::fclose(probe);
+        if (!WideToNarrow(name, file.szName, kPellweaveNameSize)) return false;
+        if (running + size > UINT32_MAX) return false;
+        EncodeEntry(&directory[i * kEntrySize], name, static_cast<DWORD>(running), static_cast<DWORD>(size));
+        sizes.push_back(static_cast<DWORD>(size));
+        running += size;
+    }
+    m_szFailedFile[0] = 0;
+
+    BYTE header[kPellweaveHeaderSize];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    PutWord(header + 4, kPellweaveHeaderSize);
+    PutWord(header + 8, static_cast<DWORD>(count * kEntrySize));
+    PutWord(header + 12, static_cast<DWORD>(dataOffset));
+    PutWord(header + 16, 0);
+    if (stream.Write(header, sizeof header) != sizeof header) return false;
+    if (!directory.empty() && stream.Write(directory.data(), static_cast<DWORD>(directory.size())) != directory.size())
+        return false;
+
+    UINT64 expectedEnd = dataOffset;
+    for (size_t i = 0; i < m_xFiles.size(); ++i) {
+        expectedEnd += sizes[i];
+        if (!CopyFileToStream(m_xFiles[i].szSource, &stream) || stream.Tell() != expectedEnd || stream.HasError()) {
+            Platform::WideCopy(m_szFailedFile, MAX_PATH, m_xFiles[i].szSource);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace VZR

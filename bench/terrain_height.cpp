@@ -1,0 +1,239 @@
+// Terrain ground queries and the loading of the terrain section.
+//
+// A million random GetHeight calls on a terrain of about 300,000 vertices (a 4096-metre root
+// refined to 16-metre leaves, with finer patches) against bilinear interpolation on a plain
+// height grid of the same vertex spacing, the floor for this query; BM_GetHeightOverGrid
+// reports the ratio. Random points over 40 MB of tree measure the walk's cache misses; the
+// physics asks near one point again and again (BM_GetHeightLocal). Then GetNormal, and reading
+// a section of 300,000 vertices.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
+#include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTTestSupport.h"
+#include "terrain/VZ_TerrainSection.h"
+
+using namespace VZR;
+
+namespace
+{
+constexpr float kHalf = 2048.0f;
+constexpr int kUniformLevel = 8;       // 16-metre leaves, 8-metre vertex spacing
+constexpr int kGridSize = 513;         // vertices per side at that spacing
+constexpr int kQueries = 1000000;
+constexpr int kTargetVertices = 300000;
+
+float Ground(float x, float z)
+{
+    return 20.0f * std::sin(x * 0.003f) * std::cos(z * 0.002f) + 3.0f * std::sin(x * 0.05f + z * 0.03f);
+}
+
+void SplitUniform(VZ_QTNode* pxNode, int iLevels)
+{
+    if (pxNode->m_sLevel >= iLevels || !pxNode->Split())
+        return;
+    for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
+        SplitUniform(pxChild, iLevels);
+}
+
+struct Terrain
+{
+    VZ_QTNode* pxRoot = nullptr;
+    size_t uVertices = 0;
+    std::vector<float> afGrid; // kGridSize x kGridSize heights, row by z
+    std::vector<float> afX, afZ;
+
+    Terrain()
+    {
+        pxRoot = QTTest::MakeLeafRoot(kHalf);
+        SplitUniform(pxRoot, kUniformLevel);
+        std::mt19937 xRandom(42);
+        std::uniform_real_distribution<float> xCoord(-kHalf, kHalf);
+        // Finer patches, as the editor leaves them, up to the vertex count.
+        while ((uVertices = QTTest::DistinctVertices(pxRoot).size()) < kTargetVertices)
+        {
+            for (int i = 0; i < 200; ++i)
+                pxRoot->SplitAtPointToLevel(xCoord(xRandom), xCoord(xRandom), kUniformLevel + 3);
+        }
+        QTTest::ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+                pxVertex->m_vPosition.y = Ground(pxVertex->m_vPosition.x, pxVertex->m_vPosition.z);
+        });
+        pxRoot->RecomputeHeights();
+        pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-1e30f, -1e30f, -1e30f), VZ_Vector3(1e30f, 1e30f, 1e30f)), true);
+
+        afGrid.resize(size_t(kGridSize) * kGridSize);
+        const float fSpacing = 2.0f * kHalf / float(kGridSize - 1);
+        for (int iz = 0; iz < kGridSize; ++iz)
+        {
+            for (int ix = 0; ix < kGridSize; ++ix)
+                afGrid[size_t(iz) * kGridSize + ix] = Ground(-kHalf + ix * fSpacing, -kHalf + iz * fSpacing);
+        }
+        afX.resize(kQueries);
+        afZ.resize(kQueries);
+        for (int i = 0; i < kQueries; ++i)
+        {
+            afX[i] = xCoord(xRandom);
+            afZ[i] = xCoord(xRandom);
+        }
+    }
+    ~Terrain() { VZ_TerrainSection::FreeTree(pxRoot); }
+
+    float GridHeight(float x, float z) const
+    {
+        const float fScale = float(kGridSize - 1) / (2.0f * kHalf);
+        float fu = (x + kHalf) * fScale;
+        float fv = (z + kHalf) * fScale;
+        int iu = static_cast<int>(fu);
+        int iv = static_cast<int>(fv);
+        if (iu >= kGridSize - 1)
+            iu = kGridSize - 2;
+        if (iv >= kGridSize - 1)
+            iv = kGridSize - 2;
+        fu -= float(iu);
+        fv -= float(iv);
+        const float* pfRow = &afGrid[size_t(iv) * kGridSize + iu];
+        const float fLower = pfRow[0] + (pfRow[1] - pfRow[0]) * fu;
+        const float fUpper = pfRow[kGridSize] + (pfRow[kGridSize + 1] - pfRow[kGridSize]) * fu;
+        return fLower + (fUpper - fLower) * fv;
+    }
+};
+
+Terrain& SharedTerrain()
+{
+    static Terrain s_xTerrain;
+    return s_xTerrain;
+}
+
+float SumTerrain(const Terrain& xTerrain)
+{
+    float fSum = 0.0f;
+    for (int i = 0; i < kQueries; ++i)
+        fSum += xTerrain.pxRoot->GetHeight(xTerrain.afX[i], xTerrain.afZ[i]);
+    return fSum;
+}
+
+float SumGrid(const Terrain& xTerrain)
+{
+    float fSum = 0.0f;
+    for (int i = 0; i < kQueries; ++i)
+        fSum += xTerrain.GridHeight(xTerrain.afX[i], xTerrain.afZ[i]);
+    return fSum;
+}
+
+void BM_GetHeight(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    for (auto _ : xState)
+        benchmark::DoNotOptimize(SumTerrain(xTerrain));
+    xState.SetItemsProcessed(xState.iterations() * kQueries);
+    xState.counters["vertices"] = double(xTerrain.uVertices);
+}
+BENCHMARK(BM_GetHeight)->Unit(benchmark::kMillisecond);
+
+void BM_GridBilinear(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    for (auto _ : xState)
+        benchmark::DoNotOptimize(SumGrid(xTerrain));
+    xState.SetItemsProcessed(xState.iterations() * kQueries);
+}
+BENCHMARK(BM_GridBilinear)->Unit(benchmark::kMillisecond);
+
+// The physics' pattern: a ball asks about the ground within a couple of metres, again and
+// again, so the path down the tree stays in the cache.
+void BM_GetHeightLocal(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    for (auto _ : xState)
+    {
+        float fSum = 0.0f;
+        for (int i = 0; i < kQueries; ++i)
+            fSum += xTerrain.pxRoot->GetHeight(100.0f + xTerrain.afX[i] * 0.001f, -300.0f + xTerrain.afZ[i] * 0.001f);
+        benchmark::DoNotOptimize(fSum);
+    }
+    xState.SetItemsProcessed(xState.iterations() * kQueries);
+}
+BENCHMARK(BM_GetHeightLocal)->Unit(benchmark::kMillisecond);
+
+// Both loops in each iteration; the counters give nanoseconds per call and their ratio.
+void BM_GetHeightOverGrid(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    double dTerrain = 0.0, dGrid = 0.0;
+    for (auto _ : xState)
+    {
+        const auto xStart = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SumTerrain(xTerrain));
+        const auto xMiddle = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(SumGrid(xTerrain));
+        const auto xEnd = std::chrono::steady_clock::now();
+        dTerrain += std::chrono::duration<double, std::nano>(xMiddle - xStart).count();
+        dGrid += std::chrono::duration<double, std::nano>(xEnd - xMiddle).count();
+    }
+    const double dCalls = double(xState.iterations()) * kQueries;
+    xState.counters["terrain_ns"] = dTerrain / dCalls;
+    xState.counters["grid_ns"] = dGrid / dCalls;
+    xState.counters["ratio"] = dTerrain / dGrid;
+}
+BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond);
+
+void BM_GetNormal(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    for (auto _ : xState)
+    {
+        VZ_Vector3 vSum(0, 0, 0), vNormal(0, 1, 0);
+        for (int i = 0; i < kQueries; ++i)
+        {
+            xTerrain.pxRoot->GetNormal(xTerrain.afX[i], xTerrain.afZ[i], vNormal);
+            vSum += vNormal;
+        }
+        benchmark::DoNotOptimize(vSum);
+    }
+    xState.SetItemsProcessed(xState.iterations() * kQueries);
+}
+BENCHMARK(BM_GetNormal)->Unit(benchmark::kMillisecond);
+
+// Reading the section of the shared terrain: corners, records, variance and every normal.
+void BM_LoadSection(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    const std::string sPath = QTTest::ScratchPath("bench_section.bin");
+    const std::vector<BYTE> auBytes = QTTest::SectionBytes(xTerrain.pxRoot, sPath + ".w");
+    if (auBytes.empty() || !QTTest::WriteFileBytes(sPath, auBytes.data(), auBytes.size()))
+    {
+        xState.SkipWithError("could not write the section");
+        return;
+    }
+    const std::u16string sWide = Platform::ToUtf16(sPath);
+    for (auto _ : xState)
+    {
+        VZ_FileStream xStream;
+        FileSectionHeader xHeader;
+        VZ_QTNode* pxRoot = nullptr;
+        if (!xStream.OpenRead(sWide.c_str()) || !xHeader.Read(&xStream) ||
+            !VZ_TerrainSection::Read(xStream, xHeader.dwLength, nullptr, pxRoot))
+        {
+            xState.SkipWithError("could not read the section");
+            break;
+        }
+        xState.PauseTiming();
+        VZ_TerrainSection::FreeTree(pxRoot);
+        xState.ResumeTiming();
+    }
+    std::remove(sPath.c_str());
+    xState.counters["vertices"] = double(xTerrain.uVertices);
+    xState.counters["bytes"] = double(auBytes.size());
+    xState.SetItemsProcessed(xState.iterations() * int64_t(xTerrain.uVertices));
+}
+BENCHMARK(BM_LoadSection)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,243 @@
+// One cell of the terrain quadtree: the course ground as a restricted quadtree of shared height
+// vertices, centred on the world origin in the x-z plane.
+//
+// Every leaf is a square drawn and queried as a fan of eight triangles around its centre
+// vertex; the midpoint of an edge is the finer neighbour's vertex when the neighbour across it
+// has children, else the average of the edge's corners, so the ground stays continuous across
+// a change of level. The tree is restricted (leaves sharing an edge differ by at most one
+// level): Split balances coarser neighbours first and TryMerge refuses merges that would break
+// it. No node is deeper than level 31.
+//
+// Orientation: +y up, +z north, +x east. Vertex slots: 0 NW (min x, max z), 1 NE, 2 SE,
+// 3 SW (min x, min z), 4 centre. Children: 0 north-west quarter, 1 north-east, 2 south-east,
+// 3 south-west (all four or none; child 0 decides). Neighbours: 0 N (across NW-NE), 1 E,
+// 2 S, 3 W; the opposite of k is (k + 2) mod 4. A neighbour link refers to the adjacent node
+// of the same level when one exists, else to the adjacent coarser leaf; null on the outer
+// boundary.
+//
+// Owner: the course owns the root; nodes and vertices come from the program-wide pools
+// (QTNodePool, QTVertexPool) and go back with FreeNode / FreeSubtree. The node owns its
+// triangle mesh. Units: metres. Thread: main thread only; nothing is locked.
+//
+// The height queries (GetHeight, GetNormal) are called many times per physics substep: they
+// walk the tree by comparisons only and allocate nothing.
+#pragma once
+
+#include <functional>
+#include <type_traits>
+
+#include "VZTypes.h"
+#include "foundation/VZ_AABB.h"
+#include "foundation/VZ_ObjectPool.h"
+#include "foundation/VZ_Vector3.h"
+#include "terrain/VZ_QTVertex.h"
+
+namespace VZR
+{
+class VZ_BitReader;
+class VZ_Entity;
+class VZ_FileStream;
+class VZ_QTSectionCursor;
+class VZ_TriMesh;
+
+// Vertex slots, children and neighbour directions.
+enum : int
+{
+    VZ_QT_NW = 0,
+    VZ_QT_NE = 1,
+    VZ_QT_SE = 2,
+    VZ_QT_SW = 3,
+    VZ_QT_CENTRE = 4,
+};
+enum : int
+{
+    VZ_QT_NORTH = 0,
+    VZ_QT_EAST = 1,
+    VZ_QT_SOUTH = 2,
+    VZ_QT_WEST = 3,
+};
+
+// Bits of VZ_QTNode::m_wFlags.
+enum : WORD
+{
+    VZ_QTN_MERGEABLE = 0x01,     // set by the marking passes
+    VZ_QTN_MERGE_TESTING = 0x02, // only while TryMerge checks this family's neighbours
+    VZ_QTN_DRAPED_BATCH = 0x04,  // the course keeps a draped triangle batch for this node
+};
+
+class VZ_QTNode
+{
+  public:
+    static constexpr int kPerBlock = 32768;
+    static constexpr int kMaxLevel = 31;
+
+    // Tests whether a point lies inside a line (the point-in-area test of the course features).
+    using LineTest = std::function<bool(const VZ_Vector3&)>;
+    // Receives the triangle mesh of each mesh node (VisitMeshNodes).
+    using MeshVisitor = std::function<void(VZ_TriMesh*)>;
+
+    VZ_QTVertex* m_apxVertices[5] = {};  // NW, NE, SE, SW, centre
+    VZ_QTNode* m_apxChildren[4] = {};
+    VZ_QTNode* m_apxNeighbours[4] = {};  // N, E, S, W
+    SHORT m_sMinHeight = 0;              // lowest whole height below the node, less 1
+    SHORT m_sMaxHeight = 0;              // highest whole height below the node, plus 1
+    SHORT m_sLevel = 0;                  // 0 at the root
+    WORD m_wFlags = 0;                   // VZ_QTN_*
+    float m_fVariance = 0.0f;            // largest height error of the subtree
+    void* m_apvCutPolygons[3] = {};      // area pieces, leaf fan and visible pieces while the
+                                         // node's mesh is cut; owned by the mesh builder
+    VZ_TriMesh* m_pxTriMesh = nullptr;   // owned
+    VZ_PoolLinks<VZ_QTNode> m_xPoolLinks; // pool links; m_pxNextFree is the walk's queue link
+                                          // while the node is in use
+
+    bool HasChildren() const { return m_apxChildren[0] != nullptr; }
+    const VZ_Vector3& Corner(int iSlot) const { return m_apxVertices[iSlot]->m_vPosition; }
+
+    // ---- Pools, vertices and nodes ----------------------------------------------------------
+
+    // A vertex at the position with the normal up and use count 1; null when no slot is had.
+    static VZ_QTVertex* NewVertex(const VZ_Vector3& vPosition);
+    // Lowers the use count; at 0 the vertex leaves the height layer's marked lists and goes
+    // back to the pool.
+    static void ReleaseVertex(VZ_QTVertex* pxVertex);
+    // A cleared node (every reference null, level 0, flags 0); null when no slot is had.
+    static VZ_QTNode* NewNode();
+    // Releases the node's five vertices (corners in slot order, then the centre), destroys its
+    // triangle mesh and returns it to the pool. Its children are not touched.
+    static void FreeNode(VZ_QTNode* pxNode);
+    // Frees every descendant, deepest first. The node stays, its child links keep their old
+    // values: the caller frees or clears it next.
+    static void FreeSubtree(VZ_QTNode* pxNode);
+
+    // Links to the layers that own what a node refers to but that the tree cannot see: the
+    // height layer's marked lists (told when a marked vertex dies, with list 0 or 1) and the
+    // triangle mesh's destructor. Set once by their owners at start-up; null does nothing.
+    using VertexUnmarkHook = void (*)(VZ_QTVertex* pxVertex, int iList);
+    using TriMeshDestroyHook = void (*)(VZ_TriMesh* pxMesh);
+    static void SetVertexUnmarkHook(VertexUnmarkHook pfnHook);
+    static void SetTriMeshDestroyHook(TriMeshDestroyHook pfnHook);
+
+    // ---- Building --------------------------------------------------------------------------
+
+    // Builds a fresh flat tree on this (newly taken) node from the course's bounds: a square
+    // of 256 D metres about the origin (D the smallest power of two above the bounds' largest
+    // 128-metre cell index), with 32-metre leaves over the course. False when the pools gave
+    // no vertex for a corner: the root is then unusable and the caller frees it.
+    bool InitialiseRoot(VZ_Entity& xCourse);
+    // Fills a tree just built by InitialiseRoot from an older tree of the same course: the
+    // older subdivision below each matching 128-metre node is copied and every vertex resampled
+    // from the old ground. The caller frees the old tree afterwards.
+    static void CopyFrom(VZ_QTNode* pxNewRoot, VZ_QTNode* pxOldRoot);
+
+    // ---- Structure -------------------------------------------------------------------------
+
+    // x and z from the SW to the NE corner; y from the minimum height - 1 to the maximum + 1.
+    void GetBounds(VZ_AABB& xOut) const;
+    float GetWidth() const { return Corner(VZ_QT_NE).x - Corner(VZ_QT_NW).x; }
+    int GetMaxLevel() const;
+    // The node at most depth levels down holding (x, z) (ends included, children tried in
+    // order), or this node when none of its children does; null outside.
+    VZ_QTNode* FindNode(float x, float z, int iDepth);
+    // The leaf holding the point by the centre comparisons of GetHeight; null outside.
+    VZ_QTNode* FindLeaf(float x, float z);
+    // Halvings of b (in whole hundredths) until it is no longer above a; 0 when b <= a.
+    static int LevelsForSize(float fSizeA, float fSizeB);
+    // Counts the nodes whose rounded width is at most the size, not descending below them.
+    void CountMeshNodes(float fSize, int& iCounter) const;
+    // Hands the mesh of every node whose rounded width equals the size to the visitor.
+    void VisitMeshNodes(float fSize, const MeshVisitor& fnVisitor);
+    // Nodes overlapping the box: split down while wider than the size; the others are marked
+    // (VZ_QTN_DRAPED_BATCH, variance + 1) and the first four stored in the array.
+    void CollectNodesInBox(const VZ_AABB& xBox, int& iCounter, VZ_QTNode* apxNodes[4], float fSize);
+
+    // Refinement for the edits (with neighbour balancing).
+    void SplitInBoxToWidth(const VZ_AABB& xBox, float fWidth);
+    void SplitAtPointToLevel(float x, float z, int iLevel);
+    void SplitAtPointToWidth(float x, float z, float fWidth);
+
+    void SetAllHeights(float y);
+    // Leaves vertices in either marked list unchanged.
+    void SetUnmarkedHeights(float y);
+    void ClearInsideMarks();
+    void ClearPoolLinks();
+
+    // ---- Height queries --------------------------------------------------------------------
+
+    // Ground height at (x, z) from this node down (normally the root); 0 outside. Exact: the
+    // leaf's triangle plane as a downward ray test; the highest corner for a triangle that is
+    // degenerate seen from above.
+    float GetHeight(float x, float z) const;
+    // The corner normals interpolated bilinearly; nothing is written outside.
+    void GetNormal(float x, float z, VZ_Vector3& vOut) const;
+    // The height found by moving across neighbours from this node; 0 when a needed neighbour is
+    // missing.
+    float GetHeightNear(float x, float z) const;
+    // Deepest node holding (x, z) (ends included, first child in order that holds it); null
+    // outside.
+    VZ_QTNode* FindContainingLeaf(float x, float z);
+    // The height layer's mark weight interpolated bilinearly, 0 to 1; 0 outside.
+    float GetMarkWeight(float x, float z) const;
+    // First contact of the ray with the ground in the cells crossed by the segment from start
+    // to end (x, z); 1 with the point, else 0. Called on the root.
+    int SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fStartX, float fStartZ,
+                     float fEndX, float fEndZ, VZ_Vector3& vOut) const;
+
+    // ---- Split, merge, variance and normals ------------------------------------------------
+
+    // Makes a leaf a parent of four, first splitting coarser neighbours. Refused (the leaf
+    // unchanged) at level 31, when the pools run dry, when a neighbour could not be balanced,
+    // or when a node budget is given and fewer than four nodes remain in it (every split,
+    // forced ones included, takes four). True when the node has children afterwards.
+    bool Split(int* piNodeBudget = nullptr);
+    // Merges mergeable children bottom-up where the neighbours allow.
+    void TryMerge();
+    // Sets VZ_QTN_MERGEABLE where the variance is within the threshold and every child has it.
+    // The level is not used.
+    void MarkMergeable(float fThreshold, int iLevel);
+    void MarkMergeableInLine(float fThreshold, int iLevel, const LineTest& fnInside, const VZ_AABB& xBox);
+    void MarkMergeableOutsideLine(float fThreshold, int iLevel, const LineTest& fnInside, const VZ_AABB& xBox);
+    // Minimum, maximum and variance of the subtree, bottom-up.
+    void RecomputeHeights();
+    void RecomputeMinMax();
+    void PropagateVariance();
+    // Recomputes the normals of the vertices of nodes overlapping the box in x and z; without
+    // force a vertex already computed this frame (game-clock frame count) is left.
+    void RefreshNormals(const VZ_AABB& xBox, bool bForce);
+    void ComputeVertexNormal(int iSlot);
+
+    // ---- Course file ------------------------------------------------------------------------
+
+    // Writes this node's record (kind 4 for the root, else its child index) and its children's.
+    // False when a write failed.
+    bool WriteVertices(VZ_FileStream& xStream, int iKind) const;
+    // Reads a record of the current section into this node's vertices, splits on its byte and
+    // reads the children's records. False on a short or bad read.
+    bool ReadVertices(VZ_QTSectionCursor& xCursor, int iKind);
+    // The older section: the split bitstream, then the heights in ownership order.
+    bool ReadSplits(VZ_BitReader& xBits, VZ_QTSectionCursor& xCursor);
+    bool ReadHeights(VZ_QTSectionCursor& xCursor);
+
+  private:
+    const VZ_QTNode* DescendTo(float x, float z) const;
+    float LeafHeight(float x, float z) const;
+    VZ_Vector3 EdgeMidpoint(int iDirection) const;
+    bool ContainsXZ(float x, float z) const;
+    bool OverlapsXZ(const VZ_AABB& xBox) const;
+    void LinkChildren(VZ_QTNode* apxChildren[4]);
+    bool ShareVertices(VZ_QTNode* apxChildren[4]);
+    bool NeighboursAllowMerge();
+    void MergeChildren();
+    void FixMinMaxFromVertices();
+    void ResampleFrom(const VZ_QTNode* pxOld);
+    static void CopyMatching(VZ_QTNode* pxOld, VZ_QTNode* pxNewRoot);
+};
+
+static_assert(std::is_default_constructible_v<VZ_QTNode> && std::is_copy_assignable_v<VZ_QTNode>,
+              "pool elements are constructed by their block and cleared on taking");
+
+// True when the box is not empty and the point's x and z lie within it, ends included.
+bool BoxContainsPointXZ(const VZ_AABB& xBox, const VZ_Vector3& vPoint);
+
+// The program-wide terrain node pool (32768 nodes a block).
+VZ_ObjectPool<VZ_QTNode>& QTNodePool();
+} // namespace VZR

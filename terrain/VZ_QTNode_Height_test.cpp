@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTTestFixture.h"
+
+namespace VZR
+{
+namespace
+{
+using QTTest::MakeLeafRoot;
+using HeightTest = QTTest::TreeTest;
+
+void SetHeights(VZ_QTNode* pxNode, float fNW, float fNE, float fSE, float fSW, float fC)
+{
+    const float afHeights[5] = {fNW, fNE, fSE, fSW, fC};
+    for (int i = 0; i < 5; ++i)
+        pxNode->m_apxVertices[i]->m_vPosition.y = afHeights[i];
+}
+
+TEST_F(HeightTest, LeafIsAFanOfEightPlanarTriangles)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(8.0f);
+    SetHeights(pxRoot, 1.0f, 3.0f, -2.0f, 0.5f, 4.0f);
+    // The ring NW, N midpoint, NE, E midpoint, SE, S midpoint, SW, W midpoint (corner averages:
+    // no neighbours here).
+    const VZ_Vector3 vNW(-8, 1, 8), vNE(8, 3, 8), vSE(8, -2, -8), vSW(-8, 0.5f, -8), vC(0, 4, 0);
+    auto fnMid = [](const VZ_Vector3& a, const VZ_Vector3& b) { return (a + b) * 0.5f; };
+    const VZ_Vector3 avRing[8] = {vNW, fnMid(vNW, vNE), vNE, fnMid(vNE, vSE), vSE, fnMid(vSE, vSW), vSW, fnMid(vSW, vNW)};
+    for (int k = 0; k < 8; ++k)
+    {
+        const VZ_Vector3& a = avRing[k];
+        const VZ_Vector3& b = avRing[(k + 1) % 8];
+        EXPECT_NEAR(pxRoot->GetHeight(a.x, a.z), a.y, 1e-5f) << "ring point " << k;
+        const VZ_Vector3 vCentroid = (vC + a + b) * (1.0f / 3.0f);
+        EXPECT_NEAR(pxRoot->GetHeight(vCentroid.x, vCentroid.z), vCentroid.y, 1e-5f) << "triangle " << k;
+    }
+    // At the exact centre the north-west quarter's west triangle gives the centre's height.
+    EXPECT_EQ(pxRoot->GetHeight(0, 0), 4.0f);
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, EdgesAreInsideAndEverythingBeyondIsZero)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f, 7.25f);
+    for (float x : {-64.0f, -13.5f, 0.0f, 40.0f, 64.0f})
+    {
+        for (float z : {-64.0f, 0.0f, 21.0f, 64.0f})
+            EXPECT_EQ(pxRoot->GetHeight(x, z), 7.25f) << x << ", " << z;
+    }
+    const float fOut = std::nextafter(64.0f, 100.0f);
+    EXPECT_EQ(pxRoot->GetHeight(fOut, 0), 0.0f);
+    EXPECT_EQ(pxRoot->GetHeight(0, -fOut), 0.0f);
+    EXPECT_EQ(pxRoot->GetHeight(1e9f, 1e9f), 0.0f);
+    VZ_Vector3 vUntouched(9, 9, 9);
+    pxRoot->GetNormal(fOut, 0, vUntouched);
+    EXPECT_EQ(vUntouched, VZ_Vector3(9, 9, 9));
+    EXPECT_EQ(pxRoot->GetMarkWeight(fOut, 0), 0.0f);
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, FinerNeighbourGivesTheEdgeMidpoint)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
+    ASSERT_TRUE(pxRoot->Split());
+    VZ_QTNode* pxWest = pxRoot->m_apxChildren[0];
+    VZ_QTNode* pxEast = pxRoot->m_apxChildren[1];
+    ASSERT_TRUE(pxEast->Split());
+    // The vertex at the middle of the shared edge belongs to the east node's children.
+    VZ_QTVertex* pxShared = pxEast->m_apxChildren[0]->m_apxVertices[VZ_QT_SW];
+    EXPECT_EQ(pxShared->m_vPosition, VZ_Vector3(0, 0, 128));
+    pxShared->m_vPosition.y = 10.0f;
+    EXPECT_NEAR(pxRoot->GetHeight(0, 128), 10.0f, 1e-5f);
+    // The ground is continuous across the change of level.
+    for (float z : {100.0f, 128.0f, 150.0f, 190.0f})
+    {
+        const float fWest = pxWest->GetHeight(-0.001f, z);
+        const float fEast = pxEast->GetHeight(0.001f, z);
+        EXPECT_NEAR(fWest, fEast, 1e-3f) << z;
+    }
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, DegenerateTriangleGivesItsHighestCorner)
+{
+    // So small that every triangle's doubled area seen from above is below 0.00001.
+    VZ_QTNode* pxRoot = MakeLeafRoot(0.001f);
+    SetHeights(pxRoot, 5.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(pxRoot->GetHeight(-0.0005f, 0.0008f), 5.0f); // C, NW, north midpoint
+    EXPECT_EQ(pxRoot->GetHeight(0.0005f, -0.0008f), 0.0f); // C, SE, south midpoint
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, NormalIsBilinearInTheCornerNormalsAndClamped)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(10.0f);
+    pxRoot->m_apxVertices[VZ_QT_NW]->m_vNormal = VZ_Vector3(0, 1, 0);
+    pxRoot->m_apxVertices[VZ_QT_SW]->m_vNormal = VZ_Vector3(0, 1, 0);
+    pxRoot->m_apxVertices[VZ_QT_NE]->m_vNormal = VZ_Vector3(1, 0, 0);
+    pxRoot->m_apxVertices[VZ_QT_SE]->m_vNormal = VZ_Vector3(1, 0, 0);
+    pxRoot->m_apxVertices[VZ_QT_CENTRE]->m_vNormal = VZ_Vector3(0, 0, 1); // takes no part
+    VZ_Vector3 vNormal;
+    pxRoot->GetNormal(10, 3, vNormal); // on the east edge: g = 1
+    EXPECT_EQ(vNormal, VZ_Vector3(1, 0, 0));
+    pxRoot->GetNormal(0, 0, vNormal);
+    EXPECT_NEAR(vNormal.x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(vNormal.y, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(vNormal.z, 0.0f);
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, HeightNearWalksAcrossNeighbours)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
+    pxRoot->SplitAtPointToLevel(-200, -200, 5);
+    pxRoot->SplitAtPointToLevel(150, 60, 4);
+    int iVertex = 0;
+    QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            pxVertex->m_vPosition.y = static_cast<float>((iVertex++ * 37) % 11);
+    });
+    const VZ_QTNode* pxStart = pxRoot->FindLeaf(-200, -200);
+    for (float x = -250; x <= 250; x += 23.7f)
+    {
+        for (float z = -250; z <= 250; z += 31.1f)
+            EXPECT_EQ(pxStart->GetHeightNear(x, z), pxRoot->GetHeight(x, z)) << x << ", " << z;
+    }
+    EXPECT_EQ(pxStart->GetHeightNear(-300, 0), 0.0f); // no neighbour to the west
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, MarkWeightInterpolatesTheCornerMarks)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(10.0f);
+    pxRoot->m_apxVertices[VZ_QT_NW]->m_wFlags = VZ_QTV_FIRST_MARKED;  // weight 1
+    pxRoot->m_apxVertices[VZ_QT_NE]->m_wFlags = VZ_QTV_SECOND_MARKED; // its own weight
+    pxRoot->m_apxVertices[VZ_QT_NE]->m_fMarkWeight = 0.5f;
+    pxRoot->m_apxVertices[VZ_QT_SE]->m_fMarkWeight = 0.9f; // unmarked: 0
+    EXPECT_EQ(pxRoot->GetMarkWeight(0, 0), 0.375f);
+    EXPECT_EQ(pxRoot->GetMarkWeight(-10, 10), 1.0f);
+    EXPECT_EQ(pxRoot->GetMarkWeight(10, -10), 0.0f);
+    for (VZ_QTVertex* pxVertex : pxRoot->m_apxVertices)
+        pxVertex->m_wFlags = 0;
+    Free(pxRoot);
+}
+
+TEST_F(HeightTest, SweepFindsTheFirstGroundContactAlongTheSegment)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f, 2.0f);
+    SplitUniform(pxRoot, 3); // 16-metre cells
+    VZ_Vector3 vHit;
+    // Falling steeply from (-50, 10, -50) towards the north-east: the ground at y = 2 is met
+    // eight metres down, two cells on.
+    const VZ_Vector3 vOrigin(-50, 10, -50);
+    const VZ_Vector3 vDirection(3, -1, 1);
+    ASSERT_EQ(pxRoot->SweepSegment(vOrigin, vDirection, -50, -50, -10, -36.6667f, vHit), 1);
+    EXPECT_NEAR(vHit.x, -26.0f, 1e-4f);
+    EXPECT_NEAR(vHit.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(vHit.z, -42.0f, 1e-4f);
+
+    // A pyramid in the third cell: the ray enters its south face at t = 50 / 13 and would
+    // leave through its east face further on; the contact is the entry.
+    VZ_QTNode* pxBump = pxRoot->FindLeaf(-40, -46);
+    pxBump->m_apxVertices[VZ_QT_CENTRE]->m_vPosition.y = 20.0f;
+    ASSERT_EQ(pxRoot->SweepSegment(vOrigin, vDirection, -50, -50, -10, -36.6667f, vHit), 1);
+    const float fEntry = 50.0f / 13.0f;
+    EXPECT_NEAR(vHit.x, -50.0f + 3.0f * fEntry, 1e-4f);
+    EXPECT_NEAR(vHit.y, 10.0f - fEntry, 1e-4f);
+    EXPECT_NEAR(vHit.z, -50.0f + fEntry, 1e-4f);
+
+    // Rising away from the ground, or starting outside the terrain: no contact.
+    EXPECT_EQ(pxRoot->SweepSegment(vOrigin, VZ_Vector3(1, 1, 0), -50, -50, 50, -50, vHit), 0);
+    EXPECT_EQ(pxRoot->SweepSegment(vOrigin, vDirection, -70, -50, -10, -50, vHit), 0);
+    Free(pxRoot);
+}
+} // namespace
+} // namespace VZR

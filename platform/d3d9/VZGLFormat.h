@@ -26,6 +26,15 @@ struct VZFormatInfo {
     GLint swizzle[4];      // GL_TEXTURE_SWIZZLE_R/G/B/A
 };
 
+// The texture unit the device uses to create and fill textures, beside the stages' units.
+constexpr GLuint kScratchTextureUnit = 8;
+// Binds a texture (0 for none) on the scratch unit and makes that unit active.
+inline void BindScratchTexture(GLuint texture)
+{
+    glActiveTexture(GL_TEXTURE0 + kScratchTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
 // The format's description, or null for a format the device does not know.
 const VZFormatInfo* FindFormatInfo(D3DFORMAT format);
 

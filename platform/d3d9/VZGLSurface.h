@@ -12,6 +12,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/d3d9/IDirect3DSurface9.h"
@@ -34,6 +35,9 @@ public:
     // An off-screen plain surface in memory; null when out of memory.
     static VZGLSurface* CreateMemory(VZGLDevice* device, const D3DSURFACE_DESC& desc);
 
+    // Deletes a surface its owner holds: a texture its levels, the device its swap surfaces.
+    static void Destroy(VZGLSurface* surface) { delete surface; }
+
     // Levels share the texture's counts.
     ULONG AddRef() override;
     ULONG Release() override;
@@ -47,6 +51,8 @@ public:
     HRESULT UnlockRect() override;
 
     const D3DSURFACE_DESC& Desc() const { return m_desc; }
+    // Unique for the life of the device (GL names and addresses are reused).
+    uint64_t Serial() const { return m_serial; }
     const VZFormatInfo& Format() const { return *m_format; }
     VZGLTexture* Container() const { return m_container; }
     UINT Level() const { return m_level; }
@@ -73,6 +79,7 @@ private:
     ~VZGLSurface() override;
 
     D3DSURFACE_DESC m_desc{};
+    uint64_t m_serial = 0;
     const VZFormatInfo* m_format = nullptr;
     VZGLTexture* m_container = nullptr;
     UINT m_level = 0;

@@ -1,0 +1,326 @@
+#include "foundation/VZ_Input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/IVZ_InputClient.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_KeyBindings.h"
+#include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_Mouse.h"
+#include "foundation/VZ_RecordDInputThread.h"
+#include "platform/VZPlatformThread.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+
+using namespace VZR;
+using namespace VZR::Platform;
+
+namespace {
+
+constexpr int kLeft = 0, kRight = 1, kMiddle = 2;  // DirectInput's button numbers
+
+class CountingClient : public IVZ_InputClient {
+public:
+    int iKeys = 0, iUpdates = 0, iX = -1, iY = -1;
+    void VHandleKeys() override { ++iKeys; }
+    void VOnMouseMove(int x, int y) override { iX = x, iY = y; }
+    void VUpdate() override { ++iUpdates; }
+};
+
+// The program's input, fed by synthetic window events.
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SendSyntheticFocus(true);
+        ASSERT_TRUE(InitialiseInput(nullptr, 0));
+        m_bindings.SetDefaults();
+    }
+    void TearDown() override
+    {
+        SetInputClient(nullptr);
+        SetTextInputHook(nullptr, nullptr);
+        ShutdownInput();
+        SendSyntheticFocus(true);
+    }
+
+    static void Key(BYTE code, bool down) { ASSERT_TRUE(SendSyntheticKey(code, down)); }
+    static void Click(int button, bool down) { SendSyntheticMouseButton(button, down, 40, 30); }
+    static bool Frame() { return UpdateInputIdleTimers(); }
+
+    VZ_KeyBindings m_bindings;
+};
+
+TEST_F(InputTest, KeyTablesKeepThisAndThePreviousFrame)
+{
+    VZ_Keyboard& keyboard = GetKeyboard();
+    Key(DIK_W, true);
+    EXPECT_TRUE(Frame());
+    EXPECT_TRUE(keyboard.IsKeyDown(DIK_W));
+    EXPECT_FALSE(keyboard.WasKeyDown(DIK_W));
+    EXPECT_EQ(keyboard.GetKeyTable()[DIK_W], 1);
+    EXPECT_EQ(keyboard.GetKeyTable()[256 + DIK_W], 0);
+
+    EXPECT_FALSE(Frame());  // no items: still held
+    EXPECT_TRUE(keyboard.IsKeyDown(DIK_W));
+    EXPECT_TRUE(keyboard.WasKeyDown(DIK_W));
+
+    Key(DIK_W, false);
+    EXPECT_TRUE(Frame());
+    EXPECT_FALSE(keyboard.IsKeyDown(DIK_W));
+    EXPECT_TRUE(keyboard.WasKeyDown(DIK_W));
+}
+
+TEST_F(InputTest, LosingTheFocusReleasesHeldKeys)
+{
+    Key(DIK_SPACE, true);
+    Frame();
+    ASSERT_TRUE(GetKeyboard().IsKeyDown(DIK_SPACE));
+    SendSyntheticFocus(false);
+    Frame();
+    EXPECT_FALSE(GetKeyboard().IsKeyDown(DIK_SPACE));
+    SendSyntheticFocus(true);
+    Frame();
+    EXPECT_FALSE(GetKeyboard().IsKeyDown(DIK_SPACE));
+}
+
+TEST_F(InputTest, AnyKeyAndFirstKey)
+{
+    VZ_Keyboard& keyboard = GetKeyboard();
+    int code = 0;
+    Key(DIK_UP, true);
+    Frame();
+    EXPECT_FALSE(keyboard.AnyKeyDown());  // arrows lie above F10
+    EXPECT_TRUE(keyboard.GetFirstKeyDown(&code));
+    EXPECT_EQ(code, DIK_UP);
+    Key(DIK_F10, true);
+    Frame();
+    EXPECT_TRUE(keyboard.AnyKeyDown());
+    EXPECT_TRUE(keyboard.GetFirstKeyDown(&code));
+    EXPECT_EQ(code, DIK_F10);
+    keyboard.ClearState();
+    EXPECT_FALSE(keyboard.GetFirstKeyDown(&code));
+    Key(DIK_UP, false);
+    Key(DIK_F10, false);
+}
+
+TEST_F(InputTest, PressAndReleaseWithinOneFrameIsAClick)
+{
+    VZ_Mouse& mouse = GetMouse();
+    Click(kLeft, true);
+    Click(kLeft, false);
+    EXPECT_TRUE(Frame());
+    EXPECT_TRUE(mouse.WasLeftButtonPressed());
+    EXPECT_TRUE(mouse.WasLeftButtonReleased());
+    EXPECT_FALSE(mouse.IsLeftButtonDown());
+    EXPECT_EQ(mouse.GetX(), 40);
+    EXPECT_LT(mouse.GetLeftReleaseInterval(), VZ_Mouse::kNoRelease);
+
+    Frame();
+    EXPECT_FALSE(mouse.WasLeftButtonPressed());
+    EXPECT_FALSE(mouse.WasLeftButtonReleased());
+}
+
+TEST_F(InputTest, EdgeTestsAreFalseWhileTheInterfaceHoldsTheMouse)
+{
+    VZ_Mouse& mouse = GetMouse();
+    Click(kLeft, true);
+    Click(kRight, true);
+    Frame();
+    mouse.SetInterfaceHoldsMouse(true);
+    EXPECT_FALSE(mouse.WasLeftButtonPressed());
+    EXPECT_FALSE(mouse.WasRightButtonPressed());
+    EXPECT_FALSE(m_bindings.IsActionDown(kActionStartSwing));
+    Frame();  // the poll clears the hold
+    EXPECT_FALSE(mouse.DoesInterfaceHoldMouse());
+    EXPECT_TRUE(m_bindings.IsActionDown(kActionStartSwing));
+    Click(kLeft, false);
+    Click(kRight, false);
+}
+
+TEST_F(InputTest, WheelBothWaysWithinOneFrame)
+{
+    SendSyntheticMouseWheel(1);
+    SendSyntheticMouseWheel(-1);
+    Frame();
+    EXPECT_TRUE(GetMouse().WasWheelTurnedForwards());
+    EXPECT_TRUE(GetMouse().WasWheelTurnedBackwards());
+    Frame();
+    EXPECT_FALSE(GetMouse().WasWheelTurnedForwards());
+}
+
+TEST_F(InputTest, RightButtonEdgesFromStatesAndFromTheClick)
+{
+    VZ_Mouse& mouse = GetMouse();
+    Click(kRight, true);
+    Frame();
+    EXPECT_TRUE(mouse.WasRightButtonPressed());
+    EXPECT_FALSE(mouse.WasRightButtonReleased());
+    Click(kRight, false);
+    Frame();
+    EXPECT_FALSE(mouse.WasRightButtonPressed());
+    EXPECT_TRUE(mouse.WasRightButtonReleased());
+    Click(kRight, true);
+    Click(kRight, false);
+    Frame();
+    EXPECT_TRUE(mouse.WasRightButtonPressed());
+    EXPECT_TRUE(mouse.WasRightButtonReleased());
+}
+
+TEST_F(InputTest, MouseBindings)
+{
+    // "Start Swing" is the left button by default.
+    Click(kLeft, true);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsAction17Pressed());
+    EXPECT_TRUE(m_bindings.IsActionDown(kActionStartSwing));
+    Frame();
+    EXPECT_FALSE(m_bindings.IsAction17Pressed());
+    EXPECT_TRUE(m_bindings.IsActionDown(kActionStartSwing));
+    Click(kLeft, false);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsActionReleased(kActionStartSwing));
+    EXPECT_FALSE(m_bindings.IsActionDown(kActionStartSwing));
+
+    // The middle button never counts as held, but its press and release are reported.
+    m_bindings.m_aiKeys[kActionStartSwing] = VZ_KeyBindings::kMiddleMouseButton;
+    m_bindings.m_aiKeys[kActionChat] = VZ_KeyBindings::kMiddleMouseButton;
+    Click(kMiddle, true);
+    Frame();
+    EXPECT_FALSE(m_bindings.IsActionDown(kActionChat));
+    EXPECT_TRUE(m_bindings.IsAction17Pressed());
+    Click(kMiddle, false);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsActionReleased(kActionChat));
+
+    m_bindings.m_aiKeys[kActionAimLeft] = VZ_KeyBindings::kRightMouseButton;
+    Click(kRight, true);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsActionDown(kActionAimLeft));
+    Click(kRight, false);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsActionReleased(kActionAimLeft));
+}
+
+TEST_F(InputTest, KeyboardBindings)
+{
+    Key(DIK_F7, true);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsActionDown(kActionTakeScreenshot));
+    EXPECT_FALSE(m_bindings.IsActionReleased(kActionTakeScreenshot));
+    Key(DIK_F7, false);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsActionReleased(kActionTakeScreenshot));
+    // Unbound and out-of-range entries are never active.
+    EXPECT_FALSE(m_bindings.IsActionDown(30));
+    EXPECT_FALSE(m_bindings.IsActionReleased(-1));
+
+    m_bindings.m_aiKeys[kActionStartSwing] = DIK_S;
+    Key(DIK_S, true);
+    Frame();
+    EXPECT_TRUE(m_bindings.IsAction17Pressed());
+    Frame();
+    EXPECT_FALSE(m_bindings.IsAction17Pressed());
+    Key(DIK_S, false);
+}
+
+TEST_F(InputTest, IdleTimesAndTheInterfaceHooks)
+{
+    CountingClient client;
+    SetInputClient(&client);
+    Key(DIK_A, true);
+    SendSyntheticMouseMotion(12, 34, 2, 2);
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(client.iKeys, 1);
+    EXPECT_EQ(client.iUpdates, 1);
+    EXPECT_EQ(client.iX, 12);
+    EXPECT_EQ(client.iY, 34);
+    EXPECT_EQ(GetInputIdleTime(), 0.0f);
+    Key(DIK_A, false);
+    Frame();
+
+    auto hook = [](WPARAM character, LPARAM keyData, void* context) -> LRESULT {
+        *static_cast<WPARAM*>(context) = character;
+        return keyData + 1;
+    };
+    EXPECT_EQ(DispatchCharacter(u'x', 0), 0);
+    WPARAM received = 0;
+    SetTextInputHook(hook, &received);
+    EXPECT_EQ(DispatchCharacter(u'q', 41), 42);
+    EXPECT_EQ(received, static_cast<WPARAM>(u'q'));
+}
+
+TEST_F(InputTest, RecordingStampsMouseAndKeyItems)
+{
+    VZ_RecordDInputThread& recorder = GetRecordDInputThread();
+    recorder.StartRecording(64);
+    ASSERT_TRUE(recorder.IsRecording());
+    ASSERT_TRUE(recorder.HasRecordingMouse());
+    for (int i = 0; i < 6; ++i) {
+        SendSyntheticMouseMotion(100 + i, 100, 3, -1);
+        SleepMilliseconds(12);
+    }
+    Key(DIK_G, true);
+    EXPECT_FALSE(GetKeyboard().Poll());  // the recording owns the keyboard's buffer
+    Click(kLeft, true);
+    // Wait (bounded) for the thread to take the last items.
+    for (int i = 0; i < 100; ++i) {
+        VZ_CriticalSection::Scoped guard(recorder.GetLock());
+        bool clicked = false;
+        for (const InputEvent& event : recorder.GetEvents()) clicked = clicked || event.iType == kInputRecordedButtonDown;
+        if (clicked) break;
+        SleepMilliseconds(5);
+    }
+    recorder.StopRecording();
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_FALSE(recorder.HasRecordingMouse());
+    EXPECT_GE(recorder.GetStepCount(), 4);
+
+    int moveX = 0, moveY = 0, keyDown = 0, buttonDown = 0;
+    float lastTime = 0.0f;
+    for (const InputEvent& event : recorder.GetEvents()) {
+        if (event.iType == kInputRecordedMoveX) {
+            EXPECT_GE(event.fTime, lastTime);  // the moves' own times, in order
+            lastTime = event.fTime;
+            ++moveX;
+            EXPECT_EQ(event.iData, 3);
+        }
+        if (event.iType == kInputRecordedMoveY) {
+            ++moveY;
+            EXPECT_EQ(event.iData, -1);
+        }
+        if (event.iType == static_cast<int>(kInputRecordedKeyDown) + DIK_G) ++keyDown;
+        if (event.iType == kInputRecordedButtonDown) ++buttonDown;
+    }
+    EXPECT_EQ(moveX, 6);
+    EXPECT_EQ(moveY, 6);
+    EXPECT_EQ(keyDown, 1);
+    EXPECT_EQ(buttonDown, 1);
+    EXPECT_GT(lastTime, 0.04f);  // six moves 12 ms apart
+
+    Key(DIK_G, false);
+    Click(kLeft, false);
+}
+
+TEST_F(InputTest, ActivationAcquiresTheRecordingMouseAgain)
+{
+    VZ_RecordDInputThread& recorder = GetRecordDInputThread();
+    recorder.StartRecording(8);
+    SendSyntheticFocus(false);  // the exclusive recording mouse is lost with the focus
+    SendSyntheticFocus(true);
+    AcquireRecordingMouse(1);
+    SendSyntheticMouseMotion(2, 1, 7, 0);
+    bool seen = false;
+    for (int i = 0; i < 100 && !seen; ++i) {
+        SleepMilliseconds(5);
+        VZ_CriticalSection::Scoped guard(recorder.GetLock());
+        for (const InputEvent& event : recorder.GetEvents())
+            seen = seen || (event.iType == kInputRecordedMoveX && event.iData == 7);
+    }
+    recorder.StopRecording();
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace

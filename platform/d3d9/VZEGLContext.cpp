@@ -1,0 +1,95 @@
+#include "platform/d3d9/VZEGLContext.h"
+
+#include <epoxy/egl.h>
+
+namespace VZR::Platform {
+
+namespace {
+
+// The modes a headless screen offers, smallest first; the current one is 1024 x 768.
+const D3DDISPLAYMODE kHeadlessModes[] = {
+    {640, 480, 60, D3DFMT_X8R8G8B8},   {800, 600, 60, D3DFMT_X8R8G8B8},   {1024, 768, 60, D3DFMT_X8R8G8B8},
+    {1280, 720, 60, D3DFMT_X8R8G8B8},  {1280, 800, 60, D3DFMT_X8R8G8B8},  {1280, 1024, 60, D3DFMT_X8R8G8B8},
+    {1600, 900, 60, D3DFMT_X8R8G8B8},  {1680, 1050, 60, D3DFMT_X8R8G8B8}, {1920, 1080, 60, D3DFMT_X8R8G8B8},
+    {1920, 1200, 60, D3DFMT_X8R8G8B8},
+};
+
+bool HasClientExtension(const char* name)
+{
+    const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    return extensions != nullptr && epoxy_extension_in_string(extensions, name);
+}
+
+}  // namespace
+
+std::unique_ptr<VZEGLContext> VZEGLContext::Create()
+{
+    if (!HasClientExtension("EGL_MESA_platform_surfaceless") || !HasClientExtension("EGL_EXT_platform_base"))
+        return nullptr;
+    EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display == EGL_NO_DISPLAY) return nullptr;
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return nullptr;
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        eglTerminate(display);
+        return nullptr;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT) {
+        eglTerminate(display);
+        return nullptr;
+    }
+    std::unique_ptr<VZEGLContext> result(new VZEGLContext());
+    result->m_display = display;
+    result->m_context = context;
+    if (!result->MakeCurrent()) return nullptr;
+    return result;
+}
+
+VZEGLContext::~VZEGLContext()
+{
+    if (m_display == nullptr) return;
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_context != nullptr) eglDestroyContext(m_display, m_context);
+    // The display stays initialised: EGL displays are shared per process, and terminating it
+    // would pull the rug from another headless device that may still be alive.
+}
+
+bool VZEGLContext::MakeCurrent()
+{
+    if (eglGetCurrentContext() == m_context) return true;
+    return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
+}
+
+void VZEGLContext::GetDrawableSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+}
+
+void VZEGLContext::GetScreenPosition(int& x, int& y) const
+{
+    x = 0;
+    y = 0;
+}
+
+D3DDISPLAYMODE VZEGLContext::GetCurrentMode() const
+{
+    return kHeadlessModes[2];
+}
+
+void VZEGLContext::GetModes(std::vector<D3DDISPLAYMODE>& modes) const
+{
+    modes.assign(std::begin(kHeadlessModes), std::end(kHeadlessModes));
+}
+
+bool VZEGLContext::ShowCursor(bool show)
+{
+    const bool was = m_cursorShown;
+    m_cursorShown = show;
+    return was;
+}
+
+}  // namespace VZR::Platform

@@ -1,0 +1,85 @@
+#include "platform/framework/VZFrameworkWindow.h"
+
+#include "platform/VZPlatformText.h"
+
+namespace VZR::Platform {
+
+std::unique_ptr<VZFrameworkWindow> VZFrameworkWindow::CreateHeadless(const WCHAR* title, int width, int height)
+{
+    std::unique_ptr<VZFrameworkWindow> window(new VZFrameworkWindow());
+    window->m_title = title != nullptr ? title : u"";
+    window->m_width = width;
+    window->m_height = height;
+    return window;
+}
+
+std::unique_ptr<VZFrameworkWindow> VZFrameworkWindow::CreateSdl(const WCHAR* title, int width, int height)
+{
+    // The device draws into its own framebuffers: the window needs colour only.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    const std::string utf8 = ToUtf8(title != nullptr ? title : u"");
+    SDL_Window* sdl = SDL_CreateWindow(utf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (sdl == nullptr) return nullptr;
+    std::unique_ptr<VZFrameworkWindow> window(new VZFrameworkWindow());
+    window->m_window = sdl;
+    window->m_title = title != nullptr ? title : u"";
+    return window;
+}
+
+VZFrameworkWindow::~VZFrameworkWindow()
+{
+    if (m_window != nullptr) SDL_DestroyWindow(m_window);
+}
+
+void VZFrameworkWindow::GetClientSize(int& width, int& height) const
+{
+    if (m_window != nullptr) {
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+        return;
+    }
+    width = m_width;
+    height = m_height;
+}
+
+void VZFrameworkWindow::SetClientSize(int width, int height)
+{
+    if (m_window != nullptr) {
+        SDL_SetWindowSize(m_window, width, height);
+        return;
+    }
+    m_width = width;
+    m_height = height;
+}
+
+bool VZFrameworkWindow::SetFullScreen(bool fullScreen, int width, int height, int refreshRate)
+{
+    if (m_window == nullptr) {
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+    if (!fullScreen) {
+        if (SDL_SetWindowFullscreen(m_window, 0) != 0) return false;
+        SDL_SetWindowSize(m_window, width, height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return true;
+    }
+    SDL_DisplayMode wanted = {SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
+    SDL_DisplayMode closest;
+    if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_window), &wanted, &closest) == nullptr) return false;
+    return SDL_SetWindowDisplayMode(m_window, &closest) == 0 && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void VZFrameworkWindow::SetTitle(const WCHAR* title)
+{
+    m_title = title != nullptr ? title : u"";
+    if (m_window != nullptr) SDL_SetWindowTitle(m_window, ToUtf8(m_title).c_str());
+}
+
+}  // namespace VZR::Platform

@@ -1,0 +1,105 @@
+#include "platform/framework/VZSDLGLContext.h"
+
+#include <algorithm>
+
+namespace VZR::Platform {
+
+std::unique_ptr<VZSDLGLContext> VZSDLGLContext::Create(SDL_Window* window)
+{
+    if (window == nullptr) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) return nullptr;
+    std::unique_ptr<VZSDLGLContext> result(new VZSDLGLContext());
+    result->m_window = window;
+    result->m_context = context;
+    if (!result->MakeCurrent()) return nullptr;
+    return result;
+}
+
+VZSDLGLContext::~VZSDLGLContext()
+{
+    if (m_cursor != nullptr) SDL_FreeCursor(m_cursor);
+    if (m_context != nullptr) SDL_GL_DeleteContext(m_context);
+}
+
+bool VZSDLGLContext::MakeCurrent()
+{
+    if (SDL_GL_GetCurrentContext() == m_context) return true;
+    return SDL_GL_MakeCurrent(m_window, m_context) == 0;
+}
+
+void VZSDLGLContext::GetDrawableSize(int& width, int& height) const
+{
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+}
+
+void VZSDLGLContext::GetScreenPosition(int& x, int& y) const
+{
+    SDL_GetWindowPosition(m_window, &x, &y);
+}
+
+void VZSDLGLContext::SwapWindow()
+{
+    SDL_GL_SwapWindow(m_window);
+}
+
+void VZSDLGLContext::SetSwapInterval(int interval)
+{
+    SDL_GL_SetSwapInterval(interval);
+}
+
+D3DDISPLAYMODE VZSDLGLContext::GetCurrentMode() const
+{
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return {1024, 768, 60, D3DFMT_X8R8G8B8};
+    return {static_cast<UINT>(mode.w), static_cast<UINT>(mode.h), static_cast<UINT>(mode.refresh_rate),
+            D3DFMT_X8R8G8B8};
+}
+
+void VZSDLGLContext::GetModes(std::vector<D3DDISPLAYMODE>& modes) const
+{
+    modes.clear();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    const int count = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+        const D3DDISPLAYMODE d3d = {static_cast<UINT>(mode.w), static_cast<UINT>(mode.h),
+                                    static_cast<UINT>(mode.refresh_rate), D3DFMT_X8R8G8B8};
+        const bool known = std::any_of(modes.begin(), modes.end(), [&](const D3DDISPLAYMODE& m) {
+            return m.Width == d3d.Width && m.Height == d3d.Height && m.RefreshRate == d3d.RefreshRate;
+        });
+        if (!known) modes.push_back(d3d);
+    }
+    // Smallest first, as Direct3D lists them.
+    std::sort(modes.begin(), modes.end(), [](const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+        if (a.Width != b.Width) return a.Width < b.Width;
+        if (a.Height != b.Height) return a.Height < b.Height;
+        return a.RefreshRate < b.RefreshRate;
+    });
+    if (modes.empty()) modes.push_back(GetCurrentMode());
+}
+
+void VZSDLGLContext::SetCursorImage(const uint32_t* pixels, int hotX, int hotY)
+{
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), 32, 32, 32, 32 * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    if (image == nullptr) return;
+    SDL_Cursor* cursor = SDL_CreateColorCursor(image, hotX, hotY);
+    SDL_FreeSurface(image);
+    if (cursor == nullptr) return;
+    SDL_SetCursor(cursor);
+    if (m_cursor != nullptr) SDL_FreeCursor(m_cursor);
+    m_cursor = cursor;
+}
+
+bool VZSDLGLContext::ShowCursor(bool show)
+{
+    const bool was = m_cursorShown;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    m_cursorShown = show;
+    return was;
+}
+
+}  // namespace VZR::Platform

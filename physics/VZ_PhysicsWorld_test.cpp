@@ -1,0 +1,159 @@
+#include "physics/VZ_PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include "physics/VZ_BoxShape.h"
+#include "physics/VZ_PhysicsTestSupport.h"
+#include "physics/VZ_SubstepListener.h"
+
+namespace VZR
+{
+namespace
+{
+using namespace PhysicsTest;
+
+// Counts the world's calls around its substeps.
+struct CountingMover : VZ_SubstepListener
+{
+    void StepPath(float fDt) override { ++m_iSteps; }
+    void StepModel(float fFraction) override { m_fLastFraction = fFraction; }
+    int m_iSteps = 0;
+    float m_fLastFraction = -1.0f;
+};
+
+TEST(PhysicsWorldTest, FrameTimeBecomesFixedSubstepsAndTheExcessIsDropped)
+{
+    VZ_PhysicsWorld xWorld(kScale);
+    CountingMover xMover;
+    xWorld.AddMovingEntity(&xMover);
+    EXPECT_EQ(xWorld.GetGravity(), VZ_Vector3(0, -1000.0f, 0));
+
+    xWorld.Update(0.035f, 0);
+    EXPECT_EQ(xMover.m_iSteps, 3);
+    EXPECT_NEAR(xWorld.GetAccumulator(), 0.005f, 1e-6f);
+    EXPECT_NEAR(xWorld.GetInterpolationFactor(), 0.5f, 1e-4f);
+    EXPECT_EQ(xMover.m_fLastFraction, xWorld.GetInterpolationFactor());
+
+    VZ_PhysicsWorld xLimited(kScale);
+    xLimited.Update(0.105f, 0); // 10 substeps due, 4 run, 0.06 s dropped
+    EXPECT_EQ(xLimited.GetLastSubstepCount(), 4);
+    EXPECT_NEAR(xLimited.GetAccumulator(), 0.005f, 1e-6f);
+    xLimited.Update(0.0f, 0);
+    EXPECT_EQ(xLimited.GetLastSubstepCount(), 0);
+
+    VZ_PhysicsWorld xFast(kScale);
+    xFast.Update(0.105f, 8);
+    EXPECT_EQ(xFast.GetLastSubstepCount(), 8);
+    EXPECT_NEAR(xFast.GetAccumulator(), 0.005f, 1e-6f);
+
+    // A frame time that is negative or not finite adds nothing.
+    xFast.Update(-1.0f, 0);
+    xFast.Update(std::numeric_limits<float>::quiet_NaN(), 0);
+    xFast.Update(std::numeric_limits<float>::infinity(), 0);
+    EXPECT_EQ(xFast.GetLastSubstepCount(), 0);
+    EXPECT_NEAR(xFast.GetAccumulator(), 0.005f, 1e-6f);
+}
+
+TEST(PhysicsWorldTest, BodiesFallAndInterpolateBetweenTheirLastStates)
+{
+    VZ_PhysicsWorld xWorld(kScale);
+    auto pxBall = MakeSphere(xWorld, VZ_Vector3(0, 10, 0));
+    xWorld.Update(0.015f, 0);
+    // One substep: v = -10 m/s * 0.01 s, then position moved by v * dt.
+    EXPECT_FLOAT_EQ(pxBall->GetLinearVelocity().y, -10.0f);
+    EXPECT_FLOAT_EQ(pxBall->GetPositionActual().y, 999.9f);
+    EXPECT_FLOAT_EQ(pxBall->GetPositionMetres().y, 9.999f);
+    EXPECT_NEAR(pxBall->GetRenderPosition().y, 999.95f, 1e-3f);
+    EXPECT_EQ(pxBall->GetForceStepCount(), 1u);
+}
+
+TEST(PhysicsWorldTest, DisabledBodiesAreNeitherMovedNorPaired)
+{
+    VZ_PhysicsWorld xWorld(kScale);
+    auto pxA = MakeSphere(xWorld, VZ_Vector3(0, 1, 0));
+    auto pxB = MakeSphere(xWorld, VZ_Vector3(0, 1.01f, 0));
+    pxA->SetBodyFlags(VZ_BODY_DISABLED);
+    xWorld.UpdateDynamicBounds();
+    xWorld.FindPairs();
+    for (const auto& xPair : xWorld.GetPairs())
+    {
+        EXPECT_NE(xPair.m_pxFirst, pxA.get());
+        EXPECT_NE(xPair.m_pxSecond, pxA.get());
+    }
+    const VZ_Vector3 vRender = pxA->GetRenderPosition();
+    xWorld.Update(0.05f, 0);
+    EXPECT_EQ(pxA->GetPositionActual(), VZ_Vector3(0, 100, 0));
+    EXPECT_EQ(pxA->GetRenderPosition(), vRender);
+    EXPECT_LT(pxB->GetPositionActual().y, 101.0f);
+}
+
+TEST(PhysicsWorldTest, BoxesThatOnlyTouchFormAPair)
+{
+    VZ_PhysicsWorld xWorld(1.0f);
+    VZ_RigidBody xA(nullptr, "A"), xB(nullptr, "B");
+    for (VZ_RigidBody* pxBody : {&xA, &xB})
+    {
+        pxBody->SetShape(new VZ_BoxShape(VZ_Vector3(1, 1, 1)));
+        pxBody->SetMass(1.0f, 0);
+    }
+    xA.SetPositionActual(VZ_Vector3(0, 0, 0), 1);
+    xB.SetPositionActual(VZ_Vector3(2, 0, 0), 1);
+    xWorld.AddBody(&xA);
+    xWorld.AddBody(&xB);
+    xWorld.FindPairs();
+    ASSERT_EQ(xWorld.GetPairs().Count(), 2); // (A, B) and (B, A): no filtering of duplicates
+    EXPECT_EQ(xWorld.GetPairs()[0].m_pxFirst, &xA);
+    EXPECT_EQ(xWorld.GetPairs()[1].m_pxFirst, &xB);
+}
+
+TEST(PhysicsWorldTest, DynamicListIsDecidedWhenTheBodyIsAdded)
+{
+    VZ_PhysicsWorld xWorld(kScale);
+    VZ_RigidBody xBody(nullptr, "Late");
+    xBody.SetShape(new VZ_SphereShape(1.0f));
+    xWorld.AddBody(&xBody); // static now
+    xBody.SetMass(1.0f, 0);
+    EXPECT_TRUE(xWorld.GetDynamicBodies().empty());
+    EXPECT_EQ(xWorld.GetBodies().size(), 1u);
+    EXPECT_EQ(xBody.GetWorld(), &xWorld);
+    xWorld.AddSphereBody(&xBody);
+    MeshBody xMesh = MakeMeshBody(xWorld, GroundSquare(1.0f));
+    xWorld.AddSphereBody(xMesh.m_pxBody.get()); // not a sphere: ignored
+    EXPECT_EQ(xWorld.GetSphereBodies().size(), 1u);
+    EXPECT_EQ(xWorld.RemoveBody(&xBody), 1);
+    EXPECT_TRUE(xWorld.GetSphereBodies().empty());
+    EXPECT_EQ(xWorld.RemoveBody(&xBody), 0);
+    EXPECT_EQ(xWorld.RemoveBody(nullptr), 0);
+}
+
+TEST(PhysicsWorldTest, RemovingABodyDeletesItsContactsWhereverTheyAre)
+{
+    VZ_PhysicsWorld xWorld(kScale);
+    auto pxA = MakeSphere(xWorld, VZ_Vector3(0, 0, 0));
+    auto pxB = MakeSphere(xWorld, VZ_Vector3(1, 0, 0));
+    auto pxC = MakeSphere(xWorld, VZ_Vector3(2, 0, 0));
+    xWorld.GetContact(pxA.get(), pxB.get());
+    xWorld.GetContact(pxC.get(), pxA.get());
+    xWorld.GetContact(pxB.get(), pxC.get());
+    EXPECT_EQ(xWorld.GetContact(pxA.get(), pxB.get()), &xWorld.GetContacts().front()); // found, not made
+    EXPECT_EQ(xWorld.GetContacts().size(), 3u);
+    xWorld.RemoveBody(pxA.get());
+    ASSERT_EQ(xWorld.GetContacts().size(), 1u);
+    EXPECT_EQ(xWorld.GetContacts().front().GetBodyA(), pxB.get());
+    xWorld.DropEmptyContacts();
+    EXPECT_TRUE(xWorld.GetContacts().empty());
+}
+
+TEST(PhysicsWorldTest, SpatialIndexLeavesAlwaysTestedBodiesToTheWorld)
+{
+    VZ_PhysicsWorld xWorld(kScale);
+    auto pxBall = MakeSphere(xWorld, VZ_Vector3(0, 0.02f, 0));
+    MeshBody xGround = MakeMeshBody(xWorld, GroundSquare(5.0f));
+    // Without an index every listed body is a candidate.
+    xWorld.UpdateDynamicBounds();
+    xWorld.FindPairs();
+    ASSERT_EQ(xWorld.GetPairs().Count(), 1);
+    EXPECT_EQ(xWorld.GetPairs()[0].m_pxSecond, xGround.m_pxBody.get());
+}
+} // namespace
+} // namespace VZR

@@ -1,0 +1,32 @@
+// Sphere against a triangle mesh body (placed objects, trees, water markers,
+// moving objects, the cup): every candidate triangle near the sphere is
+// measured with SphereTriangleTest, and face contacts win over edge contacts, so a ball
+// rolling across the seams between triangles is not kicked by the inner edges.
+// Owner: the world's handler set. Keeps the state of the call in progress; main thread only,
+// not re-entrant.
+#pragma once
+
+#include "foundation/VZ_Vector3.h"
+#include "physics/VZ_CollisionHandler.h"
+
+namespace VZR
+{
+class VZ_Contact;
+
+class VZ_SphereTriMeshCollisionHandler : public VZ_CollisionHandler
+{
+  public:
+    void Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld) override;
+
+  private:
+    static void MeshCallback(int iTriangle, void* pUser);
+    void TestTriangle(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2);
+
+    VZ_RigidBody* m_pxSphere = nullptr;
+    VZ_RigidBody* m_pxOther = nullptr;
+    VZ_PhysicsWorld* m_pxWorld = nullptr;
+    VZ_Vector3 m_vLocalCentre{0.0f, 0.0f, 0.0f}; // in the other body's frame
+    float m_fRadius = 0.0f;
+    VZ_Contact* m_pxContact = nullptr; // fetched at the first contact of the call
+};
+} // namespace VZR

@@ -15,8 +15,8 @@
 #include <memory>
 
 #include "VZTypes.h"
+#include "foundation/VZ_RingBuffer.h"
 #include "net/transport/VZ_NetMessage.h"
-#include "net/transport/VZ_RingBuffer.h"
 #include "platform/VZPlatformSockets.h"
 
 namespace VZR {

@@ -1,5 +1,5 @@
-// A fixed-capacity byte ring: the send and receive queues of every socket, and the buffer of
-// the streaming audio.
+// A fixed-capacity byte ring: the send and receive queues of every socket, and the sound
+// manager's update ring of 3D messages.
 //
 // Writes are all or nothing; reads take what is there. When the write and read positions are
 // equal the ring is empty or full, and the totals of bytes written and read tell which.

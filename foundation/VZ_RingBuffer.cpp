@@ -1,4 +1,4 @@
-#include "net/transport/VZ_RingBuffer.h"
+#include "foundation/VZ_RingBuffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -38,6 +38,6 @@ function(vz_library name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "VZ_HEADLESS=1;VZ_TEST_DATA=${PROJECT_SOURCE_DIR}/data")
+      PROPERTIES ENVIRONMENT VZ_HEADLESS=1)
   endif()
 endfunction()

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 
@@ -38,9 +37,7 @@ const char* const kUidB = "100-1-2-{BBBBBBBB-0000-0000-0000-000000000002}";
 class GolfTemplateLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vzlib_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = FileTest::ScratchPath("vzlib");
         folder = root / "Templates" / "Golf";
         fs::create_directories(folder);
         SetDataRootFolder(Platform::ToUtf16(root.string()).c_str());

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +10,7 @@
 #include <vector>
 
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 
@@ -25,9 +22,7 @@ namespace {
 class GolfTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vztmpl_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = FileTest::ScratchPath("vztmpl");
         fs::create_directories(folder);
         SetDataRootFolder(Platform::ToUtf16(folder.string()).c_str());
     }
@@ -35,14 +30,10 @@ protected:
 
     std::u16string PathOf(const std::string& name) const { return Platform::ToUtf16((folder / name).string()); }
     void PutBytes(const std::string& name, const std::vector<BYTE>& bytes) const {
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                            static_cast<std::streamsize>(bytes.size()));
+        FileTest::WriteBytes(folder / name, bytes);
     }
     void PutText(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
-    std::vector<BYTE> GetBytes(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
-    }
+    std::vector<BYTE> GetBytes(const std::string& name) const { return FileTest::ReadBytes(folder / name); }
     std::string GetText(const fs::path& path) const {
         std::ifstream in(path);
         std::stringstream s;
@@ -50,16 +41,8 @@ protected:
         return s.str();
     }
 
-    bool Write(VZ_GolfTemplate& t, const std::string& name) const {
-        VZ_FileStream stream;
-        if (!stream.OpenWrite(PathOf(name).c_str())) return false;
-        const bool ok = t.WriteChunk(&stream);
-        return stream.Close() && ok;
-    }
-    bool Read(VZ_GolfTemplate& t, const std::string& name) const {
-        VZ_FileStream stream;
-        return stream.OpenRead(PathOf(name).c_str()) && t.ReadChunk(&stream);
-    }
+    bool Write(VZ_GolfTemplate& t, const std::string& name) const { return FileTest::WriteChunkFile(t, PathOf(name)); }
+    bool Read(VZ_GolfTemplate& t, const std::string& name) const { return FileTest::ReadChunkFile(t, PathOf(name)); }
 
     fs::path folder;
 };

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -76,13 +74,10 @@ TEST(Checksum, PasswordDigestVectors) {
 }
 
 TEST(Checksum, FileCrcSmallAndLarge) {
-    const fs::path root = fs::temp_directory_path() / ("vzcrc_" + std::to_string(::getpid()));
+    const fs::path root = FileTest::ScratchPath("vzcrc");
     fs::create_directories(root);
     auto writeFile = [&](const char* name, const std::vector<BYTE>& bytes) {
-        std::FILE* f = std::fopen((root / name).c_str(), "wb");
-        ASSERT_TRUE(f);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        FileTest::WriteBytes(root / name, bytes);
     };
     auto gamePath = [&](const char* name) { return Platform::ToUtf16(root.string() + "\\" + name); };
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +10,7 @@
 
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_SaveData.h"
 #include "platform/VZPlatformText.h"
 
@@ -25,28 +23,10 @@ const DWORD kIdA = HashWideString(u"ALPHA");
 const DWORD kIdB = 0xD7D09169;
 const DWORD kIdMissing = 0x12345678;
 
-class ContainerTest : public ::testing::Test {
+class ContainerTest : public FileTest::ScratchFileTest {
 protected:
-    void SetUp() override {
-        file = fs::temp_directory_path() /
-               ("vzfc_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { fs::remove(file); }
+    ContainerTest() : ScratchFileTest("vzfc") {}
 
-    std::u16string Path() const { return Platform::ToUtf16(file.string()); }
-    void Put(const std::vector<BYTE>& bytes) const {
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::vector<BYTE> Get() const {
-        std::vector<BYTE> out(fs::file_size(file));
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        std::fread(out.data(), 1, out.size(), f);
-        std::fclose(f);
-        return out;
-    }
     // Writes the sections (id, data) as a container, after `lead` bytes when given.
     void WriteContainer(const std::vector<std::pair<DWORD, std::string>>& sections, size_t lead = 0) {
         VZ_FileStream s;
@@ -62,8 +42,6 @@ protected:
         WriteContainerEnd(&s, start, static_cast<DWORD>(sections.size()));
         ASSERT_TRUE(s.Close());
     }
-
-    fs::path file;
 };
 
 DWORD Word(const std::vector<BYTE>& bytes, size_t at) {

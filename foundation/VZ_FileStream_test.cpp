@@ -4,14 +4,13 @@
 
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -19,36 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileStreamTest : public ::testing::Test {
+class FileStreamTest : public FileTest::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vzfs_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
+    FileStreamTest() : ScratchFolderTest("vzfs") {}
 
-    std::u16string Path(const char* name) const { return Platform::ToUtf16(root.string() + "\\" + name); }
-    void Put(const char* name, const std::string& bytes) const {
-        std::FILE* f = std::fopen((root / name).c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::string Get(const char* name) const {
-        std::FILE* f = std::fopen((root / name).c_str(), "rb");
-        if (!f) return "<missing>";
-        std::string out;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        std::fclose(f);
-        return out;
-    }
     size_t EntryCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(root), fs::directory_iterator())); }
-
-    fs::path root;
 };
 
 }  // namespace

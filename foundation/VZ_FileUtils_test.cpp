@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "foundation/VZ_BitReader.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -17,35 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FileUtilsTest : public ::testing::Test {
+class FileUtilsTest : public FileTest::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vzfu_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    std::u16string Path(const std::string& relative) const { return Platform::ToUtf16(root.string() + "\\" + relative); }
-    void Put(const fs::path& relative, const std::string& bytes = "x") const {
-        fs::create_directories((root / relative).parent_path());
-        std::FILE* f = std::fopen((root / relative).c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::string Get(const fs::path& relative) const {
-        std::FILE* f = std::fopen((root / relative).c_str(), "rb");
-        if (!f) return "<missing>";
-        std::string out;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        std::fclose(f);
-        return out;
-    }
-    fs::path root;
+    FileUtilsTest() : ScratchFolderTest("vzfu") {}
 };
 
 }  // namespace

@@ -2,22 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/VZ_MathsTestSupport.h"
+
 namespace VZR
 {
 namespace
 {
-void ExpectNear(const VZ_Vector3& a, const VZ_Vector3& b, float fTolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance);
-    EXPECT_NEAR(a.y, b.y, fTolerance);
-    EXPECT_NEAR(a.z, b.z, fTolerance);
-}
+using MathsTest::ExpectVectorNear;
 
 TEST(VZ_Geometry, VectorHelpers)
 {
     VZ_Vector3 v(3, 0, 4);
     EXPECT_EQ(v.Normalise(), 5.0f);
-    ExpectNear(v, VZ_Vector3(0.6f, 0, 0.8f), 1e-7f);
+    ExpectVectorNear(v, VZ_Vector3(0.6f, 0, 0.8f), 1e-7f);
     VZ_Vector3 z(0, 0, 0);
     EXPECT_EQ(z.Normalise(), 0.0f);
     EXPECT_EQ(z, VZ_Vector3(0, 0, 0));
@@ -47,7 +44,7 @@ TEST(VZ_Geometry, SphericalRoundTrip)
         VZ_Vector3 s, q;
         CartesianToSpherical(s, p);
         SphericalToVector(q, s.x, s.y, s.z);
-        ExpectNear(q, p);
+        ExpectVectorNear(q, p);
     }
     VZ_Vector3 s;
     CartesianToSpherical(s, VZ_Vector3(-1, 0, 1));
@@ -265,7 +262,7 @@ TEST(VZ_Geometry, ClosestPoints)
     {
         int iFeature = -1;
         ClosestPointOnTriangleEdges(k.p, a, b, c, q, iFeature);
-        ExpectNear(q, k.vPoint, 1e-6f);
+        ExpectVectorNear(q, k.vPoint, 1e-6f);
         EXPECT_EQ(iFeature, k.iFeature) << k.p.x << "," << k.p.z;
     }
 }
@@ -275,12 +272,12 @@ TEST(VZ_Geometry, PlaneTriangleCuts)
     const VZ_Vector3 o(0, 0, 0), up(0, 1, 0);
     VZ_Vector3 p[3];
     ASSERT_EQ(IntersectPlaneTriangle(o, up, VZ_Vector3(0, -1, 0), VZ_Vector3(1, 1, 0), VZ_Vector3(-1, 1, 0), p), 2);
-    ExpectNear(p[0], VZ_Vector3(0.5f, 0, 0));
-    ExpectNear(p[1], VZ_Vector3(-0.5f, 0, 0));
+    ExpectVectorNear(p[0], VZ_Vector3(0.5f, 0, 0));
+    ExpectVectorNear(p[1], VZ_Vector3(-0.5f, 0, 0));
     // A corner on the plane (within 0.0001) and a crossing edge.
     ASSERT_EQ(IntersectPlaneTriangle(o, up, VZ_Vector3(0, 0.00005f, 0), VZ_Vector3(1, 1, 0), VZ_Vector3(1, -1, 0), p), 2);
-    ExpectNear(p[0], VZ_Vector3(0, 0.00005f, 0), 0);
-    ExpectNear(p[1], VZ_Vector3(1, 0, 0));
+    ExpectVectorNear(p[0], VZ_Vector3(0, 0.00005f, 0), 0);
+    ExpectVectorNear(p[1], VZ_Vector3(1, 0, 0));
     // Touching at one corner only.
     EXPECT_EQ(IntersectPlaneTriangle(o, up, VZ_Vector3(0, 0, 0), VZ_Vector3(1, 1, 0), VZ_Vector3(-1, 1, 0), p), 1);
     EXPECT_EQ(IntersectPlaneTriangle(o, up, VZ_Vector3(0, 1, 0), VZ_Vector3(1, 1, 0), VZ_Vector3(-1, 2, 0), p), 0);

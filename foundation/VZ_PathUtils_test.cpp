@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_FileUtils.h"
 #include "platform/VZPlatformText.h"
 
@@ -55,13 +53,11 @@ TEST(PathUtils, SplittingAndJoining) {
 
 namespace {
 
-class DataFolderTest : public ::testing::Test {
+class DataFolderTest : public FileTest::ScratchFolderTest {
 protected:
+    DataFolderTest() : ScratchFolderTest("vzpu") {}
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("vzpu_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        ScratchFolderTest::SetUp();
         // The working folder as the application stores it: upper case.
         std::u16string upper = Platform::ToUtf16(root.string());
         Platform::WideUpperInPlace(upper.data());
@@ -69,22 +65,14 @@ protected:
     }
     void TearDown() override {
         SetDataRootFolder(u"");
-        fs::remove_all(root);
+        ScratchFolderTest::TearDown();
     }
-    void Touch(const fs::path& relative, const std::string& bytes = "x") const {
-        fs::create_directories((root / relative).parent_path());
-        std::FILE* f = std::fopen((root / relative).c_str(), "wb");
-        ASSERT_TRUE(f);
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    fs::path root;
 };
 
 }  // namespace
 
 TEST_F(DataFolderTest, UpperCaseGamePathOpensTheFileOnDisk) {
-    Touch("sys/Players/a.plr", "profile");
+    Put("sys/Players/a.plr", "profile");
     const WCHAR* path = MakeDataPath(u"SYS\\PLAYERS\\A.PLR");
     EXPECT_TRUE(FileExists(path));
     VZ_FileStream s;
@@ -96,18 +84,18 @@ TEST_F(DataFolderTest, UpperCaseGamePathOpensTheFileOnDisk) {
 }
 
 TEST_F(DataFolderTest, NumberedFileNamesCountOnFromTheHighest) {
-    Touch("Players/keep");
+    Put("Players/keep");
     WCHAR folder[MAX_PATH];
     Platform::WideCopy(folder, MAX_PATH, MakeDataPath(u"Players"));
     WCHAR out[MAX_PATH];
     ASSERT_TRUE(MakeNumberedFileName(out, folder, u"John", u"PLR"));
     EXPECT_EQ(std::u16string(out), std::u16string(folder) + u"\\JOHN_00000.PLR");
 
-    Touch("Players/JOHN_00003.PLR");
-    Touch("Players/john_00007.plr");
-    Touch("Players/JOHN_00009.XML");   // other extension
-    Touch("Players/JOHNNY_00020.PLR");  // other prefix
-    Touch("Players/JOHN_%d.PLR");       // no digits
+    Put("Players/JOHN_00003.PLR");
+    Put("Players/john_00007.plr");
+    Put("Players/JOHN_00009.XML");   // other extension
+    Put("Players/JOHNNY_00020.PLR");  // other prefix
+    Put("Players/JOHN_%d.PLR");       // no digits
     ASSERT_TRUE(MakeNumberedFileName(out, folder, u"john", u"PLR"));
     EXPECT_EQ(std::u16string(out), std::u16string(folder) + u"\\JOHN_00008.PLR");
 }

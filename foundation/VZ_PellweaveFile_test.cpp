@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -61,23 +58,15 @@ class PellweaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("vzpw_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = FileTest::ScratchPath("vzpw");
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
 
     std::u16string Path(const std::string& name) const { return Platform::ToUtf16((folder / name).string()); }
-    void Put(const std::string& name, const std::vector<BYTE>& bytes) const
-    {
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    }
+    void Put(const std::string& name, const std::vector<BYTE>& bytes) const { FileTest::WriteBytes(folder / name, bytes); }
     void Put(const std::string& name, const std::string& text) const { Put(name, std::vector<BYTE>(text.begin(), text.end())); }
-    std::vector<BYTE> Get(const std::string& name) const
-    {
-        std::ifstream in(folder / name, std::ios::binary);
-        return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::vector<BYTE> Get(const std::string& name) const { return FileTest::ReadBytes(folder / name); }
     std::string ReadMember(VZ_PellweaveFile& archive, const char* name)
     {
         BYTE* data = nullptr;

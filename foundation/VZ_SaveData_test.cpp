@@ -2,15 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -40,30 +38,9 @@ protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
 
-class SaveDataTest : public ::testing::Test {
+class SaveDataTest : public FileTest::ScratchFileTest {
 protected:
-    void SetUp() override {
-        file = fs::temp_directory_path() /
-               ("vzsd_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override { fs::remove(file); }
-
-    std::u16string Path() const { return Platform::ToUtf16(file.string()); }
-    void Put(const std::vector<BYTE>& bytes) const {
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        ASSERT_TRUE(f);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    std::vector<BYTE> Get() const {
-        std::vector<BYTE> out(fs::file_size(file));
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        std::fread(out.data(), 1, out.size(), f);
-        std::fclose(f);
-        return out;
-    }
-
-    fs::path file;
+    SaveDataTest() : ScratchFileTest("vzsd") {}
 };
 
 void PutWord(std::vector<BYTE>& bytes, size_t at, INT value) {

@@ -5,13 +5,11 @@
 // not re-entrant.
 #pragma once
 
-#include "foundation/VZ_Vector3.h"
+#include "physics/VZ_CapsuleTriangleBatch.h"
 #include "physics/VZ_CollisionHandler.h"
 
 namespace VZR
 {
-class VZ_Contact;
-
 class VZ_CapsuleTriMeshCollisionHandler : public VZ_CollisionHandler
 {
   public:
@@ -19,14 +17,7 @@ class VZ_CapsuleTriMeshCollisionHandler : public VZ_CollisionHandler
 
   private:
     static void MeshCallback(int iTriangle, void* pUser);
-    void TestTriangle(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2);
 
-    VZ_RigidBody* m_pxCapsule = nullptr;
-    VZ_RigidBody* m_pxOther = nullptr;
-    VZ_PhysicsWorld* m_pxWorld = nullptr;
-    VZ_Vector3 m_vLocalFirst{0.0f, 0.0f, 0.0f}; // end points in the other body's frame
-    VZ_Vector3 m_vLocalSecond{0.0f, 0.0f, 0.0f};
-    float m_fRadius = 0.0f;
-    VZ_Contact* m_pxContact = nullptr; // fetched at the first contact of the call
+    VZ_CapsuleTriangleBatch m_xBatch;
 };
 } // namespace VZR

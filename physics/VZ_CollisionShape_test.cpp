@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/VZ_Maths.h"
+#include "foundation/VZ_MathsTestSupport.h"
 #include "physics/VZ_BoxShape.h"
 #include "physics/VZ_CapsuleShape.h"
 #include "physics/VZ_CollisionMesh.h"
@@ -16,14 +17,8 @@ namespace VZR
 {
 namespace
 {
+using namespace MathsTest;
 using namespace PhysicsTest;
-
-void ExpectVectorNear(const VZ_Vector3& a, const VZ_Vector3& b, float fTolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance);
-    EXPECT_NEAR(a.y, b.y, fTolerance);
-    EXPECT_NEAR(a.z, b.z, fTolerance);
-}
 
 TEST(CollisionShapeTest, SphereBoundsIgnoreTheOrientation)
 {

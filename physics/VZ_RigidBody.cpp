@@ -8,6 +8,18 @@
 
 namespace VZR
 {
+namespace
+{
+// True for a finite vector; anything else is refused with a line in the log.
+bool AcceptFinite(const VZ_Vector3& v, const WCHAR* szWhat)
+{
+    if (IsFiniteVector(v))
+        return true;
+    LogMessage(u"VZ_RigidBody: non-finite %s refused\n", szWhat);
+    return false;
+}
+} // namespace
+
 VZ_RigidBody::VZ_RigidBody(VZ_EntityRegistry* pxRegistry, const char* szName)
     : VZ_Entity(pxRegistry, VZ_Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, 1.0f), m_pxOwner(this)
 {
@@ -88,11 +100,8 @@ void VZ_RigidBody::UpdateWorldInertia()
 
 void VZ_RigidBody::SetPosition(const VZ_Vector3& vMetres)
 {
-    if (!IsFiniteVector(vMetres))
-    {
-        LogMessage(u"VZ_RigidBody: non-finite position refused\n");
+    if (!AcceptFinite(vMetres, u"position"))
         return;
-    }
     m_vPositionMetres = vMetres;
     m_vRenderPositionMetres = vMetres;
     m_vPositionActual = m_pxWorld != nullptr ? vMetres * m_pxWorld->GetScale() : vMetres;
@@ -103,11 +112,8 @@ void VZ_RigidBody::SetPosition(const VZ_Vector3& vMetres)
 
 bool VZ_RigidBody::SetPositionActual(const VZ_Vector3& vWorld, INT iResetPrevious)
 {
-    if (!IsFiniteVector(vWorld))
-    {
-        LogMessage(u"VZ_RigidBody: non-finite position refused\n");
+    if (!AcceptFinite(vWorld, u"position"))
         return false;
-    }
     m_vPositionActual = vWorld;
     m_vPositionMetres = DivideVector(vWorld, WorldScale());
     if (iResetPrevious)
@@ -163,22 +169,16 @@ bool VZ_RigidBody::SetPlacement(const VZ_Vector3& vMetres, const VZ_Matrix& xOri
 
 bool VZ_RigidBody::SetLinearVelocity(const VZ_Vector3& v)
 {
-    if (!IsFiniteVector(v))
-    {
-        LogMessage(u"VZ_RigidBody: non-finite velocity refused\n");
+    if (!AcceptFinite(v, u"velocity"))
         return false;
-    }
     m_vLinearVelocity = v;
     return true;
 }
 
 bool VZ_RigidBody::SetAngularVelocity(const VZ_Vector3& w)
 {
-    if (!IsFiniteVector(w))
-    {
-        LogMessage(u"VZ_RigidBody: non-finite velocity refused\n");
+    if (!AcceptFinite(w, u"velocity"))
         return false;
-    }
     m_vAngularVelocity = w;
     return true;
 }

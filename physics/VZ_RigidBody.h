@@ -32,10 +32,10 @@
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Matrix.h"
+#include "foundation/VZ_Quaternion.h"
 #include "foundation/VZ_Vector3.h"
 #include "physics/VZ_ContactHistoryEntry.h"
 #include "physics/VZ_PooledArray.h"
-#include "physics/VZ_Quaternion.h"
 #include "physics/VZ_RigidBodySnapshot.h"
 
 namespace VZR

@@ -8,8 +8,8 @@
 #include "VZTypes.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Matrix.h"
+#include "foundation/VZ_Quaternion.h"
 #include "foundation/VZ_Vector3.h"
-#include "physics/VZ_Quaternion.h"
 
 namespace VZR
 {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/VZ_MathsTestSupport.h"
 #include "physics/VZ_BoxShape.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PlaneShape.h"
@@ -12,14 +13,8 @@ namespace VZR
 {
 namespace
 {
+using namespace MathsTest;
 using namespace PhysicsTest;
-
-void ExpectVectorNear(const VZ_Vector3& a, const VZ_Vector3& b, float fTolerance = 1e-5f)
-{
-    EXPECT_NEAR(a.x, b.x, fTolerance);
-    EXPECT_NEAR(a.y, b.y, fTolerance);
-    EXPECT_NEAR(a.z, b.z, fTolerance);
-}
 
 // A large triangle in y = 0 with an upward normal.
 const VZ_TriangleShape kFloor(VZ_Vector3(-10, 0, -10), VZ_Vector3(-10, 0, 10), VZ_Vector3(10, 0, 0));

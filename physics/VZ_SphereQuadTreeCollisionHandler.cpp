@@ -1,64 +1,24 @@
 #include "physics/VZ_SphereQuadTreeCollisionHandler.h"
 
-#include "physics/VZ_BodyFrame.h"
-#include "physics/VZ_Contact.h"
-#include "physics/VZ_PhysicsWorld.h"
-#include "physics/VZ_RigidBody.h"
-#include "physics/VZ_SphereShape.h"
-#include "physics/VZ_SphereTriangleTest.h"
-#include "physics/VZ_TriangleShape.h"
 #include "physics/VZ_QuadTreeShape.h"
+#include "physics/VZ_RigidBody.h"
 
 namespace VZR
 {
 void VZ_SphereQuadTreeCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* pxB, VZ_PhysicsWorld* pxWorld)
 {
-    OrderByShape(pxA, pxB, VZ_SHAPE_SPHERE, &m_pxSphere, &m_pxOther);
-    m_pxWorld = pxWorld;
-    m_fRadius = static_cast<const VZ_SphereShape*>(m_pxSphere->GetShape())->GetRadius();
-    m_vLocalCentre =
-        PointToLocal(m_pxSphere->GetPositionActual(), m_pxOther->GetPositionActual(), m_pxOther->GetOrientation());
-    m_pxContact = nullptr;
-    const VZ_Vector3 r(m_fRadius, m_fRadius, m_fRadius);
-    const VZ_Vector3 vMin = m_vLocalCentre - r;
-    const VZ_Vector3 vMax = m_vLocalCentre + r;
-    static_cast<const VZ_QuadTreeShape*>(m_pxOther->GetShape())->QueryTriangles(vMin, vMax, &TerrainCallback, this);
-
-    if (m_pxContact != nullptr)
-    {
-        bool bFace = false;
-        bool bOther = false;
-        for (int i = 0; i < m_pxContact->GetPointCount(); ++i)
-        {
-            if (m_pxContact->GetPoint(i).m_dwFeature == VZ_FEATURE_FACE)
-                bFace = true;
-            else
-                bOther = true;
-        }
-        if (bFace && bOther)
-            m_pxContact->RemovePointsWithFeature(VZ_FEATURE_EDGE);
-    }
-    m_pxContact = nullptr;
+    VZ_RigidBody* pxSphere = nullptr;
+    VZ_RigidBody* pxOther = nullptr;
+    OrderByShape(pxA, pxB, VZ_SHAPE_SPHERE, &pxSphere, &pxOther);
+    VZ_Vector3 vMin;
+    VZ_Vector3 vMax;
+    m_xBatch.Begin(pxSphere, pxOther, pxWorld, vMin, vMax);
+    static_cast<const VZ_QuadTreeShape*>(pxOther->GetShape())->QueryTriangles(vMin, vMax, &TerrainCallback, this);
+    m_xBatch.End();
 }
 
 void VZ_SphereQuadTreeCollisionHandler::TerrainCallback(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2, void* pUser)
 {
-    static_cast<VZ_SphereQuadTreeCollisionHandler*>(pUser)->TestTriangle(t0, t1, t2);
-}
-
-void VZ_SphereQuadTreeCollisionHandler::TestTriangle(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2)
-{
-    const VZ_TriangleShape xTriangle(t0, t1, t2);
-    VZ_Vector3 vPoint;
-    VZ_Vector3 vNormal;
-    float fSeparation = 0.0f;
-    DWORD dwFeature = 0;
-    if (!SphereTriangleTest(m_vLocalCentre, m_fRadius, xTriangle, vPoint, vNormal, fSeparation, dwFeature))
-        return;
-    const VZ_Matrix& R = m_pxOther->GetOrientation();
-    if (m_pxContact == nullptr)
-        m_pxContact = m_pxWorld->GetContact(m_pxSphere, m_pxOther);
-    m_pxContact->AddPoint(m_pxSphere, m_pxOther, PointToWorld(vPoint, m_pxOther->GetPositionActual(), R),
-                          DirectionToWorld(vNormal, R), fSeparation, dwFeature);
+    static_cast<VZ_SphereQuadTreeCollisionHandler*>(pUser)->m_xBatch.TestTriangle(t0, t1, t2);
 }
 } // namespace VZR

@@ -6,13 +6,11 @@
 // not re-entrant.
 #pragma once
 
-#include "foundation/VZ_Vector3.h"
 #include "physics/VZ_CollisionHandler.h"
+#include "physics/VZ_SphereTriangleBatch.h"
 
 namespace VZR
 {
-class VZ_Contact;
-
 class VZ_SphereTriMeshCollisionHandler : public VZ_CollisionHandler
 {
   public:
@@ -20,13 +18,7 @@ class VZ_SphereTriMeshCollisionHandler : public VZ_CollisionHandler
 
   private:
     static void MeshCallback(int iTriangle, void* pUser);
-    void TestTriangle(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2);
 
-    VZ_RigidBody* m_pxSphere = nullptr;
-    VZ_RigidBody* m_pxOther = nullptr;
-    VZ_PhysicsWorld* m_pxWorld = nullptr;
-    VZ_Vector3 m_vLocalCentre{0.0f, 0.0f, 0.0f}; // in the other body's frame
-    float m_fRadius = 0.0f;
-    VZ_Contact* m_pxContact = nullptr; // fetched at the first contact of the call
+    VZ_SphereTriangleBatch m_xBatch;
 };
 } // namespace VZR

@@ -10,6 +10,35 @@
 
 namespace VZR
 {
+namespace
+{
+// The path a-b crosses the triangle's plane at X. The triangle's point q nearest to the path
+// (X itself when X lies inside the triangle) and the gap g = distance - radius; false when the
+// path passes farther than the radius from q.
+bool PathTouchesTriangle(const VZ_Vector3& a, const VZ_Vector3& b, const VZ_Vector3& X, const VZ_Vector3& t0,
+                         const VZ_Vector3& t1, const VZ_Vector3& t2, const VZ_Vector3& n, float fRadius, VZ_Vector3& q,
+                         float& g)
+{
+    VZ_Vector3 s;
+    if (PointInTrianglePrism(X, t0, t1, t2, n, 0.0f))
+    {
+        q = X;
+        s = X;
+    }
+    else
+    {
+        int iFeature = 0;
+        ClosestPointOnTriangleEdges(X, t0, t1, t2, q, iFeature);
+        ClosestPointOnSegment(a, b, q, s);
+    }
+    const float fDistSq = (s - q).LengthSquared();
+    if (fDistSq > fRadius * fRadius)
+        return false;
+    g = SquareRoot(fDistSq) - fRadius;
+    return true;
+}
+} // namespace
+
 void VZ_SweptSphereTest::SetMove(const VZ_Vector3& vStart, const VZ_Vector3& vEnd, float fRadius, float fMinFraction,
                                  float fRadiusFraction)
 {
@@ -96,22 +125,9 @@ void VZ_SweptSphereTest::TriangleStep(const VZ_Vector3& t0, const VZ_Vector3& t1
         return;
 
     VZ_Vector3 q;
-    VZ_Vector3 s;
-    if (PointInTrianglePrism(X, t0, t1, t2, n, 0.0f))
-    {
-        q = X;
-        s = X;
-    }
-    else
-    {
-        int iFeature = 0;
-        ClosestPointOnTriangleEdges(X, t0, t1, t2, q, iFeature);
-        ClosestPointOnSegment(a, b, q, s);
-    }
-    const float fDistSq = (s - q).LengthSquared();
-    if (fDistSq > m_fRadius * m_fRadius)
+    float g = 0.0f;
+    if (!PathTouchesTriangle(a, b, X, t0, t1, t2, n, m_fRadius, q, g))
         return;
-    const float g = SquareRoot(fDistSq) - m_fRadius;
 
     // Back the time off to where the sphere overlaps the triangle by only 0.01.
     if (m_eVariant == VARIANT_QUADTREE)
@@ -160,22 +176,10 @@ bool VZ_SweptSphereTest::TestSingleTriangle(VZ_RigidBody* pxBody, VZ_SweptHit& x
     if (t == VZ_NO_HIT || t < 0.0f || t > 1.0f)
         return false;
     VZ_Vector3 q;
-    VZ_Vector3 s;
-    if (PointInTrianglePrism(X, t0, t1, t2, n, 0.0f))
-    {
-        q = X;
-        s = X;
-    }
-    else
-    {
-        int iFeature = 0;
-        ClosestPointOnTriangleEdges(X, t0, t1, t2, q, iFeature);
-        ClosestPointOnSegment(a, b, q, s);
-    }
-    const float fDistSq = (s - q).LengthSquared();
-    if (fDistSq > m_fRadius * m_fRadius)
+    float g = 0.0f;
+    if (!PathTouchesTriangle(a, b, X, t0, t1, t2, n, m_fRadius, q, g))
         return false;
-    xHit.m_fDistance = SquareRoot(fDistSq) - m_fRadius;
+    xHit.m_fDistance = g;
     xHit.m_vPoint = PointToWorld(q, vPosition, R);
     xHit.m_vNormal = DirectionToWorld(n, R);
     xHit.m_fFraction = t;

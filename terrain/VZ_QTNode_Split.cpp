@@ -77,6 +77,55 @@ bool AllChildren(const VZ_QTNode* pxNode)
     }
     return true;
 }
+
+void GiveBackNodes(VZ_QTNode* apxNodes[4])
+{
+    for (int i = 0; i < 4; ++i)
+        QTNodePool().Give(apxNodes[i]);
+}
+
+// True when the line test gives bInside for all four corners.
+bool CornersAllOnSide(const VZ_QTNode* pxNode, const VZ_QTNode::LineTest& fnInside, bool bInside)
+{
+    for (int iCorner = VZ_QT_NW; iCorner <= VZ_QT_SW; ++iCorner)
+    {
+        if (fnInside(pxNode->Corner(iCorner)) != bInside)
+            return false;
+    }
+    return true;
+}
+
+// The line passes' marking: mergeable when the variance is within the threshold, and not while
+// any child is unmarked.
+void MarkIfWithinThreshold(VZ_QTNode* pxNode, float fThreshold)
+{
+    if (fThreshold >= pxNode->m_fVariance)
+        pxNode->m_wFlags |= VZ_QTN_MERGEABLE;
+    if (pxNode->HasChildren() && (pxNode->m_wFlags & VZ_QTN_MERGEABLE))
+    {
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
+        {
+            if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE))
+                pxNode->m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
+        }
+    }
+}
+
+// A parent's height range: the span of its children's.
+void SpanChildHeights(VZ_QTNode* pxNode)
+{
+    SHORT sMin = 32767;
+    SHORT sMax = -32767;
+    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
+    {
+        if (pxChild->m_sMinHeight < sMin)
+            sMin = pxChild->m_sMinHeight;
+        if (pxChild->m_sMaxHeight > sMax)
+            sMax = pxChild->m_sMaxHeight;
+    }
+    pxNode->m_sMinHeight = sMin;
+    pxNode->m_sMaxHeight = sMax;
+}
 } // namespace
 
 // ---- Split ------------------------------------------------------------------------------------
@@ -111,16 +160,14 @@ bool VZ_QTNode::Split(int* piNodeBudget)
         pxChild = NewNode();
         if (!pxChild)
         {
-            for (VZ_QTNode* pxTaken : apxChildren)
-                QTNodePool().Give(pxTaken);
+            GiveBackNodes(apxChildren);
             return false;
         }
         pxChild->m_sLevel = static_cast<SHORT>(iLevel);
     }
     if (!ShareVertices(apxChildren))
     {
-        for (VZ_QTNode* pxTaken : apxChildren)
-            QTNodePool().Give(pxTaken);
+        GiveBackNodes(apxChildren);
         return false;
     }
     LinkChildren(apxChildren);
@@ -321,24 +368,9 @@ void VZ_QTNode::MarkMergeableInLine(float fThreshold, int iLevel, const LineTest
         for (VZ_QTNode* pxChild : m_apxChildren)
             pxChild->MarkMergeableInLine(fThreshold, iLevel, fnInside, xBox);
     }
-    if (m_sLevel >= iLevel)
-    {
-        for (int iCorner = VZ_QT_NW; iCorner <= VZ_QT_SW; ++iCorner)
-        {
-            if (!fnInside(Corner(iCorner)))
-                return;
-        }
-    }
-    if (fThreshold >= m_fVariance)
-        m_wFlags |= VZ_QTN_MERGEABLE;
-    if (HasChildren() && (m_wFlags & VZ_QTN_MERGEABLE))
-    {
-        for (const VZ_QTNode* pxChild : m_apxChildren)
-        {
-            if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE))
-                m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
-        }
-    }
+    if (m_sLevel >= iLevel && !CornersAllOnSide(this, fnInside, true))
+        return;
+    MarkIfWithinThreshold(this, fThreshold);
 }
 
 void VZ_QTNode::MarkMergeableOutsideLine(float fThreshold, int iLevel, const LineTest& fnInside, const VZ_AABB& xBox)
@@ -352,24 +384,9 @@ void VZ_QTNode::MarkMergeableOutsideLine(float fThreshold, int iLevel, const Lin
         for (VZ_QTNode* pxChild : m_apxChildren)
             pxChild->MarkMergeableOutsideLine(fThreshold, iLevel, fnInside, xBox);
     }
-    if (m_sLevel >= iLevel)
-    {
-        for (int iCorner = VZ_QT_NW; iCorner <= VZ_QT_SW; ++iCorner)
-        {
-            if (fnInside(Corner(iCorner)))
-                return;
-        }
-    }
-    if (fThreshold >= m_fVariance)
-        m_wFlags |= VZ_QTN_MERGEABLE;
-    if (HasChildren() && (m_wFlags & VZ_QTN_MERGEABLE))
-    {
-        for (const VZ_QTNode* pxChild : m_apxChildren)
-        {
-            if (!(pxChild->m_wFlags & VZ_QTN_MERGEABLE))
-                m_wFlags &= static_cast<WORD>(~VZ_QTN_MERGEABLE);
-        }
-    }
+    if (m_sLevel >= iLevel && !CornersAllOnSide(this, fnInside, false))
+        return;
+    MarkIfWithinThreshold(this, fThreshold);
 }
 
 // ---- Heights and variance ---------------------------------------------------------------------
@@ -398,20 +415,13 @@ void VZ_QTNode::RecomputeHeights()
         FixMinMaxFromVertices();
         return;
     }
-    SHORT sMin = 32767;
-    SHORT sMax = -32767;
     for (VZ_QTNode* pxChild : m_apxChildren)
     {
         pxChild->RecomputeHeights();
         if (pxChild->m_fVariance > m_fVariance)
             m_fVariance = pxChild->m_fVariance;
-        if (pxChild->m_sMinHeight < sMin)
-            sMin = pxChild->m_sMinHeight;
-        if (pxChild->m_sMaxHeight > sMax)
-            sMax = pxChild->m_sMaxHeight;
     }
-    m_sMinHeight = sMin;
-    m_sMaxHeight = sMax;
+    SpanChildHeights(this);
 
     // How far each edge midpoint lies off the parent's straight edge.
     const float fNW = Corner(VZ_QT_NW).y;
@@ -438,18 +448,9 @@ void VZ_QTNode::RecomputeMinMax()
         FixMinMaxFromVertices();
         return;
     }
-    SHORT sMin = 32767;
-    SHORT sMax = -32767;
     for (VZ_QTNode* pxChild : m_apxChildren)
-    {
         pxChild->RecomputeMinMax();
-        if (pxChild->m_sMinHeight < sMin)
-            sMin = pxChild->m_sMinHeight;
-        if (pxChild->m_sMaxHeight > sMax)
-            sMax = pxChild->m_sMaxHeight;
-    }
-    m_sMinHeight = sMin;
-    m_sMaxHeight = sMax;
+    SpanChildHeights(this);
 }
 
 void VZ_QTNode::PropagateVariance()

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -22,9 +19,7 @@ namespace {
 class ParticleTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vzpstm_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = FileTest::ScratchPath("vzpstm");
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -32,33 +27,18 @@ protected:
     std::u16string PathOf(const char* name) const { return Platform::ToUtf16((folder / name).string()); }
 
     void PutBytes(const char* name, const std::vector<BYTE>& bytes) const {
-        std::FILE* f = std::fopen((folder / name).c_str(), "wb");
-        ASSERT_TRUE(f);
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        FileTest::WriteBytes(folder / name, bytes);
     }
     void PutText(const char* name, const std::string& text) const {
         PutBytes(name, std::vector<BYTE>(text.begin(), text.end()));
     }
-    std::vector<BYTE> GetBytes(const char* name) const {
-        std::vector<BYTE> out(fs::file_size(folder / name));
-        std::FILE* f = std::fopen((folder / name).c_str(), "rb");
-        if (f) {
-            if (!out.empty()) out.resize(std::fread(out.data(), 1, out.size(), f));
-            std::fclose(f);
-        }
-        return out;
-    }
+    std::vector<BYTE> GetBytes(const char* name) const { return FileTest::ReadBytes(folder / name); }
 
     bool Write(VZ_ParticleSystemTemplate& t, const char* name) const {
-        VZ_FileStream stream;
-        if (!stream.OpenWrite(PathOf(name).c_str())) return false;
-        const bool ok = t.WriteChunk(&stream);
-        return stream.Close() && ok;
+        return FileTest::WriteChunkFile(t, PathOf(name));
     }
     bool Read(VZ_ParticleSystemTemplate& t, const char* name) const {
-        VZ_FileStream stream;
-        return stream.OpenRead(PathOf(name).c_str()) && t.ReadChunk(&stream);
+        return FileTest::ReadChunkFile(t, PathOf(name));
     }
 
     fs::path folder;

@@ -39,6 +39,29 @@ bool IsReportedSendError(int error)
     }
 }
 
+// The raw calls need a connection, or a bound datagram socket.
+bool CanTransfer(const VZ_SocketWrapper& socket)
+{
+    const VZ_SocketState state = socket.GetState();
+    return state == VZ_SOCKET_CONNECTED ||
+           (state == VZ_SOCKET_LISTENING && socket.GetType() == SocketKind::Datagram);
+}
+
+// A stream that reads nothing was closed by the peer; a lost connection closes the socket.
+int AfterReceive(VZ_SocketWrapper& socket, int received)
+{
+    if (received == 0 && socket.GetType() == SocketKind::Stream) {
+        socket.Close();
+        return 0;
+    }
+    if (received == SOCKET_ERROR) {
+        const int error = SocketLastError();
+        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT)
+            socket.Close();
+    }
+    return received;
+}
+
 }  // namespace
 
 int VZ_SocketWrapper::Startup() { return SocketStartup(0x0202); }
@@ -351,10 +374,7 @@ int VZ_SocketWrapper::SendRaw(const void* bytes, int count)
 
 int VZ_SocketWrapper::SendToRaw(const void* bytes, int count, DWORD address, WORD port)
 {
-    const VZ_SocketState state = GetState();
-    const bool usable = state == VZ_SOCKET_CONNECTED ||
-                        (state == VZ_SOCKET_LISTENING && m_eType == SocketKind::Datagram);
-    if (!usable)
+    if (!CanTransfer(*this))
         return 0;
     const int sent = SocketSendTo(m_hSocket, bytes, count, address, port);
     if (sent == SOCKET_ERROR && IsClosingError(SocketLastError()))
@@ -364,42 +384,16 @@ int VZ_SocketWrapper::SendToRaw(const void* bytes, int count, DWORD address, WOR
 
 int VZ_SocketWrapper::ReceiveRaw(void* buffer, int count)
 {
-    const VZ_SocketState state = GetState();
-    const bool usable = state == VZ_SOCKET_CONNECTED ||
-                        (state == VZ_SOCKET_LISTENING && m_eType == SocketKind::Datagram);
-    if (!usable)
+    if (!CanTransfer(*this))
         return 0;
-    const int received = SocketReceive(m_hSocket, buffer, count);
-    if (received == 0 && m_eType == SocketKind::Stream) {
-        Close();
-        return 0;
-    }
-    if (received == SOCKET_ERROR) {
-        const int error = SocketLastError();
-        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT)
-            Close();
-    }
-    return received;
+    return AfterReceive(*this, SocketReceive(m_hSocket, buffer, count));
 }
 
 int VZ_SocketWrapper::ReceiveFromRaw(void* buffer, int count, DWORD* address, WORD* port)
 {
-    const VZ_SocketState state = GetState();
-    const bool usable = state == VZ_SOCKET_CONNECTED ||
-                        (state == VZ_SOCKET_LISTENING && m_eType == SocketKind::Datagram);
-    if (!usable)
+    if (!CanTransfer(*this))
         return 0;
-    const int received = SocketReceiveFrom(m_hSocket, buffer, count, address, port);
-    if (received == 0 && m_eType == SocketKind::Stream) {
-        Close();
-        return 0;
-    }
-    if (received == SOCKET_ERROR) {
-        const int error = SocketLastError();
-        if (error == WSAECONNABORTED || error == WSAECONNRESET || error == WSAETIMEDOUT)
-            Close();
-    }
-    return received;
+    return AfterReceive(*this, SocketReceiveFrom(m_hSocket, buffer, count, address, port));
 }
 
 float VZ_SocketWrapper::GetConnectedSeconds() const

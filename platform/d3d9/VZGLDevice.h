@@ -161,6 +161,11 @@ private:
     ~VZGLDevice();
     HRESULT Initialise();
     HRESULT CreateSwapSurfaces();
+    // A render target or depth-stencil renderbuffer whose format the caller checked: the size and
+    // sampling checks, then the surface.
+    HRESULT CreateRenderbufferSurface(UINT width, UINT height, D3DFORMAT format, D3DMULTISAMPLE_TYPE multiSample,
+                                      DWORD multisampleQuality, DWORD usage, bool lockable,
+                                      IDirect3DSurface9** ppSurface);
     void DestroySwapSurfaces();
     void UnbindAll();
     void ResetState();
@@ -173,6 +178,8 @@ private:
 
     // Drawing.
     HRESULT PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT& vertexCount);
+    // Direct3D leaves no stream or index buffer set after a UP draw.
+    void UnbindStreamsAfterUserDraw();
     void ApplyStages(UINT stageCount);
     bool HasStencil() const;
     void MarkRenderStateDirty(D3DRENDERSTATETYPE state);

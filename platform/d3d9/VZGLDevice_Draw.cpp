@@ -157,6 +157,13 @@ HRESULT VZGLDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT Bas
     return D3D_OK;
 }
 
+void VZGLDevice::UnbindStreamsAfterUserDraw()
+{
+    Rebind(m_stream, static_cast<VZGLVertexBuffer*>(nullptr));
+    Rebind(m_indices, static_cast<VZGLIndexBuffer*>(nullptr));
+    m_streamOffset = m_streamStride = 0;
+}
+
 HRESULT VZGLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                     const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
 {
@@ -165,10 +172,7 @@ HRESULT VZGLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Primiti
     UINT count = 0;
     const HRESULT prepared = PrepareDraw(PrimitiveType, PrimitiveCount, count);
     if (FAILED(prepared)) return prepared;
-    // Direct3D leaves no stream or index buffer set after a UP draw.
-    Rebind(m_stream, static_cast<VZGLVertexBuffer*>(nullptr));
-    Rebind(m_indices, static_cast<VZGLIndexBuffer*>(nullptr));
-    m_streamOffset = m_streamStride = 0;
+    UnbindStreamsAfterUserDraw();
     if (prepared != D3D_OK) return D3D_OK;
     GLuint buffer = 0;
     const uint64_t bytes = static_cast<uint64_t>(count) * VertexStreamZeroStride;
@@ -190,9 +194,7 @@ HRESULT VZGLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT 
     UINT count = 0;
     const HRESULT prepared = PrepareDraw(PrimitiveType, PrimitiveCount, count);
     if (FAILED(prepared)) return prepared;
-    Rebind(m_stream, static_cast<VZGLVertexBuffer*>(nullptr));
-    Rebind(m_indices, static_cast<VZGLIndexBuffer*>(nullptr));
-    m_streamOffset = m_streamStride = 0;
+    UnbindStreamsAfterUserDraw();
     if (prepared != D3D_OK) return D3D_OK;
     const UINT indexSize = IndexDataFormat == D3DFMT_INDEX32 ? 4 : 2;
     const uint64_t vertexBytes = (static_cast<uint64_t>(MinVertexIndex) + NumVertices) * VertexStreamZeroStride;

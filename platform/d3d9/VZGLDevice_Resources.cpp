@@ -70,19 +70,9 @@ HRESULT VZGLDevice::CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format
                                        HANDLE* pSharedHandle)
 {
     if (FAILED(ClearOut(ppSurface)) || pSharedHandle != nullptr) return D3DERR_INVALIDCALL;
-    if (Width == 0 || Height == 0 || Width > MaxTextureSize() || Height > MaxTextureSize())
-        return D3DERR_INVALIDCALL;
     if (!IsRenderTargetFormat(Format)) return D3DERR_INVALIDCALL;
-    if (MultiSample != D3DMULTISAMPLE_NONE && !m_d3d->SupportsMultiSample(Format, MultiSample))
-        return D3DERR_INVALIDCALL;
-    const D3DMULTISAMPLE_TYPE samples = MultiSample == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES
-                                                                                  : MultiSample;
-    const D3DSURFACE_DESC desc = {Format, D3DRTYPE_SURFACE, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT,
-                                  samples, MultisampleQuality, Width, Height};
-    VZGLSurface* surface = VZGLSurface::CreateRenderbuffer(this, desc, Lockable != FALSE, false);
-    if (surface == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
-    *ppSurface = surface;
-    return D3D_OK;
+    return CreateRenderbufferSurface(Width, Height, Format, MultiSample, MultisampleQuality, D3DUSAGE_RENDERTARGET,
+                                     Lockable != FALSE, ppSurface);
 }
 
 HRESULT VZGLDevice::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format,
@@ -90,17 +80,25 @@ HRESULT VZGLDevice::CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT
                                               IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle)
 {
     if (FAILED(ClearOut(ppSurface)) || pSharedHandle != nullptr) return D3DERR_INVALIDCALL;
-    if (Width == 0 || Height == 0 || Width > MaxTextureSize() || Height > MaxTextureSize())
-        return D3DERR_INVALIDCALL;
     const VZFormatInfo* format = FindFormatInfo(Format);
     if (format == nullptr || !format->depth) return D3DERR_INVALIDCALL;
-    if (MultiSample != D3DMULTISAMPLE_NONE && !m_d3d->SupportsMultiSample(Format, MultiSample))
+    return CreateRenderbufferSurface(Width, Height, Format, MultiSample, MultisampleQuality, D3DUSAGE_DEPTHSTENCIL,
+                                     false, ppSurface);
+}
+
+HRESULT VZGLDevice::CreateRenderbufferSurface(UINT width, UINT height, D3DFORMAT format,
+                                              D3DMULTISAMPLE_TYPE multiSample, DWORD multisampleQuality, DWORD usage,
+                                              bool lockable, IDirect3DSurface9** ppSurface)
+{
+    if (width == 0 || height == 0 || width > MaxTextureSize() || height > MaxTextureSize())
         return D3DERR_INVALIDCALL;
-    const D3DMULTISAMPLE_TYPE samples = MultiSample == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES
-                                                                                  : MultiSample;
-    const D3DSURFACE_DESC desc = {Format, D3DRTYPE_SURFACE, D3DUSAGE_DEPTHSTENCIL, D3DPOOL_DEFAULT,
-                                  samples, MultisampleQuality, Width, Height};
-    VZGLSurface* surface = VZGLSurface::CreateRenderbuffer(this, desc, false, false);
+    if (multiSample != D3DMULTISAMPLE_NONE && !m_d3d->SupportsMultiSample(format, multiSample))
+        return D3DERR_INVALIDCALL;
+    const D3DMULTISAMPLE_TYPE samples = multiSample == D3DMULTISAMPLE_NONMASKABLE ? D3DMULTISAMPLE_4_SAMPLES
+                                                                                  : multiSample;
+    const D3DSURFACE_DESC desc = {format, D3DRTYPE_SURFACE, usage, D3DPOOL_DEFAULT,
+                                  samples, multisampleQuality, width, height};
+    VZGLSurface* surface = VZGLSurface::CreateRenderbuffer(this, desc, lockable, false);
     if (surface == nullptr) return D3DERR_OUTOFVIDEOMEMORY;
     *ppSurface = surface;
     return D3D_OK;

@@ -5,23 +5,6 @@
 
 namespace VZR::Platform {
 
-namespace {
-
-// The device offers program overrides from the version that has SetProgramOverride; this
-// keeps the effect stand-in building against a device without it.
-template <class Device>
-bool ForwardOverride(Device* device, VZGLProgramOverride* override)
-{
-    if constexpr (requires { device->SetProgramOverride(override); }) {
-        device->SetProgramOverride(override);
-        return true;
-    } else {
-        return false;
-    }
-}
-
-}  // namespace
-
 bool MakeEffectContextCurrent(IDirect3DDevice9* device)
 {
     VZGLDevice* ours = dynamic_cast<VZGLDevice*>(device);
@@ -39,7 +22,9 @@ bool DeviceUsesClipControl(IDirect3DDevice9* device)
 bool SetDeviceProgramOverride(IDirect3DDevice9* device, VZGLProgramOverride* override)
 {
     VZGLDevice* ours = dynamic_cast<VZGLDevice*>(device);
-    return ours != nullptr && ForwardOverride(ours, override);
+    if (ours == nullptr) return false;
+    ours->SetProgramOverride(override);
+    return true;
 }
 
 }  // namespace VZR::Platform

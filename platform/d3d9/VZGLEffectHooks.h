@@ -9,10 +9,6 @@
 // kAttribBlendIndices) and, with the program current, calls BeforeDraw so the pass can upload
 // its uniforms. Raster state, viewport and targets come from the device state as for any draw.
 //
-// The device takes overrides when it offers SetProgramOverride (see SetDeviceProgramOverride);
-// until then effects compile, set their states and parameters, and their draws fall back to
-// the fixed-function program.
-//
 // Main thread, with the device's context.
 #pragma once
 
@@ -44,7 +40,7 @@ bool MakeEffectContextCurrent(IDirect3DDevice9* device);
 bool DeviceUsesClipControl(IDirect3DDevice9* device);
 
 // Sets (or with null clears) the program override of the device's next draws. False when the
-// device cannot take one: its draws then keep the fixed-function program.
+// device is not this platform's.
 bool SetDeviceProgramOverride(IDirect3DDevice9* device, VZGLProgramOverride* override);
 
 }  // namespace VZR::Platform

@@ -9,17 +9,6 @@ namespace VZR::Platform {
 
 namespace {
 
-UINT FullChainLength(UINT width, UINT height)
-{
-    UINT levels = 1;
-    while (width > 1 || height > 1) {
-        width = std::max(1u, width / 2);
-        height = std::max(1u, height / 2);
-        ++levels;
-    }
-    return levels;
-}
-
 HRESULT ValidateTexture(const VZGLDevice& device, UINT width, UINT height, DWORD usage, const VZFormatInfo* format,
                         D3DPOOL pool)
 {
@@ -40,6 +29,17 @@ HRESULT ValidateTexture(const VZGLDevice& device, UINT width, UINT height, DWORD
 }
 
 }  // namespace
+
+UINT VZGLTexture::FullChainLength(UINT width, UINT height)
+{
+    UINT levels = 1;
+    while (width > 1 || height > 1) {
+        width = std::max(1u, width / 2);
+        height = std::max(1u, height / 2);
+        ++levels;
+    }
+    return levels;
+}
 
 VZGLTexture* VZGLTexture::Create(VZGLDevice* device, UINT width, UINT height, UINT levels, DWORD usage,
                                  D3DFORMAT format, D3DPOOL pool, HRESULT& result)

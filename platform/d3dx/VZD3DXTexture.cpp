@@ -23,17 +23,6 @@ UINT NextPowerOfTwo(UINT value)
     return result;
 }
 
-UINT ChainLength(UINT width, UINT height)
-{
-    UINT levels = 1;
-    while (width > 1 || height > 1) {
-        width = std::max(1u, width / 2);
-        height = std::max(1u, height / 2);
-        ++levels;
-    }
-    return levels;
-}
-
 bool HasAlpha(D3DFORMAT format)
 {
     switch (format) {
@@ -146,7 +135,7 @@ HRESULT D3DXCheckTextureRequirements(IDirect3DDevice9* pDevice, UINT* pWidth, UI
         height = (height + 3) & ~3u;
     }
     UINT levels = pNumMipLevels != nullptr ? *pNumMipLevels : D3DX_DEFAULT;
-    const UINT chain = ChainLength(width, height);
+    const UINT chain = VZGLTexture::FullChainLength(width, height);
     if (levels == 0 || levels == D3DX_DEFAULT || levels > chain) levels = chain;
     if (pWidth != nullptr) *pWidth = width;
     if (pHeight != nullptr) *pHeight = height;

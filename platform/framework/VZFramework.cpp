@@ -134,9 +134,8 @@ bool VZFramework::ApplyWindowMode()
     return m_window->SetFullScreen(false, static_cast<int>(pp.BackBufferWidth), static_cast<int>(pp.BackBufferHeight), 0);
 }
 
-HRESULT VZFramework::CreateDevice()
+D3DPRESENT_PARAMETERS VZFramework::WindowPresentParameters() const
 {
-    ApplyWindowMode();
     D3DPRESENT_PARAMETERS pp = m_settings.pp;
     pp.hDeviceWindow = GetHWND();
     if (pp.Windowed && (pp.BackBufferWidth == 0 || pp.BackBufferHeight == 0)) {
@@ -145,6 +144,13 @@ HRESULT VZFramework::CreateDevice()
         pp.BackBufferWidth = static_cast<UINT>(width);
         pp.BackBufferHeight = static_cast<UINT>(height);
     }
+    return pp;
+}
+
+HRESULT VZFramework::CreateDevice()
+{
+    ApplyWindowMode();
+    D3DPRESENT_PARAMETERS pp = WindowPresentParameters();
     const HRESULT result = m_d3d->CreateDevice(m_settings.AdapterOrdinal, m_settings.DeviceType, GetHWND(),
                                                m_settings.BehaviorFlags, &pp, &m_device);
     if (FAILED(result)) {
@@ -165,14 +171,7 @@ HRESULT VZFramework::ResetDevice()
     if (m_deviceObjectsReset && m_callbacks.deviceLost) m_callbacks.deviceLost();
     m_deviceObjectsReset = false;
     ApplyWindowMode();
-    D3DPRESENT_PARAMETERS pp = m_settings.pp;
-    pp.hDeviceWindow = GetHWND();
-    if (pp.Windowed && (pp.BackBufferWidth == 0 || pp.BackBufferHeight == 0)) {
-        int width = 0, height = 0;
-        m_window->GetClientSize(width, height);
-        pp.BackBufferWidth = static_cast<UINT>(width);
-        pp.BackBufferHeight = static_cast<UINT>(height);
-    }
+    D3DPRESENT_PARAMETERS pp = WindowPresentParameters();
     const HRESULT result = m_device->Reset(&pp);
     if (FAILED(result)) {
         m_deviceLost = true;

@@ -126,6 +126,8 @@ private:
     void ReleaseDevice();
     HRESULT CallDeviceReset();
     bool ApplyWindowMode();
+    // The settings' present parameters for this window; a windowed size of 0 takes the client size.
+    D3DPRESENT_PARAMETERS WindowPresentParameters() const;
     void UpdateBackBufferDesc();
 
     VZFrameworkCallbacks m_callbacks;

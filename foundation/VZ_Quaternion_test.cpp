@@ -1,4 +1,4 @@
-#include "physics/VZ_Quaternion.h"
+#include "foundation/VZ_Quaternion.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // b (x) a.
 //
 // The rigid bodies integrate their orientation as a quaternion and rebuild the matrix every
-// substep, so these sit in the physics step: every result must be bit-identical on every
-// machine. Square roots are the IEEE operation; the slerp's arc cosine and sines come from the
-// deterministic kernels of VZ_Maths.h, never from the C library.
+// substep, and skeletal animation blends its bone rotations with them, so every result must be
+// bit-identical on every machine. Square roots are the IEEE operation; the slerp's arc cosine
+// and sines come from the deterministic kernels of VZ_Maths.h, never from the C library.
 // A plain value (16 bytes); any thread. Default construction leaves the components undefined.
 #pragma once
 

@@ -40,7 +40,7 @@ protected:
         root = FileTest::ScratchPath("vzlib");
         folder = root / "Templates" / "Golf";
         fs::create_directories(folder);
-        SetDataRootFolder(Platform::ToUtf16(root.string()).c_str());
+        SetWorkingFolderPath(Platform::ToUtf16(root.string()).c_str());
         library.Initialise(&defaultTemplate, Platform::ToUtf16(folder.string()).c_str());
     }
     void TearDown() override { fs::remove_all(root); }

@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         folder = FileTest::ScratchPath("vztmpl");
         fs::create_directories(folder);
-        SetDataRootFolder(Platform::ToUtf16(folder.string()).c_str());
+        SetWorkingFolderPath(Platform::ToUtf16(folder.string()).c_str());
     }
     void TearDown() override { fs::remove_all(folder); }
 

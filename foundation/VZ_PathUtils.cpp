@@ -26,6 +26,7 @@ long LastSeparator(const WCHAR* path) {
 
 // Until start-up sets it, relative data paths stay relative to the current folder.
 WCHAR g_szDataRoot[MAX_PATH] = u".";
+WCHAR g_szSysRoot[MAX_PATH] = u"";  // empty: derived from the working folder
 
 }  // namespace
 
@@ -90,12 +91,23 @@ bool HasFileExtension(const WCHAR* path, const WCHAR* extension) {
     return point && Platform::WideCompareNoCase(point + 1, extension) == 0;
 }
 
-void SetDataRootFolder(const WCHAR* folder) {
+void SetWorkingFolderPath(const WCHAR* folder) {
     Platform::WideCopy(g_szDataRoot, MAX_PATH, folder && *folder ? folder : u".");
 }
 
-const WCHAR* GetDataRootFolder() {
+const WCHAR* GetWorkingFolderPath() {
     return g_szDataRoot;
+}
+
+void SetDataRootFolder(const WCHAR* folder) {
+    Platform::WideCopy(g_szSysRoot, MAX_PATH, folder ? folder : u"");
+}
+
+const WCHAR* GetDataRootFolder() {
+    if (g_szSysRoot[0]) return g_szSysRoot;
+    thread_local WCHAR derived[MAX_PATH];
+    Platform::FormatWideBuffer(derived, MAX_PATH, u"%s\\Sys", g_szDataRoot);
+    return derived;
 }
 
 const WCHAR* MakeDataPath(const WCHAR* relative) {

@@ -26,10 +26,15 @@ void ChangeFileExtension(WCHAR* path, const WCHAR* extension);
 // The path's extension (after its last point) equals extension, ignoring case.
 bool HasFileExtension(const WCHAR* path, const WCHAR* extension);
 
-// The working folder; "." until set (and for a null or empty folder).
+// The working folder that relative data paths are joined to; "." until set (and for a null or
+// empty folder).
+void SetWorkingFolderPath(const WCHAR* folder);
+const WCHAR* GetWorkingFolderPath();
+// The data root, where the packed archives and the menu music lie: the working folder joined
+// with "Sys" until set otherwise (start-up sets it from the application's folders).
 void SetDataRootFolder(const WCHAR* folder);
 const WCHAR* GetDataRootFolder();
-// "%s\%s" of the data root and the relative path, doubled backslashes collapsed.
+// "%s\%s" of the working folder and the relative path, doubled backslashes collapsed.
 const WCHAR* MakeDataPath(const WCHAR* relative);
 
 // "folder\PREFIX_nnnnn.ext": PREFIX is the prefix upper-cased, nnnnn one above the highest

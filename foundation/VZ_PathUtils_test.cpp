@@ -61,10 +61,10 @@ protected:
         // The working folder as the application stores it: upper case.
         std::u16string upper = Platform::ToUtf16(root.string());
         Platform::WideUpperInPlace(upper.data());
-        SetDataRootFolder(upper.c_str());
+        SetWorkingFolderPath(upper.c_str());
     }
     void TearDown() override {
-        SetDataRootFolder(u"");
+        SetWorkingFolderPath(u"");
         ScratchFolderTest::TearDown();
     }
 };

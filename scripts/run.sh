@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the game on its built-in sample course.
+# Sets up, builds and starts the game. It runs in its working folder, build/game, which the
+# build lays out with the game's content. With no display (or VZ_HEADLESS=1) it draws
+# headless; VZ_MAX_FRAMES=N ends it after N frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-if [ -x build/app/zorvik2 ]; then
-  exec build/app/zorvik2 "$@"
-fi
-echo "The game program is not built yet; what exists so far is the libraries and their tests."
-echo "Run scripts/test.sh to exercise them."
+cd build/game
+exec ../app/zorvik2 "$@"

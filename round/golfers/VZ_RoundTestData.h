@@ -14,15 +14,15 @@ namespace VZR {
 class VZ_RoundTestData {
 public:
     VZ_RoundTestData() {
-        m_sOldRoot = GetDataRootFolder();
+        m_sOldRoot = GetWorkingFolderPath();
         char pattern[] = "/tmp/vzround-XXXXXX";
         const char* made = mkdtemp(pattern);
         m_sRoot = Platform::ToUtf16(made ? made : "/tmp");
-        SetDataRootFolder(m_sRoot.c_str());
+        SetWorkingFolderPath(m_sRoot.c_str());
         Platform::CreateFolder((m_sRoot + u"/Sys/Players").c_str());
     }
     ~VZ_RoundTestData() {
-        SetDataRootFolder(m_sOldRoot.c_str());
+        SetWorkingFolderPath(m_sOldRoot.c_str());
         Platform::RemoveFolderTree(m_sRoot.c_str());
     }
     VZ_RoundTestData(const VZ_RoundTestData&) = delete;

@@ -1,0 +1,84 @@
+#include "app/VZ_ProgramEntry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_PortalLink.h"
+#include "platform/VZPlatformMessageBox.h"
+#include "platform/VZPlatformSystem.h"
+#include "platform/VZPlatformText.h"
+
+namespace VZR {
+
+namespace {
+
+constexpr const WCHAR* kInstanceName = u"Glenvarra 2011";
+constexpr const WCHAR* kProgramFileName = u"Glenvarra2011.exe";
+
+}  // namespace
+
+int ReadFrameLimit(const char* value)
+{
+    if (value == nullptr || *value == '\0') return 0;
+    errno = 0;
+    char* end = nullptr;
+    const long frames = std::strtol(value, &end, 10);
+    if (errno != 0 || end == value || *end != '\0' || frames <= 0 || frames > 0x7fffffffL) return 0;
+    return static_cast<int>(frames);
+}
+
+int WinMain(Zorvik2GameApplication& app, const char* commandLine)
+{
+    ReadTotalMemory();
+    const std::u16string currentFolder = Platform::GetCurrentFolder();
+    app.SetWorkingFolder(currentFolder.c_str());
+    SetWorkingFolderPath(app.GetWorkingFolder());
+    app.SetCommandLine(commandLine);
+
+    char header[128];
+    std::snprintf(header, sizeof header, "Exe Build: %s - %s\n", __DATE__, __TIME__);
+    OpenLogFile(Platform::ToUtf16(header).c_str(), app.GetWorkingFolder());
+    LogMessage(u"App Started\n\n");
+
+    if (!StartSingleInstance()) return kExitAlreadyRunning;
+    const int exitCode = RunApplication(app);
+    GetPortalLink().Detach();
+    return exitCode;
+}
+
+bool StartSingleInstance()
+{
+    VZ_PortalLink& link = GetPortalLink();
+    if (link.CreateInstanceMutex(kInstanceName)) {
+        link.Attach(kProgramFileName);
+        return true;
+    }
+    const WCHAR* text = link.GetStatus() == VZ_PortalLink::kStatusAlreadyRunning
+                            ? u"Error: Application already running"
+                            : u"Error: Application failed to start (0x00000001)";
+    Platform::ShowMessageBox(kProgramFileName, text, Platform::MessageBoxIcon::Error);
+    return false;
+}
+
+int RunApplication(Zorvik2GameApplication& app)
+{
+    if (!app.VInitialise()) {
+        const std::u16string error = app.GetStartupError();
+        app.VShutdown();
+        // An empty text: the failing step has already shown its own message.
+        if (!error.empty()) Platform::ShowMessageBox(kProgramFileName, error.c_str(), Platform::MessageBoxIcon::Error);
+        return kExitStartupFailed;
+    }
+    const int frameLimit = ReadFrameLimit(std::getenv("VZ_MAX_FRAMES"));
+    if (frameLimit > 0) app.LimitFrames(frameLimit);
+    const int exitCode = app.Run();
+    app.VShutdown();
+    return exitCode;
+}
+
+}  // namespace VZR

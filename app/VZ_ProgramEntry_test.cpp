@@ -1,0 +1,217 @@
+// The built program run as separate processes, headless, each in a private working folder with
+// its own registry and lock folder: a normal start and end, a second copy, a failing start-up.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/VZ_ProgramEntry.h"
+#include "platform/VZPlatformRegistry.h"
+#include "platform/framework/VZDeviceSettings.h"
+
+namespace VZR {
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string MakeTempFolder()
+{
+    char pattern[] = "/tmp/vz_app_test_XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    return made != nullptr ? made : "";
+}
+
+// One run of the game: its own working folder; the registry and the lock folder given.
+class GameProcess {
+public:
+    GameProcess(const std::string& workingFolder, const std::string& sharedFolder, const char* maxFrames)
+        : m_folder(workingFolder)
+    {
+        m_environment = {"VZ_HEADLESS=1", "VZ_CONFIG_DIR=" + sharedFolder + "/config",
+                         "XDG_RUNTIME_DIR=" + sharedFolder + "/runtime", "HOME=" + sharedFolder,
+                         "PATH=/usr/bin:/bin"};
+        if (maxFrames != nullptr) m_environment.push_back(std::string("VZ_MAX_FRAMES=") + maxFrames);
+    }
+
+    bool Start()
+    {
+        const std::string errors = m_folder + "/stderr.txt";
+        m_pid = ::fork();
+        if (m_pid != 0) return m_pid > 0;
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::chdir(m_folder.c_str()) != 0) ::_exit(126);
+        ::dup2(fd, STDERR_FILENO);
+        ::dup2(fd, STDOUT_FILENO);
+        std::vector<char*> env;
+        for (std::string& entry : m_environment) env.push_back(entry.data());
+        env.push_back(nullptr);
+        char program[] = VZ_GAME_PROGRAM;
+        char* argv[] = {program, nullptr};
+        ::execve(program, argv, env.data());
+        ::_exit(127);
+    }
+
+    // The exit code (-1 reads as 255), or -1000 when it did not end within the time.
+    int Wait(std::chrono::seconds limit = std::chrono::seconds(60))
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -2000;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1000;
+    }
+
+    void Stop()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+    ~GameProcess() { Stop(); }
+
+    std::string Log() const { return ReadFile(m_folder + "/LOGFILES/LOGFILE.TXT"); }
+    std::string Errors() const { return ReadFile(m_folder + "/stderr.txt"); }
+
+    bool WaitForLog(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (Log().find(line) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+private:
+    std::string m_folder;
+    std::vector<std::string> m_environment;
+    pid_t m_pid = -1;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_shared = MakeTempFolder();
+        ASSERT_FALSE(m_shared.empty());
+        ASSERT_EQ(::mkdir((m_shared + "/runtime").c_str(), 0700), 0);
+        m_first = m_shared + "/first";
+        m_second = m_shared + "/second";
+        ASSERT_EQ(::mkdir(m_first.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(m_second.c_str(), 0700), 0);
+    }
+
+    void TearDown() override { std::system(("rm -rf '" + m_shared + "'").c_str()); }
+
+    std::string m_shared, m_first, m_second;
+};
+
+// Each text, in this order, somewhere after the previous one.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines)
+{
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n--- log ---\n" << text;
+        at = found + line.size();
+    }
+}
+
+TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
+{
+    GameProcess game(m_first, m_shared, "5");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    const std::string log = game.Log();
+    EXPECT_EQ(log.rfind("Exe Build: ", 0), 0u) << log;
+    ExpectInOrder(log, {"\r\nApp Started\r\n\r\n", "Attempting connection to portal...\r\n", "   Failed to open mapping\r\n",
+                        "->Zorvik2GameApplication::VInitialise\r\n", "   Set working folder to ",
+                        "   Created Render Window OK\r\n", "   DirectXGameApplication initialised OK\r\n",
+                        "   Timer initialised OK\r\n", "   Input initialised OK\r\n",
+                        "<-Zorvik2GameApplication::VInitialise\r\n"});
+}
+
+TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
+{
+    GameProcess first(m_first, m_shared, nullptr);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.WaitForLog("<-Zorvik2GameApplication::VInitialise")) << first.Errors();
+
+    GameProcess second(m_second, m_shared, "5");
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.Wait(), 255);  // -1
+    EXPECT_NE(second.Errors().find("Error: Application already running"), std::string::npos) << second.Errors();
+    EXPECT_EQ(second.Log().find("->Zorvik2GameApplication::VInitialise"), std::string::npos);
+    first.Stop();
+}
+
+// A stored device choice naming an adapter this machine does not have: start-up fails, the
+// user is told, and the exit code says so.
+TEST_F(ProgramTest, FailedStartUpEndsWithAnErrorCode)
+{
+    const char* previous = std::getenv("VZ_CONFIG_DIR");
+    const std::string saved = previous != nullptr ? previous : "";
+    ::setenv("VZ_CONFIG_DIR", (m_shared + "/config").c_str(), 1);
+    Platform::VZDeviceSettings settings;
+    settings.AdapterOrdinal = 7;
+    settings.pp.BackBufferWidth = 640;
+    settings.pp.BackBufferHeight = 480;
+    settings.pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    settings.pp.BackBufferCount = 1;
+    settings.pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    settings.pp.Windowed = TRUE;
+    BYTE stored[Platform::VZDeviceSettings::kStoredSize];
+    settings.Store(stored);
+    Platform::RegistryKey key;
+    ASSERT_TRUE(key.Create(Platform::RegistryRoot::CurrentUser, u"Software\\Tarvenn Games\\Zorvik 2010"));
+    ASSERT_EQ(key.SetBinary(u"D3DDevice", stored, sizeof stored), Platform::RegistryResult::Ok);
+    if (previous != nullptr)
+        ::setenv("VZ_CONFIG_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("VZ_CONFIG_DIR");
+
+    GameProcess game(m_first, m_shared, "5");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Wait(), kExitStartupFailed);
+    const std::string log = game.Log();
+    ExpectInOrder(log, {"Screen Settings", "Adapter Ordinal = 7\r\n", "   Windowed = 1\r\n",
+                        "***Start-up failed: The graphics device could not be created.***"});
+    EXPECT_EQ(log.find("DirectXGameApplication initialised OK"), std::string::npos);
+    EXPECT_NE(game.Errors().find("The graphics device could not be created."), std::string::npos) << game.Errors();
+}
+
+TEST(ProgramEntry, FrameLimitTakesOnlyAPositiveNumber)
+{
+    const struct {
+        const char* value;
+        int frames;
+    } cases[] = {{nullptr, 0}, {"", 0}, {"5", 5}, {"120", 120}, {"0", 0}, {"-3", 0}, {"12x", 0}, {"x", 0},
+                 {"99999999999", 0}};
+    for (const auto& c : cases) EXPECT_EQ(ReadFrameLimit(c.value), c.frames) << (c.value ? c.value : "null");
+}
+
+}  // namespace
+}  // namespace VZR

@@ -1,0 +1,13 @@
+#include "app/Zorvik2GameApplication.h"
+
+namespace VZR {
+
+Zorvik2GameApplication::Zorvik2GameApplication() = default;
+
+// The framework goes first: its end runs the device-lost callback into this object.
+Zorvik2GameApplication::~Zorvik2GameApplication()
+{
+    ShutdownFramework();
+}
+
+}  // namespace VZR

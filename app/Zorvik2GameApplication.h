@@ -1,0 +1,295 @@
+// Zorvik2GameApplication: the one application object of the game (TGlobal). The program entry
+// (VZ_ProgramEntry.h) builds it, runs VInitialise, then Run (the frame loop) and always
+// VShutdown; it is the hub through which the other subsystems reach the front-end state
+// machine, the entity registry, the folders, the unit option and the distance formatting.
+//
+// Start-up (VInitialise) runs the steps of the game's fixed order, logging each; a failing step
+// ends start-up with false and leaves a text for the user (GetStartupError). The steps whose
+// subsystem does not exist yet keep their place in the sequence: they log
+// "   Not built yet: %s\n" and do nothing, so nothing is reported as initialised that was not.
+// VShutdown releases in the fixed reverse order whatever start-up made.
+//
+// The application is also the rendering module's client (device-lost and reset sequences of
+// the owners above the renderer) and the target that the options record is applied to.
+//
+// Sources by topic: _Initialise (start-up steps), _Folders (folders, migration), _Shutdown,
+// _Frame (update, render, frame skip, overlay), _Device (device settings, loss and reset),
+// _Options (options target), _Services (distance texts and small services).
+//
+// Units: distances in metres, times in seconds. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/BaseGolfApp.h"
+#include "app/VZ_AppFolders.h"
+#include "app/VZ_SystemAssets.h"
+#include "course/VZ_GolfTemplate.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "foundation/BaseGameStateMachine.h"
+#include "foundation/IVZ_GameOptionsTarget.h"
+#include "foundation/TGlobal.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_MusicPlayer.h"
+#include "foundation/VZ_SoundManager.h"
+#include "render/VZ_RenderingClient.h"
+#include "render/VZ_TextureManager.h"
+
+namespace VZR {
+
+class Zorvik2GameApplication : public BaseGolfApp,
+                               public IVZ_GameOptionsTarget,
+                               public VZ_RenderingClient,
+                               public TGlobal<Zorvik2GameApplication> {
+public:
+    static constexpr D3DCOLOR kClearColour = 0xff374b69u;
+    static constexpr int kCommandLineCapacity = 4096;
+    static constexpr int kDistanceTextCapacity = 64;
+
+    // Flag bits of FormatDistance.
+    enum DistanceFlags : int {
+        kDistanceUnitName = 0x1,   // append a blank and the unit's name
+        kDistanceShortName = 0x2,  // the short unit name
+        kDistanceDecimals = 0x4,   // two decimals
+        kDistanceFeet = 0x8,       // feet and inches (yards only)
+        kDistanceAuto = 0x10,      // the precision from the size of the value
+    };
+
+    Zorvik2GameApplication();
+    ~Zorvik2GameApplication() override;
+
+    // --- Set by the program entry before VInitialise ---------------------------------------
+    // The process's current folder at start: stored without trailing separators, upper case.
+    void SetWorkingFolder(const WCHAR* folder);
+    // The command line without the program's name (at most 4095 characters are kept).
+    void SetCommandLine(const char* commandLine);
+
+    // --- The application's operations --------------------------------------------------------
+    bool VInitialise() override;
+    void VUpdate(double time, float elapsed) override;
+    void VRender() override;
+    void VShutdown() override;
+    const WCHAR* VGetTitle() const override { return u"Glenvarra 2011"; }
+
+    void OnDeviceLost() override;
+    HRESULT OnDeviceReset(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer) override;
+    bool TestFrameSkip() override;
+    // The stored device choice ("D3DDevice", 72 bytes) or the defaults: full screen 800 by 600
+    // on the render window.
+    void ReadDeviceSettings(Platform::VZDeviceSettings& settings) const;
+
+    // The next frame skips its render and present; calls while one is pending change nothing.
+    void SkipNextRender();
+    // Called by the rendering module at the end of a device loss and after a reset; the font
+    // glyphs last.
+    void InvalidateDeviceObjects();
+    void RestoreDeviceObjects();
+    void RebuildFonts();
+
+    // Runs one frame of the loop (messages, update, render, present).
+    bool RunFrame() { return RunOneFrame(); }
+
+    // The text for the user when VInitialise returned false (empty when it was already shown).
+    const WCHAR* GetStartupError() const { return m_sStartupError.c_str(); }
+
+    // --- Hub ---------------------------------------------------------------------------------
+    BaseGameStateMachine& GetStateMachine() { return m_xStateMachine; }
+    VZ_EntityRegistry& GetEntityRegistry() { return m_xEntityRegistry; }
+    const VZ_AppFolders& GetFolders() const { return m_xFolders; }
+    const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
+    const WCHAR* GetCoursesFolder() const { return m_szCoursesFolder; }
+    const std::vector<int>& GetAllowedLanguages() const { return m_aiAllowedLanguages; }
+    // 1 metres; any other value yards.
+    int GetUnitOption() const;
+    bool IsTournamentStart() const { return m_bTournamentStart; }
+    bool IsDebugOverlayOn() const { return m_bDebugOverlay; }
+    bool WasInputSeen() const { return m_bInputSeen; }
+    // The performance-counter stamp of the last render and the seconds between the last two.
+    INT64 GetRenderStamp() const { return m_iRenderStamp; }
+    float GetRenderInterval() const { return m_fRenderInterval; }
+
+    // --- Services ----------------------------------------------------------------------------
+    // A distance or height in the user's units, in the application's one buffer (overwritten
+    // by the next call).
+    const WCHAR* FormatDistance(float metres, int flags);
+    // The same with the unit option given (1 metres, else yards).
+    const WCHAR* FormatDistance(float metres, int flags, int unitOption);
+    void LogAllocationFailure(const WCHAR* file, int line, int flag) const;
+    const WCHAR* GetDefaultBlendTextureName() const { return u"Default Blend.TGA"; }
+    // That texture from the interface archive "%s\UI.QXV" under the data root, with one
+    // reference for the caller; null when it cannot be had.
+    VZ_Texture* GetDefaultBlendTexture();
+    // "%s\Effects.QXV" under the data root, in a buffer of the application.
+    const WCHAR* GetEffectsArchivePath();
+    // Stops all music and plays "Loading.mp3" from the data root, looping.
+    void PlayLoadingMusic();
+    // The program-wide object draw distance and its square, metres.
+    float GetDrawDistance() const { return m_fDrawDistance; }
+    float GetDrawDistanceSquared() const { return m_fDrawDistanceSquared; }
+    void SetDrawDistance(float metres);
+    float GetReflectionDrawDistance() const { return m_fReflectionDrawDistance; }
+
+    static bool IsCtrlDown();
+    // The key (DirectInput code) is up now and was down in the previous frame.
+    static bool WasKeyReleased(int code);
+    // The mouse position lies inside the rectangle, edges included.
+    static bool IsMouseInRect(int x, int y, int width, int height);
+    void HideMouseCursor();
+    void ShowMouseCursor();
+    bool IsMouseCursorShown() const { return m_bCursorShown; }
+    static float AbsoluteValue(float value) { return value < 0.0f ? -value : value; }
+
+    // Whether the command line asks for the tournament start ("-tour", any case, anywhere).
+    static bool CommandLineAsksForTour(const char* commandLine);
+
+    // Diagnostics: while set, each owner that the device-lost and reset sequences reach
+    // appends its name, followed by " (not built yet)" when its subsystem does not exist yet.
+    void SetDeviceOwnerTrace(std::vector<std::u16string>* trace) { m_pxDeviceTrace = trace; }
+
+    // --- IVZ_GameOptionsTarget ------------------------------------------------------------------
+    int VSetShaderModel(int iLevel) override;
+    void VSetGrassDrawDistance(float fOption) override;
+    void VSetDrawDistance(float fDistance) override;
+    void VSetReflectionDrawDistance(float fDistance) override;
+    void VSetTreeLodDistance(float fDistance) override;
+    void VSetShadowMapCount(int iCount) override;
+    void VSetMusicVolume(float fLevel) override;
+    void VSetSoundVolume(float fLevel) override;
+    void VSet3DSound(bool bOn) override;
+    void VSetMouseSensitivity(float fSensitivity) override;
+    void VSetMaxTextureSize(int iTexels) override;
+    void VSetTreeDetailLevel(int iLevel) override;
+    void VReloadEffects() override;
+    void VSetHeightLayerDetail(float fDetail) override;
+    void VSetCameraFieldOfView(float fRadians) override;
+
+    // --- VZ_RenderingClient ------------------------------------------------------------------
+    void InvalidatePointSprites() override;
+    void InvalidateMovieRecorder() override;
+    void InvalidateParticleSystems() override;
+    void InvalidateFonts() override;
+    void InvalidateGrass() override;
+    void InvalidateApplication() override;
+    void RebuildFontGlyphs() override;
+    void ResetMouseCursor() override;
+    void RestorePointSprites() override;
+    void RestoreMovieRecorder() override;
+    void RestoreParticleSystems() override;
+    void RestoreFonts() override;
+    void RestoreGrass() override;
+    void RestoreApplication() override;
+    void RestoreApplicationTail() override;
+
+private:
+    using Step = bool (Zorvik2GameApplication::*)();
+    // An owner of device objects in the loss and reset sequences; null: not built yet.
+    struct DeviceOwner {
+        const WCHAR* name;
+        void (Zorvik2GameApplication::*run)();
+    };
+
+    // Start-up steps, in order (Zorvik2GameApplication_Initialise.cpp).
+    bool StepIconAndHooks();
+    bool StepFolders();
+    bool StepMigrateSystemFolder();
+    bool StepLogStart();
+    bool StepNetwork();
+    bool StepLanguage();
+    bool StepFontGlyphs();
+    bool StepMainWindow();
+    bool StepDevice();
+    bool StepRendererAndTimer();
+    bool StepInput();
+    bool StepTextures();
+    bool StepFirstSplash();
+    bool StepSoundAndOptions();
+    bool StepFontTable();
+    bool StepDeveloperSplash();
+    bool StepMovieRecorder();
+    bool StepFirstPool();
+    bool StepPointSprites();
+    bool StepEntityCallbacks();
+    bool StepModels();
+    bool StepTemplates();
+    bool StepCamera();
+    bool StepMorePools();
+    bool StepSky();
+    bool StepAnimationsAndAssets();
+    bool StepLinesAndPools();
+    bool StepRainNetworkWind();
+    bool StepTrees();
+    bool StepCourse();
+    bool StepFinishSetUp();
+    bool StepCoursesFolderAndOptions();
+    bool StepLanguageChoice();
+    bool StepSelectFirstState();
+    bool StepPresence();
+    bool StepLogEnd();
+
+    // Logs that a part of start-up waits for its subsystem.
+    static void NotBuiltYet(const WCHAR* what);
+    // Records the failure text for the user and returns false.
+    bool FailStartup(const WCHAR* text);
+
+    // Folders (Zorvik2GameApplication_Folders.cpp).
+    void SetUpFolders();
+    void ReadCoursesFolder();
+    void MigrateSystemFolder();
+
+    // Device owners (Zorvik2GameApplication_Device.cpp).
+    void RunDeviceOwners(const DeviceOwner* owners, size_t count);
+    void TraceOwner(const WCHAR* name, bool exists);
+    static void DebugOverlayHook();
+    void DrawDebugOverlay();
+    void EndFrame();
+
+    // Shutdown parts (Zorvik2GameApplication_Shutdown.cpp).
+    void ReleaseManagers();
+    void FreeObjectPools();
+
+    VZ_AppFolders m_xFolders;
+    WCHAR m_szWorkingFolder[MAX_PATH] = {};
+    WCHAR m_szCoursesFolder[MAX_PATH] = {};
+    WCHAR m_szPathBuffer[MAX_PATH] = {};
+    char m_szCommandLine[kCommandLineCapacity] = {};
+    WCHAR m_szDistanceText[kDistanceTextCapacity] = {};
+    std::u16string m_sStartupError;
+    std::vector<int> m_aiAllowedLanguages;
+
+    // Constructed with the application; initialised by start-up.
+    BaseGameStateMachine m_xStateMachine;
+    VZ_EntityRegistry m_xEntityRegistry{0};
+    VZ_TextureManager m_xTextureManager;
+    VZ_SoundManager m_xSoundManager;
+    VZ_MusicPlayer m_xMusicPlayer;
+    VZ_GolfTemplate m_xDefaultGolfTemplate;
+    VZ_GolfTemplateLibrary m_xGolfTemplates;
+    VZ_SystemAssets m_xSystemAssets;
+
+    // What start-up made, so that shutdown releases exactly that.
+    bool m_bLanguageLoaded = false;
+    bool m_bRendererReady = false;
+    bool m_bFontsReady = false;
+    bool m_bInputReady = false;
+    bool m_bSoundReady = false;
+    bool m_bOptionsLoaded = false;
+    bool m_bTemplatesReady = false;
+    bool m_bEntityCallbacksMade = false;
+    bool m_bTournamentStart = false;
+    bool m_bPublisher = false;      // "Publisher" present (read once)
+    bool m_bReviewVersion = false;  // "ReviewVers" present (read once)
+
+    int m_iFrameSkip = 0;
+    bool m_bDebugOverlay = false;
+    bool m_bInputSeen = false;
+    bool m_bCursorShown = false;
+    INT64 m_iRenderStamp = 0;
+    float m_fRenderInterval = 0.0f;
+    float m_fDrawDistance = 1000.0f;
+    float m_fDrawDistanceSquared = 1000.0f * 1000.0f;
+    float m_fReflectionDrawDistance = 250.0f;
+    std::vector<std::u16string>* m_pxDeviceTrace = nullptr;
+};
+
+}  // namespace VZR

@@ -1,0 +1,200 @@
+// The device choice, and the device-lost and reset sequences over every owner of device
+// objects. The framework calls OnDeviceLost and OnDeviceReset; the rendering module releases
+// and makes again its own objects and calls the owners above it through this client, in its
+// order, ending in the application's own list.
+#include <iterator>
+
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_Log.h"
+#include "platform/VZPlatformRegistry.h"
+#include "foundation/VZ_Language.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
+
+namespace VZR {
+
+namespace {
+
+constexpr const WCHAR* kUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
+constexpr DWORD kDroppedPresentFlags = 0x3;  // lockable back buffer, discard depth-stencil
+
+void LogDeviceSettings(const Platform::VZDeviceSettings& s)
+{
+    const D3DPRESENT_PARAMETERS& pp = s.pp;
+    LogMessage(u"===============\nScreen Settings\n===============\n");
+    LogMessage(u"Adapter Ordinal = %d\n", static_cast<int>(s.AdapterOrdinal));
+    LogMessage(u"Device Type = %d (HAL = 1)\n", static_cast<int>(s.DeviceType));
+    LogMessage(u"Adapter Format = %d (D3DFMT_X8R8G8B8 = 22)\n", static_cast<int>(s.AdapterFormat));
+    LogMessage(u"Behaviour Flags = %x (D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40)\n", s.BehaviorFlags);
+    LogMessage(u"Present Params...\n");
+    LogMessage(u"   BackBuffer Width = %d\n", static_cast<int>(pp.BackBufferWidth));
+    LogMessage(u"   BackBuffer Height = %d\n", static_cast<int>(pp.BackBufferHeight));
+    LogMessage(u"   BackBuffer Format = %d (D3DFMT_X8R8G8B8 = 22)\n", static_cast<int>(pp.BackBufferFormat));
+    LogMessage(u"   BackBuffer Count = %d\n", static_cast<int>(pp.BackBufferCount));
+    LogMessage(u"   MultiSample Type = %d\n", static_cast<int>(pp.MultiSampleType));
+    LogMessage(u"   MultiSample Quality = %d\n", static_cast<int>(pp.MultiSampleQuality));
+    LogMessage(u"   Swap Effect = %d (D3DSWAPEFFECT_DISCARD = 1)\n", static_cast<int>(pp.SwapEffect));
+    LogMessage(u"   Windowed = %d\n", static_cast<int>(pp.Windowed));
+    LogMessage(u"   Enable Auto Depth Stencil = %d\n", static_cast<int>(pp.EnableAutoDepthStencil));
+    LogMessage(u"   Auto Depth Stencil Format = %d (D3DFMT_D24S8 = 75)\n", static_cast<int>(pp.AutoDepthStencilFormat));
+    LogMessage(u"   Flags = %x\n", pp.Flags);
+    LogMessage(u"   Fullscreen Refresh Rate (Hz) = %d\n", static_cast<int>(pp.FullScreen_RefreshRateInHz));
+    LogMessage(u"   Presentation Interval = %d (D3DPRESENT_INTERVAL_DEFAULT = 0)\n",
+               static_cast<int>(pp.PresentationInterval));
+}
+
+}  // namespace
+
+void Zorvik2GameApplication::ReadDeviceSettings(Platform::VZDeviceSettings& settings) const
+{
+    Platform::RegistryKey key;
+    BYTE stored[Platform::VZDeviceSettings::kStoredSize];
+    if (key.Open(Platform::RegistryRoot::CurrentUser, kUserKey) &&
+        key.GetBinary(u"D3DDevice", stored, sizeof stored) == Platform::RegistryResult::Ok &&
+        settings.Load(stored, sizeof stored)) {
+        settings.pp.Flags &= ~kDroppedPresentFlags;
+        settings.pp.hDeviceWindow = GetWindow();
+        LogDeviceSettings(settings);
+        return;
+    }
+    settings = Platform::VZDeviceSettings{};
+    settings.AdapterOrdinal = 0;
+    settings.DeviceType = D3DDEVTYPE_HAL;
+    settings.AdapterFormat = D3DFMT_X8R8G8B8;
+    settings.BehaviorFlags = D3DCREATE_HARDWARE_VERTEXPROCESSING;
+    D3DPRESENT_PARAMETERS& pp = settings.pp;
+    pp = D3DPRESENT_PARAMETERS{};
+    pp.BackBufferWidth = 800;
+    pp.BackBufferHeight = 600;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.MultiSampleType = D3DMULTISAMPLE_NONE;
+    pp.MultiSampleQuality = 0;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = GetWindow();
+    pp.Windowed = FALSE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    pp.Flags = 0;
+    pp.FullScreen_RefreshRateInHz = 0;
+    pp.PresentationInterval = 0;
+}
+
+// --- Framework callbacks --------------------------------------------------------------------
+
+void Zorvik2GameApplication::OnDeviceLost()
+{
+    if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
+}
+
+// The device's first reset comes with its creation, before the renderer exists; the renderer's
+// initialisation does that work then.
+HRESULT Zorvik2GameApplication::OnDeviceReset(IDirect3DDevice9*, const D3DSURFACE_DESC&)
+{
+    if (m_bRendererReady) VZ_Rendering::RestoreAllDeviceObjects();
+    return S_OK;
+}
+
+// --- The owners ------------------------------------------------------------------------------
+
+void Zorvik2GameApplication::TraceOwner(const WCHAR* name, bool exists)
+{
+    if (m_pxDeviceTrace == nullptr) return;
+    std::u16string entry = name;
+    if (!exists) entry += u" (not built yet)";
+    m_pxDeviceTrace->push_back(std::move(entry));
+}
+
+void Zorvik2GameApplication::RunDeviceOwners(const DeviceOwner* owners, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        if (owners[i].run != nullptr) (this->*owners[i].run)();
+        TraceOwner(owners[i].name, owners[i].run != nullptr);
+    }
+}
+
+// The owners whose subsystem does not exist yet are listed with no operation: each joins here
+// with its subsystem.
+void Zorvik2GameApplication::InvalidateDeviceObjects()
+{
+    static constexpr DeviceOwner kOwners[] = {
+        {u"2D render objects", nullptr},
+        {u"HUD", nullptr},
+        {u"interactive lines", nullptr},
+        {u"tree engine", nullptr},
+        {u"height layer", nullptr},
+        {u"terrain texture", nullptr},
+        {u"shadow maps", nullptr},
+        {u"triangle-mesh renderer", nullptr},
+        {u"post-processing render targets", nullptr},
+        {u"ball trail", nullptr},
+    };
+    RunDeviceOwners(kOwners, std::size(kOwners));
+}
+
+void Zorvik2GameApplication::RestoreDeviceObjects()
+{
+    static constexpr DeviceOwner kOwners[] = {
+        {u"2D render objects", nullptr},
+        {u"tree engine", nullptr},
+        {u"height layer", nullptr},
+        {u"terrain texture", nullptr},
+        {u"shadow maps", nullptr},
+        {u"triangle-mesh renderer", nullptr},
+        {u"HUD", nullptr},
+        {u"interactive lines", nullptr},
+        {u"post-processing render targets", nullptr},
+        {u"ball trail", nullptr},
+    };
+    RunDeviceOwners(kOwners, std::size(kOwners));
+}
+
+// The glyph textures follow the back-buffer size and the language's characters.
+void Zorvik2GameApplication::RebuildFonts()
+{
+    VZ_FontTable& fonts = VZ_Rendering::GetFontTable();
+    if (fonts.IsBuilt()) fonts.CreateFonts(GetLanguage().GetCharacterList());
+    TraceOwner(u"font glyphs", true);
+}
+
+// --- VZ_RenderingClient ------------------------------------------------------------------------
+
+void Zorvik2GameApplication::InvalidatePointSprites() { TraceOwner(u"point sprites", false); }
+void Zorvik2GameApplication::InvalidateMovieRecorder() { TraceOwner(u"movie recorder", false); }
+void Zorvik2GameApplication::InvalidateParticleSystems() { TraceOwner(u"particle systems", false); }
+// The game draws all text from the glyph fonts (the second, D3DX, text path is off): the
+// fonts hold no device objects that a loss would take.
+void Zorvik2GameApplication::InvalidateFonts() { TraceOwner(u"fonts", true); }
+void Zorvik2GameApplication::InvalidateGrass() { TraceOwner(u"grass", false); }
+
+void Zorvik2GameApplication::InvalidateApplication()
+{
+    TraceOwner(u"application", true);
+    InvalidateDeviceObjects();
+}
+
+void Zorvik2GameApplication::RebuildFontGlyphs() { RebuildFonts(); }
+void Zorvik2GameApplication::ResetMouseCursor() { TraceOwner(u"mouse cursor", false); }
+void Zorvik2GameApplication::RestorePointSprites() { TraceOwner(u"point sprites", false); }
+void Zorvik2GameApplication::RestoreMovieRecorder() { TraceOwner(u"movie recorder", false); }
+void Zorvik2GameApplication::RestoreParticleSystems() { TraceOwner(u"particle systems", false); }
+void Zorvik2GameApplication::RestoreFonts() { TraceOwner(u"fonts", true); }
+void Zorvik2GameApplication::RestoreGrass() { TraceOwner(u"grass", false); }
+
+void Zorvik2GameApplication::RestoreApplication()
+{
+    TraceOwner(u"application", true);
+    RestoreDeviceObjects();
+    RebuildFonts();
+}
+
+// The course's ambience, the weather sounds and the terrain texture join here with their
+// subsystems.
+void Zorvik2GameApplication::RestoreApplicationTail()
+{
+    TraceOwner(u"course ambience", false);
+    TraceOwner(u"weather sounds", false);
+    TraceOwner(u"terrain texture update", false);
+}
+
+}  // namespace VZR

@@ -1,0 +1,129 @@
+// The application's frame: its update, its render, the frame-skip counter and the end of frame.
+//
+// The order of one frame, as the framework's frame step (platform/framework/VZFramework.h)
+// drives it:
+//   1. the window's messages: keys, mouse and characters are queued for the input;
+//   2. VUpdate: the game clock; the screenshot keys and the overlay toggle (on the key state of
+//      the last poll); the input poll and idle timers; the physics substeps through the play
+//      layer; the play camera; the front-end state machine, whose top state runs the rules;
+//   3. the frame-skip test (SkipNextRender);
+//   4. VRender: begin the frame (clear, scene, camera); the state machine draws the world or
+//      its screen; the user interface; the end of the frame (overlay, 2D quads and texts, end of
+//      scene);
+//   5. the framework presents.
+// A modal dialog of the user interface stops the update after the overlay toggle, so the clock
+// and the screenshots go on while the game stands.
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_KeyBindings.h"
+#include "platform/VZPlatformSystem.h"
+#include "platform/VZPlatformText.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
+
+namespace VZR {
+
+namespace {
+
+constexpr DWORD kWhite = 0xffffffffu;
+constexpr DWORD kRed = 0xffff0000u;
+constexpr UINT64 kMegabyte = 1024u * 1024u;
+constexpr int kLowMemoryMegabytes = 50;
+constexpr int kOverlayTextLayer = 1;
+
+}  // namespace
+
+void Zorvik2GameApplication::VUpdate(double, float)
+{
+    VZ_GameClock::Tick();
+    // Bound actions 2 (screenshot) and 3 (screenshot without the interface) are taken here once
+    // the screen capture exists.
+    if (IsCtrlDown() && WasKeyReleased(Platform::DIK_M)) m_bDebugOverlay = !m_bDebugOverlay;
+    // Here the user interface's modal loop or a blocking dialog stops the frame (with the
+    // user-interface manager).
+    if (m_bInputReady && UpdateInputIdleTimers()) m_bInputSeen = true;
+    // Here the interface's pause stops the frame, then the play layer steps the physics and
+    // the play camera updates (each with its subsystem).
+    m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
+}
+
+void Zorvik2GameApplication::VRender()
+{
+    const INT64 now = VZ_GameClock::GetCounter();
+    m_fRenderInterval = m_iRenderStamp != 0 ? VZ_GameClock::SecondsSince(m_iRenderStamp) : 0.0f;
+    m_iRenderStamp = now;
+    VZ_Rendering::BeginFrame();
+    m_xStateMachine.Render();
+    // Here the user-interface manager draws (with the user interface).
+    EndFrame();
+}
+
+// The end of a frame: the end-frame hook (the overlay), the queued 2D quads, the end of the
+// scene. The screen capture's frame grab takes this place, with the movie frames, once it
+// exists.
+void Zorvik2GameApplication::EndFrame()
+{
+    if (VZ_FrameHook hook = VZ_Rendering::GetGrabFrameHook()) hook();
+    VZ_Rendering::FlushQuads();
+    if (IDirect3DDevice9* device = VZ_Rendering::GetDevice()) device->EndScene();
+}
+
+void Zorvik2GameApplication::SkipNextRender()
+{
+    if (m_iFrameSkip == 0) m_iFrameSkip = 1;
+}
+
+bool Zorvik2GameApplication::TestFrameSkip()
+{
+    if (m_iFrameSkip == 0) return false;
+    --m_iFrameSkip;
+    return true;
+}
+
+void Zorvik2GameApplication::DebugOverlayHook()
+{
+    if (Zorvik2GameApplication* app = Get()) app->DrawDebugOverlay();
+}
+
+// The renderer's end-frame hook; it draws only while the font table exists. The replay and
+// main-menu indicator sprites join here with the interface's sprites.
+void Zorvik2GameApplication::DrawDebugOverlay()
+{
+    if (!VZ_Rendering::GetFontTable().IsBuilt()) return;
+    const float screenWidth = static_cast<float>(VZ_Rendering::GetBackBufferDesc().Width);
+    const int font = VZ_Rendering::GetDefaultFont();
+    if (m_bReviewVersion)
+        VZ_Rendering::DrawText(nullptr, screenWidth * 0.5f, 2.0f, kWhite, VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
+                               u"<<< 90% Complete - Not for release >>>", 0, kWhite, font, 1.0f, 1.0f);
+    if (!m_bDebugOverlay) return;
+
+    Platform::MemoryInfo memory;
+    Platform::GetMemoryInfo(memory);
+    IDirect3DDevice9* device = VZ_Rendering::GetDevice();
+    const int freeVram = device != nullptr ? static_cast<int>(device->GetAvailableTextureMem() / kMegabyte) : 0;
+    const int usedRam = static_cast<int>(memory.processWorkingSet / kMegabyte);
+    const int freeRam = static_cast<int>(memory.availablePhysical / kMegabyte);
+    const struct {
+        const WCHAR* format;
+        int megabytes;
+        bool warnWhenLow;
+    } lines[] = {{u"Approx. Free VRAM = %d MB", freeVram, true},
+                 {u"Curr RAM Usage = %d MB", usedRam, false},
+                 {u"Free RAM = %d MB", freeRam, true}};
+    const float x = screenWidth - 2.0f;
+    float y = 2.0f;
+    for (const auto& line : lines) {
+        WCHAR text[64];
+        Platform::FormatWideBuffer(text, 64, line.format, line.megabytes);
+        const DWORD colour = line.warnWhenLow && line.megabytes <= kLowMemoryMegabytes ? kRed : kWhite;
+        VZ_Rendering::DrawText(nullptr, x, y, colour, VZ_TextRecord::kRightAligned | VZ_TextRecord::kShadow, text,
+                               kOverlayTextLayer, colour, font, 1.0f, 1.0f);
+        y += GetFontLineHeight(font) + 2.0f;
+    }
+}
+
+}  // namespace VZR

@@ -1,0 +1,418 @@
+// Start-up: the steps of VInitialise in their fixed order. A step returns false to end start-up;
+// it then leaves the text the user is shown (FailStartup). Parts of a step whose subsystem does
+// not exist yet say so in the log (NotBuiltYet) and do nothing.
+#include <iterator>
+
+#include "app/Zorvik2GameApplication.h"
+
+#include "course/features/VZ_SimpleLineNode.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Language.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_Random.h"
+#include "foundation/VZ_UniqueID.h"
+#include "net/transport/VZ_SocketWrapper.h"
+#include "physics/VZ_Environment.h"
+#include "platform/VZPlatformRegistry.h"
+#include "platform/framework/VZFramework.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
+#include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTVertex.h"
+
+namespace VZR {
+
+namespace {
+
+constexpr int kWindowWidth = 800;
+constexpr int kWindowHeight = 600;
+constexpr int kSocketBufferBytes = 65536;
+constexpr float kMaxWindSpeed = 10.728f;  // metres per second that count as full wind
+constexpr DWORD kNoLanguageChosen = 8;
+constexpr DWORD kInputCooperativeFlags = 0;  // the keyboard adds non-exclusive and foreground
+constexpr const WCHAR* kUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
+
+// The font table: face, size (fraction of the back-buffer height), italic, weight, gap.
+// Font 0 is the default interface font, font 1 the second default.
+const VZ_FontDescriptor kFontDescriptors[] = {
+    {u"Arial", 0.019f, 0, 400, 0.0f},       {u"Arial Narrow", 0.014f, 0, 400, 0.0f},
+    {u"Arial", 0.025f, 0, 550, 0.0f},       {u"Arial Narrow", 0.035f, 0, 800, 0.0f},
+    {u"Arial", 0.05f, 0, 500, 0.0f},
+};
+constexpr int kDefaultFont = 0;
+constexpr int kSecondDefaultFont = 1;
+
+// The first block of a pool, made once.
+template <class Pool>
+void SetUpPool(Pool& pool)
+{
+    if (pool.BlockCount() == 0) pool.AddBlock();
+}
+
+bool UserValueExists(const WCHAR* name)
+{
+    Platform::RegistryKey key;
+    DWORD type = 0, size = 0;
+    return key.Open(Platform::RegistryRoot::CurrentUser, kUserKey) &&
+           key.QueryValue(name, &type, nullptr, &size) == Platform::RegistryResult::Ok;
+}
+
+}  // namespace
+
+void Zorvik2GameApplication::NotBuiltYet(const WCHAR* what)
+{
+    LogMessage(u"   Not built yet: %s\n", what);
+}
+
+bool Zorvik2GameApplication::FailStartup(const WCHAR* text)
+{
+    m_sStartupError = text;
+    LogMessage(u"***Start-up failed: %s***\n", *text != 0 ? text : u"see above");
+    return false;
+}
+
+bool Zorvik2GameApplication::VInitialise()
+{
+    static constexpr Step kSteps[] = {
+        &Zorvik2GameApplication::StepIconAndHooks,       &Zorvik2GameApplication::StepFolders,
+        &Zorvik2GameApplication::StepMigrateSystemFolder, &Zorvik2GameApplication::StepLogStart,
+        &Zorvik2GameApplication::StepNetwork,            &Zorvik2GameApplication::StepLanguage,
+        &Zorvik2GameApplication::StepFontGlyphs,         &Zorvik2GameApplication::StepMainWindow,
+        &Zorvik2GameApplication::StepDevice,             &Zorvik2GameApplication::StepRendererAndTimer,
+        &Zorvik2GameApplication::StepInput,              &Zorvik2GameApplication::StepTextures,
+        &Zorvik2GameApplication::StepFirstSplash,        &Zorvik2GameApplication::StepSoundAndOptions,
+        &Zorvik2GameApplication::StepFontTable,          &Zorvik2GameApplication::StepDeveloperSplash,
+        &Zorvik2GameApplication::StepMovieRecorder,      &Zorvik2GameApplication::StepFirstPool,
+        &Zorvik2GameApplication::StepPointSprites,       &Zorvik2GameApplication::StepEntityCallbacks,
+        &Zorvik2GameApplication::StepModels,             &Zorvik2GameApplication::StepTemplates,
+        &Zorvik2GameApplication::StepCamera,             &Zorvik2GameApplication::StepMorePools,
+        &Zorvik2GameApplication::StepSky,                &Zorvik2GameApplication::StepAnimationsAndAssets,
+        &Zorvik2GameApplication::StepLinesAndPools,      &Zorvik2GameApplication::StepRainNetworkWind,
+        &Zorvik2GameApplication::StepTrees,              &Zorvik2GameApplication::StepCourse,
+        &Zorvik2GameApplication::StepFinishSetUp,        &Zorvik2GameApplication::StepCoursesFolderAndOptions,
+        &Zorvik2GameApplication::StepLanguageChoice,     &Zorvik2GameApplication::StepSelectFirstState,
+        &Zorvik2GameApplication::StepPresence,           &Zorvik2GameApplication::StepLogEnd,
+    };
+    m_sStartupError.clear();
+    for (Step step : kSteps)
+        if (!(this->*step)()) return false;
+    return true;
+}
+
+// 1. The icon and the renderer's frame hooks: none at the begin, the overlay at the end.
+bool Zorvik2GameApplication::StepIconAndHooks()
+{
+    NotBuiltYet(u"application icon (resource 104)");
+    VZ_Rendering::SetBeginFrameHook(nullptr);
+    VZ_Rendering::SetGrabFrameHook(&Zorvik2GameApplication::DebugOverlayHook);
+    m_bPublisher = UserValueExists(u"Publisher");
+    m_bReviewVersion = UserValueExists(u"ReviewVers");
+    return true;
+}
+
+// 2.
+bool Zorvik2GameApplication::StepFolders()
+{
+    SetUpFolders();
+    return true;
+}
+
+// 3.
+bool Zorvik2GameApplication::StepMigrateSystemFolder()
+{
+    MigrateSystemFolder();
+    return true;
+}
+
+// 4.
+bool Zorvik2GameApplication::StepLogStart()
+{
+    LogMessage(u"->Zorvik2GameApplication::VInitialise\n");
+    LogMessage(u"   Set working folder to %s\n", m_szWorkingFolder);
+    return true;
+}
+
+// 5. WinSock 2.2, then the update check.
+bool Zorvik2GameApplication::StepNetwork()
+{
+    VZ_SocketWrapper::Startup();
+    NotBuiltYet(u"update-check thread");
+    return true;
+}
+
+// 6. The language tables; their loader has already told the user what went wrong.
+bool Zorvik2GameApplication::StepLanguage()
+{
+    if (!LoadLanguageSettings(m_aiAllowedLanguages)) return FailStartup(u"");
+    m_bLanguageLoaded = true;
+    return true;
+}
+
+// 7. The glyphs of the selected language's characters. The glyph textures are made on the
+// device, so with the font table (step 15) the fonts are rasterised; this rebuild covers a table
+// that already exists.
+bool Zorvik2GameApplication::StepFontGlyphs()
+{
+    RebuildFonts();
+    return true;
+}
+
+// 8.
+bool Zorvik2GameApplication::StepMainWindow()
+{
+    if (!CreateFrameworkWindow(VGetTitle(), kWindowWidth, kWindowHeight))
+        return FailStartup(u"The game's window could not be created.");
+    LogMessage(u"   Created Render Window OK\n");
+    return true;
+}
+
+// 9.
+bool Zorvik2GameApplication::StepDevice()
+{
+    Platform::VZDeviceSettings settings;
+    ReadDeviceSettings(settings);
+    if (FAILED(CreateDevice(settings))) return FailStartup(u"The graphics device could not be created.");
+    LogMessage(u"   DirectXGameApplication initialised OK\n");
+    return true;
+}
+
+// 10. The renderer, the null identifier, the random generator and the game clock.
+bool Zorvik2GameApplication::StepRendererAndTimer()
+{
+    VZ_Rendering::SetClient(this);
+    if (VZ_Rendering::Initialise(nullptr) == 0) return FailStartup(u"The graphics device's capabilities could not be read.");
+    m_bRendererReady = true;
+    VZ_Rendering::SetClearColour(kClearColour);
+    VZ_UniqueID::ClearNull();
+    InitialiseRandom();
+    if (!VZ_GameClock::Initialise()) return FailStartup(u"This machine has no performance counter.");
+    LogMessage(u"   Timer initialised OK\n");
+    return true;
+}
+
+// 11.
+bool Zorvik2GameApplication::StepInput()
+{
+    if (!InitialiseInput(GetWindow(), kInputCooperativeFlags))
+        return FailStartup(u"The keyboard and mouse could not be initialised.");
+    m_bInputReady = true;
+    LogMessage(u"   Input initialised OK\n");
+    return true;
+}
+
+// 12. The texture manager with the characters' textures; then the user interface.
+bool Zorvik2GameApplication::StepTextures()
+{
+    m_xTextureManager.Initialise(m_xFolders.m_szTextures);
+    WCHAR folder[MAX_PATH];
+    if (JoinFolder(folder, m_szWorkingFolder, u"Characters\\Textures")) m_xTextureManager.AddSearchFolder(folder, 1);
+    if (JoinFolder(folder, m_xFolders.m_szDataRoot, u"Characters\\Textures"))
+        m_xTextureManager.AddSearchFolder(folder, 1);
+    NotBuiltYet(u"user-interface manager, its sprites (Kitparts.png), layout and cursor");
+    return true;
+}
+
+// 13.
+bool Zorvik2GameApplication::StepFirstSplash()
+{
+    NotBuiltYet(u"first splash screen");
+    return true;
+}
+
+// 14. Sound, music, the options record and the main menu's music.
+bool Zorvik2GameApplication::StepSoundAndOptions()
+{
+    m_xSoundManager.Initialise(GetWindow(), m_xFolders.m_szSounds);
+    m_xSoundManager.AddFolder(m_xFolders.m_szDataRoot, 1);
+    m_xMusicPlayer.Initialise();
+    m_bSoundReady = true;
+    LoadGameOptions(&VZ_Rendering::GetCaps(), this);
+    m_bOptionsLoaded = true;
+    WCHAR music[MAX_PATH];
+    if (JoinFolder(music, m_xFolders.m_szDataRoot, u"MainMenu.mp3")) m_xMusicPlayer.PlayTrack(music, 1, 0.0f, 0.0f);
+    return true;
+}
+
+// 15. The five fonts, rasterised for the selected language.
+bool Zorvik2GameApplication::StepFontTable()
+{
+    if (VZ_Rendering::InitialiseFonts(kFontDescriptors, static_cast<int>(std::size(kFontDescriptors)), kDefaultFont,
+                                      kSecondDefaultFont) == 0)
+        return FailStartup(u"The game's fonts could not be made.");
+    m_bFontsReady = true;
+    return true;
+}
+
+// 16. The developer splash, one frame, and the texts.
+bool Zorvik2GameApplication::StepDeveloperSplash()
+{
+    if (m_bPublisher) NotBuiltYet(u"developer splash screen");
+    NotBuiltYet(u"developer splash state's texts");
+    RunOneFrame();
+    LogMessage(u"   Text initialised OK\n");
+    return true;
+}
+
+// 17.
+bool Zorvik2GameApplication::StepMovieRecorder()
+{
+    NotBuiltYet(u"movie recorder");
+    return true;
+}
+
+// 18. The entity quadtree's node pool.
+bool Zorvik2GameApplication::StepFirstPool()
+{
+    SetUpPool(SpatialNodePool());
+    return true;
+}
+
+// 19.
+bool Zorvik2GameApplication::StepPointSprites()
+{
+    NotBuiltYet(u"point-sprite manager");
+    return true;
+}
+
+// 20.
+bool Zorvik2GameApplication::StepEntityCallbacks()
+{
+    if (!EntityDestroyCallbacksExist()) {
+        CreateEntityDestroyCallbacks();
+        m_bEntityCallbacksMade = true;
+    }
+    NotBuiltYet(u"editor hooks");
+    return true;
+}
+
+// 21.
+bool Zorvik2GameApplication::StepModels()
+{
+    NotBuiltYet(u"model manager (Objs.QXV, QMark.VQ2)");
+    return true;
+}
+
+// 22. Surface templates from "Templates\Golf"; particle-system templates.
+bool Zorvik2GameApplication::StepTemplates()
+{
+    m_xGolfTemplates.Initialise(&m_xDefaultGolfTemplate, MakeDataPath(u"Templates\\Golf"));
+    m_bTemplatesReady = true;
+    NotBuiltYet(u"particle-system template manager");
+    return true;
+}
+
+// 23.
+bool Zorvik2GameApplication::StepCamera()
+{
+    NotBuiltYet(u"play camera");
+    return true;
+}
+
+// 24. The terrain's pools and the outline polygons' pool.
+bool Zorvik2GameApplication::StepMorePools()
+{
+    SetUpPool(QTNodePool());
+    SetUpPool(QTVertexPool());
+    NotBuiltYet(u"polygon node pool");
+    return true;
+}
+
+// 25.
+bool Zorvik2GameApplication::StepSky()
+{
+    NotBuiltYet(u"sky and panorama");
+    return true;
+}
+
+// 26.
+bool Zorvik2GameApplication::StepAnimationsAndAssets()
+{
+    NotBuiltYet(u"golfer animations");
+    m_xSystemAssets.Load(m_xFolders.m_szDataRoot);
+    NotBuiltYet(u"system models and the current surface template");
+    return true;
+}
+
+// 27. The interactive lines' device objects and the lines' pools.
+bool Zorvik2GameApplication::StepLinesAndPools()
+{
+    NotBuiltYet(u"interactive-line device objects (HEIGHTVERTEX.PNG)");
+    SetUpPool(SimpleLineNodePool());
+    NotBuiltYet(u"line point and control point pools");
+    return true;
+}
+
+// 28. Rain, the sockets' buffer sizes and the wind that counts as full.
+bool Zorvik2GameApplication::StepRainNetworkWind()
+{
+    NotBuiltYet(u"rain (Rain.QXV)");
+    VZ_SocketWrapper::SetBufferSizes(kSocketBufferBytes, kSocketBufferBytes);
+    VZ_Environment::Get().m_fMaxWindSpeed = kMaxWindSpeed;
+    return true;
+}
+
+// 29.
+bool Zorvik2GameApplication::StepTrees()
+{
+    NotBuiltYet(u"tree engine");
+    return true;
+}
+
+// 30.
+bool Zorvik2GameApplication::StepCourse()
+{
+    NotBuiltYet(u"course object");
+    return true;
+}
+
+// 31.
+bool Zorvik2GameApplication::StepFinishSetUp()
+{
+    NotBuiltYet(u"camera editor state, 2D render objects, club carry tables");
+    return true;
+}
+
+// 32.
+bool Zorvik2GameApplication::StepCoursesFolderAndOptions()
+{
+    if (!FolderExists(m_szCoursesFolder)) CreateFolder(m_szCoursesFolder);
+    ApplyGameOptions(this);
+    return true;
+}
+
+// 33.
+bool Zorvik2GameApplication::StepLanguageChoice()
+{
+    if (ReadLanguageIndex() == kNoLanguageChosen) NotBuiltYet(u"game options dialog for the first language choice");
+    return true;
+}
+
+// 34.
+bool Zorvik2GameApplication::StepSelectFirstState()
+{
+    m_bTournamentStart = CommandLineAsksForTour(m_szCommandLine);
+    NotBuiltYet(m_bTournamentStart ? u"tournament-play state" : u"main-menu state");
+    return true;
+}
+
+// 35.
+bool Zorvik2GameApplication::StepPresence()
+{
+    NotBuiltYet(u"presence thread");
+    return true;
+}
+
+// 36.
+bool Zorvik2GameApplication::StepLogEnd()
+{
+    LogMessage(u"<-Zorvik2GameApplication::VInitialise\n");
+    return true;
+}
+
+}  // namespace VZR

@@ -1,0 +1,71 @@
+// The options record applied to the game's subsystems (IVZ_GameOptionsTarget, in the order
+// ApplyGameOptions calls them). A setting whose subsystem does not exist yet is taken by it
+// when it arrives; the options record keeps the value meanwhile.
+#include "app/Zorvik2GameApplication.h"
+#include "render/RenderEffect.h"
+#include "render/VZ_ShadowMapCount.h"
+
+namespace VZR {
+
+int Zorvik2GameApplication::VSetShaderModel(int iLevel)
+{
+    RenderEffect::SetShaderModel(iLevel);
+    return RenderEffect::GetShaderModelLevel();
+}
+
+// The grass detail joins here with the grass.
+void Zorvik2GameApplication::VSetGrassDrawDistance(float) {}
+
+void Zorvik2GameApplication::VSetDrawDistance(float fDistance)
+{
+    SetDrawDistance(fDistance);
+}
+
+void Zorvik2GameApplication::VSetReflectionDrawDistance(float fDistance)
+{
+    m_fReflectionDrawDistance = fDistance;
+}
+
+// The tree engine's distance and detail join here with the tree engine.
+void Zorvik2GameApplication::VSetTreeLodDistance(float) {}
+void Zorvik2GameApplication::VSetTreeDetailLevel(int) {}
+
+void Zorvik2GameApplication::VSetShadowMapCount(int iCount)
+{
+    SetShadowMapCount(iCount);
+}
+
+void Zorvik2GameApplication::VSetMusicVolume(float fLevel)
+{
+    m_xMusicPlayer.SetVolume(fLevel);
+}
+
+void Zorvik2GameApplication::VSetSoundVolume(float fLevel)
+{
+    m_xSoundManager.SetMasterVolume(fLevel);
+}
+
+void Zorvik2GameApplication::VSet3DSound(bool bOn)
+{
+    m_xSoundManager.Set3DSound(bOn ? 1 : 0);
+}
+
+// The cursor's movement joins here with the user interface.
+void Zorvik2GameApplication::VSetMouseSensitivity(float) {}
+
+void Zorvik2GameApplication::VSetMaxTextureSize(int iTexels)
+{
+    if (iTexels > 0) m_xTextureManager.SetMaxSize(static_cast<UINT>(iTexels));
+}
+
+// The vegetation detail boxes of a course in play join here with the play layer.
+void Zorvik2GameApplication::VReloadEffects()
+{
+    RenderEffect::ReloadAll();
+}
+
+// The editor's height layer and the play camera join here with their subsystems.
+void Zorvik2GameApplication::VSetHeightLayerDetail(float) {}
+void Zorvik2GameApplication::VSetCameraFieldOfView(float) {}
+
+}  // namespace VZR

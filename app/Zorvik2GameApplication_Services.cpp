@@ -1,0 +1,186 @@
+// Small services of the application: distance and height texts in the user's units, paths,
+// music, the draw distance, keyboard and mouse tests and the command line.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_Language.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_Mouse.h"
+#include "platform/VZPlatformText.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+
+namespace VZR {
+
+using Platform::FormatWideBuffer;
+
+namespace {
+
+constexpr int kMetricUnits = 1;
+constexpr int kImperialUnits = 0;
+constexpr float kYardsPerMetre = 1.09361f;
+constexpr float kInchesPerMetre = 39.37f;
+constexpr float kAutoMetresLimit = 2.0f;
+constexpr float kAutoFeetLimit = 6.096f;  // 20 feet
+constexpr DWORD kTextYards = 302;
+constexpr DWORD kTextYardsShort = 303;
+constexpr DWORD kTextMetres = 304;
+constexpr DWORD kTextMetresShort = 305;
+
+// Truncation toward zero that stays defined for values no int holds (and NaN, which gives 0).
+int TruncateToInt(float value)
+{
+    if (!(value == value)) return 0;
+    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+// Feet and inches: "I\"" without whole feet, else "F' I\""; the sign in front.
+void FormatFeetAndInches(WCHAR* buffer, size_t capacity, float metres)
+{
+    const int totalInches = TruncateToInt(metres * kInchesPerMetre + 0.5f);
+    const int feet = totalInches / 12;
+    const int inches = totalInches % 12;
+    const double inchMagnitude = std::fabs(static_cast<double>(inches));
+    if (feet == 0) {
+        FormatWideBuffer(buffer, capacity, u"%s%.0f\"", inches < 0 ? u"-" : u"", inchMagnitude);
+        return;
+    }
+    const bool negative = !(feet > 0 && inches >= 0);
+    FormatWideBuffer(buffer, capacity, u"%s%.0f' %.0f\"", negative ? u"-" : u"", std::fabs(static_cast<double>(feet)),
+                     inchMagnitude);
+}
+
+}  // namespace
+
+int Zorvik2GameApplication::GetUnitOption() const
+{
+    return GetGameOptions().m_iUnits;
+}
+
+const WCHAR* Zorvik2GameApplication::FormatDistance(float metres, int flags)
+{
+    return FormatDistance(metres, flags, GetUnitOption());
+}
+
+const WCHAR* Zorvik2GameApplication::FormatDistance(float metres, int flags, int unitOption)
+{
+    const bool inMetres = unitOption == kMetricUnits;
+    const float magnitude = std::fabs(metres);
+    if ((flags & kDistanceAuto) != 0) {
+        if (inMetres && magnitude < kAutoMetresLimit) flags |= kDistanceDecimals | kDistanceFeet;
+        if (!inMetres && unitOption == kImperialUnits && magnitude < kAutoFeetLimit) flags |= kDistanceFeet;
+    }
+    WCHAR* text = m_szDistanceText;
+    if (inMetres) {
+        const bool fine = (flags & (kDistanceDecimals | kDistanceFeet)) != 0;
+        FormatWideBuffer(text, kDistanceTextCapacity, fine ? u"%.2f" : u"%.0f", static_cast<double>(metres));
+    } else if ((flags & kDistanceFeet) == 0) {
+        const float yards = metres * kYardsPerMetre;
+        FormatWideBuffer(text, kDistanceTextCapacity, (flags & kDistanceDecimals) != 0 ? u"%.2f" : u"%.0f",
+                         static_cast<double>(yards));
+    } else {
+        FormatFeetAndInches(text, kDistanceTextCapacity, metres);
+        return text;
+    }
+    if ((flags & kDistanceUnitName) != 0) {
+        const bool shortName = (flags & kDistanceShortName) != 0;
+        const DWORD id = inMetres ? (shortName ? kTextMetresShort : kTextMetres) : (shortName ? kTextYardsShort : kTextYards);
+        WCHAR name[kDistanceTextCapacity];
+        FormatWideBuffer(name, kDistanceTextCapacity, u" %s", GetUIString(id));
+        Platform::WideAppend(text, kDistanceTextCapacity, name);
+    }
+    return text;
+}
+
+void Zorvik2GameApplication::LogAllocationFailure(const WCHAR* file, int line, int flag) const
+{
+    if (flag != 0) return;
+    LogMessage(u"\n\n**************************************************\n* Memory allocation failed at: %s (%d) "
+               u"*\n**************************************************\n\n\n",
+               file != nullptr ? file : u"", line);
+}
+
+VZ_Texture* Zorvik2GameApplication::GetDefaultBlendTexture()
+{
+    WCHAR archive[MAX_PATH];
+    if (!JoinFolder(archive, m_xFolders.m_szDataRoot, u"UI.QXV")) return nullptr;
+    return m_xTextureManager.GetFromArchive(archive, GetDefaultBlendTextureName(), 0);
+}
+
+const WCHAR* Zorvik2GameApplication::GetEffectsArchivePath()
+{
+    JoinFolder(m_szPathBuffer, m_xFolders.m_szDataRoot, u"Effects.QXV");
+    return m_szPathBuffer;
+}
+
+void Zorvik2GameApplication::PlayLoadingMusic()
+{
+    m_xMusicPlayer.StopAll();
+    WCHAR music[MAX_PATH];
+    if (JoinFolder(music, m_xFolders.m_szDataRoot, u"Loading.mp3")) m_xMusicPlayer.PlayTrack(music, 1, 0.0f, 2.0f);
+}
+
+void Zorvik2GameApplication::SetDrawDistance(float metres)
+{
+    m_fDrawDistance = metres;
+    m_fDrawDistanceSquared = metres * metres;
+}
+
+bool Zorvik2GameApplication::IsCtrlDown()
+{
+    const VZ_Keyboard& keyboard = GetKeyboard();
+    return keyboard.IsKeyDown(Platform::DIK_LCONTROL) || keyboard.IsKeyDown(Platform::DIK_RCONTROL);
+}
+
+bool Zorvik2GameApplication::WasKeyReleased(int code)
+{
+    const VZ_Keyboard& keyboard = GetKeyboard();
+    return !keyboard.IsKeyDown(code) && keyboard.WasKeyDown(code);
+}
+
+bool Zorvik2GameApplication::IsMouseInRect(int x, int y, int width, int height)
+{
+    const VZ_Mouse& mouse = GetMouse();
+    return mouse.GetX() >= x && mouse.GetX() <= x + width && mouse.GetY() >= y && mouse.GetY() <= y + height;
+}
+
+void Zorvik2GameApplication::HideMouseCursor()
+{
+    m_bCursorShown = false;
+    if (IDirect3DDevice9* device = GetDevice()) device->ShowCursor(FALSE);
+}
+
+void Zorvik2GameApplication::ShowMouseCursor()
+{
+    m_bCursorShown = true;
+    if (IDirect3DDevice9* device = GetDevice()) device->ShowCursor(TRUE);
+}
+
+void Zorvik2GameApplication::SetCommandLine(const char* commandLine)
+{
+    m_szCommandLine[0] = 0;
+    if (commandLine == nullptr) return;
+    std::strncpy(m_szCommandLine, commandLine, kCommandLineCapacity - 1);
+    m_szCommandLine[kCommandLineCapacity - 1] = 0;
+}
+
+bool Zorvik2GameApplication::CommandLineAsksForTour(const char* commandLine)
+{
+    if (commandLine == nullptr) return false;
+    char lowered[kCommandLineCapacity];
+    size_t length = 0;
+    for (; length + 1 < sizeof lowered && commandLine[length] != 0; ++length) {
+        const char c = commandLine[length];
+        lowered[length] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    lowered[length] = 0;
+    return std::strstr(lowered, "-tour") != nullptr;
+}
+
+}  // namespace VZR

@@ -1,0 +1,232 @@
+// The application object started headless in this process, once for the suite, in a private
+// working folder with its own registry: the frame-skip counter, the device-lost and reset
+// sequences, the overlay toggle, the state start-up leaves, and the distance texts.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_PathUtils.h"
+#include "platform/VZPlatformText.h"
+#include "platform/framework/VZFramework.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "render/VZ_Rendering.h"
+#include "resources/VZEmbeddedResources.h"
+
+namespace VZR {
+namespace {
+
+using Platform::ToUtf8;
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        char pattern[] = "/tmp/vz_app_inproc_XXXXXX";
+        s_folder = ::mkdtemp(pattern);
+        ASSERT_EQ(::chdir(s_folder.c_str()), 0);
+        ::setenv("VZ_HEADLESS", "1", 1);
+        ::setenv("VZ_CONFIG_DIR", (s_folder + "/config").c_str(), 1);
+        RegisterEmbeddedResources();
+        s_app = std::make_unique<Zorvik2GameApplication>();
+        s_app->SetWorkingFolder(Platform::ToUtf16(s_folder).c_str());
+        SetWorkingFolderPath(s_app->GetWorkingFolder());
+        s_started = s_app->VInitialise();
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (s_app) s_app->VShutdown();
+        s_app.reset();
+        std::system(("rm -rf '" + s_folder + "'").c_str());
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_started) << ToUtf8(s_app->GetStartupError()); }
+
+    static Zorvik2GameApplication& App() { return *s_app; }
+
+    static inline std::string s_folder;
+    static inline std::unique_ptr<Zorvik2GameApplication> s_app;
+    static inline bool s_started = false;
+};
+
+TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
+{
+    Zorvik2GameApplication& app = App();
+    EXPECT_EQ(TGlobal<Zorvik2GameApplication>::Get(), &app);
+    EXPECT_NE(app.GetDevice(), nullptr);
+    EXPECT_EQ(VZ_Rendering::GetDevice(), app.GetDevice());
+    EXPECT_EQ(VZ_Rendering::GetClearColour(), Zorvik2GameApplication::kClearColour);
+    EXPECT_NE(VZ_Rendering::GetGrabFrameHook(), nullptr);
+    EXPECT_EQ(SpatialNodePool().BlockCount(), 1);
+    const float drawDistance = GetObjectDrawDistance(GetGameOptions().m_fObjectDrawDistance);
+    EXPECT_FLOAT_EQ(app.GetDrawDistance(), drawDistance);
+    EXPECT_FLOAT_EQ(app.GetDrawDistanceSquared(), drawDistance * drawDistance);
+    EXPECT_EQ(ToUtf8(app.GetFolders().m_szDataRoot), ToUtf8(app.GetWorkingFolder()) + "\\Sys");
+    EXPECT_EQ(ToUtf8(app.GetCoursesFolder()), ToUtf8(app.GetWorkingFolder()) + "\\Courses");
+    EXPECT_TRUE(app.RunFrame());
+}
+
+TEST_F(ApplicationTest, SkipNextRenderSkipsExactlyOneRender)
+{
+    Zorvik2GameApplication& app = App();
+    ASSERT_TRUE(app.RunFrame());
+    const INT64 rendered = app.GetRenderStamp();
+    const int frames = app.GetFramework()->GetFrameCount();
+    app.SkipNextRender();
+    app.SkipNextRender();
+    app.SkipNextRender();
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_EQ(app.GetRenderStamp(), rendered) << "the skipped frame rendered";
+    EXPECT_EQ(app.GetFramework()->GetFrameCount(), frames + 1) << "the skipped frame still counts";
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_NE(app.GetRenderStamp(), rendered) << "the frame after the skipped one must render";
+}
+
+// A change of the device's settings (as the options pages make it) resets the device: every
+// owner of device objects is told, in the fixed order, and the renderer works on afterwards.
+TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
+{
+    Zorvik2GameApplication& app = App();
+    Platform::VZDeviceSettings settings = app.GetFramework()->GetDeviceSettings();
+    settings.pp.Windowed = TRUE;
+    settings.pp.BackBufferWidth = 640;
+    settings.pp.BackBufferHeight = 480;
+    std::vector<std::u16string> trace;
+    app.SetDeviceOwnerTrace(&trace);
+    const HRESULT result = app.GetFramework()->CreateDeviceFromSettings(settings);
+    app.SetDeviceOwnerTrace(nullptr);
+    ASSERT_EQ(result, S_OK);
+
+    const std::vector<std::string> expected = {
+        // Lost: the renderer's clients, then the application's owners.
+        "point sprites (not built yet)", "movie recorder (not built yet)", "particle systems (not built yet)",
+        "fonts", "grass (not built yet)", "application", "2D render objects (not built yet)",
+        "HUD (not built yet)", "interactive lines (not built yet)", "tree engine (not built yet)",
+        "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
+        "triangle-mesh renderer (not built yet)", "post-processing render targets (not built yet)",
+        "ball trail (not built yet)",
+        // Reset.
+        "font glyphs", "mouse cursor (not built yet)", "point sprites (not built yet)",
+        "movie recorder (not built yet)", "particle systems (not built yet)", "fonts",
+        "grass (not built yet)", "application", "2D render objects (not built yet)", "tree engine (not built yet)",
+        "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
+        "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines (not built yet)",
+        "post-processing render targets (not built yet)", "ball trail (not built yet)", "font glyphs",
+        "course ambience (not built yet)", "weather sounds (not built yet)", "terrain texture update (not built yet)",
+    };
+    std::vector<std::string> got;
+    for (const std::u16string& name : trace) got.push_back(ToUtf8(name));
+    EXPECT_EQ(got, expected);
+
+    EXPECT_EQ(VZ_Rendering::GetDevice(), app.GetDevice());
+    EXPECT_EQ(VZ_Rendering::GetBackBufferDesc().Width, 640u);
+    EXPECT_EQ(VZ_Rendering::GetBackBufferDesc().Height, 480u);
+    const INT64 rendered = app.GetRenderStamp();
+    ASSERT_TRUE(app.RunFrame());
+    EXPECT_NE(app.GetRenderStamp(), rendered);
+}
+
+TEST_F(ApplicationTest, CtrlAndMTogglesTheDebugOverlay)
+{
+    Zorvik2GameApplication& app = App();
+    auto pressAndRelease = [&](BYTE code) {
+        Platform::SendSyntheticKey(code, true);
+        app.RunFrame();
+        Platform::SendSyntheticKey(code, false);
+        app.RunFrame();
+        app.RunFrame();  // the release is seen by the frame after its poll
+    };
+    const bool before = app.IsDebugOverlayOn();
+    pressAndRelease(Platform::DIK_M);
+    EXPECT_EQ(app.IsDebugOverlayOn(), before) << "M alone";
+
+    Platform::SendSyntheticKey(Platform::DIK_LCONTROL, true);
+    app.RunFrame();
+    pressAndRelease(Platform::DIK_M);
+    EXPECT_EQ(app.IsDebugOverlayOn(), !before);
+    // The overlay is the renderer's end-frame hook: while on, it queues its three lines.
+    const int queued = VZ_Rendering::GetQueuedQuadCount();
+    VZ_Rendering::GetGrabFrameHook()();
+    EXPECT_GT(VZ_Rendering::GetQueuedQuadCount(), queued + 30) << "overlay on: " << app.IsDebugOverlayOn();
+    app.RunFrame();
+    pressAndRelease(Platform::DIK_M);
+    EXPECT_EQ(app.IsDebugOverlayOn(), before);
+    Platform::SendSyntheticKey(Platform::DIK_LCONTROL, false);
+    app.RunFrame();
+    EXPECT_TRUE(app.WasInputSeen());
+}
+
+TEST_F(ApplicationTest, FormatDistanceInTheUsersUnits)
+{
+    constexpr int kYards = 0, kMetres = 1, kYardsOther = 2;
+    const struct {
+        float metres;
+        int flags;
+        int units;
+        const char* text;
+    } cases[] = {
+        {150.0f, 0x1, kYards, "164 Yards"},
+        {150.0f, 0x3, kMetres, "150 m"},
+        {150.0f, 0x1, kMetres, "150 Metres"},
+        {150.0f, 0x3, kYards, "164 Yds"},
+        {150.0f, 0x0, kYards, "164"},
+        {1.5f, 0x10, kMetres, "1.50"},
+        {1.5f, 0x11, kMetres, "1.50 Metres"},  // the automatic feet bit means nothing in metres
+        {2.6f, 0x10, kMetres, "3"},
+        {12.345f, 0x4, kMetres, "12.35"},
+        {10.0f, 0x4, kYards, "10.94"},
+        {3.0f, 0x11, kYards, "9' 10\""},  // feet and inches take no unit name
+        {3.0f, 0x11, kYardsOther, "3 Yards"},  // automatic feet only for unit option 0
+        {7.0f, 0x10, kYards, "8"},
+        {-0.1f, 0x8, kYards, "-3\""},
+        {0.1f, 0x8, kYards, "4\""},
+        {-1.0f, 0x8, kYards, "-3' 2\""},
+        {0.0f, 0x8, kYards, "0\""},
+        {-150.0f, 0x1, kYards, "-164 Yards"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToUtf8(App().FormatDistance(c.metres, c.flags, c.units)), c.text)
+            << c.metres << " flags " << c.flags << " units " << c.units;
+
+    const int saved = GetGameOptions().m_iUnits;
+    GetGameOptions().m_iUnits = kMetres;
+    EXPECT_EQ(ToUtf8(App().FormatDistance(150.0f, 0x3)), "150 m");
+    GetGameOptions().m_iUnits = saved;
+}
+
+TEST_F(ApplicationTest, WorkingFolderIsStoredUpperCaseWithoutTrailingSeparators)
+{
+    Zorvik2GameApplication& app = App();
+    const std::u16string saved = app.GetWorkingFolder();
+    app.SetWorkingFolder(u"c:\\Games\\Zorvik\\\\");
+    EXPECT_EQ(ToUtf8(app.GetWorkingFolder()), "C:\\GAMES\\ZORVIK");
+    app.SetWorkingFolder(u"/home/player/game/");
+    EXPECT_EQ(ToUtf8(app.GetWorkingFolder()), "/HOME/PLAYER/GAME");
+    app.SetWorkingFolder(saved.c_str());
+}
+
+TEST(ApplicationCommandLine, TourIsFoundInAnyCaseAnywhere)
+{
+    const struct {
+        const char* line;
+        bool tour;
+    } cases[] = {{"", false},           {"-tour", true},     {"-TOUR", true},       {"x -ToUr y", true},
+                 {"--tournament", true}, {"tour", false},     {"-tou r", false},     {nullptr, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Zorvik2GameApplication::CommandLineAsksForTour(c.line), c.tour) << (c.line ? c.line : "null");
+    std::string longLine(5000, 'x');
+    longLine += " -tour";  // beyond the 4096 characters that are looked at
+    EXPECT_FALSE(Zorvik2GameApplication::CommandLineAsksForTour(longLine.c_str()));
+}
+
+}  // namespace
+}  // namespace VZR

@@ -1,0 +1,99 @@
+// The cost of one empty frame of the game's loop (messages, update, render, present) on the
+// headless device, beside a bare Present of the same stand-in device: the difference is what
+// the application's frame itself costs before any game content draws.
+//
+// The application starts as the program does (VInitialise) in a private working folder with a
+// private registry; the bare device is made directly with the same 800 by 600 back buffer.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_PathUtils.h"
+#include "platform/VZDirectX.h"
+#include "platform/VZPlatformText.h"
+#include "resources/VZEmbeddedResources.h"
+
+namespace {
+
+// Removes the private folder when the program ends.
+struct FolderRemover {
+    std::string path;
+    ~FolderRemover()
+    {
+        if (path.rfind("/tmp/vz_bench_app_", 0) == 0) std::system(("rm -rf '" + path + "'").c_str());
+    }
+};
+
+// A private folder and registry, headless; made once for the program.
+const std::string& BenchFolder()
+{
+    static FolderRemover remover;
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/vz_bench_app_XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        std::string path = made != nullptr ? made : "/tmp";
+        ::setenv("VZ_HEADLESS", "1", 1);
+        ::setenv("VZ_CONFIG_DIR", (path + "/config").c_str(), 1);
+        if (::chdir(path.c_str()) != 0) path = "/tmp";
+        VZR::RegisterEmbeddedResources();
+        remover.path = path;
+        return path;
+    }();
+    return folder;
+}
+
+void BM_AppEmptyFrame(benchmark::State& state)
+{
+    const std::string& folder = BenchFolder();
+    auto app = std::make_unique<VZR::Zorvik2GameApplication>();
+    app->SetWorkingFolder(VZR::Platform::ToUtf16(folder).c_str());
+    VZR::SetWorkingFolderPath(app->GetWorkingFolder());
+    if (!app->VInitialise()) {
+        state.SkipWithError("the application did not start");
+        app->VShutdown();
+        return;
+    }
+    for (auto _ : state) {
+        if (!app->RunFrame()) {
+            state.SkipWithError("the loop ended");
+            break;
+        }
+    }
+    app->VShutdown();
+}
+BENCHMARK(BM_AppEmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BarePresent(benchmark::State& state)
+{
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    if (d3d == nullptr) {
+        state.SkipWithError("no Direct3D");
+        return;
+    }
+    D3DPRESENT_PARAMETERS pp = {};
+    pp.BackBufferWidth = 800;
+    pp.BackBufferHeight = 600;
+    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+    pp.BackBufferCount = 1;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.Windowed = TRUE;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    IDirect3DDevice9* device = nullptr;
+    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device))) {
+        d3d->Release();
+        state.SkipWithError("no device");
+        return;
+    }
+    for (auto _ : state) device->Present(nullptr, nullptr, nullptr, nullptr);
+    device->Release();
+    d3d->Release();
+}
+BENCHMARK(BM_BarePresent)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

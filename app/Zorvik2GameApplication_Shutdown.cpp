@@ -34,7 +34,12 @@ void Zorvik2GameApplication::VShutdown()
     if (m_bOptionsLoaded) SaveGameOptions();
     m_bOptionsLoaded = false;
     // The user-interface manager is cleared and the particle-system templates dropped here.
-    if (m_bTemplatesReady) PurgeUnusedGolfTemplates(m_xGolfTemplates);
+    if (m_bTemplatesReady) {
+        // Templates give their textures and sounds back while those managers still run.
+        for (size_t i = 0; i < m_xGolfTemplates.GetCount(); ++i) m_xGolfTemplates.GetTemplate(i)->ReleaseResources();
+        if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();
+        PurgeUnusedGolfTemplates(m_xGolfTemplates);
+    }
     m_bTemplatesReady = false;
     ReleaseManagers();
     if (m_bInputReady) ShutdownInput();

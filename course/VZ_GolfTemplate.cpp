@@ -99,13 +99,10 @@ bool VZ_GolfTemplate::TemplatesEqual(const VZ_GolfTemplate& a, const VZ_GolfTemp
 
 void VZ_GolfTemplate::Assign(VZ_GolfTemplate& target, const VZ_GolfTemplate& source) {
     if (&target == &source) return;
-    // Paths, name, Translucency, Colour and the own fields (dropping the target's references),
-    // then the rest. The references are copied as they are, without counting: callers pass
-    // sources that hold none.
+    // Paths with the source's references, name, Translucency, Colour and the own fields, then
+    // the rest. The references are counted like any other copy's: each holder gives its own
+    // count back, so a source that still holds them cannot leave the copy dangling.
     target.CopyFrom(source);
-    target.m_pTexture = source.m_pTexture;
-    target.m_pCollisionSound = source.m_pCollisionSound;
-    target.m_pFootstepSound = source.m_pFootstepSound;
     target.m_xID = source.m_xID;
     target.m_iLoaded = source.m_iLoaded;
     target.m_iRefCount = source.m_iRefCount;

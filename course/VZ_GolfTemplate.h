@@ -72,8 +72,8 @@ public:
         return SurfaceProperties::Equal(a, b);
     }
     // Copies every field, identifier, loaded flag and count included; held references are
-    // copied without counting (for sources that hold none). The active variant becomes the
-    // target's own variant of the same condition.
+    // shared with one more count each. The active variant becomes the target's own variant of
+    // the same condition.
     static void Assign(VZ_GolfTemplate& target, const VZ_GolfTemplate& source);
 
     // A name typed by a user or read from a file, reduced to its last path component (after

@@ -6,6 +6,8 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
 
 namespace VZR {
 
@@ -133,6 +135,18 @@ int PurgeUnusedGolfTemplates(VZ_GolfTemplateLibrary& library) {
     const size_t before = list.size();
     std::erase_if(list, [](const std::unique_ptr<VZ_GolfTemplate>& t) { return t->GetRefCount() == 0; });
     return static_cast<int>(before - list.size());
+}
+
+void ReplaceTextureByName(VZ_Texture*& reference, WCHAR* name) {
+    const WCHAR* wanted = name != nullptr ? name : u"";
+    if (reference != nullptr && Platform::WideCompareNoCase(reference->GetRelativePath(), wanted) == 0) return;
+    ReleaseTextureRef(reference);
+    VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
+    if (wanted[0] == 0 || manager == nullptr) return;
+    constexpr DWORD kFlags =
+        VZ_TextureManager::kOneLevel | VZ_TextureManager::kDeviceLimit | VZ_TextureManager::kNoAverageColour;
+    reference = manager->GetInFolder(wanted, nullptr, kFlags);
+    if (reference != nullptr) Platform::WideCopy(name, MAX_PATH, reference->GetRelativePath());
 }
 
 }  // namespace VZR

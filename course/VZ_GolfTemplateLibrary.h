@@ -25,6 +25,7 @@
 namespace VZR {
 
 class VZ_FileStream;
+class VZ_Texture;
 
 class VZ_GolfTemplateLibrary : public TGlobal<VZ_GolfTemplateLibrary> {
 public:
@@ -76,5 +77,14 @@ private:
 
 // Deletes every list template whose reference count is 0; returns how many went.
 int PurgeUnusedGolfTemplates(VZ_GolfTemplateLibrary& library);
+
+// A texture reference kept by name (the course's panorama textures, the editor's texture
+// fields). Nothing happens when reference holds a texture whose path relative to the textures
+// folder is name (ignoring case). Otherwise the held texture loses a count and the reference
+// is cleared; for a non-empty name the texture of that name in the textures folder is taken
+// (one mip level, the device's size limit, no average colour) and its relative path written
+// back into name (MAX_PATH characters). A name that loads nothing leaves the reference null and
+// the name as it was.
+void ReplaceTextureByName(VZ_Texture*& reference, WCHAR* name);
 
 }  // namespace VZR

@@ -16,15 +16,22 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)"
 shopt -s nullglob
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+targets=(build-fuzz/fuzz/fuzz_*)
+run_one() {
+  target=$1 seconds=$2
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
   mkdir -p "build-fuzz/corpus/$name"
   args=("build-fuzz/corpus/$name")
   [ -d "$corpus" ] && args+=("$corpus")
-  echo "== $name for ${FUZZ_SECONDS}s"
-  "$target" -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "${args[@]}" 2>&1 | tail -n 3
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "fuzz target $name failed"; exit 1; }
-done
+  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${args[@]}" \
+       > "build-fuzz/$name.log" 2>&1; then
+    echo "== $name: $(grep -E '^Done [0-9]+ runs' "build-fuzz/$name.log" | tail -n 1)"
+  else
+    echo "== $name FAILED"; tail -n 40 "build-fuzz/$name.log"; return 1
+  fi
+}
+export -f run_one
+# The targets run side by side, one per core.
+printf '%s\n' "${targets[@]}" | xargs -r -P "$(nproc)" -I{} bash -c 'run_one "$1" "$2"' _ {} "$FUZZ_SECONDS"
 echo "fuzzing finished"

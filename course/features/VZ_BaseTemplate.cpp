@@ -1,23 +1,86 @@
 #include "course/features/VZ_BaseTemplate.h"
 
+#include "foundation/VZ_SoundManager.h"
+#include "foundation/VZ_SoundWrapper.h"
 #include "platform/VZPlatformText.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
 
 namespace VZR {
+
+namespace {
+
+// Whether the texture manager still owns the entry. At shutdown the managers release all
+// their textures while templates may still hold references; those must not be touched.
+bool TextureIsManaged(const VZ_Texture* texture) {
+    const VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
+    if (manager == nullptr) return false;
+    for (size_t i = 0; i < manager->GetEntryCount(); ++i) {
+        if (manager->GetEntry(i) == texture) return true;
+    }
+    return false;
+}
+
+// Sounds exist only while the sound manager is ready: its shutdown deletes every sound.
+bool SoundsAreLive() {
+    const VZ_SoundManager* manager = TGlobal<VZ_SoundManager>::Get();
+    return manager != nullptr && manager->IsReady();
+}
+
+void DropTexture(VZ_Texture*& texture) {
+    if (texture != nullptr && TextureIsManaged(texture)) ReleaseTextureRef(texture);
+    texture = nullptr;
+}
+
+void DropSound(VZ_SoundWrapper*& sound) {
+    if (sound != nullptr && SoundsAreLive()) sound->ReleaseReference();
+    sound = nullptr;
+}
+
+// One more counted reference to a texture the manager holds. The manager hands out counts
+// only through its look-ups, and a look-up of the entry's own stored path finds that entry;
+// null when it would find another (the caller then resolves by path later).
+VZ_Texture* ShareTexture(VZ_Texture* texture) {
+    VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
+    if (texture == nullptr || manager == nullptr || manager->FindByPath(texture->GetPath()) != texture) return nullptr;
+    return manager->Get(texture->GetPath(), 0);
+}
+
+VZ_SoundWrapper* ShareSound(VZ_SoundWrapper* sound) {
+    if (sound == nullptr || !SoundsAreLive()) return nullptr;
+    sound->AddReference();
+    return sound;
+}
+
+VZ_SoundWrapper* LoadSound(const WCHAR* path, DWORD flags) {
+    VZ_SoundManager* manager = TGlobal<VZ_SoundManager>::Get();
+    if (manager == nullptr) return nullptr;
+    return manager->LoadFromFolder(path, flags, nullptr, VZ_BaseTemplate::kSoundBufferCount);
+}
+
+}  // namespace
 
 VZ_BaseTemplate::VZ_BaseTemplate() { m_xID.Generate(); }
 
 VZ_BaseTemplate::~VZ_BaseTemplate() { VZ_BaseTemplate::ReleaseResources(); }
 
 void VZ_BaseTemplate::Resolve() {
-    // Textures and sounds come from their managers, which this build does not have yet; the
-    // paths are kept so that the references can be resolved once they exist.
+    if (m_pTexture == nullptr && m_szTexturePath[0] != 0) {
+        if (VZ_TextureManager* textures = TGlobal<VZ_TextureManager>::Get()) {
+            m_pTexture = textures->GetInFolder(m_szTexturePath, nullptr, 0);
+            if (m_pTexture != nullptr) CopyField(m_szTexturePath, kPathLength, m_pTexture->GetRelativePath());
+        }
+    }
+    if (m_pCollisionSound == nullptr && m_szCollisionSoundPath[0] != 0)
+        m_pCollisionSound = LoadSound(m_szCollisionSoundPath, kCollisionSoundFlags);
+    if (m_pFootstepSound == nullptr && m_szFootstepSoundPath[0] != 0)
+        m_pFootstepSound = LoadSound(m_szFootstepSoundPath, kFootstepSoundFlags);
 }
 
 void VZ_BaseTemplate::ReleaseResources() {
-    // Only Resolve hands out references, so none is held that would need its count lowered.
-    m_pTexture = nullptr;
-    m_pCollisionSound = nullptr;
-    m_pFootstepSound = nullptr;
+    DropTexture(m_pTexture);
+    DropSound(m_pCollisionSound);
+    DropSound(m_pFootstepSound);
 }
 
 void VZ_BaseTemplate::CopyBase(const VZ_BaseTemplate& other) {
@@ -26,9 +89,31 @@ void VZ_BaseTemplate::CopyBase(const VZ_BaseTemplate& other) {
     CopyField(m_szTexturePath, kPathLength, other.m_szTexturePath);
     CopyField(m_szCollisionSoundPath, kPathLength, other.m_szCollisionSoundPath);
     CopyField(m_szFootstepSoundPath, kPathLength, other.m_szFootstepSoundPath);
+    m_pTexture = ShareTexture(other.m_pTexture);
+    m_pCollisionSound = ShareSound(other.m_pCollisionSound);
+    m_pFootstepSound = ShareSound(other.m_pFootstepSound);
     CopyField(m_szName, kNameLength, other.m_szName);
     Translucency = other.Translucency;
     Colour = other.Colour;
+}
+
+void VZ_BaseTemplate::SetTexture(VZ_Texture* texture) {
+    // Also right when the same texture comes again: the caller's count replaces the held one.
+    DropTexture(m_pTexture);
+    m_pTexture = texture;
+    CopyField(m_szTexturePath, kPathLength, m_pTexture != nullptr ? m_pTexture->GetRelativePath() : u"");
+}
+
+void VZ_BaseTemplate::SetCollisionSound(VZ_SoundWrapper* sound, const WCHAR* path) {
+    DropSound(m_pCollisionSound);
+    m_pCollisionSound = sound;
+    CopyField(m_szCollisionSoundPath, kPathLength, path);
+}
+
+void VZ_BaseTemplate::SetFootstepSound(VZ_SoundWrapper* sound, const WCHAR* path) {
+    DropSound(m_pFootstepSound);
+    m_pFootstepSound = sound;
+    CopyField(m_szFootstepSoundPath, kPathLength, path);
 }
 
 void VZ_BaseTemplate::CollectResources(VZ_ResourceList*) {}

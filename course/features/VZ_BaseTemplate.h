@@ -8,8 +8,9 @@
 // users. Paths are game paths (backslashes); the texture path is relative to the textures
 // folder once resolved, the sound paths to the sounds folder.
 //
-// The texture and sound managers are not part of this build yet: Resolve finds nothing to
-// load through and the three references stay null, so ReleaseResources has nothing to drop.
+// The references come from the global texture and sound managers (TGlobal) and each holds one
+// count there. Without a manager (tools, tests, a machine without sound) a reference stays
+// null and its path is kept, so a later Resolve can still load it.
 //
 // Owner: the template library or manager that lists it; users hold it through AddRef and give
 // it back with Release (the object stays with its owner, which deletes unused templates).
@@ -30,6 +31,11 @@ class VZ_BaseTemplate {
 public:
     static constexpr int kPathLength = MAX_PATH;  // wide characters of each path
     static constexpr int kNameLength = 64;        // wide characters of the name
+    // DirectSound buffer capabilities of the two sounds: 3D control, muted beyond the maximum
+    // distance; the footstep adds frequency control and software mixing.
+    static constexpr DWORD kCollisionSoundFlags = 0x20010;
+    static constexpr DWORD kFootstepSoundFlags = 0x20038;
+    static constexpr DWORD kSoundBufferCount = 4;
 
     // No references, counts and flags 0, Colour -1, Translucency 0, empty paths and name, a
     // fresh identifier. Kinds apply their defaults in their own constructors.
@@ -39,9 +45,15 @@ public:
     VZ_BaseTemplate& operator=(const VZ_BaseTemplate&) = delete;
 
     // Virtual operations, in slot order.
-    // Loads the texture and the two sounds named by non-empty paths whose reference is null.
+    // Loads the texture and the two sounds named by non-empty paths whose reference is null:
+    // the texture from the textures folder (flags 0; the path becomes the texture's path
+    // relative to that folder), the collision sound with buffer flags kCollisionSoundFlags and
+    // the footstep sound with kFootstepSoundFlags from the sounds folder, 4 buffers each. What
+    // cannot be loaded stays null.
     virtual void Resolve();
-    // Each held reference loses one count and becomes null.
+    // Each held reference loses one count and becomes null. A reference whose manager has
+    // already let go of everything (texture manager purged it, sound manager shut down) is only
+    // forgotten.
     virtual void ReleaseResources();
     // ReleaseResources, then the three paths with the other's references (each counted), the
     // name, Translucency and Colour. Not the identifier, the loaded flag or the count.
@@ -83,6 +95,13 @@ public:
     void SetTexturePath(const WCHAR* path);  // each cut to 259 characters
     void SetCollisionSoundPath(const WCHAR* path);
     void SetFootstepSoundPath(const WCHAR* path);
+
+    // The held texture loses a count; texture (whose count the caller hands over, or null) is
+    // held and the texture path becomes its path relative to the textures folder, or empty.
+    void SetTexture(VZ_Texture* texture);
+    // The held sound loses a count; sound (its count handed over, or null) and path are stored.
+    void SetCollisionSound(VZ_SoundWrapper* sound, const WCHAR* path);
+    void SetFootstepSound(VZ_SoundWrapper* sound, const WCHAR* path);
 
     VZ_Texture* GetTexture() const { return m_pTexture; }
     VZ_SoundWrapper* GetCollisionSound() const { return m_pCollisionSound; }

@@ -6,6 +6,7 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
+#include "physics/VZ_Environment.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_Leaderboard.h"
@@ -131,6 +132,9 @@ void VZ_BaseGameModeData::MakeRandomWind() {
     }
     WindSpeed = (Wind == 0) ? 0.0f : low + (high - low) * RandomUnit();
     WindAngle = kTwoPi * RandomUnit();
+    VZ_Environment& environment = VZ_Environment::Get();
+    environment.SetWindSpeed(WindSpeed);
+    environment.SetWindAngle(WindAngle);
 }
 
 // --- Genre -------------------------------------------------------------------------------------

@@ -93,7 +93,8 @@ public:
     virtual void CreatePlayers();
     // The number of selected holes equals the number of course holes above 0.
     virtual bool AllHolesSelected() const;
-    // Draws WindSpeed and WindAngle for the wind class.
+    // Draws WindSpeed and WindAngle for the wind class and hands both to the physics
+    // environment's wind (VZ_Environment), which the ball's flight and the trees read.
     virtual void MakeRandomWind();
     virtual bool CanSaveGame() const;
     virtual bool IsGenreSupported(int genre) const;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
+#include "physics/VZ_Environment.h"
+#include "physics/VZ_TreeWindSink.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_RoundTestData.h"
@@ -329,6 +333,49 @@ TEST(GameModeData, WindByClass) {
             EXPECT_LE(data.WindAngle, 6.2831855f);
         }
     }
+}
+
+// The drawn wind reaches the physics environment (the ball's flight reads it there) and, through
+// it, the trees.
+TEST(GameModeData, RandomWindReachesTheEnvironment) {
+    struct TreeSink : VZ_TreeWindSink {
+        int calls = 0;
+        VZ_Vector3 direction;
+        float strength = -1.0f;
+        void SetWind(const VZ_Vector3& vDirection, float fStrength) override {
+            ++calls;
+            direction = vDirection;
+            strength = fStrength;
+        }
+    } sink;
+    VZ_Environment& environment = VZ_Environment::Get();
+    environment.SetDefaults();
+    environment.SetTreeWindSink(&sink);
+
+    VZ_BaseGameModeData data;
+    SeedRandom(5);
+    data.Wind = 3;
+    data.MakeRandomWind();
+    EXPECT_GT(data.WindSpeed, 8.2695f);
+    EXPECT_EQ(environment.m_fWindSpeed, data.WindSpeed);
+    EXPECT_EQ(environment.m_fWindAngle, data.WindAngle);
+    EXPECT_NEAR(environment.m_vWindDirection.x, std::sin(data.WindAngle), 1e-5f);
+    EXPECT_NEAR(environment.m_vWindDirection.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(environment.m_vWindDirection.z, std::cos(data.WindAngle), 1e-5f);
+    EXPECT_EQ(sink.calls, 2);  // speed, then angle
+    EXPECT_NEAR(sink.direction.x, environment.m_vWindDirection.x, 1e-6f);
+    EXPECT_NEAR(sink.strength, data.WindSpeed / VZ_Environment::kDefaultMaxWindSpeed, 1e-6f);
+
+    // A calm round after a windy one stills the environment too.
+    data.Wind = 0;
+    data.MakeRandomWind();
+    EXPECT_EQ(environment.m_fWindSpeed, 0.0f);
+    EXPECT_EQ(environment.m_fWindAngle, data.WindAngle);
+    EXPECT_EQ(environment.GetWindFraction(), 0.0f);
+    EXPECT_EQ(sink.strength, 0.0f);
+
+    environment.SetTreeWindSink(nullptr);
+    environment.SetDefaults();
 }
 
 TEST(GameModeData, ResetKeepsRulesAndFreesGolfers) {

@@ -129,7 +129,7 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             out.push_back(*p++);
             continue;
         }
-        const WCHAR* specStart = p++;
+        const WCHAR* conversionStart = p++;
         if (*p == u'%') {
             out.push_back(u'%');
             ++p;
@@ -201,7 +201,7 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
         }
         const WCHAR conv = *p;
         if (!conv) {
-            out.append(specStart, p);
+            out.append(conversionStart, p);
             break;
         }
         ++p;
@@ -253,16 +253,16 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             case u'a':
             case u'A':
             case u'p': {
-                std::string spec = "%" + flags;
-                if (width >= 0) spec += std::to_string(width);
-                if (leftFromWidth && !leftAlign) spec.insert(1, "-");
-                if (precision >= 0) spec += "." + std::to_string(precision);
+                std::string conversion = "%" + flags;
+                if (width >= 0) conversion += std::to_string(width);
+                if (leftFromWidth && !leftAlign) conversion.insert(1, "-");
+                if (precision >= 0) conversion += "." + std::to_string(precision);
                 char buf[512];
                 const bool isInt = conv == u'd' || conv == u'i' || conv == u'u' || conv == u'x' || conv == u'X' || conv == u'o';
                 const bool isSigned = conv == u'd' || conv == u'i';
                 if (isInt) {
-                    spec += "ll";
-                    spec.push_back(static_cast<char>(conv));
+                    conversion += "ll";
+                    conversion.push_back(static_cast<char>(conv));
                     long long sv = 0;
                     unsigned long long uv = 0;
                     switch (len) {
@@ -286,19 +286,19 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
                             if (isSigned) sv = va_arg(ap, int); else uv = va_arg(ap, unsigned int);
                             break;
                     }
-                    if (isSigned) std::snprintf(buf, sizeof buf, spec.c_str(), sv);
-                    else std::snprintf(buf, sizeof buf, spec.c_str(), uv);
+                    if (isSigned) std::snprintf(buf, sizeof buf, conversion.c_str(), sv);
+                    else std::snprintf(buf, sizeof buf, conversion.c_str(), uv);
                 } else if (conv == u'p') {
-                    spec.push_back('p');
-                    std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(ap, void*));
+                    conversion.push_back('p');
+                    std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(ap, void*));
                 } else {
                     if (len == kLongDouble) {
-                        spec += "L";
-                        spec.push_back(static_cast<char>(conv));
-                        std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(ap, long double));
+                        conversion += "L";
+                        conversion.push_back(static_cast<char>(conv));
+                        std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(ap, long double));
                     } else {
-                        spec.push_back(static_cast<char>(conv));
-                        std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(ap, double));
+                        conversion.push_back(static_cast<char>(conv));
+                        std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(ap, double));
                     }
                 }
                 for (const char* b = buf; *b; ++b) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*b)));
@@ -306,7 +306,7 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             }
             default:
                 // Unknown conversion: copy it through so the text shows what was asked.
-                out.append(specStart, p);
+                out.append(conversionStart, p);
                 break;
         }
     }

@@ -38,15 +38,15 @@ bool ParseId(std::string_view digits, DWORD& id)
 }
 
 // One "ID<TAB>TEXT" line into texts; a reason when it is not acceptable.
-std::string ParseLine(std::string_view line, const LangTableSpec& spec, LangTexts& texts)
+std::string ParseLine(std::string_view line, const LangTableLayout& layout, LangTexts& texts)
 {
     const size_t tab = line.find('\t');
     if (tab == std::string_view::npos) return "expected ID<TAB>TEXT";
     DWORD id = 0;
     if (!ParseId(line.substr(0, tab), id)) return "the identifier is not a number";
-    if (id - spec.firstId >= spec.count)
-        return "identifier " + std::to_string(id) + " lies outside the table (" + std::to_string(spec.firstId) +
-               " to " + std::to_string(spec.firstId + spec.count - 1) + ")";
+    if (id - layout.firstId >= layout.count)
+        return "identifier " + std::to_string(id) + " lies outside the table (" + std::to_string(layout.firstId) +
+               " to " + std::to_string(layout.firstId + layout.count - 1) + ")";
     std::string text;
     if (!UnescapeLangText(line.substr(tab + 1), text)) return "a backslash must be followed by \\, n or t";
     const std::u16string wide = Platform::ToUtf16(text);
@@ -90,7 +90,7 @@ bool UnescapeLangText(std::string_view escaped, std::string& text)
     return true;
 }
 
-bool ParseLangSource(std::string_view text, const std::string& fileName, const LangTableSpec& spec,
+bool ParseLangSource(std::string_view text, const std::string& fileName, const LangTableLayout& layout,
                      LangTexts& texts, std::string& error)
 {
     size_t lineNumber = 0;
@@ -103,7 +103,7 @@ bool ParseLangSource(std::string_view text, const std::string& fileName, const L
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
-        const std::string reason = ParseLine(line, spec, texts);
+        const std::string reason = ParseLine(line, layout, texts);
         if (!reason.empty()) {
             error = fileName + ":" + std::to_string(lineNumber) + ": " + reason;
             return false;
@@ -112,38 +112,38 @@ bool ParseLangSource(std::string_view text, const std::string& fileName, const L
     return true;
 }
 
-bool BuildLangContainer(const LangTableSpec& spec, const std::map<std::string, LangTexts>& languageTexts,
+bool BuildLangContainer(const LangTableLayout& layout, const std::map<std::string, LangTexts>& languageTexts,
                         DWORD check1, DWORD check2, std::vector<BYTE>& container, std::string& error)
 {
-    if (spec.languages.empty()) {
+    if (layout.languages.empty()) {
         error = "no languages";
         return false;
     }
-    const auto english = languageTexts.find(spec.languages.front());
+    const auto english = languageTexts.find(layout.languages.front());
     if (english == languageTexts.end()) {
-        error = "no texts for " + spec.languages.front();
+        error = "no texts for " + layout.languages.front();
         return false;
     }
 
     // Container header: magic, section count, reserved, first-section offset.
     container.clear();
     PutWord(container, kFileContainerMagic);
-    PutWord(container, static_cast<DWORD>(spec.languages.size()));
+    PutWord(container, static_cast<DWORD>(layout.languages.size()));
     PutWord(container, 0);
     PutWord(container, sizeof(FileContainerHeader));
-    for (const std::string& language : spec.languages) {
+    for (const std::string& language : layout.languages) {
         const int position = FindLanguagePosition(language);
         if (position < 0) {
             error = "unknown language " + language;
             return false;
         }
-        std::vector<std::u16string> texts(spec.count);
-        for (const auto& [id, text] : english->second) texts[id - spec.firstId] = text;
+        std::vector<std::u16string> texts(layout.count);
+        for (const auto& [id, text] : english->second) texts[id - layout.firstId] = text;
         const auto own = languageTexts.find(language);
         if (own != languageTexts.end()) {
-            for (const auto& [id, text] : own->second) texts[id - spec.firstId] = text;
+            for (const auto& [id, text] : own->second) texts[id - layout.firstId] = text;
         }
-        const std::vector<BYTE> table = VZ_LanguageTable::Build(spec.firstId, texts, check1, check2);
+        const std::vector<BYTE> table = VZ_LanguageTable::Build(layout.firstId, texts, check1, check2);
         PutWord(container, kFileSectionMagic);
         PutWord(container, VZ_Language::GetLanguageSectionId(position));
         PutWord(container, static_cast<DWORD>(sizeof(FileSectionHeader) + table.size()));

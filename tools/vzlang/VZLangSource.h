@@ -23,7 +23,7 @@ namespace VZR::Tools {
 
 using LangTexts = std::map<DWORD, std::u16string>;
 
-struct LangTableSpec {
+struct LangTableLayout {
     std::string name;                    // "game", "editor": the sources' folder
     DWORD firstId = 0;
     DWORD count = 0;
@@ -31,17 +31,17 @@ struct LangTableSpec {
 };
 
 // Parses one source. False with "FILE:LINE: reason" in error on the first fault.
-bool ParseLangSource(std::string_view text, const std::string& fileName, const LangTableSpec& spec,
+bool ParseLangSource(std::string_view text, const std::string& fileName, const LangTableLayout& layout,
                      LangTexts& texts, std::string& error);
 
 // TEXT as written in a source (and printed by vzlang dump), and back.
 std::string EscapeLangText(std::u16string_view text);
 bool UnescapeLangText(std::string_view escaped, std::string& text);
 
-// The whole resource: one section per language of the spec, English filling the gaps of the
+// The whole resource: one section per language of the layout, English filling the gaps of the
 // others. languageTexts holds what each language's source gave (missing languages absent).
 // False with a reason when a language name is unknown or the English texts are missing.
-bool BuildLangContainer(const LangTableSpec& spec, const std::map<std::string, LangTexts>& languageTexts,
+bool BuildLangContainer(const LangTableLayout& layout, const std::map<std::string, LangTexts>& languageTexts,
                         DWORD check1, DWORD check2, std::vector<BYTE>& container, std::string& error);
 
 }  // namespace VZR::Tools

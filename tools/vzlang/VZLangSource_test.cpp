@@ -13,13 +13,13 @@ using namespace VZR::Tools;
 
 namespace {
 
-const LangTableSpec kSpec{"game", 1000000, 5, {"ENGLISH", "FRENCH", "RUSSIAN"}};
+const LangTableLayout kLayout{"game", 1000000, 5, {"ENGLISH", "FRENCH", "RUSSIAN"}};
 
 TEST(LangSource, ParsesLinesAndEscapes)
 {
     LangTexts texts;
     std::string error;
-    ASSERT_TRUE(ParseLangSource("# comment\n\n1000000\tPlay\r\n1000003\tA\\tB\\nC\\\\D\n1000004\t\n", "g.txt", kSpec,
+    ASSERT_TRUE(ParseLangSource("# comment\n\n1000000\tPlay\r\n1000003\tA\\tB\\nC\\\\D\n1000004\t\n", "g.txt", kLayout,
                                 texts, error))
         << error;
     EXPECT_EQ(texts.size(), 3u);
@@ -47,7 +47,7 @@ TEST(LangSource, FaultsNameTheFileAndLine)
     for (const Case& c : cases) {
         LangTexts texts;
         std::string error;
-        EXPECT_FALSE(ParseLangSource(c.text, "g.txt", kSpec, texts, error));
+        EXPECT_FALSE(ParseLangSource(c.text, "g.txt", kLayout, texts, error));
         EXPECT_EQ(error, c.error);
     }
 }
@@ -59,7 +59,7 @@ TEST(LangSource, EverySectionFallsBackToEnglish)
     texts["FRENCH"] = {{1000000, u"Jouer"}};
     std::vector<BYTE> container;
     std::string error;
-    ASSERT_TRUE(BuildLangContainer(kSpec, texts, 7, 8, container, error)) << error;
+    ASSERT_TRUE(BuildLangContainer(kLayout, texts, 7, 8, container, error)) << error;
 
     const std::pair<const char16_t*, std::vector<std::u16string>> expected[] = {
         {u"ENGLISH", {u"Play", u"", u"Quit", u"", u""}},
@@ -77,12 +77,12 @@ TEST(LangSource, EverySectionFallsBackToEnglish)
         for (DWORD i = 0; i < 5; ++i) EXPECT_EQ(std::u16string(table.GetEntry(i)), entries[i]);
     }
 
-    LangTableSpec unknown = kSpec;
+    LangTableLayout unknown = kLayout;
     unknown.languages.push_back("KLINGON");
     EXPECT_FALSE(BuildLangContainer(unknown, texts, 7, 8, container, error));
     EXPECT_EQ(error, "unknown language KLINGON");
     texts.erase("ENGLISH");
-    EXPECT_FALSE(BuildLangContainer(kSpec, texts, 7, 8, container, error));
+    EXPECT_FALSE(BuildLangContainer(kLayout, texts, 7, 8, container, error));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ std::vector<std::string> SplitList(const std::string& list)
 }
 
 struct BuildOptions {
-    LangTableSpec spec;
+    LangTableLayout layout;
     std::string sources;
     std::string output;
     std::string stampOut;
@@ -79,46 +79,46 @@ bool ParseBuildOptions(int argc, char** argv, BuildOptions& options)
         if (!values.count(key)) return false;
     }
     char* end = nullptr;
-    options.spec.name = values["--table"];
-    options.spec.firstId = static_cast<DWORD>(std::strtoul(values["--first"].c_str(), &end, 10));
+    options.layout.name = values["--table"];
+    options.layout.firstId = static_cast<DWORD>(std::strtoul(values["--first"].c_str(), &end, 10));
     if (*end) return false;
-    options.spec.count = static_cast<DWORD>(std::strtoul(values["--count"].c_str(), &end, 10));
-    if (*end || options.spec.count == 0) return false;
-    options.spec.languages = SplitList(values["--languages"]);
+    options.layout.count = static_cast<DWORD>(std::strtoul(values["--count"].c_str(), &end, 10));
+    if (*end || options.layout.count == 0) return false;
+    options.layout.languages = SplitList(values["--languages"]);
     options.sources = values["--sources"];
     options.output = values["--output"];
     options.stampOut = values["--stamp-out"];
-    return !options.spec.languages.empty();
+    return !options.layout.languages.empty();
 }
 
 int Build(const BuildOptions& options)
 {
-    const LangTableSpec& spec = options.spec;
+    const LangTableLayout& layout = options.layout;
     std::map<std::string, LangTexts> texts;
     std::string stampInput;  // every language's name and source bytes, in section order
-    for (const std::string& language : spec.languages) {
-        const std::string path = options.sources + "/" + spec.name + "/" + language + ".txt";
+    for (const std::string& language : layout.languages) {
+        const std::string path = options.sources + "/" + layout.name + "/" + language + ".txt";
         std::string bytes;
         stampInput += language;
         stampInput += '\0';
         if (!ReadWholeFile(path, bytes)) {
-            if (language == spec.languages.front()) return Fail("cannot read " + path);
+            if (language == layout.languages.front()) return Fail("cannot read " + path);
             continue;  // no translation: the English texts
         }
         stampInput += bytes;
         stampInput += '\0';
         std::string error;
-        if (!ParseLangSource(bytes, path, spec, texts[language], error)) return Fail(error);
+        if (!ParseLangSource(bytes, path, layout, texts[language], error)) return Fail(error);
     }
 
-    const std::string identity = "VZL4 " + spec.name + " " + std::to_string(spec.firstId) + " " +
-                                 std::to_string(spec.count);
+    const std::string identity = "VZL4 " + layout.name + " " + std::to_string(layout.firstId) + " " +
+                                 std::to_string(layout.count);
     const DWORD check1 = ComputeCRC32(stampInput.data(), stampInput.size());
     const DWORD check2 = ComputeCRC32(identity.data(), identity.size());
 
     std::vector<BYTE> container;
     std::string error;
-    if (!BuildLangContainer(spec, texts, check1, check2, container, error)) return Fail(error);
+    if (!BuildLangContainer(layout, texts, check1, check2, container, error)) return Fail(error);
     if (!Platform::WriteFileAtomicNative(options.output, container.data(), container.size()))
         return Fail("cannot write " + options.output);
 

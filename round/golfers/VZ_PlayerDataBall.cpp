@@ -18,4 +18,14 @@ void VZ_PlayerDataBall::SetDefaults() {
     Platform::WideCopy(LogoTextures[2], MAX_PATH, u"Zorvik2.PNG");
 }
 
+bool VZ_PlayerDataBall::Read(VZ_FileStream* stream) {
+    if (!VZ_SaveData::Read(stream)) {
+        return false;
+    }
+    for (WCHAR* logo : LogoTextures) {
+        logo[MAX_PATH - 1] = 0;
+    }
+    return true;
+}
+
 }  // namespace VZR

@@ -31,6 +31,8 @@ public:
     VZ_PlayerDataBall& operator=(const VZ_PlayerDataBall&) = default;
 
     void SetDefaults();
+    // Reads the record; a name that fills its field is cut by one so it always ends.
+    bool Read(VZ_FileStream* stream) override;
 
 protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(static_cast<VZ_PlayerDataBallFields*>(this)); }

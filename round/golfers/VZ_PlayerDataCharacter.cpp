@@ -15,4 +15,13 @@ void VZ_PlayerDataCharacter::SetDefaults() {
     Platform::WideCopy(ModelFile, MAX_PATH, u"Male 01.VQ2");
 }
 
+bool VZ_PlayerDataCharacter::Read(VZ_FileStream* stream) {
+    if (!VZ_SaveData::Read(stream)) {
+        return false;
+    }
+    ModelFile[MAX_PATH - 1] = 0;
+    TextureFolder[MAX_PATH - 1] = 0;
+    return true;
+}
+
 }  // namespace VZR

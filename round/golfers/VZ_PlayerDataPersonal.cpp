@@ -23,4 +23,12 @@ void VZ_PlayerDataPersonal::SetDefaults() {
     PowerGuide = 1;
 }
 
+bool VZ_PlayerDataPersonal::Read(VZ_FileStream* stream) {
+    if (!VZ_SaveData::Read(stream)) {
+        return false;
+    }
+    Name[15] = 0;
+    return true;
+}
+
 }  // namespace VZR

@@ -54,6 +54,8 @@ public:
     VZ_PlayerDataPersonal& operator=(const VZ_PlayerDataPersonal&) = default;
 
     void SetDefaults();
+    // Reads the record; a name that fills its field is cut by one so it always ends.
+    bool Read(VZ_FileStream* stream) override;
 
 protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(static_cast<VZ_PlayerDataPersonalFields*>(this)); }

@@ -130,4 +130,14 @@ void VZ_PlayerDataStats::RoundStats(const VZ_Golfer* golfer, bool coveredAllHole
     }
 }
 
+bool VZ_PlayerDataStats::Read(VZ_FileStream* stream) {
+    if (!VZ_SaveData::Read(stream)) {
+        return false;
+    }
+    LongestDriveCourse[127] = 0;
+    LongestPuttCourse[127] = 0;
+    LongestChipInCourse[127] = 0;
+    return true;
+}
+
 }  // namespace VZR

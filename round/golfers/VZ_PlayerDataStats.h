@@ -101,6 +101,8 @@ public:
     VZ_PlayerDataStats& operator=(const VZ_PlayerDataStats&) = default;
 
     void Reset();
+    // Reads the record; a name that fills its field is cut by one so it always ends.
+    bool Read(VZ_FileStream* stream) override;
 
     // Counts the golfer's finished hole (its ShotsTaken against the hole's par). The golfer
     // must have counted every stroke of the hole first, the conceded putt of a gimmie

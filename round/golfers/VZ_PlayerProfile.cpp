@@ -1,5 +1,6 @@
 #include "round/golfers/VZ_PlayerProfile.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "foundation/VZ_FileContainer.h"
@@ -201,9 +202,13 @@ int VZ_PlayerProfile::PlayerFileCount() {
 // --- Writing -----------------------------------------------------------------------------------
 
 bool VZ_PlayerProfile::MakeFileName(WCHAR* path) const {
-    WCHAR compact[16] = {};
-    WCHAR base[16] = {};
-    StripWhitespaceW(compact, Personal.Name);
+    // The name may fill all 16 units of its field without a terminator.
+    constexpr size_t kNameLength = sizeof(Personal.Name) / sizeof(WCHAR);
+    WCHAR name[kNameLength + 1] = {};
+    std::copy_n(Personal.Name, Platform::WideLengthBounded(Personal.Name, kNameLength), name);
+    WCHAR compact[kNameLength + 1] = {};
+    WCHAR base[kNameLength + 1] = {};
+    StripWhitespaceW(compact, name);
     StripInvalidFileNameChars(base, compact);
     return MakeNumberedFileName(path, PlayersFolder().c_str(), base, u"PLR");
 }

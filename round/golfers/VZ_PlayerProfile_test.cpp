@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -197,6 +198,34 @@ TEST_F(PlayerFile, SectionsInAnyOrderAndUnknownOnesLoad) {
     VZ_PlayerProfile back;
     ASSERT_TRUE(back.Load(path.c_str(), false));
     ExpectSameRecords(source, back);
+}
+
+TEST_F(PlayerFile, NamesThatFillTheirFieldsEndWhenRead) {
+    VZ_PlayerProfile source = SampleProfile();
+    std::fill(std::begin(source.Personal.Name), std::end(source.Personal.Name), u'N');
+    std::fill(std::begin(source.CharacterData.ModelFile), std::end(source.CharacterData.ModelFile), u'M');
+    std::fill(std::begin(source.BallData.LogoTextures[2]), std::end(source.BallData.LogoTextures[2]), u'L');
+    std::fill(std::begin(source.Stats.LongestDriveCourse), std::end(source.Stats.LongestDriveCourse), u'C');
+    source.Stats.LongestDriveHole = 0x00070007;  // no zero unit right behind the name
+    ASSERT_TRUE(source.Save());
+    // A full name names the file with all its 16 characters and nothing behind them.
+    WCHAR fileName[MAX_PATH];
+    GetFileNameFromPath(fileName, source.FilePath);
+    EXPECT_EQ(Platform::ToUtf8(fileName), "NNNNNNNNNNNNNNNN_00000.PLR");
+
+    VZ_PlayerProfile back;
+    ASSERT_TRUE(back.Load(source.FilePath, false));
+    EXPECT_EQ(Platform::WideLength(back.Personal.Name), 15u);
+    EXPECT_EQ(Platform::WideLength(back.CharacterData.ModelFile), size_t(MAX_PATH - 1));
+    EXPECT_EQ(Platform::WideLength(back.BallData.LogoTextures[2]), size_t(MAX_PATH - 1));
+    EXPECT_EQ(Platform::WideLength(back.Stats.LongestDriveCourse), 127u);
+    EXPECT_EQ(back.Stats.LongestDriveHole, 0x00070007);
+
+    VZ_FileStream stream;
+    ASSERT_TRUE(stream.OpenRead(source.FilePath));
+    VZ_PlayerDataPersonal personal;
+    ASSERT_TRUE(VZ_PlayerProfile::ReadPersonal(&stream, personal));
+    EXPECT_EQ(Platform::WideLength(personal.Name), 15u);
 }
 
 struct BadFile {

@@ -180,7 +180,8 @@ void VZ_BaseGameModeData::SetGenre(int genre) {
 uint64_t VZ_BaseGameModeData::GetHoleMask() const {
     uint64_t mask = 0;
     for (int hole : SelectedHoles) {
-        const int bit = std::clamp(hole - 1, 0, 63);
+        // Clamped before the subtraction: a hole number read from a file may be INT_MIN.
+        const int bit = std::clamp(hole, 1, 64) - 1;
         mask |= uint64_t(1) << bit;
     }
     return mask;
@@ -324,7 +325,11 @@ void VZ_BaseGameModeData::LoadDefaultPlayer(const WCHAR* defaultPlayerName) {
 bool VZ_BaseGameModeData::SaveProfiles() {
     bool allSaved = true;
     for (const auto& golfer : Players) {
-        if (golfer->Profile.Image.PictureSize != 0 && !golfer->SaveProfile()) {
+        // A profile read from a player file counts even when the file holds no picture:
+        // no default picture is made here, and its round must still reach its file.
+        const VZ_PlayerProfile& profile = golfer->Profile;
+        const bool fromPlayerFile = profile.Loaded != 0 || profile.Image.PictureSize != 0;
+        if (fromPlayerFile && !golfer->SaveProfile()) {
             allSaved = false;
         }
     }

@@ -134,8 +134,9 @@ public:
     // Appends "Sys\Players\<name>" under the data folder to the profile paths when that file
     // exists; nothing when name is empty.
     void LoadDefaultPlayer(const WCHAR* defaultPlayerName);
-    // Saves the player file of every golfer whose profile holds a picture. False when any
-    // save failed (the others are still saved).
+    // Saves the player file of every golfer whose profile was loaded from a player file or
+    // holds a picture (never a computer or network golfer's). False when any save failed
+    // (the others are still saved).
     bool SaveProfiles();
     // Marks the round over and folds it into every golfer's statistics.
     void EndRound(bool networkRound);

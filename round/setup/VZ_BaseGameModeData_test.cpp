@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
@@ -205,6 +206,11 @@ TEST(GameModeData, HoleBookkeeping) {
     VZ_BaseGameModeData data;
     data.SelectedHoles = {3, 1, 70, 0, -2};
     EXPECT_EQ(data.GetHoleMask(), (uint64_t(1) << 63) | 0x5u);
+    // The extremes of a hole number read from a file land on the end bits.
+    data.SelectedHoles = {std::numeric_limits<int>::min()};
+    EXPECT_EQ(data.GetHoleMask(), 0x1u);
+    data.SelectedHoles = {std::numeric_limits<int>::max()};
+    EXPECT_EQ(data.GetHoleMask(), uint64_t(1) << 63);
 
     data.SelectedHoles = {2, 4, 6};
     EXPECT_EQ(data.HolesRemaining(2), 2);
@@ -463,6 +469,34 @@ TEST(GameModeData, CreatePlayersAndEndRound) {
     data.RemoveGolfer(data.Players[0].get());
     EXPECT_TRUE(data.ProfilePaths.empty());
     EXPECT_EQ(data.Players.size(), 2u);
+}
+
+TEST(GameModeData, SaveProfilesReachesFilesWithoutPicture) {
+    VZ_RoundTestData files;
+    VZ_PlayerProfile profile;
+    Platform::WideCopy(profile.Personal.Name, 16, u"Bo");
+    ASSERT_TRUE(profile.Save());  // no picture: no PIMG section
+    ASSERT_EQ(VZ_PlayerProfile::PlayerFileCount(), 1);
+
+    VZ_BaseGameModeData data;
+    data.ProfilePaths.push_back(profile.FilePath);
+    data.ComputerPlayersEnabled = 1;
+    data.ComputerPlayers.resize(1);
+    Platform::WideCopy(data.ComputerPlayers[0].Name, 16, u"Bot");
+    data.CourseHoles = {1};
+    data.SelectedHoles = {1};
+    data.CreatePlayers();
+    ASSERT_EQ(data.Players.size(), 2u);
+    data.Players[0]->StrokePlayScore = 2;
+    data.EndRound(false);
+    EXPECT_TRUE(data.SaveProfiles());
+
+    VZ_PlayerProfile back;
+    ASSERT_TRUE(back.Load(profile.FilePath, false));
+    EXPECT_EQ(back.Stats.Rounds, 1);
+    EXPECT_EQ(back.Stats.BestRound, 2);
+    // The computer golfer has no player file and gets none.
+    EXPECT_EQ(VZ_PlayerProfile::PlayerFileCount(), 1);
 }
 
 }  // namespace

@@ -53,6 +53,11 @@ bool RenderEffect::Load(const WCHAR* path, const WCHAR* entryName, DWORD flags)
     WideCopy(m_szPath, MAX_PATH, path != nullptr ? path : u"");
     WideCopy(m_szEntryName, MAX_PATH, entryName != nullptr ? entryName : u"");
     m_dwFlags = flags;
+    // A second load replaces the effect of the first; keeping it would leak it.
+    if (m_pxEffect != nullptr) {
+        m_pxEffect->Release();
+        m_pxEffect = nullptr;
+    }
     const bool created = CreateEffect();
     EffectList().push_back(this);  // listed also after a failure, so ReloadAll retries it
     return created;

@@ -171,7 +171,11 @@ TEST_F(RenderEffectTest, LoadingTwiceListsTwiceAndOneReleaseRemovesBoth)
 {
     TestEffect effect;
     ASSERT_TRUE(effect.Load(archive, u"Test.fx", 0));
+    ID3DXEffect* first = effect.GetEffect();
+    first->AddRef();
     ASSERT_TRUE(effect.Load(archive, u"Test.fx", 0));
+    EXPECT_NE(effect.GetEffect(), first);
+    EXPECT_EQ(first->Release(), 0u);  // the second load let go of the first effect
     EXPECT_TRUE(Listed(&effect, 2));
     effect.Release();
     EXPECT_TRUE(Listed(&effect, 0));

@@ -54,10 +54,20 @@ void VZ_BaseEffectUsesShadow::GetHandles()
     const int count = GetShadowMapCount();
     const ShadowRecord order[] = {kShadowDepthMap1, kLightMatrix1, kMaxShadowZ1};
     for (ShadowRecord r : order) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
-    if (count > 1)
-        for (ShadowRecord r : {kShadowDepthMap2, kLightMatrix2, kMaxShadowZ2}) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
-    if (count > 2)
-        for (ShadowRecord r : {kShadowDepthMap3, kLightMatrix3, kMaxShadowZ3}) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
+    // Records of maps beyond the count are emptied, not kept: after a reload they would name the
+    // released effect, and a count raised before the next reload would set through them.
+    for (ShadowRecord r : {kShadowDepthMap2, kLightMatrix2, kMaxShadowZ2}) {
+        if (count > 1)
+            GetParameterHandle(kShadowNames[r], m_axShadow[r]);
+        else
+            m_axShadow[r].Clear();
+    }
+    for (ShadowRecord r : {kShadowDepthMap3, kLightMatrix3, kMaxShadowZ3}) {
+        if (count > 2)
+            GetParameterHandle(kShadowNames[r], m_axShadow[r]);
+        else
+            m_axShadow[r].Clear();
+    }
     for (ShadowRecord r : {kShadowScalar, kFadeStart, kFadeScale}) GetParameterHandle(kShadowNames[r], m_axShadow[r]);
 }
 

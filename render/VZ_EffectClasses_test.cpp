@@ -117,6 +117,20 @@ TEST_F(EffectClasses, ShadowRecordsFollowTheMapCount)
     S::SetShadowScalarAll(0.5f);
     EXPECT_EQ(Read(objects.Shadow(S::kShadowScalar)), 0.5f);
 
+    // A reload with fewer maps leaves no record naming the released effect: raising the count
+    // again before the next reload sets nothing through them.
+    SetShadowMapCount(3);
+    ASSERT_TRUE(objects.Reload());
+    EXPECT_FALSE(objects.Shadow(S::kShadowDepthMap3).IsEmpty());
+    SetShadowMapCount(1);
+    ASSERT_TRUE(objects.Reload());
+    EXPECT_TRUE(objects.Shadow(S::kShadowDepthMap2).IsEmpty());
+    EXPECT_TRUE(objects.Shadow(S::kMaxShadowZ3).IsEmpty());
+    SetShadowMapCount(3);
+    S::SetShadowMapsAll(nullptr, nullptr, nullptr);
+    S::SetMaxShadowZAll(10.0f, 20.0f, 30.0f);
+    SetShadowMapCount(1);
+
     // A shadow-using effect that fails to load is listed, but not as shadow-using.
     VZ_WaterEffect missing;
     EXPECT_EQ(missing.LoadFromArchive(u"Missing.FX", 0), 0);

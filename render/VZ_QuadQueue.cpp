@@ -132,7 +132,7 @@ bool DrawOpaque(QuadWriter& writer, IDirect3DBaseTexture9*& texture)
             const bool quadAlphaTest = (quad->dwFlags & VZ_Quad2D::kNoAlphaTest) == 0;
             const bool quadWrap = (quad->dwFlags & VZ_Quad2D::kWrap) != 0;
             if (quad->pxTexture != texture || quadAlphaTest != alphaTest || quadWrap != wrap) {
-                if (writer.Pending() > 0 && !writer.DrawAndAdvance()) return false;
+                if (!writer.DrawAndAdvance()) return false;
                 VZ_Rendering::SetTexture(0, quad->pxTexture);
                 VZ_Rendering::SetAlphaTest(quadAlphaTest ? TRUE : FALSE);
                 SetAddress(quadWrap ? D3DTADDRESS_WRAP : D3DTADDRESS_CLAMP);
@@ -157,7 +157,7 @@ bool DrawTranslucent(QuadWriter& writer, IDirect3DBaseTexture9*& texture, int& p
                  quad = quad->pxNext) {
                 const int quadPreset = list == 0 ? quad->iBlendPreset : 1;
                 if (quad->pxTexture != texture || quadPreset != preset) {
-                    if (writer.Pending() > 0 && !writer.DrawAndAdvance()) return false;
+                    if (!writer.DrawAndAdvance()) return false;
                     VZ_Rendering::SetTexture(0, quad->pxTexture);
                     if (quadPreset != preset) VZ_Rendering::SetBlendMode(quadPreset);
                     texture = quad->pxTexture;

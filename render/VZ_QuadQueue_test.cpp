@@ -150,12 +150,32 @@ TEST_F(QuadQueue, FullBlocksRollOverAndTheQueueHoldsAtMost8192)
     calls.clear();
     Flush();
     draws = Draws();
+    // The newest quad comes first and changes the alpha test: block 0 stays empty.
     ASSERT_GE(draws.size(), 5u);
-    EXPECT_EQ(draws[0].b, 0u);
-    EXPECT_EQ(draws[1].b, 12288u);
-    EXPECT_EQ(draws[2].b, 24576u);
-    EXPECT_EQ(draws[3].b, 36864u);
-    EXPECT_EQ(draws[4].b, 0u);
+    EXPECT_EQ(draws[0].b, 12288u);
+    EXPECT_EQ(draws[1].b, 24576u);
+    EXPECT_EQ(draws[2].b, 36864u);
+    EXPECT_EQ(draws[3].b, 0u);
+    EXPECT_EQ(draws[4].b, 12288u);
+}
+
+TEST_F(QuadQueue, EveryStateChangeOpensTheNextBlock)
+{
+    // A change of state draws what is pending and opens the next block, even with nothing
+    // pending; so does the end of the opaque pass.
+    Platform::Test::Held<IDirect3DTexture9> texture;
+    ASSERT_EQ(real->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
+    VZ_Quad2D opaque = Quad(0, 0, 4, 4, 0xFFFFFFFF, 3);
+    opaque.pxTexture = texture.Get();
+    VZ_Rendering::AddOpaqueQuad(opaque, 0);
+    VZ_Quad2D other = Quad(0, 0, 4, 4, 0xFFFFFFFF, 3);  // untextured: a second change
+    VZ_Rendering::AddQuad(other, 1);
+    calls.clear();
+    Flush();
+    const std::vector<RecordedCall> draws = Draws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].b, 12288u);  // block 0 left empty by the texture change
+    EXPECT_EQ(draws[1].b, 36864u);  // block 2 opened by the end of the opaque pass, left by the change
 }
 
 TEST_F(QuadQueue, BucketsBatchByTextureAndFlushTheFullestWhenFull)

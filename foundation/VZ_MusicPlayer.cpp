@@ -1,5 +1,6 @@
 #include "foundation/VZ_MusicPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/VZ_GameClock.h"
@@ -70,6 +71,9 @@ void VZ_MusicPlayer::StopAll()
 
 void VZ_MusicPlayer::SetVolume(float volume)
 {
+    // The volume comes from the stored options: outside 0..1 (or not a number) it is taken as
+    // its nearest end, so the factor stays a number the track volumes can be scaled by.
+    volume = volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
     const float factor = std::sqrt(std::sqrt(std::sqrt(volume)));
     VZ_CriticalSection::Scoped hold(m_xLock);
     m_fMusicFactor = factor;

@@ -36,7 +36,7 @@ public:
     void StopTrack(float fadeOutSeconds);
     // Deletes every queued track; the current and fading tracks go on.
     void StopAll();
-    // Music volume 0 to 1; heard at once.
+    // Music volume 0 to 1 (outside it, or not a number, the nearest end); heard at once.
     void SetVolume(float volume);
     // The current track's position in seconds; -1 when there is none or it cannot be read.
     float GetPosition();

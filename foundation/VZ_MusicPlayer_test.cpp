@@ -114,6 +114,21 @@ TEST_F(MusicPlayerTest, MusicVolumeScalesEveryTrackAtOnce)
     EXPECT_NEAR(GraphVolume(track), -830, 1);
 }
 
+TEST_F(MusicPlayerTest, StoredVolumesOutsideTheRangeTakeTheNearestEnd)
+{
+    m_xPlayer.PlayTrack(m_sTone.c_str(), 1, 0.0f, 2.0f);
+    const VZ_MusicTrack* track = m_xPlayer.GetCurrentTrack();
+    m_xPlayer.ControlStepAt(After(track->GetFadeStart(), 0.1));
+    m_xPlayer.SetVolume(std::nanf(""));
+    EXPECT_EQ(m_xPlayer.GetMusicFactor(), 0.0f);
+    EXPECT_EQ(GraphVolume(track), -10000);
+    m_xPlayer.SetVolume(-1.0f);
+    EXPECT_EQ(m_xPlayer.GetMusicFactor(), 0.0f);
+    m_xPlayer.SetVolume(4.0f);
+    EXPECT_EQ(m_xPlayer.GetMusicFactor(), 1.0f);
+    EXPECT_EQ(GraphVolume(track), 0);
+}
+
 TEST_F(MusicPlayerTest, PositionAndUnloadableFiles)
 {
     EXPECT_EQ(m_xPlayer.GetPosition(), -1.0f);

@@ -45,8 +45,11 @@ GUID AlgorithmFor(DWORD creationFlags)
     return (creationFlags & DSBCAPS_CTRL3D) ? DS3DALG_HRTF_FULL : DS3DALG_DEFAULT;
 }
 
+// The level comes from the stored options: anything outside 0..1 (or not a number) is taken
+// as its nearest end, so the factor never turns a volume into a value no integer can hold.
 float EighthRoot(float level)
 {
+    level = level > 0.0f ? std::min(level, 1.0f) : 0.0f;
     return std::sqrt(std::sqrt(std::sqrt(level)));
 }
 

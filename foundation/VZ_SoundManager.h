@@ -71,6 +71,7 @@ public:
     void ReleaseUnused();
     bool ReadWaveFormat(WAVEFORMATEX* format, const WCHAR* path) const;
 
+    // Factor level^(1/8); a level outside 0..1 (or not a number) counts as its nearest end.
     void SetMasterVolume(float level);
     float GetMasterFactor() const { return m_fMasterFactor; }
     void SetBufferVolume(IDirectSoundBuffer8* buffer, LONG volume, bool force) const;

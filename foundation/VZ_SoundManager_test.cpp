@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -157,6 +158,25 @@ TEST_F(SoundManagerTest, MasterVolumeScalesBufferVolumes)
     ASSERT_NE(played, nullptr);
     EXPECT_NEAR(VolumeOf(played), -830, 1);
     sound->Stop();
+}
+
+TEST_F(SoundManagerTest, StoredLevelsOutsideTheRangeTakeTheNearestEnd)
+{
+    Start();
+    VZ_SoundWrapper* sound = m_xManager.Acquire(SoundPath("GOLF/BEEP.WAV").c_str(), 0, 1);
+    ASSERT_NE(sound, nullptr);
+    IDirectSoundBuffer8* buffer = sound->GetSound()->GetBuffer(0);
+    const struct {
+        float level;
+        float factor;
+        LONG volume;
+    } cases[] = {{-0.5f, 0.0f, -10000}, {std::nanf(""), 0.0f, -10000}, {3.0f, 1.0f, -2000}};
+    for (const auto& c : cases) {
+        m_xManager.SetMasterVolume(c.level);
+        EXPECT_EQ(m_xManager.GetMasterFactor(), c.factor) << c.level;
+        m_xManager.SetBufferVolume(buffer, -2000, true);
+        EXPECT_EQ(VolumeOf(buffer), c.volume) << c.level;
+    }
 }
 
 TEST_F(SoundManagerTest, DistanceVolumeWithThreeDSoundOff)

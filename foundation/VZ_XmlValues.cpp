@@ -77,12 +77,12 @@ bool ScanHexWord(const char*& p, uint32_t& out) {
     return true;
 }
 
-// count words in the pattern "%x, %x, ...": a comma between words, white space around it.
+// count words in the pattern "%x, %x, ...": a comma right behind each word (as scanf matches
+// the literal), white space after it.
 bool ScanHexWords(const char* text, uint32_t* words, int count) {
     const char* p = text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) {
-            p = SkipSpace(p);
             if (*p != ',') return false;
             ++p;
         }

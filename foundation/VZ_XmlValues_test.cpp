@@ -70,6 +70,7 @@ TEST(XmlValues, BadHexTextLeavesTheOutputUntouched) {
         "3f800000, 0",                 // two words for a vector
         "",                            // nothing
         "3f800000; 0; 0",              // wrong separator
+        "3f800000 , 0, 0",             // scanf matches the comma right behind the word
         "1ffffffff, 0, 0",             // wider than 32 bits
         "zz, 0, 0",                    // not hexadecimal
     };
@@ -96,7 +97,7 @@ TEST(XmlValues, BadHexTextLeavesTheOutputUntouched) {
 TEST(XmlValues, HexWordsAcceptScanfSpacing) {
     TiXmlDocument doc;
     TiXmlNode* root = doc.InsertEndChild(TiXmlElement("Root"));
-    XmlAddString("V", "  3F800000,0 ,\t0x40000000 trailing", root);
+    XmlAddString("V", "  3F800000,0,\t0x40000000 trailing", root);
     VZ_Vector3 v(0, 0, 0);
     ASSERT_TRUE(XmlGetVector(root, "V", &v));
     EXPECT_EQ(v.x, 1.0f);

@@ -19,8 +19,9 @@
 // rotation matrix used with row vectors; its translation row stays zero.
 //
 // Sound behaviour: a non-finite position, orientation or velocity handed to the body is refused
-// (the setter returns false and changes nothing), and a step whose forces or solved velocities
-// are not finite is refused: the velocities are cleared and the body stays where it was.
+// (the setter changes nothing; those with a result return false); a non-finite accumulated force
+// is dropped and the velocities keep their values; an integration whose velocities are not
+// finite is refused: the velocities are cleared and the body stays where it was.
 //
 // Main thread only.
 #pragma once

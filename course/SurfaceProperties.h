@@ -6,6 +6,8 @@
 // Values are dimensionless factors unless noted. Any thread (a value).
 #pragma once
 
+#include <cmath>
+
 namespace VZR {
 
 struct SurfaceProperties {
@@ -19,6 +21,26 @@ struct SurfaceProperties {
     float CollisionScalar = 1.0f;         // linear velocity factor at a hard landing
     float CompressionScalar = 0.0f;       // blends the collision scalar by impact angle and speed
     float AngularCollisionScalar = 1.0f;  // angular velocity factor at a hard landing
+
+    // Values read from course files and template XML come from outside: one that is not a
+    // finite number (it would make every ball contact on the surface NaN, and the ball fall
+    // through) takes its default. Returns how many were replaced.
+    int ReplaceNonFinite() {
+        const SurfaceProperties defaults;
+        float SurfaceProperties::*const fields[] = {
+            &SurfaceProperties::KineticFriction, &SurfaceProperties::CoR,         &SurfaceProperties::Rolling,
+            &SurfaceProperties::MinPower,        &SurfaceProperties::MaxPower,    &SurfaceProperties::SpinPurchase,
+            &SurfaceProperties::Softness,        &SurfaceProperties::CollisionScalar,
+            &SurfaceProperties::CompressionScalar, &SurfaceProperties::AngularCollisionScalar};
+        int replaced = 0;
+        for (float SurfaceProperties::*field : fields) {
+            if (!std::isfinite(this->*field)) {
+                this->*field = defaults.*field;
+                ++replaced;
+            }
+        }
+        return replaced;
+    }
 
     // All ten floats exactly equal, in order.
     static bool Equal(const SurfaceProperties& a, const SurfaceProperties& b) {

@@ -33,6 +33,7 @@ SurfaceProperties VZ_GolfTemplate_SaveData::GetNormal() const {
     p.Softness = m_xData.fNormalSoftness;
     p.CompressionScalar = m_xData.fNormalCompressionScalar;
     p.AngularCollisionScalar = m_xData.fNormalAngularCollisionScalar;
+    p.ReplaceNonFinite();
     return p;
 }
 
@@ -54,6 +55,7 @@ SurfaceProperties VZ_GolfTemplate_SaveData::FromStored(const StoredVariant& s) {
     p.CollisionScalar = s.CollisionScalar;
     p.AngularCollisionScalar = s.AngularCollisionScalar;
     p.CompressionScalar = s.CompressionScalar;
+    p.ReplaceNonFinite();
     return p;
 }
 

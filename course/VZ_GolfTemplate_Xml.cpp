@@ -65,6 +65,7 @@ void ReadVariant(const TiXmlElement* root, const char* name, SurfaceProperties& 
     const TiXmlElement* element = root->FirstChildElement(name);
     if (!element) return;
     for (const VariantKey& key : kVariantKeys) XmlGetFloatAttribute(element, key.name, &(variant.*key.field));
+    variant.ReplaceNonFinite();
 }
 
 void SetFloatAttribute(TiXmlElement* element, const char* name, float value) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -330,6 +331,30 @@ TEST_F(GolfTemplateTest, XmlVersionRulesAndMissingValues) {
     EXPECT_EQ(v3.GetHoleSplineType(), 0);
     EXPECT_EQ(std::u16string(v3.GetName()), u"Default");
     EXPECT_EQ(v3.Colour, -1);  // no Texture element: Colour untouched
+}
+
+TEST_F(GolfTemplateTest, NonFiniteSurfaceValuesTakeTheirDefaults) {
+    // A ball meeting a NaN restitution gets no push from the ground and falls through it.
+    PutText("nan.xml",
+            "<T Version=\"3\"><SurfaceProperties CoR=\"nan\" Rolling=\"inf\" Softness=\"0.5\"/></T>");
+    VZ_GolfTemplate x;
+    ASSERT_TRUE(x.LoadXML(PathOf("nan.xml").c_str()));
+    const SurfaceProperties defaults;
+    EXPECT_EQ(x.GetNormal().CoR, defaults.CoR);
+    EXPECT_EQ(x.GetNormal().Rolling, defaults.Rolling);
+    EXPECT_EQ(x.GetNormal().Softness, 0.5f);
+
+    VZ_GolfTemplate t;
+    Fill(t);
+    ASSERT_TRUE(Write(t, "nan.bin"));
+    std::vector<BYTE> b = GetBytes("nan.bin");
+    const float nan = std::nanf("");
+    std::memcpy(b.data() + 3336, &nan, 4);  // the normal variant's restitution
+    PutBytes("nan.bin", b);
+    VZ_GolfTemplate r;
+    ASSERT_TRUE(Read(r, "nan.bin"));
+    EXPECT_EQ(r.GetNormal().CoR, defaults.CoR);
+    EXPECT_EQ(r.GetNormal().KineticFriction, t.GetNormal().KineticFriction);
 }
 
 TEST_F(GolfTemplateTest, UnreadableXmlLeavesTheTemplateUnchanged) {

@@ -150,7 +150,7 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
     ExpectInOrder(log, {"\r\nApp Started\r\n\r\n", "Attempting connection to portal...\r\n", "   Failed to open mapping\r\n",
                         "->Zorvik2GameApplication::VInitialise\r\n", "   Set working folder to ",
                         "   Created Render Window OK\r\n", "   DirectXGameApplication initialised OK\r\n",
-                        "   Timer initialised OK\r\n", "   Input initialised OK\r\n",
+                        "   Timer initialised OK\r\n", "   Input initialised OK\r\n", "   Text initialised OK\r\n",
                         "<-Zorvik2GameApplication::VInitialise\r\n"});
 }
 

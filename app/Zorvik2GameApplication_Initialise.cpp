@@ -298,12 +298,12 @@ bool Zorvik2GameApplication::StepModels()
     return true;
 }
 
-// 22. Surface templates from "Templates\Golf"; particle-system templates.
+// 22. Particle-system templates, then surface templates from "Templates\Golf".
 bool Zorvik2GameApplication::StepTemplates()
 {
+    NotBuiltYet(u"particle-system template manager");
     m_xGolfTemplates.Initialise(&m_xDefaultGolfTemplate, MakeDataPath(u"Templates\\Golf"));
     m_bTemplatesReady = true;
-    NotBuiltYet(u"particle-system template manager");
     return true;
 }
 

@@ -265,12 +265,14 @@ TEST_F(InputTest, RecordingStampsMouseAndKeyItems)
     Key(DIK_G, true);
     EXPECT_FALSE(GetKeyboard().Poll());  // the recording owns the keyboard's buffer
     Click(kLeft, true);
-    // Wait (bounded) for the thread to take the last items.
-    for (int i = 0; i < 100; ++i) {
-        VZ_CriticalSection::Scoped guard(recorder.GetLock());
-        bool clicked = false;
-        for (const InputEvent& event : recorder.GetEvents()) clicked = clicked || event.iType == kInputRecordedButtonDown;
-        if (clicked) break;
+    // Wait (bounded, generously for a loaded machine) for the thread to take the last items.
+    for (int i = 0; i < 1000; ++i) {
+        {
+            VZ_CriticalSection::Scoped guard(recorder.GetLock());
+            bool clicked = false;
+            for (const InputEvent& event : recorder.GetEvents()) clicked = clicked || event.iType == kInputRecordedButtonDown;
+            if (clicked && recorder.GetStepCount() >= 4) break;
+        }
         SleepMilliseconds(5);
     }
     recorder.StopRecording();

@@ -153,8 +153,9 @@ void VZFramework::FrameStep()
     m_time += m_elapsed;
     if (m_callbacks.frameMove) m_callbacks.frameMove(m_time, m_elapsed);
     if (m_device == nullptr) return;
-    const bool skip = m_callbacks.skipRender && m_callbacks.skipRender();
-    if (!m_pauseRendering && !skip) {
+    // The skip test runs only when the frame would render, so a pending skip isn't used up
+    // by a paused frame.
+    if (!m_pauseRendering && !(m_callbacks.skipRender && m_callbacks.skipRender())) {
         if (m_callbacks.frameRender) m_callbacks.frameRender(m_device, m_time, m_elapsed);
         const HRESULT presented = m_device->Present(nullptr, nullptr, nullptr, nullptr);
         if (presented == D3DERR_DEVICELOST || presented == D3DERR_DRIVERINTERNALERROR) m_deviceLost = true;

@@ -3,6 +3,8 @@
 // device choice.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstring>
 
 #include "platform/VZDirectX.h"
@@ -112,6 +114,24 @@ TEST(Framework, FrameSkipHookSkipsRenderAndPresentOnly)
     framework.MainLoop();
     EXPECT_EQ(owner.moves, 3);
     EXPECT_EQ(owner.renders, 2);
+}
+
+TEST(Framework, PausedFramesDoNotUseUpAPendingSkip)
+{
+    Owner owner;
+    VZFramework framework;
+    VZFrameworkCallbacks callbacks = owner.Callbacks(framework);
+    bool skipPending = true;
+    callbacks.skipRender = [&skipPending]() { return std::exchange(skipPending, false); };
+    // Rendering is paused during the first frame only.
+    callbacks.frameMove = [&](double, float) { framework.Pause(false, ++owner.moves == 1); };
+    framework.SetCallbacks(callbacks);
+    ASSERT_TRUE(framework.CreateWindow(u"Paused skip test", 32, 32));
+    ASSERT_EQ(framework.CreateDeviceFromSettings(WindowedSettings(32, 32)), D3D_OK);
+    framework.SetFrameLimit(3);
+    framework.MainLoop();
+    EXPECT_EQ(owner.moves, 3);
+    EXPECT_EQ(owner.renders, 1);  // frame 1 paused, frame 2 skipped, frame 3 drawn
 }
 
 TEST(Framework, LostDeviceIsResetThroughTheOwnersCallbacks)

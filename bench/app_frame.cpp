@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchSupport.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
@@ -70,24 +71,11 @@ BENCHMARK(BM_AppEmptyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BarePresent(benchmark::State& state)
 {
-    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (d3d == nullptr) {
-        state.SkipWithError("no Direct3D");
-        return;
-    }
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.BackBufferWidth = 800;
-    pp.BackBufferHeight = 600;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
+    IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* device = nullptr;
-    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device))) {
-        d3d->Release();
-        state.SkipWithError("no device");
+    if (!VZR::Bench::CreateHeadlessDevice(800, 600, &d3d, &device)) {
+        if (d3d != nullptr) d3d->Release();
+        state.SkipWithError(d3d == nullptr ? "no Direct3D" : "no device");
         return;
     }
     for (auto _ : state) device->Present(nullptr, nullptr, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/VZBenchSupport.h"
 #include "platform/VZDirectX.h"
 
 namespace {
@@ -49,17 +50,7 @@ class StandIn {
 public:
     bool Start()
     {
-        m_d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (m_d3d == nullptr) return false;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (FAILED(m_d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &m_device)))
+        if (!VZR::Bench::CreateHeadlessDevice(kWidth, kHeight, &m_d3d, &m_device))
             return false;
         if (FAILED(m_device->CreateVertexBuffer(sizeof(kQuad), D3DUSAGE_WRITEONLY, kFvf, D3DPOOL_MANAGED, &m_vertices,
                                                 nullptr)))

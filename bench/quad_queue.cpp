@@ -3,9 +3,7 @@
 // every quad (a draw per quad).
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
-#include "render/VZ_DeviceSource.h"
+#include "bench/VZBenchSupport.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
@@ -18,47 +16,12 @@ constexpr UINT kWidth = 1024;
 constexpr UINT kHeight = 768;
 constexpr int kQuads = 8192;
 
-class BenchDeviceSource final : public VZ_DeviceSource {
-public:
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-
-    IDirect3DDevice9* GetDevice() override { return device; }
-    IDirect3D9* GetDirect3D() override { return d3d; }
-    D3DSURFACE_DESC GetBackBufferDesc() override
-    {
-        D3DSURFACE_DESC desc{};
-        desc.Format = D3DFMT_X8R8G8B8;
-        desc.Width = kWidth;
-        desc.Height = kHeight;
-        return desc;
-    }
-    UINT GetAdapter() override { return 0; }
-    D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
-    D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
-    D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return D3DMULTISAMPLE_NONE; }
-    bool IsWindowed() override { return true; }
-};
-
 // The rendering module on a headless device for one benchmark run.
 class Module {
 public:
     Module()
     {
-        m_source.d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (m_source.d3d == nullptr) return;
-        D3DPRESENT_PARAMETERS pp;
-        std::memset(&pp, 0, sizeof(pp));
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (FAILED(m_source.d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                              &m_source.device)))
+        if (!m_source.Create())
             return;
         VZ_Rendering::SetDeviceSource(&m_source);
         VZ_StandardEffectFiles none;
@@ -84,7 +47,7 @@ public:
     IDirect3DTexture9* Texture(int i) const { return m_textures[i]; }
 
 private:
-    BenchDeviceSource m_source;
+    Bench::HeadlessSource m_source{kWidth, kHeight};
     IDirect3DTexture9* m_textures[2] = {};
     bool m_ready = false;
 };

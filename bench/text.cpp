@@ -10,7 +10,7 @@
 
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
-#include "render/VZ_DeviceSource.h"
+#include "bench/VZBenchSupport.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
@@ -23,31 +23,6 @@ using namespace VZR;
 constexpr UINT kWidth = 1024;
 constexpr UINT kHeight = 768;
 constexpr int kLines = 45;
-
-class HeadlessSource final : public VZ_DeviceSource {
-public:
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-
-    IDirect3DDevice9* GetDevice() override { return device; }
-    IDirect3D9* GetDirect3D() override { return d3d; }
-    D3DSURFACE_DESC GetBackBufferDesc() override
-    {
-        D3DSURFACE_DESC desc{};
-        desc.Format = D3DFMT_X8R8G8B8;
-        desc.Type = D3DRTYPE_SURFACE;
-        desc.Usage = D3DUSAGE_RENDERTARGET;
-        desc.Pool = D3DPOOL_DEFAULT;
-        desc.Width = kWidth;
-        desc.Height = kHeight;
-        return desc;
-    }
-    UINT GetAdapter() override { return 0; }
-    D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
-    D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
-    D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return D3DMULTISAMPLE_NONE; }
-    bool IsWindowed() override { return true; }
-};
 
 VZ_FontDescriptor Descriptor(const WCHAR* face, float size, int weight)
 {
@@ -68,18 +43,7 @@ class TextScreen {
 public:
     bool Start()
     {
-        m_source.d3d = Direct3DCreate9(D3D_SDK_VERSION);
-        if (m_source.d3d == nullptr) return false;
-        D3DPRESENT_PARAMETERS pp = {};
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        if (FAILED(m_source.d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                              &m_source.device)))
+        if (!m_source.Create())
             return false;
         VZ_Rendering::SetDeviceSource(&m_source);
         VZ_StandardEffectFiles none;
@@ -142,7 +106,7 @@ public:
     }
 
 private:
-    HeadlessSource m_source;
+    Bench::HeadlessSource m_source{kWidth, kHeight};
     IDirect3DQuery9* m_finished = nullptr;
     std::vector<std::u16string> m_lines;
 };

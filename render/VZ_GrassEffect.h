@@ -3,11 +3,12 @@
 #pragma once
 
 #include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_EffectHandleTable.h"
 
 namespace VZR {
 
-class VZ_GrassEffect : public VZ_BaseEffectUsesShadow {
-public:
+// The ids of the techniques and parameters; the names are in VZ_GrassEffect.cpp.
+struct VZ_GrassEffectIds {
     enum TechniqueId {
         kRenderBlade3D,  // "RenderBlade3D"
         kRenderSlice,  // "RenderSlice"
@@ -32,23 +33,16 @@ public:
         kCornerColourValues,  // "g_fCornerColourValues"
         kParameterCount
     };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
 
-    using RenderEffect::GetTechnique;
-
+class VZ_GrassEffect : public VZ_EffectHandleTable<VZ_BaseEffectUsesShadow, VZ_GrassEffectIds> {
+public:
     void GetHandles() override;
 
     // Loads the named member of the effects archive. Returns 0.
     int LoadFromArchive(const WCHAR* fileName, DWORD flags);
-
-    RenderEffectParameter& Parameter(ParameterId parameter) { return m_axParameters[parameter]; }
-    RenderEffectTechnique& Technique(TechniqueId technique) { return m_axTechniques[technique]; }
-
-    static const char* TechniqueName(TechniqueId technique);
-    static const char* ParameterName(ParameterId parameter);
-
-private:
-    RenderEffectTechnique m_axTechniques[kTechniqueCount];
-    RenderEffectParameter m_axParameters[kParameterCount];
 };
 
 }  // namespace VZR

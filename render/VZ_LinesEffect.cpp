@@ -6,14 +6,12 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_LinesEffect::kTechniqueCount] = {
+const char* const VZ_LinesEffectIds::kTechniqueNames[VZ_LinesEffectIds::kTechniqueCount] = {
     "OverrideAlpha",
     "BlendLine",
 };
 
-const char* const kParameterNames[VZ_LinesEffect::kParameterCount] = {
+const char* const VZ_LinesEffectIds::kParameterNames[VZ_LinesEffectIds::kParameterCount] = {
     "g_mWorldViewProjection",
     "g_txTexture",
     "g_Alpha",
@@ -21,27 +19,9 @@ const char* const kParameterNames[VZ_LinesEffect::kParameterCount] = {
     "g_BlendRotScaleTextureMat",
 };
 
-}  // namespace
-
-const char* VZ_LinesEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_LinesEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
-
 void VZ_LinesEffect::GetHandles()
 {
-    GetTechnique(kTechniqueNames[kOverrideAlpha], m_axTechniques[kOverrideAlpha]);
-    GetTechnique(kTechniqueNames[kBlendLine], m_axTechniques[kBlendLine]);
-    GetParameterHandle(kParameterNames[kWorldViewProjection], m_axParameters[kWorldViewProjection]);
-    GetParameterHandle(kParameterNames[kTexture], m_axParameters[kTexture]);
-    GetParameterHandle(kParameterNames[kAlpha], m_axParameters[kAlpha]);
-    GetParameterHandle(kParameterNames[kBlendMaskTexture], m_axParameters[kBlendMaskTexture]);
-    GetParameterHandle(kParameterNames[kBlendRotScaleTextureMat], m_axParameters[kBlendRotScaleTextureMat]);
+    LookUpAllHandles();
 }
 
 int VZ_LinesEffect::LoadFromArchive(const WCHAR* fileName, DWORD flags)

@@ -6,33 +6,19 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_ObjectsEffect::kTechniqueCount] = {
+const char* const VZ_ObjectsEffectIds::kTechniqueNames[VZ_ObjectsEffectIds::kTechniqueCount] = {
     "RenderObj", "RenderObjHighlight", "RenderObjSelected", "RenderObjNoTexture",
     "RenderObjWithShadows", "RenderObjWithShadowsAndBump", "RenderObjWithShadowsAndBumpAndSpecular",
     "RenderHierWithShadows", "RenderHierWithShadowsAndBump", "RenderHierWithShadowsAndBumpAndSpecular",
     "RenderHierNormal", "RenderHierHighlight", "RenderHierSelected", "RenderObjMirror",
 };
 
-const char* const kParameterNames[VZ_ObjectsEffect::kParameterCount] = {
+const char* const VZ_ObjectsEffectIds::kParameterNames[VZ_ObjectsEffectIds::kParameterCount] = {
     "g_mWorldViewProjection", "g_txObjectTexture", "g_txBumpTexture", "g_txSpecularTexture",
     "g_LightDiffuse", "g_LightAmbient", "g_LightDirInObjectSpace", "g_EyePosInObjectSpace",
     "g_MaterialAmbientColor", "g_MaterialDiffuseColor", "g_fAlphaScalar", "g_NoTextureColour",
     "g_iCurMaxBlendsMinusOne", "mWorldMatrixArray", "g_fMirrorDrawDistance",
 };
-
-}  // namespace
-
-const char* VZ_ObjectsEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_ObjectsEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
 
 void VZ_ObjectsEffect::GetHandles()
 {

@@ -6,11 +6,12 @@
 #pragma once
 
 #include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_EffectHandleTable.h"
 
 namespace VZR {
 
-class VZ_ObjectsEffect : public VZ_BaseEffectUsesShadow {
-public:
+// The ids of the techniques and parameters; the names are in VZ_ObjectsEffect.cpp.
+struct VZ_ObjectsEffectIds {
     enum TechniqueId {
         kRenderObj, kRenderObjHighlight, kRenderObjSelected, kRenderObjNoTexture,
         kRenderObjWithShadows, kRenderObjWithShadowsAndBump, kRenderObjWithShadowsAndBumpAndSpecular,
@@ -36,9 +37,12 @@ public:
         kMirrorDrawDistance,    // "g_fMirrorDrawDistance"
         kParameterCount
     };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
 
-    using RenderEffect::GetTechnique;
-
+class VZ_ObjectsEffect : public VZ_EffectHandleTable<VZ_BaseEffectUsesShadow, VZ_ObjectsEffectIds> {
+public:
     void GetHandles() override;
     // "g_LightDiffuse" (1, 1, 1, 1), "g_LightAmbient" the scene's ambient colour, the material
     // colours (1, 1, 1, 0) and (1, 1, 1, 1).
@@ -47,9 +51,6 @@ public:
     // Loads the named member of the effects archive; a failure is only logged. Returns 0.
     int LoadFromArchive(const WCHAR* fileName, DWORD flags);
 
-    RenderEffectParameter& Parameter(ParameterId parameter) { return m_axParameters[parameter]; }
-    RenderEffectTechnique& Technique(TechniqueId technique) { return m_axTechniques[technique]; }
-
     // 1 highlight, 2 selected, 3 without texture, anything else the plain technique.
     RenderEffectTechnique& GetObjectTechnique(int renderType);
     // 1 highlight, 2 selected, anything else the normal hierarchy technique.
@@ -57,13 +58,6 @@ public:
     // Specular counts only with bump.
     RenderEffectTechnique& GetShadowedObjectTechnique(bool bump, bool specular);
     RenderEffectTechnique& GetShadowedHierarchyTechnique(bool bump, bool specular);
-
-    static const char* TechniqueName(TechniqueId technique);
-    static const char* ParameterName(ParameterId parameter);
-
-private:
-    RenderEffectTechnique m_axTechniques[kTechniqueCount];
-    RenderEffectParameter m_axParameters[kParameterCount];
 };
 
 }  // namespace VZR

@@ -6,9 +6,7 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_PostProcessingEffect::kTechniqueCount] = {
+const char* const VZ_PostProcessingEffectIds::kTechniqueNames[VZ_PostProcessingEffectIds::kTechniqueCount] = {
     "PostProcessCopy",
     "PostProcessDownFilter",
     "PostProcessUpFilter",
@@ -23,7 +21,7 @@ const char* const kTechniqueNames[VZ_PostProcessingEffect::kTechniqueCount] = {
     "PostProcessAdjustBrightnessContrast",
 };
 
-const char* const kParameterNames[VZ_PostProcessingEffect::kParameterCount] = {
+const char* const VZ_PostProcessingEffectIds::kParameterNames[VZ_PostProcessingEffectIds::kParameterCount] = {
     "g_txSrcColor",
     "g_txOriginalColor",
     "g_txDepth",
@@ -34,18 +32,6 @@ const char* const kParameterNames[VZ_PostProcessingEffect::kParameterCount] = {
     "g_ContrastBrightness",
     "DOFpixelSizeHigh",
 };
-
-}  // namespace
-
-const char* VZ_PostProcessingEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_PostProcessingEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
 
 void VZ_PostProcessingEffect::GetHandles()
 {

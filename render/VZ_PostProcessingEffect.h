@@ -5,12 +5,12 @@
 // size. A member of the post-processing module. Main thread.
 #pragma once
 
-#include "render/RenderEffect.h"
+#include "render/VZ_EffectHandleTable.h"
 
 namespace VZR {
 
-class VZ_PostProcessingEffect : public RenderEffect {
-public:
+// The ids of the techniques and parameters; the names are in VZ_PostProcessingEffect.cpp.
+struct VZ_PostProcessingEffectIds {
     enum TechniqueId {
         kPostProcessCopy,  // "PostProcessCopy"
         kPostProcessDownFilter,  // "PostProcessDownFilter"
@@ -38,9 +38,12 @@ public:
         kDOFpixelSizeHigh,  // "DOFpixelSizeHigh"
         kParameterCount
     };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
 
-    using RenderEffect::GetTechnique;
-
+class VZ_PostProcessingEffect : public VZ_EffectHandleTable<RenderEffect, VZ_PostProcessingEffectIds> {
+public:
     void GetHandles() override;
     void AddDefines() override;
     // "TexelCoordsDownFilter" (a 4 x 4 box of texel centres), "BloomPixelKernelHoriz" (13
@@ -49,16 +52,6 @@ public:
 
     // Loads the named member of the effects archive; a failure is only logged. Returns 0.
     int LoadFromArchive(const WCHAR* fileName, DWORD flags);
-
-    RenderEffectParameter& Parameter(ParameterId parameter) { return m_axParameters[parameter]; }
-    RenderEffectTechnique& Technique(TechniqueId technique) { return m_axTechniques[technique]; }
-
-    static const char* TechniqueName(TechniqueId technique);
-    static const char* ParameterName(ParameterId parameter);
-
-private:
-    RenderEffectTechnique m_axTechniques[kTechniqueCount];
-    RenderEffectParameter m_axParameters[kParameterCount];
 };
 
 }  // namespace VZR

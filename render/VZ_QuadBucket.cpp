@@ -81,14 +81,7 @@ void AddQuadToBucket(const VZ_BucketQuad& quad)
 
 void ResetRenderStates()
 {
-    SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetQuadStageStates();
     for (VZ_QuadBucket& bucket : Buckets().axBuckets) bucket.Flush();
     SetBlendMode(0);
 }

@@ -103,19 +103,6 @@ private:
     UINT m_pending = 0;
 };
 
-void SetQuadStageStates()
-{
-    using namespace VZ_Rendering;
-    SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-}
-
 void SetAddress(DWORD mode)
 {
     VZ_Rendering::SetSamplerAddressU(0, mode);
@@ -171,6 +158,19 @@ bool DrawTranslucent(QuadWriter& writer, IDirect3DBaseTexture9*& texture, int& p
 }
 
 }  // namespace
+
+void SetQuadStageStates()
+{
+    using namespace VZ_Rendering;
+    SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
 
 void EmptyQuadQueue()
 {

@@ -6,13 +6,11 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_RainEffect::kTechniqueCount] = {
+const char* const VZ_RainEffectIds::kTechniqueNames[VZ_RainEffectIds::kTechniqueCount] = {
     "RenderRain",
 };
 
-const char* const kParameterNames[VZ_RainEffect::kParameterCount] = {
+const char* const VZ_RainEffectIds::kParameterNames[VZ_RainEffectIds::kParameterCount] = {
     "g_mWorldViewProjection",
     "g_txRain",
     "g_OffsetUV",
@@ -20,26 +18,9 @@ const char* const kParameterNames[VZ_RainEffect::kParameterCount] = {
     "g_Diffuse",
 };
 
-}  // namespace
-
-const char* VZ_RainEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_RainEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
-
 void VZ_RainEffect::GetHandles()
 {
-    GetTechnique(kTechniqueNames[kRenderRain], m_axTechniques[kRenderRain]);
-    GetParameterHandle(kParameterNames[kWorldViewProjection], m_axParameters[kWorldViewProjection]);
-    GetParameterHandle(kParameterNames[kRain], m_axParameters[kRain]);
-    GetParameterHandle(kParameterNames[kOffsetUV], m_axParameters[kOffsetUV]);
-    GetParameterHandle(kParameterNames[kScaleUV], m_axParameters[kScaleUV]);
-    GetParameterHandle(kParameterNames[kDiffuse], m_axParameters[kDiffuse]);
+    LookUpAllHandles();
 }
 
 int VZ_RainEffect::LoadFromArchive(const WCHAR* fileName, DWORD flags)

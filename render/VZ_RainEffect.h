@@ -2,12 +2,12 @@
 // (g_xRainEffect), loaded at device initialisation. Main thread.
 #pragma once
 
-#include "render/RenderEffect.h"
+#include "render/VZ_EffectHandleTable.h"
 
 namespace VZR {
 
-class VZ_RainEffect : public RenderEffect {
-public:
+// The ids of the techniques and parameters; the names are in VZ_RainEffect.cpp.
+struct VZ_RainEffectIds {
     enum TechniqueId {
         kRenderRain,  // "RenderRain"
         kTechniqueCount
@@ -20,23 +20,16 @@ public:
         kDiffuse,  // "g_Diffuse"
         kParameterCount
     };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
 
-    using RenderEffect::GetTechnique;
-
+class VZ_RainEffect : public VZ_EffectHandleTable<RenderEffect, VZ_RainEffectIds> {
+public:
     void GetHandles() override;
 
     // Loads the named member of the effects archive; a failure is only logged. Returns 0.
     int LoadFromArchive(const WCHAR* fileName, DWORD flags);
-
-    RenderEffectParameter& Parameter(ParameterId parameter) { return m_axParameters[parameter]; }
-    RenderEffectTechnique& Technique(TechniqueId technique) { return m_axTechniques[technique]; }
-
-    static const char* TechniqueName(TechniqueId technique);
-    static const char* ParameterName(ParameterId parameter);
-
-private:
-    RenderEffectTechnique m_axTechniques[kTechniqueCount];
-    RenderEffectParameter m_axParameters[kParameterCount];
 };
 
 }  // namespace VZR

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "render/VZ_DeviceSource.h"
 
 namespace VZR::RenderTest {
@@ -22,8 +23,8 @@ struct RecordedCall {
 
 // The shared headless device, reset to that back-buffer size with a D24S8 depth surface; null
 // when no EGL context can be made.
-IDirect3DDevice9* ResetHeadlessDevice(UINT width, UINT height);
-IDirect3D9* HeadlessDirect3D();
+using Platform::Test::HeadlessDirect3D;
+using Platform::Test::ResetHeadlessDevice;
 
 // A device that passes every call on to the real one and records the state and draw calls.
 IDirect3DDevice9* CreateRecordingDevice(IDirect3DDevice9* real, std::vector<RecordedCall>* calls);

@@ -18,37 +18,6 @@ namespace VZR::RenderTest {
 
 namespace {
 
-struct Shared {
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    ~Shared()
-    {
-        if (device != nullptr) device->Release();
-        if (d3d != nullptr) d3d->Release();
-    }
-};
-
-Shared& TheShared()
-{
-    static Shared shared;
-    return shared;
-}
-
-D3DPRESENT_PARAMETERS Parameters(UINT width, UINT height)
-{
-    D3DPRESENT_PARAMETERS pp;
-    std::memset(&pp, 0, sizeof(pp));
-    pp.BackBufferWidth = width;
-    pp.BackBufferHeight = height;
-    pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    pp.Windowed = TRUE;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-    return pp;
-}
-
 class RecordingDevice final : public IDirect3DDevice9 {
 public:
     RecordingDevice(IDirect3DDevice9* real, std::vector<RecordedCall>* calls) : m_real(real), m_calls(calls) {}
@@ -292,28 +261,6 @@ private:
 
 }  // namespace
 
-IDirect3D9* HeadlessDirect3D()
-{
-    Shared& shared = TheShared();
-    if (shared.d3d == nullptr) shared.d3d = Direct3DCreate9(D3D_SDK_VERSION);
-    return shared.d3d;
-}
-
-IDirect3DDevice9* ResetHeadlessDevice(UINT width, UINT height)
-{
-    Shared& shared = TheShared();
-    D3DPRESENT_PARAMETERS pp = Parameters(width, height);
-    if (shared.device == nullptr) {
-        IDirect3D9* d3d = HeadlessDirect3D();
-        if (d3d == nullptr) return nullptr;
-        if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &shared.device)))
-            return nullptr;
-        return shared.device;
-    }
-    if (FAILED(shared.device->Reset(&pp))) return nullptr;
-    return shared.device;
-}
-
 IDirect3DDevice9* CreateRecordingDevice(IDirect3DDevice9* real, std::vector<RecordedCall>* calls)
 {
     return new RecordingDevice(real, calls);
@@ -321,39 +268,12 @@ IDirect3DDevice9* CreateRecordingDevice(IDirect3DDevice9* real, std::vector<Reco
 
 D3DSURFACE_DESC TestDeviceSource::GetBackBufferDesc()
 {
-    D3DSURFACE_DESC desc{};
-    desc.Format = D3DFMT_X8R8G8B8;
-    desc.Type = D3DRTYPE_SURFACE;
-    desc.Usage = D3DUSAGE_RENDERTARGET;
-    desc.Pool = D3DPOOL_DEFAULT;
-    desc.Width = width;
-    desc.Height = height;
-    return desc;
+    return Platform::Test::HeadlessBackBufferDesc(width, height);
 }
 
 std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device)
 {
-    std::vector<DWORD> pixels;
-    IDirect3DSurface9* back = nullptr;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return pixels;
-    D3DSURFACE_DESC desc;
-    back->GetDesc(&desc);
-    IDirect3DSurface9* copy = nullptr;
-    if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy,
-                                                      nullptr)) &&
-        SUCCEEDED(device->GetRenderTargetData(back, copy))) {
-        D3DLOCKED_RECT locked;
-        if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-            pixels.resize(static_cast<size_t>(desc.Width) * desc.Height);
-            for (UINT y = 0; y < desc.Height; ++y)
-                std::memcpy(&pixels[static_cast<size_t>(y) * desc.Width],
-                            static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, desc.Width * 4);
-            copy->UnlockRect();
-        }
-    }
-    if (copy != nullptr) copy->Release();
-    back->Release();
-    return pixels;
+    return Platform::Test::ReadBackBufferPixels(device);
 }
 
 std::u16string MakeTestFolder(const char* name)

@@ -120,6 +120,9 @@ void BuildCubeGeometry(VZ_PrimitiveVertex* vertices, WORD* indices);
 void FillBigSquare();
 // The quad queue's parts of the device sequences (VZ_QuadQueue.cpp).
 void EmptyQuadQueue();
+// The stage states quads draw with: stage 0 modulates texture by diffuse (colour and alpha),
+// stage 1 off.
+void SetQuadStageStates();
 void CreateQuadVertexBuffer(const WCHAR* caller);
 bool IsFloatCachedState(D3DRENDERSTATETYPE state);
 

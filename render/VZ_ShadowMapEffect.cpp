@@ -6,9 +6,7 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_ShadowMapEffect::kTechniqueCount] = {
+const char* const VZ_ShadowMapEffectIds::kTechniqueNames[VZ_ShadowMapEffectIds::kTechniqueCount] = {
     "RenderCloudShadow",
     "RenderShadowNoAlpha",
     "RenderShadowWithAlpha",
@@ -18,7 +16,7 @@ const char* const kTechniqueNames[VZ_ShadowMapEffect::kTechniqueCount] = {
     "RenderHierarchyShadow_32F",
 };
 
-const char* const kParameterNames[VZ_ShadowMapEffect::kParameterCount] = {
+const char* const VZ_ShadowMapEffectIds::kParameterNames[VZ_ShadowMapEffectIds::kParameterCount] = {
     "ShadowColor",
     "ShadowMap",
     "g_mWorldViewProj",
@@ -28,18 +26,6 @@ const char* const kParameterNames[VZ_ShadowMapEffect::kParameterCount] = {
     "g_iCurMaxBlendsMinusOne",
     "mWorldMatrixArray",
 };
-
-}  // namespace
-
-const char* VZ_ShadowMapEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_ShadowMapEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
 
 void VZ_ShadowMapEffect::GetHandles()
 {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_EffectHandleTable.h"
 
 namespace VZR {
 
-class VZ_ShadowMapEffect : public VZ_BaseEffectUsesShadow {
-public:
+// The ids of the techniques and parameters; the names are in VZ_ShadowMapEffect.cpp.
+struct VZ_ShadowMapEffectIds {
     enum TechniqueId {
         kRenderCloudShadow,  // "RenderCloudShadow"
         kRenderShadowNoAlpha,  // "RenderShadowNoAlpha"
@@ -30,9 +31,12 @@ public:
         kWorldMatrixArray,  // "mWorldMatrixArray"
         kParameterCount
     };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
 
-    using RenderEffect::GetTechnique;
-
+class VZ_ShadowMapEffect : public VZ_EffectHandleTable<VZ_BaseEffectUsesShadow, VZ_ShadowMapEffectIds> {
+public:
     void GetHandles() override;
     // The alpha-tested and the hierarchy caster techniques of the path in use (hardware shadow
     // maps or "_32F").
@@ -41,16 +45,6 @@ public:
 
     // Loads the named member of the effects archive; a failure is only logged. Returns 0.
     int LoadFromArchive(const WCHAR* fileName, DWORD flags);
-
-    RenderEffectParameter& Parameter(ParameterId parameter) { return m_axParameters[parameter]; }
-    RenderEffectTechnique& Technique(TechniqueId technique) { return m_axTechniques[technique]; }
-
-    static const char* TechniqueName(TechniqueId technique);
-    static const char* ParameterName(ParameterId parameter);
-
-private:
-    RenderEffectTechnique m_axTechniques[kTechniqueCount];
-    RenderEffectParameter m_axParameters[kParameterCount];
 };
 
 }  // namespace VZR

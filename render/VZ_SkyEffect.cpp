@@ -6,9 +6,7 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_SkyEffect::kTechniqueCount] = {
+const char* const VZ_SkyEffectIds::kTechniqueNames[VZ_SkyEffectIds::kTechniqueCount] = {
     "RenderSky",
     "RenderSkyEditor",
     "RenderSkyBottom",
@@ -17,7 +15,7 @@ const char* const kTechniqueNames[VZ_SkyEffect::kTechniqueCount] = {
     "RenderClouds",
 };
 
-const char* const kParameterNames[VZ_SkyEffect::kParameterCount] = {
+const char* const VZ_SkyEffectIds::kParameterNames[VZ_SkyEffectIds::kParameterCount] = {
     "g_mWorldViewProjection",
     "g_SunPos",
     "g_SceneryColour",
@@ -28,18 +26,6 @@ const char* const kParameterNames[VZ_SkyEffect::kParameterCount] = {
     "g_fCloudTextureOffsetX",
     "g_txPhotoTexture",
 };
-
-}  // namespace
-
-const char* VZ_SkyEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_SkyEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
 
 void VZ_SkyEffect::GetHandles()
 {

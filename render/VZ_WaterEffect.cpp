@@ -6,15 +6,13 @@
 
 namespace VZR {
 
-namespace {
-
-const char* const kTechniqueNames[VZ_WaterEffect::kTechniqueCount] = {
+const char* const VZ_WaterEffectIds::kTechniqueNames[VZ_WaterEffectIds::kTechniqueCount] = {
     "NewTech",
     "NewTechRain",
     "NewTech3D",
 };
 
-const char* const kParameterNames[VZ_WaterEffect::kParameterCount] = {
+const char* const VZ_WaterEffectIds::kParameterNames[VZ_WaterEffectIds::kParameterCount] = {
     "g_mWorldViewProjection",
     "g_mWorldViewProjViewportScale",
     "g_txReflection",
@@ -30,18 +28,6 @@ const char* const kParameterNames[VZ_WaterEffect::kParameterCount] = {
     "g_fUnitWindSpeedForPixelShaderComplement",
     "g_fRainHeaviness",
 };
-
-}  // namespace
-
-const char* VZ_WaterEffect::TechniqueName(TechniqueId technique)
-{
-    return kTechniqueNames[technique];
-}
-
-const char* VZ_WaterEffect::ParameterName(ParameterId parameter)
-{
-    return kParameterNames[parameter];
-}
 
 void VZ_WaterEffect::GetHandles()
 {

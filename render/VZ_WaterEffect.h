@@ -3,11 +3,12 @@
 #pragma once
 
 #include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_EffectHandleTable.h"
 
 namespace VZR {
 
-class VZ_WaterEffect : public VZ_BaseEffectUsesShadow {
-public:
+// The ids of the techniques and parameters; the names are in VZ_WaterEffect.cpp.
+struct VZ_WaterEffectIds {
     enum TechniqueId {
         kNewTech,  // "NewTech"
         kNewTechRain,  // "NewTechRain"
@@ -31,7 +32,12 @@ public:
         kRainHeaviness,  // "g_fRainHeaviness"
         kParameterCount
     };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
 
+class VZ_WaterEffect : public VZ_EffectHandleTable<VZ_BaseEffectUsesShadow, VZ_WaterEffectIds> {
+public:
     using RenderEffect::GetTechnique;
 
     void GetHandles() override;
@@ -40,16 +46,6 @@ public:
 
     // Loads the named member of the effects archive; a failure is only logged. Returns 0.
     int LoadFromArchive(const WCHAR* fileName, DWORD flags);
-
-    RenderEffectParameter& Parameter(ParameterId parameter) { return m_axParameters[parameter]; }
-    RenderEffectTechnique& Technique(TechniqueId technique) { return m_axTechniques[technique]; }
-
-    static const char* TechniqueName(TechniqueId technique);
-    static const char* ParameterName(ParameterId parameter);
-
-private:
-    RenderEffectTechnique m_axTechniques[kTechniqueCount];
-    RenderEffectParameter m_axParameters[kParameterCount];
 };
 
 }  // namespace VZR

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/d3d9/IDirect3D9.h"
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
 
 namespace VZR::Platform::Test {
 

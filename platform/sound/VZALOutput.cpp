@@ -80,20 +80,23 @@ std::shared_ptr<ALOutput> ALOutput::Acquire()
     return output;
 }
 
+bool ALOutput::MakeCurrentContext(const ALCint* attributes)
+{
+    m_pContext = alcCreateContext(m_pDevice, attributes);
+    if (m_pContext && alcMakeContextCurrent(m_pContext)) return true;
+    if (m_pContext) alcDestroyContext(m_pContext);
+    alcCloseDevice(m_pDevice);
+    m_pContext = nullptr;
+    m_pDevice = nullptr;
+    return false;
+}
+
 bool ALOutput::OpenDefaultDevice()
 {
     m_pDevice = alcOpenDevice(nullptr);
     if (!m_pDevice) return false;
     const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources, 0};
-    m_pContext = alcCreateContext(m_pDevice, attributes);
-    if (!m_pContext || !alcMakeContextCurrent(m_pContext)) {
-        if (m_pContext) alcDestroyContext(m_pContext);
-        alcCloseDevice(m_pDevice);
-        m_pContext = nullptr;
-        m_pDevice = nullptr;
-        return false;
-    }
-    return true;
+    return MakeCurrentContext(attributes);
 }
 
 bool ALOutput::OpenNullOutput()
@@ -104,14 +107,7 @@ bool ALOutput::OpenNullOutput()
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, kNullOutputRate, ALC_MONO_SOURCES, kMonoSources,
                                  ALC_STEREO_SOURCES, kStereoSources, 0};
-    m_pContext = alcCreateContext(m_pDevice, attributes);
-    if (!m_pContext || !alcMakeContextCurrent(m_pContext)) {
-        if (m_pContext) alcDestroyContext(m_pContext);
-        alcCloseDevice(m_pDevice);
-        m_pContext = nullptr;
-        m_pDevice = nullptr;
-        return false;
-    }
+    if (!MakeCurrentContext(attributes)) return false;
     m_bNullOutput = true;
     m_xMixer = std::thread([this] { MixNullOutput(); });
     return true;

@@ -55,6 +55,8 @@ private:
     ALOutput() = default;
     bool OpenDefaultDevice();
     bool OpenNullOutput();
+    // Creates the context on the open device and makes it current; on failure closes the device.
+    bool MakeCurrentContext(const ALCint* attributes);
     void MixNullOutput();
 
     ALCdevice* m_pDevice = nullptr;

@@ -48,7 +48,7 @@ bool VZ_SaveData::Read(VZ_FileStream* stream) {
     // Read into a scratch copy first, so a payload cut short leaves the record as it was.
     std::vector<BYTE> scratch(static_cast<size_t>(length));
     if (length > 0 && stream->Read(scratch.data(), static_cast<DWORD>(length)) != static_cast<DWORD>(length)) return false;
-    std::memcpy(payload, scratch.data(), scratch.size());
+    if (length > 0) std::memcpy(payload, scratch.data(), scratch.size());
     return true;
 }
 

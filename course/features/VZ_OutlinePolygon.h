@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "course/features/VZ_OutlineClipPlane.h"
+#include "course/features/VZ_OutlineTriangle.h"
 #include "course/features/VZ_OutlineTriangleSet.h"
 #include "course/features/VZ_OutlineVertex.h"
 

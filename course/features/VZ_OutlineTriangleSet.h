@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "course/features/VZ_OutlineVertex.h"
+#include "course/features/VZ_OutlineTriangle.h"
 #include "foundation/VZ_AABB.h"
 
 namespace VZR

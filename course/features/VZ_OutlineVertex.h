@@ -1,4 +1,4 @@
-// One vertex of an outline polygon and the three-vertex triangle the cutting produces.
+// One vertex of an outline polygon.
 //
 // Positions in metres (y carried along, never deciding anything in the x-z tests); the normal
 // is the terrain's at the vertex. Plain values; any thread.
@@ -24,18 +24,4 @@ struct VZ_OutlineVertex
 };
 
 static_assert(sizeof(VZ_OutlineVertex) == 36, "position, normal, u, v, flags");
-
-struct VZ_OutlineTriangle
-{
-    VZ_OutlineVertex vertices[3];
-};
-
-static_assert(sizeof(VZ_OutlineTriangle) == 108, "three vertices");
-
-// A clipping plane through a point; the inner side is where normal . (position - point) <= 0.
-struct VZ_OutlineClipPlane
-{
-    VZ_Vector3 point;
-    VZ_Vector3 normal;
-};
 } // namespace VZR

@@ -26,6 +26,7 @@
 namespace VZR
 {
 class VZ_TriangleList;
+struct VZ_CutBudget;
 
 class VZ_SimpleLine
 {
@@ -107,8 +108,9 @@ class VZ_SimpleLine
 
     // --- Triangles and clipping -------------------------------------------------------------
     // Ear clipping of a ring of winding 1 into triangles of winding 1; consumes the ring's
-    // nodes down to the last three. With bTakeFirstEar the first ear from the head is cut,
-    // otherwise the ear with the shortest diagonal. Stops, leaving the rest, when no ear is left.
+    // nodes down to the last three. With iTakeFirstEar set the first ear from the head is cut,
+    // otherwise the ear with the shortest diagonal (the earliest of equal ones). Stops, leaving
+    // the rest, when no ear is left.
     static void Triangulate(VZ_SimpleLine& xRing, VZ_TriangleList& xList, INT iTakeFirstEar);
     // Destination receives the part of the source with (x - c) * side >= 0 (side +1 or -1).
     static void ClipHalfPlaneX(VZ_SimpleLine& xDestination, const VZ_SimpleLine& xSource, INT c, INT iSide);
@@ -132,16 +134,33 @@ class VZ_SimpleLine
     static void BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bForward);
     // Moves one loop of a ring that touches itself into xLoop; returns the number of nodes moved.
     static UINT SplitSelfLoop(VZ_SimpleLine& P, VZ_SimpleLine& xLoop);
-    // This ring becomes its intersection with the other (own points and pieces).
+    // This ring becomes its intersection with the other (own points and pieces); both should
+    // have the same winding. A ring that passes twice through one point of the other has that
+    // loop split off and intersected on its own.
     void Intersect(const VZ_SimpleLine& xOther);
-    // Appends to the pieces simple rings covering this outline minus the hole; own points stay.
+    // Appends to the pieces simple rings covering this outline (winding 1) minus the hole
+    // (winding 2); the own points stay. Every part in which the hole meets the outline is cut
+    // out; a hole covering the outline leaves no piece; a part thinner than 2 mm, or one that
+    // no bridge reaches, leaves the outline whole.
     void Clip(const VZ_SimpleLine& xHole);
-    // Cuts all the ring's holes out; the area is left in its pieces (recursively).
+    // Cuts all the ring's holes out; the area is left in its pieces, down the levels, and the
+    // ring's own points are cleared.
+    //
+    // Intersect, Clip and ProcessHoles bound their work: drawings that cross themselves many
+    // times can multiply loops, parts and pieces without end, so past a budget (far above what
+    // real outlines with tens of holes need) loops are dropped and areas kept with their
+    // remaining holes uncut.
     static void ProcessHoles(VZ_SimpleLine& xRing);
 
   private:
-    void IntersectAtDepth(const VZ_SimpleLine& xOther, UINT uDepth);
+    void IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudget& xBudget);
+    // Removes nodes where the outline turns straight back on itself (zero-width spikes) and
+    // repeats of the previous point; such nodes enclose no ground.
+    void RemoveSpikes();
+    void ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBudget);
+    void CutHolePart(VZ_SimpleLine& O, VZ_SimpleLine& H);
     void ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H);
+    static void ProcessHolesWithBudget(VZ_SimpleLine& xRing, VZ_CutBudget& xBudget);
     void ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H);
 
     std::vector<std::unique_ptr<VZ_SimpleLine>> m_xPieces;

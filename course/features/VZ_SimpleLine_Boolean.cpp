@@ -1,23 +1,15 @@
-// Tracing, intersection, hole cutting and hole processing of the exact rings.
+// Loops, tracing and intersection of the exact rings.
 #include <unordered_map>
 #include <vector>
 
+#include "course/features/VZ_CutBudget.h"
 #include "course/features/VZ_SimpleLine.h"
 #include "course/features/VZ_SimpleLineGeometry.h"
-#include "foundation/VZ_Geometry.h"
-#include "foundation/VZ_Vector2.h"
 
 namespace VZR
 {
 namespace
 {
-constexpr float NO_LIMIT = 1e30f;
-
-// A loop split off a ring is intersected again; its own loops may be split again. Each level
-// works on a strictly smaller ring in practice, but crossing points inserted on the way can
-// grow a ring, so the depth is bounded.
-constexpr UINT MAX_LOOP_DEPTH = 64;
-
 VZ_SimpleLineNode* Step(VZ_SimpleLineNode* n, bool bForward)
 {
     return bForward ? n->next : n->prev;
@@ -52,20 +44,33 @@ UINT MoveRun(VZ_SimpleLine& P, VZ_SimpleLine& xLoop, VZ_SimpleLineNode* pFrom, V
     }
     return uMoved;
 }
-
-VZ_Vector2 Metres(const VZ_RingPoint& p)
-{
-    return VZ_Vector2(RingToMetres(p.x), RingToMetres(p.z));
-}
-
-VZ_Vector2 UnitMetres(const VZ_RingPoint& from, const VZ_RingPoint& to)
-{
-    VZ_Vector2 v(static_cast<float>(static_cast<int64_t>(to.x) - from.x) * 0.001f,
-                 static_cast<float>(static_cast<int64_t>(to.z) - from.z) * 0.001f);
-    NormaliseVector2(v);
-    return v;
-}
 } // namespace
+
+void VZ_SimpleLine::RemoveSpikes()
+{
+    // After a removal the walk steps back to re-examine the previous node; a full lap without
+    // a removal ends it, and every removal shortens the ring.
+    VZ_SimpleLineNode* b = m_pxHead;
+    UINT uQuiet = 0;
+    while (m_uCount >= 3 && uQuiet <= m_uCount)
+    {
+        VZ_SimpleLineNode* a = b->prev;
+        VZ_SimpleLineNode* c = b->next;
+        const __int128 dot = static_cast<__int128>(static_cast<int64_t>(b->x) - a->x) * (static_cast<int64_t>(c->x) - b->x) +
+                             static_cast<__int128>(static_cast<int64_t>(b->z) - a->z) * (static_cast<int64_t>(c->z) - b->z);
+        if (SamePoint(*a, *b) || (TriangleWinding(*a, *b, *c) == 0 && dot < 0))
+        {
+            RemoveNode(b);
+            b = a;
+            uQuiet = 0;
+        }
+        else
+        {
+            b = c;
+            ++uQuiet;
+        }
+    }
+}
 
 UINT VZ_SimpleLine::SplitSelfLoop(VZ_SimpleLine& P, VZ_SimpleLine& xLoop)
 {
@@ -183,18 +188,28 @@ void VZ_SimpleLine::BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_
 
 void VZ_SimpleLine::Intersect(const VZ_SimpleLine& xOther)
 {
-    IntersectAtDepth(xOther, 0);
+    VZ_CutBudget xBudget(VZ_CutBudget::Cost(m_uCount, xOther.m_uCount));
+    IntersectWithBudget(xOther, xBudget);
 }
 
-void VZ_SimpleLine::IntersectAtDepth(const VZ_SimpleLine& xOther, UINT uDepth)
+void VZ_SimpleLine::IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudget& xBudget)
 {
     VZ_SimpleLine S(*this);
+    S.RemoveSpikes();
     if (S.m_uCount < 3)
     {
         Clear();
         return;
     }
+    // Past the budget the intersection is given up: the ring ends empty, which the cutting
+    // operations take as a hole that does not meet the outline.
+    if (!xBudget.Charge(S.m_uCount, xOther.m_uCount))
+    {
+        Clear();
+        return;
+    }
     VZ_SimpleLine T(xOther);
+    T.RemoveSpikes();
     std::unique_ptr<VZ_SimpleLine> pLoop;
     if (InsertCrossings(S, T, true))
     {
@@ -233,174 +248,14 @@ void VZ_SimpleLine::IntersectAtDepth(const VZ_SimpleLine& xOther, UINT uDepth)
         if (T.m_iSegmentsInside > 0)
             CopyPointsFrom(xOther);
     }
-    if (pLoop && uDepth < MAX_LOOP_DEPTH)
+    if (pLoop && xBudget.TakeExtraStep())
     {
-        pLoop->IntersectAtDepth(xOther, uDepth + 1);
+        pLoop->IntersectWithBudget(xOther, xBudget);
         if (pLoop->m_uCount > 2)
             NewPiece()->CopyPointsFrom(*pLoop);
         for (size_t k = 0; k < pLoop->GetPieceCount(); ++k)
             if (pLoop->GetPiece(k)->m_uCount > 2)
                 NewPiece()->CopyPointsFrom(*pLoop->GetPiece(k));
-    }
-}
-
-void VZ_SimpleLine::Clip(const VZ_SimpleLine& xHole)
-{
-    VZ_SimpleLine O(*this);
-    O.RemoveShortEdges();
-    if (O.m_uCount < 3)
-        return;
-    VZ_SimpleLine H(xHole);
-    H.Reverse();
-    H.Intersect(O);
-    if (H.m_uCount < 3)
-    {
-        NewPiece()->CopyPointsFrom(O);
-        return;
-    }
-    H.Reverse();
-    H.RemoveShortEdges();
-    InsertCrossings(H, O, false);
-    ClassifyNodes(H, O);
-    if (H.m_uNodesCrossing >= 2)
-    {
-        std::vector<VZ_SimpleLineNode*> xCrossings;
-        VZ_SimpleLineNode* n = H.m_pxHead;
-        for (UINT i = 0; i < H.m_uCount; ++i, n = n->next)
-            if (n->nodeClass == RING_NODE_CROSSING && n->partner)
-                xCrossings.push_back(n);
-        for (VZ_SimpleLineNode* h : xCrossings)
-        {
-            VZ_SimpleLine* pPiece = NewPiece();
-            VZ_SimpleLineNode* o = h->partner;
-            VZ_SimpleLineNode* pStop = o->next;
-            for (UINT i = 0; i < O.m_uCount && pStop != o && !pStop->partner; ++i)
-                pStop = pStop->next;
-            AppendRun(*pPiece, o, pStop, O.m_uCount);
-            if (pStop->partner)
-                AppendRun(*pPiece, pStop->partner, h, H.m_uCount);
-            if (pPiece->m_uCount < 3)
-                RemovePiece(pPiece);
-        }
-    }
-    else if (H.m_uNodesCrossing == 1)
-    {
-        ClipTouchingHole(O, H);
-    }
-    else
-    {
-        ClipInnerHole(O, H);
-    }
-}
-
-// The hole touches the outline at one point: one bridge from the hole to another outline node
-// cuts the outline into two pieces.
-void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
-{
-    VZ_SimpleLineNode* h = H.m_pxHead;
-    for (UINT i = 0; i < H.m_uCount && h->nodeClass != RING_NODE_CROSSING; ++i)
-        h = h->next;
-    VZ_SimpleLineNode* c = h->partner;
-    if (!c)
-        return;
-    VZ_SimpleLineNode* a = nullptr;
-    VZ_SimpleLineNode* e = nullptr;
-    for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next)
-    {
-        VZ_SimpleLineNode* pSeen = FindVisibleNode(m, c->next, NO_LIMIT);
-        if (pSeen && pSeen != c)
-        {
-            a = m;
-            e = pSeen;
-            break;
-        }
-    }
-    if (!a)
-        return;  // no bridge: no piece is made from missing nodes
-    VZ_SimpleLine* pFirst = NewPiece();
-    AppendRun(*pFirst, c, e, O.m_uCount);
-    pFirst->AddPoint(*e);
-    AppendRun(*pFirst, a, h, H.m_uCount);
-    VZ_SimpleLine* pSecond = NewPiece();
-    AppendRun(*pSecond, e, c, O.m_uCount);
-    AppendRun(*pSecond, h, a, H.m_uCount);
-    pSecond->AddPoint(*a);
-}
-
-// The hole lies inside the outline: the nearest visible pair (d, b) and a second bridge (e, o)
-// cut the outline into two pieces around the hole.
-void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
-{
-    float fBest = NO_LIMIT;
-    VZ_SimpleLineNode* d = nullptr;
-    VZ_SimpleLineNode* b = nullptr;
-    VZ_SimpleLineNode* n = H.m_pxHead;
-    for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev)
-    {
-        if (VZ_SimpleLineNode* o = FindVisibleNode(n, O.m_pxHead, fBest))
-        {
-            d = n;
-            b = o;
-            fBest = SquaredDistance(*n, *o);
-        }
-    }
-    if (!d)
-        return;
-    const VZ_Vector2 g = UnitMetres(*d, *b);
-    VZ_SimpleLineNode* e = nullptr;
-    VZ_SimpleLineNode* o = nullptr;
-    float fBestDot = 0.0f;
-    for (VZ_SimpleLineNode* m = d->prev; m != d; m = m->prev)
-    {
-        VZ_SimpleLineNode* pSeen = FindVisibleNode(m, b->next, NO_LIMIT);
-        if (!pSeen || pSeen == b)
-            continue;
-        VZ_SegmentIntersection xMeeting;
-        if (IntersectSegments2D(Metres(*m), Metres(*pSeen), Metres(*d), Metres(*b), xMeeting))
-            continue;
-        const float fDot = DotVector2(UnitMetres(*m, *pSeen), g);
-        if (!e || fDot < fBestDot)
-        {
-            e = m;
-            o = pSeen;
-            fBestDot = fDot;
-        }
-    }
-    if (!e)
-        return;
-    VZ_SimpleLine* pFirst = NewPiece();
-    AppendRun(*pFirst, b, o, O.m_uCount);
-    pFirst->AddPoint(*o);
-    AppendRun(*pFirst, e, d, H.m_uCount);
-    pFirst->AddPoint(*d);
-    VZ_SimpleLine* pSecond = NewPiece();
-    AppendRun(*pSecond, o, b, O.m_uCount);
-    pSecond->AddPoint(*b);
-    AppendRun(*pSecond, d, e, H.m_uCount);
-    pSecond->AddPoint(*e);
-}
-
-void VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
-{
-    if (xRing.m_xHoles.empty())
-        return;
-    xRing.Clip(*xRing.m_xHoles[0]);
-    xRing.Clear();
-    for (size_t q = 0; q < xRing.m_xPieces.size(); ++q)
-    {
-        VZ_SimpleLine& xPiece = *xRing.m_xPieces[q];
-        for (size_t j = 1; j < xRing.m_xHoles.size(); ++j)
-        {
-            const VZ_SimpleLine& xHole = *xRing.m_xHoles[j];
-            if (!BoxesOverlap2D(xHole.m_xBounds, xPiece.m_xBounds))
-                continue;
-            VZ_SimpleLine xPart(xHole);
-            xPart.Reverse();
-            xPart.Intersect(xPiece);
-            if (xPart.m_uCount > 2)
-                xPiece.AddHole(xPart);
-        }
-        ProcessHoles(xPiece);
     }
 }
 } // namespace VZR

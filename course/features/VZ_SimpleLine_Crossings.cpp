@@ -22,8 +22,8 @@ void LinkPartners(VZ_SimpleLineNode* a, VZ_SimpleLineNode* b)
     b->partner = a;
 }
 
-// The near end point of one segment against the other: a record for a P end point (bOnP) or
-// for a Q end point (inserted into P when it lies within the P segment).
+// An end point e of P's segment near Q's segment c -> d: coinciding with an end of it, or lying
+// within it.
 void RecordNearEndOfP(VZ_RingCrossing*& pList, VZ_SimpleLineNode* e, VZ_SimpleLineNode* c, VZ_SimpleLineNode* d)
 {
     if (RingPointsCoincide(*e, *c))
@@ -34,6 +34,7 @@ void RecordNearEndOfP(VZ_RingCrossing*& pList, VZ_SimpleLineNode* e, VZ_SimpleLi
         RecordCrossing(pList, e, c, d);
 }
 
+// An end point e of Q's segment near P's segment a -> b; lying within it, e's point is put into P.
 void RecordNearEndOfQ(VZ_SimpleLine& P, VZ_RingCrossing*& pList, VZ_SimpleLineNode* e, VZ_SimpleLineNode* a,
                       VZ_SimpleLineNode* b)
 {

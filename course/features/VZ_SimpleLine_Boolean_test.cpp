@@ -1,0 +1,377 @@
+#include "course/features/VZ_SimpleLine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "course/features/VZ_AreaTestShapes.h"
+
+namespace VZR
+{
+namespace
+{
+using namespace AreaTest;
+
+double AbsArea(const VZ_SimpleLine& xRing)
+{
+    return std::fabs(TwiceSignedArea(PointsOf(xRing))) / 2.0;
+}
+
+double TotalArea(const VZ_SimpleLine& xResult)
+{
+    std::vector<const VZ_SimpleLine*> xAreas;
+    CollectAreas(xResult, xAreas);
+    double dSum = 0.0;
+    for (const VZ_SimpleLine* p : xAreas)
+        dSum += AbsArea(*p);
+    return dSum;
+}
+
+// Samples a grid over the box: every point farther than a margin from the given outlines lies
+// in exactly one area of the result when the predicate holds, and in none otherwise.
+void ExpectRegion(const VZ_SimpleLine& xResult, const std::vector<Points>& xOutlines, INT x0, INT z0, INT x1, INT z1,
+                  const std::function<bool(INT, INT)>& xExpected)
+{
+    std::vector<const VZ_SimpleLine*> xAreas;
+    CollectAreas(xResult, xAreas);
+    std::vector<Points> xEdges = xOutlines;
+    for (const VZ_SimpleLine* p : xAreas)
+        xEdges.push_back(PointsOf(*p));
+    const INT iStep = std::max<INT>(1, (x1 - x0) / 41);
+    for (INT x = x0 + 7; x < x1; x += iStep)
+    {
+        for (INT z = z0 + 3; z < z1; z += iStep)
+        {
+            bool bNearEdge = false;
+            for (const Points& xRing : xEdges)
+                bNearEdge = bNearEdge || DistanceToRing(x, z, xRing) < 5.0;
+            if (bNearEdge)
+                continue;
+            int iHits = 0;
+            for (const VZ_SimpleLine* p : xAreas)
+                iHits += p->ContainsPoint(x, z) ? 1 : 0;
+            ASSERT_EQ(iHits, xExpected(x, z) ? 1 : 0) << "at " << x << ", " << z;
+        }
+    }
+}
+
+// Every grid point farther than a margin from the outline and the result that the result
+// covers lies where the predicate holds.
+void ExpectRegionWithin(const VZ_SimpleLine& xResult, const Points& xOutline, INT x0, INT z0, INT x1, INT z1,
+                        const std::function<bool(INT, INT)>& xAllowed)
+{
+    std::vector<const VZ_SimpleLine*> xAreas;
+    CollectAreas(xResult, xAreas);
+    const INT iStep = std::max<INT>(1, (x1 - x0) / 41);
+    for (INT x = x0 + 7; x < x1; x += iStep)
+        for (INT z = z0 + 3; z < z1; z += iStep)
+        {
+            if (DistanceToRing(x, z, xOutline) < 5.0)
+                continue;
+            bool bCovered = false;
+            for (const VZ_SimpleLine* p : xAreas)
+                bCovered = bCovered || p->ContainsPoint(x, z);
+            if (bCovered)
+            {
+                ASSERT_TRUE(xAllowed(x, z)) << "at " << x << ", " << z;
+            }
+        }
+}
+
+TEST(SimpleLineIntersect, EqualSquaresGiveTheSquare)
+{
+    VZ_SimpleLine a, b;
+    Fill(a, Rectangle(0, 0, 1000, 1000));
+    Fill(b, Rectangle(0, 0, 1000, 1000));
+    a.Intersect(b);
+    EXPECT_EQ(a.GetCount(), 4u);
+    EXPECT_DOUBLE_EQ(TotalArea(a), 1e6);
+}
+
+TEST(SimpleLineIntersect, InnerSquareAndDisjointSquares)
+{
+    VZ_SimpleLine xOuter, xInner;
+    Fill(xOuter, Rectangle(0, 0, 3000, 3000));
+    Fill(xInner, Rectangle(1000, 1000, 2000, 2000));
+    VZ_SimpleLine xResult(xOuter);
+    xResult.Intersect(xInner);
+    EXPECT_DOUBLE_EQ(TotalArea(xResult), 1e6);
+    VZ_SimpleLine xResult2(xInner);
+    xResult2.Intersect(xOuter);
+    EXPECT_DOUBLE_EQ(TotalArea(xResult2), 1e6);
+    VZ_SimpleLine xFar;
+    Fill(xFar, Rectangle(5000, 5000, 6000, 6000));
+    xResult2.Intersect(xFar);
+    EXPECT_EQ(xResult2.GetCount(), 0u);
+    EXPECT_EQ(xResult2.GetPieceCount(), 0u);
+}
+
+TEST(SimpleLineIntersect, OverlappingSquaresGiveTheOverlap)
+{
+    VZ_SimpleLine a, b;
+    Fill(a, Rectangle(0, 0, 2000, 2000));
+    Fill(b, Rectangle(1000, 1000, 3000, 3000));
+    a.Intersect(b);
+    EXPECT_EQ(a.GetCount(), 4u);
+    EXPECT_EQ(a.GetWinding(), 1);
+    const Points xPoints = PointsOf(a);
+    for (const VZ_RingPoint& p : Rectangle(1000, 1000, 2000, 2000))
+        EXPECT_TRUE(std::any_of(xPoints.begin(), xPoints.end(), [&](const VZ_RingPoint& q) { return SamePoint(p, q); }))
+            << p.x << "," << p.z;
+}
+
+TEST(SimpleLineIntersect, CrossShapeGivesSeveralPieces)
+{
+    // A U shape cut by a bar across both prongs: two separate parts.
+    const Points xU{{0, 0}, {0, 3000}, {1000, 3000}, {1000, 1000}, {2000, 1000}, {2000, 3000}, {3000, 3000}, {3000, 0}};
+    const Points xBar = Rectangle(-500, 2000, 3500, 2500);
+    VZ_SimpleLine a, b;
+    Fill(a, xU);
+    Fill(b, xBar);
+    a.Intersect(b);
+    EXPECT_EQ(a.GetPieceCount(), 1u);
+    EXPECT_DOUBLE_EQ(TotalArea(a), 2 * 1000.0 * 500);
+    VZ_SimpleLine xU2, xBar2;
+    Fill(xU2, xU);
+    Fill(xBar2, xBar);
+    ExpectRegion(a, {xU, xBar}, -600, -100, 3600, 3100,
+                 [&](INT x, INT z) { return xU2.ContainsPoint(x, z) && xBar2.ContainsPoint(x, z); });
+}
+
+TEST(SimpleLineIntersect, SelfTouchingRingIsSplitAndBothLoopsCount)
+{
+    // Two squares meeting at (1000, 1000), which is a corner of the other ring.
+    const Points xPinched{{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}, {1000, 0}};
+    const Points xDiamond{{1000, 1000}, {500, 1500}, {1000, 2500}, {2500, 1500}, {2000, 500}};
+    VZ_SimpleLine a, b;
+    Fill(a, xPinched);
+    Fill(b, xDiamond);
+    ASSERT_EQ(b.GetWinding(), 1);
+    VZ_SimpleLine xA(a), xB(b);
+    a.Intersect(b);
+    EXPECT_GT(TotalArea(a), 0.0);
+    ExpectRegion(a, {xPinched, xDiamond}, -100, -100, 2600, 2600,
+                 [&](INT x, INT z) { return xA.ContainsPoint(x, z) && xB.ContainsPoint(x, z); });
+}
+
+TEST(SimpleLineIntersect, MoreCrossingsThanTheStoreHolds)
+{
+    // A comb whose 700 teeth cross a bar twice each: 1400 meeting points.
+    Points xComb;
+    const int iTeeth = 700;
+    for (int i = 0; i < iTeeth; ++i)
+    {
+        xComb.push_back({i * 100, 0});
+        xComb.push_back({i * 100, 2000});
+        xComb.push_back({i * 100 + 50, 2000});
+        xComb.push_back({i * 100 + 50, 0});
+    }
+    xComb.push_back({iTeeth * 100, 0});
+    xComb.push_back({iTeeth * 100, -1000});
+    xComb.push_back({-100, -1000});
+    xComb.push_back({-100, 0});
+    VZ_SimpleLine xCombRing, xBar;
+    Fill(xCombRing, xComb);
+    ASSERT_EQ(xCombRing.GetWinding(), 1);
+    Fill(xBar, Rectangle(-50, 500, iTeeth * 100 + 10, 1500));
+    {
+        VZ_SimpleLine P(xCombRing), Q(xBar);
+        EXPECT_FALSE(VZ_SimpleLine::InsertCrossings(P, Q, false));
+        UINT uPartners = 0;
+        const VZ_SimpleLineNode* n = P.GetHead();
+        for (UINT i = 0; i < P.GetCount(); ++i, n = n->next)
+            uPartners += n->partner && n->partner->partner == n ? 1 : 0;
+        EXPECT_EQ(uPartners, 2u * 2 * iTeeth);
+        EXPECT_EQ(Q.GetCount(), 4u + 2 * 2 * iTeeth);
+        EXPECT_EQ(CrossingStoreUsed(), 0);
+    }
+    xCombRing.Intersect(xBar);
+    EXPECT_NEAR(TotalArea(xCombRing), iTeeth * 50.0 * 1000, 1.0);
+}
+
+TEST(SimpleLineClip, HoleInsideMakesTwoPiecesAroundIt)
+{
+    VZ_SimpleLine xOutline, xHole;
+    Fill(xOutline, Rectangle(0, 0, 3000, 3000));
+    Fill(xHole, Reversed(Rectangle(1000, 1000, 2000, 2000)));
+    xOutline.Clip(xHole);
+    EXPECT_EQ(xOutline.GetCount(), 4u);  // own points unchanged
+    EXPECT_EQ(xOutline.GetPieceCount(), 2u);
+    double dPieces = 0.0;
+    for (size_t i = 0; i < xOutline.GetPieceCount(); ++i)
+        dPieces += AbsArea(*xOutline.GetPiece(i));
+    EXPECT_DOUBLE_EQ(dPieces, 9e6 - 1e6);
+    VZ_SimpleLine xOut2, xHole2;
+    Fill(xOut2, Rectangle(0, 0, 3000, 3000));
+    Fill(xHole2, Rectangle(1000, 1000, 2000, 2000));
+    VZ_SimpleLine xPieces;
+    for (size_t i = 0; i < xOutline.GetPieceCount(); ++i)
+        xPieces.NewPiece()->CopyPointsFrom(*xOutline.GetPiece(i));
+    ExpectRegion(xPieces, {Rectangle(0, 0, 3000, 3000), Rectangle(1000, 1000, 2000, 2000)}, -100, -100, 3100, 3100,
+                 [&](INT x, INT z) { return xOut2.ContainsPoint(x, z) && !xHole2.ContainsPoint(x, z); });
+}
+
+TEST(SimpleLineClip, HoleTouchingAtOneCorner)
+{
+    VZ_SimpleLine xOutline, xHole;
+    Fill(xOutline, Rectangle(0, 0, 3000, 3000));
+    // A diamond whose left corner touches the outline's left edge.
+    Fill(xHole, Reversed(Points{{0, 1500}, {1000, 2500}, {2000, 1500}, {1000, 500}}));
+    ASSERT_EQ(xHole.GetWinding(), 2);
+    VZ_SimpleLine xHoleCopy(xHole);
+    xOutline.Clip(xHole);
+    EXPECT_EQ(xOutline.GetPieceCount(), 2u);
+    VZ_SimpleLine xPieces, xOut2;
+    Fill(xOut2, Rectangle(0, 0, 3000, 3000));
+    for (size_t i = 0; i < xOutline.GetPieceCount(); ++i)
+        xPieces.NewPiece()->CopyPointsFrom(*xOutline.GetPiece(i));
+    ExpectRegion(xPieces, {Rectangle(0, 0, 3000, 3000), PointsOf(xHoleCopy)}, -100, -100, 3100, 3100,
+                 [&](INT x, INT z) { return xOut2.ContainsPoint(x, z) && !xHoleCopy.ContainsPoint(x, z); });
+}
+
+TEST(SimpleLineClip, HoleOutsideLeavesTheOutline)
+{
+    VZ_SimpleLine xOutline, xHole;
+    Fill(xOutline, Rectangle(0, 0, 3000, 3000));
+    Fill(xHole, Reversed(Rectangle(5000, 5000, 6000, 6000)));
+    xOutline.Clip(xHole);
+    ASSERT_EQ(xOutline.GetPieceCount(), 1u);
+    EXPECT_EQ(xOutline.GetPiece(0)->GetCount(), 4u);
+    EXPECT_DOUBLE_EQ(AbsArea(*xOutline.GetPiece(0)), 9e6);
+}
+
+TEST(SimpleLineClip, HoleAcrossTheBorderCutsItAway)
+{
+    VZ_SimpleLine xOutline, xHole;
+    Fill(xOutline, Rectangle(0, 0, 3000, 3000));
+    Fill(xHole, Reversed(Rectangle(2000, 1000, 4000, 2000)));
+    xOutline.Clip(xHole);
+    VZ_SimpleLine xPieces, xOut2, xHole2;
+    Fill(xOut2, Rectangle(0, 0, 3000, 3000));
+    Fill(xHole2, Rectangle(2000, 1000, 4000, 2000));
+    for (size_t i = 0; i < xOutline.GetPieceCount(); ++i)
+        xPieces.NewPiece()->CopyPointsFrom(*xOutline.GetPiece(i));
+    EXPECT_DOUBLE_EQ(TotalArea(xPieces), 9e6 - 1e6);
+    ExpectRegion(xPieces, {Rectangle(0, 0, 3000, 3000), Rectangle(2000, 1000, 4000, 2000)}, -100, -100, 4100, 3100,
+                 [&](INT x, INT z) { return xOut2.ContainsPoint(x, z) && !xHole2.ContainsPoint(x, z); });
+}
+
+// Holes as users draw them against an outline: the pieces hold exactly the outline minus the
+// hole.
+TEST(SimpleLineClip, DrawnHoleShapes)
+{
+    const Points xOutline = Rectangle(0, 0, 4000, 4000);
+    struct Case
+    {
+        const char* pName;
+        Points xHole;
+        double dExpectedArea;
+    };
+    const Case axCases[] = {
+        {"shares the left edge", Rectangle(0, 1000, 1000, 2000), 16e6 - 1e6},
+        {"shares a whole side", Rectangle(0, 0, 4000, 1000), 12e6},
+        {"equals the outline", Rectangle(0, 0, 4000, 4000), 0.0},
+        {"covers the outline", Rectangle(-10, -10, 4010, 4010), 0.0},
+        {"collinear points", {{1000, 1000}, {1000, 1500}, {1000, 2000}, {1500, 2000}, {2000, 2000}, {2000, 1000}}, 15e6},
+        {"touches from inside at an edge point", {{0, 2000}, {1000, 2500}, {1000, 1500}}, 16e6 - 0.5e6},
+        {"touches the outline's corner", {{0, 0}, {1000, 2000}, {2000, 1000}}, 16e6 - 1.5e6},
+        {"thinner than the tolerance", {{1000, 1000}, {1000, 3000}, {1001, 3000}, {1001, 1000}}, 16e6},
+        {"crosses twice", {{-500, 1000}, {-500, 3000}, {2000, 3000}, {2000, 2500}, {500, 2500}, {500, 1500}, {2000, 1500}, {2000, 1000}}, 16e6 - 2.5e6},
+    };
+    for (const Case& c : axCases)
+    {
+        VZ_SimpleLine xRing, xHole, xOutlineCopy, xHoleCopy;
+        Fill(xRing, xOutline);
+        Fill(xHole, c.xHole);
+        Fill(xOutlineCopy, xOutline);
+        Fill(xHoleCopy, c.xHole);
+        if (xHole.GetWinding() == 1)
+            xHole.Reverse();
+        xRing.Clip(xHole);
+        VZ_SimpleLine xPieces;
+        for (size_t i = 0; i < xRing.GetPieceCount(); ++i)
+            xPieces.NewPiece()->CopyPointsFrom(*xRing.GetPiece(i));
+        SCOPED_TRACE(c.pName);
+        ExpectRegion(xPieces, {xOutline, c.xHole}, -200, -200, 4200, 4200,
+                     [&](INT x, INT z) { return xOutlineCopy.ContainsPoint(x, z) && !xHoleCopy.ContainsPoint(x, z); });
+        EXPECT_NEAR(TotalArea(xPieces), c.dExpectedArea, 4000.0);
+    }
+}
+
+// Outlines that touch or cross themselves, spikes and slivers: every operation ends, and no
+// piece claims ground outside the outline it was cut from.
+TEST(SimpleLineBoolean, SelfTouchingOutlinesAndSpikesEnd)
+{
+    const std::vector<Points> xShapes = {
+        {{0, 0}, {2000, 2000}, {2000, 0}, {0, 2000}},  // bow tie
+        {{0, 0}, {0, 1000}, {1000, 1000}, {1000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000}, {1000, 0}},
+        {{0, 0}, {0, 2000}, {1000, 2000}, {1000, 1000}, {3000, 1000}, {1000, 1000}, {1000, 0}},  // spike
+        {{0, 0}, {0, 2000}, {2, 1000}},                                                         // sliver
+        {{0, 0}, {1000, 0}, {2000, 0}, {3000, 0}},                                              // collinear
+        {{5, 5}, {5, 5}, {5, 5}},
+        {{0, 0}, {0, 2000}, {2000, 2000}, {2000, 0}, {0, 0}, {0, 2000}, {2000, 2000}, {2000, 0}},  // twice
+    };
+    const Points xOutline = Rectangle(-500, -500, 2500, 2500);
+    VZ_SimpleLine xOutlineRing;
+    Fill(xOutlineRing, xOutline);
+    auto OnlyInside = [&](const VZ_SimpleLine& xResult) {
+        ExpectRegionWithin(xResult, xOutline, -1000, -1000, 3500, 3500,
+                           [&](INT x, INT z) { return xOutlineRing.ContainsPoint(x, z); });
+    };
+    for (size_t i = 0; i < xShapes.size(); ++i)
+    {
+        for (size_t j = 0; j < xShapes.size(); ++j)
+        {
+            SCOPED_TRACE(testing::Message() << i << " with " << j);
+            VZ_SimpleLine a, b, c;
+            Fill(a, xShapes[i]);
+            Fill(b, xShapes[j]);
+            Fill(c, xOutline);
+            VZ_SimpleLine xIntersection(a);
+            xIntersection.Intersect(b);
+            VZ_SimpleLine xClipped(c), xPieces;
+            xClipped.Clip(a);
+            for (size_t k = 0; k < xClipped.GetPieceCount(); ++k)
+                xPieces.NewPiece()->CopyPointsFrom(*xClipped.GetPiece(k));
+            OnlyInside(xPieces);
+            c.AddHole(a);
+            c.AddHole(b);
+            VZ_SimpleLine::ProcessHoles(c);
+            OnlyInside(c);
+        }
+    }
+}
+
+TEST(SimpleLineHoles, ThreeDisjointHoles)
+{
+    VZ_SimpleLine xOutline, xExpectOutline;
+    Fill(xOutline, Rectangle(0, 0, 10000, 4000));
+    Fill(xExpectOutline, Rectangle(0, 0, 10000, 4000));
+    std::vector<Points> xHoles{Rectangle(1000, 1000, 2000, 3000), Rectangle(4000, 1000, 6000, 2000),
+                               Rectangle(7000, 2500, 9000, 3500)};
+    std::vector<std::unique_ptr<VZ_SimpleLine>> xHoleRings;
+    for (const Points& h : xHoles)
+    {
+        VZ_SimpleLine xHole;
+        Fill(xHole, h);
+        xOutline.AddHole(xHole);
+        xHoleRings.push_back(std::make_unique<VZ_SimpleLine>());
+        Fill(*xHoleRings.back(), h);
+    }
+    VZ_SimpleLine::ProcessHoles(xOutline);
+    EXPECT_EQ(xOutline.GetCount(), 0u);
+    EXPECT_DOUBLE_EQ(TotalArea(xOutline), 40e6 - 2e6 - 2e6 - 2e6);
+    std::vector<Points> xEdges = xHoles;
+    xEdges.push_back(Rectangle(0, 0, 10000, 4000));
+    ExpectRegion(xOutline, xEdges, -100, -100, 10100, 4100, [&](INT x, INT z) {
+        if (!xExpectOutline.ContainsPoint(x, z))
+            return false;
+        for (const auto& h : xHoleRings)
+            if (h->ContainsPoint(x, z))
+                return false;
+        return true;
+    });
+}
+} // namespace
+} // namespace VZR

@@ -1,0 +1,317 @@
+// Hole cutting of the exact rings: an outline minus a hole, and all of a ring's holes.
+#include <vector>
+
+#include "course/features/VZ_CutBudget.h"
+#include "course/features/VZ_RingEdgeGrid.h"
+#include "course/features/VZ_SimpleLine.h"
+#include "course/features/VZ_SimpleLineGeometry.h"
+#include "foundation/VZ_Geometry.h"
+#include "foundation/VZ_Vector2.h"
+
+namespace VZR
+{
+namespace
+{
+constexpr float NO_LIMIT = 1e30f;
+
+// Appends the points from pFrom up to, not including, pStop (walking next links, at most one
+// lap); returns the node where the walk stopped.
+VZ_SimpleLineNode* AppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom, const VZ_SimpleLineNode* pStop,
+                             UINT uLimit)
+{
+    VZ_SimpleLineNode* n = pFrom;
+    for (UINT i = 0; i < uLimit && n != pStop; ++i, n = n->next)
+        xOut.AddPoint(*n);
+    return n;
+}
+
+// FindVisibleNode for the bridges between a hole H and an outline O: walking the ring of pStart
+// once around, the first node without a partner that the test accepts and that pFrom sees past
+// the edges of both rings (answered through their edge grid).
+template <class Accept>
+VZ_SimpleLineNode* FirstVisible(const VZ_RingEdgeGrid& xGrid, const VZ_SimpleLineNode* pFrom,
+                                VZ_SimpleLineNode* pStart, Accept&& accept)
+{
+    VZ_SimpleLineNode* n = pStart;
+    do
+    {
+        if (!n->partner && accept(n) && !xGrid.SegmentHitsEdges(*pFrom, *n))
+            return n;
+        n = n->next;
+    } while (n != pStart);
+    return nullptr;
+}
+
+VZ_Vector2 Metres(const VZ_RingPoint& p)
+{
+    return VZ_Vector2(RingToMetres(p.x), RingToMetres(p.z));
+}
+
+VZ_Vector2 UnitMetres(const VZ_RingPoint& from, const VZ_RingPoint& to)
+{
+    VZ_Vector2 v(static_cast<float>(static_cast<int64_t>(to.x) - from.x) * 0.001f,
+                 static_cast<float>(static_cast<int64_t>(to.z) - from.z) * 0.001f);
+    NormaliseVector2(v);
+    return v;
+}
+} // namespace
+
+void VZ_SimpleLine::Clip(const VZ_SimpleLine& xHole)
+{
+    VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(m_uCount, xHole.m_uCount));
+    ClipWithBudget(xHole, xBudget);
+}
+
+void VZ_SimpleLine::ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBudget)
+{
+    VZ_SimpleLine O(*this);
+    O.RemoveShortEdges();
+    O.RemoveSpikes();
+    if (O.m_uCount < 3)
+        return;
+    if (!xBudget.Charge(O.m_uCount, xHole.m_uCount))
+    {
+        NewPiece()->CopyPointsFrom(O);
+        return;
+    }
+    VZ_SimpleLine H(xHole);
+    H.Reverse();
+    H.IntersectWithBudget(O, xBudget);
+    // The hole may meet the outline in several parts (its own points and its pieces); each
+    // part is cut out, not only the first.
+    std::vector<std::unique_ptr<VZ_SimpleLine>> xParts;
+    if (H.m_uCount >= 3)
+        xParts.push_back(std::make_unique<VZ_SimpleLine>(H));
+    for (const auto& pPiece : H.m_xPieces)
+        if (pPiece->m_uCount >= 3)
+            xParts.push_back(std::make_unique<VZ_SimpleLine>(*pPiece));
+    if (xParts.empty())
+    {
+        NewPiece()->CopyPointsFrom(O);
+        return;
+    }
+    const size_t uFirst = m_xPieces.size();
+    CutHolePart(O, *xParts[0]);
+    // The pieces made are work too: a drawing that crosses itself can make many.
+    UINT uMade = 0;
+    for (size_t i = uFirst; i < m_xPieces.size(); ++i)
+        uMade += m_xPieces[i]->m_uCount;
+    xBudget.Charge(uMade, 64);
+    for (size_t k = 1; k < xParts.size() && xBudget.TakeExtraStep(); ++k)
+    {
+        // The later parts are cut out of the pieces made so far, each piece replaced by its own
+        // pieces; a part's copy is reversed to wind as a hole.
+        VZ_SimpleLine xPartHole(*xParts[k]);
+        xPartHole.Reverse();
+        const size_t uEnd = m_xPieces.size();
+        std::vector<std::unique_ptr<VZ_SimpleLine>> xKept, xCut;
+        for (size_t i = uFirst; i < uEnd; ++i)
+            (BoxesOverlap2D(m_xPieces[i]->m_xBounds, xPartHole.m_xBounds) ? xCut : xKept).push_back(std::move(m_xPieces[i]));
+        m_xPieces.resize(uFirst);
+        for (auto& pPiece : xKept)
+            m_xPieces.push_back(std::move(pPiece));
+        for (auto& pPiece : xCut)
+        {
+            pPiece->ClipWithBudget(xPartHole, xBudget);
+            for (auto& pSub : pPiece->m_xPieces)
+                m_xPieces.push_back(std::move(pSub));
+        }
+    }
+}
+
+// Cuts one hole part H (winding 1, inside the outline O) out of O into new pieces. A part
+// thinner than the 2 mm tolerance, or one that no bridge reaches, leaves the outline whole
+// rather than losing it.
+void VZ_SimpleLine::CutHolePart(VZ_SimpleLine& O, VZ_SimpleLine& H)
+{
+    H.Reverse();
+    H.RemoveShortEdges();
+    H.RemoveSpikes();
+    if (H.m_uCount < 3 || H.GetWinding() == 0)
+    {
+        NewPiece()->CopyPointsFrom(O);
+        return;
+    }
+    InsertCrossings(H, O, false);
+    ClassifyNodes(H, O);
+    if (H.m_uNodesCrossing >= 2)
+    {
+        std::vector<VZ_SimpleLineNode*> xCrossings;
+        VZ_SimpleLineNode* n = H.m_pxHead;
+        for (UINT i = 0; i < H.m_uCount; ++i, n = n->next)
+            if (n->nodeClass == RING_NODE_CROSSING && n->partner)
+                xCrossings.push_back(n);
+        for (VZ_SimpleLineNode* h : xCrossings)
+        {
+            VZ_SimpleLine* pPiece = NewPiece();
+            VZ_SimpleLineNode* o = h->partner;
+            VZ_SimpleLineNode* pStop = o->next;
+            for (UINT i = 0; i < O.m_uCount && pStop != o && !pStop->partner; ++i)
+                pStop = pStop->next;
+            AppendRun(*pPiece, o, pStop, O.m_uCount);
+            if (pStop->partner)
+                AppendRun(*pPiece, pStop->partner, h, H.m_uCount);
+            if (pPiece->m_uCount < 3)
+                RemovePiece(pPiece);
+        }
+    }
+    else if (H.m_uNodesCrossing == 1)
+    {
+        ClipTouchingHole(O, H);
+    }
+    else
+    {
+        ClipInnerHole(O, H);
+    }
+}
+
+// The hole touches the outline at one point: one bridge from the hole to another outline node
+// cuts the outline into two pieces.
+void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
+{
+    VZ_SimpleLineNode* h = H.m_pxHead;
+    for (UINT i = 0; i < H.m_uCount && h->nodeClass != RING_NODE_CROSSING; ++i)
+        h = h->next;
+    VZ_SimpleLineNode* c = h->partner;
+    if (!c)
+        return;
+    const VZ_RingEdgeGrid xGrid(O, H);
+    VZ_SimpleLineNode* a = nullptr;
+    VZ_SimpleLineNode* e = nullptr;
+    for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next)
+    {
+        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, c->next, [](const VZ_SimpleLineNode*) { return true; });
+        if (pSeen && pSeen != c)
+        {
+            a = m;
+            e = pSeen;
+            break;
+        }
+    }
+    if (!a)
+    {
+        // No bridge: no piece is made from missing nodes; the outline stays whole.
+        NewPiece()->CopyPointsFrom(O);
+        return;
+    }
+    VZ_SimpleLine* pFirst = NewPiece();
+    AppendRun(*pFirst, c, e, O.m_uCount);
+    pFirst->AddPoint(*e);
+    AppendRun(*pFirst, a, h, H.m_uCount);
+    VZ_SimpleLine* pSecond = NewPiece();
+    AppendRun(*pSecond, e, c, O.m_uCount);
+    AppendRun(*pSecond, h, a, H.m_uCount);
+    pSecond->AddPoint(*a);
+}
+
+// The hole lies inside the outline: the nearest visible pair (d, b) and a second bridge (e, o)
+// cut the outline into two pieces around the hole.
+void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
+{
+    float fBest = NO_LIMIT;
+    VZ_SimpleLineNode* d = nullptr;
+    VZ_SimpleLineNode* b = nullptr;
+    const VZ_RingEdgeGrid xGrid(O, H);
+    VZ_SimpleLineNode* n = H.m_pxHead;
+    for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev)
+    {
+        auto Nearer = [n, fBest](const VZ_SimpleLineNode* o) { return SquaredDistance(*n, *o) < fBest; };
+        if (VZ_SimpleLineNode* o = FirstVisible(xGrid, n, O.m_pxHead, Nearer))
+        {
+            d = n;
+            b = o;
+            fBest = SquaredDistance(*n, *o);
+        }
+    }
+    if (!d)
+    {
+        NewPiece()->CopyPointsFrom(O);
+        return;
+    }
+    const VZ_Vector2 g = UnitMetres(*d, *b);
+    VZ_SimpleLineNode* e = nullptr;
+    VZ_SimpleLineNode* o = nullptr;
+    float fBestDot = 0.0f;
+    for (VZ_SimpleLineNode* m = d->prev; m != d; m = m->prev)
+    {
+        // The first outline node after b that this hole node sees without crossing the first
+        // bridge: a node rejected for crossing it does not end the search for this hole node.
+        auto Beside = [&](const VZ_SimpleLineNode* o) {
+            VZ_SegmentIntersection xMeeting;
+            return o != b && !IntersectSegments2D(Metres(*m), Metres(*o), Metres(*d), Metres(*b), xMeeting);
+        };
+        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, b->next, Beside);
+        if (!pSeen)
+            continue;
+        const float fDot = DotVector2(UnitMetres(*m, *pSeen), g);
+        if (!e || fDot < fBestDot)
+        {
+            e = m;
+            o = pSeen;
+            fBestDot = fDot;
+        }
+    }
+    if (!e)
+    {
+        NewPiece()->CopyPointsFrom(O);
+        return;
+    }
+    VZ_SimpleLine* pFirst = NewPiece();
+    AppendRun(*pFirst, b, o, O.m_uCount);
+    pFirst->AddPoint(*o);
+    AppendRun(*pFirst, e, d, H.m_uCount);
+    pFirst->AddPoint(*d);
+    VZ_SimpleLine* pSecond = NewPiece();
+    AppendRun(*pSecond, o, b, O.m_uCount);
+    pSecond->AddPoint(*b);
+    AppendRun(*pSecond, d, e, H.m_uCount);
+    pSecond->AddPoint(*e);
+}
+
+void VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
+{
+    // The first step: every hole cut from and intersected with pieces about as large as the
+    // outline and its holes together.
+    uint64_t uHolePoints = 0;
+    for (const auto& pHole : xRing.m_xHoles)
+        uHolePoints += pHole->m_uCount;
+    VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(xRing.m_uCount + uHolePoints, uHolePoints));
+    ProcessHolesWithBudget(xRing, xBudget);
+}
+
+void VZ_SimpleLine::ProcessHolesWithBudget(VZ_SimpleLine& xRing, VZ_CutBudget& xBudget)
+{
+    if (xRing.m_xHoles.empty())
+        return;
+    if (xBudget.Spent())
+    {
+        xRing.DeleteHoles();  // the ring keeps its area, its holes uncut
+        return;
+    }
+    xRing.ClipWithBudget(*xRing.m_xHoles[0], xBudget);
+    xRing.Clear();
+    for (size_t q = 0; q < xRing.m_xPieces.size(); ++q)
+    {
+        VZ_SimpleLine& xPiece = *xRing.m_xPieces[q];
+        for (size_t j = 1; j < xRing.m_xHoles.size() && !xBudget.Spent(); ++j)
+        {
+            const VZ_SimpleLine& xHole = *xRing.m_xHoles[j];
+            if (!BoxesOverlap2D(xHole.m_xBounds, xPiece.m_xBounds))
+                continue;
+            VZ_SimpleLine xPart(xHole);
+            xPart.Reverse();
+            xPart.IntersectWithBudget(xPiece, xBudget);
+            if (xPart.m_uCount > 2)
+                xPiece.AddHole(xPart);
+            // A hole can meet the piece in several parts: each is a hole of its own. A part
+            // beyond the first adds a level below this one, so it is an extra step.
+            for (const auto& pPart : xPart.m_xPieces)
+                if (pPart->m_uCount > 2 && xBudget.TakeExtraStep())
+                    xPiece.AddHole(*pPart);
+        }
+        // Every level cuts one hole, and only extra steps add holes, so the recursion is no
+        // deeper than the holes drawn plus the extra steps.
+        ProcessHolesWithBudget(xPiece, xBudget);
+    }
+}
+} // namespace VZR

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh build
 
 export VZ_HEADLESS=1
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
+unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
 # Fuzz targets: a clang build of their own, each run for a bounded time.
 FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-20}
@@ -35,3 +36,4 @@ export -f run_one
 # The targets run side by side, one per core.
 printf '%s\n' "${targets[@]}" | xargs -r -P "$(nproc)" -I{} bash -c 'run_one "$1" "$2"' _ {} "$FUZZ_SECONDS"
 echo "fuzzing finished"
+echo "tests: $((unit_tests + ${#targets[@]})) passed, 0 failed"

@@ -19,6 +19,7 @@
 #include "foundation/VZ_SoundTestSupport.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "platform/VZPlatformText.h"
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "render/VZ_DeviceSource.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
@@ -58,6 +59,8 @@ std::vector<BYTE> Tga(int width, int height, DWORD argb) {
 // The headless device for the whole test binary, made once.
 class HeadlessSource final : public VZ_DeviceSource {
 public:
+    static constexpr UINT kSide = 64;
+
     static HeadlessSource& Shared() {
         static HeadlessSource source;
         return source;
@@ -68,31 +71,13 @@ public:
     }
     bool Make() {
         if (m_pxDevice) return true;
-        if (!m_pxD3D) m_pxD3D = Direct3DCreate9(D3D_SDK_VERSION);
-        if (!m_pxD3D) return false;
-        D3DPRESENT_PARAMETERS pp{};
-        pp.BackBufferWidth = pp.BackBufferHeight = 64;
-        pp.BackBufferFormat = D3DFMT_X8R8G8B8;
-        pp.BackBufferCount = 1;
-        pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-        pp.Windowed = TRUE;
-        pp.EnableAutoDepthStencil = TRUE;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        return SUCCEEDED(m_pxD3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp,
-                                               &m_pxDevice));
+        if (m_pxD3D) return false;  // made once; a device that failed stays failed
+        return Platform::Test::CreateHeadlessDevice(kSide, kSide, &m_pxD3D, &m_pxDevice);
     }
 
     IDirect3DDevice9* GetDevice() override { return m_pxDevice; }
     IDirect3D9* GetDirect3D() override { return m_pxD3D; }
-    D3DSURFACE_DESC GetBackBufferDesc() override {
-        D3DSURFACE_DESC desc{};
-        desc.Format = D3DFMT_X8R8G8B8;
-        desc.Type = D3DRTYPE_SURFACE;
-        desc.Usage = D3DUSAGE_RENDERTARGET;
-        desc.Pool = D3DPOOL_DEFAULT;
-        desc.Width = desc.Height = 64;
-        return desc;
-    }
+    D3DSURFACE_DESC GetBackBufferDesc() override { return Platform::Test::HeadlessBackBufferDesc(kSide, kSide); }
     UINT GetAdapter() override { return 0; }
     D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
     D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }

@@ -83,10 +83,14 @@ TEST_F(MusicPlayerTest, ANewTrackFadesInWhileTheOldOneFadesOut)
 
     const INT64 start = second->GetFadeStart();
     m_xPlayer.ControlStepAt(After(start, 0.5));
-    // Both are heard during the overlap.
+    // Both are heard during the overlap. Each fade runs on its own clock: opening the second
+    // track took real time after the first began fading out.
     EXPECT_GT(GraphVolume(first), -10000);
     EXPECT_GT(GraphVolume(second), -10000);
-    EXPECT_NEAR(first->GetTrackVolume(), LevelVolume(0.75f), 2);
+    const double firstFaded = 0.5 + static_cast<double>(start - first->GetFadeStart()) /
+                                        static_cast<double>(Platform::QueryCounterFrequency());
+    ASSERT_LT(firstFaded, 2.0);
+    EXPECT_NEAR(first->GetTrackVolume(), LevelVolume(static_cast<float>(1.0 - firstFaded / 2.0)), 2);
     EXPECT_NEAR(second->GetTrackVolume(), LevelVolume(0.5f), 2);
 
     m_xPlayer.ControlStepAt(After(first->GetFadeStart(), 2.0));

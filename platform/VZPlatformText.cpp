@@ -1,5 +1,7 @@
 #include "platform/VZPlatformText.h"
 
+#include "platform/VZPlatformWideFormat.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -35,14 +37,6 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
         out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
         out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     }
-}
-
-// Pads and appends one converted field.
-void AppendField(std::u16string& out, std::u16string_view field, int width, bool leftAlign) {
-    const int pad = width > static_cast<int>(field.size()) ? width - static_cast<int>(field.size()) : 0;
-    if (!leftAlign) out.append(static_cast<size_t>(pad), u' ');
-    out.append(field);
-    if (leftAlign) out.append(static_cast<size_t>(pad), u' ');
 }
 
 }  // namespace
@@ -135,179 +129,15 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             ++p;
             continue;
         }
-        std::string flags;
-        while (*p && std::strchr("-+ #0", static_cast<char>(*p)) && *p < 0x80) flags.push_back(static_cast<char>(*p++));
-        const bool leftAlign = flags.find('-') != std::string::npos;
-        int width = -1;
-        if (*p == u'*') {
-            width = va_arg(ap, int);
-            ++p;
-        } else if (*p >= u'0' && *p <= u'9') {
-            width = 0;
-            while (*p >= u'0' && *p <= u'9') width = width * 10 + (*p++ - u'0');
-        }
-        bool leftFromWidth = false;
-        if (width < -1) {
-            leftFromWidth = true;
-            width = -width;
-        }
-        int precision = -1;
-        if (*p == u'.') {
-            ++p;
-            precision = 0;
-            if (*p == u'*') {
-                precision = va_arg(ap, int);
-                ++p;
-            } else {
-                while (*p >= u'0' && *p <= u'9') precision = precision * 10 + (*p++ - u'0');
-            }
-        }
-        // Length modifiers: h hh l ll L z j t I64 I32 I.
-        enum { kDefault, kShort, kChar, kLong, kLongLong, kSize, kLongDouble } len = kDefault;
-        bool narrowText = false, wideText = false;
-        if (*p == u'h') {
-            ++p;
-            len = kShort;
-            narrowText = true;
-            if (*p == u'h') {
-                ++p;
-                len = kChar;
-            }
-        } else if (*p == u'l') {
-            ++p;
-            len = kLong;
-            wideText = true;
-            if (*p == u'l') {
-                ++p;
-                len = kLongLong;
-            }
-        } else if (*p == u'L') {
-            ++p;
-            len = kLongDouble;
-        } else if (*p == u'z' || *p == u'j' || *p == u't') {
-            ++p;
-            len = kSize;
-        } else if (*p == u'I') {
-            if (p[1] == u'6' && p[2] == u'4') {
-                p += 3;
-                len = kLongLong;
-            } else if (p[1] == u'3' && p[2] == u'2') {
-                p += 3;
-                len = kDefault;
-            } else {
-                ++p;
-                len = kSize;
-            }
-        }
-        const WCHAR conv = *p;
-        if (!conv) {
+        const WideFormatSpec spec = ParseWideFormatSpec(p, &ap);
+        if (spec.conversion == 0) {
             out.append(conversionStart, p);
             break;
         }
-        ++p;
-        const bool left = leftAlign || leftFromWidth;
-        switch (conv) {
-            case u's':
-            case u'S': {
-                const bool wide = (conv == u's') ? !narrowText : wideText;
-                std::u16string text;
-                if (wide) {
-                    const WCHAR* s = va_arg(ap, const WCHAR*);
-                    if (!s) s = u"(null)";
-                    text = precision >= 0 ? std::u16string(s, WideLengthBounded(s, static_cast<size_t>(precision)))
-                                          : std::u16string(s);
-                } else {
-                    const char* s = va_arg(ap, const char*);
-                    if (!s) s = "(null)";
-                    text = ToUtf16(s);
-                    if (precision >= 0 && text.size() > static_cast<size_t>(precision)) text.resize(static_cast<size_t>(precision));
-                }
-                AppendField(out, text, width, left);
-                break;
-            }
-            case u'c':
-            case u'C': {
-                const int c = va_arg(ap, int);
-                const bool wide = (conv == u'c') ? !narrowText : wideText;
-                std::u16string text;
-                if (wide) {
-                    text.push_back(static_cast<char16_t>(c));
-                } else {
-                    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-                }
-                AppendField(out, text, width, left);
-                break;
-            }
-            case u'd':
-            case u'i':
-            case u'u':
-            case u'x':
-            case u'X':
-            case u'o':
-            case u'f':
-            case u'F':
-            case u'e':
-            case u'E':
-            case u'g':
-            case u'G':
-            case u'a':
-            case u'A':
-            case u'p': {
-                std::string conversion = "%" + flags;
-                if (width >= 0) conversion += std::to_string(width);
-                if (leftFromWidth && !leftAlign) conversion.insert(1, "-");
-                if (precision >= 0) conversion += "." + std::to_string(precision);
-                char buf[512];
-                const bool isInt = conv == u'd' || conv == u'i' || conv == u'u' || conv == u'x' || conv == u'X' || conv == u'o';
-                const bool isSigned = conv == u'd' || conv == u'i';
-                if (isInt) {
-                    conversion += "ll";
-                    conversion.push_back(static_cast<char>(conv));
-                    long long sv = 0;
-                    unsigned long long uv = 0;
-                    switch (len) {
-                        case kLongLong:
-                            if (isSigned) sv = va_arg(ap, long long); else uv = va_arg(ap, unsigned long long);
-                            break;
-                        case kSize:
-                            if (isSigned) sv = static_cast<long long>(va_arg(ap, ptrdiff_t)); else uv = va_arg(ap, size_t);
-                            break;
-                        case kLong:
-                            // Windows' long is 32 bits: the game's "%ld" passes LONG/DWORD values.
-                            if (isSigned) sv = va_arg(ap, int); else uv = va_arg(ap, unsigned int);
-                            break;
-                        case kShort:
-                            if (isSigned) sv = static_cast<short>(va_arg(ap, int)); else uv = static_cast<unsigned short>(va_arg(ap, unsigned int));
-                            break;
-                        case kChar:
-                            if (isSigned) sv = static_cast<signed char>(va_arg(ap, int)); else uv = static_cast<unsigned char>(va_arg(ap, unsigned int));
-                            break;
-                        default:
-                            if (isSigned) sv = va_arg(ap, int); else uv = va_arg(ap, unsigned int);
-                            break;
-                    }
-                    if (isSigned) std::snprintf(buf, sizeof buf, conversion.c_str(), sv);
-                    else std::snprintf(buf, sizeof buf, conversion.c_str(), uv);
-                } else if (conv == u'p') {
-                    conversion.push_back('p');
-                    std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(ap, void*));
-                } else {
-                    if (len == kLongDouble) {
-                        conversion += "L";
-                        conversion.push_back(static_cast<char>(conv));
-                        std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(ap, long double));
-                    } else {
-                        conversion.push_back(static_cast<char>(conv));
-                        std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(ap, double));
-                    }
-                }
-                for (const char* b = buf; *b; ++b) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*b)));
-                break;
-            }
-            default:
-                // Unknown conversion: copy it through so the text shows what was asked.
-                out.append(conversionStart, p);
-                break;
+        if (!FormatWideText(out, spec, &ap) && !FormatWideInteger(out, spec, &ap) && !FormatWideFloat(out, spec, &ap) &&
+            !FormatWidePointer(out, spec, &ap)) {
+            // Unknown conversion: copy it through so the text shows what was asked.
+            out.append(conversionStart, p);
         }
     }
     va_end(ap);

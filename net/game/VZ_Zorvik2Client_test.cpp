@@ -370,5 +370,137 @@ TEST_F(ClientTest, AimAndTargetAreRateLimited)
     EXPECT_FALSE(fresh->SendChat(u"too early"));
 }
 
+
+TEST_F(ClientTest, PicturesTravelOverTheDataChannel)
+{
+    StartServer();
+    Bytes alicePicture(10000), bobPicture(5000);
+    for (size_t i = 0; i < alicePicture.size(); ++i)
+        alicePicture[i] = BYTE(i * 31 + 7);
+    for (size_t i = 0; i < bobPicture.size(); ++i)
+        bobPicture[i] = BYTE(i * 17 + 3);
+    auto alice = Join(SaveProfile(u"Alice", alicePicture).c_str());
+    auto bob = Join(SaveProfile(u"Bob", bobPicture).c_str());
+    const DWORD aliceID = alice->GetOwnPlayerID();
+    const DWORD bobID = bob->GetOwnPlayerID();
+
+    Bytes got;
+    const auto has = [&](VZ_Zorvik2Client& client, DWORD id, const Bytes& picture) {
+        Bytes copy;
+        return client.GetPlayerPicture(id, copy) && copy == picture;
+    };
+    Pump(*alice, [&](const Messages&) { return has(*alice, bobID, bobPicture) && has(*alice, aliceID, alicePicture); },
+         5000);
+    EXPECT_TRUE(has(*alice, bobID, bobPicture));
+    EXPECT_TRUE(has(*alice, aliceID, alicePicture));
+    Pump(*bob, [&](const Messages&) { return has(*bob, aliceID, alicePicture); }, 5000);
+    EXPECT_TRUE(has(*bob, aliceID, alicePicture));
+    VZ_NetPlayerInfo record;
+    ASSERT_TRUE(bob->FindPlayerInfo(aliceID, &record));
+    EXPECT_EQ(record.m_uPictureSize, alicePicture.size());
+    EXPECT_GE(record.m_uPictureAttempts, 1u);
+}
+
+TEST_F(ClientTest, PicturesUpToTheUploadLimitAreSentAndLargerOnesAreNot)
+{
+    StartServer();
+    const Bytes largest(kUploadLimit, 0x5a);
+    Bytes tooLarge(kUploadLimit + 1, 0x33);
+    auto carol = Join(SaveProfile(u"Carol", tooLarge).c_str());
+    tooLarge.clear();
+    auto alice = Join(SaveProfile(u"Alice", largest).c_str());
+    auto bob = Join();
+    const DWORD aliceID = alice->GetOwnPlayerID();
+    const DWORD carolID = carol->GetOwnPlayerID();
+
+    Bytes copy;
+    Pump(*bob, [&](const Messages&) { return bob->GetPlayerPicture(aliceID, copy); }, 8000);
+    EXPECT_EQ(copy, largest);
+    // Carol's picture never left her machine: the server answers size 0 for her.
+    VZ_NetPlayerInfo record;
+    Pump(*bob, [&](const Messages&) {
+        return bob->FindPlayerInfo(carolID, &record) && record.m_uPictureAttempts >= 2;
+    });
+    EXPECT_GE(record.m_uPictureAttempts, 2u);
+    EXPECT_FALSE(bob->GetPlayerPicture(carolID, copy));
+}
+
+// A fake server's data side that must see the client hang up.
+struct DataCase {
+    const char* what;
+    FakeServer::Script script;
+};
+
+TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
+{
+    const VZ_NetServerInfo info = Setup();
+    const auto game = [info](VZ_SocketWrapper& socket) {
+        socket.QueueMessage(VZ_NetMessage(MSGID_CONNECT_OK));
+        VZ_NetMessage message;
+        ASSERT_TRUE(Receive(socket, message));
+        BuildRecordMessage(message, MSGID_SERVER_INFO, info);
+        socket.QueueMessage(message);
+        message.Reset(MSGID_UPDN_UID);
+        const BYTE id[28] = {1, 2, 3};
+        message.Append(id, sizeof(id));
+        socket.QueueMessage(message);
+        VZ_NetPlayerInfo own;
+        own.m_uPlayerID = 7;
+        own.m_uOwnRecord = 1;
+        BuildRecordMessage(message, MSGID_PLAYER_INFO, own);
+        socket.QueueMessage(message);
+        WaitForHangUp(socket);
+    };
+    // Accepts the channel and answers the first download request with what follows.
+    const auto answer = [](DWORD size, size_t bytes) {
+        return [size, bytes](VZ_SocketWrapper& socket) {
+            VZ_NetMessage message;
+            ASSERT_TRUE(Receive(socket, message));
+            EXPECT_EQ(message.GetLength(), 28u);
+            socket.QueueMessage(VZ_NetMessage(MSGID_UPDN_UID));
+            ASSERT_TRUE(Receive(socket, message));
+            EXPECT_EQ(message.GetID(), MSGID_UPDN_DOWNLOAD);
+            EXPECT_EQ(PayloadU32(message, 0), 7u);
+            socket.QueueMessage(ValueMessage(MSGID_UPDN_DOWNLOAD, size));
+            VZ_NetMessage data(MSGID_UPDN_DOWNLOAD);
+            const Bytes payload(bytes, 1);
+            data.Append(payload.data(), payload.size());
+            if (bytes)
+                socket.QueueMessage(data);
+            WaitForHangUp(socket);
+        };
+    };
+    const DataCase cases[] = {
+        {"silent", [](VZ_SocketWrapper& socket) { WaitForHangUp(socket); }},
+        {"above the upload limit", answer(kUploadLimit + 1, 0)},
+        {"longer than announced", answer(10, 20)},
+    };
+    for (const DataCase& c : cases) {
+        FakeServer gameServer(game);
+        FakeServer dataServer(c.script);
+        auto client = MakeClient(dataServer.Port());
+        client->SetDataTimeout(0.3f);
+        client->Connect(gameServer.Port(), kLoopback);
+        ASSERT_TRUE(Settled(*client)) << c.what;
+        ASSERT_EQ(client->GetError(), VZ_CLIENT_OK) << c.what;
+        Pump(*client, [&](const Messages&) { return !client->IsDataChannelRunning(); });
+        EXPECT_FALSE(client->IsDataChannelRunning()) << c.what;
+        EXPECT_EQ(client->GetSocketState(), VZ_SOCKET_CONNECTED) << c.what;  // the game goes on
+        VZ_NetPlayerInfo record;
+        ASSERT_TRUE(client->FindPlayerInfo(7, &record));
+        EXPECT_EQ(record.m_uPictureSize, 0u);
+    }
+}
+
+TEST_F(ClientTest, ServerClosesASilentDataChannelAfterTenSeconds)
+{
+    StartServer();
+    TestPeer data;
+    ASSERT_TRUE(data.Connect(m_Server->GetDataPort()));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(data.WaitClosed(12000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(9500));
+}
+
 }  // namespace
 }  // namespace VZR

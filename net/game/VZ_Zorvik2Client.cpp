@@ -45,7 +45,7 @@ void VZ_Zorvik2Client::SetCourseIDReader(CourseIDReader reader)
     s_CourseIDReader = std::move(reader);
 }
 
-VZ_Zorvik2Client::VZ_Zorvik2Client() = default;
+VZ_Zorvik2Client::VZ_Zorvik2Client() { m_GameSocket.SetNoDelay(true); }
 
 VZ_Zorvik2Client::~VZ_Zorvik2Client()
 {

@@ -82,6 +82,10 @@ public:
     void SetDataPort(WORD port) { m_uDataPort = port; }
     void SetDataTimeout(float seconds) { m_fDataTimeout = seconds; }
     void SetSendInterval(float seconds) { m_fSendInterval = seconds; }
+    // TCP_NODELAY on the game channel. On by default: the game's frames are small and each
+    // one matters at once; without it a relayed aim waits out the peer's delayed
+    // acknowledgement (about 40 ms over loopback, against about 1.5 ms with it).
+    void SetNoDelay(bool on) { m_GameSocket.SetNoDelay(on); }
 
     // Joins (address in network order); refused unless idle.
     void Connect(WORD port, DWORD address);

@@ -16,8 +16,9 @@
 //
 // Safety: a peer's player record names no path (model, texture folder and profile path are
 // reduced to bare names on arrival); pictures larger than the upload limit are neither sent
-// nor taken, and a download frame beyond its announced size closes the data channel; a data
-// channel silent for the data time-out (10 s) is closed.
+// nor taken, a download frame beyond its announced size closes the data channel, and a
+// downloaded picture must be a DDS image of bounded dimensions; a data channel silent for
+// the data time-out (10 s) is closed.
 #pragma once
 
 #include <atomic>
@@ -135,6 +136,10 @@ public:
 
     // A peer's record made safe to use here: texts that name files keep their bare names.
     static void SanitisePeerRecord(VZ_NetPlayerInfo& record);
+    // A downloaded picture is kept only when it is a DDS image (the magic and its 124-byte
+    // header) of 1 to kMaxPictureSide pixels each way; the texture loader decodes it later.
+    static constexpr DWORD kMaxPictureSide = 1024;
+    static bool IsAcceptablePicture(const std::vector<BYTE>& picture);
 
 private:
     struct Player {

@@ -2,6 +2,7 @@
 // come down one request at a time, on the client's data thread.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "foundation/VZ_GameClock.h"
@@ -211,7 +212,26 @@ void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
         picture.insert(picture.end(), message.GetPayload(), message.GetPayload() + message.GetLength());
     }
     QueueData(socket, ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(picture.size())));
+    if (!IsAcceptablePicture(picture)) {
+        LogMessage(u"[CLNT] Downloaded picture is not a DDS image of a usable size - dropped\n");
+        CountAttempt(playerID, nullptr);
+        return;
+    }
     CountAttempt(playerID, &picture);
+}
+
+bool VZ_Zorvik2Client::IsAcceptablePicture(const std::vector<BYTE>& picture)
+{
+    constexpr size_t kHeaderEnd = 128;  // magic and the 124-byte header
+    if (picture.size() < kHeaderEnd || std::memcmp(picture.data(), "DDS ", 4) != 0)
+        return false;
+    const auto u32 = [&](size_t at) {
+        return DWORD(picture[at]) | DWORD(picture[at + 1]) << 8 | DWORD(picture[at + 2]) << 16 |
+               DWORD(picture[at + 3]) << 24;
+    };
+    const DWORD height = u32(12);
+    const DWORD width = u32(16);
+    return u32(4) == 124 && width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide;
 }
 
 }  // namespace VZR

@@ -86,6 +86,17 @@ void WaitForHangUp(VZ_SocketWrapper& socket)
     });
 }
 
+// A picture as profiles keep it: a DDS header of 160 x 200 pixels, then the given fill.
+Bytes Picture(size_t size, BYTE seed)
+{
+    Bytes picture(size);
+    for (size_t i = 0; i < size; ++i)
+        picture[i] = BYTE(i * 31 + seed);
+    const BYTE header[20] = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 0x07, 0x10, 0, 0, 200, 0, 0, 0, 160, 0, 0, 0};
+    std::copy(std::begin(header), std::end(header), picture.begin());
+    return picture;
+}
+
 class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -374,11 +385,7 @@ TEST_F(ClientTest, AimAndTargetAreRateLimited)
 TEST_F(ClientTest, PicturesTravelOverTheDataChannel)
 {
     StartServer();
-    Bytes alicePicture(10000), bobPicture(5000);
-    for (size_t i = 0; i < alicePicture.size(); ++i)
-        alicePicture[i] = BYTE(i * 31 + 7);
-    for (size_t i = 0; i < bobPicture.size(); ++i)
-        bobPicture[i] = BYTE(i * 17 + 3);
+    const Bytes alicePicture = Picture(10000, 7), bobPicture = Picture(5000, 3);
     auto alice = Join(SaveProfile(u"Alice", alicePicture).c_str());
     auto bob = Join(SaveProfile(u"Bob", bobPicture).c_str());
     const DWORD aliceID = alice->GetOwnPlayerID();
@@ -404,8 +411,8 @@ TEST_F(ClientTest, PicturesTravelOverTheDataChannel)
 TEST_F(ClientTest, PicturesUpToTheUploadLimitAreSentAndLargerOnesAreNot)
 {
     StartServer();
-    const Bytes largest(kUploadLimit, 0x5a);
-    Bytes tooLarge(kUploadLimit + 1, 0x33);
+    const Bytes largest = Picture(kUploadLimit, 0x5a);
+    Bytes tooLarge = Picture(kUploadLimit + 1, 0x33);
     auto carol = Join(SaveProfile(u"Carol", tooLarge).c_str());
     tooLarge.clear();
     auto alice = Join(SaveProfile(u"Alice", largest).c_str());
@@ -490,6 +497,44 @@ TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
         ASSERT_TRUE(client->FindPlayerInfo(7, &record));
         EXPECT_EQ(record.m_uPictureSize, 0u);
     }
+}
+
+TEST(VZ_Zorvik2Client, PeerRecordsNameNoPathsAndPicturesAreBounded)
+{
+    struct Case {
+        const char16_t* received;
+        const char16_t* kept;
+    } const cases[] = {
+        {u"Female 02.VQ2", u"Female 02.VQ2"},
+        {u"..\\..\\Windows\\evil.VQ2", u"evil.VQ2"},
+        {u"/etc/passwd", u"passwd"},
+        {u"C:model.VQ2", u"model.VQ2"},
+        {u"Textures\\..", u""},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        VZ_NetPlayerInfo record;
+        Platform::WideCopy(record.m_szTextureFolder, MAX_PATH, c.received);
+        Platform::WideCopy(record.m_szProfilePath, MAX_PATH, c.received);
+        Platform::WideCopy(record.m_szModelFile, MAX_PATH, c.received);
+        VZ_Zorvik2Client::SanitisePeerRecord(record);
+        EXPECT_EQ(std::u16string(record.m_szTextureFolder), c.kept);
+        EXPECT_EQ(std::u16string(record.m_szProfilePath), c.kept);
+        // A model that names nothing falls back to the default character.
+        EXPECT_EQ(std::u16string(record.m_szModelFile), c.kept[0] ? c.kept : u"Male 01.VQ2");
+    }
+
+    EXPECT_TRUE(VZ_Zorvik2Client::IsAcceptablePicture(Picture(200, 1)));
+    const auto edited = [](size_t at, BYTE value) {
+        Bytes picture = Picture(200, 1);
+        picture[at] = value;
+        return picture;
+    };
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(Picture(127, 1)));
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(0, 'X')));   // not DDS
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(4, 100)));   // header size
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(14, 1)));    // 65736 rows
+    EXPECT_FALSE(VZ_Zorvik2Client::IsAcceptablePicture(edited(16, 0)));    // no width
 }
 
 TEST_F(ClientTest, ServerClosesASilentDataChannelAfterTenSeconds)

@@ -36,6 +36,7 @@ const DWORD kLoopback = ResolveHostAddress("127.0.0.1");
 class BenchClient : public VZ_Zorvik2Client {
 public:
     explicit BenchClient(const VZ_UniqueID& course) : m_Course(course) {}
+    ~BenchClient() override { Disconnect(); }
     bool ReadCourseUID(VZ_UniqueID* id, const WCHAR*) override
     {
         *id = m_Course;

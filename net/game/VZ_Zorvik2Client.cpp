@@ -20,8 +20,6 @@ namespace {
 std::mutex s_ReaderLock;
 VZ_Zorvik2Client::CourseIDReader s_CourseIDReader;
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // The part of a path after its last separator of either kind; "." and ".." name nothing.
 void KeepBareName(WCHAR* text, size_t chars)
 {
@@ -105,28 +103,11 @@ void VZ_Zorvik2Client::RetrieveServerInfo(DWORD address, WORD port)
 
 void VZ_Zorvik2Client::StartConnectionThread()
 {
-    StopConnectionThread();
-    m_bConnectStop = false;  // the previous thread has ended
     m_eError = VZ_CLIENT_IN_PROGRESS;
-    m_bConnectRunning = true;
-    try {
-        m_ConnectThread = std::thread(&VZ_Zorvik2Client::ConnectionThread, this);
-    } catch (const std::system_error&) {
+    if (!m_ConnectThread.Start([this] { ConnectionThread(); })) {
         LogMessage(u"[CLNT] Could not start the connection thread\n");
-        m_bConnectRunning = false;
         m_eError = VZ_CLIENT_CONNECT_FAILED;
     }
-}
-
-void VZ_Zorvik2Client::StopConnectionThread()
-{
-    if (!m_ConnectThread.joinable())
-        return;
-    m_bConnectStop = true;
-    for (int i = 0; i < 10 && m_bConnectRunning.load(); ++i)
-        SleepMs(10);
-    // Every wait of the thread watches the stop flag, so the join ends promptly.
-    m_ConnectThread.join();
 }
 
 void VZ_Zorvik2Client::Disconnect()
@@ -134,8 +115,8 @@ void VZ_Zorvik2Client::Disconnect()
     LogMessage(u"[CLNT] Disconnecting\n");
     // The connection thread starts the data thread: it is stopped first, so no data thread
     // can start after the data thread was stopped.
-    StopConnectionThread();
-    StopUpDnThread();
+    m_ConnectThread.Stop();
+    m_DataThread.Stop();
     m_GameSocket.Close();
     std::lock_guard<std::mutex> lock(m_PlayersLock);
     m_Players.clear();

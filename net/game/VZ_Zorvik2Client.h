@@ -19,13 +19,16 @@
 // nor taken, a download frame beyond its announced size closes the data channel, and a
 // downloaded picture must be a DDS image of bounded dimensions; a data channel silent for
 // the data time-out (10 s) is closed.
+//
+// A subclass that overrides ReadCourseUID calls Disconnect in its own destructor: the
+// connection thread may call the override, and the base destructor runs after the subclass
+// is gone.
 #pragma once
 
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "VZTypes.h"
@@ -34,6 +37,7 @@
 #include "net/game/VZ_NetBallState.h"
 #include "net/game/VZ_NetPlayerInfo.h"
 #include "net/game/VZ_NetServerInfo.h"
+#include "net/transport/VZ_NetThread.h"
 #include "net/transport/VZ_SocketWrapper.h"
 
 namespace VZR {
@@ -132,7 +136,7 @@ public:
     VZ_SocketState GetSocketState() const { return m_GameSocket.GetState(); }
     VZ_NetServerInfo GetServerInfo();
     DWORD GetOwnPlayerID() const { return m_uOwnPlayerID.load(); }
-    bool IsDataChannelRunning() const { return m_bDataRunning.load(); }
+    bool IsDataChannelRunning() const { return m_DataThread.IsRunning(); }
 
     // A peer's record made safe to use here: texts that name files keep their bare names.
     static void SanitisePeerRecord(VZ_NetPlayerInfo& record);
@@ -148,7 +152,6 @@ private:
     };
 
     void StartConnectionThread();
-    void StopConnectionThread();
     void ConnectionThread();
     bool Handshake();
     bool WaitForGameMessage(VZ_NetMessage& message);
@@ -159,7 +162,6 @@ private:
 
     // Data channel (data thread).
     void StartUpDnThread();
-    void StopUpDnThread();
     void UpDnThread();
     bool OpenDataChannel(VZ_SocketWrapper& socket);
     bool ShouldStopData(VZ_SocketWrapper& socket) const;
@@ -179,9 +181,7 @@ private:
     DWORD m_uAddress = 0;  // network order
     WORD m_uPort = 0;
     WORD m_uDataPort = kDataPort;
-    std::thread m_ConnectThread;
-    std::atomic<bool> m_bConnectRunning{false};
-    std::atomic<bool> m_bConnectStop{false};
+    VZ_NetThread m_ConnectThread;
 
     std::mutex m_PlayersLock;
     std::vector<Player> m_Players;
@@ -194,9 +194,7 @@ private:
     float m_fSendInterval = kSendInterval;
 
     BYTE m_DataChannelID[VZ_UniqueID::kStoredSize] = {};
-    std::thread m_DataThread;
-    std::atomic<bool> m_bDataRunning{false};
-    std::atomic<bool> m_bDataStop{false};
+    VZ_NetThread m_DataThread;
     float m_fDataTimeout = kDataTimeout;
 
     std::u16string m_sCoursesFolder;

@@ -24,7 +24,7 @@ void VZ_Zorvik2Client::Fail(VZ_ClientError error, bool close)
 bool VZ_Zorvik2Client::WaitForGameMessage(VZ_NetMessage& message)
 {
     while (m_GameSocket.GetState() != VZ_SOCKET_IDLE) {
-        if (m_bConnectStop.load()) {
+        if (m_ConnectThread.IsStopping()) {
             m_GameSocket.Close();  // stopped: as if the connection closed
             return false;
         }
@@ -39,7 +39,6 @@ void VZ_Zorvik2Client::ConnectionThread()
 {
     if (!Handshake() && m_eStatus.load() != VZ_CLIENT_IDLE)
         m_eStatus = VZ_CLIENT_IDLE;
-    m_bConnectRunning = false;
 }
 
 bool VZ_Zorvik2Client::Handshake()
@@ -60,7 +59,7 @@ bool VZ_Zorvik2Client::Handshake()
 
     LogMessage(u"[CLNT] Waiting for connection to complete\n");
     while (!m_GameSocket.PollConnected()) {
-        if (m_GameSocket.GetState() == VZ_SOCKET_IDLE || m_bConnectStop.load()) {
+        if (m_GameSocket.GetState() == VZ_SOCKET_IDLE || m_ConnectThread.IsStopping()) {
             LogMessage(u"   Connection failed\n");
             Fail(VZ_CLIENT_CONNECT_FAILED, true);
             return false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <system_error>
 
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
@@ -20,10 +19,8 @@ constexpr int kTransferPauseMs = 10;
 
 VZ_NetMessage ValueMessage(WORD id, DWORD value)
 {
-    VZ_NetValue record;
-    record.m_uValue = value;
     VZ_NetMessage message;
-    BuildRecordMessage(message, id, record);
+    BuildValueMessage(message, id, value);
     return message;
 }
 
@@ -31,30 +28,13 @@ VZ_NetMessage ValueMessage(WORD id, DWORD value)
 
 void VZ_Zorvik2Client::StartUpDnThread()
 {
-    StopUpDnThread();
-    m_bDataStop = false;  // the previous thread has ended
-    m_bDataRunning = true;
-    try {
-        m_DataThread = std::thread(&VZ_Zorvik2Client::UpDnThread, this);
-    } catch (const std::system_error&) {
+    if (!m_DataThread.Start([this] { UpDnThread(); }))
         LogMessage(u"[CLNT] Could not start the data thread\n");
-        m_bDataRunning = false;
-    }
-}
-
-void VZ_Zorvik2Client::StopUpDnThread()
-{
-    if (!m_DataThread.joinable())
-        return;
-    m_bDataStop = true;
-    for (int i = 0; i < 10 && m_bDataRunning.load(); ++i)
-        SleepMs(10);
-    m_DataThread.join();  // every wait of the thread watches the stop flag
 }
 
 bool VZ_Zorvik2Client::ShouldStopData(VZ_SocketWrapper& socket) const
 {
-    return m_bDataStop.load() || socket.GetState() != VZ_SOCKET_CONNECTED;
+    return m_DataThread.IsStopping() || socket.GetState() != VZ_SOCKET_CONNECTED;
 }
 
 bool VZ_Zorvik2Client::QueueData(VZ_SocketWrapper& socket, const VZ_NetMessage& message)
@@ -89,7 +69,7 @@ bool VZ_Zorvik2Client::OpenDataChannel(VZ_SocketWrapper& socket)
         return false;
     const INT64 start = VZ_GameClock::GetCounter();
     while (!socket.PollConnected()) {
-        if (m_bDataStop.load() || socket.GetState() == VZ_SOCKET_IDLE ||
+        if (m_DataThread.IsStopping() || socket.GetState() == VZ_SOCKET_IDLE ||
             VZ_GameClock::SecondsSince(start) > m_fDataTimeout)
             return false;
         SleepMs(1);
@@ -122,7 +102,6 @@ void VZ_Zorvik2Client::UpDnThread()
         }
     }
     socket.Close();
-    m_bDataRunning = false;
 }
 
 void VZ_Zorvik2Client::UploadPicture(VZ_SocketWrapper& socket)

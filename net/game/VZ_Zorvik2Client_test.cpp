@@ -33,6 +33,7 @@ constexpr const char16_t* kCourse = u"Test Links.VJP";
 // The course reader of the tests: every course file carries the identifier set here.
 class TestClient : public VZ_Zorvik2Client {
 public:
+    ~TestClient() override { Disconnect(); }
     bool ReadCourseUID(VZ_UniqueID* id, const WCHAR* path) override
     {
         *id = m_CourseID;

@@ -1,8 +1,10 @@
-// Eight game clients joined to the game server through loopback: every client sends one aim
-// per round and every client polls until it has the eight relayed copies. Reports relays per
-// second and the relay latency (from the round's sends to each receipt), with and without
-// TCP_NODELAY on the clients' game sockets, beside a plain loopback echo of the same frames
-// (a server thread that only copies each frame to all eight sockets) as the floor.
+// Eight game clients joined to the game server through loopback: every round each client
+// sends its aim and its target (two small frames back to back, as a player moving both does)
+// and every client polls until it has all sixteen relayed copies. Reports relays per second
+// and the relay latency (from the round's sends to each receipt), with and without
+// TCP_NODELAY on the clients' game sockets, beside a plain loopback echo of the same frames (a
+// thread that only copies each frame to all eight sockets, with and without TCP_NODELAY on
+// its own sockets) as the floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -47,20 +49,35 @@ private:
     VZ_UniqueID m_Course;
 };
 
-VZ_NetMessage Aim(DWORD sender, int round)
+constexpr int kFramesPerRound = 2;
+constexpr int kArrivalsPerRound = kFramesPerRound * kClients * kClients;
+
+// The round's aim and target of one player.
+template <class Queue>
+void SendRound(Queue queue, DWORD sender, int round)
 {
     VZ_NetAim aim;
     aim.m_uPlayerID = sender;
     aim.m_fAngle = float(round);
+    VZ_NetTarget target;
+    target.m_uPlayerID = sender;
+    target.m_Point[0] = float(round);
     VZ_NetMessage message;
     BuildRecordMessage(message, MSGID_AIM, aim);
-    return message;
+    queue(message);
+    BuildRecordMessage(message, MSGID_TARGET, target);
+    queue(message);
 }
 
 int RoundOf(const VZ_NetMessage& message)
 {
     VZ_NetAim aim;
-    return message.GetID() == MSGID_AIM && ParseRecordMessage(message, aim) ? int(aim.m_fAngle) : -1;
+    VZ_NetTarget target;
+    if (message.GetID() == MSGID_AIM && ParseRecordMessage(message, aim))
+        return int(aim.m_fAngle);
+    if (message.GetID() == MSGID_TARGET && ParseRecordMessage(message, target))
+        return int(target.m_Point[0]);
+    return -1;
 }
 
 struct Figures {
@@ -78,7 +95,7 @@ struct Figures {
         state.counters["latency_p50_us"] = percentile(0.50);
         state.counters["latency_p99_us"] = percentile(0.99);
         state.counters["relays_delivered"] = delivered;
-        if (delivered != kRounds * kClients * kClients)
+        if (delivered != kRounds * kArrivalsPerRound)
             state.SkipWithError("not every relay arrived");
     }
 };
@@ -88,7 +105,7 @@ template <class Send, class Poll>
 Figures RunRounds(Send send, Poll poll)
 {
     Figures figures;
-    figures.latencies.reserve(size_t(kRounds) * kClients * kClients);
+    figures.latencies.reserve(size_t(kRounds) * kArrivalsPerRound);
     const auto start = Clock::now();
     const auto deadline = start + kDeadline;
     VZ_NetMessage message;
@@ -97,7 +114,7 @@ Figures RunRounds(Send send, Poll poll)
         for (int i = 0; i < kClients; ++i)
             send(i, round);
         int arrivals = 0;
-        while (arrivals < kClients * kClients && Clock::now() < deadline) {
+        while (arrivals < kArrivalsPerRound && Clock::now() < deadline) {
             for (int i = 0; i < kClients; ++i) {
                 while (poll(i, message)) {
                     if (RoundOf(message) != round)
@@ -165,7 +182,10 @@ void BM_ClientRelay(benchmark::State& state)
             break;
         }
         Figures figures = RunRounds(
-            [&](int i, int round) { clients[size_t(i)]->QueueMessage(Aim(clients[size_t(i)]->GetOwnPlayerID(), round)); },
+            [&](int i, int round) {
+                BenchClient& client = *clients[size_t(i)];
+                SendRound([&](const VZ_NetMessage& m) { client.QueueMessage(m); }, client.GetOwnPlayerID(), round);
+            },
             [&](int i, VZ_NetMessage& m) { return clients[size_t(i)]->PollMessage(m); });
         figures.Report(state);
         clients.clear();
@@ -177,6 +197,7 @@ void BM_ClientRelay(benchmark::State& state)
 void BM_LoopbackEcho(benchmark::State& state)
 {
     const bool noDelay = state.range(0) != 0;
+    const bool echoNoDelay = state.range(1) != 0;
     for (auto _ : state) {
         VZ_SocketWrapper listener;
         listener.SetPort(0);
@@ -197,7 +218,7 @@ void BM_LoopbackEcho(benchmark::State& state)
                 state.SkipWithError("no connection");
                 return;
             }
-            accepted->SetNoDelay(noDelay);
+            accepted->SetNoDelay(echoNoDelay);
             clients.push_back(std::move(client));
             served.push_back(std::move(accepted));
         }
@@ -217,7 +238,10 @@ void BM_LoopbackEcho(benchmark::State& state)
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
         });
-        Figures figures = RunRounds([&](int i, int round) { clients[size_t(i)]->QueueMessage(Aim(DWORD(i + 1), round)); },
+        Figures figures = RunRounds(
+            [&](int i, int round) {
+                SendRound([&](const VZ_NetMessage& m) { clients[size_t(i)]->QueueMessage(m); }, DWORD(i + 1), round);
+            },
                                     [&](int i, VZ_NetMessage& m) { return clients[size_t(i)]->ReceiveMessage(m); });
         stop = true;
         echo.join();
@@ -226,6 +250,11 @@ void BM_LoopbackEcho(benchmark::State& state)
 }
 
 BENCHMARK(BM_ClientRelay)->ArgName("nodelay")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoopbackEcho)->ArgName("nodelay")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopbackEcho)
+    ->ArgNames({"nodelay", "echo_nodelay"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -97,7 +97,7 @@ bool CryptAcquireContextW(HCRYPTPROV* provider, const WCHAR* container, const WC
                           DWORD providerType, DWORD flags);
 bool CryptReleaseContext(HCRYPTPROV provider, DWORD flags);
 
-// The container's key of that spec (NTE_NO_KEY when it has none).
+// The container's key of that kind (NTE_NO_KEY when it has none).
 bool CryptGetUserKey(HCRYPTPROV provider, DWORD keySpec, HCRYPTKEY* key);
 // AT_KEYEXCHANGE: a new RSA key pair, stored in the container. CALG_RC4: a new random session
 // key of the default length (the upper 16 bits of flags may say 40, or 0 for the default).

@@ -87,9 +87,11 @@ public:
     void SetDataPort(WORD port) { m_uDataPort = port; }
     void SetDataTimeout(float seconds) { m_fDataTimeout = seconds; }
     void SetSendInterval(float seconds) { m_fSendInterval = seconds; }
-    // TCP_NODELAY on the game channel. On by default: the game's frames are small and each
-    // one matters at once; without it a relayed aim waits out the peer's delayed
-    // acknowledgement (about 40 ms over loopback, against about 1.5 ms with it).
+    // TCP_NODELAY on the game channel, on by default. The game's frames are small and each
+    // matters at once; some (the stage messages) get no prompt answer that would carry the
+    // acknowledgement, so without it a second frame of a burst can wait out the server's
+    // delayed acknowledgement. (bench_net_client: the relaying side's setting moves the relay
+    // latency from about 47 ms to about 1 ms; the client's own costs nothing measurable.)
     void SetNoDelay(bool on) { m_GameSocket.SetNoDelay(on); }
 
     // Joins (address in network order); refused unless idle.

@@ -242,7 +242,7 @@ bool VZ_Zorvik2Client::SendMessage46() { return QueueMessage(VZ_NetMessage(MSGID
 
 bool VZ_Zorvik2Client::SendTarget(DWORD playerID, const float point[3])
 {
-    if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= m_fSendInterval)
+    if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= kSendInterval)
         return false;
     m_SendStamp = VZ_GameClock::GetCounter();
     if (m_bSentAnyTarget && std::memcmp(point, m_LastTarget, sizeof(m_LastTarget)) == 0)
@@ -262,7 +262,7 @@ bool VZ_Zorvik2Client::SendTarget(DWORD playerID, const float point[3])
 bool VZ_Zorvik2Client::SendAim(DWORD playerID, float angle, bool forced)
 {
     if (!forced) {
-        if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= m_fSendInterval)
+        if (m_SendStamp != 0 && VZ_GameClock::SecondsSince(m_SendStamp) <= kSendInterval)
             return false;
         m_SendStamp = VZ_GameClock::GetCounter();
     }

@@ -86,7 +86,6 @@ public:
     void SetLocalProfilePath(const WCHAR* path);
     void SetDataPort(WORD port) { m_uDataPort = port; }
     void SetDataTimeout(float seconds) { m_fDataTimeout = seconds; }
-    void SetSendInterval(float seconds) { m_fSendInterval = seconds; }
     // TCP_NODELAY on the game channel, on by default. The game's frames are small and each
     // matters at once; some (the stage messages) get no prompt answer that would carry the
     // acknowledgement, so without it a second frame of a burst can wait out the server's
@@ -193,7 +192,6 @@ private:
     INT64 m_SendStamp = 0;  // shared by aim and target
     bool m_bSentAnyTarget = false;
     float m_LastTarget[3] = {0.0f, 0.0f, 0.0f};
-    float m_fSendInterval = kSendInterval;
 
     BYTE m_DataChannelID[VZ_UniqueID::kStoredSize] = {};
     VZ_NetThread m_DataThread;

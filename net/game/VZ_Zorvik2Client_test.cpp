@@ -348,17 +348,16 @@ TEST_F(ClientTest, AimAndTargetAreRateLimited)
     StartServer();
     auto client = Join();
     const DWORD own = client->GetOwnPlayerID();
-    client->SetSendInterval(0.3f);
     EXPECT_TRUE(client->SendAim(own, 0.5f, false));
     EXPECT_FALSE(client->SendAim(own, 0.6f, false));  // within the interval
     EXPECT_TRUE(client->SendAim(own, 0.7f, true));    // forced
     const float point[3] = {1.0f, 2.0f, 3.0f};
     EXPECT_FALSE(client->SendTarget(own, point));     // the aim's stamp is shared
-    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     EXPECT_TRUE(client->SendTarget(own, point));
-    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     EXPECT_FALSE(client->SendTarget(own, point));     // unchanged point
-    std::this_thread::sleep_for(std::chrono::milliseconds(350));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
     const float moved[3] = {1.0f, 2.0f, 4.0f};
     EXPECT_TRUE(client->SendTarget(own, moved));
 

@@ -456,6 +456,11 @@ TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
         own.m_uOwnRecord = 1;
         BuildRecordMessage(message, MSGID_PLAYER_INFO, own);
         socket.QueueMessage(message);
+        // A second record of a known id changes nothing.
+        Platform::WideCopy(own.m_szName, VZ_NetPlayerInfo::kNameChars, u"Again");
+        own.m_uOwnRecord = 0;
+        BuildRecordMessage(message, MSGID_PLAYER_INFO, own);
+        socket.QueueMessage(message);
         WaitForHangUp(socket);
     };
     // Accepts the channel and answers the first download request with what follows.
@@ -496,6 +501,9 @@ TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
         VZ_NetPlayerInfo record;
         ASSERT_TRUE(client->FindPlayerInfo(7, &record));
         EXPECT_EQ(record.m_uPictureSize, 0u);
+        EXPECT_EQ(client->GetOwnPlayerID(), 7u);
+        EXPECT_EQ(client->GetPlayerCount(), 1);
+        EXPECT_EQ(record.m_szName[0], 0);
     }
 }
 

@@ -381,6 +381,17 @@ bool WriteFileAtomic(const WCHAR* path, const void* data, size_t size) {
     return WriteFileAtomicNative(ToNativePath(path), data, size);
 }
 
+bool CreatePrivateFoldersNative(const std::string& folder)
+{
+    for (size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos != folder.size() && folder[pos] != '/') continue;
+        const std::string prefix = folder.substr(0, pos);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st{};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool WriteFileAtomicNative(const std::string& nativePath, const void* data, size_t size) {
     if (size > 0 && !data) return false;
     PendingFile pending;

@@ -77,6 +77,10 @@ bool GetFileSize(const WCHAR* path, uint64_t& size);
 bool GetFileWriteTime(const WCHAR* path, uint64_t& fileTime);
 bool SetFileWriteTime(const WCHAR* path, uint64_t fileTime);
 
+// Creates the native folder and its missing parents, each private to the user (mode 0700).
+// True when the folder exists afterwards.
+bool CreatePrivateFoldersNative(const std::string& nativeFolder);
+
 // --- Temporary files -----------------------------------------------------------------------
 
 // The system's temporary folder ($TMPDIR, else /tmp), without a trailing separator.

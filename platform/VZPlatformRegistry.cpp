@@ -98,16 +98,6 @@ std::string HomeFolder()
     return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
-bool MakePrivateFolders(const std::string& folder)
-{
-    for (size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos != folder.size() && folder[pos] != '/') continue;
-        const std::string prefix = folder.substr(0, pos);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st{};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string StorePath(RegistryRoot root)
 {
@@ -406,7 +396,7 @@ template <class Change>
 RegistryResult ModifyStore(RegistryRoot root, Change change)
 {
     std::lock_guard<std::mutex> guard(StoreMutex());
-    if (!MakePrivateFolders(GetRegistryFolder())) return RegistryResult::Failed;
+    if (!CreatePrivateFoldersNative(GetRegistryFolder())) return RegistryResult::Failed;
     StoreFileLock fileLock(root);
     if (!fileLock.IsHeld()) return RegistryResult::Failed;
     Store store;

@@ -65,6 +65,8 @@ int SocketShutdownSend(SOCKET s);
 
 int SocketSetReuseAddress(SOCKET s, bool on);
 int SocketSetBroadcast(SOCKET s, bool on);
+// TCP_NODELAY: small frames go out at once instead of waiting to be coalesced.
+int SocketSetNoDelay(SOCKET s, bool on);
 int SocketSetNonBlocking(SOCKET s, bool on);
 // SO_SNDBUF / SO_RCVBUF; a size of 0 leaves that buffer as the system has it.
 int SocketSetBufferSizes(SOCKET s, int sendSize, int receiveSize);

@@ -70,6 +70,13 @@ void VZ_NetReplayStroke::Serialise(VZ_WireCursor& io) { io.F32Array(0, m_Point, 
 
 void VZ_NetValue::Serialise(VZ_WireCursor& io) { io.U32(0, m_uValue); }
 
+void BuildValueMessage(VZ_NetMessage& message, WORD id, DWORD value)
+{
+    VZ_NetValue record;
+    record.m_uValue = value;
+    BuildRecordMessage(message, id, record);
+}
+
 bool BuildChatMessage(VZ_NetMessage& message, DWORD playerID, const WCHAR* text)
 {
     size_t units = 0;

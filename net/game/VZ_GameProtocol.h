@@ -114,6 +114,9 @@ struct VZ_NetValue {
     void Serialise(VZ_WireCursor& io);
 };
 
+// A message whose payload is one VZ_NetValue.
+void BuildValueMessage(VZ_NetMessage& message, WORD id, DWORD value);
+
 // 10: a chat line.
 //   0 u32 sender's player id | 4 UTF-16 text including its terminator (at most 2044 units)
 // The message builds only when the whole text with its terminator fits; parsing requires an

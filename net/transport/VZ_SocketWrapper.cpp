@@ -206,6 +206,15 @@ void VZ_SocketWrapper::OnConnected()
         m_uPort = port;
     }
     ApplyBufferSizes();
+    if (m_bNoDelay && m_eType == SocketKind::Stream)
+        SocketSetNoDelay(m_hSocket, true);
+}
+
+void VZ_SocketWrapper::SetNoDelay(bool on)
+{
+    m_bNoDelay = on;
+    if (m_hSocket != INVALID_SOCKET && m_eType == SocketKind::Stream && GetState() == VZ_SOCKET_CONNECTED)
+        SocketSetNoDelay(m_hSocket, on);
 }
 
 std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept()

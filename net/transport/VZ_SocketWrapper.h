@@ -79,6 +79,8 @@ public:
     // True when nothing is left to send.
     bool FlushSend();
     void ResetReceive() { m_ReceiveRing.Reset(); }
+    // TCP_NODELAY on the stream: now when connected, and on every later connection.
+    void SetNoDelay(bool on);
 
     // The system calls with the error handling of the wrapper: the byte count, 0, or
     // Platform::SOCKET_ERROR.
@@ -118,6 +120,7 @@ private:
     VZ_RingBuffer m_SendRing{kRingSize};
     Platform::SocketKind m_eType = Platform::SocketKind::Stream;
     LONGLONG m_ConnectStamp = 0;  // high-resolution counter at connection or bind
+    bool m_bNoDelay = false;
 };
 
 // The address of a dotted text, else the first address of the host name, else

@@ -9,6 +9,7 @@
 
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_DrawingWriter.h"
+#include "editor/dxf/VZ_DXF_Group.h"
 #include "foundation/VZ_FileTestSupport.h"
 
 namespace VZR::DXFTest {

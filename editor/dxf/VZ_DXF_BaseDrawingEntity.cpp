@@ -29,9 +29,8 @@ VZ_Vector3 VZ_DXF_BaseDrawingEntity::PlaceFace(const VZ_Vector3& p, const VZ_DXF
 float VZ_DXF_BaseDrawingEntity::ToRadians(float angle) const { return m_xDocument.AngleToRadians(angle); }
 
 bool ReadDXFPointGroup(const VZ_DXF_Group& group, int base, VZ_Vector3& point) {
-    const int axis = (group.m_iCode - base) / 10;
-    if (group.m_iCode < base || (group.m_iCode - base) % 10 != 0 || axis > 2) return false;
-    point[axis] = DXFToFloat(group.m_szValue);
+    if (group.m_iCode < base || group.m_iCode > base + 20 || (group.m_iCode - base) % 10 != 0) return false;
+    point[(group.m_iCode - base) / 10] = DXFToFloat(group.m_szValue);
     return true;
 }
 

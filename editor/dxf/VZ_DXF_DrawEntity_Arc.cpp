@@ -1,5 +1,6 @@
 #include "editor/dxf/VZ_DXF_DrawEntity_Arc.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "editor/dxf/VZ_DXF_Group.h"
@@ -16,7 +17,8 @@ void VZ_DXF_DrawEntity_Arc::GetSweep(float& start, float& end) const {
     for (int turns = 0; start > end && turns < 8; ++turns) end += VZ_TWO_PI;
     if (start > end) {
         const double behind = static_cast<double>(start) - static_cast<double>(end);
-        end = static_cast<float>(static_cast<double>(end) + std::ceil(behind / VZ_TWO_PI) * VZ_TWO_PI);
+        const double later = static_cast<double>(end) + std::ceil(behind / VZ_TWO_PI) * VZ_TWO_PI;
+        end = later <= static_cast<double>(FLT_MAX) ? static_cast<float>(later) : start;
         if (start > end) end = start;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_DrawEntity_3DFace.h"
+#include "editor/dxf/VZ_DXF_DrawEntity_Arc.h"
 #include "editor/dxf/VZ_DXF_DrawEntity_Hatch.h"
 #include "editor/dxf/VZ_DXF_DrawEntity_Spline.h"
 #include "editor/dxf/VZ_DXF_PointBuffer.h"
@@ -231,4 +232,16 @@ TEST_F(DXFEntitiesTest, DamagedHatchNeverSwallowsTheNextRecords) {
     auto document = ImportEntities("0\nHATCH\n91\n1\n92\n2\n93\n0\n10\n1\n20\n1\n0\nLINE\n11\n1\n0\nLINE\n11\n2\n");
     ASSERT_EQ(document->m_xEntities.size(), 3u);
     EXPECT_EQ(document->m_xEntities[2]->m_iType, VZ_DXF_BaseDrawingEntity::kLine);
+}
+
+TEST_F(DXFEntitiesTest, WildArcAnglesDoNotSpin) {
+    // A start far beyond the end would take ages of whole turns; the sweep is found at once.
+    for (const char* start : {"1e30", "3.4e38", "-3.4e38", "123456789"}) {
+        auto document = ImportEntities(std::string("0\nARC\n40\n1\n50\n") + start + "\n51\n0\n");
+        const auto& arc = static_cast<const VZ_DXF_DrawEntity_Arc&>(*document->m_xEntities[0]);
+        float a0, a1;
+        arc.GetSweep(a0, a1);
+        EXPECT_LE(a0, a1) << start;
+        EXPECT_EQ(Points(arc).size(), 11u);
+    }
 }

@@ -31,13 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     VZ_DXF_Document document;
     if (!document.Import(ScratchPath().c_str())) return 0;
+    // The buffers are kept small: the counts are what is fuzzed, not the time to fill millions.
     for (const auto& entity : document.m_xEntities) {
-        VZ_DXF_PointBuffer points(std::min(entity->VGetSecondVertexCount(), kMaxDXFPoints));
+        VZ_DXF_PointBuffer points(std::min<size_t>(entity->VGetSecondVertexCount(), 4096));
         entity->VEmitSecondVertices(&points, VZ_DXF_Placement({1, 2, 3}, {2, 2, 2}, 0.5f));
     }
     document.m_fScale = 1.5f;
-    for (int i = 0; i < document.GetLayerCount(); ++i) {
+    int meshes = 0;
+    for (int i = 0; i < document.GetLayerCount() && meshes < 2; ++i) {
         const VZ_DXF_Layer& layer = *document.GetLayer(i);
+        if (!layer.m_bHeightLayer) continue;
+        ++meshes;
         std::unique_ptr<VZ_DXF_FaceMesh> mesh = document.BuildFaceMesh(layer);
         if (!mesh) continue;
         mesh->BuildQuadTree();

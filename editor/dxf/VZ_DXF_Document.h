@@ -7,7 +7,8 @@
 // A drawing comes from outside and is never trusted: every loop ends at the end of the file,
 // every announced count is capped by what the file could still hold, INSERTs that would reach
 // their own block again (directly or through others) or nest deeper than kMaxInsertNesting are
-// refused, and no layer's geometry grows beyond kMaxLayerPoints points. A file that ends inside a
+// refused, and no layer's geometry grows beyond kMaxLayerPoints points, nor all layers'
+// together beyond kMaxDrawingPoints. A file that ends inside a
 // section keeps what was read and is marked incomplete.
 //
 // Sections are each searched from the start of the file, so they may come in any order; one
@@ -45,6 +46,7 @@ public:
     static constexpr int kMaxLayers = 4096;           // layer records read from one table
     static constexpr int kMaxInsertNesting = 8;       // blocks within blocks through INSERTs
     static constexpr size_t kMaxLayerPoints = kMaxDXFPoints;  // points of one layer's geometry
+    static constexpr size_t kMaxDrawingPoints = 4 * kMaxDXFPoints;  // of all layers together
 
     VZ_DXF_Document();
     ~VZ_DXF_Document();
@@ -133,11 +135,13 @@ private:
     // The top-level entities that give the layer anything, in order (an INSERT when its block
     // holds entities on the layer).
     EntityList CollectLayerEntities(const VZ_DXF_Layer& layer) const;
-    void BuildLineMesh(VZ_DXF_Layer& layer, const EntityList& entities) const;
+    // Each takes its points from the budget of the whole drawing.
+    void BuildLineMesh(VZ_DXF_Layer& layer, const EntityList& entities, size_t& budget) const;
     size_t CountFaceVertices(const VZ_DXF_Layer& layer, const EntityList& entities) const;
     void EmitFaceVertices(const VZ_DXF_Layer& layer, const EntityList& entities, VZ_DXF_PointBuffer& buffer,
                           float drawingScale) const;
-    std::unique_ptr<VZ_DXF_FaceMesh> BuildFaceMesh(const VZ_DXF_Layer& layer, const EntityList& entities) const;
+    std::unique_ptr<VZ_DXF_FaceMesh> BuildFaceMesh(const VZ_DXF_Layer& layer, const EntityList& entities,
+                                                   size_t& budget) const;
     void LinkBlock(VZ_DXF_Block& block);
 
     std::unordered_map<DWORD, VZ_DXF_Layer*> m_xLayersByKey;  // the first layer of each key

@@ -144,23 +144,26 @@ void VZ_DXF_Document::BuildLayerGeometry() {
         }
     }
     static const std::vector<const VZ_DXF_BaseDrawingEntity*> kNone;
+    size_t budget = kMaxDrawingPoints;
     for (const auto& layer : m_xLayers) {
         const auto found = served.find(layer.get());
         const auto& entities = found == served.end() ? kNone : found->second;
-        if (layer->m_bHeightLayer) layer->m_pFaceMesh = BuildFaceMesh(*layer, entities);
-        else BuildLineMesh(*layer, entities);
+        if (layer->m_bHeightLayer) layer->m_pFaceMesh = BuildFaceMesh(*layer, entities, budget);
+        else BuildLineMesh(*layer, entities, budget);
     }
 }
 
-void VZ_DXF_Document::BuildLineMesh(VZ_DXF_Layer& layer,
-                                    const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities) const {
+void VZ_DXF_Document::BuildLineMesh(VZ_DXF_Layer& layer, const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities,
+                                    size_t& budget) const {
     size_t segments = 0;
     for (const VZ_DXF_BaseDrawingEntity* entity : entities) {
         const VZ_DXF_DrawEntity_Insert* insert = AsInsert(*entity);
         segments = AddDXFCounts(segments, insert ? insert->CountLayerVertices(&layer) : entity->VGetVertexCount());
     }
-    if (segments == 0) return;
-    VZ_DXF_PointBuffer buffer(std::min(2 * segments, kMaxLayerPoints));
+    const size_t capacity = std::min({2 * segments, kMaxLayerPoints, budget / 2 * 2});
+    if (capacity == 0) return;
+    budget -= capacity;
+    VZ_DXF_PointBuffer buffer(capacity);
     const VZ_DXF_Placement origin;
     for (const VZ_DXF_BaseDrawingEntity* entity : entities) {
         if (buffer.IsFull()) break;
@@ -211,13 +214,15 @@ void VZ_DXF_Document::EmitFaceVertices(const VZ_DXF_Layer& layer,
 }
 
 std::unique_ptr<VZ_DXF_FaceMesh> VZ_DXF_Document::BuildFaceMesh(const VZ_DXF_Layer& layer) const {
-    return BuildFaceMesh(layer, CollectLayerEntities(layer));
+    size_t budget = kMaxLayerPoints;
+    return BuildFaceMesh(layer, CollectLayerEntities(layer), budget);
 }
 
 std::unique_ptr<VZ_DXF_FaceMesh> VZ_DXF_Document::BuildFaceMesh(
-    const VZ_DXF_Layer& layer, const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities) const {
-    const size_t count = CountFaceVertices(layer, entities);
+    const VZ_DXF_Layer& layer, const std::vector<const VZ_DXF_BaseDrawingEntity*>& entities, size_t& budget) const {
+    const size_t count = std::min(CountFaceVertices(layer, entities), budget / 3 * 3);
     if (count == 0) return nullptr;
+    budget -= count;
     VZ_DXF_PointBuffer buffer(count);
     EmitFaceVertices(layer, entities, buffer, m_fScale);
     auto mesh = std::make_unique<VZ_DXF_FaceMesh>();

@@ -90,6 +90,7 @@ void VZ_DXF_FaceMesh::Subdivide(int node, int level) {
 // Inner nodes pass their candidates down and keep nothing: only leaves answer queries.
 void VZ_DXF_FaceMesh::Distribute(int node, std::vector<DWORD>& candidates) {
     VZ_DXF_QuadNode& n = m_xNodes[static_cast<size_t>(node)];
+    if (candidates.empty()) return;
     if (n.IsLeaf()) {
         n.m_xTriangles = std::move(candidates);
         return;

@@ -273,3 +273,32 @@ TEST_F(DXFReaderTest, DeepNestingIsCappedAndWideNestingBounded) {
     EXPECT_EQ(document->m_xBlocks[9]->CountLineVertices(), 0u);
     EXPECT_LE(layer->m_xLineMesh.size(), VZ_DXF_Document::kMaxLayerPoints);
 }
+
+TEST_F(DXFReaderTest, GeometryOfAllLayersIsBounded) {
+    // A block whose nesting multiplies a few lines into millions of segments, placed on forty
+    // layers at once: each layer is capped, and all of them together.
+    const int layers = 40;
+    std::string text = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" + std::to_string(layers) + "\n";
+    for (int i = 0; i < layers; ++i) text += "0\nLAYER\n2\nL" + std::to_string(i) + "\n";
+    text += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n";
+    for (int i = 0; i < 16; ++i) text += "0\nLINE\n8\nL0\n11\n1\n";
+    text += "0\nENDBLK\n";
+    for (int level = 1; level <= 7; ++level) {
+        text += "0\nBLOCK\n2\nB" + std::to_string(level) + "\n";
+        for (int i = 0; i < 8; ++i) text += "0\nINSERT\n8\nL0\n2\nB" + std::to_string(level - 1) + "\n";
+        text += "0\nENDBLK\n";
+    }
+    text += "0\nBLOCK\n2\nTOP\n";
+    for (int i = 0; i < layers; ++i) text += "0\nINSERT\n8\nL" + std::to_string(i) + "\n2\nB7\n";
+    text += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nTOP\n0\nENDSEC\n0\nEOF\n";
+    auto document = Import(text);
+    size_t total = 0;
+    for (int i = 0; i < document->GetLayerCount(); ++i) {
+        const size_t points = document->GetLayer(i)->m_xLineMesh.size();
+        EXPECT_LE(points, VZ_DXF_Document::kMaxLayerPoints);
+        EXPECT_EQ(points % 2, 0u);
+        total += points;
+    }
+    EXPECT_EQ(document->GetLayer(0)->m_xLineMesh.size(), VZ_DXF_Document::kMaxLayerPoints);
+    EXPECT_EQ(total, VZ_DXF_Document::kMaxDrawingPoints);
+}

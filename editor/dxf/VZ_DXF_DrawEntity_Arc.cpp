@@ -33,15 +33,7 @@ void VZ_DXF_DrawEntity_Arc::VEmitSecondVertices(VZ_DXF_PointBuffer* buffer, cons
     if (!buffer) return;
     float start, end;
     GetSweep(start, end);
-    const float step = (end - start) / kSegments;
-    const float c = Cosine(step), s = Sine(step);
-    float ox = m_fRadius * Cosine(start), oy = m_fRadius * Sine(start);
-    for (int i = 0; i <= kSegments; ++i) {
-        buffer->Append(PlaceRuleA({m_vCentre.x + ox, m_vCentre.y + oy, m_vCentre.z}, placement));
-        const float nx = ox * c - oy * s;
-        oy = ox * s + oy * c;
-        ox = nx;
-    }
+    EmitDXFArcPoints(*this, *buffer, placement, m_vCentre, m_fRadius, start, (end - start) / kSegments, kSegments);
 }
 
 void VZ_DXF_DrawEntity_Arc::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader&) {
@@ -52,6 +44,19 @@ void VZ_DXF_DrawEntity_Arc::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupRe
     case 50: m_fStartAngle = DXFToFloat(group.m_szValue); break;
     case 51: m_fEndAngle = DXFToFloat(group.m_szValue); break;
     default: break;
+    }
+}
+
+void EmitDXFArcPoints(const VZ_DXF_BaseDrawingEntity& entity, VZ_DXF_PointBuffer& buffer,
+                      const VZ_DXF_Placement& placement, const VZ_Vector3& centre, float radius, float start,
+                      float step, int count) {
+    const float c = Cosine(step), s = Sine(step);
+    float ox = radius * Cosine(start), oy = radius * Sine(start);
+    for (int i = 0; i <= count && !buffer.IsFull(); ++i) {
+        buffer.Append(entity.PlaceRuleA({centre.x + ox, centre.y + oy, centre.z}, placement));
+        const float nx = ox * c - oy * s;
+        oy = ox * s + oy * c;
+        ox = nx;
     }
 }
 

@@ -33,8 +33,12 @@ public:
     int m_iCounterClockwise = 0;  // hatch edges only
 };
 
-// Emits the points centre + (r cos a, r sin a) for the sweep of count steps from start by step:
-// count segments (the second end of each turned from the first by the step) or count + 1 points.
+// The sweep of count steps from start by step about the centre, placed by rule A: count
+// segments (the second end of each turned from the first by the step), or count + 1 points
+// (from the offset (r, 0) turned by start, each next one turned by the step).
+void EmitDXFArcPoints(const VZ_DXF_BaseDrawingEntity& entity, VZ_DXF_PointBuffer& buffer,
+                      const VZ_DXF_Placement& placement, const VZ_Vector3& centre, float radius, float start,
+                      float step, int count);
 void EmitDXFArcSegments(const VZ_DXF_BaseDrawingEntity& entity, VZ_DXF_PointBuffer& buffer,
                         const VZ_DXF_Placement& placement, const VZ_Vector3& centre, float radius, float start,
                         float step, int count);

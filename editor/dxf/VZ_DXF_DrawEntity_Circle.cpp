@@ -3,7 +3,6 @@
 #include "editor/dxf/VZ_DXF_DrawEntity_Arc.h"
 #include "editor/dxf/VZ_DXF_Group.h"
 #include "editor/dxf/VZ_DXF_PointBuffer.h"
-#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 
@@ -14,15 +13,7 @@ void VZ_DXF_DrawEntity_Circle::VEmitLineVertices(VZ_DXF_PointBuffer& buffer,
 
 void VZ_DXF_DrawEntity_Circle::VEmitSecondVertices(VZ_DXF_PointBuffer* buffer,
                                                    const VZ_DXF_Placement& placement) const {
-    if (!buffer) return;
-    const float c = Cosine(kStep), s = Sine(kStep);
-    float ox = m_fRadius, oy = 0.0f;
-    for (int i = 0; i <= kSegments; ++i) {
-        buffer->Append(PlaceRuleA({m_vCentre.x + ox, m_vCentre.y + oy, m_vCentre.z}, placement));
-        const float nx = ox * c - oy * s;
-        oy = ox * s + oy * c;
-        ox = nx;
-    }
+    if (buffer) EmitDXFArcPoints(*this, *buffer, placement, m_vCentre, m_fRadius, 0.0f, kStep, kSegments);
 }
 
 void VZ_DXF_DrawEntity_Circle::VReadGroup(const VZ_DXF_Group& group, VZ_DXF_GroupReader&) {

@@ -34,12 +34,16 @@ void VZ_DXF_DrawEntity_Insert::VEmitFaceTriangles(VZ_DXF_PointBuffer& buffer, co
     if (m_pBlock) m_pBlock->EmitFaceTriangles(buffer, GetPlacement(), drawingScale);
 }
 
-size_t VZ_DXF_DrawEntity_Insert::CountLayerVertices(const VZ_DXF_Layer* layer) const {
-    size_t count = 0;
+size_t VZ_DXF_DrawEntity_Insert::SumOnLayer(const VZ_DXF_Layer* layer, CountFunction count) const {
+    size_t sum = 0;
     if (!m_pBlock) return 0;
     for (const auto& entity : m_pBlock->m_xEntities)
-        if (entity->m_pLayer == layer) count = AddDXFCounts(count, entity->VGetVertexCount());
-    return count;
+        if (entity->m_pLayer == layer) sum = AddDXFCounts(sum, ((*entity).*count)());
+    return sum;
+}
+
+size_t VZ_DXF_DrawEntity_Insert::CountLayerVertices(const VZ_DXF_Layer* layer) const {
+    return SumOnLayer(layer, &VZ_DXF_BaseDrawingEntity::VGetVertexCount);
 }
 
 void VZ_DXF_DrawEntity_Insert::EmitLayerLineVertices(VZ_DXF_PointBuffer& buffer, const VZ_DXF_Layer* layer) const {
@@ -52,11 +56,7 @@ void VZ_DXF_DrawEntity_Insert::EmitLayerLineVertices(VZ_DXF_PointBuffer& buffer,
 }
 
 size_t VZ_DXF_DrawEntity_Insert::CountLayerFaceTriangles(const VZ_DXF_Layer* layer) const {
-    size_t count = 0;
-    if (!m_pBlock) return 0;
-    for (const auto& entity : m_pBlock->m_xEntities)
-        if (entity->m_pLayer == layer) count = AddDXFCounts(count, entity->VGetFaceTriangleCount());
-    return count;
+    return SumOnLayer(layer, &VZ_DXF_BaseDrawingEntity::VGetFaceTriangleCount);
 }
 
 void VZ_DXF_DrawEntity_Insert::EmitLayerFaceTriangles(VZ_DXF_PointBuffer& buffer, float drawingScale,

@@ -53,6 +53,11 @@ public:
     int m_iRows = 1;                     // 71
     float m_fColumnSpacing = 0.0f;       // 44
     float m_fRowSpacing = 0.0f;          // 45
+
+private:
+    using CountFunction = size_t (VZ_DXF_BaseDrawingEntity::*)() const;
+    // The sum of a count over the block's entities on the layer.
+    size_t SumOnLayer(const VZ_DXF_Layer* layer, CountFunction count) const;
 };
 
 }  // namespace VZR

@@ -302,3 +302,14 @@ TEST_F(DXFReaderTest, GeometryOfAllLayersIsBounded) {
     EXPECT_EQ(document->GetLayer(0)->m_xLineMesh.size(), VZ_DXF_Document::kMaxLayerPoints);
     EXPECT_EQ(total, VZ_DXF_Document::kMaxDrawingPoints);
 }
+
+TEST_F(DXFReaderTest, CurrentDrawingIsReplacedAndFreed) {
+    SetCurrentDXFDocument(Import(TwoLines(false)));
+    ASSERT_NE(GetCurrentDXFDocument(), nullptr);
+    EXPECT_EQ(GetCurrentDXFDocument()->m_xEntities.size(), 2u);
+    SetCurrentDXFDocument(std::make_unique<VZ_DXF_Document>());
+    EXPECT_TRUE(GetCurrentDXFDocument()->m_xEntities.empty());
+    FreeDXFDocument();
+    EXPECT_EQ(GetCurrentDXFDocument(), nullptr);
+    FreeDXFDocument();  // without a drawing: nothing
+}

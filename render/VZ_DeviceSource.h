@@ -40,6 +40,7 @@ public:
     D3DFORMAT GetAdapterFormat() override;
     D3DMULTISAMPLE_TYPE GetMultiSampleType() override;
     bool IsWindowed() override;
+    bool GetWindowScreenRect(RECT* rect) override;
 };
 
 }  // namespace VZR

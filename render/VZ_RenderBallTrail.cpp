@@ -4,6 +4,7 @@
 
 #include "foundation/VZ_GameOptions.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingState.h"
 
 namespace VZR {
 
@@ -223,12 +224,7 @@ void VZ_RenderBallTrail::Render()
     VZ_Rendering::SetWorldIdentity();
     VZ_Rendering::SetAlphaRef(0);
     VZ_Rendering::SetTexture(0, nullptr);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetDiffuseStageStates();
     VZ_Rendering::SetBlendMode(1);
     const DWORD savedCull = VZ_Rendering::SetCullMode(D3DCULL_CCW);
 
@@ -264,10 +260,7 @@ void VZ_RenderBallTrail::Render()
     }
 
     VZ_Rendering::SetBlendMode(0);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    SetQuadStageStates();
     VZ_Rendering::SetCullMode(savedCull);
 }
 

@@ -68,12 +68,7 @@ void FlushLines()
     SetAlphaRef(0);
     SetZWrite(FALSE);
     const DWORD savedZFunc = SetZFunc(D3DCMP_ALWAYS);
-    SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
-    SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetDiffuseStageStates();
 
     q.uWritePosition = 0;
     LineVertex* write = nullptr;
@@ -102,12 +97,7 @@ void FlushLines()
         DrawPrims(D3DPT_LINELIST, q.uWritePosition, inBatch);
     }
 
-    SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    SetQuadStageStates();
     SetBlendMode(0);
     SetZWrite(TRUE);
     SetZFunc(savedZFunc);

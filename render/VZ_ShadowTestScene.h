@@ -1,7 +1,7 @@
 // Test support (built into the test binary only): a small sunny scene for shadow frames. A
-// ground slab receives; the built-in sphere and cube, a post, a low wall and a slab on legs
-// cast through a two-slice shadow-map manager; everything is drawn through the objects effect
-// (g_xObjectsEffect) from the scene camera. Main thread.
+// ground slab receives; the built-in sphere and cube, a post, a low wall, a slab on a leg and a
+// 2D sign board (cut out by its alpha) cast through a two-slice shadow-map manager; everything
+// is drawn through the objects effect (g_xObjectsEffect) from the scene camera. Main thread.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,9 @@
 
 namespace VZR {
 class VZ_Entity;
+class VZ_Obj2D;
 class VZ_ShadowMapManager;
+class VZ_TextureManager;
 }
 
 namespace VZR::RenderTest {
@@ -48,6 +50,8 @@ public:
 private:
     std::vector<std::unique_ptr<Object>> m_axObjects;
     std::unique_ptr<VZ_ShadowMapManager> m_pxManager;
+    std::unique_ptr<VZ_TextureManager> m_pxTextures;
+    std::unique_ptr<VZ_Obj2D> m_pxSign;
     std::vector<Probe> m_axProbes;
     UINT m_uWidth = 0, m_uHeight = 0;
 };

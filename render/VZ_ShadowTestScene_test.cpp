@@ -4,7 +4,10 @@
 
 #include "foundation/VZ_Entity.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/VZ_Obj2D.h"
 #include "render/VZ_ObjectsEffect.h"
+#include "render/VZ_Render2DObjects.h"
+#include "render/VZ_TextureManager.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
@@ -57,6 +60,38 @@ IDirect3DTexture9* GrassTexture(IDirect3DDevice9* device)
                 const DWORD r = static_cast<DWORD>(255.0f * g * 0.42f), gg = static_cast<DWORD>(255.0f * g),
                             b = static_cast<DWORD>(255.0f * g * 0.28f);
                 row[x] = 0xFF000000u | r << 16 | gg << 8 | b;
+            }
+        }
+        texture->UnlockRect(0);
+    }
+    return texture;
+}
+
+// A sign board: a cream panel with a dark border and a red flag on it, on a post, the rest
+// cut away by alpha.
+IDirect3DTexture9* SignTexture(IDirect3DDevice9* device)
+{
+    constexpr UINT kSize = 64;
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr)))
+        return nullptr;
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
+        for (UINT y = 0; y < kSize; ++y) {
+            DWORD* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = 0; x < kSize; ++x) {
+                DWORD colour = 0x00000000u;
+                const bool board = y < 36 && x >= 4 && x < 60;
+                const bool post = y >= 36 && x >= 29 && x < 35;
+                if (board) {
+                    const bool border = y < 3 || y >= 33 || x < 7 || x >= 57;
+                    const bool flag = x >= 24 && x < 42 && y >= 9 && y < 20 && (x - 24) < (20 - static_cast<int>(y)) * 2;
+                    const bool pole = x >= 22 && x < 24 && y >= 8 && y < 30;
+                    colour = border ? 0xFF2E3A28u : (flag ? 0xFFD02A20u : (pole ? 0xFF303030u : 0xFFEDE6CCu));
+                } else if (post) {
+                    colour = 0xFF6B4A2Eu;
+                }
+                row[x] = colour;
             }
         }
         texture->UnlockRect(0);
@@ -146,6 +181,17 @@ bool ShadowTestScene::SetUp(IDirect3DDevice9* device, UINT width, UINT height)
     m_axProbes.erase(m_axProbes.begin() + 3);
     m_axProbes.pop_back();
 
+    // The sign: a 2D object turned to the camera, its shadow turned to the sun.
+    g_xRender2DObjects.RestoreDeviceObjects();
+    m_pxTextures = std::make_unique<VZ_TextureManager>();
+    VZ_Obj2D::SetTextureManager(m_pxTextures.get());
+    m_pxSign = std::make_unique<VZ_Obj2D>(nullptr, VZ_Vector3(-4.5f, 0.0f, 0.5f),
+                                          m_pxTextures->AddExisting(SignTexture(device)));
+    m_pxSign->SetScale(VZ_Vector3(2.4f, 2.4f, 1.0f));
+    const float boardHeight = 2.4f * (1.0f - 18.0f / 64.0f);  // the middle of the board
+    const float t = boardHeight / kToSun.y;
+    m_axProbes.push_back({"sign", {-4.5f - kToSun.x * t, 0.0f, 0.5f - kToSun.z * t}, {-4.5f + 1.5f, 0.0f, 0.5f - 1.8f}});
+
     m_pxManager = std::make_unique<VZ_ShadowMapManager>(std::vector<float>{0.1f, 12.0f, 40.0f}, 1, 18);
     return m_pxManager->GetSliceCount() == 2;
 }
@@ -153,6 +199,11 @@ bool ShadowTestScene::SetUp(IDirect3DDevice9* device, UINT width, UINT height)
 void ShadowTestScene::TearDown()
 {
     m_pxManager.reset();
+    m_pxSign.reset();
+    VZ_Obj2D::SetTextureManager(nullptr);
+    if (m_pxTextures != nullptr) m_pxTextures->ReleaseAll();
+    m_pxTextures.reset();
+    g_xRender2DObjects.InvalidateDeviceObjects();
     m_axObjects.clear();
     m_axProbes.clear();
     g_xObjectsEffect.Release();
@@ -169,6 +220,7 @@ std::vector<VZ_Entity*> ShadowTestScene::Casters() const
     std::vector<VZ_Entity*> casters;
     for (const auto& object : m_axObjects)
         if (object->caster) casters.push_back(object.get());
+    if (m_pxSign != nullptr) casters.push_back(m_pxSign.get());
     return casters;
 }
 
@@ -206,6 +258,10 @@ bool ShadowTestScene::RenderFrame(IDirect3DDevice9* device)
         if (!technique.Begin(0)) return false;
         if (object->sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
         technique.End();
+    }
+    if (m_pxSign != nullptr) {
+        m_pxSign->Draw();
+        g_xRender2DObjects.Render();
     }
     device->EndScene();
     return true;

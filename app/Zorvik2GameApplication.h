@@ -130,6 +130,19 @@ public:
     void SetDrawDistance(float metres);
     float GetReflectionDrawDistance() const { return m_fReflectionDrawDistance; }
 
+    // Movie recording for the replays and fly-bys: size kind 0 the window, 1 half, 2 a
+    // quarter (at most 1920 x 1080, even sides); rate kind 0 24, 1 25, 3 60, else 30 frames a
+    // second; quality kind 0 lowest, 1 middle, else best. An existing file is not replaced: the
+    // first free "name_NN.WMV" beside it is taken. The game clock runs in fixed movie steps.
+    void StartMovieRecording(int sizeKind, int rateKind, int qualityKind, const WCHAR* filePath);
+    INT64 GetRecordingStart() const { return m_iRecordingStart; }
+    static void ComputeMovieSize(int windowWidth, int windowHeight, int sizeKind, int& width, int& height);
+    static float MovieFrameRate(int rateKind);
+    static float MovieQuality(int qualityKind);
+    // The path, or when its file exists the first free numbered name beside it; false when
+    // none is free.
+    static bool FindFreeMoviePath(WCHAR* path);
+
     static bool IsCtrlDown();
     // The key (DirectInput code) is up now and was down in the previous frame.
     static bool WasKeyReleased(int code);
@@ -175,6 +188,7 @@ public:
     void ResetMouseCursor() override;
     void RestorePointSprites() override;
     void RestoreMovieRecorder() override;
+    void WaitForMovieFrame() override;
     void RestoreParticleSystems() override;
     void RestoreFonts() override;
     void RestoreGrass() override;
@@ -207,6 +221,13 @@ private:
     bool StepFontTable();
     bool StepDeveloperSplash();
     bool StepMovieRecorder();
+    void TakeScreenshotOnKey();
+    void InvalidateRender2DObjects();
+    void RestoreRender2DObjects();
+    void InvalidatePostProcessing();
+    void RestorePostProcessing();
+    void InvalidateBallTrail();
+    void RestoreBallTrail();
     bool StepFirstPool();
     bool StepPointSprites();
     bool StepEntityCallbacks();
@@ -284,6 +305,7 @@ private:
     bool m_bDebugOverlay = false;
     bool m_bInputSeen = false;
     bool m_bCursorShown = false;
+    INT64 m_iRecordingStart = 0;
     INT64 m_iRenderStamp = 0;
     float m_fRenderInterval = 0.0f;
     float m_fDrawDistance = 1000.0f;

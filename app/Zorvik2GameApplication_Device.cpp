@@ -5,6 +5,10 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
+#include "render/VZ_MovieRecorder.h"
+#include "render/VZ_PostProcessing.h"
+#include "render/VZ_Render2DObjects.h"
+#include "render/VZ_RenderBallTrail.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformRegistry.h"
 #include "foundation/VZ_Language.h"
@@ -118,7 +122,7 @@ void Zorvik2GameApplication::RunDeviceOwners(const DeviceOwner* owners, size_t c
 void Zorvik2GameApplication::InvalidateDeviceObjects()
 {
     static constexpr DeviceOwner kOwners[] = {
-        {u"2D render objects", nullptr},
+        {u"2D render objects", &Zorvik2GameApplication::InvalidateRender2DObjects},
         {u"HUD", nullptr},
         {u"interactive lines", nullptr},
         {u"tree engine", nullptr},
@@ -126,8 +130,8 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
         {u"terrain texture", nullptr},
         {u"shadow maps", nullptr},
         {u"triangle-mesh renderer", nullptr},
-        {u"post-processing render targets", nullptr},
-        {u"ball trail", nullptr},
+        {u"post-processing render targets", &Zorvik2GameApplication::InvalidatePostProcessing},
+        {u"ball trail", &Zorvik2GameApplication::InvalidateBallTrail},
     };
     RunDeviceOwners(kOwners, std::size(kOwners));
 }
@@ -135,7 +139,7 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
 void Zorvik2GameApplication::RestoreDeviceObjects()
 {
     static constexpr DeviceOwner kOwners[] = {
-        {u"2D render objects", nullptr},
+        {u"2D render objects", &Zorvik2GameApplication::RestoreRender2DObjects},
         {u"tree engine", nullptr},
         {u"height layer", nullptr},
         {u"terrain texture", nullptr},
@@ -143,8 +147,8 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
         {u"triangle-mesh renderer", nullptr},
         {u"HUD", nullptr},
         {u"interactive lines", nullptr},
-        {u"post-processing render targets", nullptr},
-        {u"ball trail", nullptr},
+        {u"post-processing render targets", &Zorvik2GameApplication::RestorePostProcessing},
+        {u"ball trail", &Zorvik2GameApplication::RestoreBallTrail},
     };
     RunDeviceOwners(kOwners, std::size(kOwners));
 }
@@ -160,7 +164,11 @@ void Zorvik2GameApplication::RebuildFonts()
 // --- VZ_RenderingClient ------------------------------------------------------------------------
 
 void Zorvik2GameApplication::InvalidatePointSprites() { TraceOwner(u"point sprites", false); }
-void Zorvik2GameApplication::InvalidateMovieRecorder() { TraceOwner(u"movie recorder", false); }
+void Zorvik2GameApplication::InvalidateMovieRecorder()
+{
+    g_xMovieRecorder.InvalidateDeviceObjects();
+    TraceOwner(u"movie recorder", true);
+}
 void Zorvik2GameApplication::InvalidateParticleSystems() { TraceOwner(u"particle systems", false); }
 // The game draws all text from the glyph fonts (the second, D3DX, text path is off): the
 // fonts hold no device objects that a loss would take.
@@ -176,7 +184,22 @@ void Zorvik2GameApplication::InvalidateApplication()
 void Zorvik2GameApplication::RebuildFontGlyphs() { RebuildFonts(); }
 void Zorvik2GameApplication::ResetMouseCursor() { TraceOwner(u"mouse cursor", false); }
 void Zorvik2GameApplication::RestorePointSprites() { TraceOwner(u"point sprites", false); }
-void Zorvik2GameApplication::RestoreMovieRecorder() { TraceOwner(u"movie recorder", false); }
+void Zorvik2GameApplication::RestoreMovieRecorder()
+{
+    g_xMovieRecorder.RestoreDeviceObjects();
+    TraceOwner(u"movie recorder", true);
+}
+
+void Zorvik2GameApplication::WaitForMovieFrame() { g_xMovieRecorder.WaitForNextFrame(); }
+
+// The frame-end capture services' device objects (each does nothing while its round part is
+// not initialised).
+void Zorvik2GameApplication::InvalidateRender2DObjects() { g_xRender2DObjects.InvalidateDeviceObjects(); }
+void Zorvik2GameApplication::RestoreRender2DObjects() { g_xRender2DObjects.RestoreDeviceObjects(); }
+void Zorvik2GameApplication::InvalidatePostProcessing() { g_xPostProcessing.InvalidateDeviceObjects(); }
+void Zorvik2GameApplication::RestorePostProcessing() { g_xPostProcessing.RestoreDeviceObjects(); }
+void Zorvik2GameApplication::InvalidateBallTrail() { g_xRenderBallTrail.InvalidateDeviceObjects(); }
+void Zorvik2GameApplication::RestoreBallTrail() { g_xRenderBallTrail.RestoreDeviceObjects(); }
 void Zorvik2GameApplication::RestoreParticleSystems() { TraceOwner(u"particle systems", false); }
 void Zorvik2GameApplication::RestoreFonts() { TraceOwner(u"fonts", true); }
 void Zorvik2GameApplication::RestoreGrass() { TraceOwner(u"grass", false); }

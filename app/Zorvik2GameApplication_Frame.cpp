@@ -23,6 +23,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingCapture.h"
 #include "render/VZ_RenderingText.h"
 
 namespace VZR {
@@ -40,8 +41,9 @@ constexpr int kOverlayTextLayer = 1;
 void Zorvik2GameApplication::VUpdate(double, float)
 {
     VZ_GameClock::Tick();
-    // Bound actions 2 (screenshot) and 3 (screenshot without the interface) are taken here once
-    // the screen capture exists.
+    // Bound action 2 saves a screenshot; action 3 (without the interface) joins here with the
+    // round's clean-screenshot render.
+    TakeScreenshotOnKey();
     if (IsCtrlDown() && WasKeyReleased(Platform::DIK_M)) m_bDebugOverlay = !m_bDebugOverlay;
     // Here the user interface's modal loop or a blocking dialog stops the frame (with the
     // user-interface manager).
@@ -63,14 +65,8 @@ void Zorvik2GameApplication::VRender()
 }
 
 // The end of a frame: the end-frame hook (the overlay), the queued 2D quads, the end of the
-// scene. The screen capture's frame grab takes this place, with the movie frames, once it
-// exists.
-void Zorvik2GameApplication::EndFrame()
-{
-    if (VZ_FrameHook hook = VZ_Rendering::GetGrabFrameHook()) hook();
-    VZ_Rendering::FlushQuads();
-    if (IDirect3DDevice9* device = VZ_Rendering::GetDevice()) device->EndScene();
-}
+// scene and, while a movie is recorded, the grab of the frame.
+void Zorvik2GameApplication::EndFrame() { VZ_Rendering::GrabMovieFrame(); }
 
 void Zorvik2GameApplication::SkipNextRender()
 {

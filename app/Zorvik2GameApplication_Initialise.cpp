@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
+#include "render/VZ_MovieRecorder.h"
+#include "render/VZ_Render2DObjects.h"
 
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
@@ -188,6 +190,7 @@ bool Zorvik2GameApplication::StepRendererAndTimer()
     VZ_Rendering::SetClient(this);
     if (VZ_Rendering::Initialise(nullptr) == 0) return FailStartup(u"The graphics device's capabilities could not be read.");
     m_bRendererReady = true;
+    g_xRender2DObjects.RestoreDeviceObjects();
     VZ_Rendering::SetClearColour(kClearColour);
     VZ_UniqueID::ClearNull();
     InitialiseRandom();
@@ -262,7 +265,7 @@ bool Zorvik2GameApplication::StepDeveloperSplash()
 // 17.
 bool Zorvik2GameApplication::StepMovieRecorder()
 {
-    NotBuiltYet(u"movie recorder");
+    if (!g_xMovieRecorder.Initialise()) LogMessage(u"   Movie recorder failed to initialise\n");
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "render/VZ_MovieRecorder.h"
+#include "render/VZ_Render2DObjects.h"
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
@@ -20,10 +22,11 @@ void Zorvik2GameApplication::VShutdown()
 {
     // The presence thread stops here.
     if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
-    // The update-check thread and the movie recorder stop here.
+    // The update-check thread stops here.
+    g_xMovieRecorder.Shutdown();
     if (m_xStateMachine.GetTopState() != nullptr) m_xStateMachine.ExitTopState();
-    // Here go the interface's sprite texture; the grass, the 2D render objects' buffers and the
-    // DXF document; the course; the background and panorama models and the sky; the tree
+    g_xRender2DObjects.InvalidateDeviceObjects();
+    // Here go the interface's sprite texture; the grass and the DXF document; the course; the background and panorama models and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
     FreeObjectPools();
     // The shared device objects of interactive lines go here.

@@ -108,19 +108,19 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
 
     const std::vector<std::string> expected = {
         // Lost: the renderer's clients, then the application's owners.
-        "point sprites (not built yet)", "movie recorder (not built yet)", "particle systems (not built yet)",
-        "fonts", "grass (not built yet)", "application", "2D render objects (not built yet)",
+        "point sprites (not built yet)", "movie recorder", "particle systems (not built yet)",
+        "fonts", "grass (not built yet)", "application", "2D render objects",
         "HUD (not built yet)", "interactive lines (not built yet)", "tree engine (not built yet)",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
-        "triangle-mesh renderer (not built yet)", "post-processing render targets (not built yet)",
-        "ball trail (not built yet)",
+        "triangle-mesh renderer (not built yet)", "post-processing render targets",
+        "ball trail",
         // Reset.
         "font glyphs", "mouse cursor (not built yet)", "point sprites (not built yet)",
-        "movie recorder (not built yet)", "particle systems (not built yet)", "fonts",
-        "grass (not built yet)", "application", "2D render objects (not built yet)", "tree engine (not built yet)",
+        "movie recorder", "particle systems (not built yet)", "fonts",
+        "grass (not built yet)", "application", "2D render objects", "tree engine (not built yet)",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
         "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines (not built yet)",
-        "post-processing render targets (not built yet)", "ball trail (not built yet)", "font glyphs",
+        "post-processing render targets", "ball trail", "font glyphs",
         "course ambience (not built yet)", "weather sounds (not built yet)", "terrain texture update (not built yet)",
     };
     std::vector<std::string> got;

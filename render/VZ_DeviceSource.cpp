@@ -54,4 +54,10 @@ bool VZ_FrameworkDeviceSource::IsWindowed()
     return framework == nullptr || framework->IsWindowed();
 }
 
+bool VZ_FrameworkDeviceSource::GetWindowScreenRect(RECT* rect)
+{
+    VZFramework* framework = VZFramework::Current();
+    return framework != nullptr && rect != nullptr && framework->GetClientScreenRect(*rect);
+}
+
 }  // namespace VZR

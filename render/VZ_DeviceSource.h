@@ -25,6 +25,9 @@ public:
     virtual D3DFORMAT GetAdapterFormat() = 0;
     virtual D3DMULTISAMPLE_TYPE GetMultiSampleType() = 0;
     virtual bool IsWindowed() = 0;
+    // The window's client area in desktop pixels; false when it is not known (the whole
+    // desktop is then taken).
+    virtual bool GetWindowScreenRect(RECT* rect) { return false; }
 };
 
 class VZ_FrameworkDeviceSource final : public VZ_DeviceSource {
@@ -37,6 +40,7 @@ public:
     D3DFORMAT GetAdapterFormat() override;
     D3DMULTISAMPLE_TYPE GetMultiSampleType() override;
     bool IsWindowed() override;
+    bool GetWindowScreenRect(RECT* rect) override;
 };
 
 }  // namespace VZR

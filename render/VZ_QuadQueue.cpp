@@ -172,6 +172,17 @@ void SetQuadStageStates()
     SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
 }
 
+void SetDiffuseStageStates()
+{
+    using namespace VZ_Rendering;
+    SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
+    SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+}
+
 void EmptyQuadQueue()
 {
     VZ_QuadQueueState& q = Queue();

@@ -44,6 +44,12 @@ public:
     D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
     D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return multisample; }
     bool IsWindowed() override { return true; }
+    // The headless window lies at the desktop's origin.
+    bool GetWindowScreenRect(RECT* rect) override
+    {
+        *rect = {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+        return true;
+    }
 };
 
 // The back buffer's pixels, A8R8G8B8, rows top first.

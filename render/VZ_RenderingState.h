@@ -123,6 +123,9 @@ void EmptyQuadQueue();
 // The stage states quads draw with: stage 0 modulates texture by diffuse (colour and alpha),
 // stage 1 off.
 void SetQuadStageStates();
+// Stage 0 takes colour and alpha from the diffuse colour alone, stage 1 off (untextured lines
+// and trails).
+void SetDiffuseStageStates();
 void CreateQuadVertexBuffer(const WCHAR* caller);
 bool IsFloatCachedState(D3DRENDERSTATETYPE state);
 

@@ -5,6 +5,7 @@
 #include "foundation/VZ_Log.h"
 #include "render/RenderEffect.h"
 #include "render/VZ_RenderingClient.h"
+#include "render/VZ_RenderingLines.h"
 #include "render/VZ_RenderingState.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_StandardEffects.h"
@@ -284,6 +285,7 @@ void RestoreAllDeviceObjects()
 void ReleaseAll()
 {
     VZ_RenderingState& s = RenderingState();
+    EmptyLines();
     if (s.pxClient != nullptr) s.pxClient->EmptyLineQueue();
     g_xObjectsEffect.Release();
     g_xSkyEffect.Release();

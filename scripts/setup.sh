@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libopenal-dev libmpg123-dev lame
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -88,6 +88,16 @@ void VZFramework::GetClientSize(int& width, int& height) const
     if (m_window != nullptr) m_window->GetClientSize(width, height);
 }
 
+bool VZFramework::GetClientScreenRect(RECT& rect) const
+{
+    if (m_window == nullptr) return false;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (m_window->Sdl() != nullptr) SDL_GetWindowPosition(m_window->Sdl(), &x, &y);
+    m_window->GetClientSize(width, height);
+    rect = {x, y, x + width, y + height};
+    return true;
+}
+
 void VZFramework::ResizeWindow(int clientWidth, int clientHeight)
 {
     if (m_window == nullptr || clientWidth <= 0 || clientHeight <= 0) return;

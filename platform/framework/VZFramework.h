@@ -82,6 +82,8 @@ public:
     HWND GetHWND() const;
     bool IsHeadless() const;
     void GetClientSize(int& width, int& height) const;
+    // The client area in desktop pixels; false without a window (headless: at the origin).
+    bool GetClientScreenRect(RECT& rect) const;
     // The window's client size changed (as a user's drag would): a windowed device is reset
     // to the new size through the lost and reset callbacks.
     void ResizeWindow(int clientWidth, int clientHeight);

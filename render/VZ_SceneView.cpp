@@ -1,0 +1,60 @@
+#include "render/VZ_SceneView.h"
+
+#include <cmath>
+
+namespace VZR {
+
+namespace {
+
+struct SceneView {
+    VZ_SceneCamera xCamera;
+    VZ_Vector3 vLightDirection{0.0f, -1.0f, 0.0f};
+    float fCloudCover = 0.0f;
+    float fDetailViewDistance = 300.0f;
+};
+
+SceneView& View()
+{
+    static SceneView view;
+    return view;
+}
+
+}  // namespace
+
+VZ_SceneCamera::VZ_SceneCamera()
+{
+    D3DXMatrixIdentity(&xView);
+    D3DXMatrixPerspectiveFovLH(&xProjection, fFieldOfView, fAspectRatio, fNearPlane, fFarPlane);
+    D3DXMatrixMultiply(&xViewProjection, &xView, &xProjection);
+}
+
+VZ_SceneCamera VZ_SceneCamera::LookAt(const VZ_Vector3& eye, const VZ_Vector3& target, float fieldOfView,
+                                      float aspectRatio, float nearPlane, float farPlane)
+{
+    VZ_SceneCamera camera;
+    const D3DXVECTOR3 from(eye.x, eye.y, eye.z), to(target.x, target.y, target.z), up(0.0f, 1.0f, 0.0f);
+    D3DXMatrixLookAtLH(&camera.xView, &from, &to, &up);
+    D3DXMatrixPerspectiveFovLH(&camera.xProjection, fieldOfView, aspectRatio, nearPlane, farPlane);
+    D3DXMatrixMultiply(&camera.xViewProjection, &camera.xView, &camera.xProjection);
+    camera.vPosition = eye;
+    VZ_Vector3 forward = target - eye;
+    const float length = std::sqrt(forward.x * forward.x + forward.y * forward.y + forward.z * forward.z);
+    if (length > 0.0f) forward = VZ_Vector3(forward.x / length, forward.y / length, forward.z / length);
+    camera.vForward = forward;
+    camera.fFieldOfView = fieldOfView;
+    camera.fAspectRatio = aspectRatio;
+    camera.fNearPlane = nearPlane;
+    camera.fFarPlane = farPlane;
+    return camera;
+}
+
+const VZ_SceneCamera& GetSceneCamera() { return View().xCamera; }
+void SetSceneCamera(const VZ_SceneCamera& camera) { View().xCamera = camera; }
+const VZ_Vector3& GetSceneLightDirection() { return View().vLightDirection; }
+void SetSceneLightDirection(const VZ_Vector3& direction) { View().vLightDirection = direction; }
+float GetSceneCloudCover() { return View().fCloudCover; }
+void SetSceneCloudCover(float cover) { View().fCloudCover = cover; }
+float GetDetailViewDistance() { return View().fDetailViewDistance; }
+void SetDetailViewDistance(float metres) { View().fDetailViewDistance = metres; }
+
+}  // namespace VZR

@@ -94,12 +94,12 @@ VZ_MeshSource MakeBall()
 VZ_MeshSource MakeTee()
 {
     VZ_MeshSource mesh;
-    // From the point up the stem to the cup that holds the ball (5.4 cm).
-    Append(mesh,
-           Lathe({{0.0f, 0.0f}, {0.0012f, 0.004f}, {0.0024f, 0.012f}, {0.0026f, 0.040f}, {0.0062f, 0.050f},
-                  {0.0068f, 0.054f}, {0.0045f, 0.0535f}, {0.0f, 0.052f}},
-                 12, true),
-           0, UVRect{});
+    // From the point up the stem to the cup that holds the ball: a 5.4 cm peg, stored ten times
+    // its size (pegs draw it at a tenth).
+    std::vector<ProfilePoint> profile = {{0.0f, 0.0f},     {0.0012f, 0.004f}, {0.0024f, 0.012f}, {0.0026f, 0.040f},
+                                         {0.0062f, 0.050f}, {0.0068f, 0.054f}, {0.0045f, 0.0535f}, {0.0f, 0.052f}};
+    for (ProfilePoint& p : profile) p = {p.r * 10.0f, p.y * 10.0f};
+    Append(mesh, Lathe(profile, 12, true), 0, UVRect{});
     mesh.diffuse = {"Tee.PNG"};
     return mesh;
 }

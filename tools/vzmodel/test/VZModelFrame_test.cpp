@@ -154,6 +154,7 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
 
     VZ_RenderInstance peg;
     peg.xPosition = VZ_Vector3(head.x - 0.06f, -0.03f, head.z);
+    peg.xScale = VZ_Vector3(0.1f, 0.1f, 0.1f);
     tee->Render(peg);
     VZ_RenderInstance golfBall;
     golfBall.xPosition = VZ_Vector3(head.x - 0.06f, 0.024f + 0.02135f, head.z);

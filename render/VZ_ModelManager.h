@@ -70,6 +70,10 @@ public:
     VZ_Model* GetFromArchive(const WCHAR* archive, const WCHAR* name, DWORD flags);
     // A model from a file image in memory, without a reference added; null when refused.
     VZ_Model* LoadFromImage(const WCHAR* path, const WCHAR* displayName, const BYTE* image, size_t size, DWORD flags);
+    // Copies the model file into the open stream with every texture name (and a format-1
+    // sound name) the managers know made relative to its folder; false for a file of neither
+    // format or a malformed one (the stream then holds a partial copy).
+    bool CopyModelFile(const WCHAR* path, VZ_FileStream* stream);
 
     void AddSearchFolder(const WCHAR* path, DWORD value);
     static void GetBrowseMasks(std::vector<std::u16string>& list);

@@ -4,14 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_PellweaveFile.h"
+#include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelTestSupport.h"
 #include "render/VZ_ModelWriter.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_TextureManager.h"
 
 namespace VZR {
 namespace {
@@ -44,7 +51,7 @@ protected:
 
     std::u16string Save(const char* name, const std::vector<BYTE>& image)
     {
-        const std::u16string path = folder + u"\\" + Platform::ToUtf16(name);
+        const std::u16string path = folder + u"/" + Platform::ToUtf16(name);
         EXPECT_TRUE(VZ_ModelWriter::SaveFile(path.c_str(), image));
         return path;
     }
@@ -291,6 +298,55 @@ TEST_F(ModelManagerTest, ModelsFromAnArchiveAndTheHeldModel)
     EXPECT_EQ(held.GetFromArchive(archive.c_str(), u"NONE.VQ2", 0), nullptr);
     held.ReleaseAll();
     EXPECT_EQ(held.GetModelCount(), 0u);
+}
+
+}  // namespace
+}  // namespace VZR
+
+namespace VZR {
+namespace {
+
+TEST_F(ModelManagerTest, CopiesKeepEveryByteButTheTextureNames)
+{
+    // A texture the manager finds in a sub-folder of its textures folder.
+    const std::u16string textures = folder + u"/Textures";
+    std::filesystem::create_directories(Platform::ToUtf8(textures) + "/Grass");
+    IDirect3DTexture9* pixel = nullptr;
+    ASSERT_EQ(real->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pixel, nullptr), D3D_OK);
+    Platform::Test::Held<IDirect3DSurface9> surface;
+    pixel->GetSurfaceLevel(0, surface.Out());
+    ASSERT_EQ(D3DXSaveSurfaceToFileW((textures + u"/Grass/Blade.png").c_str(), D3DXIFF_PNG, surface.Get(), nullptr, nullptr), D3D_OK);
+    pixel->Release();
+    VZ_TextureManager texturesManager;
+    texturesManager.Initialise(textures.c_str());
+
+    VZ_MeshSource cube = ModelTest::Cube();
+    cube.diffuse = {"Blade.png", "Unknown.png"};
+    for (const auto& [name, image] : {std::pair{"COPY.VQ2", VZ_ModelWriter::WriteContainer(cube)},
+                                      std::pair{"COPY.VZO", VZ_ModelWriter::WriteObject1({&cube}, 0)}}) {
+        SCOPED_TRACE(name);
+        const std::u16string source = Save(name, image);
+        const std::u16string target = source + u".out";
+        VZ_FileStream out;
+        ASSERT_TRUE(out.OpenWrite(target.c_str()));
+        ASSERT_TRUE(manager.CopyModelFile(source.c_str(), &out));
+        ASSERT_TRUE(out.Close());
+        std::ifstream copied(Platform::ToUtf8(target), std::ios::binary);
+        const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), image.size());
+        // Only the first name changed, to the path below the textures folder.
+        size_t changed = 0, at = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] != image[i] && changed++ == 0) at = i;
+        EXPECT_GT(changed, 0u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + at)), "GRASS\\BLADE.PNG");
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin("Unknown.png"), std::end("Unknown.png") - 1), bytes.end());
+    }
+    VZ_FileStream out;
+    ASSERT_TRUE(out.OpenWrite((folder + u"\\none.out").c_str()));
+    EXPECT_FALSE(manager.CopyModelFile((folder + u"\\MISSING.VQ2").c_str(), &out));
+    out.Discard();
+    texturesManager.ReleaseAll();
 }
 
 }  // namespace

@@ -1,14 +1,44 @@
 // Reads fuzzed bytes as a model file image of either format through the model manager, then
 // draws nothing but touches every part a user of the model reads (meshes, batches, skin and
-// bones through a skinned hierarchy's skeleton and processor skinning, named points, clips).
+// bones through a skinned hierarchy's skeleton and processor skinning, named points, clips);
+// and copies the same bytes as a model file into another stream, as a course save does.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
 
 #include "render/VZ_Hierarchy.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 
 using namespace VZR;
+
+namespace {
+
+std::string Scratch(const char* what)
+{
+    return "/tmp/vz_fuzz_model_" + std::to_string(::getpid()) + what;
+}
+
+void CopyAsFile(VZ_ModelManager& manager, const uint8_t* data, size_t size)
+{
+    static const std::string input = Scratch(".in"), output = Scratch(".out");
+    std::FILE* file = std::fopen(input.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    VZ_FileStream out;
+    if (!out.OpenWrite(Platform::ToUtf16(output).c_str())) return;
+    manager.CopyModelFile(Platform::ToUtf16(input).c_str(), &out);
+    out.Discard();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     manager.ReleaseAll();
+    CopyAsFile(manager, data, size);
     return 0;
 }

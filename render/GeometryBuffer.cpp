@@ -22,6 +22,20 @@ DWORD TexSizeCode(int size)
     }
 }
 
+// Copies the block into the whole buffer through a checked lock.
+template <class Buffer>
+void Upload(Buffer* buffer, const BYTE* block, UINT size)
+{
+    if (buffer == nullptr) return;
+    void* data = nullptr;
+    const HRESULT locked = buffer->Lock(0, 0, &data, 0);
+    CheckDirectXResult(locked);
+    if (SUCCEEDED(locked) && data != nullptr) {
+        std::memcpy(data, block, size);
+        CheckDirectXResult(buffer->Unlock());
+    }
+}
+
 void ReleaseTextures(std::vector<VZ_Texture*>& textures)
 {
     for (VZ_Texture*& texture : textures)
@@ -189,15 +203,7 @@ void GeometryBuffer::FinishVertices()
                                                             u"GeometryBuffer::FinishVertices");
         m_uVertexBufferBytes = m_pxVertexBuffer != nullptr ? size : 0;
     }
-    if (m_pxVertexBuffer != nullptr) {
-        void* data = nullptr;
-        const HRESULT locked = m_pxVertexBuffer->Lock(0, 0, &data, 0);
-        CheckDirectXResult(locked);
-        if (SUCCEEDED(locked) && data != nullptr) {
-            std::memcpy(data, block.get(), size);
-            CheckDirectXResult(m_pxVertexBuffer->Unlock());
-        }
-    }
+    Upload(m_pxVertexBuffer, block.get(), size);
     m_afPositions.clear();
     m_afNormals.clear();
     m_adwColours.clear();
@@ -217,15 +223,7 @@ void GeometryBuffer::FinishIndices(int width)
                                                           D3DPOOL_MANAGED);
         m_uIndexBufferBytes = m_pxIndexBuffer != nullptr ? size : 0;
     }
-    if (m_pxIndexBuffer != nullptr) {
-        void* data = nullptr;
-        const HRESULT locked = m_pxIndexBuffer->Lock(0, 0, &data, 0);
-        CheckDirectXResult(locked);
-        if (SUCCEEDED(locked) && data != nullptr) {
-            std::memcpy(data, block.get(), size);
-            CheckDirectXResult(m_pxIndexBuffer->Unlock());
-        }
-    }
+    Upload(m_pxIndexBuffer, block.get(), size);
 }
 
 void GeometryBuffer::Reset()

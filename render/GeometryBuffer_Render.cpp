@@ -64,14 +64,24 @@ void GeometryBuffer::DrawTexturedBatches(VZ_RenderInstance& instance)
     }
 }
 
-void GeometryBuffer::Render(VZ_RenderInstance& instance)
+namespace {
+
+// Alpha test, blending and culling of a model draw (a mirrored or x-flipped instance culls the
+// other way).
+void SetInstanceStates(const VZ_RenderInstance& instance)
 {
     VZ_Rendering::SetAlphaTest(TRUE);
     VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
     VZ_Rendering::SetAlphaRef(instance.dwAlphaRef);
     VZ_Rendering::SetBlendMode(instance.iBlendPreset);
     VZ_Rendering::SetCullMode(instance.xScale.x < 0.0f || instance.iMirrored != 0 ? D3DCULL_CW : instance.dwCullMode);
+}
 
+}  // namespace
+
+void GeometryBuffer::Render(VZ_RenderInstance& instance)
+{
+    SetInstanceStates(instance);
     VZ_Matrix world;
     BuildWorldMatrix(instance, world);
     SetModelEffectParameters(instance, world, true);
@@ -95,11 +105,7 @@ void GeometryBuffer::Render(VZ_RenderInstance& instance)
 
 void GeometryBuffer::RenderWithTechnique(VZ_RenderInstance& instance, RenderEffectTechnique& technique)
 {
-    VZ_Rendering::SetAlphaTest(TRUE);
-    VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
-    VZ_Rendering::SetAlphaRef(instance.dwAlphaRef);
-    VZ_Rendering::SetBlendMode(instance.iBlendPreset);
-    VZ_Rendering::SetCullMode(instance.xScale.x < 0.0f || instance.iMirrored != 0 ? D3DCULL_CW : instance.dwCullMode);
+    SetInstanceStates(instance);
     VZ_Matrix world;
     BuildWorldMatrix(instance, world);
     SetModelEffectParameters(instance, world, false);

@@ -5,7 +5,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
+#include <unistd.h>
+
+#include "platform/VZPlatformText.h"
 #include "render/VZ_AnimationController.h"
 #include "render/VZ_ModelWriter.h"
 
@@ -223,6 +228,26 @@ TEST(AnimationController, QueuedClipFollowsWhereTheLastEnded)
     EXPECT_EQ(controller.GetQueueLength(), 0u);
     EXPECT_NEAR(controller.Current().vStartPosition.z, 1.0f, 1e-4f);
     EXPECT_FALSE(controller.IsFinished());
+}
+
+}  // namespace
+}  // namespace VZR
+
+namespace VZR {
+namespace {
+
+TEST(Animation, ClipFilesLoadFromDisk)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vz_clip_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::u16string path = Platform::ToUtf16((folder / "[VZR] STAND.VZA").string());
+    ASSERT_TRUE(VZ_ModelWriter::SaveFile(path.c_str(), VZ_ModelWriter::WriteAnimationBlock(Clip(5, 10, 0.1f, 0.0f))));
+    const VZ_Animation loaded(path.c_str(), 7);
+    EXPECT_EQ(loaded.GetFrameCount(), 5);
+    EXPECT_EQ(loaded.GetValue(), 7u);
+    const VZ_Animation missing(Platform::ToUtf16((folder / "NONE.VZA").string()).c_str(), 1);
+    EXPECT_EQ(missing.GetFrameCount(), 0);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

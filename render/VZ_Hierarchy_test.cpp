@@ -12,6 +12,7 @@
 #include "render/VZ_ModelTestSupport.h"
 #include "render/VZ_ModelWriter.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_ModelDrawing.h"
 
 namespace VZR {
 namespace {
@@ -114,6 +115,60 @@ TEST_F(HierarchyTest, CpuSkinningMovesTheVerticesWithTheirBones)
     hierarchy.UpdateBoneMatrices();
     EXPECT_NEAR(hand->vWorldPosition.y, 0.3f, 1e-5f);
     hierarchy.RemoveAttachment(hand);
+}
+
+}  // namespace
+}  // namespace VZR
+
+namespace VZR {
+namespace {
+
+int g_iCasterWorlds = 0;
+void CountCasterWorld(const VZ_Matrix&, int skinned)
+{
+    g_iCasterWorlds += skinned;
+}
+
+class HierarchyDrawTest : public RenderTest::RenderingFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpModule(true);
+        manager.Initialise(u"", nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        manager.ReleaseAll();
+        RenderTest::RenderingFixture::TearDown();
+    }
+    VZ_ModelManager manager;
+};
+
+TEST_F(HierarchyDrawTest, EveryBatchIsDrawnWhateverTheTextures)
+{
+    // Three material runs (0, 1, 0) and no textures at all: all three batches are drawn (the
+    // palette caster pass shares the batch loop of the main draw).
+    VZ_MeshSource mesh = ModelTest::SkinnedCube();
+    for (size_t f = 0; f < mesh.faces.size(); ++f) mesh.faces[f].wMaterial = f >= 4 && f < 8 ? 1 : 0;
+    const std::vector<BYTE> image = VZ_ModelWriter::WriteContainer(mesh);
+    VZ_Model* model = manager.LoadFromImage(u"C:\\RUNS.VQ2", nullptr, image.data(), image.size(), 0);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->m_apxMeshes[0]->GetBatches().size(), 3u);
+    VZ_Hierarchy hierarchy(nullptr, VZ_Vector3(0, 0, 0), model);
+    ASSERT_TRUE(hierarchy.IsHardware());
+    hierarchy.Update();
+    ModelDrawing::ShadowHooks hooks;
+    hooks.setCasterWorld = &CountCasterWorld;
+    ModelDrawing::SetShadowHooks(&hooks);
+    calls.clear();
+    EXPECT_EQ(hierarchy.RenderToShadowMap(), 1);  // the palette path draws in the next pass
+    hierarchy.RenderToShadowMapHierarchy();
+    ModelDrawing::SetShadowHooks(nullptr);
+    std::vector<DWORD> triangles;
+    for (const auto& call : calls)
+        if (call.kind == RenderTest::RecordedCall::DrawIndexed) triangles.push_back(call.d);
+    EXPECT_EQ(triangles, (std::vector<DWORD>{4, 4, 4}));
+    EXPECT_EQ(g_iCasterWorlds, 1);
 }
 
 }  // namespace

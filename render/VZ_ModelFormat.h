@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "VZTypes.h"
 #include "foundation/VZ_FileContainer.h"
@@ -96,6 +97,15 @@ struct VZ_Obj3SectionHead {
 constexpr size_t kNestedCountOffset = 12;
 constexpr size_t kNestedRecordsOffset = 16;
 constexpr size_t kAnimationBlockOffset = 12 + kNameSize * 2;
+
+// A record of the image at p, copied out (the image need not be aligned).
+template <class T>
+T ReadAt(const BYTE* p)
+{
+    T value;
+    std::memcpy(&value, p, sizeof(T));
+    return value;
+}
 
 static_assert(sizeof(VZ_Obj1FileHeader) == 276);
 static_assert(sizeof(VZ_Obj1MeshHeader) == 36 && offsetof(VZ_Obj1MeshHeader, dwGroupCount) == 16);

@@ -22,14 +22,6 @@ using namespace ModelFormat;
 
 namespace {
 
-template <class T>
-T ReadAt(const BYTE* p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof(T));
-    return value;
-}
-
 // The 260-byte name field with the texture's path relative to the textures folder when the
 // texture manager knows it; otherwise the name unchanged.
 void RelativeTextureName(const BYTE* field, char out[kNameSize])

@@ -18,14 +18,6 @@ using namespace ModelFormat;
 
 namespace {
 
-template <class T>
-T ReadAt(const BYTE* p)
-{
-    T value;
-    std::memcpy(&value, p, sizeof(T));
-    return value;
-}
-
 // Appends one vertex to the mesh's arrays (and a skinned vertex when the mesh is skinned).
 void AppendVertex(GeometryBuffer& mesh, const VZ_Vector3& position, const VZ_Vector3& normal, float u, float v)
 {

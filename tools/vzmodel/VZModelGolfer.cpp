@@ -143,10 +143,10 @@ VZ_MeshSource MakeGolfer()
     add(head, kFace, kHead);
     VZ_MeshSource crown = Lathe({{0.0f, 0.0f}, {0.1f, 0.0f}, {0.104f, 0.03f}, {0.09f, 0.075f}, {0.05f, 0.105f}, {0.0f, 0.112f}},
                                 18, true);
-    Transform(crown, Scaling(0.92f, 1.0f, 1.02f) * Translation({0.0f, 1.69f, -0.004f}));
+    Transform(crown, Scaling(0.92f, 1.0f, 1.02f) * Translation({0.0f, 1.7f, -0.004f}));
     add(crown, kCap, kHead);
     VZ_MeshSource visor = Sphere(0.1f, 4, 12);
-    Transform(visor, Scaling(0.75f, 0.1f, 0.75f) * Translation({0.0f, 1.695f, 0.075f}));
+    Transform(visor, Scaling(0.75f, 0.1f, 0.75f) * Translation({0.0f, 1.705f, 0.075f}));
     add(visor, kCap, kHead);
     // Arms: sleeves, forearms, hands (a glove on the left).
     for (int side : {-1, 1}) {

@@ -56,14 +56,14 @@ void PaintFace(Image& image)
         if (v > 0.68f - 0.28f * back) c = Mix(c, Shade(kHair, 0.85f + 0.3f * ValueNoise(x * 0.8f, y * 0.2f, 5)), 0.95f);
         // Eyes, brows, nose shade and mouth on the front.
         for (float eye : {-0.045f, 0.045f}) {
-            const float dx = (u - 0.25f - eye) * 6.0f, dy = (v - 0.6f) * 9.0f;
+            const float dx = (u - 0.25f - eye) * 6.0f, dy = (v - 0.53f) * 9.0f;
             if (dx * dx + dy * dy < 0.035f) c = {0.95f, 0.95f, 0.95f};
             if (dx * dx + dy * dy < 0.012f) c = {0.18f, 0.26f, 0.35f};
-            const float bx = (u - 0.25f - eye) * 5.0f, by = (v - 0.66f) * 18.0f;
+            const float bx = (u - 0.25f - eye) * 5.0f, by = (v - 0.585f) * 18.0f;
             if (bx * bx + by * by < 0.04f) c = Shade(kHair, 0.8f);
         }
-        if (du < 0.012f && v > 0.5f && v < 0.6f) c = Shade(c, 0.85f);
-        if (du < 0.035f && std::fabs(v - 0.44f) < 0.008f) c = {0.55f, 0.3f, 0.28f};
+        if (du < 0.012f && v > 0.44f && v < 0.52f) c = Shade(c, 0.85f);
+        if (du < 0.035f && std::fabs(v - 0.4f) < 0.008f) c = {0.55f, 0.3f, 0.28f};
         return c;
     });
 }

@@ -189,6 +189,21 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
     EXPECT_GT(channel(cloth, 16), channel(cloth, 8) + 60) << std::hex << cloth;
     const DWORD white = pixelAt(golfBall.xPosition + VZ_Vector3(0.0f, 0.01f, 0.0f));
     EXPECT_GT(channel(white, 8), 150) << std::hex << white;
+
+    // A close view of the head, shoulders and hands, saved as golfer_closeup.png.
+    const D3DXVECTOR3 nearEye(0.6f, 1.7f, 1.35f), nearAt(0.05f, 1.42f, 0.1f);
+    D3DXMatrixLookAtLH(&view, &nearEye, &nearAt, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.55f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    D3DXMatrixMultiply(&vp, &view, &projection);
+    std::memcpy(&viewProjection, &vp, sizeof(viewProjection));
+    SetSceneView(viewProjection, VZ_Vector3(nearEye.x, nearEye.y, nearEye.z));
+    real->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF8DB6E2, 1.0f, 0);
+    DrawGround(viewProjection);
+    golfer.Render(0);
+    driver->Render(club);
+    real->EndScene();
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"golfer_closeup.png", D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
 }
 
 }  // namespace

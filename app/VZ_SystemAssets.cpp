@@ -2,6 +2,8 @@
 
 #include "app/VZ_AppFolders.h"
 #include "foundation/VZ_SoundEffectTable.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 
@@ -17,6 +19,10 @@ constexpr const WCHAR* kTextureNames[VZ_SystemAssets::kTextureSlotCount] = {
     u"__sys__Putter_Spec.png", u"__sys__Blues.png",
 };
 
+constexpr const WCHAR* kModelNames[VZ_SystemAssets::kModelSlotCount] = {
+    u"BALL.VQ2", u"CAMERA.VQ2", u"MiniPin.VQ2", u"PIN.VQ2", u"UnitCup.VQ2", u"UnitCyl.VQ2", u"TEE.VZO",
+};
+
 constexpr DWORD kMarkerFlags = 18;
 
 }  // namespace
@@ -24,6 +30,11 @@ constexpr DWORD kMarkerFlags = 18;
 const WCHAR* VZ_SystemAssets::GetTextureName(TextureSlot slot)
 {
     return slot >= 0 && slot < kTextureSlotCount ? kTextureNames[slot] : nullptr;
+}
+
+const WCHAR* VZ_SystemAssets::GetModelName(ModelSlot slot)
+{
+    return slot >= 0 && slot < kModelSlotCount ? kModelNames[slot] : nullptr;
 }
 
 void VZ_SystemAssets::Load(const WCHAR* dataRoot)
@@ -36,6 +47,11 @@ void VZ_SystemAssets::Load(const WCHAR* dataRoot)
     }
     if (manager != nullptr && m_pxMarker == nullptr && JoinFolder(archive, dataRoot, u"UI.QXV"))
         m_pxMarker = manager->GetFromArchive(archive, u"Marker.png", kMarkerFlags);
+    VZ_ModelManager* models = TGlobal<VZ_ModelManager>::Get();
+    if (models != nullptr && JoinFolder(archive, dataRoot, u"Objs.QXV")) {
+        for (int slot = 0; slot < kModelSlotCount; ++slot)
+            if (m_apxModels[slot] == nullptr) m_apxModels[slot] = models->GetFromArchive(archive, kModelNames[slot], 0);
+    }
     if (!m_bSoundEffectsLoaded) {
         VZ_SoundEffectTable::LoadAll();
         m_bSoundEffectsLoaded = true;
@@ -49,6 +65,10 @@ void VZ_SystemAssets::Free()
     for (VZ_Texture*& texture : m_apxTextures)
         if (texture != nullptr) ReleaseTextureRef(texture);
     if (m_pxMarker != nullptr) ReleaseTextureRef(m_pxMarker);
+    for (VZ_Model*& model : m_apxModels) {
+        if (model != nullptr) model->ReleaseReference();
+        model = nullptr;
+    }
 }
 
 }  // namespace VZR

@@ -33,6 +33,7 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "foundation/VZ_SoundManager.h"
+#include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderingClient.h"
 #include "render/VZ_TextureManager.h"
 
@@ -282,6 +283,7 @@ private:
     BaseGameStateMachine m_xStateMachine;
     VZ_EntityRegistry m_xEntityRegistry{0};
     VZ_TextureManager m_xTextureManager;
+    VZ_ModelManager m_xModelManager;
     VZ_SoundManager m_xSoundManager;
     VZ_MusicPlayer m_xMusicPlayer;
     VZ_GolfTemplate m_xDefaultGolfTemplate;

@@ -297,7 +297,11 @@ bool Zorvik2GameApplication::StepEntityCallbacks()
 // 21.
 bool Zorvik2GameApplication::StepModels()
 {
-    NotBuiltYet(u"model manager (Objs.QXV, QMark.VQ2)");
+    WCHAR archive[MAX_PATH];
+    if (JoinFolder(archive, m_xFolders.m_szDataRoot, u"Objs.QXV"))
+        m_xModelManager.Initialise(m_xFolders.m_szSecondResourceBase, archive, u"QMark.VQ2");
+    m_xModelManager.AddSearchFolder(m_xFolders.m_szDataRoot, 0);
+    LogMessage(u"   Texture, Objects and Sound Managers initialised OK\n");
     return true;
 }
 
@@ -338,7 +342,7 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
 {
     NotBuiltYet(u"golfer animations");
     m_xSystemAssets.Load(m_xFolders.m_szDataRoot);
-    NotBuiltYet(u"system models and the current surface template");
+    NotBuiltYet(u"current surface template");
     return true;
 }
 

@@ -59,9 +59,10 @@ void Zorvik2GameApplication::VShutdown()
     m_bEntityCallbacksMade = false;
 }
 
-// The model manager is released here with its subsystem.
 void Zorvik2GameApplication::ReleaseManagers()
 {
+    // Models give their textures back before the texture manager lets them go.
+    m_xModelManager.ReleaseAll();
     if (m_bFontsReady) VZ_Rendering::ReleaseFonts();
     m_bFontsReady = false;
     if (m_bSoundReady) {

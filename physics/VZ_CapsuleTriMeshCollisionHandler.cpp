@@ -1,6 +1,6 @@
 #include "physics/VZ_CapsuleTriMeshCollisionHandler.h"
 
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriMeshShape.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/VZ_MathsTestSupport.h"
 #include "physics/VZ_BoxShape.h"
 #include "physics/VZ_CapsuleShape.h"
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_SphereShape.h"
 #include "physics/VZ_TriMeshShape.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "physics/VZ_CapsuleShape.h"
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_SphereShape.h"

@@ -1,6 +1,6 @@
 #include "physics/VZ_QuadTreeShape.h"
 
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_CollisionPatchSource.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "terrain/VZ_QTNode.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/VZ_Geometry.h"
 #include "physics/VZ_BodyFrame.h"
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_QuadTreeShape.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriMeshShape.h"

@@ -15,6 +15,8 @@
 namespace VZR
 {
 class VZ_GolfBall;
+class VZ_Model;
+struct VZ_RenderInstance;
 
 class VZ_Tee : public VZ_RigidBody
 {
@@ -31,14 +33,29 @@ class VZ_Tee : public VZ_RigidBody
 
     // Entity position and box from the body's drawn state.
     void Update() override;
+    // The tee model, when this peg's ball is the current golfer's.
+    void Render(DWORD dwFlags) override;
+    void RenderCulled(RenderEffectTechnique* pxTechnique, DWORD dwFlags) override;
     // Upright at the position, at rest, out of the world.
     virtual void PlaceAt(const VZ_Vector3& vPositionMetres);
     // Sends the placed peg off with the ball's velocity (m/s) and into the world.
     virtual void Knock(const VZ_Vector3& vBallVelocity);
 
     VZ_GolfBall* GetBall() const { return m_pxBall; }
+    VZ_Model* GetModel() const { return m_pxModel; }
+
+    // Whether a ball is the current golfer's; null: no round, no peg drawn.
+    typedef bool (*CurrentBallTest)(const VZ_GolfBall* pxBall);
+    static void SetCurrentBallTest(CurrentBallTest pfnTest);
+
+    static constexpr float kDrawScale = 0.1f;
 
   private:
+    bool IsDrawn() const;
+    void BuildInstance(VZ_RenderInstance& xInstance) const;
+
     VZ_GolfBall* m_pxBall; // the ball that owns the peg
+    VZ_Model* m_pxModel = nullptr; // shared, one reference held
+    RenderEffectTechnique* m_pxTechnique = nullptr; // the model's technique, for the culled pass
 };
 } // namespace VZR

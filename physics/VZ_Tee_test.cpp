@@ -3,8 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
+#include <unistd.h>
+
+#include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_PellweaveFile.h"
 #include "foundation/VZ_Random.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_ModelTestSupport.h"
+#include "render/VZ_ModelWriter.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 
 namespace VZR
@@ -101,6 +112,63 @@ TEST_F(TeeTest, KnockedPegTumblesOntoTheGroundAndSettles)
     xTee.Update();
     EXPECT_EQ(xTee.GetPosition(), xTee.GetRenderPositionMetres());
     EXPECT_LE(xTee.GetOwnBounds().m_vMin.y, xTee.GetPosition().y);
+}
+} // namespace
+} // namespace VZR
+
+namespace VZR
+{
+namespace
+{
+int g_iBallQueries = 0;
+bool IsCurrentBall(const VZ_GolfBall* pxBall)
+{
+    ++g_iBallQueries;
+    return pxBall == nullptr;
+}
+
+TEST(TeeModel, EveryPegHoldsTheSharedTeeModel)
+{
+    // An objects archive with a tee model in a data root of its own.
+    const std::filesystem::path xRoot = std::filesystem::temp_directory_path() / ("vz_tee_model_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(xRoot);
+    const std::u16string sRoot = Platform::ToUtf16(xRoot.string());
+    const std::u16string sModel = sRoot + u"/TEE.VZO";
+    const VZ_MeshSource xCube = ModelTest::Cube();
+    ASSERT_TRUE(VZ_ModelWriter::SaveFile(sModel.c_str(), VZ_ModelWriter::WriteObject1({&xCube}, 0)));
+    VZ_PellweaveFile xArchive;
+    ASSERT_TRUE(xArchive.AddFile(sModel.c_str(), u"TEE.VZO"));
+    xArchive.SetOutputPath((sRoot + u"/Objs.QXV").c_str());
+    ASSERT_TRUE(xArchive.Write());
+    const std::u16string sOldRoot = GetDataRootFolder();
+    SetDataRootFolder(sRoot.c_str());
+
+    VZ_PhysicsWorld xWorld{PhysicsTest::kScale};
+    VZ_PhysicsWorld::SetGlobal(&xWorld);
+    VZ_ModelManager xModels;
+    xModels.Initialise(sRoot.c_str(), nullptr, nullptr);
+    {
+        VZ_Tee xFirst(nullptr, VZ_Vector3(0, 0, 0), nullptr);
+        VZ_Tee xSecond(nullptr, VZ_Vector3(1, 0, 0), nullptr);
+        ASSERT_NE(xFirst.GetModel(), nullptr);
+        EXPECT_EQ(xFirst.GetModel(), xSecond.GetModel());
+        EXPECT_EQ(xFirst.GetModel()->GetReferenceCount(), 2);
+
+        // Without a round nothing is drawn; with one, the peg asks whether its ball is current.
+        xFirst.Render(0);
+        EXPECT_EQ(g_iBallQueries, 0);
+        VZ_Tee::SetCurrentBallTest(&IsCurrentBall);
+        xFirst.Render(0);
+        xFirst.RenderCulled(nullptr, 0);
+        EXPECT_EQ(g_iBallQueries, 2);
+        VZ_Tee::SetCurrentBallTest(nullptr);
+    }
+    EXPECT_EQ(xModels.GetModelCount(), 1u);
+    xModels.PurgeUnreferenced();
+    EXPECT_EQ(xModels.GetModelCount(), 0u);
+    VZ_PhysicsWorld::SetGlobal(nullptr);
+    SetDataRootFolder(sOldRoot.c_str());
+    std::filesystem::remove_all(xRoot);
 }
 } // namespace
 } // namespace VZR

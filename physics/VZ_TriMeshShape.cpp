@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/VZ_AABB.h"
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 
 namespace VZR
 {

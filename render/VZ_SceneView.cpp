@@ -1,6 +1,7 @@
 #include "render/VZ_SceneView.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace VZR {
 
@@ -8,6 +9,9 @@ namespace {
 
 struct SceneView {
     VZ_SceneCamera xCamera;
+    VZ_Matrix xViewProjection;  // the camera's, as a VZ_Matrix
+
+    SceneView() { std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(VZ_Matrix)); }
     VZ_Vector3 vLightDirection{0.0f, -1.0f, 0.0f};
     float fCloudCover = 0.0f;
     float fDetailViewDistance = 300.0f;
@@ -48,8 +52,25 @@ VZ_SceneCamera VZ_SceneCamera::LookAt(const VZ_Vector3& eye, const VZ_Vector3& t
     return camera;
 }
 
+static_assert(sizeof(D3DXMATRIX) == sizeof(VZ_Matrix), "both are 16 floats, row-major");
+
 const VZ_SceneCamera& GetSceneCamera() { return View().xCamera; }
-void SetSceneCamera(const VZ_SceneCamera& camera) { View().xCamera = camera; }
+
+void SetSceneCamera(const VZ_SceneCamera& camera)
+{
+    View().xCamera = camera;
+    std::memcpy(&View().xViewProjection, &camera.xViewProjection, sizeof(VZ_Matrix));
+}
+
+void SetSceneView(const VZ_Matrix& viewProjection, const VZ_Vector3& eyePosition)
+{
+    View().xViewProjection = viewProjection;
+    std::memcpy(&View().xCamera.xViewProjection, &viewProjection, sizeof(VZ_Matrix));
+    View().xCamera.vPosition = eyePosition;
+}
+
+const VZ_Matrix& GetSceneViewProjection() { return View().xViewProjection; }
+const VZ_Vector3& GetSceneEyePosition() { return View().xCamera.vPosition; }
 const VZ_Vector3& GetSceneLightDirection() { return View().vLightDirection; }
 void SetSceneLightDirection(const VZ_Vector3& direction) { View().vLightDirection = direction; }
 float GetSceneCloudCover() { return View().fCloudCover; }

@@ -5,6 +5,7 @@
 // under a clear sky. Main thread.
 #pragma once
 
+#include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 #include "platform/VZDirectX.h"
 
@@ -30,6 +31,12 @@ struct VZ_SceneCamera {
 
 const VZ_SceneCamera& GetSceneCamera();
 void SetSceneCamera(const VZ_SceneCamera& camera);
+
+// What world draws need of the camera, in the foundation's matrix type: the view-projection
+// (view x projection) and the eye. SetSceneView changes only these two of the camera.
+void SetSceneView(const VZ_Matrix& viewProjection, const VZ_Vector3& eyePosition);
+const VZ_Matrix& GetSceneViewProjection();
+const VZ_Vector3& GetSceneEyePosition();
 
 // The direction sunlight travels (unit length; (0, -1, 0) is the sun overhead).
 const VZ_Vector3& GetSceneLightDirection();

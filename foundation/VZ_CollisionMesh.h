@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "foundation/VZ_AABB.h"
-#include "physics/VZ_CollisionTriangle.h"
+#include "foundation/VZ_CollisionTriangle.h"
 
 namespace VZR
 {

@@ -1,4 +1,4 @@
-#include "physics/VZ_CollisionMesh.h"
+#include "foundation/VZ_CollisionMesh.h"
 
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Log.h"

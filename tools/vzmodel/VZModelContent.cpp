@@ -1,0 +1,66 @@
+#include "tools/vzmodel/VZModelContent.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/VZPlatformText.h"
+#include "render/VZ_ModelWriter.h"
+#include "tools/vzmodel/VZModelObjFile.h"
+#include "tools/vzmodel/VZModelTextures.h"
+
+namespace VZR::VZModel {
+
+namespace {
+
+bool Save(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    if (VZ_ModelWriter::SaveFile(Platform::ToUtf16(path).c_str(), bytes)) return true;
+    std::fprintf(stderr, "vzmodel: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool WriteContent(const std::string& folder, const std::string& objFolder)
+{
+    const std::string objects = folder + "/Objs", characters = folder + "/Characters";
+    for (const std::string& dir : {objects, characters + "/Anims"}) std::filesystem::create_directories(dir);
+    bool ok = WriteTextures(folder + "/Textures/Objects", characters + "/Textures/Default");
+
+    const VZ_MeshSource tee = MakeTee();
+    ok = Save(objects + "/TEE.VZO", VZ_ModelWriter::WriteObject1({&tee}, 0)) && ok;
+    const struct {
+        const char* name;
+        VZ_MeshSource mesh;
+    } containers[] = {
+        {"BALL.VQ2", MakeBall()},
+        {"UnitCup.VQ2", MakeCup()},
+        {"PIN.VQ2", MakeFlagstick()},
+        {"MiniPin.VQ2", MakeMiniPin()},
+        {"UnitCyl.VQ2", MakeUnitCylinder()},
+        {"UnitCone.VQ2", MakeUnitCone()},
+        {"QMark.VQ2", MakeQuestionMark()},
+        {"panorama.vq2", MakePanorama()},
+        {"DRIVER.VQ2", MakeClub(Club::Driver)},
+        {"IRON.VQ2", MakeClub(Club::Iron)},
+        {"PUTTER.VQ2", MakeClub(Club::Putter)},
+    };
+    for (const auto& c : containers) ok = Save(objects + "/" + c.name, VZ_ModelWriter::WriteContainer(c.mesh)) && ok;
+
+    VZ_MeshSource camera;
+    std::string error;
+    if (ReadObjFile(objFolder + "/Camera.obj", camera, error)) {
+        camera.diffuse = {"Camera.PNG"};
+        ok = Save(objects + "/CAMERA.VQ2", VZ_ModelWriter::WriteContainer(camera)) && ok;
+    } else {
+        std::fprintf(stderr, "vzmodel: Camera.obj: %s\n", error.c_str());
+        ok = false;
+    }
+
+    ok = Save(characters + "/Male 01.VQ2", VZ_ModelWriter::WriteContainer(MakeGolfer())) && ok;
+    ok = Save(characters + "/Anims/[VZR] STAND.VZA", VZ_ModelWriter::WriteAnimationBlock(MakeIdleClip())) && ok;
+    ok = Save(characters + "/Anims/[VZR] DRIVER SWING PART 1.VZA", VZ_ModelWriter::WriteAnimationBlock(MakeSwingClip())) && ok;
+    return ok;
+}
+
+}  // namespace VZR::VZModel

@@ -1,0 +1,82 @@
+#include "tools/vzmodel/VZModelImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb_image_write.h>
+
+namespace VZR::VZModel {
+
+namespace {
+
+float Hash(int x, int y, uint32_t seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFFF) / 16777215.0f;
+}
+
+uint8_t Byte(float v)
+{
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+float ValueNoise(float x, float y, uint32_t seed)
+{
+    const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const float a = Hash(xi, yi, seed), b = Hash(xi + 1, yi, seed), c = Hash(xi, yi + 1, seed), d = Hash(xi + 1, yi + 1, seed);
+    return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+Image::Image(int width, int height) : m_iWidth(width), m_iHeight(height), m_abPixels(static_cast<size_t>(width) * height * 4, 255) {}
+
+void Image::Set(int x, int y, const Colour& c, float alpha)
+{
+    if (x < 0 || y < 0 || x >= m_iWidth || y >= m_iHeight) return;
+    uint8_t* p = &m_abPixels[(static_cast<size_t>(y) * m_iWidth + x) * 4];
+    p[0] = Byte(c.r);
+    p[1] = Byte(c.g);
+    p[2] = Byte(c.b);
+    p[3] = Byte(alpha);
+}
+
+Colour Image::Get(int x, int y) const
+{
+    const uint8_t* p = &m_abPixels[(static_cast<size_t>(y) * m_iWidth + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+}
+
+void Image::Fill(float u0, float v0, float u1, float v1, const Colour& c, float noise, uint32_t seed)
+{
+    const int x0 = static_cast<int>(u0 * m_iWidth), x1 = static_cast<int>(std::ceil(u1 * m_iWidth));
+    const int y0 = static_cast<int>(v0 * m_iHeight), y1 = static_cast<int>(std::ceil(v1 * m_iHeight));
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float fine = ValueNoise(x * 0.5f, y * 0.5f, seed) - 0.5f;
+            const float coarse = ValueNoise(x * 0.06f, y * 0.06f, seed + 7) - 0.5f;
+            const float k = 1.0f + noise * (fine + 0.6f * coarse);
+            Set(x, y, {c.r * k, c.g * k, c.b * k});
+        }
+}
+
+void Image::Stripes(float u0, float v0, float u1, float v1, const Colour& c, float period, float width)
+{
+    const int x0 = static_cast<int>(u0 * m_iWidth), x1 = static_cast<int>(u1 * m_iWidth);
+    const int y0 = static_cast<int>(v0 * m_iHeight), y1 = static_cast<int>(v1 * m_iHeight);
+    for (int y = y0; y < y1; ++y) {
+        const float v = static_cast<float>(y) / static_cast<float>(m_iHeight);
+        if (std::fmod(v - v0, period) > width) continue;
+        for (int x = x0; x < x1; ++x) Set(x, y, c);
+    }
+}
+
+bool Image::SavePng(const std::string& path) const
+{
+    return stbi_write_png(path.c_str(), m_iWidth, m_iHeight, 4, m_abPixels.data(), m_iWidth * 4) != 0;
+}
+
+}  // namespace VZR::VZModel

@@ -1,0 +1,57 @@
+// Mesh building for the model tool: lathes (profiles turned about y), spheres, cylinders,
+// cones, boxes and tubes along a path, placed by a matrix and joined into one VZ_MeshSource
+// with a material and, for skinned models, the one bone each part follows. Tangent frames are
+// computed from the texture coordinates.
+//
+// Units: metres, y up; faces wind clockwise seen from outside (Direct3D's default front).
+// Texture coordinates of a part are fitted into a rectangle of the texture (UVRect), so one
+// painted texture can serve a whole model. Plain functions; any thread.
+#pragma once
+
+#include <vector>
+
+#include "foundation/VZ_Matrix.h"
+#include "render/VZ_ModelSource.h"
+
+namespace VZR::VZModel {
+
+// Where a part's 0..1 texture coordinates land in the texture.
+struct UVRect {
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
+
+// A profile point: radius and height.
+struct ProfilePoint {
+    float r;
+    float y;
+};
+
+// The profile turned about y in segments steps. smooth: normals shared along the profile
+// (round shapes); otherwise each profile segment is its own band (hard edges). inward: faces
+// and normals turned to the inside (cups, panoramas). u runs once round, v along the profile.
+VZ_MeshSource Lathe(const std::vector<ProfilePoint>& profile, int segments, bool smooth, bool inward = false);
+VZ_MeshSource Sphere(float radius, int rings, int segments);
+VZ_MeshSource Cylinder(float radius, float height, int segments, bool caps);
+VZ_MeshSource Cone(float radius, float height, int segments);
+VZ_MeshSource Box(float sx, float sy, float sz);
+// A round tube of the radius along the path (open ends closed by small caps).
+VZ_MeshSource Tube(const std::vector<VZ_Vector3>& path, float radius, int segments);
+// A flat strip facing -z (and +z on its back): columns x rows quads over width x height, from
+// the origin along +x and -y.
+VZ_MeshSource Sheet(float width, float height, int columns, int rows);
+
+// Moves the positions (and turns the normals) by the matrix.
+void Transform(VZ_MeshSource& mesh, const VZ_Matrix& matrix);
+// A matrix that turns +y to the direction from a to b, scales y by the distance and moves the
+// origin to a: a part built along +y with height 1 then spans a to b.
+VZ_Matrix Between(const VZ_Vector3& a, const VZ_Vector3& b);
+
+// Appends part to mesh: its faces get the material, its texture coordinates the rectangle,
+// and when bone >= 0 every vertex follows that bone with weight 1.
+void Append(VZ_MeshSource& mesh, const VZ_MeshSource& part, WORD material, const UVRect& uv, int bone = -1);
+// One tangent frame per vertex from the texture coordinates.
+void ComputeTangents(VZ_MeshSource& mesh);
+// Sorts the faces by material so each material is one batch.
+void SortFacesByMaterial(VZ_MeshSource& mesh);
+
+}  // namespace VZR::VZModel

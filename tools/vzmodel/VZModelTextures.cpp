@@ -1,0 +1,188 @@
+// The painted textures of the built-in models.
+#include <cmath>
+#include <filesystem>
+
+#include "tools/vzmodel/VZModelContent.h"
+#include "tools/vzmodel/VZModelImage.h"
+#include "tools/vzmodel/VZModelTextures.h"
+
+namespace VZR::VZModel {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Paints f(u, v) -> colour over a region, u and v local to it (0..1).
+template <class F>
+void Paint(Image& image, float u0, float v0, float u1, float v1, F f)
+{
+    const int x0 = static_cast<int>(u0 * image.Width()), x1 = static_cast<int>(u1 * image.Width());
+    const int y0 = static_cast<int>(v0 * image.Height()), y1 = static_cast<int>(v1 * image.Height());
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float u = (static_cast<float>(x - x0) + 0.5f) / static_cast<float>(x1 - x0);
+            const float v = (static_cast<float>(y - y0) + 0.5f) / static_cast<float>(y1 - y0);
+            image.Set(x, y, f(u, v, x, y));
+        }
+}
+
+Colour Mix(const Colour& a, const Colour& b, float t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Colour Shade(const Colour& c, float k)
+{
+    return {c.r * k, c.g * k, c.b * k};
+}
+
+float Smooth(float e0, float e1, float x)
+{
+    const float t = std::fmin(std::fmax((x - e0) / (e1 - e0), 0.0f), 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+const Colour kSkinTone{0.86f, 0.66f, 0.53f};
+const Colour kHair{0.28f, 0.19f, 0.11f};
+
+void PaintFace(Image& image)
+{
+    // The head lathe: u once round from +x (0.25 faces +z), v from the chin pole (0) to the crown.
+    Paint(image, 0.0f, 0.5f, 0.5f, 1.0f, [](float u, float v, int x, int y) {
+        Colour c = Shade(kSkinTone, 0.95f + 0.1f * (ValueNoise(x * 0.4f, y * 0.4f, 11) - 0.5f));
+        const float du = std::fabs(u - 0.25f);
+        // Hair at the back and above the ears.
+        const float back = Smooth(0.2f, 0.32f, du);
+        if (v > 0.68f - 0.28f * back) c = Mix(c, Shade(kHair, 0.85f + 0.3f * ValueNoise(x * 0.8f, y * 0.2f, 5)), 0.95f);
+        // Eyes, brows, nose shade and mouth on the front.
+        for (float eye : {-0.045f, 0.045f}) {
+            const float dx = (u - 0.25f - eye) * 6.0f, dy = (v - 0.53f) * 9.0f;
+            if (dx * dx + dy * dy < 0.035f) c = {0.95f, 0.95f, 0.95f};
+            if (dx * dx + dy * dy < 0.012f) c = {0.18f, 0.26f, 0.35f};
+            const float bx = (u - 0.25f - eye) * 5.0f, by = (v - 0.585f) * 18.0f;
+            if (bx * bx + by * by < 0.04f) c = Shade(kHair, 0.8f);
+        }
+        if (du < 0.012f && v > 0.44f && v < 0.52f) c = Shade(c, 0.85f);
+        if (du < 0.035f && std::fabs(v - 0.4f) < 0.008f) c = {0.55f, 0.3f, 0.28f};
+        return c;
+    });
+}
+
+void PaintGolferAtlas(Image& image)
+{
+    image.Fill(0.0f, 0.0f, 0.25f, 0.5f, kSkinTone, 0.12f, 1);
+    PaintFace(image);
+    // A polo shirt: blue with white bands and a collar line.
+    image.Fill(0.25f, 0.0f, 0.5f, 0.5f, {0.16f, 0.38f, 0.7f}, 0.18f, 2);
+    image.Stripes(0.25f, 0.05f, 0.5f, 0.5f, {0.92f, 0.93f, 0.95f}, 0.12f, 0.018f);
+    image.Fill(0.5f, 0.0f, 0.75f, 0.5f, {0.78f, 0.72f, 0.56f}, 0.16f, 3);  // khaki trousers
+    Paint(image, 0.75f, 0.0f, 1.0f, 0.25f, [](float u, float v, int x, int y) {  // white shoes, dark soles
+        const Colour white{0.93f, 0.93f, 0.9f};
+        return v < 0.22f ? Colour{0.2f, 0.18f, 0.16f} : Shade(white, 0.92f + 0.1f * ValueNoise(x * 0.5f, y * 0.5f, 4));
+    });
+    image.Fill(0.75f, 0.25f, 1.0f, 0.5f, {0.96f, 0.96f, 0.94f}, 0.08f, 5);  // glove
+    image.Fill(0.5f, 0.5f, 0.75f, 0.75f, {0.1f, 0.14f, 0.3f}, 0.15f, 6);    // navy cap
+    image.Fill(0.75f, 0.5f, 1.0f, 0.75f, {0.22f, 0.14f, 0.08f}, 0.1f, 7);   // belt
+    image.Fill(0.5f, 0.75f, 1.0f, 1.0f, kHair, 0.2f, 8);
+}
+
+// Normal map: flat, with a fine weave in the cloth regions.
+void PaintGolferNormals(Image& image)
+{
+    Paint(image, 0.0f, 0.0f, 1.0f, 1.0f, [](float u, float v, int x, int y) {
+        const bool cloth = (u >= 0.25f && u < 0.75f && v < 0.5f) || (u >= 0.5f && v >= 0.5f && v < 0.75f);
+        const float a = cloth ? 0.08f * std::sin(x * 1.6f) : 0.0f, b = cloth ? 0.08f * std::sin(y * 1.6f) : 0.0f;
+        return Colour{0.5f + a, 0.5f + b, 1.0f};
+    });
+}
+
+void PaintGolferSpecular(Image& image)
+{
+    Paint(image, 0.0f, 0.0f, 1.0f, 1.0f, [](float u, float v, int, int) {
+        if (u >= 0.75f && v < 0.25f) return Colour{0.5f, 0.5f, 0.5f};   // shoes shine
+        if (u < 0.5f && v >= 0.5f) return Colour{0.22f, 0.22f, 0.22f};  // face
+        return Colour{0.08f, 0.08f, 0.08f};
+    });
+}
+
+}  // namespace
+
+bool WriteTextures(const std::string& objectTextures, const std::string& characterTextures)
+{
+    std::filesystem::create_directories(objectTextures);
+    std::filesystem::create_directories(characterTextures);
+    bool ok = true;
+    auto save = [&ok](const Image& image, const std::string& path) { ok = image.SavePng(path) && ok; };
+
+    Image atlas(512, 512), normals(256, 256), specular(256, 256);
+    PaintGolferAtlas(atlas);
+    PaintGolferNormals(normals);
+    PaintGolferSpecular(specular);
+    save(atlas, characterTextures + "/Male 01.PNG");
+    save(normals, characterTextures + "/Male 01 Normal.PNG");
+    save(specular, characterTextures + "/Male 01 Spec.PNG");
+
+    Image ball(128, 64);  // white with rows of dimples
+    Paint(ball, 0, 0, 1, 1, [](float u, float v, int x, int y) {
+        const float du = std::fmod(u * 28.0f + (static_cast<int>(v * 14.0f) % 2) * 0.5f, 1.0f) - 0.5f;
+        const float dv = std::fmod(v * 14.0f, 1.0f) - 0.5f;
+        const float dimple = Smooth(0.16f, 0.05f, du * du + dv * dv);
+        return Colour{0.97f - 0.1f * dimple, 0.97f - 0.1f * dimple, 0.96f - 0.1f * dimple};
+    });
+    save(ball, objectTextures + "/Ball.PNG");
+
+    Image tee(32, 32);
+    tee.Fill(0, 0, 1, 1, {0.95f, 0.55f, 0.2f}, 0.15f, 21);
+    save(tee, objectTextures + "/Tee.PNG");
+
+    Image cup(32, 64);  // dark soil below a white liner at the rim
+    Paint(cup, 0, 0, 1, 1, [](float, float v, int x, int y) {
+        const float n = ValueNoise(x * 0.5f, y * 0.5f, 22);
+        return v > 0.7f ? Colour{0.92f, 0.92f, 0.9f} : Colour{0.22f + 0.08f * n, 0.16f + 0.05f * n, 0.1f + 0.03f * n};
+    });
+    save(cup, objectTextures + "/Cup.PNG");
+
+    Image pin(256, 128);  // pole: white with yellow bands; flag: red, shaded by its folds
+    Paint(pin, 0, 0, 0.25f, 1, [](float, float v, int, int) {
+        return std::fmod(v * 8.0f, 1.0f) < 0.5f ? Colour{0.96f, 0.96f, 0.94f} : Colour{0.95f, 0.8f, 0.1f};
+    });
+    Paint(pin, 0.25f, 0, 1, 1, [](float u, float v, int, int) {
+        const float fold = 0.85f + 0.15f * std::sin(u * 3.0f * kPi);
+        const bool border = v < 0.06f || v > 0.94f || u > 0.96f;
+        return border ? Colour{0.95f, 0.95f, 0.95f} : Colour{0.85f * fold, 0.08f * fold, 0.06f * fold};
+    });
+    save(pin, objectTextures + "/Pin.PNG");
+
+    Image unit(16, 16);
+    unit.Fill(0, 0, 1, 1, {0.82f, 0.82f, 0.8f}, 0.05f, 23);
+    save(unit, objectTextures + "/Unit.PNG");
+    Image mark(16, 16);
+    mark.Fill(0, 0, 1, 1, {0.98f, 0.78f, 0.1f}, 0.05f, 24);
+    save(mark, objectTextures + "/QMark.PNG");
+
+    Image panorama(512, 128);  // far hills under a pale sky
+    Paint(panorama, 0, 0, 1, 1, [](float u, float v, int, int) {
+        const float hills = 0.55f + 0.12f * std::sin(u * 2.0f * kPi * 3.0f) + 0.06f * std::sin(u * 2.0f * kPi * 11.0f);
+        if (v > hills) return Mix(Colour{0.33f, 0.45f, 0.32f}, Colour{0.2f, 0.3f, 0.2f}, (v - hills) * 2.0f);
+        return Mix(Colour{0.55f, 0.7f, 0.88f}, Colour{0.82f, 0.88f, 0.92f}, v);
+    });
+    save(panorama, objectTextures + "/Panorama.PNG");
+
+    Image clubs(160, 32);  // grip, shaft, driver, iron, putter
+    Paint(clubs, 0.0f, 0, 0.2f, 1, [](float, float v, int x, int y) {
+        return Shade({0.08f, 0.08f, 0.09f}, 0.8f + 0.4f * ValueNoise(x * 2.0f, y * 2.0f, 31) + 0.2f * (std::fmod(v * 12, 1.0f) < 0.2f));
+    });
+    Paint(clubs, 0.2f, 0, 0.4f, 1, [](float u, float, int, int) { return Shade({0.75f, 0.76f, 0.78f}, 0.8f + 0.3f * std::sin(u * kPi)); });
+    Paint(clubs, 0.4f, 0, 0.6f, 1, [](float u, float v, int, int) { return Mix({0.06f, 0.06f, 0.08f}, {0.35f, 0.12f, 0.1f}, 0.3f + 0.3f * u * v); });
+    Paint(clubs, 0.6f, 0, 0.8f, 1, [](float u, float, int, int) { return Shade({0.8f, 0.81f, 0.83f}, 0.85f + 0.2f * u); });
+    Paint(clubs, 0.8f, 0, 1.0f, 1, [](float u, float, int, int) { return Shade({0.45f, 0.46f, 0.5f}, 0.85f + 0.2f * u); });
+    save(clubs, objectTextures + "/Clubs.PNG");
+
+    Image camera(64, 32);
+    camera.Fill(0.0f, 0, 0.55f, 1, {0.2f, 0.2f, 0.22f}, 0.1f, 41);
+    camera.Fill(0.55f, 0, 1.0f, 1, {0.2f, 0.35f, 0.6f}, 0.1f, 42);
+    save(camera, objectTextures + "/Camera.PNG");
+    return ok;
+}
+
+}  // namespace VZR::VZModel

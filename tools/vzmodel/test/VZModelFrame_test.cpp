@@ -1,0 +1,210 @@
+// The built-in models through the game's own loaders and draws: the golfer at address holding
+// the driver, beside the flagstick, with the ball on its tee, skinned and lit, saved as
+// golfer_frame.png in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/VZ_PathUtils.h"
+#include "platform/VZPlatformText.h"
+#include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/VZ_Hierarchy.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_RenderInstance.h"
+#include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_SceneLighting.h"
+#include "render/VZ_SceneView.h"
+#include "render/VZ_StandardEffects.h"
+#include "render/VZ_TextureManager.h"
+#include "tools/vzmodel/VZModelContent.h"
+#include "tools/vzmodel/VZModelImage.h"
+
+namespace VZR {
+namespace {
+
+constexpr UINT kWidth = 640, kHeight = 480;
+
+VZ_Matrix Multiply(const VZ_Matrix& a, const VZ_Matrix& b)
+{
+    return a * b;
+}
+
+D3DXVECTOR3 V(const VZ_Vector3& v)
+{
+    return D3DXVECTOR3(v.x, v.y, v.z);
+}
+
+class GolferFrame : public RenderTest::RenderingFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpModule(false, kWidth, kHeight);
+        if (real == nullptr) return;
+        folder = RenderTest::MakeTestFolder("golfer_frame");
+        ASSERT_TRUE(RenderTest::BuildEffectsArchive(folder));
+        ASSERT_EQ(g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0), 0);
+        content = Platform::ToUtf8(folder) + "/content";
+        ASSERT_TRUE(VZModel::WriteContent(content, VZ_MODELS_OBJ_DIR));
+        textures.Initialise(Platform::ToUtf16(content + "/Textures").c_str());
+        textures.AddSearchFolder(Platform::ToUtf16(content + "/Characters/Textures").c_str(), 1);
+        models.Initialise(Platform::ToUtf16(content).c_str(), nullptr, nullptr);
+    }
+    void TearDown() override
+    {
+        models.ReleaseAll();
+        textures.ReleaseAll();
+        g_xObjectsEffect.Release();
+        RenderTest::RenderingFixture::TearDown();
+    }
+
+    VZ_Model* Object(const char16_t* name)
+    {
+        return models.GetInFolder(name, Platform::ToUtf16(content + "/Objs").c_str(), 0);
+    }
+
+    // A grass-textured ground slab drawn with the built-in cube.
+    void DrawGround(const VZ_Matrix& viewProjection)
+    {
+        VZModel::Image grass(128, 128);
+        grass.Fill(0, 0, 1, 1, {0.26f, 0.46f, 0.2f}, 0.3f, 77);
+        const std::string path = content + "/Grass.png";
+        ASSERT_TRUE(grass.SavePng(path));
+        VZ_Texture* texture = textures.Get(Platform::ToUtf16(path).c_str(), 0);
+        ASSERT_NE(texture, nullptr);
+        VZ_Matrix scale, move;
+        VZ_Matrix::Scaling(scale, 12.0f, 0.1f, 12.0f);
+        VZ_Matrix::Translation(move, 0.0f, -0.05f, 0.0f);
+        const VZ_Matrix wvp = scale * move * viewProjection;
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(reinterpret_cast<const D3DMATRIX*>(&wvp));
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(0.35f, 0.8f, -0.45f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(texture);
+        RenderEffectTechnique& technique = g_xObjectsEffect.GetObjectTechnique(0);
+        ASSERT_TRUE(technique.Begin(0));
+        VZ_Rendering::DrawPrimitive2();
+        technique.End();
+        ReleaseTextureRef(texture);
+    }
+
+    std::u16string folder;
+    std::string content;
+    VZ_TextureManager textures;
+    VZ_ModelManager models;
+};
+
+TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
+{
+    VZ_Model* golferModel = models.GetInFolder(u"Male 01.VQ2", Platform::ToUtf16(content + "/Characters").c_str(), 2);
+    VZ_Model* pinModel = Object(u"PIN.VQ2");
+    VZ_Model* ball = Object(u"BALL.VQ2");
+    VZ_Model* tee = Object(u"TEE.VZO");
+    VZ_Model* driver = Object(u"DRIVER.VQ2");
+    ASSERT_TRUE(golferModel && pinModel && ball && tee && driver);
+    ASSERT_TRUE(golferModel->IsSkinned());
+    ASSERT_TRUE(pinModel->IsSkinned());
+    ASSERT_NE(driver->FindNamedRecord("EndPoint"), nullptr);
+
+    VZ_Hierarchy golfer(nullptr, VZ_Vector3(0, 0, 0), golferModel);
+    const std::vector<VZ_Quaternion> pose = VZModel::AddressPose();
+    ASSERT_EQ(static_cast<size_t>(golfer.GetBoneCount()), pose.size());
+    std::copy(pose.begin(), pose.end(), golfer.GetBoneRotations());
+    golfer.Update();
+    VZ_Hierarchy flag(nullptr, VZ_Vector3(-4.1f, 0, -1.9f), pinModel);
+    flag.m_vRotation.y = 0.6f;
+    flag.GetBoneRotations()[2] = VZ_Quaternion(0.0f, std::sin(0.25f), 0.0f, std::cos(0.25f));  // the flag flutters
+    flag.GetBoneRotations()[3] = VZ_Quaternion(0.0f, std::sin(-0.3f), 0.0f, std::cos(-0.3f));
+    flag.Update();
+
+    // The camera: in front of the golfer and to his right, looking at him.
+    const D3DXVECTOR3 eye(1.7f, 1.35f, 2.6f), at(-0.35f, 0.95f, -0.2f), up(0, 1, 0);
+    D3DXMATRIX view, projection, vp;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.8f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    D3DXMatrixMultiply(&vp, &view, &projection);
+    VZ_Matrix viewProjection;
+    std::memcpy(&viewProjection, &vp, sizeof(viewProjection));
+    SetSceneView(viewProjection, VZ_Vector3(eye.x, eye.y, eye.z));
+    VZ_Vector3 light(-0.35f, -0.8f, 0.45f);
+    light.Normalise();
+    SetSceneLightDirection(light);
+    SetSceneAmbientColour(0xFF6A7078);
+
+    real->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF8DB6E2, 1.0f, 0);
+    VZ_Rendering::SetZEnable(TRUE);
+    VZ_Rendering::SetZWrite(TRUE);
+    DrawGround(viewProjection);
+    golfer.Render(0);
+    flag.Render(0);
+
+    // The driver in the right hand: the grip bone's turn and place, in the golfer's frame.
+    VZ_Hierarchy::BoneState* grip = golfer.FindBone("DUM_RightHand");
+    ASSERT_NE(grip, nullptr);
+    VZ_RenderInstance club;
+    VZ_Matrix place;
+    VZ_Matrix::Translation(place, grip->vPosition.x, grip->vPosition.y, grip->vPosition.z);
+    club.xWorld = Multiply(grip->xWorldRotation, place);
+    club.dwFlags = kInstanceExplicitMatrix;
+    driver->Render(club);
+    // The club head rests by the ball: the ball goes where the head's named point lands.
+    VZ_Vector3 head;
+    VZ_Vector3::TransformCoord(head, driver->FindNamedRecord("EndPoint")->vPosition, club.xWorld);
+
+    VZ_RenderInstance peg;
+    peg.xPosition = VZ_Vector3(head.x - 0.06f, -0.03f, head.z);
+    peg.xScale = VZ_Vector3(0.1f, 0.1f, 0.1f);
+    tee->Render(peg);
+    VZ_RenderInstance golfBall;
+    golfBall.xPosition = VZ_Vector3(head.x - 0.06f, 0.024f + 0.02135f, head.z);
+    ball->Render(golfBall);
+    real->EndScene();
+
+    Platform::Test::Held<IDirect3DSurface9> back;
+    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"golfer_frame.png", D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+
+    // Spot checks: the shirt is blue, the flag red, the ball bright.
+    const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
+    auto pixelAt = [&](const VZ_Vector3& p) {
+        D3DXVECTOR3 s;
+        const D3DXVECTOR3 world = V(p);
+        D3DXVec3TransformCoord(&s, &world, &vp);
+        const int x = static_cast<int>((s.x * 0.5f + 0.5f) * kWidth), y = static_cast<int>((0.5f - s.y * 0.5f) * kHeight);
+        EXPECT_TRUE(x >= 0 && y >= 0 && x < static_cast<int>(kWidth) && y < static_cast<int>(kHeight));
+        return pixels[static_cast<size_t>(std::clamp(y, 0, static_cast<int>(kHeight) - 1)) * kWidth +
+                      static_cast<size_t>(std::clamp(x, 0, static_cast<int>(kWidth) - 1))];
+    };
+    auto channel = [](DWORD c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    const DWORD chest = pixelAt(golfer.GetBone(3).vPosition + VZ_Vector3(0.0f, 0.06f, 0.16f));
+    EXPECT_GT(channel(chest, 0), channel(chest, 16) + 30) << std::hex << chest;
+    VZ_Vector3 flagPoint;
+    VZ_Matrix flagWorld, flagTurn, flagMove;
+    VZ_Matrix::RotationY(flagTurn, 0.6f);
+    VZ_Matrix::Translation(flagMove, -4.1f, 0.0f, -1.9f);
+    flagWorld = flagTurn * flagMove;
+    VZ_Vector3::TransformCoord(flagPoint, VZ_Vector3(0.1f, 1.95f, 0.0f), flagWorld);
+    const DWORD cloth = pixelAt(flagPoint);
+    EXPECT_GT(channel(cloth, 16), channel(cloth, 8) + 60) << std::hex << cloth;
+    const DWORD white = pixelAt(golfBall.xPosition + VZ_Vector3(0.0f, 0.01f, 0.0f));
+    EXPECT_GT(channel(white, 8), 150) << std::hex << white;
+
+    // A close view of the head, shoulders and hands, saved as golfer_closeup.png.
+    const D3DXVECTOR3 nearEye(0.6f, 1.7f, 1.35f), nearAt(0.05f, 1.42f, 0.1f);
+    D3DXMatrixLookAtLH(&view, &nearEye, &nearAt, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.55f, static_cast<float>(kWidth) / kHeight, 0.1f, 100.0f);
+    D3DXMatrixMultiply(&vp, &view, &projection);
+    std::memcpy(&viewProjection, &vp, sizeof(viewProjection));
+    SetSceneView(viewProjection, VZ_Vector3(nearEye.x, nearEye.y, nearEye.z));
+    real->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF8DB6E2, 1.0f, 0);
+    DrawGround(viewProjection);
+    golfer.Render(0);
+    driver->Render(club);
+    real->EndScene();
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"golfer_closeup.png", D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+}
+
+}  // namespace
+}  // namespace VZR

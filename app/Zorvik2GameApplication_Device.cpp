@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
+#include "course/features/VZ_InteractiveLine.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformRegistry.h"
 #include "foundation/VZ_Language.h"
@@ -120,7 +121,7 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
     static constexpr DeviceOwner kOwners[] = {
         {u"2D render objects", nullptr},
         {u"HUD", nullptr},
-        {u"interactive lines", nullptr},
+        {u"interactive lines", &Zorvik2GameApplication::InvalidateInteractiveLines},
         {u"tree engine", nullptr},
         {u"height layer", nullptr},
         {u"terrain texture", nullptr},
@@ -142,11 +143,21 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
         {u"shadow maps", nullptr},
         {u"triangle-mesh renderer", nullptr},
         {u"HUD", nullptr},
-        {u"interactive lines", nullptr},
+        {u"interactive lines", &Zorvik2GameApplication::RestoreInteractiveLines},
         {u"post-processing render targets", nullptr},
         {u"ball trail", nullptr},
     };
     RunDeviceOwners(kOwners, std::size(kOwners));
+}
+
+void Zorvik2GameApplication::InvalidateInteractiveLines()
+{
+    ReleaseInteractiveLineStatics();
+}
+
+void Zorvik2GameApplication::RestoreInteractiveLines()
+{
+    VZ_InteractiveLine::RestoreStaticDeviceObjects();
 }
 
 // The glyph textures follow the back-buffer size and the language's characters.

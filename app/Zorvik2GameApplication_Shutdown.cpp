@@ -1,6 +1,8 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "course/features/VZ_InteractiveLine.h"
+#include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
@@ -26,7 +28,7 @@ void Zorvik2GameApplication::VShutdown()
     // DXF document; the course; the background and panorama models and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
     FreeObjectPools();
-    // The shared device objects of interactive lines go here.
+    DestroyInteractiveLineStatics();
     m_xSystemAssets.Free();
     // The golfer animations and the camera go here.
     m_xEntityRegistry.Clear();
@@ -40,6 +42,7 @@ void Zorvik2GameApplication::VShutdown()
         if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();
         PurgeUnusedGolfTemplates(m_xGolfTemplates);
     }
+    SetDefaultLineTemplate(nullptr);
     m_bTemplatesReady = false;
     ReleaseManagers();
     if (m_bInputReady) ShutdownInput();
@@ -69,13 +72,15 @@ void Zorvik2GameApplication::ReleaseManagers()
     m_xTextureManager.ReleaseAll();
 }
 
-// The line point, control point and polygon node pools are freed here with their lines.
+// The polygon node pool is freed here with its polygons.
 void Zorvik2GameApplication::FreeObjectPools()
 {
     SpatialNodePool().FreeAll();
     QTNodePool().FreeAll();
     QTVertexPool().FreeAll();
     SimpleLineNodePool().FreeAll();
+    LinePointPool().FreeAll();
+    LineControlPointPool().FreeAll();
 }
 
 }  // namespace VZR

@@ -2,6 +2,7 @@
 // the repair of self-crossing outlines.
 #include "course/features/VZ_Line.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/VZ_Geometry.h"
@@ -27,17 +28,73 @@ int MeetingKind(const VZ_LinePoint* a0, const VZ_LinePoint* a1, const VZ_LinePoi
     return xResult.m_iKind;
 }
 
-// The boxes of the two segments lie apart by more than IntersectSegments2D's tolerance.
-inline bool BoxesApart(const VZ_LinePoint* a0, const VZ_LinePoint* a1, const VZ_LinePoint* b0, const VZ_LinePoint* b1)
+struct SegmentBox
 {
-    constexpr float kTolerance = 0.001f;
-    const float fMinAX = a0->x < a1->x ? a0->x : a1->x, fMaxAX = a0->x < a1->x ? a1->x : a0->x;
-    const float fMinBX = b0->x < b1->x ? b0->x : b1->x, fMaxBX = b0->x < b1->x ? b1->x : b0->x;
-    if (fMinAX > fMaxBX + kTolerance || fMinBX > fMaxAX + kTolerance)
-        return true;
-    const float fMinAZ = a0->z < a1->z ? a0->z : a1->z, fMaxAZ = a0->z < a1->z ? a1->z : a0->z;
-    const float fMinBZ = b0->z < b1->z ? b0->z : b1->z, fMaxBZ = b0->z < b1->z ? b1->z : b0->z;
-    return fMinAZ > fMaxBZ + kTolerance || fMinBZ > fMaxAZ + kTolerance;
+    float fMinX, fMaxX, fMinZ, fMaxZ;
+    UINT uIndex;
+};
+
+std::vector<SegmentBox>& SegmentScratch()
+{
+    static std::vector<SegmentBox> s_xBoxes;
+    return s_xBoxes;
+}
+
+std::vector<UINT>& ActiveScratch()
+{
+    static std::vector<UINT> s_xActive;
+    return s_xActive;
+}
+
+// The smallest segment index i that meets a later segment j (segment k runs from point k to
+// point k + 1 of the array): any crossing, identical or overlapping segments, or a touch of
+// segments that are not neighbours. n when there is none. A sweep over the segments sorted
+// by their smallest x tests only pairs whose boxes meet, which is what keeps dragging a
+// control point of a long outline cheap.
+UINT FirstCrossingSegment(const std::vector<VZ_LinePoint*>& xPoints, UINT n, bool bClosed)
+{
+    constexpr float kTolerance = 0.001f; // above the segment test's own box tolerance
+    std::vector<SegmentBox>& xBoxes = SegmentScratch();
+    xBoxes.resize(n);
+    for (UINT i = 0; i < n; ++i)
+    {
+        const VZ_LinePoint* a = xPoints[i];
+        const VZ_LinePoint* b = xPoints[i + 1];
+        xBoxes[i] = SegmentBox{a->x < b->x ? a->x : b->x, a->x < b->x ? b->x : a->x, a->z < b->z ? a->z : b->z,
+                               a->z < b->z ? b->z : a->z, i};
+    }
+    std::sort(xBoxes.begin(), xBoxes.end(),
+              [](const SegmentBox& a, const SegmentBox& b) { return a.fMinX < b.fMinX; });
+    std::vector<UINT>& xActive = ActiveScratch(); // positions in xBoxes
+    xActive.clear();
+    UINT uBest = n;
+    for (UINT s = 0; s < n; ++s)
+    {
+        const SegmentBox& xBox = xBoxes[s];
+        size_t uKept = 0;
+        for (size_t k = 0; k < xActive.size(); ++k)
+        {
+            const SegmentBox& xOther = xBoxes[xActive[k]];
+            if (xOther.fMaxX + kTolerance < xBox.fMinX)
+                continue; // ends before every later segment starts
+            xActive[uKept++] = xActive[k];
+            if (xOther.fMinZ > xBox.fMaxZ + kTolerance || xBox.fMinZ > xOther.fMaxZ + kTolerance)
+                continue;
+            const UINT i = xBox.uIndex < xOther.uIndex ? xBox.uIndex : xOther.uIndex;
+            const UINT j = xBox.uIndex < xOther.uIndex ? xOther.uIndex : xBox.uIndex;
+            if (i >= uBest)
+                continue;
+            const int iKind = MeetingKind(xPoints[i], xPoints[i + 1], xPoints[j], xPoints[j + 1]);
+            if (iKind == 0)
+                continue;
+            const bool bNeighbours = j == i + 1 || (bClosed && i == 0 && j == n - 1);
+            if (iKind != VZ_SEGMENTS_TOUCH || !bNeighbours)
+                uBest = i;
+        }
+        xActive.resize(uKept);
+        xActive.push_back(s);
+    }
+    return uBest;
 }
 } // namespace
 
@@ -143,24 +200,8 @@ INT VZ_Line::RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_Line
     for (UINT i = 0; i <= m_uPointCount; ++i, p = p->next)
         xPoints.push_back(p);
     const UINT n = m_iClosed ? m_uPointCount : m_uPointCount - 1;
-    VZ_LinePoint* pxFound = nullptr;
-    for (UINT i = 0; i < n && !pxFound; ++i)
-    {
-        for (UINT j = i + 1; j < n; ++j)
-        {
-            if (BoxesApart(xPoints[i], xPoints[i + 1], xPoints[j], xPoints[j + 1]))
-                continue;
-            const int iKind = MeetingKind(xPoints[i], xPoints[i + 1], xPoints[j], xPoints[j + 1]);
-            if (iKind == 0)
-                continue;
-            const bool bNeighbours = j == i + 1 || (m_iClosed && i == 0 && j == n - 1);
-            if (iKind != VZ_SEGMENTS_TOUCH || !bNeighbours)
-            {
-                pxFound = xPoints[i];
-                break;
-            }
-        }
-    }
+    const UINT uFirst = FirstCrossingSegment(xPoints, n, m_iClosed != 0);
+    VZ_LinePoint* pxFound = uFirst < n ? xPoints[uFirst] : nullptr;
     if (!pxFound)
         return 0;
 

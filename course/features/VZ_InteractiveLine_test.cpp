@@ -185,3 +185,49 @@ TEST(SplineQueries, APlainLineAnswersNothingAndASplineWithoutSegmentsNoParameter
 }
 } // namespace
 } // namespace VZR
+
+namespace VZR
+{
+namespace
+{
+class ControlPointSprites : public LineTest::DeviceFixture
+{
+  protected:
+    void TearDown() override
+    {
+        DestroyInteractiveLineStatics();
+        LineTest::DeviceFixture::TearDown();
+    }
+};
+
+TEST_F(ControlPointSprites, TheSharedBufferIsFilledInTurnAndDiscardedWhenFull)
+{
+    StartDevice();
+    if (!started)
+        return;
+    VZ_InteractiveLine::Initialise(nullptr);
+    ASSERT_TRUE(VZ_InteractiveLine::HasSharedBuffer());
+    VZ_InteractiveLine xLine(nullptr);
+    xLine.AddControlPoints(700);
+    for (UINT i = 0; i < 700; ++i)
+        xLine.ControlPointAt(i)->SetPosition(VZ_Vector3(static_cast<float>(i), 0, 0));
+    xLine.Rebuild(0);
+    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0);
+    EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 700u);
+    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0); // 324 left: starts again at 0
+    EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 700u);
+
+    xLine.AddFlags(VZ_ENTITY_LOCKED); // frozen lines draw no handles
+    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0);
+    EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 700u);
+
+    ReleaseInteractiveLineStatics(); // device lost
+    EXPECT_FALSE(VZ_InteractiveLine::HasSharedBuffer());
+    xLine.ClearFlags(VZ_ENTITY_LOCKED);
+    xLine.RenderArea(LINE_DRAW_CONTROL_POINTS, 0); // nothing to draw into
+    VZ_InteractiveLine::RestoreStaticDeviceObjects();
+    EXPECT_TRUE(VZ_InteractiveLine::HasSharedBuffer());
+    EXPECT_EQ(VZ_InteractiveLine::SharedBufferUsed(), 0u);
+}
+} // namespace
+} // namespace VZR

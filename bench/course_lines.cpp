@@ -9,8 +9,8 @@
 
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_LineTreeLinks.h"
 #include "foundation/VZ_EntityQuadTree.h"
-#include "foundation/VZ_EntityQuadTreeLinks.h"
 #include "foundation/VZ_Random.h"
 
 namespace
@@ -54,20 +54,6 @@ void BM_ContainsPoint500(benchmark::State& state)
 }
 BENCHMARK(BM_ContainsPoint500);
 
-class LineLinks final : public VZ_EntityQuadTreeLinks
-{
-  public:
-    bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override
-    {
-        return VZ_Line::ContainsPointOf(pxLine, x, z);
-    }
-    int GetPlacedKind(VZ_Entity*) const override { return 0; }
-    void AddTreeToList(VZ_Entity*, int) const override {}
-    int GetTreeExclusion(VZ_Entity*) const override { return 0; }
-    VZ_Vector3 GetModelPosition(VZ_Entity* p) const override { return p->GetPosition(); }
-    VZ_QTNode* GetTerrainChild(VZ_QTNode*, int) const override { return nullptr; }
-    void GetTerrainHeightRange(VZ_QTNode*, float* a, float* b) const override { *a = *b = 0.0f; }
-};
 
 // A 500-point green over the rough of a 256 m square; queries over the green's box, where
 // every leaf holds both lines and the test runs.
@@ -75,7 +61,7 @@ void BM_FindSurfaceAt500(benchmark::State& state)
 {
     auto pxRough = Outline(128.0f, 128.0f, 200.0f, 8);
     auto pxGreen = Outline(128.0f, 128.0f, 50.0f, 500);
-    LineLinks xLinks;
+    VZ_LineTreeLinks xLinks;
     VZ_EntityQuadTree* pxRoot = AllocSpatialNode();
     pxRoot->SetSquare(0.0f, 0.0f, 256.0f, 256.0f);
     pxRoot->SetLinks(&xLinks);

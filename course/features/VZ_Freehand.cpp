@@ -161,16 +161,7 @@ bool VZ_Freehand::RemoveOneLoop()
             for (size_t i = uFrom; i <= uTo && i < xNodes.size(); ++i)
                 RemovePoint(xNodes[i]);
             if (pxNew)
-            {
-                VZ_LinePoint* pxStart = xNodes[k];
-                pxNew->prev = pxStart;
-                pxNew->next = pxStart->next;
-                pxStart->next->prev = pxNew;
-                pxStart->next = pxNew;
-                if (pxStart == m_pxLastPoint)
-                    m_pxLastPoint = pxNew;
-                ++m_uPointCount;
-            }
+                LinkPointAfter(xNodes[k], pxNew);
             return m_uPointCount != uBefore || pxNew != nullptr;
         }
     }

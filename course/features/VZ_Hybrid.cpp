@@ -80,15 +80,7 @@ VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Line& xSource, cons
     {
         ControlPointsFromLine(xSource, m_iClosed);
     }
-    if (m_iRole == LINE_ROLE_RAISED_POINTS)
-    {
-        VZ_LineControlPt* p = m_pxFirstControlPoint;
-        for (UINT i = 0; i < m_uControlPointCount; ++i, p = p->m_pxNext)
-            p->SetPosition(VZ_Vector3(p->GetPosition().x, 4.0f, p->GetPosition().z));
-    }
-    Rebuild(1);
-    if (xParams.m_dwFlags & HYBRID_REMOVE_CONCAVE)
-        RemoveConcavePoints();
+    FinishFromShape(xParams);
 }
 
 VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Vector3* pvPositions, UINT n,
@@ -105,6 +97,11 @@ VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry, const VZ_Vector3* pvPosition
     {
         ControlPointsFromPoints(pvPositions, n, m_iClosed);
     }
+    FinishFromShape(xParams);
+}
+
+void VZ_Hybrid::FinishFromShape(const VZ_HybridParams& xParams)
+{
     if (m_iRole == LINE_ROLE_RAISED_POINTS)
     {
         VZ_LineControlPt* p = m_pxFirstControlPoint;
@@ -180,9 +177,7 @@ VZ_Hybrid* VZ_Hybrid::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistr
         return nullptr;
     }
     VZ_Hybrid_SaveData2::Payload& d = xRecord.m_xData;
-    const DWORD dwPosition = pxStream->Tell();
-    const DWORD dwLimit = dwEnd ? dwEnd : pxStream->GetFileSize();
-    if (dwPosition > dwLimit || d.uControlPointCount > (dwLimit - dwPosition) / sizeof(VZ_StoredControlPoint))
+    if (!StoredPointsFit(pxStream, d.uControlPointCount, dwEnd))
     {
         LogMessage(u"Spline record refused: %u control points do not fit its section\n", d.uControlPointCount);
         return nullptr;
@@ -228,6 +223,13 @@ VZ_Hybrid* VZ_Hybrid::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistr
     return pxHybrid;
 }
 
+bool VZ_Hybrid::StoredPointsFit(VZ_FileStream* pxStream, UINT uCount, DWORD dwEnd)
+{
+    const DWORD dwPosition = pxStream->Tell();
+    const DWORD dwLimit = dwEnd ? dwEnd : pxStream->GetFileSize();
+    return dwPosition <= dwLimit && uCount <= (dwLimit - dwPosition) / sizeof(VZ_StoredControlPoint);
+}
+
 bool VZ_Hybrid::ReadControlPoints(VZ_FileStream* pxStream, UINT uCount)
 {
     if (!AddControlPoints(uCount))
@@ -264,8 +266,8 @@ INT VZ_Hybrid::Save(VZ_FileStream* pxStream)
     d.iRole = m_iRole;
     d.uControlPointCount = m_uControlPointCount;
     d.uSegmentSteps = m_uSegmentSteps;
-    d.dwFlags = (m_iClosed ? HYB1_CLOSED : 0) | (m_iCanAddRemove ? HYB1_CAN_ADD_REMOVE : 0) |
-                (m_iCanMove ? HYB1_CAN_MOVE : 0) | (m_iFilled ? HYB1_FILLED : 0);
+    d.dwFlags = (m_iClosed ? DWORD{HYB1_CLOSED} : 0u) | (m_iCanAddRemove ? DWORD{HYB1_CAN_ADD_REMOVE} : 0u) |
+                (m_iCanMove ? DWORD{HYB1_CAN_MOVE} : 0u) | (m_iFilled ? DWORD{HYB1_FILLED} : 0u);
     d.xID = GetID();
     d.xBorderSourceID = m_pxBorderSource ? m_pxBorderSource->GetID() : VZ_UniqueID::GetNull();
     d.xTemplateID = m_xTemplateID;

@@ -98,6 +98,16 @@ class VZ_Hybrid : public VZ_InteractiveLine
     bool EndExtension(bool bAtEnd, VZ_Vector3& vEnd, VZ_Vector3& vDirection) const;
     float ProjectOnExtension(const VZ_Vector3& vPoint, bool bAtEnd, VZ_Vector3* pvNearest,
                              VZ_Vector3* pvPerpendicular, VZ_Vector3* pvDirection) const;
+    // The segment's control point and local parameter of a whole-curve parameter.
+    bool SegmentAt(float x, const VZ_LineControlPt** ppxControl, float* pfT) const;
+    // The point at parameter x (below 0 or above 1) on the extension, and its direction.
+    bool ExtensionAt(float x, VZ_Vector3* pvPoint, VZ_Vector3& vDirection) const;
+    // After control points were made from a shape: role 2 raises them, then the rebuild and,
+    // when asked, the removal of concave points.
+    void FinishFromShape(const VZ_HybridParams& xParams);
+    // Whether count stored control points fit between the stream's position and dwEnd (0: the
+    // end of the file).
+    static bool StoredPointsFit(VZ_FileStream* pxStream, UINT uCount, DWORD dwEnd);
 };
 
 // Heading of a vector in the ground plane: 0 along +z, pi/2 along +x, negative for x < 0.

@@ -152,59 +152,67 @@ float VZ_Hybrid::ProjectPointHeading(const VZ_Vector3& vPoint, VZ_Vector3* pvNea
     return x;
 }
 
-void VZ_Hybrid::EvaluateAt(VZ_Vector3* pvPoint, VZ_Vector3* pvPerpendicular, float x)
+bool VZ_Hybrid::SegmentAt(float x, const VZ_LineControlPt** ppxControl, float* pfT) const
 {
     const UINT n = SegmentCount();
     if (n == 0)
-        return;
+        return false;
+    const float fN = static_cast<float>(n);
+    INT k = static_cast<INT>(x * fN);
+    if (k < 0)
+        k = 0;
+    const float fRest = x - static_cast<float>(k) / fN;
+    *pfT = (fRest > 0.0f ? fRest : 0.0f) * fN;
+    *ppxControl = ControlPointAt(static_cast<UINT>(k) % m_uControlPointCount);
+    return true;
+}
+
+bool VZ_Hybrid::ExtensionAt(float x, VZ_Vector3* pvPoint, VZ_Vector3& vDirection) const
+{
+    VZ_Vector3 e;
+    if (!EndExtension(x >= 1.0f, e, vDirection))
+        return false;
+    const float l = x >= 1.0f ? x - 1.0f : -x;
+    if (pvPoint)
+        *pvPoint = e + vDirection * (kExtensionLength * l);
+    return true;
+}
+
+void VZ_Hybrid::EvaluateAt(VZ_Vector3* pvPoint, VZ_Vector3* pvPerpendicular, float x)
+{
+    const VZ_LineControlPt* c = nullptr;
+    float t = 0.0f;
     if (m_iClosed || (x > 0.0f && x < 1.0f))
     {
-        const float fN = static_cast<float>(n);
-        INT k = static_cast<INT>(x * fN);
-        if (k < 0)
-            k = 0;
-        const float t = (x - static_cast<float>(k) / fN > 0.0f ? x - static_cast<float>(k) / fN : 0.0f) * fN;
-        const VZ_LineControlPt* c = ControlPointAt(static_cast<UINT>(k) % m_uControlPointCount);
+        if (!SegmentAt(x, &c, &t))
+            return;
         if (pvPoint)
             *pvPoint = EvaluateCurve(c, t);
         if (pvPerpendicular)
             *pvPerpendicular = EvaluatePerpendicular(c, t);
         return;
     }
-    VZ_Vector3 e, d;
-    if (!EndExtension(x >= 1.0f, e, d))
-        return;
-    const float l = x >= 1.0f ? x - 1.0f : -x;
-    if (pvPoint)
-        *pvPoint = e + d * (kExtensionLength * l);
-    if (pvPerpendicular)
+    VZ_Vector3 d;
+    if (ExtensionAt(x, pvPoint, d) && pvPerpendicular)
         *pvPerpendicular = VZ_Vector3(-d.z, 0.0f, d.x);
 }
 
 void VZ_Hybrid::EvaluateHeadingAt(VZ_Vector3* pvPoint, float* pfHeading, float x)
 {
-    const UINT n = SegmentCount();
-    if (n == 0)
-        return;
+    const VZ_LineControlPt* c = nullptr;
+    float t = 0.0f;
     if (x > 0.0f && x < 1.0f)
     {
-        const float fN = static_cast<float>(n);
-        const INT k = static_cast<INT>(x * fN);
-        const float t = (x - static_cast<float>(k) / fN > 0.0f ? x - static_cast<float>(k) / fN : 0.0f) * fN;
-        const VZ_LineControlPt* c = ControlPointAt(static_cast<UINT>(k) % m_uControlPointCount);
+        if (!SegmentAt(x, &c, &t))
+            return;
         if (pvPoint)
             *pvPoint = EvaluateCurve(c, t);
         if (pfHeading)
             *pfHeading = HeadingOf(EvaluateTangent(c, t));
         return;
     }
-    VZ_Vector3 e, d;
-    if (!EndExtension(x >= 1.0f, e, d))
-        return;
-    const float l = x >= 1.0f ? x - 1.0f : -x;
-    if (pvPoint)
-        *pvPoint = e + d * (kExtensionLength * l);
-    if (pfHeading)
+    VZ_Vector3 d;
+    if (SegmentCount() > 0 && ExtensionAt(x, pvPoint, d) && pfHeading)
         *pfHeading = HeadingOf(d);
 }
 

@@ -120,6 +120,17 @@ VZ_LinePoint* VZ_Line::AddPoint(const VZ_Vector3& vPosition)
     return pxPoint;
 }
 
+void VZ_Line::LinkPointAfter(VZ_LinePoint* pxAfter, VZ_LinePoint* pxPoint)
+{
+    pxPoint->prev = pxAfter;
+    pxPoint->next = pxAfter->next;
+    pxAfter->next->prev = pxPoint;
+    pxAfter->next = pxPoint;
+    if (pxAfter == m_pxLastPoint)
+        m_pxLastPoint = pxPoint;
+    ++m_uPointCount;
+}
+
 VZ_LinePoint* VZ_Line::AddPointIfFar(const VZ_Vector3& vPosition, float fMinDistanceSq)
 {
     if (m_pxLastPoint && fMinDistanceSq > (vPosition - m_pxLastPoint->Position()).LengthSquared())

@@ -267,6 +267,9 @@ class VZ_Line : public VZ_Entity
     INT m_iGrassObjectSeed = 0;
 
   protected:
+    // Links a point taken from the pool in after another of the ring (it becomes the last
+    // point when that one was) and counts it.
+    void LinkPointAfter(VZ_LinePoint* pxAfter, VZ_LinePoint* pxPoint);
     // Clears the line's part of the border and blend links (destructor).
     void UnlinkPartners();
     // The three drawing steps of Rebuild.

@@ -235,13 +235,7 @@ INT VZ_Line::RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_Line
                     break;
                 x = pxNext;
             }
-            pxNew->prev = p;
-            pxNew->next = p->next;
-            p->next->prev = pxNew;
-            p->next = pxNew;
-            if (p == m_pxLastPoint)
-                m_pxLastPoint = pxNew;
-            ++m_uPointCount;
+            LinkPointAfter(p, pxNew);
             return 1;
         }
         if (xResult.m_iKind == VZ_SEGMENTS_TOUCH && k == 0)

@@ -1,4 +1,5 @@
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_LineTreeLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include "course/features/VZ_OutlinePolygon.h"
 #include "course/features/VZ_SimpleLine.h"
 #include "foundation/VZ_EntityQuadTree.h"
-#include "foundation/VZ_EntityQuadTreeLinks.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
 
@@ -334,21 +334,6 @@ TEST(Line, TextureCoordinatesTurnAndScale)
     EXPECT_NEAR(uv.y, -4.0f, 1e-5f);
 }
 
-// The line tree of a course finds the topmost area under a point through the lines' own test.
-class LineLinks final : public VZ_EntityQuadTreeLinks
-{
-  public:
-    bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override
-    {
-        return VZ_Line::ContainsPointOf(pxLine, x, z);
-    }
-    int GetPlacedKind(VZ_Entity*) const override { return 0; }
-    void AddTreeToList(VZ_Entity*, int) const override {}
-    int GetTreeExclusion(VZ_Entity*) const override { return 0; }
-    VZ_Vector3 GetModelPosition(VZ_Entity* p) const override { return p->GetPosition(); }
-    VZ_QTNode* GetTerrainChild(VZ_QTNode*, int) const override { return nullptr; }
-    void GetTerrainHeightRange(VZ_QTNode*, float* a, float* b) const override { *a = *b = 0.0f; }
-};
 
 TEST(Line, TheLineTreeFindsTheTopmostArea)
 {
@@ -356,7 +341,7 @@ TEST(Line, TheLineTreeFindsTheTopmostArea)
     AddPoints(xRough, {{0, 0}, {64, 0}, {64, 64}, {0, 64}});
     AddPoints(xFairway, {{8, 8}, {40, 8}, {40, 40}, {8, 40}});
     AddPoints(xBunker, {{20, 20}, {30, 20}, {25, 30}});
-    LineLinks xLinks;
+    VZ_LineTreeLinks xLinks;
     VZ_EntityQuadTree* pxRoot = AllocSpatialNode();
     ASSERT_NE(pxRoot, nullptr);
     pxRoot->SetSquare(0, 0, 64, 64);

@@ -30,9 +30,7 @@ VZ_WaterLine* VZ_WaterLine::Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxR
         return nullptr;
     }
     const VZ_WaterLine_SaveData::Payload& d = xRecord.m_xData;
-    const DWORD dwPosition = pxStream->Tell();
-    const DWORD dwLimit = dwEnd ? dwEnd : pxStream->GetFileSize();
-    if (dwPosition > dwLimit || d.uControlPointCount > (dwLimit - dwPosition) / sizeof(VZ_StoredControlPoint))
+    if (!StoredPointsFit(pxStream, d.uControlPointCount, dwEnd))
     {
         LogMessage(u"Water line record refused: %u control points do not fit its section\n", d.uControlPointCount);
         return nullptr;

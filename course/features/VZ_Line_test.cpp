@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_LineTestSupport.h"
 #include "course/features/VZ_OutlinePolygon.h"
@@ -406,6 +407,87 @@ TEST_F(LineDevice, ASimulatedDeviceLossRestoresTheBuffers)
     xSquare.ReleaseBuffers();
     xSquare.RestoreDeviceObjects();
     EXPECT_EQ(xSquare.GetVertexBuffer(), nullptr);
+}
+} // namespace
+} // namespace VZR
+
+namespace VZR
+{
+namespace
+{
+// Drawn from straight above with a 20 m orthographic view: 64 pixels for x and z in -10..10.
+class LineDrawing : public LineTest::DeviceFixture
+{
+  protected:
+    void Begin()
+    {
+        StartDevice();
+        if (!started)
+            return;
+        const D3DXVECTOR3 eye(0, 10, 0), at(0, 0, 0), up(0, 0, 1);
+        D3DXMATRIX view, projection;
+        D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+        D3DXMatrixOrthoLH(&projection, 20.0f, 20.0f, 1.0f, 20.0f);
+        source.device->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &view);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &projection);
+        VZ_Rendering::SetWorldIdentity();
+        VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    }
+    std::vector<DWORD> End()
+    {
+        source.device->EndScene();
+        return Platform::Test::ReadBackBufferPixels(source.device);
+    }
+    // Pixel of the ground point (x, z).
+    static DWORD At(const std::vector<DWORD>& xPixels, float x, float z)
+    {
+        const int px = static_cast<int>((x + 10.0f) / 20.0f * 64.0f);
+        const int py = static_cast<int>((10.0f - z) / 20.0f * 64.0f);
+        return xPixels[static_cast<size_t>(py) * 64 + px] & 0xffffff;
+    }
+};
+
+TEST_F(LineDrawing, SelectionSplinesDrawRedOutlinesAndFillsTakeTheGivenColour)
+{
+    Begin();
+    if (!started)
+        return;
+    VZ_InteractiveLine xRed(nullptr);
+    xRed.m_iClosed = 1;
+    xRed.m_iFilled = 1;
+    AddPoints(xRed, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+    xRed.m_iRole = LINE_ROLE_SELECTION_SPLINE;
+    VZ_Line xBlue(nullptr, 1, 1);
+    AddPoints(xBlue, {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}});
+    xBlue.RenderArea(LINE_DRAW_FILL | LINE_DRAW_FILL_COLOUR, 0xff2060a0);
+    xRed.RenderArea(LINE_DRAW_OUTLINE, 0xff00ff00); // red whatever the caller asks
+    const std::vector<DWORD> xPixels = End();
+    ASSERT_FALSE(xPixels.empty());
+    EXPECT_EQ(At(xPixels, 0, 0), 0x2060a0u);
+    EXPECT_EQ(At(xPixels, 8, 8), 0u);
+    int iRed = 0;
+    for (DWORD c : xPixels)
+        iRed += (c & 0xffffff) == 0xff0000;
+    EXPECT_GT(iRed, 40); // the outline's four sides
+}
+
+TEST_F(LineDrawing, TheStencilPassLeavesColoursAndRestoresTheDepthFunction)
+{
+    Begin();
+    if (!started)
+        return;
+    VZ_Line xArea(nullptr, 1, 1);
+    AddPoints(xArea, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+    VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+    xArea.RenderAreaToStencil(3);
+    EXPECT_EQ(VZ_Rendering::GetCachedRenderState(D3DRS_ZFUNC), static_cast<DWORD>(D3DCMP_LESSEQUAL));
+    EXPECT_EQ(VZ_Rendering::GetCachedRenderState(D3DRS_ZWRITEENABLE), static_cast<DWORD>(TRUE));
+    const std::vector<DWORD> xPixels = End();
+    ASSERT_FALSE(xPixels.empty());
+    EXPECT_EQ(At(xPixels, 0, 0), 0u);
 }
 } // namespace
 } // namespace VZR

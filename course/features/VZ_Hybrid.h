@@ -26,6 +26,8 @@ class VZ_Hybrid : public VZ_InteractiveLine
     // Samples within this squared distance of the previous one of their segment are dropped
     // (single precision 0x3c23d70b, just above 0.01).
     static constexpr float kNearSampleSq = 0.010000001f;
+    // The most samples one smooth segment is cut into, whatever the stored step count says.
+    static constexpr UINT kMaxSegmentSteps = 1024;
 
     // Type 11, segment steps 0, no control points.
     explicit VZ_Hybrid(VZ_EntityRegistry* pxRegistry);

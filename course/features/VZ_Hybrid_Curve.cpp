@@ -114,9 +114,11 @@ void VZ_Hybrid::Rebuild(INT iFlag)
             c->m_pxFirstCurvePoint = pxLast;
             if (pxLast)
                 ++c->m_iCurvePointCount;
-            for (UINT i = 1; i < m_uSegmentSteps; ++i)
+            // A step count read from a file is bounded here: the record keeps its value.
+            const UINT uSteps = m_uSegmentSteps < kMaxSegmentSteps ? m_uSegmentSteps : kMaxSegmentSteps;
+            for (UINT i = 1; i < uSteps; ++i)
             {
-                const VZ_Vector3 s = EvaluateCurve(c, static_cast<float>(i) / static_cast<float>(m_uSegmentSteps));
+                const VZ_Vector3 s = EvaluateCurve(c, static_cast<float>(i) / static_cast<float>(uSteps));
                 if (m_iDropNearSamples && pxLast && (s - pxLast->Position()).LengthSquared() <= kNearSampleSq)
                     continue;
                 VZ_LinePoint* pxAdded = AddPoint(s);

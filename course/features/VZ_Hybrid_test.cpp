@@ -279,3 +279,21 @@ TEST(Hybrid, SplineCommands)
 }
 } // namespace
 } // namespace VZR
+
+namespace VZR
+{
+namespace
+{
+TEST(Hybrid, StepCountsAndUnusablePointsFromFilesStayBounded)
+{
+    auto px = Spline({{0, 0, 0}, {20, 0, 10}, {40, 0, 0}}, 0, 0x7fffffffu);
+    px->m_iDropNearSamples = 0;
+    px->Rebuild(0);
+    EXPECT_EQ(px->GetPointCount(), 2u * VZ_Hybrid::kMaxSegmentSteps + 1u);
+    EXPECT_EQ(px->m_uSegmentSteps, 0x7fffffffu);
+    auto pxNaN = Spline({{0, 0, 0}, {NAN, 0, 10}, {40, 0, 0}, {10, 0, NAN}}, 1, 4);
+    pxNaN->RemoveSelfIntersections(nullptr, nullptr);
+    EXPECT_FALSE(pxNaN->ContainsPoint(5, 5));
+}
+} // namespace
+} // namespace VZR

@@ -3,6 +3,7 @@
 #include "course/features/VZ_Line.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "foundation/VZ_Geometry.h"
@@ -62,6 +63,10 @@ UINT FirstCrossingSegment(const std::vector<VZ_LinePoint*>& xPoints, UINT n, boo
         const VZ_LinePoint* b = xPoints[i + 1];
         xBoxes[i] = SegmentBox{a->x < b->x ? a->x : b->x, a->x < b->x ? b->x : a->x, a->z < b->z ? a->z : b->z,
                                a->z < b->z ? b->z : a->z, i};
+        // A point that is not a number would break the ordering of the sort; such segments
+        // meet nothing anyway.
+        if (!(xBoxes[i].fMinX == xBoxes[i].fMinX))
+            xBoxes[i].fMinX = -std::numeric_limits<float>::infinity();
     }
     std::sort(xBoxes.begin(), xBoxes.end(),
               [](const SegmentBox& a, const SegmentBox& b) { return a.fMinX < b.fMinX; });

@@ -32,8 +32,8 @@
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Vector2.h"
 
-struct IDirect3DVertexBuffer9;
-struct IDirect3DIndexBuffer9;
+class IDirect3DVertexBuffer9;
+class IDirect3DIndexBuffer9;
 
 namespace VZR
 {

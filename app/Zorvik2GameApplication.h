@@ -204,6 +204,10 @@ private:
         void (Zorvik2GameApplication::*run)();
     };
 
+    // The interactive lines' shared device objects in the loss and reset sequences.
+    void InvalidateInteractiveLines();
+    void RestoreInteractiveLines();
+
     // Start-up steps, in order (Zorvik2GameApplication_Initialise.cpp).
     bool StepIconAndHooks();
     bool StepFolders();

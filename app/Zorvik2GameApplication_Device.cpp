@@ -9,6 +9,7 @@
 #include "render/VZ_PostProcessing.h"
 #include "render/VZ_Render2DObjects.h"
 #include "render/VZ_RenderBallTrail.h"
+#include "course/features/VZ_InteractiveLine.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformRegistry.h"
 #include "foundation/VZ_Language.h"
@@ -124,7 +125,7 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
     static constexpr DeviceOwner kOwners[] = {
         {u"2D render objects", &Zorvik2GameApplication::InvalidateRender2DObjects},
         {u"HUD", nullptr},
-        {u"interactive lines", nullptr},
+        {u"interactive lines", &Zorvik2GameApplication::InvalidateInteractiveLines},
         {u"tree engine", nullptr},
         {u"height layer", nullptr},
         {u"terrain texture", nullptr},
@@ -146,11 +147,21 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
         {u"shadow maps", nullptr},
         {u"triangle-mesh renderer", nullptr},
         {u"HUD", nullptr},
-        {u"interactive lines", nullptr},
+        {u"interactive lines", &Zorvik2GameApplication::RestoreInteractiveLines},
         {u"post-processing render targets", &Zorvik2GameApplication::RestorePostProcessing},
         {u"ball trail", &Zorvik2GameApplication::RestoreBallTrail},
     };
     RunDeviceOwners(kOwners, std::size(kOwners));
+}
+
+void Zorvik2GameApplication::InvalidateInteractiveLines()
+{
+    ReleaseInteractiveLineStatics();
+}
+
+void Zorvik2GameApplication::RestoreInteractiveLines()
+{
+    VZ_InteractiveLine::RestoreStaticDeviceObjects();
 }
 
 // The glyph textures follow the back-buffer size and the language's characters.

@@ -7,6 +7,8 @@
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
 
+#include "course/features/VZ_InteractiveLine.h"
+#include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
@@ -310,6 +312,7 @@ bool Zorvik2GameApplication::StepTemplates()
 {
     NotBuiltYet(u"particle-system template manager");
     m_xGolfTemplates.Initialise(&m_xDefaultGolfTemplate, MakeDataPath(u"Templates\\Golf"));
+    SetDefaultLineTemplate(&m_xDefaultGolfTemplate);
     m_bTemplatesReady = true;
     return true;
 }
@@ -349,9 +352,14 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
 // 27. The interactive lines' device objects and the lines' pools.
 bool Zorvik2GameApplication::StepLinesAndPools()
 {
-    NotBuiltYet(u"interactive-line device objects (HEIGHTVERTEX.PNG)");
+    WCHAR archive[MAX_PATH];
+    VZ_Texture* sprite = nullptr;
+    if (JoinFolder(archive, m_xFolders.m_szDataRoot, u"UI.QXV"))
+        sprite = m_xTextureManager.GetFromArchive(archive, u"HEIGHTVERTEX.PNG", 0);
+    VZ_InteractiveLine::Initialise(sprite);
     SetUpPool(SimpleLineNodePool());
-    NotBuiltYet(u"line point and control point pools");
+    SetUpPool(LinePointPool());
+    SetUpPool(LineControlPointPool());
     return true;
 }
 

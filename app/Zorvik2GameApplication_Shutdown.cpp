@@ -3,6 +3,8 @@
 #include "app/Zorvik2GameApplication.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
+#include "course/features/VZ_InteractiveLine.h"
+#include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
@@ -29,7 +31,7 @@ void Zorvik2GameApplication::VShutdown()
     // Here go the interface's sprite texture; the grass and the DXF document; the course; the background and panorama models and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
     FreeObjectPools();
-    // The shared device objects of interactive lines go here.
+    DestroyInteractiveLineStatics();
     m_xSystemAssets.Free();
     // The golfer animations and the camera go here.
     m_xEntityRegistry.Clear();
@@ -43,6 +45,7 @@ void Zorvik2GameApplication::VShutdown()
         if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();
         PurgeUnusedGolfTemplates(m_xGolfTemplates);
     }
+    SetDefaultLineTemplate(nullptr);
     m_bTemplatesReady = false;
     ReleaseManagers();
     if (m_bInputReady) ShutdownInput();
@@ -73,13 +76,15 @@ void Zorvik2GameApplication::ReleaseManagers()
     m_xTextureManager.ReleaseAll();
 }
 
-// The line point, control point and polygon node pools are freed here with their lines.
+// The polygon node pool is freed here with its polygons.
 void Zorvik2GameApplication::FreeObjectPools()
 {
     SpatialNodePool().FreeAll();
     QTNodePool().FreeAll();
     QTVertexPool().FreeAll();
     SimpleLineNodePool().FreeAll();
+    LinePointPool().FreeAll();
+    LineControlPointPool().FreeAll();
 }
 
 }  // namespace VZR

@@ -110,7 +110,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         // Lost: the renderer's clients, then the application's owners.
         "point sprites (not built yet)", "movie recorder", "particle systems (not built yet)",
         "fonts", "grass (not built yet)", "application", "2D render objects",
-        "HUD (not built yet)", "interactive lines (not built yet)", "tree engine (not built yet)",
+        "HUD (not built yet)", "interactive lines", "tree engine (not built yet)",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
         "triangle-mesh renderer (not built yet)", "post-processing render targets",
         "ball trail",
@@ -119,7 +119,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "movie recorder", "particle systems (not built yet)", "fonts",
         "grass (not built yet)", "application", "2D render objects", "tree engine (not built yet)",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
-        "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines (not built yet)",
+        "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines",
         "post-processing render targets", "ball trail", "font glyphs",
         "course ambience (not built yet)", "weather sounds (not built yet)", "terrain texture update (not built yet)",
     };

@@ -37,6 +37,8 @@ class VZ_OutlinePolygon
     // --- Building and copying -----------------------------------------------------------------
     // A vertex at the position with a zero normal, zero texture coordinates and no flags.
     void AddVertex(const VZ_Vector3& vPosition);
+    // One vertex per drawn point of the line, in ring order; the line becomes the owner.
+    void AddFromLine(VZ_Line* pxLine);
     // One vertex per ring node, in ring order, at (x * 0.001, 0, z * 0.001).
     void AddFromIntegers(const VZ_SimpleLine& xRing);
     // Vertices, owner line and marking word of the other polygon.

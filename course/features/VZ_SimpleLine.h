@@ -25,6 +25,7 @@
 
 namespace VZR
 {
+class VZ_Line;
 class VZ_TriangleList;
 struct VZ_CutBudget;
 
@@ -47,6 +48,9 @@ class VZ_SimpleLine
 
     VZ_SimpleLine() = default;
     explicit VZ_SimpleLine(INT iClosed) : m_iClosed(iClosed) {}
+    // The closed flag and drawn points of a course line, x and z in millimetres (truncated);
+    // consecutive equal points collapse.
+    explicit VZ_SimpleLine(const VZ_Line& xLine);
     // Closed flag and points of the other ring (consecutive equal points collapse); pieces,
     // holes and counters are not copied.
     VZ_SimpleLine(const VZ_SimpleLine& xOther);

@@ -1,0 +1,223 @@
+// A headless frame of painted areas: rough, a fairway, a green and a bunker drawn from hybrid
+// splines over the ground, each filled with its template's texture, saved as lines_frame.png
+// in the test's working folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_LineTestSupport.h"
+#include "foundation/VZ_FileTestSupport.h"
+#include "platform/VZDirectX.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
+
+namespace VZR
+{
+namespace
+{
+constexpr UINT kWidth = 512, kHeight = 384;
+
+// Smooth value noise in [0, 1] over a tiling grid of the given period.
+float Hash(int x, int y, int seed)
+{
+    unsigned h = static_cast<unsigned>(x) * 0x8da6b343u ^ static_cast<unsigned>(y) * 0xd8163841u ^
+                 static_cast<unsigned>(seed) * 0xcb1ab31fu;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return static_cast<float>(h >> 8) / 16777215.0f;
+}
+
+float Noise(float x, float y, int period, int seed)
+{
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    const float fx = x - x0, fy = y - y0;
+    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    auto H = [&](int a, int b) { return Hash(((a % period) + period) % period, ((b % period) + period) % period, seed); };
+    const float a = H(x0, y0) + (H(x0 + 1, y0) - H(x0, y0)) * sx;
+    const float b = H(x0, y0 + 1) + (H(x0 + 1, y0 + 1) - H(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// Octaves of noise on a 256-pixel tile.
+float Fractal(int px, int py, int seed)
+{
+    float f = 0.0f, amplitude = 0.5f;
+    for (int octave = 0; octave < 6; ++octave)
+    {
+        const int period = 2 << octave;
+        f += amplitude * Noise(px * period / 256.0f, py * period / 256.0f, period, seed + octave);
+        amplitude *= 0.5f;
+    }
+    return f;
+}
+
+struct Palette
+{
+    float r, g, b;    // base colour
+    float spread;     // how far the noise moves it
+    float stripes;    // mowing stripes: brightness difference of alternate bands
+    float grain;      // per-pixel speckle
+};
+
+// An uncompressed 32-bit TGA, rows top first.
+std::vector<BYTE> SurfaceTexture(const Palette& p, int seed)
+{
+    constexpr int kSide = 256;
+    std::vector<BYTE> out(18, 0);
+    out[2] = 2;
+    out[12] = out[14] = kSide & 0xff;
+    out[13] = out[15] = kSide >> 8;
+    out[16] = 32;
+    out[17] = 0x28;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+        {
+            float v = 1.0f + (Fractal(x, y, seed) - 0.5f) * 2.0f * p.spread;
+            v += (Hash(x, y, seed + 99) - 0.5f) * p.grain;
+            if (p.stripes > 0.0f)
+                v += ((x / 64) % 2 ? 0.5f : -0.5f) * p.stripes;
+            auto Channel = [v](float c) {
+                const float f = c * v;
+                return static_cast<BYTE>(f < 0 ? 0 : (f > 255 ? 255 : f));
+            };
+            out.push_back(Channel(p.b));
+            out.push_back(Channel(p.g));
+            out.push_back(Channel(p.r));
+            out.push_back(255);
+        }
+    return out;
+}
+
+std::unique_ptr<VZ_Hybrid> Area(std::initializer_list<std::pair<float, float>> xPoints, UINT uSteps = 10)
+{
+    auto px = std::make_unique<VZ_Hybrid>(nullptr);
+    px->m_iClosed = 1;
+    px->m_iFilled = 1;
+    px->m_uSegmentSteps = uSteps;
+    px->AddControlPoints(static_cast<UINT>(xPoints.size()));
+    UINT i = 0;
+    for (const auto& p : xPoints)
+        px->ControlPointAt(i++)->SetPosition(VZ_Vector3(p.first, 0.0f, p.second));
+    px->Rebuild(1);
+    return px;
+}
+
+class LineFrame : public LineTest::DeviceFixture
+{
+  protected:
+    void TearDown() override
+    {
+        areas.clear();
+        for (auto& t : templates)
+            t->ReleaseResources();
+        templates.clear();
+        textures.ReleaseAll();
+        LineTest::DeviceFixture::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    VZ_BaseTemplate* Template(const Palette& palette, int seed, const WCHAR* name)
+    {
+        const std::vector<BYTE> tga = SurfaceTexture(palette, seed);
+        VZ_Texture* texture = textures.CreateFromMemory(name, tga.data(), static_cast<UINT>(tga.size()), 0);
+        EXPECT_NE(texture, nullptr);
+        templates.push_back(std::make_unique<LineTest::PlainTemplate>());
+        templates.back()->SetTexture(texture);
+        return templates.back().get();
+    }
+
+    std::filesystem::path folder;
+    VZ_TextureManager textures;
+    std::vector<std::unique_ptr<LineTest::PlainTemplate>> templates;
+    std::vector<std::unique_ptr<VZ_Hybrid>> areas;
+};
+
+TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
+{
+    StartDevice(kWidth, kHeight);
+    if (!started)
+        return;
+    folder = FileTest::ScratchPath("vzlineframe");
+    std::filesystem::create_directories(folder);
+    textures.Initialise(Platform::ToUtf16(folder.string()).c_str());
+
+    VZ_BaseTemplate* rough = Template({50, 84, 32, 0.60f, 0.0f, 0.08f}, 11, u"Rough.tga");
+    VZ_BaseTemplate* fairway = Template({80, 140, 52, 0.30f, 0.14f, 0.05f}, 23, u"Fairway.tga");
+    VZ_BaseTemplate* green = Template({66, 156, 60, 0.18f, 0.20f, 0.04f}, 37, u"Green.tga");
+    VZ_BaseTemplate* sand = Template({222, 198, 148, 0.25f, 0.0f, 0.10f}, 41, u"Sand.tga");
+
+    areas.push_back(Area({{-600, -400}, {600, -400}, {600, 900}, {-600, 900}}, 0));
+    areas.back()->SetTemplate(rough);
+    areas.back()->m_fTextureScale = 32.0f;
+    areas.push_back(Area({{-8, 0}, {22, -4}, {34, 40}, {40, 95}, {62, 135}, {48, 150}, {24, 128}, {8, 80}, {-12, 40}}));
+    areas.back()->SetTemplate(fairway);
+    areas.back()->m_fTextureScale = 24.0f;
+    areas.back()->m_fTextureRotation = 0.35f;
+    areas.push_back(Area({{52, 148}, {72, 146}, {82, 160}, {72, 176}, {52, 178}, {42, 162}}));
+    areas.back()->SetTemplate(green);
+    areas.back()->m_fTextureScale = 12.0f;
+    areas.push_back(Area({{80, 140}, {92, 142}, {94, 152}, {88, 150}, {82, 156}, {76, 150}}, 8));
+    areas.back()->SetTemplate(sand);
+    areas.back()->m_fTextureScale = 5.0f;
+    for (const auto& a : areas)
+    {
+        a->Rebuild(1); // the texture mapping is written into the vertices
+        ASSERT_GT(a->GetTriangleCount(), 0u);
+    }
+
+    // From the fairway, looking at the green.
+    const D3DXVECTOR3 eye(18.0f, 16.0f, 58.0f), at(60.0f, 0.0f, 158.0f), up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX view, projection, viewProjection;
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.9f, static_cast<float>(kWidth) / kHeight, 1.0f, 2000.0f);
+    D3DXMatrixMultiply(&viewProjection, &view, &projection);
+
+    IDirect3DDevice9* device = source.device;
+    device->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF9CC4E8, 1.0f, 0);
+    VZ_Rendering::SetTransform(D3DTS_VIEW, &view);
+    VZ_Rendering::SetTransform(D3DTS_PROJECTION, &projection);
+    VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
+    VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    VZ_Rendering::SetZEnable(FALSE); // areas lie on one plane: later ones paint over earlier ones
+    for (DWORD s = D3DSAMP_MAGFILTER; s <= D3DSAMP_MIPFILTER; ++s)
+        device->SetSamplerState(0, static_cast<D3DSAMPLERSTATETYPE>(s), D3DTEXF_LINEAR);
+    VZ_Rendering::SetWorldIdentity();
+    for (const auto& a : areas)
+        a->RenderArea(LINE_DRAW_FILL, 0);
+    device->EndScene();
+
+    IDirect3DSurface9* back = nullptr;
+    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"lines_frame.png", D3DXIFF_PNG, back, nullptr, nullptr), D3D_OK);
+    back->Release();
+
+    // Each area shows its own surface at its middle.
+    const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(device);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth) * kHeight);
+    auto At = [&](float x, float z) {
+        D3DXVECTOR3 p, w(x, 0.0f, z);
+        D3DXVec3TransformCoord(&p, &w, &viewProjection);
+        const int px = static_cast<int>((p.x * 0.5f + 0.5f) * kWidth), py = static_cast<int>((0.5f - p.y * 0.5f) * kHeight);
+        EXPECT_TRUE(px >= 0 && py >= 0 && px < static_cast<int>(kWidth) && py < static_cast<int>(kHeight));
+        return pixels[static_cast<size_t>(py) * kWidth + px];
+    };
+    auto R = [](DWORD c) { return static_cast<int>((c >> 16) & 0xff); };
+    auto G = [](DWORD c) { return static_cast<int>((c >> 8) & 0xff); };
+    auto B = [](DWORD c) { return static_cast<int>(c & 0xff); };
+    const DWORD bunker = At(85, 147), greenPixel = At(62, 162), fairwayPixel = At(32, 105), roughPixel = At(75, 110);
+    EXPECT_GT(R(bunker), G(greenPixel) - 20) << std::hex << bunker;
+    EXPECT_GT(R(bunker), B(bunker) + 30) << std::hex << bunker;
+    EXPECT_GT(G(greenPixel), R(greenPixel) + 40) << std::hex << greenPixel;
+    EXPECT_GT(G(fairwayPixel), G(roughPixel) + 20) << std::hex << fairwayPixel << " " << roughPixel;
+}
+} // namespace
+} // namespace VZR

@@ -12,7 +12,6 @@ struct SceneView {
     VZ_Matrix xViewProjection;  // the camera's, as a VZ_Matrix
 
     SceneView() { std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(VZ_Matrix)); }
-    VZ_Vector3 vLightDirection{0.0f, -1.0f, 0.0f};
     float fCloudCover = 0.0f;
     float fDetailViewDistance = 300.0f;
 };
@@ -71,8 +70,6 @@ void SetSceneView(const VZ_Matrix& viewProjection, const VZ_Vector3& eyePosition
 
 const VZ_Matrix& GetSceneViewProjection() { return View().xViewProjection; }
 const VZ_Vector3& GetSceneEyePosition() { return View().xCamera.vPosition; }
-const VZ_Vector3& GetSceneLightDirection() { return View().vLightDirection; }
-void SetSceneLightDirection(const VZ_Vector3& direction) { View().vLightDirection = direction; }
 float GetSceneCloudCover() { return View().fCloudCover; }
 void SetSceneCloudCover(float cover) { View().fCloudCover = cover; }
 float GetDetailViewDistance() { return View().fDetailViewDistance; }

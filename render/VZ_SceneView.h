@@ -8,6 +8,7 @@
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 #include "platform/VZDirectX.h"
+#include "render/VZ_SceneLighting.h"  // the sun's direction
 
 namespace VZR {
 
@@ -38,9 +39,6 @@ void SetSceneView(const VZ_Matrix& viewProjection, const VZ_Vector3& eyePosition
 const VZ_Matrix& GetSceneViewProjection();
 const VZ_Vector3& GetSceneEyePosition();
 
-// The direction sunlight travels (unit length; (0, -1, 0) is the sun overhead).
-const VZ_Vector3& GetSceneLightDirection();
-void SetSceneLightDirection(const VZ_Vector3& direction);
 // The cloud cover at the sun, 0 clear to 1 covered.
 float GetSceneCloudCover();
 void SetSceneCloudCover(float cover);

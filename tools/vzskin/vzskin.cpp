@@ -257,8 +257,9 @@ Canvas DrawAtlas()
     // The capsule and rounded-panel disk: its halves are the caps, its quarters the corners.
     const auto& disk = R(34);
     WhiteDisk(c, disk.x, disk.y, disk.w, disk.h, disk.w / 2.0f, disk.h / 2.0f, disk.w / 2.0f);
+    // The body is stretched: a few texels of padding keep filtering from darkening its ends.
     const auto& body = R(VZ_UI_Skin::kCapsuleBody);
-    c.Fill(body.x, body.y, body.w, body.h, [](float, float) { return true; }, kWhite);
+    c.Fill(body.x - 3, body.y - 3, body.w + 6, body.h + 6, [](float, float) { return true; }, kWhite);
     // The rounded panel's edges overlap one another: one solid block covers all four.
     c.Fill(206, 330, 47, 67, [](float, float) { return true; }, kWhite);
     DrawChevron(c, R(VZ_UI_Skin::kScrollBack), -1, 0, kWhite);

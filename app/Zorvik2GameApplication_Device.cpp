@@ -9,6 +9,7 @@
 #include "platform/VZPlatformRegistry.h"
 #include "foundation/VZ_Language.h"
 #include "render/VZ_Rendering.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "render/VZ_RenderingText.h"
 
 namespace VZR {
@@ -174,7 +175,11 @@ void Zorvik2GameApplication::InvalidateApplication()
 }
 
 void Zorvik2GameApplication::RebuildFontGlyphs() { RebuildFonts(); }
-void Zorvik2GameApplication::ResetMouseCursor() { TraceOwner(u"mouse cursor", false); }
+void Zorvik2GameApplication::ResetMouseCursor()
+{
+    TraceOwner(u"mouse cursor", true);
+    RestoreCursorImage();
+}
 void Zorvik2GameApplication::RestorePointSprites() { TraceOwner(u"point sprites", false); }
 void Zorvik2GameApplication::RestoreMovieRecorder() { TraceOwner(u"movie recorder", false); }
 void Zorvik2GameApplication::RestoreParticleSystems() { TraceOwner(u"particle systems", false); }

@@ -115,7 +115,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "triangle-mesh renderer (not built yet)", "post-processing render targets (not built yet)",
         "ball trail (not built yet)",
         // Reset.
-        "font glyphs", "mouse cursor (not built yet)", "point sprites (not built yet)",
+        "font glyphs", "mouse cursor", "point sprites (not built yet)",
         "movie recorder (not built yet)", "particle systems (not built yet)", "fonts",
         "grass (not built yet)", "application", "2D render objects (not built yet)", "tree engine (not built yet)",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",

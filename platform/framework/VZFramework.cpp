@@ -88,6 +88,11 @@ void VZFramework::GetClientSize(int& width, int& height) const
     if (m_window != nullptr) m_window->GetClientSize(width, height);
 }
 
+void VZFramework::WarpCursor(int x, int y)
+{
+    if (m_window != nullptr && m_window->Sdl() != nullptr) SDL_WarpMouseInWindow(m_window->Sdl(), x, y);
+}
+
 void VZFramework::ResizeWindow(int clientWidth, int clientHeight)
 {
     if (m_window == nullptr || clientWidth <= 0 || clientHeight <= 0) return;

@@ -7,6 +7,7 @@
 #include "platform/d3d9/VZGLDirect3D.h"
 #include "platform/framework/VZFrameworkWindow.h"
 #include "platform/framework/VZSDLGLContext.h"
+#include "platform/input/VZPlatformInput.h"
 
 namespace VZR::Platform {
 
@@ -90,7 +91,10 @@ void VZFramework::GetClientSize(int& width, int& height) const
 
 void VZFramework::WarpCursor(int x, int y)
 {
-    if (m_window != nullptr && m_window->Sdl() != nullptr) SDL_WarpMouseInWindow(m_window->Sdl(), x, y);
+    if (m_window != nullptr && m_window->Sdl() != nullptr)
+        SDL_WarpMouseInWindow(m_window->Sdl(), x, y);
+    else
+        SetInputCursorPosition(x, y);
 }
 
 void VZFramework::ResizeWindow(int clientWidth, int clientHeight)

@@ -86,7 +86,7 @@ public:
     // to the new size through the lost and reset callbacks.
     void ResizeWindow(int clientWidth, int clientHeight);
     // Puts the system cursor at that client position (the user interface's captured mouse);
-    // headless there is no system cursor and nothing moves.
+    // headless only the software cursor moves there.
     void WarpCursor(int x, int y);
 
     // --- Device --------------------------------------------------------------------------

@@ -8,42 +8,10 @@
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
-#include "ui/core/VZ_UI_Metrics.h"
-#include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
-#include "ui/widgets/VZ_UI_MenuItem.h"
-#include "ui/widgets/VZ_UI_TickItem.h"
 
 namespace VZR {
-
-namespace {
-
-// The game's layout, set before any item exists.
-void SetGameLayout()
-{
-    MenuItemHeight() = 26.0f / 768.0f;
-    VZ_UI_Skin& skin = VZ_UI_Skin::Get();
-    skin.inset = 0.0025f;
-    SetTemplateColour(4, 0xFF000000u);
-    SetTemplateColour(5, 0xFF000000u);
-    SetTemplateColour(6, 0xFF808080u);
-    SetUIColour(0, 0xFF000000u);
-    SetUIColour(1, 0xFF000000u);
-    skin.smallTitleHeight = 18.0f / 768.0f;
-    skin.titleHeight = 29.0f / 768.0f;
-    VZ_UI_Metrics& metrics = GetUIMetrics();
-    metrics.listMarginX = 0.0078125f;
-    metrics.listMarginY = 0.0104167f;
-    metrics.scrollBarGap = 1.0f;
-    metrics.arrowThicknessFactor = 0.5f;
-    metrics.arrowScreenFactor = 0.0078125f;
-    metrics.thumbInset = 0.0f;
-    metrics.scrollBarThickness = 0.0286458f;
-    TickItemHeight() = 0.03125f;
-}
-
-}  // namespace
 
 void Zorvik2GameApplication::InitialiseUserInterface()
 {
@@ -61,7 +29,7 @@ void Zorvik2GameApplication::InitialiseUserInterface()
     SetInputClient(&ui);
     if (LoadCursorImages(m_xTextureManager, archive) == 0) LogMessage(u"Missing File: %s\\Cursor0.png\n", archive);
     InitialiseCursor();
-    SetGameLayout();
+    VZ_UI_GameSkin::ApplyGameLayout();
     SetUISkinHooks(&m_xGameSkin);
     m_bInterfaceReady = true;
     LogMessage(u"   User interface initialised OK\n");

@@ -274,19 +274,7 @@ private:
         VZ_UI_Manager& manager = GetUIManager();
         manager.Initialise(atlas);
         manager.SetTintEnabled(true);
-        VZ_UI_Skin& skin = VZ_UI_Skin::Get();
-        MenuItemHeight() = 26.0f / 768.0f;
-        skin.inset = 0.0025f;
-        SetTemplateColour(4, 0xFF000000u);
-        SetTemplateColour(5, 0xFF000000u);
-        SetTemplateColour(6, 0xFF808080u);
-        SetUIColour(0, 0xFF000000u);
-        SetUIColour(1, 0xFF000000u);
-        skin.smallTitleHeight = 18.0f / 768.0f;
-        skin.titleHeight = 29.0f / 768.0f;
-        VZ_UI_Metrics& metrics = GetUIMetrics();
-        metrics = {0.0078125f, 0.0104167f, 1.0f, 0.5f, 0.0078125f, 0.0f, 0.0286458f};
-        TickItemHeight() = 0.03125f;
+        VZ_UI_GameSkin::ApplyGameLayout();
         SetUISkinHooks(&gameSkin);
     }
 

@@ -8,6 +8,7 @@
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Dialog.h"
+#include "ui/core/VZ_UI_Metrics.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
@@ -24,6 +25,29 @@ namespace {
 using namespace SkinColours;
 
 }  // namespace
+
+void VZ_UI_GameSkin::ApplyGameLayout()
+{
+    MenuItemHeight() = 26.0f / 768.0f;
+    VZ_UI_Skin& skin = VZ_UI_Skin::Get();
+    skin.inset = 0.0025f;
+    SetTemplateColour(4, 0xFF000000u);
+    SetTemplateColour(5, 0xFF000000u);
+    SetTemplateColour(6, 0xFF808080u);
+    SetUIColour(0, 0xFF000000u);
+    SetUIColour(1, 0xFF000000u);
+    skin.smallTitleHeight = 18.0f / 768.0f;
+    skin.titleHeight = 29.0f / 768.0f;
+    VZ_UI_Metrics& metrics = GetUIMetrics();
+    metrics.listMarginX = 0.0078125f;
+    metrics.listMarginY = 0.0104167f;
+    metrics.scrollBarGap = 1.0f;
+    metrics.arrowThicknessFactor = 0.5f;
+    metrics.arrowScreenFactor = 0.0078125f;
+    metrics.thumbInset = 0.0f;
+    metrics.scrollBarThickness = 0.0286458f;
+    TickItemHeight() = 0.03125f;
+}
 
 int VZ_UI_GameSkin::VDrawUIMenu(VZ_UI_Menu& menu, int active, int layer)
 {

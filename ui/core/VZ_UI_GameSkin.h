@@ -22,6 +22,10 @@ public:
     int VDrawUITickItem(VZ_UI_TickItem& item, int active, int layer) override;
     int VDrawUIScrollBar(VZ_UI_ScrollBar& bar, float arrowFactor, int active, int layer) override;
     int VDrawUIMenuItemInfo(VZ_UI_MenuItem_Info& row, int active, int layer) override;
+
+    // The game's layout values, set at start-up before any item exists: row and title heights,
+    // the inset, the template and UI colours, the widget metrics and the tick-item height.
+    static void ApplyGameLayout();
 };
 
 }  // namespace VZR

@@ -55,6 +55,21 @@ void VZ_UI_Manager::Remove(VZ_UI_Item* item)
     std::erase(m_apxItems, item);
 }
 
+bool VZ_UI_Manager::OpenPopup(VZ_UI_Menu* menu)
+{
+    if (menu == nullptr) return false;
+    LeaveCapturedMouse();
+    menu->KeepOnScreen(nullptr);
+    popupOwner = nullptr;
+    if (!menu->HasVisibleItems()) {
+        delete AsItem(menu);
+        return false;
+    }
+    AddItem(menu);
+    m_pxPopup = menu;
+    return true;
+}
+
 void VZ_UI_Manager::ClosePopup(VZ_UI_Menu* menu)
 {
     if (menu == nullptr || menu != m_pxPopup) return;

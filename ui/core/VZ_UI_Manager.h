@@ -55,6 +55,11 @@ public:
     void Remove(VZ_UI_Item* item);
     // Makes the menu the popup (it must already be a top-level item).
     void SetPopup(VZ_UI_Menu* menu) { m_pxPopup = menu; }
+    // Opens a menu its opener built at the cursor as the popup: the mouse leaves captured mode,
+    // the menu is kept inside the screen and becomes a top-level item and the popup, and the
+    // popup owner is cleared for the opener to fill. A menu without a visible row is deleted
+    // instead; false then. Takes ownership either way.
+    bool OpenPopup(VZ_UI_Menu* menu);
     // When the menu is the popup: removed, deleted and forgotten.
     void ClosePopup(VZ_UI_Menu* menu);
 

@@ -83,9 +83,15 @@ TEST_F(MenuTest, PopupKeptOnScreenAtEveryCorner)
         EXPECT_GE(menu.top, my - 0.01f) << c.name;
         EXPECT_LE(menu.right, 1024.0f - mx + 0.01f) << c.name;
         EXPECT_LE(menu.bottom, 768.0f - my + 0.01f) << c.name;
-        if (c.x > 900.0f) EXPECT_NEAR(menu.right, 1024.0f - mx, 0.01f) << c.name << ": right edge on the margin";
-        if (c.x == 0.0f) EXPECT_NEAR(menu.x, mx, 0.01f) << c.name << ": moved right by the margin";
-        if (c.x == 400.0f) EXPECT_FLOAT_EQ(menu.x, 400.0f) << "room enough: not moved";
+        if (c.x > 900.0f) {
+            EXPECT_NEAR(menu.right, 1024.0f - mx, 0.01f) << c.name << ": right edge on the margin";
+        }
+        if (c.x == 0.0f) {
+            EXPECT_NEAR(menu.x, mx, 0.01f) << c.name << ": moved right by the margin";
+        }
+        if (c.x == 400.0f) {
+            EXPECT_FLOAT_EQ(menu.x, 400.0f) << "room enough: not moved";
+        }
     }
 }
 
@@ -121,6 +127,22 @@ TEST_F(MenuTest, PressOutsideClosesThePopupInThatFrame)
     EXPECT_EQ(GetUIManager().Update(), 1);
     EXPECT_EQ(GetUIManager().GetPopup(), nullptr);
     MouseFrame(10.0f, 10.0f, false);
+}
+
+TEST_F(MenuTest, OpeningAPopupNeedsAVisibleRow)
+{
+    VZ_UI_Manager& manager = GetUIManager();
+    EnterCapturedMouse();
+    auto* empty = new VZ_UI_Menu(10.0f, 10.0f, nullptr, VZ_UI_Menu::kPopup);
+    EXPECT_FALSE(manager.OpenPopup(empty));
+    EXPECT_EQ(GetUICursor().uiCursorMode, 1) << "the opener leaves captured mode";
+    EXPECT_EQ(manager.GetPopup(), nullptr);
+    EXPECT_TRUE(manager.GetItems().empty());
+    const VZ_UI_MenuDescription d = {1020.0f, 760.0f, 0, nullptr, VZ_UI_Menu::kPopup, g_rows, 9};
+    auto* menu = new VZ_UI_Menu(d, &Record, nullptr);
+    EXPECT_TRUE(manager.OpenPopup(menu));
+    EXPECT_EQ(manager.GetPopup(), menu);
+    EXPECT_LE(menu->right, 1024.0f) << "kept on screen";
 }
 
 TEST_F(MenuTest, ToggleRowFlipsItsBitAndTick)

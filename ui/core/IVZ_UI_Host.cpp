@@ -24,5 +24,6 @@ IVZ_UI_Host& GetUIHost()
 }
 
 void SetUIHost(IVZ_UI_Host* host) { g_pxHost = host; }
+bool IsUIHostInstalled() { return g_pxHost != nullptr; }
 
 }  // namespace VZR

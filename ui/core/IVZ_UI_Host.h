@@ -39,5 +39,7 @@ public:
 IVZ_UI_Host& GetUIHost();
 // Null restores the default. The host is borrowed.
 void SetUIHost(IVZ_UI_Host* host);
+// A host is installed: modal loops can run frames.
+bool IsUIHostInstalled();
 
 }  // namespace VZR

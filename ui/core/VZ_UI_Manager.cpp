@@ -4,6 +4,7 @@
 
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_Log.h"
 #include "foundation/VZ_Mouse.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/IVZ_UI_Host.h"
@@ -81,6 +82,11 @@ void VZ_UI_Manager::ClosePopup(VZ_UI_Menu* menu)
 int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog)
 {
     if (m_apxModalStack.empty()) return 0;
+    // Without the program's frames nothing could ever close the dialog: the loop would never end.
+    if (!IsUIHostInstalled()) {
+        LogMessage(u"Modal dialog without a frame loop: not run\n");
+        return 0;
+    }
     // A depth, not a flag: an inner loop that ends must not let the game run under the outer.
     ++m_iModalDepth;
     while (ModalFrame(dialog) != 0) {

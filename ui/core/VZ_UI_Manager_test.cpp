@@ -205,6 +205,15 @@ TEST_F(ManagerTest, NestedModalReturnsToItsCallbackInOrder)
     EXPECT_EQ(host.frames, 4);
 }
 
+TEST_F(ManagerTest, RunModalWithoutAFrameLoopReturnsInsteadOfHanging)
+{
+    Probe dialog;
+    GetUIManager().Push(&dialog);
+    EXPECT_EQ(GetUIManager().RunModal(&dialog), 0);
+    EXPECT_FALSE(GetUIManager().IsInModal());
+    GetUIManager().Remove(&dialog);
+}
+
 TEST_F(ManagerTest, RunModalWithoutDialogsOrNotOnTopEndsAtOnce)
 {
     FrameHost host;

@@ -27,6 +27,24 @@ struct VZ_UI_ItemTemplate;
 // Widgets call back with a code (0 a click), the data and the argument given with the callback.
 using VZ_UI_Callback = int (*)(int code, void* data, int argument);
 
+// A widget's callback with what it hands back; nothing is called while the function is null.
+struct VZ_UI_ItemCallback {
+    VZ_UI_Callback fn = nullptr;
+    void* data = nullptr;
+    int argument = 0;
+
+    void Set(VZ_UI_Callback function, void* userData, int userArgument)
+    {
+        fn = function;
+        data = userData;
+        argument = userArgument;
+    }
+    void Call(int code) const
+    {
+        if (fn != nullptr) fn(code, data, argument);
+    }
+};
+
 class VZ_UI_Item {
 public:
     enum State : uint32_t {

@@ -11,8 +11,9 @@ namespace VZR {
 
 VZ_UI_Button::VZ_UI_Button(float px, float py, float pw, float ph, const WCHAR* text, VZ_UI_Callback fn,
                            uint32_t buttonStyle, void* userData, int userArgument)
-    : font(VZ_Rendering::GetDefaultFont()), callback(fn), data(userData), argument(userArgument)
+    : font(VZ_Rendering::GetDefaultFont())
 {
+    callback.Set(fn, userData, userArgument);
     x = px;
     y = py;
     w = pw;
@@ -31,15 +32,10 @@ void VZ_UI_Button::VSetText(const WCHAR* text) { Platform::WideCopy(m_szText, kT
 
 void VZ_UI_Button::VSetCallback(VZ_UI_Callback fn, void* userData, int userArgument)
 {
-    callback = fn;
-    data = userData;
-    argument = userArgument;
+    callback.Set(fn, userData, userArgument);
 }
 
-void VZ_UI_Button::Fire()
-{
-    if (callback != nullptr) callback(0, data, argument);
-}
+void VZ_UI_Button::Fire() { callback.Call(0); }
 
 bool VZ_UI_Button::IsHot(int active) const
 {

@@ -34,9 +34,7 @@ public:
 
     int font = 0;
     int pressed = 0;
-    VZ_UI_Callback callback = nullptr;
-    void* data = nullptr;
-    int argument = 0;
+    VZ_UI_ItemCallback callback;
 
 private:
     WCHAR m_szText[kTextCapacity] = {};

@@ -36,9 +36,7 @@ void VZ_UI_TickItem::VSetText(const WCHAR* text) { Platform::WideCopy(m_szText, 
 
 void VZ_UI_TickItem::VSetCallback(VZ_UI_Callback fn, void* userData, int userArgument)
 {
-    callback = fn;
-    data = userData;
-    argument = userArgument;
+    callback.Set(fn, userData, userArgument);
 }
 
 int VZ_UI_TickItem::VUpdate() { return IsVisible() && grouped == 0 ? VClick() : 0; }
@@ -48,7 +46,7 @@ int VZ_UI_TickItem::VClick()
     if ((style & kDisplayOnly) != 0 || VHitTest() == 0 || !IsEnabled() || !LeftButtonReleased() || bound == nullptr)
         return 0;
     *bound = *bound == 0 ? 1 : 0;
-    if (callback != nullptr) callback(0, data, argument);
+    callback.Call(0);
     return 1;
 }
 

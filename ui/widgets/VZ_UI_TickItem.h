@@ -32,9 +32,7 @@ public:
     int* bound = nullptr;
     int grouped = 0;
     int font = 0;
-    VZ_UI_Callback callback = nullptr;
-    void* data = nullptr;
-    int argument = 0;
+    VZ_UI_ItemCallback callback;
 
 private:
     WCHAR m_szText[kTextCapacity] = {};

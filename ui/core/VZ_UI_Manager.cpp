@@ -44,6 +44,8 @@ void VZ_UI_Manager::Clear()
     ReleaseSkinTexture();
     std::vector<VZ_UI_Item*> items;
     items.swap(m_apxItems);
+    // The popup is one of the items: its pointer must not outlive it.
+    if (std::find(items.begin(), items.end(), AsItem(m_pxPopup)) != items.end()) m_pxPopup = nullptr;
     for (VZ_UI_Item* item : items) delete item;
 }
 

@@ -44,8 +44,8 @@ public:
 
     // The skin texture (the caller's reference passes to the skin) and the UI font.
     void Initialise(VZ_Texture* skinTexture);
-    // Releases the skin texture and deletes every top-level item. The modal stack and the
-    // popup pointer are left alone.
+    // Releases the skin texture and deletes every top-level item (the popup among them, whose
+    // pointer is cleared). The modal stack is left alone.
     void Clear();
 
     void AddItem(VZ_UI_Item* item);

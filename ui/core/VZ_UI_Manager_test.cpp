@@ -205,6 +205,22 @@ TEST_F(ManagerTest, NestedModalReturnsToItsCallbackInOrder)
     EXPECT_EQ(host.frames, 4);
 }
 
+TEST_F(ManagerTest, ClearDeletesTheItemsAndForgetsThePopup)
+{
+    VZ_UI_Manager& manager = GetUIManager();
+    auto* popup = new VZ_UI_Menu(10.0f, 10.0f, nullptr, VZ_UI_Menu::kPopup);
+    manager.AddItem(new Probe());
+    manager.AddItem(popup);
+    manager.SetPopup(popup);
+    Probe dialog;
+    manager.Push(&dialog);
+    manager.Clear();
+    EXPECT_TRUE(manager.GetItems().empty());
+    EXPECT_EQ(manager.GetPopup(), nullptr);
+    EXPECT_EQ(manager.GetTopDialog(), &dialog) << "the modal stack is the callers'";
+    manager.Remove(&dialog);
+}
+
 TEST_F(ManagerTest, RunModalWithoutAFrameLoopReturnsInsteadOfHanging)
 {
     Probe dialog;

@@ -36,12 +36,15 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderingClient.h"
 #include "render/VZ_TextureManager.h"
+#include "ui/core/IVZ_UI_Host.h"
+#include "ui/core/VZ_UI_GameSkin.h"
 
 namespace VZR {
 
 class Zorvik2GameApplication : public BaseGolfApp,
                                public IVZ_GameOptionsTarget,
                                public VZ_RenderingClient,
+                               public IVZ_UI_Host,
                                public TGlobal<Zorvik2GameApplication> {
 public:
     static constexpr D3DCOLOR kClearColour = 0xff374b69u;
@@ -161,6 +164,16 @@ public:
     // appends its name, followed by " (not built yet)" when its subsystem does not exist yet.
     void SetDeviceOwnerTrace(std::vector<std::u16string>* trace) { m_pxDeviceTrace = trace; }
 
+    // --- The user interface (Zorvik2GameApplication_Interface.cpp) --------------------------
+    // A message box run modally on the UI manager; 1 for OK or Yes.
+    int VMessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags);
+    void VPumpMessages() override {}
+    void VRunInputUpdate() override;
+    void VRunFrame() override { RunFrame(); }
+    bool VIsWindowActive() override;
+    void VGetClientRect(int& left, int& top, int& right, int& bottom) override;
+    void VSetSystemCursorPos(int x, int y) override;
+
     // --- IVZ_GameOptionsTarget ------------------------------------------------------------------
     int VSetShaderModel(int iLevel) override;
     void VSetGrassDrawDistance(float fOption) override;
@@ -270,6 +283,11 @@ private:
     void DrawDebugOverlay();
     void EndFrame();
 
+    // The UI manager with the skin atlas and the cursors from UI.QXV, the layout values, the
+    // game's skin; and its end (Zorvik2GameApplication_Interface.cpp).
+    void InitialiseUserInterface();
+    void ShutdownUserInterface();
+
     // Shutdown parts (Zorvik2GameApplication_Shutdown.cpp).
     void ReleaseManagers();
     void FreeObjectPools();
@@ -293,6 +311,7 @@ private:
     VZ_GolfTemplate m_xDefaultGolfTemplate;
     VZ_GolfTemplateLibrary m_xGolfTemplates;
     VZ_SystemAssets m_xSystemAssets;
+    VZ_UI_GameSkin m_xGameSkin;
 
     // What start-up made, so that shutdown releases exactly that.
     bool m_bLanguageLoaded = false;
@@ -302,6 +321,7 @@ private:
     bool m_bSoundReady = false;
     bool m_bOptionsLoaded = false;
     bool m_bTemplatesReady = false;
+    bool m_bInterfaceReady = false;
     bool m_bEntityCallbacksMade = false;
     bool m_bTournamentStart = false;
     bool m_bPublisher = false;      // "Publisher" present (read once)

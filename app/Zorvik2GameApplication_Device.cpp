@@ -14,6 +14,7 @@
 #include "platform/VZPlatformRegistry.h"
 #include "foundation/VZ_Language.h"
 #include "render/VZ_Rendering.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "render/VZ_RenderingText.h"
 
 namespace VZR {
@@ -193,7 +194,11 @@ void Zorvik2GameApplication::InvalidateApplication()
 }
 
 void Zorvik2GameApplication::RebuildFontGlyphs() { RebuildFonts(); }
-void Zorvik2GameApplication::ResetMouseCursor() { TraceOwner(u"mouse cursor", false); }
+void Zorvik2GameApplication::ResetMouseCursor()
+{
+    TraceOwner(u"mouse cursor", true);
+    RestoreCursorImage();
+}
 void Zorvik2GameApplication::RestorePointSprites() { TraceOwner(u"point sprites", false); }
 void Zorvik2GameApplication::RestoreMovieRecorder()
 {

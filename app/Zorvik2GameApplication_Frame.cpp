@@ -8,11 +8,12 @@
 //      layer; the play camera; the front-end state machine, whose top state runs the rules;
 //   3. the frame-skip test (SkipNextRender);
 //   4. VRender: begin the frame (clear, scene, camera); the state machine draws the world or
-//      its screen; the user interface; the end of the frame (overlay, 2D quads and texts, end of
-//      scene);
+//      its screen; the user interface (UI manager); the end of the frame (overlay, 2D quads and
+//      texts, end of scene);
 //   5. the framework presents.
-// A modal dialog of the user interface stops the update after the overlay toggle, so the clock
-// and the screenshots go on while the game stands.
+// A modal loop of the user interface stops the update after the overlay toggle, so the clock
+// and the screenshots go on while the game stands; the loop runs the input and whole frames
+// itself (VZ_UI_Manager::ModalFrame through this application as the interface's host).
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
@@ -25,6 +26,7 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingCapture.h"
 #include "render/VZ_RenderingText.h"
+#include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
 
@@ -45,9 +47,11 @@ void Zorvik2GameApplication::VUpdate(double, float)
     // round's clean-screenshot render.
     TakeScreenshotOnKey();
     if (IsCtrlDown() && WasKeyReleased(Platform::DIK_M)) m_bDebugOverlay = !m_bDebugOverlay;
-    // Here the user interface's modal loop or a blocking dialog stops the frame (with the
-    // user-interface manager).
-    if (m_bInputReady && UpdateInputIdleTimers()) m_bInputSeen = true;
+    // Inside a modal loop the loop runs the input itself and the game stands still; a dialog
+    // waiting on the modal stack keeps the input from the game.
+    const VZ_UI_Manager& ui = GetUIManager();
+    if (ui.IsInModal()) return;
+    if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
     // Here the interface's pause stops the frame, then the play layer steps the physics and
     // the play camera updates (each with its subsystem).
     m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
@@ -60,7 +64,7 @@ void Zorvik2GameApplication::VRender()
     m_iRenderStamp = now;
     VZ_Rendering::BeginFrame();
     m_xStateMachine.Render();
-    // Here the user-interface manager draws (with the user interface).
+    GetUIManager().Draw();
     EndFrame();
 }
 

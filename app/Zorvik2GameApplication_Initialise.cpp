@@ -219,7 +219,7 @@ bool Zorvik2GameApplication::StepTextures()
     if (JoinFolder(folder, m_szWorkingFolder, u"Characters\\Textures")) m_xTextureManager.AddSearchFolder(folder, 1);
     if (JoinFolder(folder, m_xFolders.m_szDataRoot, u"Characters\\Textures"))
         m_xTextureManager.AddSearchFolder(folder, 1);
-    NotBuiltYet(u"user-interface manager, its sprites (Kitparts.png), layout and cursor");
+    InitialiseUserInterface();
     return true;
 }
 

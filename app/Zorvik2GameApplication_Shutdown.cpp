@@ -28,7 +28,8 @@ void Zorvik2GameApplication::VShutdown()
     g_xMovieRecorder.Shutdown();
     if (m_xStateMachine.GetTopState() != nullptr) m_xStateMachine.ExitTopState();
     g_xRender2DObjects.InvalidateDeviceObjects();
-    // Here go the interface's sprite texture; the grass and the DXF document; the course; the background and panorama models and the sky; the tree
+    // Here go the grass and the DXF document; the course; the background and panorama models
+    // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
     FreeObjectPools();
     DestroyInteractiveLineStatics();
@@ -38,7 +39,8 @@ void Zorvik2GameApplication::VShutdown()
     // Only a record that start-up read is written back: defaults never replace the user's.
     if (m_bOptionsLoaded) SaveGameOptions();
     m_bOptionsLoaded = false;
-    // The user-interface manager is cleared and the particle-system templates dropped here.
+    ShutdownUserInterface();
+    // The particle-system templates are dropped here.
     if (m_bTemplatesReady) {
         // Templates give their textures and sounds back while those managers still run.
         for (size_t i = 0; i < m_xGolfTemplates.GetCount(); ++i) m_xGolfTemplates.GetTemplate(i)->ReleaseResources();

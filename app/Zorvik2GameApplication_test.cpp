@@ -20,6 +20,9 @@
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
 #include "resources/VZEmbeddedResources.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+#include "ui/widgets/VZ_UI_Button.h"
 
 namespace VZR {
 namespace {
@@ -115,7 +118,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "triangle-mesh renderer (not built yet)", "post-processing render targets",
         "ball trail",
         // Reset.
-        "font glyphs", "mouse cursor (not built yet)", "point sprites (not built yet)",
+        "font glyphs", "mouse cursor", "point sprites (not built yet)",
         "movie recorder", "particle systems (not built yet)", "fonts",
         "grass (not built yet)", "application", "2D render objects", "tree engine (not built yet)",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
@@ -163,6 +166,25 @@ TEST_F(ApplicationTest, CtrlAndMTogglesTheDebugOverlay)
     Platform::SendSyntheticKey(Platform::DIK_LCONTROL, false);
     app.RunFrame();
     EXPECT_TRUE(app.WasInputSeen());
+}
+
+// A message box runs whole frames of the game: the player's click on "Yes", queued before the
+// box opens, is polled by the modal loop's input step and ends the loop with the answer; the
+// game's own update is held while the loop runs.
+TEST_F(ApplicationTest, MessageBoxRunsTheGamesFramesUntilAnswered)
+{
+    Zorvik2GameApplication& app = App();
+    app.RunFrame();
+    const VZ_UI_MessageBox twin(u"Round", u"Play another round?", VZ_UI_Dialog::kYesNo);
+    const VZ_UI_Button* yes = twin.GetOkButton();
+    ASSERT_NE(yes, nullptr);
+    const int x = static_cast<int>(yes->x + yes->w / 2.0f), y = static_cast<int>(yes->y + yes->h / 2.0f);
+    Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+    Platform::SendSyntheticMouseButton(0, true, x, y);
+    Platform::SendSyntheticMouseButton(0, false, x, y);
+    EXPECT_EQ(app.VMessageBox(u"Round", u"Play another round?", VZ_UI_Dialog::kYesNo), 1);
+    EXPECT_TRUE(GetUIManager().GetModalStack().empty());
+    EXPECT_FALSE(GetUIManager().IsInModal());
 }
 
 TEST_F(ApplicationTest, FormatDistanceInTheUsersUnits)

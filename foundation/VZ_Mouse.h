@@ -64,6 +64,14 @@ public:
     float GetLeftReleaseInterval() const { return m_fLeftReleaseInterval; }
     float GetTimeSinceLastEvent() const { return m_fTimeSinceLastEvent; }
 
+    // The next completed click counts as a single click (the list box calls this after it
+    // reported a double click).
+    void CancelDoubleClick()
+    {
+        m_fLeftReleaseInterval = 1000.0f;
+        m_fTimeSinceLeftRelease += 1000.0f;
+    }
+
     // The user interface holds the mouse: set by the interface, cleared at each poll.
     void SetInterfaceHoldsMouse(bool bHolds) { m_bInterfaceHoldsMouse = bHolds; }
     bool DoesInterfaceHoldMouse() const { return m_bInterfaceHoldsMouse; }

@@ -2,6 +2,8 @@
 
 #include <epoxy/egl.h>
 
+#include <algorithm>
+
 namespace VZR::Platform {
 
 namespace {
@@ -83,6 +85,22 @@ D3DDISPLAYMODE VZEGLContext::GetCurrentMode() const
 void VZEGLContext::GetModes(std::vector<D3DDISPLAYMODE>& modes) const
 {
     modes.assign(std::begin(kHeadlessModes), std::end(kHeadlessModes));
+}
+
+void VZEGLContext::SetCursorImage(const uint32_t* pixels, int hotX, int hotY)
+{
+    std::copy_n(pixels, 32 * 32, m_cursor);
+    m_cursorHotX = hotX;
+    m_cursorHotY = hotY;
+    m_hasCursor = true;
+}
+
+const uint32_t* VZEGLContext::GetSoftwareCursor(int& hotX, int& hotY) const
+{
+    if (!m_hasCursor || !m_cursorShown) return nullptr;
+    hotX = m_cursorHotX;
+    hotY = m_cursorHotY;
+    return m_cursor;
 }
 
 bool VZEGLContext::ShowCursor(bool show)

@@ -23,8 +23,9 @@ public:
     void SetSwapInterval(int) override {}
     D3DDISPLAYMODE GetCurrentMode() const override;
     void GetModes(std::vector<D3DDISPLAYMODE>& modes) const override;
-    void SetCursorImage(const uint32_t*, int, int) override {}
+    void SetCursorImage(const uint32_t* pixels, int hotX, int hotY) override;
     bool ShowCursor(bool show) override;
+    const uint32_t* GetSoftwareCursor(int& hotX, int& hotY) const override;
 
 private:
     VZEGLContext() = default;
@@ -32,6 +33,9 @@ private:
     void* m_display = nullptr;  // EGLDisplay
     void* m_context = nullptr;  // EGLContext
     bool m_cursorShown = false;
+    bool m_hasCursor = false;
+    uint32_t m_cursor[32 * 32] = {};
+    int m_cursorHotX = 0, m_cursorHotY = 0;
 };
 
 }  // namespace VZR::Platform

@@ -36,6 +36,10 @@ public:
     virtual void SetCursorImage(const uint32_t* pixels, int hotX, int hotY) = 0;
     // Shows or hides it; returns whether it was shown.
     virtual bool ShowCursor(bool show) = 0;
+    // A context without a window has no system cursor: it keeps the image and the screen
+    // (GetFrontBufferData) draws it. Its pixels and hot spot while one is set and shown, else
+    // null.
+    virtual const uint32_t* GetSoftwareCursor(int& hotX, int& hotY) const { return nullptr; }
 };
 
 }  // namespace VZR::Platform

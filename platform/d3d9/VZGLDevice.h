@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/d3d9/IDirect3DDevice9.h"
 #include "platform/d3d9/VZDeviceState.h"
@@ -217,6 +218,8 @@ private:
     VZFixedFunctionKey m_key{};
     bool m_keyValid = false;
     VZGLProgramOverride* m_override = nullptr;
+
+    void DrawSoftwareCursor(std::vector<BYTE>& screen, UINT width, UINT height, int left, int top) const;
 
     bool m_inScene = false;
     bool m_lost = false;

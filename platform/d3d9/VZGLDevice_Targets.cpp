@@ -6,6 +6,7 @@
 #include "platform/d3d9/VZGLDevice.h"
 #include "platform/d3d9/VZGLSurface.h"
 #include "platform/d3d9/VZGLTexture.h"
+#include "platform/input/VZPlatformInput.h"
 
 namespace VZR::Platform {
 
@@ -208,7 +209,35 @@ HRESULT VZGLDevice::GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDest
                         &screen[static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * 4]);
         }
     }
+    DrawSoftwareCursor(screen, desc.Width, desc.Height, left, top);
     return target->WritePixels(target->FullRect(), screen.data(), pitch) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+// The cursor of a screen without a system cursor, blended over the screen at the input's cursor
+// position (client coordinates from the window's place on the screen).
+void VZGLDevice::DrawSoftwareCursor(std::vector<BYTE>& screen, UINT width, UINT height, int left, int top) const
+{
+    int hotX = 0, hotY = 0;
+    const uint32_t* cursor = m_context->GetSoftwareCursor(hotX, hotY);
+    if (cursor == nullptr) return;
+    int x = 0, y = 0;
+    GetInputCursorPosition(x, y);
+    for (int cy = 0; cy < 32; ++cy) {
+        const long sy = top + y - hotY + cy;
+        if (sy < 0 || sy >= static_cast<long>(height)) continue;
+        for (int cx = 0; cx < 32; ++cx) {
+            const long sx = left + x - hotX + cx;
+            if (sx < 0 || sx >= static_cast<long>(width)) continue;
+            const uint32_t c = cursor[cy * 32 + cx];
+            const uint32_t a = c >> 24;
+            if (a == 0) continue;
+            BYTE* p = &screen[(static_cast<size_t>(sy) * width + static_cast<size_t>(sx)) * 4];
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t source = (c >> (8 * k)) & 0xFF;  // blue, green, red: the bytes' order
+                p[k] = static_cast<BYTE>((source * a + p[k] * (255 - a) + 127) / 255);
+            }
+        }
+    }
 }
 
 HRESULT VZGLDevice::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,

@@ -7,6 +7,7 @@
 #include "platform/d3d9/VZGLDirect3D.h"
 #include "platform/framework/VZFrameworkWindow.h"
 #include "platform/framework/VZSDLGLContext.h"
+#include "platform/input/VZPlatformInput.h"
 
 namespace VZR::Platform {
 
@@ -96,6 +97,14 @@ bool VZFramework::GetClientScreenRect(RECT& rect) const
     m_window->GetClientSize(width, height);
     rect = {x, y, x + width, y + height};
     return true;
+}
+
+void VZFramework::WarpCursor(int x, int y)
+{
+    if (m_window != nullptr && m_window->Sdl() != nullptr)
+        SDL_WarpMouseInWindow(m_window->Sdl(), x, y);
+    else
+        SetInputCursorPosition(x, y);
 }
 
 void VZFramework::ResizeWindow(int clientWidth, int clientHeight)

@@ -87,6 +87,9 @@ public:
     // The window's client size changed (as a user's drag would): a windowed device is reset
     // to the new size through the lost and reset callbacks.
     void ResizeWindow(int clientWidth, int clientHeight);
+    // Puts the system cursor at that client position (the user interface's captured mouse);
+    // headless only the software cursor moves there.
+    void WarpCursor(int x, int y);
 
     // --- Device --------------------------------------------------------------------------
     // Creates the device from the settings, or changes the running one to them (a reset, or a

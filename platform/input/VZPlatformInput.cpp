@@ -336,6 +336,20 @@ DWORD GetInputTime()
 
 bool InputWindowHasFocus() { return System().focus.load(); }
 
+void GetInputCursorPosition(int& x, int& y)
+{
+    const InputSystem& system = System();
+    x = system.x;
+    y = system.y;
+}
+
+void SetInputCursorPosition(int x, int y)
+{
+    InputSystem& system = System();
+    system.x = x;
+    system.y = y;
+}
+
 void SetMouseMessageHandler(MouseMessageHandler handler, bool includeMoves, void* context)
 {
     InputSystem& system = System();

@@ -138,6 +138,11 @@ void DisconnectInputFromFramework();
 // The input clock: milliseconds of the performance counter, wrapping at 32 bits.
 DWORD GetInputTime();
 
+// Where the system cursor is, in client coordinates: the last mouse event's position, or the
+// place it was put (SetInputCursorPosition, the headless window's cursor warp).
+void GetInputCursorPosition(int& x, int& y);
+void SetInputCursorPosition(int x, int y);
+
 // The window had the keyboard focus at the last focus event (true until a window reports
 // otherwise).
 bool InputWindowHasFocus();

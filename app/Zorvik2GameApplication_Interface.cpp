@@ -1,0 +1,75 @@
+// The user interface in the application: its start-up (the UI manager with the skin atlas,
+// the tint, the cursor and the layout values the game uses), its end, the message box, and
+// the host the UI's modal loops and cursor run through.
+#include "app/Zorvik2GameApplication.h"
+
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Log.h"
+#include "platform/framework/VZFramework.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_SkinHooks.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+
+namespace VZR {
+
+void Zorvik2GameApplication::InitialiseUserInterface()
+{
+    WCHAR archive[MAX_PATH];
+    VZ_Texture* skin = nullptr;
+    if (JoinFolder(archive, m_xFolders.m_szDataRoot, u"UI.QXV")) {
+        skin = m_xTextureManager.GetFromArchive(archive, u"Kitparts.png", VZ_TextureManager::kNoAverageColour);
+        // Without its atlas the interface still works, drawn in plain colours.
+        if (skin == nullptr) LogMessage(u"Missing File: %s\\Kitparts.png\n", archive);
+    }
+    VZ_UI_Manager& ui = GetUIManager();
+    ui.Initialise(skin);
+    ui.SetTintEnabled(true);
+    SetUIHost(this);
+    SetInputClient(&ui);
+    if (LoadCursorImages(m_xTextureManager, archive) == 0) LogMessage(u"Missing File: %s\\Cursor0.png\n", archive);
+    InitialiseCursor();
+    VZ_UI_GameSkin::ApplyGameLayout();
+    SetUISkinHooks(&m_xGameSkin);
+    m_bInterfaceReady = true;
+    LogMessage(u"   User interface initialised OK\n");
+}
+
+void Zorvik2GameApplication::ShutdownUserInterface()
+{
+    if (!m_bInterfaceReady) return;
+    GetUIManager().Clear();
+    SetUISkinHooks(nullptr);
+    SetInputClient(nullptr);
+    SetUIHost(nullptr);
+    m_bInterfaceReady = false;
+}
+
+int Zorvik2GameApplication::VMessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags)
+{
+    return RunMessageBox(title, text, flags);
+}
+
+void Zorvik2GameApplication::VRunInputUpdate()
+{
+    if (m_bInputReady && UpdateInputIdleTimers()) m_bInputSeen = true;
+}
+
+bool Zorvik2GameApplication::VIsWindowActive()
+{
+    const Platform::VZFramework* framework = GetFramework();
+    return framework != nullptr && framework->IsActive();
+}
+
+void Zorvik2GameApplication::VGetClientRect(int& left, int& top, int& right, int& bottom)
+{
+    left = top = right = bottom = 0;
+    if (const Platform::VZFramework* framework = GetFramework()) framework->GetClientSize(right, bottom);
+}
+
+void Zorvik2GameApplication::VSetSystemCursorPos(int x, int y)
+{
+    if (Platform::VZFramework* framework = GetFramework()) framework->WarpCursor(x, y);
+}
+
+}  // namespace VZR

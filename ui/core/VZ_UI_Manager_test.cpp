@@ -1,0 +1,304 @@
+// The UI manager: draw layers and the tint, input routing, nested modal loops, the modal
+// depth, and the cursor's capture round trip.
+#include "ui/core/VZ_UI_Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/VZ_UITestSupport.h"
+#include "ui/core/IVZ_UI_Host.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/core/VZ_UI_Item.h"
+#include "ui/core/VZ_UI_SkinHooks.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+
+namespace VZR {
+namespace {
+
+// An item that records what the manager does with it.
+class Probe : public VZ_UI_Item {
+public:
+    explicit Probe(int takes = 0) : takes(takes) {}
+    void VDraw(int active, int layer) override
+    {
+        lastActive = active;
+        lastLayer = layer;
+    }
+    int VUpdate() override
+    {
+        ++updates;
+        if (onUpdate) onUpdate();
+        return takes;
+    }
+    int VHandleKeys() override
+    {
+        ++keys;
+        return takes;
+    }
+    void VTick() override { ++ticks; }
+
+    int takes;
+    int lastActive = -1, lastLayer = -1;
+    int updates = 0, keys = 0, ticks = 0;
+    std::function<void()> onUpdate;
+};
+
+// Records where the tint would go and draws nothing.
+class BackdropProbe : public VZ_UI_SkinHooks {
+public:
+    int VDrawUIModalBackdrop(int layer) override
+    {
+        layers.push_back(layer);
+        return 1;
+    }
+    std::vector<int> layers;
+};
+
+class ManagerTest : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpUI({1024, 768, false, false});
+        GetUIManager().SetTintEnabled(true);
+        SetUISkinHooks(&backdrop);
+    }
+    // Pushed dialogs are the test's; top-level items belong to the manager.
+    std::vector<std::unique_ptr<Probe>> dialogs;
+    BackdropProbe backdrop;
+};
+
+TEST_F(ManagerTest, DialogLayersAndTintByStackDepth)
+{
+    const struct {
+        size_t count;
+        std::vector<int> layers;  // bottom to top
+        int tint;                 // -1: none
+    } cases[] = {
+        {1, {58}, 66},
+        {3, {58, 49, 40}, 48},
+        {6, {58, 49, 40, 31, 22, 13}, 21},
+        {7, {58, 49, 40, 31, 22, 13, 13}, -1},
+    };
+    for (const auto& c : cases) {
+        dialogs.clear();
+        backdrop.layers.clear();
+        for (size_t i = 0; i < c.count; ++i) {
+            dialogs.push_back(std::make_unique<Probe>());
+            GetUIManager().Push(dialogs.back().get());
+        }
+        GetUIManager().Draw();
+        for (size_t i = 0; i < c.count; ++i) {
+            EXPECT_EQ(dialogs[i]->lastLayer, c.layers[i]) << c.count << " dialogs, #" << i;
+            EXPECT_EQ(dialogs[i]->lastActive, i + 1 == c.count ? 1 : 0) << c.count << " dialogs, #" << i;
+        }
+        if (c.tint < 0)
+            EXPECT_TRUE(backdrop.layers.empty()) << c.count;
+        else
+            EXPECT_EQ(backdrop.layers, std::vector<int>{c.tint}) << c.count;
+        for (auto& d : dialogs) GetUIManager().Remove(d.get());
+    }
+}
+
+TEST_F(ManagerTest, NoTintUnderAnInvisibleOrNoTintTop)
+{
+    for (uint32_t state : {uint32_t{VZ_UI_Item::kEnabled}, uint32_t{VZ_UI_Item::kVisible | VZ_UI_Item::kNoTint}}) {
+        Probe top;
+        top.state = state;
+        backdrop.layers.clear();
+        GetUIManager().Push(&top);
+        GetUIManager().Draw();
+        EXPECT_TRUE(backdrop.layers.empty()) << state;
+        GetUIManager().Remove(&top);
+    }
+}
+
+TEST_F(ManagerTest, InputGoesToTopDialogElsePopupElseFirstTakingItem)
+{
+    VZ_UI_Manager& manager = GetUIManager();
+    auto* first = new Probe(1);
+    auto* second = new Probe(1);
+    manager.AddItem(first);
+    manager.AddItem(second);
+
+    EXPECT_EQ(manager.Update(), 1);
+    manager.HandleKeys();
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(second->updates, 0) << "the item added first takes the click";
+    EXPECT_EQ(first->keys, 1);
+    EXPECT_EQ(second->keys, 0);
+
+    auto* popup = new VZ_UI_Menu(10.0f, 10.0f, nullptr, VZ_UI_Menu::kPopup);
+    manager.AddItem(popup);
+    manager.SetPopup(popup);
+    EXPECT_EQ(manager.Update(), 1);
+    EXPECT_EQ(first->updates, 1) << "only the popup is asked";
+    EXPECT_EQ(first->ticks, 2) << "but every item ticks";
+    manager.Draw();
+    EXPECT_EQ(first->lastActive, 0) << "items under a popup draw inactive";
+    EXPECT_EQ(first->lastLayer, 67);
+    manager.ClosePopup(popup);
+    EXPECT_EQ(manager.GetPopup(), nullptr);
+
+    Probe below, top;
+    manager.Push(&below);
+    manager.Push(&top);
+    EXPECT_EQ(manager.Update(), 1) << "a modal dialog takes the mouse whatever it answers";
+    manager.HandleKeys();
+    EXPECT_EQ(top.updates, 1);
+    EXPECT_EQ(top.keys, 1);
+    EXPECT_EQ(below.updates, 0);
+    EXPECT_EQ(first->updates, 1);
+    manager.Remove(&top);
+    manager.Remove(&below);
+
+    first->takes = 0;
+    second->takes = 0;
+    EXPECT_EQ(manager.Update(), 0) << "nobody took it";
+    EXPECT_EQ(second->updates, 1);
+}
+
+// Runs the UI manager's update as the application's input step does, once per modal frame.
+class FrameHost : public IVZ_UI_Host {
+public:
+    void VRunInputUpdate() override
+    {
+        ++frames;
+        GetUIManager().Update();
+    }
+    void VRunFrame() override { GetUIManager().Draw(); }
+    int frames = 0;
+};
+
+TEST_F(ManagerTest, NestedModalReturnsToItsCallbackInOrder)
+{
+    FrameHost host;
+    SetUIHost(&host);
+    VZ_UI_Manager& manager = GetUIManager();
+    std::vector<std::string> log;
+    Probe outer, inner;
+    bool innerOpened = false;
+    inner.onUpdate = [&] {
+        log.push_back("inner frame");
+        if (inner.updates == 2) manager.Remove(&inner);
+    };
+    outer.onUpdate = [&] {
+        if (!innerOpened) {
+            innerOpened = true;
+            log.push_back("callback opens inner");
+            manager.Push(&inner);
+            manager.RunModal(&inner);
+            log.push_back(manager.IsInModal() ? "back in callback, still modal" : "back in callback, game runs");
+            return;
+        }
+        log.push_back("outer closes");
+        manager.Remove(&outer);
+    };
+    manager.Push(&outer);
+    EXPECT_EQ(manager.RunModal(&outer), 0);
+    SetUIHost(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"callback opens inner", "inner frame", "inner frame",
+                                             "back in callback, still modal", "outer closes"}));
+    EXPECT_FALSE(manager.IsInModal());
+    EXPECT_EQ(host.frames, 4);
+}
+
+TEST_F(ManagerTest, ClearDeletesTheItemsAndForgetsThePopup)
+{
+    VZ_UI_Manager& manager = GetUIManager();
+    auto* popup = new VZ_UI_Menu(10.0f, 10.0f, nullptr, VZ_UI_Menu::kPopup);
+    manager.AddItem(new Probe());
+    manager.AddItem(popup);
+    manager.SetPopup(popup);
+    Probe dialog;
+    manager.Push(&dialog);
+    manager.Clear();
+    EXPECT_TRUE(manager.GetItems().empty());
+    EXPECT_EQ(manager.GetPopup(), nullptr);
+    EXPECT_EQ(manager.GetTopDialog(), &dialog) << "the modal stack is the callers'";
+    manager.Remove(&dialog);
+}
+
+TEST_F(ManagerTest, RunModalWithoutAFrameLoopReturnsInsteadOfHanging)
+{
+    Probe dialog;
+    GetUIManager().Push(&dialog);
+    EXPECT_EQ(GetUIManager().RunModal(&dialog), 0);
+    EXPECT_FALSE(GetUIManager().IsInModal());
+    GetUIManager().Remove(&dialog);
+}
+
+TEST_F(ManagerTest, RunModalWithoutDialogsOrNotOnTopEndsAtOnce)
+{
+    FrameHost host;
+    SetUIHost(&host);
+    Probe lone, top;
+    EXPECT_EQ(GetUIManager().RunModal(&lone), 0);
+    EXPECT_EQ(host.frames, 0);
+    GetUIManager().Push(&lone);
+    GetUIManager().Push(&top);
+    GetUIManager().RunModal(&lone);
+    EXPECT_EQ(host.frames, 1) << "a dialog that is not the top ends after one frame";
+    SetUIHost(nullptr);
+}
+
+// The window as the cursor module sees it: 1024 x 768, system cursor moves recorded.
+class WindowHost : public IVZ_UI_Host {
+public:
+    void VSetSystemCursorPos(int x, int y) override { moves.emplace_back(x, y); }
+    bool VIsWindowActive() override { return active; }
+    std::vector<std::pair<int, int>> moves;
+    bool active = true;
+};
+
+TEST_F(ManagerTest, CursorClampsAndCaptureRoundTrip)
+{
+    WindowHost host;
+    SetUIHost(&host);
+    VZ_UI_CursorState& cursor = GetUICursor();
+    OnMouseMove(-40, 900);
+    EXPECT_EQ(cursor.uiFractionX, 0.0f);
+    EXPECT_EQ(cursor.uiFractionY, 1.0f);
+    OnMouseMove(100, 200);
+    EXPECT_FLOAT_EQ(cursor.uiX, 100.0f);
+    EXPECT_FLOAT_EQ(cursor.uiY, 200.0f);
+
+    EnterCapturedMouse();
+    EnterCapturedMouse();
+    ASSERT_EQ(host.moves.size(), 1u) << "the second entry changes nothing";
+    EXPECT_EQ(host.moves.back(), std::make_pair(512, 384));
+    OnMouseMove(512 + 64, 384);
+    EXPECT_FLOAT_EQ(cursor.scaledDeltaX, 0.125f);
+    EXPECT_EQ(host.moves.back(), std::make_pair(512, 384)) << "back to the centre";
+    EXPECT_FLOAT_EQ(cursor.uiX, 100.0f) << "the UI cursor stands still";
+
+    LeaveCapturedMouse();
+    EXPECT_EQ(cursor.uiCursorMode, 1);
+    EXPECT_FLOAT_EQ(cursor.uiX, 100.0f);
+    EXPECT_FLOAT_EQ(cursor.uiY, 200.0f);
+    EXPECT_EQ(host.moves.back(), std::make_pair(100, 200));
+    OnMouseMove(110, 200);
+    EXPECT_FLOAT_EQ(cursor.scaledDeltaX, 10.0f / 512.0f) << "measured from the position saved at the entry";
+
+    host.active = false;
+    OnMouseMove(300, 300);
+    EXPECT_FLOAT_EQ(cursor.uiX, 110.0f) << "an inactive window moves nothing";
+    SetUIHost(nullptr);
+}
+
+TEST_F(ManagerTest, HardwareCursorMadeOncePerImage)
+{
+    VZ_UI_CursorState& cursor = GetUICursor();
+    const int before = cursor.hardwareCursorsMade;
+    static const uint32_t pixels[11 * 18] = {0xFFFFFFFFu};
+    MakeHardwareCursor(pixels, 11, 18, 1, 1);
+    EXPECT_EQ(cursor.hardwareCursorsMade, before + 1);
+    cursor.currentCursor = 0;
+    SetCursorImage(0);
+    EXPECT_EQ(cursor.hardwareCursorsMade, before + 1) << "the shown image is not made again";
+}
+
+}  // namespace
+}  // namespace VZR

@@ -18,10 +18,14 @@ namespace VZR {
 
 void Zorvik2GameApplication::VShutdown()
 {
+    LogMessage(u"->Zorvik2GameApplication::VShutdown\n");
     // The presence thread stops here.
     if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
     // The update-check thread and the movie recorder stop here.
-    if (m_xStateMachine.GetTopState() != nullptr) m_xStateMachine.ExitTopState();
+    if (m_xStateMachine.GetTopState() != nullptr) {
+        m_xStateMachine.ExitTopState();
+        LogMessage(u"   Front end closed\n");
+    }
     // Here go the interface's sprite texture; the grass, the 2D render objects' buffers and the
     // DXF document; the course; the background and panorama models and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
@@ -30,8 +34,12 @@ void Zorvik2GameApplication::VShutdown()
     m_xSystemAssets.Free();
     // The golfer animations and the camera go here.
     m_xEntityRegistry.Clear();
+    LogMessage(u"   Object pools and entities released\n");
     // Only a record that start-up read is written back: defaults never replace the user's.
-    if (m_bOptionsLoaded) SaveGameOptions();
+    if (m_bOptionsLoaded) {
+        SaveGameOptions();
+        LogMessage(u"   Game options saved\n");
+    }
     m_bOptionsLoaded = false;
     // The user-interface manager is cleared and the particle-system templates dropped here.
     if (m_bTemplatesReady) {
@@ -42,6 +50,7 @@ void Zorvik2GameApplication::VShutdown()
     }
     m_bTemplatesReady = false;
     ReleaseManagers();
+    LogMessage(u"   Templates, fonts, sound and textures released\n");
     if (m_bInputReady) ShutdownInput();
     m_bInputReady = false;
     ShutdownRandom();
@@ -49,8 +58,12 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Rendering::SetClient(nullptr);
     m_bRendererReady = false;
     ShutdownFramework();
+    LogMessage(u"   Input, renderer and window released\n");
     if (m_bLanguageLoaded) GetLanguage().FreeTables();
     m_bLanguageLoaded = false;
+    LogMessage(u"<-Zorvik2GameApplication::VShutdown\n");
+    // The last line of every run that ended in order; a log without it ended otherwise.
+    LogMessage(u"\nApp Closed\n");
     CloseLogFile();
     if (m_bEntityCallbacksMade) FreeEntityDestroyCallbacks();
     m_bEntityCallbacksMade = false;

@@ -11,7 +11,7 @@ PACKAGES=(
   zlib1g-dev libtinyxml-dev libssl-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation
-  libopenal-dev libmpg123-dev lame
+  libopenal-dev libasound2-dev libmpg123-dev lame
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -17,6 +17,7 @@
 
 #include "app/VZ_ProgramEntry.h"
 #include "platform/VZPlatformRegistry.h"
+#include "platform/VZTestFolders.h"
 #include "platform/framework/VZDeviceSettings.h"
 
 namespace VZR {
@@ -28,13 +29,6 @@ std::string ReadFile(const std::string& path)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::string MakeTempFolder()
-{
-    char pattern[] = "/tmp/vz_app_test_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made != nullptr ? made : "";
 }
 
 // One run of the game: its own working folder; the registry and the lock folder given.
@@ -120,8 +114,8 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_shared = MakeTempFolder();
-        ASSERT_FALSE(m_shared.empty());
+        ASSERT_TRUE(m_scratch.IsMade());
+        m_shared = m_scratch.Path();
         ASSERT_EQ(::mkdir((m_shared + "/runtime").c_str(), 0700), 0);
         m_first = m_shared + "/first";
         m_second = m_shared + "/second";
@@ -129,8 +123,7 @@ protected:
         ASSERT_EQ(::mkdir(m_second.c_str(), 0700), 0);
     }
 
-    void TearDown() override { std::system(("rm -rf '" + m_shared + "'").c_str()); }
-
+    TestSupport::ScopedTempFolder m_scratch{"vz-app-program"};
     std::string m_shared, m_first, m_second;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
+#include "platform/VZTestFolders.h"
 
 namespace VZR {
 namespace {
@@ -272,9 +274,9 @@ protected:
     void SetUp() override
     {
         GlyphFonts::SetUp();
-        char pattern[] = "/tmp/vz-text-language-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-text-language");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
         Platform::RegistryKey key;
         ASSERT_TRUE(key.Create(Platform::RegistryRoot::CurrentUser, u"Software\\Tarvenn Games\\Zorvik 2010"));
@@ -297,11 +299,12 @@ protected:
         Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
         Platform::UnregisterResource(kLanguageResourceType, kEditorLanguageResource);
         unsetenv("VZ_CONFIG_DIR");
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
         GlyphFonts::TearDown();
     }
 
     std::vector<BYTE> m_game, m_editor;
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
 };
 

@@ -11,7 +11,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libtinyxml-dev libssl-dev
-  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libx11-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libstb-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libopenal-dev libasound2-dev libmpg123-dev lame
 )

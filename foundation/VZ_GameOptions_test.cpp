@@ -11,9 +11,9 @@
 
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "platform/VZPlatformRegistry.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9Constants.h"
 #include "platform/d3d9/VZD3D9Records.h"
-#include "platform/VZTestFolders.h"
 
 using namespace VZR;
 using Platform::RegistryKey;

@@ -1,17 +1,18 @@
 #include "platform/VZPlatformRegistry.h"
-#include "platform/VZTestFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/VZTestFolders.h"
 
 using namespace VZR::Platform;
 

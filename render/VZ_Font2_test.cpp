@@ -15,11 +15,11 @@
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformResources.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/glyphs/VZGlyphFont.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
-#include "platform/VZTestFolders.h"
 
 namespace VZR {
 namespace {

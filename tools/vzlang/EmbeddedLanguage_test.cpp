@@ -12,8 +12,8 @@
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformResources.h"
-#include "resources/VZEmbeddedResources.h"
 #include "platform/VZTestFolders.h"
+#include "resources/VZEmbeddedResources.h"
 
 using namespace VZR;
 using Platform::RegistryKey;

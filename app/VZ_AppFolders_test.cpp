@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 
 namespace VZR {
 namespace {
@@ -23,8 +25,8 @@ class AppFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz_app_folders_XXXXXX";
-        m_root = ::mkdtemp(pattern);
+        ASSERT_TRUE(m_scratch.IsMade());
+        m_root = m_scratch.Path();
         const char* previous = std::getenv("VZ_CONFIG_DIR");
         m_savedConfig = previous != nullptr ? previous : "";
         m_hadConfig = previous != nullptr;
@@ -39,7 +41,6 @@ protected:
             ::setenv("VZ_CONFIG_DIR", m_savedConfig.c_str(), 1);
         else
             ::unsetenv("VZ_CONFIG_DIR");
-        std::system(("rm -rf '" + m_root + "'").c_str());
     }
 
     void WriteFile(const std::string& relative, const std::string& text)
@@ -56,6 +57,7 @@ protected:
 
     bool Exists(const std::string& relative) { return Platform::IsFolder(ToUtf16(m_root + "/" + relative).c_str()); }
 
+    TestSupport::ScopedTempFolder m_scratch{"vz-app-folders"};
     std::string m_root, m_savedConfig;
     bool m_hadConfig = false;
     std::u16string m_working;
@@ -116,12 +118,12 @@ TEST_F(AppFoldersTest, BrokenGameSettingsChangeNothing)
 TEST_F(AppFoldersTest, SystemFolderMovesOnlyWhenEveryFolderCopied)
 {
     for (const char* name : {"BallLogos", "CreatePlayer", "Players", "Saved Games/Round 1"})
-        ASSERT_EQ(std::system(("mkdir -p '" + m_root + "/System/" + name + "'").c_str()), 0);
+        ASSERT_TRUE(std::filesystem::create_directories(m_root + "/System/" + name));
     WriteFile("System/Players/Ann.plr", "profile");
     WriteFile("System/Saved Games/Round 1/save.dat", "round");
 
     // One folder missing: nothing is removed.
-    ASSERT_EQ(std::system(("rm -rf '" + m_root + "/System/CreatePlayer'").c_str()), 0);
+    ASSERT_GT(std::filesystem::remove_all(m_root + "/System/CreatePlayer"), 0u);
     m_folders.MigrateSystemFolder(m_working.c_str());
     EXPECT_TRUE(Exists("System/Players"));
 

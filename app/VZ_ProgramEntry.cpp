@@ -10,6 +10,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PortalLink.h"
 #include "platform/VZPlatformMessageBox.h"
+#include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 
@@ -25,27 +26,37 @@ constexpr const WCHAR* kProgramFileName = u"Glenvarra2011.exe";
 int ReadFrameLimit(const char* value)
 {
     if (value == nullptr || *value == '\0') return 0;
+    // Digits only: strtol alone would take leading blanks and signs.
+    for (const char* c = value; *c != '\0'; ++c)
+        if (*c < '0' || *c > '9') return -1;
     errno = 0;
     char* end = nullptr;
     const long frames = std::strtol(value, &end, 10);
-    if (errno != 0 || end == value || *end != '\0' || frames <= 0 || frames > 0x7fffffffL) return 0;
+    if (errno != 0 || *end != '\0' || frames <= 0 || frames > 0x7fffffffL) return -1;
     return static_cast<int>(frames);
 }
 
 int WinMain(Zorvik2GameApplication& app, const char* commandLine)
 {
+    const char* maxFrames = std::getenv("VZ_MAX_FRAMES");
+    if (ReadFrameLimit(maxFrames) < 0) {
+        std::fprintf(stderr, "VZ_MAX_FRAMES must be a positive whole number of frames, not \"%s\".\n", maxFrames);
+        return kExitBadSetting;
+    }
     ReadTotalMemory();
     const std::u16string currentFolder = Platform::GetCurrentFolder();
     app.SetWorkingFolder(currentFolder.c_str());
     SetWorkingFolderPath(app.GetWorkingFolder());
     app.SetCommandLine(commandLine);
 
+    if (!StartSingleInstance()) return kExitAlreadyRunning;
     char header[128];
     std::snprintf(header, sizeof header, "Exe Build: %s - %s\n", __DATE__, __TIME__);
     OpenLogFile(Platform::ToUtf16(header).c_str(), app.GetWorkingFolder());
     LogMessage(u"App Started\n\n");
+    WarnIfSettingsCannotBeSaved();
+    AttachToLauncher();
 
-    if (!StartSingleInstance()) return kExitAlreadyRunning;
     const int exitCode = RunApplication(app);
     GetPortalLink().Detach();
     return exitCode;
@@ -54,15 +65,27 @@ int WinMain(Zorvik2GameApplication& app, const char* commandLine)
 bool StartSingleInstance()
 {
     VZ_PortalLink& link = GetPortalLink();
-    if (link.CreateInstanceMutex(kInstanceName)) {
-        link.Attach(kProgramFileName);
-        return true;
-    }
+    if (link.CreateInstanceMutex(kInstanceName)) return true;
     const WCHAR* text = link.GetStatus() == VZ_PortalLink::kStatusAlreadyRunning
                             ? u"Error: Application already running"
                             : u"Error: Application failed to start (0x00000001)";
     Platform::ShowMessageBox(kProgramFileName, text, Platform::MessageBoxIcon::Error);
     return false;
+}
+
+void AttachToLauncher()
+{
+    GetPortalLink().Attach(kProgramFileName);
+}
+
+void WarnIfSettingsCannotBeSaved()
+{
+    const std::string folder = Platform::GetRegistryFolder();
+    if (Platform::CanWriteRegistryFolder()) return;
+    const std::u16string line =
+        u"Warning: settings will not be saved: the settings folder " + Platform::ToUtf16(folder) + u" cannot be written\n";
+    // The log's lines reach the terminal as well.
+    LogMessage(u"%s", line.c_str());
 }
 
 int RunApplication(Zorvik2GameApplication& app)

@@ -1,12 +1,13 @@
-// The program entry: the log, the single running copy, the launcher link, and the run of the
+// The program entry: the single running copy, the log, the launcher link, and the run of the
 // application object (start-up, frame loop, shutdown).
 //
 // Exit codes: 0 after a normal end; -1 when another copy runs (or the single-instance lock
 // cannot be made); kExitStartupFailed when a start-up step failed (the user has been shown
-// why); the framework's own non-zero code when the device could not be kept alive.
+// why); kExitBadSetting when VZ_MAX_FRAMES is set to something other than a positive whole
+// number; the framework's own non-zero code when the device could not be kept alive.
 //
-// The environment variable VZ_MAX_FRAMES (a positive number) ends the frame loop after that
-// many frames, for unattended runs. Main thread.
+// The environment variable VZ_MAX_FRAMES (a positive whole number) ends the frame loop after
+// that many frames, for unattended runs. Main thread.
 #pragma once
 
 #include "VZTypes.h"
@@ -17,21 +18,32 @@ class Zorvik2GameApplication;
 
 constexpr int kExitAlreadyRunning = -1;
 constexpr int kExitStartupFailed = 1;
+constexpr int kExitBadSetting = 2;
 
-// The whole program: total memory, working folder, log ("Exe Build: %s - %s\n", then
-// "App Started\n\n"), StartSingleInstance, RunApplication, then the launcher detach.
+// The whole program: the frame limit's check, total memory, working folder,
+// StartSingleInstance, log ("Exe Build: %s - %s\n", then "App Started\n\n"), the settings
+// folder's check, AttachToLauncher, RunApplication, then the launcher detach. The lock comes
+// before the log, so a second copy leaves the running copy's log alone.
 // commandLine: the arguments after the program's name, separated by blanks.
 int WinMain(Zorvik2GameApplication& app, const char* commandLine);
 
-// Takes the single-instance lock "Glenvarra 2011" and tries the launcher's block
-// "Glenvarra2011.exe" (its result is only logged). False after showing "Error: Application
-// already running" or "Error: Application failed to start (0x00000001)".
+// Takes the single-instance lock "Glenvarra 2011". False after showing (and writing to
+// stderr) "Error: Application already running" or "Error: Application failed to start
+// (0x00000001)".
 bool StartSingleInstance();
+
+// Tries the launcher's block "Glenvarra2011.exe"; its result is only logged.
+void AttachToLauncher();
+
+// Logs and prints one warning when the settings folder cannot be written: the game runs on,
+// but nothing it stores (options, device choice) will be kept.
+void WarnIfSettingsCannotBeSaved();
 
 // VInitialise; only when it succeeded, Run; always VShutdown. The exit code.
 int RunApplication(Zorvik2GameApplication& app);
 
-// The frame limit of VZ_MAX_FRAMES: a positive decimal number, else 0 (no limit).
+// The frame limit of VZ_MAX_FRAMES: 0 (no limit) when unset or empty, the number when it is a
+// positive whole decimal number, -1 for anything else ("abc", "0", "-5", "100 ").
 int ReadFrameLimit(const char* value);
 
 }  // namespace VZR

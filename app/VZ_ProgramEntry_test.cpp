@@ -17,6 +17,7 @@
 
 #include "app/VZ_ProgramEntry.h"
 #include "platform/VZPlatformRegistry.h"
+#include "platform/VZTestFolders.h"
 #include "platform/framework/VZDeviceSettings.h"
 
 namespace VZR {
@@ -30,28 +31,25 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-std::string MakeTempFolder()
-{
-    char pattern[] = "/tmp/vz_app_test_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return made != nullptr ? made : "";
-}
-
 // One run of the game: its own working folder; the registry and the lock folder given.
 class GameProcess {
 public:
-    GameProcess(const std::string& workingFolder, const std::string& sharedFolder, const char* maxFrames)
-        : m_folder(workingFolder)
+    // environment: settings of this run that take the place of the defaults (the first of two
+    // equal names wins); errorsName: the file in the working folder that takes its output.
+    GameProcess(const std::string& workingFolder, const std::string& sharedFolder, const char* maxFrames,
+                std::vector<std::string> environment = {}, const std::string& errorsName = "stderr.txt")
+        : m_folder(workingFolder), m_environment(std::move(environment)), m_errors(workingFolder + "/" + errorsName)
     {
-        m_environment = {"VZ_HEADLESS=1", "VZ_CONFIG_DIR=" + sharedFolder + "/config",
-                         "XDG_RUNTIME_DIR=" + sharedFolder + "/runtime", "HOME=" + sharedFolder,
-                         "PATH=/usr/bin:/bin"};
+        for (const char* entry : {"VZ_HEADLESS=1", "PATH=/usr/bin:/bin"}) m_environment.push_back(entry);
+        m_environment.push_back("VZ_CONFIG_DIR=" + sharedFolder + "/config");
+        m_environment.push_back("XDG_RUNTIME_DIR=" + sharedFolder + "/runtime");
+        m_environment.push_back("HOME=" + sharedFolder);
         if (maxFrames != nullptr) m_environment.push_back(std::string("VZ_MAX_FRAMES=") + maxFrames);
     }
 
     bool Start()
     {
-        const std::string errors = m_folder + "/stderr.txt";
+        const std::string& errors = m_errors;
         m_pid = ::fork();
         if (m_pid != 0) return m_pid > 0;
         const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -93,7 +91,7 @@ public:
     ~GameProcess() { Stop(); }
 
     std::string Log() const { return ReadFile(m_folder + "/LOGFILES/LOGFILE.TXT"); }
-    std::string Errors() const { return ReadFile(m_folder + "/stderr.txt"); }
+    std::string Errors() const { return ReadFile(m_errors); }
 
     bool WaitForLog(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(60)) const
     {
@@ -108,6 +106,7 @@ public:
 private:
     std::string m_folder;
     std::vector<std::string> m_environment;
+    std::string m_errors;
     pid_t m_pid = -1;
 };
 
@@ -115,8 +114,8 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_shared = MakeTempFolder();
-        ASSERT_FALSE(m_shared.empty());
+        ASSERT_TRUE(m_scratch.IsMade());
+        m_shared = m_scratch.Path();
         ASSERT_EQ(::mkdir((m_shared + "/runtime").c_str(), 0700), 0);
         m_first = m_shared + "/first";
         m_second = m_shared + "/second";
@@ -124,8 +123,7 @@ protected:
         ASSERT_EQ(::mkdir(m_second.c_str(), 0700), 0);
     }
 
-    void TearDown() override { std::system(("rm -rf '" + m_shared + "'").c_str()); }
-
+    TestSupport::ScopedTempFolder m_scratch{"vz-app-program"};
     std::string m_shared, m_first, m_second;
 };
 
@@ -151,7 +149,45 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
                         "->Zorvik2GameApplication::VInitialise\r\n", "   Set working folder to ",
                         "   Created Render Window OK\r\n", "   DirectXGameApplication initialised OK\r\n",
                         "   Timer initialised OK\r\n", "   Input initialised OK\r\n", "   Text initialised OK\r\n",
-                        "<-Zorvik2GameApplication::VInitialise\r\n"});
+                        "<-Zorvik2GameApplication::VInitialise\r\n", "->Zorvik2GameApplication::VShutdown\r\n",
+                        "   Game options saved\r\n", "<-Zorvik2GameApplication::VShutdown\r\n"});
+    // Shutdown ends the log with a line a user recognises.
+    const std::string last = "\r\nApp Closed\r\n";
+    ASSERT_GE(log.size(), last.size());
+    EXPECT_EQ(log.substr(log.size() - last.size()), last) << log;
+    // Paths as the system names them, not the game's upper-case, backslash form.
+    EXPECT_NE(log.find("   Set working folder to " + m_first + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Path to Players: " + m_first + "/Sys/Players\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("(containing working folder '" + m_first + "')"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Warning: settings will not be saved"), std::string::npos) << log;
+}
+
+// A settings folder that cannot be made (a file stands in its place): one warning, in the log
+// and on the terminal, and the game runs on.
+TEST_F(ProgramTest, UnwritableSettingsFolderIsReportedOnce)
+{
+    std::ofstream(m_shared + "/not-a-folder") << "x";
+    const std::string folder = m_shared + "/not-a-folder/zorvik2010";
+    GameProcess game(m_first, m_shared, "3", {"VZ_CONFIG_DIR=" + folder});
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    const std::string warning = "Warning: settings will not be saved: the settings folder " + folder + " cannot be written";
+    const std::string log = game.Log();
+    EXPECT_NE(log.find(warning), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning), log.rfind(warning)) << "more than once";
+    EXPECT_NE(game.Errors().find(warning), std::string::npos) << game.Errors();
+}
+
+// VZ_MAX_FRAMES that is not a positive whole number is refused before anything starts.
+TEST_F(ProgramTest, BadFrameLimitIsRefusedWithAMessage)
+{
+    GameProcess game(m_first, m_shared, "abc");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.Wait(), kExitBadSetting);
+    EXPECT_NE(game.Errors().find("VZ_MAX_FRAMES must be a positive whole number of frames, not \"abc\""),
+              std::string::npos)
+        << game.Errors();
+    EXPECT_EQ(game.Log(), "") << "no log for a run that never started";
 }
 
 TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
@@ -165,6 +201,24 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
     EXPECT_EQ(second.Wait(), 255);  // -1
     EXPECT_NE(second.Errors().find("Error: Application already running"), std::string::npos) << second.Errors();
     EXPECT_EQ(second.Log().find("->Zorvik2GameApplication::VInitialise"), std::string::npos);
+    first.Stop();
+}
+
+// Both copies in one working folder, as two starts of the installed game are: the refused copy
+// leaves the running copy's log as it was.
+TEST_F(ProgramTest, SecondCopyLeavesTheRunningCopysLogAlone)
+{
+    GameProcess first(m_first, m_shared, nullptr);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.WaitForLog("<-Zorvik2GameApplication::VInitialise")) << first.Errors();
+    const std::string before = first.Log();
+
+    GameProcess second(m_first, m_shared, "5", {}, "second-stderr.txt");
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(second.Wait(), 255);  // -1
+    EXPECT_NE(second.Errors().find("Error: Application already running"), std::string::npos) << second.Errors();
+    const std::string after = first.Log();
+    EXPECT_EQ(after.substr(0, before.size()), before) << after;
     first.Stop();
 }
 
@@ -203,13 +257,14 @@ TEST_F(ProgramTest, FailedStartUpEndsWithAnErrorCode)
     EXPECT_NE(game.Errors().find("The graphics device could not be created."), std::string::npos) << game.Errors();
 }
 
-TEST(ProgramEntry, FrameLimitTakesOnlyAPositiveNumber)
+TEST(ProgramEntry, FrameLimitTakesOnlyAPositiveWholeNumber)
 {
     const struct {
         const char* value;
         int frames;
-    } cases[] = {{nullptr, 0}, {"", 0}, {"5", 5}, {"120", 120}, {"0", 0}, {"-3", 0}, {"12x", 0}, {"x", 0},
-                 {"99999999999", 0}};
+    } cases[] = {{nullptr, 0}, {"", 0},      {"5", 5},    {"120", 120}, {"0", -1},   {"-3", -1},
+                 {"-5", -1},   {"12x", -1}, {"x", -1},   {"abc", -1},  {"100 ", -1}, {" 100", -1},
+                 {"+5", -1},   {"1e3", -1}, {"99999999999", -1}, {"2147483647", 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(ReadFrameLimit(c.value), c.frames) << (c.value ? c.value : "null");
 }
 

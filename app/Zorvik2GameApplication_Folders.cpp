@@ -30,8 +30,8 @@ void Zorvik2GameApplication::SetUpFolders()
     m_xFolders.SetWorkingFolder(m_szWorkingFolder);
     // Code below the application (effects, sound effects) finds the archives through this.
     SetDataRootFolder(m_xFolders.m_szDataRoot);
-    LogMessage(u"Path to Players: %s\n", MakeDataPath(u"Sys\\Players"));
-    LogMessage(u"Path to Saved Games: %s\n", MakeDataPath(u"Sys\\Saved Games"));
+    LogMessage(u"Path to Players: %s\n", NativePathText(MakeDataPath(u"Sys\\Players")).c_str());
+    LogMessage(u"Path to Saved Games: %s\n", NativePathText(MakeDataPath(u"Sys\\Saved Games")).c_str());
     m_xFolders.ReadResourcesFolder(m_szWorkingFolder);
     ReadCoursesFolder();
 }

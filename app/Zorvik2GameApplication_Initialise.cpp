@@ -138,7 +138,7 @@ bool Zorvik2GameApplication::StepMigrateSystemFolder()
 bool Zorvik2GameApplication::StepLogStart()
 {
     LogMessage(u"->Zorvik2GameApplication::VInitialise\n");
-    LogMessage(u"   Set working folder to %s\n", m_szWorkingFolder);
+    LogMessage(u"   Set working folder to %s\n", NativePathText(m_szWorkingFolder).c_str());
     return true;
 }
 
@@ -234,6 +234,8 @@ bool Zorvik2GameApplication::StepFirstSplash()
 bool Zorvik2GameApplication::StepSoundAndOptions()
 {
     m_xSoundManager.Initialise(GetWindow(), m_xFolders.m_szSounds);
+    if (DirectSoundFellBackToNullOutput())
+        LogMessage(u"   No sound device could be opened: sound plays to the null output\n");
     m_xSoundManager.AddFolder(m_xFolders.m_szDataRoot, 1);
     m_xMusicPlayer.Initialise();
     m_bSoundReady = true;

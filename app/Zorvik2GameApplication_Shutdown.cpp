@@ -22,11 +22,15 @@ namespace VZR {
 
 void Zorvik2GameApplication::VShutdown()
 {
+    LogMessage(u"->Zorvik2GameApplication::VShutdown\n");
     // The presence thread stops here.
     if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
     // The update-check thread stops here.
     g_xMovieRecorder.Shutdown();
-    if (m_xStateMachine.GetTopState() != nullptr) m_xStateMachine.ExitTopState();
+    if (m_xStateMachine.GetTopState() != nullptr) {
+        m_xStateMachine.ExitTopState();
+        LogMessage(u"   Front end closed\n");
+    }
     g_xRender2DObjects.InvalidateDeviceObjects();
     // Here go the grass and the DXF document; the course; the background and panorama models
     // and the sky; the tree
@@ -36,8 +40,12 @@ void Zorvik2GameApplication::VShutdown()
     m_xSystemAssets.Free();
     // The golfer animations and the camera go here.
     m_xEntityRegistry.Clear();
+    LogMessage(u"   Object pools and entities released\n");
     // Only a record that start-up read is written back: defaults never replace the user's.
-    if (m_bOptionsLoaded) SaveGameOptions();
+    if (m_bOptionsLoaded) {
+        SaveGameOptions();
+        LogMessage(u"   Game options saved\n");
+    }
     m_bOptionsLoaded = false;
     ShutdownUserInterface();
     // The particle-system templates are dropped here.
@@ -50,6 +58,7 @@ void Zorvik2GameApplication::VShutdown()
     SetDefaultLineTemplate(nullptr);
     m_bTemplatesReady = false;
     ReleaseManagers();
+    LogMessage(u"   Templates, fonts, sound and textures released\n");
     if (m_bInputReady) ShutdownInput();
     m_bInputReady = false;
     ShutdownRandom();
@@ -57,8 +66,12 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Rendering::SetClient(nullptr);
     m_bRendererReady = false;
     ShutdownFramework();
+    LogMessage(u"   Input, renderer and window released\n");
     if (m_bLanguageLoaded) GetLanguage().FreeTables();
     m_bLanguageLoaded = false;
+    LogMessage(u"<-Zorvik2GameApplication::VShutdown\n");
+    // The last line of every run that ended in order; a log without it ended otherwise.
+    LogMessage(u"\nApp Closed\n");
     CloseLogFile();
     if (m_bEntityCallbacksMade) FreeEntityDestroyCallbacks();
     m_bEntityCallbacksMade = false;

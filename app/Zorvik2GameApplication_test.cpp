@@ -15,6 +15,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
@@ -33,8 +34,9 @@ class ApplicationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        char pattern[] = "/tmp/vz_app_inproc_XXXXXX";
-        s_folder = ::mkdtemp(pattern);
+        s_scratch = std::make_unique<TestSupport::ScopedTempFolder>("vz-app-inproc");
+        ASSERT_TRUE(s_scratch->IsMade());
+        s_folder = s_scratch->Path();
         ASSERT_EQ(::chdir(s_folder.c_str()), 0);
         ::setenv("VZ_HEADLESS", "1", 1);
         ::setenv("VZ_CONFIG_DIR", (s_folder + "/config").c_str(), 1);
@@ -49,13 +51,14 @@ protected:
     {
         if (s_app) s_app->VShutdown();
         s_app.reset();
-        std::system(("rm -rf '" + s_folder + "'").c_str());
+        s_scratch.reset();
     }
 
     void SetUp() override { ASSERT_TRUE(s_started) << ToUtf8(s_app->GetStartupError()); }
 
     static Zorvik2GameApplication& App() { return *s_app; }
 
+    static inline std::unique_ptr<TestSupport::ScopedTempFolder> s_scratch;
     static inline std::string s_folder;
     static inline std::unique_ptr<Zorvik2GameApplication> s_app;
     static inline bool s_started = false;
@@ -185,6 +188,57 @@ TEST_F(ApplicationTest, MessageBoxRunsTheGamesFramesUntilAnswered)
     EXPECT_EQ(app.VMessageBox(u"Round", u"Play another round?", VZ_UI_Dialog::kYesNo), 1);
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     EXPECT_FALSE(GetUIManager().IsInModal());
+}
+
+// Pixels of the presented frame (the front buffer) in its top right corner, where the overlay
+// writes, that differ from the clear colour.
+int LitPixelsTopRight(IDirect3DDevice9* device)
+{
+    const D3DSURFACE_DESC& back = VZ_Rendering::GetBackBufferDesc();
+    IDirect3DSurface9* screen = nullptr;
+    if (FAILED(device->CreateOffscreenPlainSurface(back.Width, back.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &screen,
+                                                   nullptr)))
+        return -1;
+    int lit = 0;
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(device->GetFrontBufferData(0, screen)) && SUCCEEDED(screen->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        for (UINT y = 0; y < 60 && y < back.Height; ++y) {
+            const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+            for (UINT x = back.Width > 320 ? back.Width - 320 : 0; x < back.Width; ++x)
+                if ((row[x] & 0xFFFFFF) != (Zorvik2GameApplication::kClearColour & 0xFFFFFF)) ++lit;
+        }
+        screen->UnlockRect();
+    } else {
+        lit = -1;
+    }
+    screen->Release();
+    return lit;
+}
+
+TEST_F(ApplicationTest, DebugOverlayReachesThePresentedFrame)
+{
+    Zorvik2GameApplication& app = App();
+    auto toggle = [&]() {
+        Platform::SendSyntheticKey(Platform::DIK_LCONTROL, true);
+        app.RunFrame();
+        Platform::SendSyntheticKey(Platform::DIK_M, true);
+        app.RunFrame();
+        Platform::SendSyntheticKey(Platform::DIK_M, false);
+        app.RunFrame();
+        app.RunFrame();
+        Platform::SendSyntheticKey(Platform::DIK_LCONTROL, false);
+        app.RunFrame();
+    };
+    if (app.IsDebugOverlayOn()) toggle();
+    ASSERT_FALSE(app.IsDebugOverlayOn());
+    app.RunFrame();
+    EXPECT_EQ(LitPixelsTopRight(app.GetDevice()), 0) << "overlay off";
+    toggle();
+    ASSERT_TRUE(app.IsDebugOverlayOn());
+    app.RunFrame();
+    EXPECT_GT(LitPixelsTopRight(app.GetDevice()), 200) << "overlay on";
+    toggle();
+    EXPECT_FALSE(app.IsDebugOverlayOn());
 }
 
 TEST_F(ApplicationTest, FormatDistanceInTheUsersUnits)

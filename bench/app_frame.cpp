@@ -17,32 +17,21 @@
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "resources/VZEmbeddedResources.h"
 
 namespace {
 
-// Removes the private folder when the program ends.
-struct FolderRemover {
-    std::string path;
-    ~FolderRemover()
-    {
-        if (path.rfind("/tmp/vz_bench_app_", 0) == 0) std::system(("rm -rf '" + path + "'").c_str());
-    }
-};
-
-// A private folder and registry, headless; made once for the program.
+// A private folder and registry, headless; made once for the program and removed when it ends.
 const std::string& BenchFolder()
 {
-    static FolderRemover remover;
+    static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-app");
     static const std::string folder = [] {
-        char pattern[] = "/tmp/vz_bench_app_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        std::string path = made != nullptr ? made : "/tmp";
+        std::string path = scratch.IsMade() ? scratch.Path() : "/tmp";
         ::setenv("VZ_HEADLESS", "1", 1);
         ::setenv("VZ_CONFIG_DIR", (path + "/config").c_str(), 1);
         if (::chdir(path.c_str()) != 0) path = "/tmp";
         VZR::RegisterEmbeddedResources();
-        remover.path = path;
         return path;
     }();
     return folder;

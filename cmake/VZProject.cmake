@@ -39,7 +39,9 @@ function(vz_library name)
     target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
     # Fixtures and shipped data are found from the source root, never from __FILE__ (a
     # compiler cache may hand the compiler relative paths).
-    target_compile_definitions(${name}_tests PRIVATE VZ_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+    # Frames saved for eyes go to one folder of the build tree (platform/VZTestFolders.h).
+    target_compile_definitions(${name}_tests PRIVATE VZ_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
+                               VZ_FRAMES_DIR="${PROJECT_BINARY_DIR}/frames")
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT VZ_HEADLESS=1)
   endif()

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "platform/VZPlatformRegistry.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9Constants.h"
 #include "platform/d3d9/VZD3D9Records.h"
 
@@ -83,16 +85,16 @@ class GameOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz-options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-options");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
         GetGameOptions() = Defaults();
     }
     void TearDown() override
     {
         unsetenv("VZ_CONFIG_DIR");
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
     }
 
     static void Store(DWORD type, const void* data, DWORD size)
@@ -102,6 +104,7 @@ protected:
         ASSERT_EQ(key.SetValue(u"Game Options", type, data, size), RegistryResult::Ok);
     }
 
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
 };
 

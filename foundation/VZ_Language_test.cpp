@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "foundation/VZ_Checksum.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformResources.h"
+#include "platform/VZTestFolders.h"
 
 using namespace VZR;
 using Platform::RegistryKey;
@@ -47,9 +49,9 @@ class LanguageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz-language-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-language");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
         language.SetBuildStamp(VZ_Language::kGameTable, kGameStamp[0], kGameStamp[1]);
         language.SetBuildStamp(VZ_Language::kEditorTable, kEditorStamp[0], kEditorStamp[1]);
@@ -60,7 +62,7 @@ protected:
         Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
         Platform::UnregisterResource(kLanguageResourceType, kEditorLanguageResource);
         unsetenv("VZ_CONFIG_DIR");
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
     }
 
     // Game table 1000000..1000002 and editor table 0..1 in English, French and Russian.
@@ -107,6 +109,7 @@ protected:
     std::vector<int> allowed;
     std::vector<BYTE> m_game;
     std::vector<BYTE> m_editor;
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
 };
 

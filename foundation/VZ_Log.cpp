@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/VZ_CriticalSection.h"
+#include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
@@ -125,7 +126,7 @@ void ReportDisk(std::FILE* file, const WCHAR* folder)
     UINT64 total = 0;
     UINT64 freeBytes = 0;
     Platform::GetDiskSpace(folder, total, freeBytes);
-    ReportLine(file, u"Hard Drive Size (containing working folder '%s'): %I64d (GB)\n", folder,
+    ReportLine(file, u"Hard Drive Size (containing working folder '%s'): %I64d (GB)\n", NativePathText(folder).c_str(),
                static_cast<long long>(total >> 30));
     ReportLine(file, u"Hard Drive Free Space: %I64d (MB)\n", static_cast<long long>(freeBytes >> 20));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 
 using namespace VZR;
 
@@ -20,15 +22,15 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz-log-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-log");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         m_wideFolder = Platform::ToUtf16(m_folder);
     }
     void TearDown() override
     {
         CloseLogFile();
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
     }
 
     bool Open(const WCHAR* header) { return OpenLogFile(header, m_wideFolder.c_str()); }
@@ -41,6 +43,7 @@ protected:
         return text.str();
     }
 
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
     std::u16string m_wideFolder;
 };

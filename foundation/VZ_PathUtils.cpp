@@ -110,6 +110,11 @@ const WCHAR* GetDataRootFolder() {
     return derived;
 }
 
+std::u16string NativePathText(const WCHAR* path) {
+    if (path == nullptr) return {};
+    return Platform::ToUtf16(Platform::ToNativePath(path));
+}
+
 const WCHAR* MakeDataPath(const WCHAR* relative) {
     thread_local WCHAR buffer[MAX_PATH];
     WCHAR joined[MAX_PATH];

@@ -8,6 +8,8 @@
 // same thread overwrites.
 #pragma once
 
+#include <string>
+
 #include "VZTypes.h"
 
 namespace VZR {
@@ -36,6 +38,10 @@ void SetDataRootFolder(const WCHAR* folder);
 const WCHAR* GetDataRootFolder();
 // "%s\%s" of the working folder and the relative path, doubled backslashes collapsed.
 const WCHAR* MakeDataPath(const WCHAR* relative);
+
+// A game path as the platform opens it (the native folder's own case, slashes), for the log
+// and messages a user reads; empty for a null path.
+std::u16string NativePathText(const WCHAR* path);
 
 // "folder\PREFIX_nnnnn.ext": PREFIX is the prefix upper-cased, nnnnn one above the highest
 // number among the existing "PREFIX_*.ext" files of the folder (0 when none).

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 
 using namespace VZR;
 
@@ -58,9 +60,9 @@ class PortalLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz-portal-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-portal");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         ASSERT_TRUE(OpenLogFile(u"test\n", Platform::ToUtf16(m_folder).c_str()));
         m_mutexName = UniqueName("Glenvarra 2011 test");
         m_blockName = UniqueName("Glenvarra2011.exe");
@@ -68,7 +70,7 @@ protected:
     void TearDown() override
     {
         CloseLogFile();
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
     }
 
     std::string ReadLog() const
@@ -86,6 +88,7 @@ protected:
         PutInt(block, VZ_PortalLink::kLauncherProcessOffset, static_cast<INT>(launcher));
     }
 
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
     std::u16string m_mutexName;
     std::u16string m_blockName;

@@ -38,9 +38,10 @@ void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon
 {
     const std::string title = ToUtf8(caption ? caption : u"");
     const std::string body = ToUtf8(text ? text : u"");
-    if (HasDisplay() && SDL_ShowSimpleMessageBox(SdlFlags(icon), title.c_str(), body.c_str(), nullptr) == 0) return;
+    // The terminal always gets the text too: a box can go unseen, or close before it is read.
     const std::string line = title + ": " + body + "\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+    if (HasDisplay()) SDL_ShowSimpleMessageBox(SdlFlags(icon), title.c_str(), body.c_str(), nullptr);
 }
 
 }  // namespace VZR::Platform

@@ -1,7 +1,7 @@
 // A system message box with an OK button, for failures before the game's own interface
-// exists (a second running copy, a broken language file). Shown with SDL when a display is
-// available; otherwise, and always when VZ_HEADLESS=1, the caption and text go to standard
-// error. Blocks until dismissed.
+// exists (a second running copy, a broken language file). The caption and text always go to
+// standard error; with a display (and VZ_HEADLESS unset) SDL shows the box as well, and the
+// call blocks until it is dismissed.
 //
 // Thread: the main thread.
 #pragma once

@@ -432,6 +432,20 @@ std::string GetRegistryFolder()
     return HomeFolder() + "/.config/zorvik2010";
 }
 
+bool CanWriteRegistryFolder()
+{
+    const std::string folder = GetRegistryFolder();
+    if (folder.empty() || !MakePrivateFolders(folder)) return false;
+    // A probe file, not access(): the permission bits say nothing of read-only mounts, and
+    // nothing stops the super-user.
+    std::string probe = folder + "/.write-test-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 bool RegistryKey::Open(RegistryRoot root, const WCHAR* path)
 {
     m_bOpen = false;

@@ -45,6 +45,9 @@ enum class RegistryResult {
 
 // The folder holding the stores (native UTF-8 path).
 std::string GetRegistryFolder();
+// True when the registry folder exists (it is made when missing) and a file can be written in
+// it; false when settings cannot be saved there (read-only home, a file in its place).
+bool CanWriteRegistryFolder();
 
 // An open key. Keys are opened (existing only) or created; a created key exists in the store
 // even without values. A closed or never-opened key fails every call with Failed.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/VZTestFolders.h"
 
 using namespace VZR::Platform;
 
@@ -22,16 +25,16 @@ class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz-registry-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/config";
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-registry");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path() + "/config";
         setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
-        m_root = pattern;
+        m_root = m_scratch->Path();
     }
     void TearDown() override
     {
         unsetenv("VZ_CONFIG_DIR");
-        std::filesystem::remove_all(m_root);
+        m_scratch.reset();
     }
 
     RegistryKey CreateGameKey(RegistryRoot root = RegistryRoot::CurrentUser)
@@ -49,6 +52,7 @@ protected:
         return text.str();
     }
 
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
     std::string m_root;
 };

@@ -6,6 +6,7 @@
 
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformText.h"
 #include "render/MyEffectIncludeHandler.h"
@@ -156,7 +157,7 @@ void RenderEffect::BuildDefinitions()
 
 bool RenderEffect::CreateEffect()
 {
-    if (!FileExists(m_szPath)) LogMessage(u"Effect File not found: %s\n", m_szPath);
+    if (!FileExists(m_szPath)) LogMessage(u"Effect File not found: %s\n", NativePathText(m_szPath).c_str());
     BuildDefinitions();
     std::vector<D3DXMACRO> macros;
     for (const DefineEntry& entry : m_axDefinitions) macros.push_back(D3DXMACRO{entry.pszName, entry.szValue});
@@ -195,7 +196,7 @@ bool RenderEffect::CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** erro
                                              nullptr, &m_pxEffect, errors));
         if (!created) {
             m_pxEffect = nullptr;
-            LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", m_szPath, m_szEntryName);
+            LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", NativePathText(m_szPath).c_str(), m_szEntryName);
             if (*errors != nullptr) LogMessage(u"D3DXCreateEffect failed: %s\n", ErrorText(*errors).c_str());
         }
     }
@@ -210,7 +211,7 @@ bool RenderEffect::CreateFromFile(const D3DXMACRO* macros, ID3DXBuffer** errors)
                                                              m_dwFlags, nullptr, &m_pxEffect, errors));
     if (!created) {
         m_pxEffect = nullptr;
-        LogMessage(u"Failed to create effect from file: %s\n", m_szPath);
+        LogMessage(u"Failed to create effect from file: %s\n", NativePathText(m_szPath).c_str());
         if (*errors != nullptr) LogMessage(u"D3DXCreateEffectFromFile failed: %s\n", ErrorText(*errors).c_str());
     }
     return created;

@@ -40,21 +40,20 @@ UINT NextPowerOfTwo(UINT value)
     return power;
 }
 
-// The cell of one character: the space two thirds of the average width, a character without a
-// glyph as DrawText measures it, any other the black box and one pixel.
+// The cell of one character, whose width is also the advance of the text drawing: a character
+// without a glyph as DrawText measures it, any other (the space too) the font's hinted advance.
+// Cells as wide as the black box would space letters by their ink and read unevenly ("Sta
+// bleford") at small sizes.
 void MeasureCell(VZGlyphFont& gdi, WCHAR c, bool missing, LONG& width, LONG& height)
 {
     const Platform::VZGlyphTextMetrics& tm = gdi.GetTextMetrics();
     height = tm.tmHeight;
-    if (c == u' ') {
-        width = (2 * tm.tmAveCharWidth) / 3;
-    } else if (missing) {
+    if (missing) {
         gdi.MeasureText(&c, 1, width, height);
-    } else {
-        VZGlyphOutlineMetrics metrics;
-        gdi.GetGlyphOutlineGrey(c, metrics, 0, nullptr);
-        width = static_cast<LONG>(metrics.gmBlackBoxX) + 1;
+        return;
     }
+    VZGlyphOutlineMetrics metrics;
+    width = gdi.GetGlyphOutlineGrey(c, metrics, 0, nullptr) == Platform::kGlyphError ? 0 : metrics.gmCellIncX;
 }
 
 // Lays the cells out in rows; positions go into the u and v fields for now. Returns the top of
@@ -82,8 +81,10 @@ int LayoutCells(VZGlyphFont& gdi, const WCHAR* list, const std::vector<WORD>& in
     return y;
 }
 
-// The grey outline at the cell's left edge (no left bearing), its origin on the baseline.
-void DrawOutline(VZGlyphFont& gdi, WCHAR c, int x, int y, std::vector<BYTE>& bits, VZGlyphCanvas& canvas)
+// The grey outline in its cell (width pixels from x), its origin on the baseline, at its left
+// bearing as far as the cell allows: a glyph wider than its advance starts at the left edge and
+// loses the columns past the cell, which the next cell would otherwise receive.
+void DrawOutline(VZGlyphFont& gdi, WCHAR c, int x, int y, int width, std::vector<BYTE>& bits, VZGlyphCanvas& canvas)
 {
     VZGlyphOutlineMetrics metrics;
     const DWORD size = gdi.GetGlyphOutlineGrey(c, metrics, 0, nullptr);
@@ -92,10 +93,13 @@ void DrawOutline(VZGlyphFont& gdi, WCHAR c, int x, int y, std::vector<BYTE>& bit
     if (gdi.GetGlyphOutlineGrey(c, metrics, size, bits.data()) != size) return;
     const UINT pitch = (metrics.gmBlackBoxX + 3u) & ~3u;
     const int top = y + gdi.GetTextMetrics().tmAscent - metrics.gmptGlyphOrigin.y;
+    const int room = std::max(width - static_cast<int>(metrics.gmBlackBoxX), 0);
+    const int left = x + std::clamp(static_cast<int>(metrics.gmptGlyphOrigin.x), 0, room);
+    const UINT columns = std::min<UINT>(metrics.gmBlackBoxX, static_cast<UINT>(std::max(x + width - left, 0)));
     for (UINT r = 0; r < metrics.gmBlackBoxY; ++r) {
-        for (UINT j = 0; j < metrics.gmBlackBoxX; ++j) {
+        for (UINT j = 0; j < columns; ++j) {
             const BYTE level = bits[r * pitch + j];
-            canvas.SetPixel(x + static_cast<int>(j), top + static_cast<int>(r), level >= 64 ? 255 : static_cast<BYTE>(level * 4));
+            canvas.SetPixel(left + static_cast<int>(j), top + static_cast<int>(r), level >= 64 ? 255 : static_cast<BYTE>(level * 4));
         }
     }
 }
@@ -113,7 +117,7 @@ void DrawCells(VZGlyphFont& gdi, const std::vector<WORD>& indices, const VZ_Glyp
             const RECT cell{x, y, x + static_cast<LONG>(glyph.dwWidth), y + static_cast<LONG>(glyph.dwHeight)};
             gdi.DrawText(&c, 1, canvas, cell);
         } else {
-            DrawOutline(gdi, c, x, y, bits, canvas);
+            DrawOutline(gdi, c, x, y, static_cast<int>(glyph.dwWidth), bits, canvas);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformResources.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/glyphs/VZGlyphFont.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
@@ -161,17 +163,53 @@ TEST_F(GlyphFonts, CellsHoldWhiteGlyphsInTheirAlpha)
     for (WCHAR c : {u'A', u'g', u'0', u'\u00e9', u'\u00ff'}) EXPECT_GT(InkOf(font, *font.FindGlyph(c), alpha), 3) << static_cast<int>(c);
     for (DWORD texel : alpha.texels) ASSERT_EQ(texel & 0x00FFFFFFu, 0x00FFFFFFu);
 
-    // The space: two thirds of the average width (6 at 14 pixels), no pixels.
+    // The space: its advance (4 at 14 pixels), no pixels.
     const VZ_Glyph& space = *font.FindGlyph(u' ');
     EXPECT_EQ(space.dwWidth, 4u);
     EXPECT_EQ(InkOf(font, space, alpha), 0);
-    // Control characters have no glyph and take no space; 'W' is its black box and a pixel.
+    // Control characters have no glyph and take no space.
     EXPECT_EQ(font.FindGlyph(1)->dwWidth, 0u);
-    VZ_Glyph w = *font.FindGlyph(u'W');
-    auto gdi = Platform::VZGlyphFont::Create(u"Arial", 14, 400, false);
-    Platform::VZGlyphOutlineMetrics metrics;
-    gdi->GetGlyphOutlineGrey(u'W', metrics, 0, nullptr);
-    EXPECT_EQ(w.dwWidth, metrics.gmBlackBoxX + 1);
+}
+
+// Every cell is as wide as the font's hinted advance, so that a line drawn with the cells is as
+// long as the font sets it: the small fonts read evenly ("Arial Narrow", "Stableford").
+TEST_F(GlyphFonts, CellsTakeTheFontsAdvances)
+{
+    const std::u16string line = u"Arial Narrow Stableford Wij";
+    for (const VZ_FontDescriptor& descriptor : {kFiveFonts[0], kFiveFonts[1], kFiveFonts[4]}) {
+        VZ_Font2 font;
+        Build(font, descriptor);
+        const int height = VZ_Font2::PixelHeight(descriptor.fSize, 768);
+        auto gdi = Platform::VZGlyphFont::Create(descriptor.szFace, height, descriptor.iWeight, false);
+        ASSERT_NE(gdi, nullptr);
+        LONG lineWidth = 0, lineHeight = 0;
+        gdi->MeasureText(line.c_str(), static_cast<int>(line.size()), lineWidth, lineHeight);
+        LONG cells = 0;
+        for (WCHAR c : line) {
+            Platform::VZGlyphOutlineMetrics metrics;
+            gdi->GetGlyphOutlineGrey(c, metrics, 0, nullptr);
+            EXPECT_EQ(font.FindGlyph(c)->dwWidth, static_cast<DWORD>(metrics.gmCellIncX))
+                << Platform::ToUtf8(descriptor.szFace) << " " << height << " '" << static_cast<char>(c) << "'";
+            cells += static_cast<LONG>(font.FindGlyph(c)->dwWidth);
+        }
+        EXPECT_EQ(cells, lineWidth) << Platform::ToUtf8(descriptor.szFace) << " " << height;
+    }
+}
+
+// The outline sits at its left bearing inside the cell: 'i' (narrow ink in a wider advance) has
+// no ink in its cell's first column.
+TEST_F(GlyphFonts, OutlinesKeepTheirLeftBearing)
+{
+    VZ_Font2 font;
+    Build(font, kFiveFonts[4]);
+    const Alpha alpha = ReadAlpha(font.m_pxGlyphTexture);
+    const VZ_Glyph& i = *font.FindGlyph(u'i');
+    const int left = static_cast<int>(i.fLeftU * 1024.0f + 0.5f);
+    const int top = static_cast<int>(i.fTopV / font.m_fTexelHeight + 0.5f);
+    int firstColumn = 0;
+    for (int y = top; y < top + static_cast<int>(i.dwHeight); ++y) firstColumn += alpha.At(left, y) != 0 ? 1 : 0;
+    EXPECT_EQ(firstColumn, 0);
+    EXPECT_GT(InkOf(font, i, alpha), 10);
 }
 
 TEST_F(GlyphFonts, TheGapWidensEveryCell)
@@ -236,9 +274,9 @@ protected:
     void SetUp() override
     {
         GlyphFonts::SetUp();
-        char pattern[] = "/tmp/vz-text-language-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-text-language");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
         Platform::RegistryKey key;
         ASSERT_TRUE(key.Create(Platform::RegistryRoot::CurrentUser, u"Software\\Tarvenn Games\\Zorvik 2010"));
@@ -261,11 +299,12 @@ protected:
         Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
         Platform::UnregisterResource(kLanguageResourceType, kEditorLanguageResource);
         unsetenv("VZ_CONFIG_DIR");
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
         GlyphFonts::TearDown();
     }
 
     std::vector<BYTE> m_game, m_editor;
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
 };
 

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "platform/VZDirectX.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/MyEffectIncludeHandler.h"
 #include "render/VZ_ObjectsEffect.h"
@@ -206,7 +208,8 @@ TEST_F(ObjectsFrame, SphereAndCubeLitAndShadowed)
 
     Platform::Test::Held<IDirect3DSurface9> back;
     ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"objects_frame.png", D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+    const std::u16string path = Platform::ToUtf16(TestSupport::FramesFolder() + "/objects_frame.png");
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(path.c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
 
     // The ground under the sphere, along the sunlight, is darker than the open ground beside it.
     const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);

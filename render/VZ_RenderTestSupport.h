@@ -55,7 +55,8 @@ public:
 // The back buffer's pixels, A8R8G8B8, rows top first.
 std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device);
 
-// A folder under the system's temporary folder, made empty, for files a test writes.
+// A folder of the test program's scratch folder (removed when the program ends), made empty,
+// for files a test writes. Frames saved for eyes go to TestSupport::FramesFolder() instead.
 std::u16string MakeTestFolder(const char* name);
 
 // Packs the effect sources of the data folder (VZ_TEST_DATA/effects) and the extra named texts

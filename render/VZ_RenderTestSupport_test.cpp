@@ -11,6 +11,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
 
@@ -278,7 +279,9 @@ std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device)
 
 std::u16string MakeTestFolder(const char* name)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("vz_render_tests_" + std::to_string(::getpid())) / name;
+    // One scratch folder for the test program, removed when it ends.
+    static TestSupport::ScopedTempFolder root("vz-render-tests");
+    std::filesystem::path folder = std::filesystem::path(root.Path()) / name;
     std::error_code error;
     std::filesystem::remove_all(folder, error);
     std::filesystem::create_directories(folder, error);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
@@ -109,7 +110,7 @@ TEST_F(TextFrame, FiveFontsReadCleanly)
     for (size_t i = 0; i < bands.size(); ++i) EXPECT_GT(InkInRows(pixels, bands[i].first, bands[i].second), 200) << i;
     EXPECT_EQ(InkInRows(pixels, 0, 18), 0) << "nothing above the first line";
 
-    const std::u16string path = RenderTest::MakeTestFolder("text_frame") + u"/text_frame.png";
+    const std::u16string path = Platform::ToUtf16(TestSupport::FramesFolder() + "/text_frame.png");
     IDirect3DSurface9* back = nullptr;
     ASSERT_TRUE(SUCCEEDED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)));
     EXPECT_TRUE(SUCCEEDED(D3DXSaveSurfaceToFileW(path.c_str(), D3DXIFF_PNG, back, nullptr, nullptr)));

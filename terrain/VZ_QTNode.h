@@ -177,8 +177,9 @@ class VZ_QTNode
     VZ_QTNode* FindContainingLeaf(float x, float z);
     // The height layer's mark weight interpolated bilinearly, 0 to 1; 0 outside.
     float GetMarkWeight(float x, float z) const;
-    // First contact of the ray with the ground in the cells crossed by the segment from start
-    // to end (x, z); 1 with the point, else 0. Called on the root.
+    // First contact ahead of the origin (ray parameter t >= 0) of the ray with the ground in the
+    // cells crossed by the segment from start to end (x, z); 1 with the point, else 0. Called
+    // on the root.
     int SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fStartX, float fStartZ,
                      float fEndX, float fEndZ, VZ_Vector3& vOut) const;
 

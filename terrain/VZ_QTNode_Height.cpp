@@ -251,8 +251,8 @@ int VZ_QTNode::SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirect
         if (xBox.ContainsPoint(vOrigin) || xBox.IntersectRay(vOrigin, vDirection))
         {
             // A ray can pass through two of the cell's triangles (in over a bump and out): the
-            // contact is the nearest hit ahead of the origin; a cell hit only behind the origin
-            // gives its first hit in triangle order.
+            // contact is the nearest hit ahead of the origin. Hits behind the origin are where
+            // the line met the ground before the ray started, not contacts: the walk goes on.
             bool bHit = false;
             float fBest = 0.0f;
             for (const auto& aiCorners : kTriangles)
@@ -261,8 +261,9 @@ int VZ_QTNode::SweepSegment(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirect
                 if (!IntersectRayTriangle(vOrigin, vDirection, pxCell->Corner(aiCorners[0]),
                                           pxCell->Corner(aiCorners[1]), pxCell->Corner(aiCorners[2]), t))
                     continue;
-                if (!bHit || (t >= 0.0f && (fBest < 0.0f || t < fBest)))
-                    fBest = t;
+                if (t < 0.0f || (bHit && t >= fBest))
+                    continue;
+                fBest = t;
                 bHit = true;
             }
             if (bHit)

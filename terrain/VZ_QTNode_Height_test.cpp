@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTTestFixture.h"
@@ -172,6 +174,137 @@ TEST_F(HeightTest, SweepFindsTheFirstGroundContactAlongTheSegment)
     // Rising away from the ground, or starting outside the terrain: no contact.
     EXPECT_EQ(pxRoot->SweepSegment(vOrigin, VZ_Vector3(1, 1, 0), -50, -50, 50, -50, vHit), 0);
     EXPECT_EQ(pxRoot->SweepSegment(vOrigin, vDirection, -70, -50, -10, -50, vHit), 0);
+    Free(pxRoot);
+}
+// The ground under the ray at parameter t minus the ray's height: the first t >= 0 where the ray
+// is at or under the ground, found by marching in fine steps and refining by halving; negative
+// when the ray stays above the ground until it leaves the terrain (half-size fHalf).
+float ReferenceContact(const VZ_QTNode* pxRoot, float fHalf, const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection)
+{
+    auto fnAbove = [&](float t) {
+        const VZ_Vector3 v = vOrigin + vDirection * t;
+        return v.y - pxRoot->GetHeight(v.x, v.z);
+    };
+    auto fnInside = [&](float t) {
+        const VZ_Vector3 v = vOrigin + vDirection * t;
+        return std::fabs(v.x) <= fHalf && std::fabs(v.z) <= fHalf;
+    };
+    const float fStep = 0.02f / std::sqrt(vDirection.x * vDirection.x + vDirection.z * vDirection.z);
+    float fLow = 0.0f;
+    if (fnAbove(fLow) <= 0.0f)
+        return 0.0f;
+    for (float fHigh = fStep; fnInside(fHigh); fLow = fHigh, fHigh += fStep)
+    {
+        if (fnAbove(fHigh) > 0.0f)
+            continue;
+        for (int i = 0; i < 40; ++i)
+        {
+            const float fMid = 0.5f * (fLow + fHigh);
+            (fnAbove(fMid) > 0.0f ? fLow : fHigh) = fMid;
+        }
+        return fHigh;
+    }
+    return -1.0f;
+}
+
+struct SweepCase
+{
+    const char* m_szName;
+    VZ_Vector3 m_vOrigin;
+    VZ_Vector3 m_vDirection;
+    bool m_bContact;
+};
+
+// A pyramid on one leaf from -64 to 64: corners at 0, the centre at 10.
+TEST_F(HeightTest, SweepOnlyCountsContactsAheadOfTheOrigin)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
+    pxRoot->m_apxVertices[VZ_QT_CENTRE]->m_vPosition.y = 10.0f;
+    const SweepCase axCases[] = {
+        {"rising away from a slope the line met behind the origin", {-60, 1, 0}, {1, 0.5f, 0}, false},
+        {"falling onto the west face", {-60, 20, 0}, {1, -0.5f, 0}, true},
+        {"level, into the west face", {-60, 5, 0}, {1, 0, 0}, true},
+        {"level, grazing over the apex", {-60, 10.5f, 0}, {1, 0, 0}, false},
+        {"rising over the falling east face", {50, 3, 5}, {1, 0.2f, 0}, false},
+        {"falling steeply onto the north face", {3, 30, 40}, {0.2f, -1, 0.3f}, true},
+    };
+    for (const SweepCase& xCase : axCases)
+    {
+        const VZ_Vector3& o = xCase.m_vOrigin;
+        const VZ_Vector3& d = xCase.m_vDirection;
+        VZ_Vector3 vHit(99, 99, 99);
+        const int iResult = pxRoot->SweepSegment(o, d, o.x, o.z, o.x + d.x * 200, o.z + d.z * 200, vHit);
+        ASSERT_EQ(iResult, xCase.m_bContact ? 1 : 0) << xCase.m_szName << ": " << vHit.x << ", " << vHit.y << ", " << vHit.z;
+        if (!xCase.m_bContact)
+            continue;
+        const float t = ReferenceContact(pxRoot, 64.0f, o, d);
+        ASSERT_GE(t, 0.0f) << xCase.m_szName;
+        const VZ_Vector3 vExpected = o + d * t;
+        EXPECT_NEAR(vHit.x, vExpected.x, 1e-3f) << xCase.m_szName;
+        EXPECT_NEAR(vHit.y, vExpected.y, 1e-3f) << xCase.m_szName;
+        EXPECT_NEAR(vHit.z, vExpected.z, 1e-3f) << xCase.m_szName;
+    }
+    // The level ray meets the west face where its height is 5: halfway up.
+    VZ_Vector3 vHit;
+    ASSERT_EQ(pxRoot->SweepSegment({-60, 5, 0}, {1, 0, 0}, -60, 0, 40, 0, vHit), 1);
+    EXPECT_NEAR(vHit.x, -32.0f, 1e-4f);
+    Free(pxRoot);
+}
+
+// Cells of many sizes on a tilted plane, with bumps and dips at leaf centres (the edge vertices
+// stay on the plane, so the sweep's four triangles per cell are exactly the ground GetHeight
+// gives). Every sweep must agree with a fine march along the ray.
+TEST_F(HeightTest, SweepAgreesWithAMarchAcrossCellsOfDifferentSizes)
+{
+    constexpr float kHalf = 64.0f;
+    VZ_QTNode* pxRoot = MakeLeafRoot(kHalf);
+    pxRoot->SplitAtPointToLevel(-40, -40, 5);
+    pxRoot->SplitAtPointToLevel(30, 20, 4);
+    pxRoot->SplitAtPointToLevel(10, -50, 3);
+    QTTest::ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            pxVertex->m_vPosition.y = 2.0f + 0.05f * pxVertex->m_vPosition.x - 0.03f * pxVertex->m_vPosition.z;
+    });
+    int iBump = 0;
+    QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+        if (!pxNode->HasChildren())
+            pxNode->m_apxVertices[VZ_QT_CENTRE]->m_vPosition.y += static_cast<float>((iBump++ * 7) % 9) - 3.0f;
+    });
+
+    std::mt19937 xRandom(20260);
+    std::uniform_real_distribution<float> xPlace(-60.0f, 60.0f);
+    std::uniform_real_distribution<float> xUnit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> xClearance(0.2f, 15.0f);
+    int iContacts = 0;
+    for (int iRay = 0; iRay < 1500; ++iRay)
+    {
+        VZ_Vector3 vOrigin(xPlace(xRandom), 0, xPlace(xRandom));
+        vOrigin.y = pxRoot->GetHeight(vOrigin.x, vOrigin.z) + xClearance(xRandom);
+        VZ_Vector3 vDirection(xUnit(xRandom), 0.65f * xUnit(xRandom) - 0.35f, xUnit(xRandom));
+        if (std::fabs(vDirection.x) + std::fabs(vDirection.z) < 0.1f)
+            continue;
+        const float fReference = ReferenceContact(pxRoot, kHalf, vOrigin, vDirection);
+        VZ_Vector3 vHit;
+        const int iResult = pxRoot->SweepSegment(vOrigin, vDirection, vOrigin.x, vOrigin.z,
+                                                 vOrigin.x + vDirection.x * 1000, vOrigin.z + vDirection.z * 1000, vHit);
+        // The triangle test's small tolerance lets a ray that leaves over the rim touch the
+        // extended edge triangle just outside; the march ends at the rim.
+        const bool bAtRim = iResult && (std::fabs(vHit.x) > kHalf - 0.5f || std::fabs(vHit.z) > kHalf - 0.5f);
+        if (fReference < 0.0f && bAtRim)
+            continue;
+        ASSERT_EQ(iResult, fReference >= 0.0f ? 1 : 0)
+            << "ray " << iRay << " from " << vOrigin.x << ", " << vOrigin.y << ", " << vOrigin.z << " along "
+            << vDirection.x << ", " << vDirection.y << ", " << vDirection.z << " hit " << vHit.x << ", " << vHit.y
+            << ", " << vHit.z << " ground there " << pxRoot->GetHeight(vHit.x, vHit.z);
+        if (!iResult)
+            continue;
+        ++iContacts;
+        const VZ_Vector3 vExpected = vOrigin + vDirection * fReference;
+        ASSERT_NEAR(vHit.x, vExpected.x, 0.02f) << "ray " << iRay;
+        ASSERT_NEAR(vHit.y, vExpected.y, 0.02f) << "ray " << iRay;
+        ASSERT_NEAR(vHit.z, vExpected.z, 0.02f) << "ray " << iRay;
+    }
+    EXPECT_GT(iContacts, 500); // the table is mostly falling rays
     Free(pxRoot);
 }
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 
 namespace VZR::Platform::Test {
@@ -278,7 +279,9 @@ TEST_F(D3DXTextureTest, SavedBitmapHasThirtyTwoBitPixelsBottomUp)
 {
     Held<IDirect3DSurface9> source;
     MakeSurface(3, 2, [](UINT x, UINT y) { return y == 0 ? 0xFF112233u : 0xFF445566u; }, source);
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "vz_d3dx_save_test.bmp";
+    const TestSupport::ScopedTempFolder scratch("vz-d3dx-save");
+    ASSERT_TRUE(scratch.IsMade());
+    const std::filesystem::path path = scratch.Join("save.bmp");
     const std::u16string widePath = ToUtf16(path.string());
     ASSERT_EQ(D3DXSaveSurfaceToFileW(widePath.c_str(), D3DXIFF_BMP, source.Get(), nullptr, nullptr), D3D_OK);
     std::FILE* file = std::fopen(path.string().c_str(), "rb");
@@ -286,7 +289,6 @@ TEST_F(D3DXTextureTest, SavedBitmapHasThirtyTwoBitPixelsBottomUp)
     BYTE bytes[54 + 24];
     ASSERT_EQ(std::fread(bytes, 1, sizeof(bytes), file), sizeof(bytes));
     std::fclose(file);
-    std::filesystem::remove(path);
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[28], 32);  // bits per pixel
     EXPECT_EQ(bytes[30], 0);   // no compression

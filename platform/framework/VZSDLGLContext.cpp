@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// Last: the X11 headers define words (None, Status, Bool) that nothing after them may use.
+#include <SDL_syswm.h>
+
 namespace VZR::Platform {
 
 std::unique_ptr<VZSDLGLContext> VZSDLGLContext::Create(SDL_Window* window)
@@ -28,9 +31,21 @@ bool VZSDLGLContext::MakeCurrent()
     return SDL_GL_MakeCurrent(m_window, m_context) == 0;
 }
 
+// SDL's idea of the size can be wrong: asked for a full-screen mode that the X server cannot
+// give (no window manager to resize the window, no such display mode), it reports the mode's
+// size while the window keeps its own, and a frame stretched to the reported size shows only
+// its lower-left part. On X11 the server's answer is taken.
 void VZSDLGLContext::GetDrawableSize(int& width, int& height) const
 {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
+    if (attributes.width <= 0 || attributes.height <= 0) return;
+    width = attributes.width;
+    height = attributes.height;
 }
 
 void VZSDLGLContext::GetScreenPosition(int& x, int& y) const

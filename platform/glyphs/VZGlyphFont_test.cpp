@@ -4,6 +4,12 @@
 
 #include <vector>
 
+#include <ft2build.h>
+#include FT_DRIVER_H
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
+#include "platform/VZPlatformText.h"
 #include "platform/glyphs/VZFaceResolver.h"
 
 namespace VZR::Platform {
@@ -25,6 +31,41 @@ int InkIn(const VZGlyphCanvas& canvas, const RECT& rect)
     for (int y = rect.top; y < rect.bottom; ++y)
         for (int x = rect.left; x < rect.right; ++x) ink += canvas.GetPixel(x, y) != 0 ? 1 : 0;
     return ink;
+}
+
+// A line of text at the sizes the game's small fonts take (0.014 and 0.019 of a 768-line
+// screen, and larger): every advance is FreeType's own hinted advance of the glyph, read here
+// straight from the face file, so text set with them reads evenly.
+TEST(VZGlyphFont, AdvancesAreFreeTypesHintedAdvances)
+{
+    const std::u16string line = u"Arial Narrow Stableford Wj.,'";
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    // The fonts hint with the classic TrueType interpreter, which hints the advances too.
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(library, "truetype", "interpreter-version", &interpreter);
+    for (const WCHAR* face : {u"Arial", u"Arial Narrow"}) {
+        VZFaceResolver resolver;
+        VZFontFile file;
+        ASSERT_TRUE(resolver.Resolve(face, 400, false, file));
+        FT_Face ft = nullptr;
+        ASSERT_EQ(FT_New_Face(library, file.sPath.c_str(), file.iIndex, &ft), 0);
+        for (int height : {10, 14, 19, 38}) {
+            auto font = VZGlyphFont::Create(face, height, 400, false);
+            ASSERT_NE(font, nullptr);
+            ASSERT_EQ(FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(height)), 0);
+            for (WCHAR c : line) {
+                ASSERT_EQ(FT_Load_Char(ft, c, FT_LOAD_DEFAULT), 0);
+                const int expected = static_cast<int>((ft->glyph->advance.x + 32) >> 6);
+                VZGlyphOutlineMetrics metrics;
+                font->GetGlyphOutlineGrey(c, metrics, 0, nullptr);
+                EXPECT_EQ(metrics.gmCellIncX, expected) << Platform::ToUtf8(face) << " " << height << " '"
+                                                        << static_cast<char>(c) << "'";
+            }
+        }
+        FT_Done_Face(ft);
+    }
+    FT_Done_FreeType(library);
 }
 
 TEST(VZGlyphFont, WindowsFacesMapToMetricCompatibleFamilies)

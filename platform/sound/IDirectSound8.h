@@ -3,8 +3,9 @@
 //
 // The stand-in plays through OpenAL Soft on the system's default output. On a machine where
 // no output device opens (or under VZ_HEADLESS=1, unless an OpenAL output is chosen through
-// ALSOFT_DRIVERS or ALSOFT_CONF), it mixes to a null output in real time instead, says so
-// once on the debugger output, and everything behaves as with a device, silently. Buffers
+// ALSOFT_DRIVERS or ALSOFT_CONF), it mixes to a null output in real time instead and
+// everything behaves as with a device, silently; the sound libraries' own complaints are kept
+// off the terminal, and DirectSoundFellBackToNullOutput tells the caller, who logs it. Buffers
 // hold PCM wave data, 8 or 16 bits, one or two channels (3D buffers: one channel).
 //
 // Buffers keep the output open; a device and its buffers may be released in any order.
@@ -37,3 +38,6 @@ protected:
 // The device on the default output (pcGuidDevice must be null) or DSERR_NODRIVER when OpenAL
 // can make no device at all, not even the null output.
 HRESULT DirectSoundCreate8(const GUID* pcGuidDevice, IDirectSound8** ppDS8, void* pUnkOuter);
+// True once the default output failed to open and the null output took its place (not when
+// VZ_HEADLESS=1 chose the null output).
+bool DirectSoundFellBackToNullOutput();

@@ -81,3 +81,8 @@ HRESULT DirectSoundCreate8(const GUID* pcGuidDevice, IDirectSound8** ppDS8, void
     *ppDS8 = new (std::nothrow) VZR::Platform::ALDirectSound(output);
     return *ppDS8 ? DS_OK : DSERR_OUTOFMEMORY;
 }
+
+bool DirectSoundFellBackToNullOutput()
+{
+    return VZR::Platform::ALOutput::FellBackToNullOutput();
+}

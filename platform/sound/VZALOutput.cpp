@@ -7,6 +7,7 @@
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
 #include "platform/VZPlatformSystem.h"
 #include "platform/sound/VZALConvert.h"
@@ -64,9 +65,8 @@ std::shared_ptr<ALOutput> ALOutput::Acquire()
     const bool nullAtOnce = UseNullOutputAtOnce();
     if (nullAtOnce || !output->OpenDefaultDevice()) {
         if (!output->OpenNullOutput()) return nullptr;
-        if (!nullAtOnce && !s_bFallbackReported.exchange(true)) {
-            DebugOutput(u"[DirectSound] No sound device could be opened: sound plays to the null output\n");
-        }
+        // The game logs this itself (DirectSoundFellBackToNullOutput).
+        if (!nullAtOnce) s_bFallbackReported = true;
     }
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     output->m_xListener.dwSize = sizeof(DS3DLISTENER);
@@ -80,6 +80,11 @@ std::shared_ptr<ALOutput> ALOutput::Acquire()
     return output;
 }
 
+bool ALOutput::FellBackToNullOutput()
+{
+    return s_bFallbackReported;
+}
+
 bool ALOutput::MakeCurrentContext(const ALCint* attributes)
 {
     m_pContext = alcCreateContext(m_pDevice, attributes);
@@ -91,8 +96,15 @@ bool ALOutput::MakeCurrentContext(const ALCint* attributes)
     return false;
 }
 
+// The sound libraries' own complaints about a missing card (ALSA's configuration errors,
+// OpenAL's backend errors) would land on the user's terminal: the game reports the fallback
+// in its log instead.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 bool ALOutput::OpenDefaultDevice()
 {
+    snd_lib_error_set_handler(IgnoreAlsaError);
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);  // a level the user set stays
     m_pDevice = alcOpenDevice(nullptr);
     if (!m_pDevice) return false;
     const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources, 0};

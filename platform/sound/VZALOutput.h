@@ -6,8 +6,8 @@
 // Soft chooses its backend once per process, so its own null backend cannot take over after
 // another backend failed to open a device: the null output is its loopback device instead,
 // mixed in real time by a thread of the output and thrown away, so sources advance, end and
-// report their positions as on a sound card. A fallback after a failed device is reported
-// once per process on the debugger output.
+// report their positions as on a sound card. A fallback after a failed device is kept for
+// DirectSoundFellBackToNullOutput (IDirectSound8.h).
 //
 // The output's lock guards the state of every buffer, the listener and the buffers' list;
 // OpenAL's own calls are thread-safe. Any thread.
@@ -33,6 +33,8 @@ class ALOutput {
 public:
     // The open output, opening it when none is; null when OpenAL can make no device at all.
     static std::shared_ptr<ALOutput> Acquire();
+    // True once the default device failed to open and the null output took its place.
+    static bool FellBackToNullOutput();
 
     ~ALOutput();
     ALOutput(const ALOutput&) = delete;

@@ -292,14 +292,9 @@ void VZ_Golfer::CountStroke() {
 
 void VZ_Golfer::CountStroke(const VZ_StrokeLie& lie) {
     CountStroke();
-    if (GreenInReg == 0) {
-        if (!lie.BallOnGreen) {
-            return;
-        }
-        // Against par - 2: the green reached with the stroke before the regulation putts.
-        if (ShotsTaken <= lie.Par - 2) {
-            GreenInReg = 1;
-        }
+    // The ball lies on the green before this stroke: it got there with the strokes before it.
+    if (GreenInReg == 0 && lie.BallOnGreen && InRegulation(ShotsTaken - 1, lie.Par)) {
+        GreenInReg = 1;
     }
     if (lie.BallOnGreen) {
         ++GreenShots;

@@ -106,8 +106,12 @@ public:
     // --- Strokes and scores ---
     // A stroke struck or added with no current hole.
     void CountStroke();
-    // A stroke struck or added on the current hole.
+    // A stroke struck or added on the current hole. Marks GreenInReg when the ball lies on the
+    // green in regulation before the stroke.
     void CountStroke(const VZ_StrokeLie& lie);
+    // The one rule for a green in regulation: on the green (or holed) after par - 2 strokes or
+    // fewer. Shared by the golfer's mark and the statistics.
+    static bool InRegulation(int strokes, int par) { return strokes <= par - 2; }
     // mulliganRow: the round's Mulligans choice; current: the round's current golfer.
     bool CanTakeMulligan(int mulliganRow, const VZ_Golfer* current) const;
     void TakeMulligan();

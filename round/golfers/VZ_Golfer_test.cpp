@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include "foundation/VZ_Language.h"
+#include "round/golfers/VZ_RoundTestLanguage.h"
 #include "round/golfers/VZ_RoundTestData.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 
@@ -75,17 +76,26 @@ TEST(Golfer, GreenInRegulationAndPutts) {
     EXPECT_EQ(early.Putts, 1);
     EXPECT_EQ(early.GreenShots, 1);
 
-    // Green reached with the second stroke: not in regulation (against par - 2).
+    // Green reached with the second stroke: still in regulation (on in par - 2), marked by
+    // the third stroke.
+    VZ_Golfer regulation(VZ_Golfer::kTypeComputer);
+    regulation.CountStroke({4, false});
+    regulation.CountStroke({4, false});
+    regulation.SelectClub(VZ_Golfer::kClubSandWedge, false);
+    regulation.CountStroke({4, true});
+    EXPECT_EQ(regulation.GreenInReg, 1);
+    EXPECT_EQ(regulation.GreenShots, 1);
+    EXPECT_EQ(regulation.Putts, 0);  // not with the putter
+    EXPECT_EQ(regulation.ShotsTaken, 3);
+    EXPECT_EQ(regulation.TotalShotsTaken, 3);
+
+    // Reached with the third stroke: not in regulation.
     VZ_Golfer late(VZ_Golfer::kTypeComputer);
-    late.CountStroke({4, false});
-    late.CountStroke({4, false});
-    late.SelectClub(VZ_Golfer::kClubSandWedge, false);
+    for (int stroke = 0; stroke < 3; ++stroke) {
+        late.CountStroke({4, false});
+    }
     late.CountStroke({4, true});
     EXPECT_EQ(late.GreenInReg, 0);
-    EXPECT_EQ(late.GreenShots, 1);
-    EXPECT_EQ(late.Putts, 0);  // not with the putter
-    EXPECT_EQ(late.ShotsTaken, 3);
-    EXPECT_EQ(late.TotalShotsTaken, 3);
 
     // No current hole: only the counts.
     VZ_Golfer practice(VZ_Golfer::kTypeComputer);
@@ -181,7 +191,9 @@ std::u16string ScoreText(const VZ_Golfer& g, const VZ_BaseGameModeData& round, i
     return text;
 }
 
-TEST(Golfer, ScoreText) {
+using GolferText = VZ_RoundTestLanguage;
+
+TEST_F(GolferText, ScoreText) {
     VZ_BaseGameModeData round;
     round.SelectedHoles = {1, 2, 3, 4};
     auto first = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
@@ -211,14 +223,13 @@ TEST(Golfer, ScoreText) {
     VZ_Golfer* b = second.get();
     round.AddGolfer(std::move(second));
     b->MatchPlayScore = 2;
-    EXPECT_EQ(ScoreText(*a, round, 1), std::u16string(GetUIString(1001239)));
+    EXPECT_EQ(ScoreText(*a, round, 1), u"All Square");
     a->MatchPlayScore = 4;
-    EXPECT_EQ(ScoreText(*a, round, 1), u"2 " + std::u16string(GetUIString(1000846)));
-    EXPECT_EQ(ScoreText(*b, round, 1), u"2 " + std::u16string(GetUIString(1000847)));
-    EXPECT_EQ(ScoreText(*a, round, 3),
-              u"2 " + std::u16string(GetUIString(1000846)) + u" - " + GetUIString(1001130));
+    EXPECT_EQ(ScoreText(*a, round, 1), u"2 Up");
+    EXPECT_EQ(ScoreText(*b, round, 1), u"2 Down");
+    EXPECT_EQ(ScoreText(*a, round, 3), u"2 Up - Dormie");
     round.RoundOver = 1;
-    EXPECT_EQ(ScoreText(*a, round, 3), u"2 " + std::u16string(GetUIString(1000846)));
+    EXPECT_EQ(ScoreText(*a, round, 3), u"2 Up");
 }
 
 TEST(Golfer, ScoreValueByScoring) {

@@ -98,11 +98,15 @@ void VZ_PlayerDataStats::ShotStats(const VZ_Golfer* golfer, const VZ_StatsHole& 
         SetCourseName(LongestChipInCourse, hole.CourseName);
         LongestChipInHole = hole.Number;
     }
+    // One green in regulation per hole: the golfer's mark is set by the stroke after the one
+    // that reached the green, so a hole already marked has been counted.
     const int strokes = golfer->ShotsTaken;
-    if (shot.OnGreen && strokes <= hole.Par - 2) {
+    const bool reachedNow = golfer->GreenInReg == 0 && (shot.OnGreen || shot.Holed) &&
+                            VZ_Golfer::InRegulation(strokes, hole.Par);
+    if (reachedNow) {
         ++GreensInReg;
     }
-    if (shot.Holed && strokes <= hole.Par && golfer->GreenInReg == 0) {
+    if (shot.Holed && strokes <= hole.Par && golfer->GreenInReg == 0 && !reachedNow) {
         ++Scrambles;
     }
     TotalDistance += distance;

@@ -109,7 +109,8 @@ public:
     // included (VZ_Golfer::EndHoleOnGimmie), so the statistics match the card.
     void HoleResult(const VZ_Golfer* golfer, const VZ_StatsHole& hole);
     // After every shot: a holed ball counts the hole; drives, putts, chip-ins, greens in
-    // regulation, scrambles and distance.
+    // regulation (at most one per hole, VZ_Golfer::InRegulation), scrambles (par or better
+    // on a hole without one) and distance. Called after the golfer counted the shot's stroke.
     void ShotStats(const VZ_Golfer* golfer, const VZ_StatsHole& hole, const VZ_StatsShot& shot);
     // At the end of the round. coveredAllHoles: the round covered every hole of the course;
     // networkRound: a network round; wonRound: the golfer stands first (ties count).

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_RoundTestLanguage.h"
 
 namespace VZR {
 namespace {
@@ -98,6 +101,66 @@ TEST(PlayerStats, ShotStats) {
     EXPECT_EQ(chip.Putts, 0);
 }
 
+// One hole as the round plays it: each stroke is counted when struck (with where the ball lay),
+// then the statistics see where it stopped.
+struct PlayedShot {
+    int club;
+    bool onGreen;  // where the ball stopped
+    bool holed;
+};
+
+struct PlayedHole {
+    const char* name;
+    int par;
+    std::vector<PlayedShot> shots;
+    int greensInReg;
+    int scrambles;
+};
+
+void PlayHole(VZ_Golfer& g, VZ_PlayerDataStats& stats, const PlayedHole& hole) {
+    g.ShotsTaken = 0;
+    g.GreenInReg = 0;
+    bool onGreen = false;
+    for (const PlayedShot& shot : hole.shots) {
+        g.SelectClub(shot.club, true);
+        g.CountStroke({hole.par, onGreen});
+        stats.ShotStats(&g, {3, hole.par, kCourse}, {shot.holed, shot.onGreen, 10.0f, 10.0f});
+        onGreen = shot.onGreen;
+    }
+}
+
+TEST(PlayerStats, OneGreenInRegulationPerHoleAndScramblesOnlyWithout) {
+    constexpr int kIron = 11;
+    constexpr int kWedge = 14;
+    constexpr int kPutter = VZ_Golfer::kClubPutter;
+    const PlayedShot off{kIron, false, false};
+    const PlayedShot on{kIron, true, false};
+    const PlayedShot putt{kPutter, true, false};
+    const PlayedShot holedPutt{kPutter, true, true};
+    const PlayedShot chipIn{kWedge, false, true};
+    const PlayedHole holes[] = {
+        {"par 4 on in two, two putts", 4, {off, on, putt, holedPutt}, 1, 0},
+        {"par 4 driven, putt stays on the green, holed", 4, {on, putt, holedPutt}, 1, 0},
+        {"par 4 on in two, three putts", 4, {off, on, putt, putt, holedPutt}, 1, 0},
+        {"par 4 on in three, one putt", 4, {off, off, on, holedPutt}, 0, 1},
+        {"par 4 chipped in for par", 4, {off, off, off, chipIn}, 0, 1},
+        {"par 4 chipped in for eagle", 4, {off, chipIn}, 1, 0},
+        {"par 4 on in three, two putts", 4, {off, off, on, putt, holedPutt}, 0, 0},
+        {"par 3 on in one, two putts", 3, {on, putt, holedPutt}, 1, 0},
+        {"par 3 missed, chip and putt", 3, {off, on, holedPutt}, 0, 1},
+        {"par 5 on in two, off again, back on", 5, {off, on, off, on, holedPutt}, 1, 0},
+        {"par 5 on in four, one putt", 5, {off, off, off, on, holedPutt}, 0, 1},
+    };
+    for (const PlayedHole& hole : holes) {
+        VZ_Golfer g(VZ_Golfer::kTypeComputer);
+        VZ_PlayerDataStats stats;
+        PlayHole(g, stats, hole);
+        EXPECT_EQ(stats.GreensInReg, hole.greensInReg) << hole.name;
+        EXPECT_EQ(stats.Scrambles, hole.scrambles) << hole.name;
+        EXPECT_EQ(stats.HolesPlayed(), 1) << hole.name;
+    }
+}
+
 TEST(PlayerStats, RoundStats) {
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     VZ_PlayerDataStats stats;
@@ -131,7 +194,9 @@ std::u16string Label(DWORD id) {
     return GetUIString(id);
 }
 
-TEST(PlayerStats, TextListOfANewProfile) {
+using PlayerStatsText = VZ_RoundTestLanguage;
+
+TEST_F(PlayerStatsText, TextListOfANewProfile) {
     VZ_PlayerDataStats stats;
     std::vector<std::u16string> lines;
     stats.FillTextList(lines, Metres);
@@ -143,9 +208,31 @@ TEST(PlayerStats, TextListOfANewProfile) {
     EXPECT_EQ(lines[9], Label(1000643) + u":\t0.0");  // zero divisor shows 0.0
     EXPECT_EQ(lines[12], Label(1001250) + u":\t0.0 %");
     EXPECT_EQ(lines[15], Label(1000640) + u":\t0.0 m/3");
+    EXPECT_EQ(lines[0], u"Number of holes played:\t0");
+    EXPECT_EQ(lines[14], u"Greens in regulation:\t0.0 %");
 }
 
-TEST(PlayerStats, TextListWithRecords) {
+// A round of the holes above: never more greens in regulation than holes.
+TEST_F(PlayerStatsText, GreensInRegulationOfARoundReadAsAShare) {
+    VZ_Golfer g(VZ_Golfer::kTypeComputer);
+    VZ_PlayerDataStats stats;
+    const PlayedShot on{11, true, false};
+    const PlayedShot off{11, false, false};
+    const PlayedShot putt{VZ_Golfer::kClubPutter, true, false};
+    const PlayedShot holed{VZ_Golfer::kClubPutter, true, true};
+    PlayHole(g, stats, {"driven", 4, {on, putt, holed}, 0, 0});
+    PlayHole(g, stats, {"on in two", 4, {off, on, putt, holed}, 0, 0});
+    PlayHole(g, stats, {"on in three", 4, {off, off, on, holed}, 0, 0});
+    PlayHole(g, stats, {"on in four", 4, {off, off, off, on, putt, holed}, 0, 0});
+    std::vector<std::u16string> lines;
+    stats.FillTextList(lines, Metres);
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[0], u"Number of holes played:\t4");
+    EXPECT_EQ(lines[lines.size() - 3], u"Scramble:\t25.0 %");
+    EXPECT_EQ(lines[lines.size() - 2], u"Greens in regulation:\t50.0 %");
+}
+
+TEST_F(PlayerStatsText, TextListWithRecords) {
     VZ_PlayerDataStats stats;
     stats.Rounds = 2;
     stats.BestRound = -3;

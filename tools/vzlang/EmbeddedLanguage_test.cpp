@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformResources.h"
+#include "platform/VZTestFolders.h"
 #include "resources/VZEmbeddedResources.h"
 
 using namespace VZR;
@@ -24,16 +26,16 @@ protected:
     static void SetUpTestSuite() { RegisterEmbeddedResources(); }
     void SetUp() override
     {
-        char pattern[] = "/tmp/vz-embedded-lang-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-embedded-lang");
+        ASSERT_TRUE(m_scratch->IsMade());
+        m_folder = m_scratch->Path();
         setenv("VZ_CONFIG_DIR", m_folder.c_str(), 1);
     }
     void TearDown() override
     {
         GetLanguage().FreeTables();
         unsetenv("VZ_CONFIG_DIR");
-        std::filesystem::remove_all(m_folder);
+        m_scratch.reset();
     }
     static void Store(RegistryRoot root, const WCHAR* key, const WCHAR* name, DWORD type, std::vector<BYTE> bytes)
     {
@@ -43,6 +45,7 @@ protected:
     }
 
     std::vector<int> allowed;
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
     std::string m_folder;
 };
 

@@ -435,7 +435,7 @@ std::string GetRegistryFolder()
 bool CanWriteRegistryFolder()
 {
     const std::string folder = GetRegistryFolder();
-    if (folder.empty() || !MakePrivateFolders(folder)) return false;
+    if (folder.empty() || !CreatePrivateFoldersNative(folder)) return false;
     // A probe file, not access(): the permission bits say nothing of read-only mounts, and
     // nothing stops the super-user.
     std::string probe = folder + "/.write-test-XXXXXX";

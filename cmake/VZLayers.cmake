@@ -62,7 +62,12 @@ endfunction()
 
 function(vz_check_layers)
   get_property(libraries GLOBAL PROPERTY VZ_ALL_LIBRARIES)
-  list(APPEND libraries ${ARGN})
+  # Extra targets are checked when this configuration builds them.
+  foreach(extra ${ARGN})
+    if(TARGET ${extra})
+      list(APPEND libraries ${extra})
+    endif()
+  endforeach()
   # Every library folder, to tell library includes from others.
   set(all_folders "")
   foreach(lib ${libraries})

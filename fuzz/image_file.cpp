@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     D3DXIMAGE_INFO info;
     if (FAILED(D3DXGetImageInfoFromFileInMemory(data, static_cast<UINT>(size), &info))) return 0;
-    // Images that claim more than 16 megapixels are left to the information step.
-    if (static_cast<uint64_t>(info.Width) * info.Height > (1u << 24)) return 0;
+    // Images that claim more than 4 megapixels (a 2048 x 2048 texture, the largest the game
+    // uses) are left to the information step: decoding more only spends the time limit.
+    if (static_cast<uint64_t>(info.Width) * info.Height > (1u << 22)) return 0;
     VZImageFile file;
     ReadImageFile(data, size, file);
     return 0;

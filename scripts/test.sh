@@ -25,7 +25,8 @@ run_one() {
   mkdir -p "build-fuzz/corpus/$name"
   args=("build-fuzz/corpus/$name")
   [ -d "$corpus" ] && args+=("$corpus")
-  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${args[@]}" \
+  # Findings are written beside the build, never into the source tree.
+  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/$name-" "${args[@]}" \
        > "build-fuzz/$name.log" 2>&1; then
     echo "== $name: $(grep -E '^Done [0-9]+ runs' "build-fuzz/$name.log" | tail -n 1)"
   else

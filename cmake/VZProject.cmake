@@ -37,6 +37,9 @@ function(vz_library name)
   if(VZ_TESTS AND tests AND NOT VZ_FUZZ)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
+    # Fixtures and shipped data are found from the source root, never from __FILE__ (a
+    # compiler cache may hand the compiler relative paths).
+    target_compile_definitions(${name}_tests PRIVATE VZ_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT VZ_HEADLESS=1)
   endif()

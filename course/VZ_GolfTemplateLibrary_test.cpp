@@ -22,7 +22,7 @@ namespace {
 // The shipped content: data/ of the source tree.
 fs::path DataFolder() {
     if (const char* env = std::getenv("VZ_TEST_DATA")) return env;
-    return fs::path(__FILE__).parent_path().parent_path() / "data";
+    return fs::path(VZ_SOURCE_ROOT) / "data";
 }
 
 std::string TemplateXml(const std::string& name, const std::string& uid, const std::string& rolling = "0.200000") {

@@ -34,7 +34,7 @@ namespace {
 // The shipped content: data/ of the source tree.
 fs::path DataFolder() {
     if (const char* env = std::getenv("VZ_TEST_DATA")) return env;
-    return fs::path(__FILE__).parent_path().parent_path() / "data";
+    return fs::path(VZ_SOURCE_ROOT) / "data";
 }
 
 std::u16string Wide(const fs::path& path) { return Platform::ToUtf16(path.string()); }

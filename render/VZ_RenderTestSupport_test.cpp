@@ -291,7 +291,7 @@ bool BuildEffectsArchive(const std::u16string& folder, const std::vector<std::pa
     const char* data = std::getenv("VZ_TEST_DATA");
     const std::filesystem::path root = data != nullptr && data[0] != '\0'
                                            ? std::filesystem::path(data)
-                                           : std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+                                           : std::filesystem::path(VZ_SOURCE_ROOT) / "data";
     const std::filesystem::path sources = root / "effects";
     VZ_PellweaveFile archive;
     std::error_code error;

@@ -31,7 +31,8 @@ void Zorvik2GameApplication::VShutdown()
     // The golfer animations and the camera go here.
     m_xEntityRegistry.Clear();
     // Only a record that start-up read is written back: defaults never replace the user's.
-    if (m_bOptionsLoaded) SaveGameOptions();
+    if (m_bOptionsLoaded && SaveGameOptions() != Platform::RegistryResult::Ok)
+        LogMessage(u"The options could not be saved to the settings store\n");
     m_bOptionsLoaded = false;
     // The user-interface manager is cleared and the particle-system templates dropped here.
     if (m_bTemplatesReady) {

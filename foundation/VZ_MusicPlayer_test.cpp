@@ -86,7 +86,10 @@ TEST_F(MusicPlayerTest, ANewTrackFadesInWhileTheOldOneFadesOut)
     // Both are heard during the overlap.
     EXPECT_GT(GraphVolume(first), -10000);
     EXPECT_GT(GraphVolume(second), -10000);
-    EXPECT_NEAR(first->GetTrackVolume(), LevelVolume(0.75f), 2);
+    // The first began fading when the second was asked for, a little before the second's own
+    // start (longer on a slow machine).
+    const double lead = double(start - first->GetFadeStart()) / double(Platform::QueryCounterFrequency());
+    EXPECT_NEAR(first->GetTrackVolume(), LevelVolume(float(1.0 - (0.5 + lead) / 2.0)), 2);
     EXPECT_NEAR(second->GetTrackVolume(), LevelVolume(0.5f), 2);
 
     m_xPlayer.ControlStepAt(After(first->GetFadeStart(), 2.0));

@@ -192,24 +192,10 @@ std::string StorePath(RegistryRoot root)
 
 void AppendQuoted(std::string& out, const std::string& utf8)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     out.push_back('"');
     for (unsigned char c : utf8) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\x";
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 15]);
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
+        if (c == '\\' || c == '"') out.push_back('\\');
+        AppendEscapedControl(out, c);
     }
     out.push_back('"');
 }

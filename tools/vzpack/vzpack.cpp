@@ -46,23 +46,8 @@ int Fail(const std::string& message)
 // The name with control characters escaped, for printing.
 std::string Printable(const std::string& name)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : name) {
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\x";
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 15]);
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
-    }
+    for (unsigned char c : name) Platform::AppendEscapedControl(out, c);
     return out;
 }
 

@@ -162,7 +162,7 @@ void VZ_GameServer::AcceptConnection() { AcceptOne(); }
 bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reason)
 {
     if (!m_bAccepting.load()) {
-        *reason = "game started";
+        *reason = "game started or too many players";
         return false;
     }
     VZ_CriticalSection::Scoped lock(m_ListLock);
@@ -176,7 +176,7 @@ bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reaso
         }
     }
     if (joined >= m_uMaxPlayers.load()) {
-        *reason = "too many players";
+        *reason = "game started or too many players";
         return false;
     }
     if (unjoined >= kMaxUnjoined || unjoinedHere >= kMaxUnjoinedPerAddress) {
@@ -214,8 +214,14 @@ bool VZ_GameServer::AcceptOne()
     }
     {
         VZ_CriticalSection::Scoped lock(m_ListLock);
+        if (log)
+            LogMessage(u"[SRVR] Locked players list\n");
         m_Connections.push_back(std::move(connection));
+        if (log)
+            LogMessage(u"[SRVR] Added player\n");
     }
+    if (log)
+        LogMessage(u"[SRVR] Unlocked players list\n");
     return true;
 }
 

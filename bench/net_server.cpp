@@ -3,13 +3,27 @@
 // malformed frames (reconnecting whenever the server drops it). Reports the relay latency
 // (time from a player's send to each player's receipt of the relayed copy) and throughput,
 // and checks that every joined player was served to the end. Bounded in count and time.
+//
+// Beside it, the same frames through a plain event-driven loopback relay (epoll, copies every
+// frame to every client) give the yardstick: BM_RelayLatency measures lockstep rounds through
+// either, BM_RelayCapacity the frames per second either sustains with 8 and 32 clients that
+// keep a window of aims in flight. The game server's relay budget is lifted for capacity, so
+// the figure is the server's own, not its limiter's.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <thread>
 #include <vector>
@@ -244,5 +258,256 @@ void BM_ServerRelayUnderLoad(benchmark::State& state)
 }
 
 BENCHMARK(BM_ServerRelayUnderLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A plain relay: one epoll thread, every whole frame from any client copied to every client.
+class PlainRelay {
+public:
+    bool Start()
+    {
+        m_Listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            listen(m_Listener, 128) != 0 ||
+            getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return false;
+        m_Port = ntohs(address.sin_port);
+        m_Epoll = epoll_create1(0);
+        Watch(m_Listener, EPOLLIN);
+        m_Thread = std::thread([this] { Run(); });
+        return true;
+    }
+    ~PlainRelay()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        for (auto& client : m_Clients)
+            close(client.fd);
+        if (m_Epoll >= 0)
+            close(m_Epoll);
+        if (m_Listener >= 0)
+            close(m_Listener);
+    }
+    WORD GetPort() const { return m_Port; }
+
+private:
+    struct Client {
+        int fd;
+        std::vector<BYTE> in, out;
+    };
+    void Watch(int fd, uint32_t events)
+    {
+        epoll_event event{};
+        event.events = events;
+        event.data.fd = fd;
+        epoll_ctl(m_Epoll, EPOLL_CTL_ADD, fd, &event);
+    }
+    void Send(Client& client, const BYTE* bytes, size_t n)
+    {
+        if (client.out.empty()) {
+            const ssize_t sent = send(client.fd, bytes, n, MSG_NOSIGNAL);
+            const size_t done = sent > 0 ? size_t(sent) : 0;
+            client.out.insert(client.out.end(), bytes + done, bytes + n);
+        } else {
+            client.out.insert(client.out.end(), bytes, bytes + n);
+        }
+    }
+    void Flush(Client& client)
+    {
+        if (client.out.empty())
+            return;
+        const ssize_t sent = send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
+        if (sent > 0)
+            client.out.erase(client.out.begin(), client.out.begin() + sent);
+    }
+    void Run()
+    {
+        epoll_event events[64];
+        BYTE buffer[65536];
+        while (!m_Stop.load()) {
+            const int n = epoll_wait(m_Epoll, events, 64, 2);
+            for (int e = 0; e < n; ++e) {
+                const int fd = events[e].data.fd;
+                if (fd == m_Listener) {
+                    for (int accepted; (accepted = accept4(m_Listener, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) {
+                        const int one = 1;
+                        setsockopt(accepted, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+                        m_Clients.push_back(Client{accepted, {}, {}});
+                        Watch(accepted, EPOLLIN | EPOLLOUT | EPOLLET);
+                    }
+                    continue;
+                }
+                auto it = std::find_if(m_Clients.begin(), m_Clients.end(), [fd](const Client& c) { return c.fd == fd; });
+                if (it == m_Clients.end())
+                    continue;
+                Flush(*it);
+                for (ssize_t got; (got = recv(fd, buffer, sizeof(buffer), 0)) > 0;)
+                    it->in.insert(it->in.end(), buffer, buffer + got);
+                size_t at = 0;
+                while (it->in.size() - at >= 4) {
+                    const size_t frame = 4 + size_t(it->in[at] | it->in[at + 1] << 8);
+                    if (it->in.size() - at < frame)
+                        break;
+                    for (auto& client : m_Clients)
+                        Send(client, it->in.data() + at, frame);
+                    at += frame;
+                }
+                it->in.erase(it->in.begin(), it->in.begin() + std::ptrdiff_t(at));
+            }
+            for (auto& client : m_Clients)
+                Flush(client);
+        }
+    }
+    int m_Listener = -1, m_Epoll = -1;
+    WORD m_Port = 0;
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+    std::vector<Client> m_Clients;
+};
+
+// The game server or the plain relay, with n clients connected (joined to the game server).
+struct RelayRig {
+    std::unique_ptr<VZ_Zorvik2Server> server;
+    std::unique_ptr<PlainRelay> plain;
+    std::vector<std::unique_ptr<Player>> players;
+
+    bool Start(bool gameServer, int clients, bool liftBudget)
+    {
+        WORD port;
+        if (gameServer) {
+            server = std::make_unique<VZ_Zorvik2Server>();
+            server->SetPorts(0, 0);
+            server->SetMaxPlayers(DWORD(clients));
+            if (liftBudget)
+                server->SetRelayBudget(1u << 30, 1u << 30, 1u << 30);
+            if (!server->Start())
+                return false;
+            port = server->GetGamePort();
+        } else {
+            plain = std::make_unique<PlainRelay>();
+            if (!plain->Start())
+                return false;
+            port = plain->GetPort();
+        }
+        for (int i = 0; i < clients; ++i) {
+            players.push_back(std::make_unique<Player>());
+            Player& player = *players.back();
+            player.id = gameServer ? Join(player, port) : DWORD(i + 1);
+            if (!player.id || (!gameServer && !Connect(player.socket, port)))
+                return false;
+        }
+        VZ_NetMessage message;
+        for (auto& player : players)
+            while (Receive(player->socket, message, 20)) {
+            }
+        return true;
+    }
+};
+
+VZ_NetMessage AimMessage(DWORD sender, float value)
+{
+    VZ_NetAim aim;
+    aim.m_uPlayerID = sender;
+    aim.m_fAngle = value;
+    VZ_NetMessage message;
+    BuildRecordMessage(message, MSGID_AIM, aim);
+    return message;
+}
+
+// Lockstep rounds: every client sends one aim, then waits for every client's copy.
+void BM_RelayLatency(benchmark::State& state)
+{
+    const bool gameServer = state.range(0) == 1;
+    state.SetLabel(gameServer ? "game server" : "plain epoll relay");
+    for (auto _ : state) {
+        RelayRig rig;
+        if (!rig.Start(gameServer, kPlayers, false)) {
+            state.SkipWithError("could not set up");
+            return;
+        }
+        std::vector<double> latencies;
+        VZ_NetMessage message;
+        const auto start = Clock::now();
+        const auto deadline = start + kDeadline;
+        int delivered = 0;
+        for (int round = 0; round < 500 && Clock::now() < deadline; ++round) {
+            const auto sent = Clock::now();
+            for (auto& player : rig.players)
+                player->socket.QueueMessage(AimMessage(player->id, float(round)));
+            int arrivals = 0;
+            while (arrivals < kPlayers * kPlayers && Clock::now() < deadline) {
+                for (auto& player : rig.players) {
+                    while (player->socket.ReceiveMessage(message)) {
+                        if (RoundOf(message) != round)
+                            continue;
+                        latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sent).count());
+                        ++arrivals;
+                    }
+                }
+            }
+            delivered += arrivals;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::sort(latencies.begin(), latencies.end());
+        const auto percentile = [&](double p) {
+            return latencies.empty() ? 0.0 : latencies[size_t(p * double(latencies.size() - 1))];
+        };
+        state.counters["latency_p50_us"] = percentile(0.50);
+        state.counters["latency_p99_us"] = percentile(0.99);
+        state.counters["relays_per_s"] = seconds > 0.0 ? delivered / seconds : 0.0;
+    }
+}
+BENCHMARK(BM_RelayLatency)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Capacity: every client keeps up to a window of its own aims in flight (sent, its own copy
+// not yet back) for two seconds; the relayed frames delivered to all clients per second.
+void BM_RelayCapacity(benchmark::State& state)
+{
+    const bool gameServer = state.range(0) == 1;
+    const int clients = int(state.range(1));
+    constexpr int kWindow = 16;
+    state.SetLabel(gameServer ? "game server" : "plain epoll relay");
+    for (auto _ : state) {
+        RelayRig rig;
+        if (!rig.Start(gameServer, clients, true)) {
+            state.SkipWithError("could not set up");
+            return;
+        }
+        std::vector<int> sent(size_t(clients), 0), ownBack(size_t(clients), 0);
+        long delivered = 0;
+        VZ_NetMessage message;
+        const auto start = Clock::now();
+        const auto end = start + std::chrono::seconds(2);
+        while (Clock::now() < end) {
+            for (int i = 0; i < clients; ++i) {
+                Player& player = *rig.players[size_t(i)];
+                while (sent[size_t(i)] - ownBack[size_t(i)] < kWindow &&
+                       player.socket.QueueMessage(AimMessage(player.id, float(sent[size_t(i)]))))
+                    ++sent[size_t(i)];
+                while (player.socket.ReceiveMessage(message)) {
+                    if (message.GetID() != MSGID_AIM)
+                        continue;
+                    ++delivered;
+                    VZ_NetAim aim;
+                    if (ParseRecordMessage(message, aim) && aim.m_uPlayerID == player.id)
+                        ++ownBack[size_t(i)];
+                }
+            }
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["frames_in_per_s"] = double(std::accumulate(sent.begin(), sent.end(), 0L)) / seconds;
+        state.counters["frames_delivered_per_s"] = double(delivered) / seconds;
+        int connected = 0;
+        for (auto& player : rig.players)
+            connected += player->socket.GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
+        state.counters["clients_connected"] = connected;
+    }
+}
+BENCHMARK(BM_RelayCapacity)
+    ->Args({0, 8})->Args({1, 8})->Args({0, 32})->Args({1, 32})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -13,19 +13,21 @@ namespace VZR {
 template <class T>
 class TGlobal {
 public:
-    static T* Get() { return s_pInstance; }
+    static T* Get() { return static_cast<T*>(s_pInstance); }
 
 protected:
-    TGlobal() { s_pInstance = static_cast<T*>(this); }
+    // The base's own address is kept: while this constructor runs (and while the destructor
+    // runs) the object is not yet (no longer) a T, so it must not be cast to one here.
+    TGlobal() { s_pInstance = this; }
     ~TGlobal()
     {
-        if (s_pInstance == static_cast<T*>(this)) s_pInstance = nullptr;
+        if (s_pInstance == this) s_pInstance = nullptr;
     }
     TGlobal(const TGlobal&) = delete;
     TGlobal& operator=(const TGlobal&) = delete;
 
 private:
-    static inline T* s_pInstance = nullptr;
+    static inline TGlobal* s_pInstance = nullptr;
 };
 
 }  // namespace VZR

@@ -1,6 +1,8 @@
 #include "foundation/VZ_GameOptions.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/IVZ_GameOptionsTarget.h"
@@ -198,6 +200,46 @@ void VZ_GameOptions::LimitToDeviceCaps(const D3DCAPS9* pxCaps)
     }
 }
 
+namespace {
+
+// A stored float: its default when it is not a number or infinite, else held to its range.
+void HoldFloat(FLOAT& fValue, FLOAT fDefault, FLOAT fMin, FLOAT fMax)
+{
+    if (!std::isfinite(fValue))
+        fValue = fDefault;
+    else
+        fValue = std::clamp(fValue, fMin, fMax);
+}
+
+void HoldInt(INT& iValue, INT iMin, INT iMax) { iValue = std::clamp(iValue, iMin, iMax); }
+
+// Every stored value with a known range is held to it as it is read: the readers convert and
+// step them unchecked (a tree detail of INT_MAX overflowing, a distance of NaN).
+void HoldStoredValues(VZ_GameOptions& x, const VZ_GameOptions& xDefaults)
+{
+    HoldFloat(x.m_fSoundVolume, xDefaults.m_fSoundVolume, 0.0f, 1.0f);
+    HoldFloat(x.m_fMusicVolume, xDefaults.m_fMusicVolume, 0.0f, 1.0f);
+    HoldFloat(x.m_fMouseSensitivity, xDefaults.m_fMouseSensitivity, 0.05f, 20.0f);
+    HoldFloat(x.m_fTreeLod, xDefaults.m_fTreeLod, 0.0f, 1.0f);
+    HoldFloat(x.m_fObjectDrawDistance, xDefaults.m_fObjectDrawDistance, 0.0f, 1.0f);
+    HoldFloat(x.m_fGrassDrawDistance, xDefaults.m_fGrassDrawDistance, 0.0f, 1.0f);
+    HoldFloat(x.m_fTerrainDetail, xDefaults.m_fTerrainDetail, 0.0f, 1.0f);
+    HoldFloat(x.m_fReflectionDrawDistance, xDefaults.m_fReflectionDrawDistance, 0.0f, 1.0f);
+    HoldFloat(x.m_fEditorTerrainDetail, xDefaults.m_fEditorTerrainDetail, 0.0f, 2000.0f);
+    HoldFloat(x.m_fContrast, xDefaults.m_fContrast, 0.1f, 3.0f);
+    HoldFloat(x.m_fBrightness, xDefaults.m_fBrightness, 0.2f, 5.0f);
+    HoldFloat(x.m_fFieldOfView, xDefaults.m_fFieldOfView, 0.017453292f, 1.5707964f);
+    HoldInt(x.m_iShadows, 0, 3);
+    HoldInt(x.m_iTreeDetail, 0, 2);
+    HoldInt(x.m_iShaderModel, 0, 2);
+    HoldInt(x.m_iUnits, 0, 1);
+    HoldInt(x.m_iReflections, 0, 7);
+    HoldInt(x.m_iMaxTextureSize, 1, 16384);
+    HoldInt(x.m_iFirstPersonSpeed, 0, 100);
+}
+
+}  // namespace
+
 bool TakeStoredGameOptions(const BYTE* pData, DWORD dwBytes, DWORD dwType, VZ_GameOptions& xRecord)
 {
     if (!pData || dwType != Platform::REG_BINARY || dwBytes < kHeaderBytes || dwBytes > sizeof(VZ_GameOptions))
@@ -210,10 +252,12 @@ bool TakeStoredGameOptions(const BYTE* pData, DWORD dwBytes, DWORD dwType, VZ_Ga
     // was actually read.
     if (iStoredVersion != VZ_GameOptions::kVersion) return false;
     if (iStoredSize < static_cast<INT>(kHeaderBytes) || static_cast<DWORD>(iStoredSize) > dwBytes) return false;
+    const VZ_GameOptions xBefore = xRecord;
     std::memcpy(&xRecord, pData, static_cast<size_t>(iStoredSize));
     xRecord.m_iSize = VZ_GameOptions::kSize;
     xRecord.m_iVersion = VZ_GameOptions::kVersion;
     TerminateTexts(xRecord);
+    HoldStoredValues(xRecord, xBefore);
     return true;
 }
 

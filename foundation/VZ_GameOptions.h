@@ -179,7 +179,9 @@ int GetShaderModelLevel(const D3DCAPS9* pxCaps);
 // Takes a stored record (the bytes read, at most 7504, and the value's type) into the record:
 // a version-8 record of 7504 bytes whole, a shorter one (its size field between the header and
 // the bytes read) over the record's contents with size and version set to 7504 and 8. Anything
-// else leaves the record untouched and returns false. Stored texts are cut to their fields.
+// else leaves the record untouched and returns false. Stored texts are cut to their fields;
+// stored values with a known range are held to it (one that is not a finite number takes the
+// record's value from before).
 bool TakeStoredGameOptions(const BYTE* pData, DWORD dwBytes, DWORD dwType, VZ_GameOptions& xRecord);
 
 // Start-up: defaults, then the registry's record when it is valid (true), then the device

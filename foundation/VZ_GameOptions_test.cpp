@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -239,6 +241,29 @@ TEST_F(GameOptionsTest, StoredTextsAreCutToTheirFields)
     EXPECT_EQ(target.m_szDefaultPlayer[VZ_GameOptions::kTextLength - 2], u'A');
     EXPECT_EQ(target.m_szDefaultPlayer[VZ_GameOptions::kTextLength - 1], 0);
     EXPECT_EQ(target.m_aszReservedText[9][VZ_GameOptions::kTextLength - 1], 0);
+}
+
+TEST_F(GameOptionsTest, StoredValuesOutOfRangeAreHeldToIt)
+{
+    VZ_GameOptions stored = Defaults();
+    stored.m_fTreeLod = std::numeric_limits<float>::quiet_NaN();
+    stored.m_fObjectDrawDistance = std::numeric_limits<float>::infinity();
+    stored.m_fGrassDrawDistance = 3e29f;
+    stored.m_fMusicVolume = -2.0f;
+    stored.m_fFieldOfView = 100.0f;
+    stored.m_iTreeDetail = std::numeric_limits<int>::max();
+    stored.m_iShadows = -5;
+    VZ_GameOptions target = Defaults();
+    ASSERT_TRUE(TakeStoredGameOptions(reinterpret_cast<const BYTE*>(&stored), sizeof stored, Platform::REG_BINARY,
+                                      target));
+    const VZ_GameOptions defaults = Defaults();
+    EXPECT_EQ(target.m_fTreeLod, defaults.m_fTreeLod);
+    EXPECT_EQ(target.m_fObjectDrawDistance, defaults.m_fObjectDrawDistance);
+    EXPECT_EQ(target.m_fGrassDrawDistance, 1.0f);
+    EXPECT_EQ(target.m_fMusicVolume, 0.0f);
+    EXPECT_FLOAT_EQ(target.m_fFieldOfView, 1.5707964f);
+    EXPECT_EQ(target.m_iTreeDetail, 2);
+    EXPECT_EQ(target.m_iShadows, 0);
 }
 
 TEST_F(GameOptionsTest, UnboundKeysGetTheirDefaultsWhenApplied)

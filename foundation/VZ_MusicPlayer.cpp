@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_Log.h"
 
 namespace VZR {
 
@@ -42,7 +43,8 @@ void VZ_MusicPlayer::PlayTrack(const WCHAR* path, int loop, float fadeInSeconds,
     if (!path) return;
     auto track = std::make_unique<VZ_MusicTrack>();
     track->Create();
-    track->LoadFile(path);
+    if (!track->LoadFile(path))
+        LogMessage(u"Music file %s is missing or damaged - it is not played\n", path);
     track->SetFadeInTime(fadeInSeconds);
     track->SetFadeOutTime(fadeOutSeconds);
     track->SetLoop(loop);

@@ -1,5 +1,6 @@
 #include "foundation/VZ_PellweaveFile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -280,16 +281,27 @@ void VZ_PellweaveFile::SetOutputPath(const WCHAR* path)
     Platform::WideCopy(m_szOutputPath, MAX_PATH, path ? path : u"");
 }
 
+bool VZ_PellweaveFile::Failure(DWORD reason)
+{
+    m_dwWriteFailure = reason;
+    m_iWriteErrno = errno;
+    return false;
+}
+
 bool VZ_PellweaveFile::Write()
 {
     m_szFailedFile[0] = 0;
+    m_dwWriteFailure = kWriteOk;
+    m_iWriteErrno = 0;
     VZ_FileStream stream;
-    if (!stream.OpenWrite(m_szOutputPath)) return false;
+    errno = 0;
+    if (!stream.OpenWrite(m_szOutputPath)) return Failure(kWriteOutputFailed);
     if (!WriteArchive(stream)) {
         stream.Discard();
         return false;
     }
-    return stream.Close();
+    errno = 0;
+    return stream.Close() || Failure(kWriteOutputFailed);
 }
 
 // Header and directory first (sizes taken up front), then each file's bytes; a file that
@@ -298,7 +310,7 @@ bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
 {
     const UINT64 count = m_xFiles.size();
     const UINT64 dataOffset = kPellweaveHeaderSize + count * kEntrySize;
-    if (dataOffset > UINT32_MAX) return false;
+    if (dataOffset > UINT32_MAX) return Failure(kWriteTooLarge);
 
     std::vector<BYTE> directory(static_cast<size_t>(count) * kEntrySize);
     std::vector<DWORD> sizes;
@@ -308,12 +320,14 @@ bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
         Platform::WideCopy(m_szFailedFile, MAX_PATH, file.szSource);
         char name[kPellweaveNameSize];
         uint64_t size = 0;
-        if (!FileExists(file.szSource) || !Platform::GetFileSize(file.szSource, size)) return false;
+        errno = 0;
+        if (!FileExists(file.szSource) || !Platform::GetFileSize(file.szSource, size))
+            return Failure(kWriteSourceUnreadable);
         std::FILE* probe = Platform::OpenFile(file.szSource, "rb");
-        if (!probe) return false;
+        if (!probe) return Failure(kWriteSourceUnreadable);
         std::fclose(probe);
-        if (!WideToNarrow(name, file.szName, kPellweaveNameSize)) return false;
-        if (running + size > UINT32_MAX) return false;
+        if (!WideToNarrow(name, file.szName, kPellweaveNameSize)) return Failure(kWriteBadName);
+        if (running + size > UINT32_MAX) return Failure(kWriteTooLarge);
         EncodeEntry(&directory[i * kEntrySize], name, static_cast<DWORD>(running), static_cast<DWORD>(size));
         sizes.push_back(static_cast<DWORD>(size));
         running += size;
@@ -326,16 +340,22 @@ bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
     PutWord(header + 8, static_cast<DWORD>(count * kEntrySize));
     PutWord(header + 12, static_cast<DWORD>(dataOffset));
     PutWord(header + 16, 0);
-    if (stream.Write(header, sizeof header) != sizeof header) return false;
+    errno = 0;
+    if (stream.Write(header, sizeof header) != sizeof header) return Failure(kWriteOutputFailed);
     if (!directory.empty() && stream.Write(directory.data(), static_cast<DWORD>(directory.size())) != directory.size())
-        return false;
+        return Failure(kWriteOutputFailed);
 
     UINT64 expectedEnd = dataOffset;
     for (size_t i = 0; i < m_xFiles.size(); ++i) {
         expectedEnd += sizes[i];
-        if (!CopyFileToStream(m_xFiles[i].szSource, &stream) || stream.Tell() != expectedEnd || stream.HasError()) {
+        errno = 0;
+        const bool copied = CopyFileToStream(m_xFiles[i].szSource, &stream);
+        // A failing archive write is the output's fault (a full disk, a size limit), not the
+        // source's; the file is named only when it is the cause.
+        if (stream.HasError()) return Failure(kWriteOutputFailed);
+        if (!copied || stream.Tell() != expectedEnd) {
             Platform::WideCopy(m_szFailedFile, MAX_PATH, m_xFiles[i].szSource);
-            return false;
+            return Failure(copied ? kWriteSourceChanged : kWriteSourceUnreadable);
         }
     }
     return true;

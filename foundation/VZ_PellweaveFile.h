@@ -92,6 +92,17 @@ public:
     bool Write();
     // The source path of the listed file that made the last Write fail; empty otherwise.
     const WCHAR* GetFailedFile() const { return m_szFailedFile; }
+    // Why the last Write failed, and the system's error number then (0 when none applies).
+    enum WriteFailure : DWORD {
+        kWriteOk = 0,
+        kWriteSourceUnreadable = 1,  // a listed file is missing or cannot be read
+        kWriteSourceChanged = 2,     // a listed file changed size while it was packed
+        kWriteTooLarge = 3,          // a file or the whole archive passes the 4 GB offsets
+        kWriteBadName = 4,           // a stored name does not fit its field
+        kWriteOutputFailed = 5,      // the archive could not be written (disk full, limits)
+    };
+    DWORD GetWriteFailure() const { return m_dwWriteFailure; }
+    int GetWriteErrno() const { return m_iWriteErrno; }
 
     DWORD GetStatus() const { return m_dwStatus; }
     DWORD GetEntryCount() const { return m_dwEntryCount; }
@@ -129,6 +140,9 @@ private:
     WCHAR m_szOutputPath[MAX_PATH] = {};
     std::vector<SourceFile> m_xFiles;
     WCHAR m_szFailedFile[MAX_PATH] = {};
+    DWORD m_dwWriteFailure = kWriteOk;
+    int m_iWriteErrno = 0;
+    bool Failure(DWORD reason);
 };
 
 }  // namespace VZR

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_SoundManager.h"
 #include "foundation/VZ_SoundWrapper.h"
@@ -144,13 +145,20 @@ void VZ_SoundEffectTable::LoadAll()
     if (!manager) return;
     WCHAR archive[MAX_PATH];
     Platform::FormatWideBuffer(archive, MAX_PATH, u"%s\\Snds.QXV", GetDataRootFolder());
+    int missing = 0;
     for (int row = 0; row < kRowCount; ++row) {
         WCHAR member[MAX_PATH];
         MakeMemberName(row, member, MAX_PATH);
         VZ_SoundWrapper* sound = manager->AcquireFromArchive(archive, member, kRows[row].dwFlags);
         if (sound) sound->SetName(kRows[row].szName);
+        else ++missing;
         s_apSounds[row] = sound;
     }
+    // One line, not one per sound: a missing or damaged archive silences the game's effects.
+    if (missing == kRowCount)
+        LogMessage(u"Sound archive %s is missing or damaged - no sound effects\n", archive);
+    else if (missing > 0)
+        LogMessage(u"Sound archive %s: %d of %d sound effects could not be loaded\n", archive, missing, kRowCount);
 }
 
 void VZ_SoundEffectTable::ReleaseAll()

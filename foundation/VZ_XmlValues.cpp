@@ -1,5 +1,6 @@
 #include "foundation/VZ_XmlValues.h"
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -111,7 +112,61 @@ const char* ChildText(const TiXmlNode* parent, const char* name) {
     return XmlGetText(FindChild(parent, name));
 }
 
+// Position just past the first occurrence of end at or after i, or length.
+size_t SkipPast(const char* text, size_t length, size_t i, const char* end) {
+    const size_t n = std::strlen(end);
+    for (; i + n <= length; ++i) {
+        if (std::memcmp(text + i, end, n) == 0) return i + n;
+    }
+    return length;
+}
+
+bool StartsWith(const char* text, size_t length, size_t i, const char* prefix) {
+    const size_t n = std::strlen(prefix);
+    return i + n <= length && std::memcmp(text + i, prefix, n) == 0;
+}
+
 }  // namespace
+
+int XmlNestingDepth(const char* text, size_t length, int limit) {
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i < length && deepest <= limit;) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        if (StartsWith(text, length, i, "<!--")) {
+            i = SkipPast(text, length, i + 4, "-->");
+        } else if (StartsWith(text, length, i, "<![CDATA[")) {
+            i = SkipPast(text, length, i + 9, "]]>");
+        } else if (StartsWith(text, length, i, "<?")) {
+            i = SkipPast(text, length, i + 2, "?>");
+        } else if (StartsWith(text, length, i, "<!")) {
+            i = SkipPast(text, length, i + 2, ">");
+        } else if (StartsWith(text, length, i, "</")) {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = SkipPast(text, length, i + 2, ">");
+        } else {
+            // A start tag: to its '>' outside quotes; "/>" closes it at once.
+            char quote = 0;
+            size_t j = i + 1;
+            for (; j < length; ++j) {
+                if (quote) {
+                    if (text[j] == quote) quote = 0;
+                } else if (text[j] == '"' || text[j] == '\'') {
+                    quote = text[j];
+                } else if (text[j] == '>') {
+                    break;
+                }
+            }
+            const bool empty = j < length && text[j - 1] == '/';
+            deepest = std::max(deepest, depth + 1);
+            if (!empty) ++depth;
+            i = j + 1;
+        }
+    }
+    return deepest;
+}
 
 bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path) {
     if (!path) return false;
@@ -133,6 +188,10 @@ bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path) {
     }
     // TinyXML steps over a whole UTF-8 sequence at once, so a lead byte at the very end of the
     // text would carry it past a single terminator; the padding stops it.
+    if (XmlNestingDepth(normalised.data(), normalised.size()) > kXmlMaxDepth) {
+        LogMessage(u"XML file %s is nested deeper than %d levels - refused\n", path, kXmlMaxDepth);
+        return false;
+    }
     normalised.append(kParsePadding, '\0');
     doc.Parse(normalised.c_str());
     if (!doc.Error()) return true;

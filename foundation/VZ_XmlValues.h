@@ -66,9 +66,17 @@ bool XmlGetAttributeNarrow(const TiXmlElement* element, const char* name, char* 
 
 // --- Documents at game paths (backslashes; see platform/VZPlatformFiles.h).
 
-// Loads and parses the file. False when it cannot be opened or does not parse (the parse
-// error is logged, with its row and column when known); doc then holds no usable content.
+// Loads and parses the file. False when it cannot be opened, is nested deeper than
+// kXmlMaxDepth, or does not parse (the parse error is logged, with its row and column when
+// known); doc then holds no usable content.
 bool XmlLoadFile(TiXmlDocument& doc, const WCHAR* path);
+
+// Elements nested deeper than this are refused before parsing: the parser recurses once per
+// level, and no file of the game comes near it.
+constexpr int kXmlMaxDepth = 256;
+// The deepest element nesting of an XML text (comments, CDATA, processing instructions and
+// declarations skipped; quoted attribute values honoured), counted up to limit + 1.
+int XmlNestingDepth(const char* text, size_t length, int limit = kXmlMaxDepth);
 // Writes the document as TinyXML prints it. The file is replaced only once every byte is on
 // disk; false (old file untouched) on any failure.
 bool XmlSaveFile(const TiXmlDocument& doc, const WCHAR* path);

@@ -5,7 +5,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "foundation/VZ_FileTestSupport.h"
 
 using namespace VZR;
 
@@ -209,4 +212,39 @@ TEST(XmlValues, NullArgumentsAreRefused) {
     EXPECT_FALSE(XmlGetInt("A", &i, nullptr));
     EXPECT_FALSE(XmlGetIntAttribute(nullptr, "A", &i));
     EXPECT_EQ(i, 3);
+}
+
+TEST(XmlValues, NestingDepthSkipsWhatIsNotAnElement) {
+    const struct {
+        const char* text;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"<a/>", 1},
+        {"<a><b/><c></c></a>", 2},
+        {"<?xml version=\"1.0\"?><a><!-- <b><c> --><![CDATA[<d><e>]]></a>", 1},
+        {"<a x=\"<b>\" y='/>'><b></b></a>", 2},
+        {"<!DOCTYPE a><a><b><c/></b></a>", 3},
+        {"<a><b><c", 3},  // cut short: what was opened counts
+    };
+    for (const auto& c : cases) EXPECT_EQ(XmlNestingDepth(c.text, std::strlen(c.text)), c.depth) << c.text;
+}
+
+class XmlFileTest : public FileTest::ScratchFolderTest {
+protected:
+    XmlFileTest() : ScratchFolderTest("vzxml") {}
+};
+
+TEST_F(XmlFileTest, DeeplyNestedDocumentsAreRefusedBeforeParsing) {
+    std::string deep;
+    for (int i = 0; i < 60000; ++i) deep += "<a>";
+    Put("deep.xml", deep);
+    TiXmlDocument doc;
+    EXPECT_FALSE(XmlLoadFile(doc, Path("deep.xml").c_str()));
+
+    std::string fine;
+    for (int i = 0; i < kXmlMaxDepth; ++i) fine += "<a>";
+    for (int i = 0; i < kXmlMaxDepth; ++i) fine += "</a>";
+    Put("fine.xml", fine);
+    EXPECT_TRUE(XmlLoadFile(doc, Path("fine.xml").c_str()));
 }

@@ -34,6 +34,7 @@ void ReadRecords() {
 
 void ReadValues(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
+    if (XmlNestingDepth(text.data(), text.size()) > kXmlMaxDepth) return;  // as XmlLoadFile refuses
     text.append(8, '\0');  // as XmlLoadFile pads texts for the parser
     TiXmlDocument doc;
     doc.Parse(text.c_str());

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -329,6 +331,41 @@ bool BeginReplaceFile(const WCHAR* target, PendingFile& pending) {
     return BeginReplaceFileNative(ToNativePath(target), pending);
 }
 
+namespace {
+
+// Temporaries of a replace are named ".NAME.vzpart-XXXXXX" beside NAME and locked while
+// written. One left by a writer that was killed is no longer locked: the next replace of the
+// same file removes it (a young one is spared, it may be another writer's just made).
+constexpr char kPartMarker[] = ".vzpart-";
+constexpr time_t kStalePartSeconds = 2;
+
+std::string PartPrefix(const std::string& nativeTarget) {
+    return "." + NameOf(nativeTarget) + kPartMarker;
+}
+
+void RemoveStaleParts(const std::string& nativeTarget) {
+    const std::string folder = ParentOf(nativeTarget);
+    const std::string prefix = PartPrefix(nativeTarget);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+            now - st.st_mtime >= kStalePartSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.c_str());
+        ::close(fd);  // releases the lock
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
 bool BeginReplaceFileNative(const std::string& nativeTarget, PendingFile& pending) {
     pending = PendingFile();
     if (nativeTarget.empty()) return false;
@@ -339,9 +376,11 @@ bool BeginReplaceFileNative(const std::string& nativeTarget, PendingFile& pendin
     } else {
         pending.targetMode = static_cast<int>(0666 & ~CurrentUmask());
     }
-    std::string temp = ParentOf(nativeTarget) + "/." + NameOf(nativeTarget) + ".XXXXXX";
+    RemoveStaleParts(nativeTarget);
+    std::string temp = ParentOf(nativeTarget) + "/" + PartPrefix(nativeTarget) + "XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
+    ::flock(fd, LOCK_EX);  // held until the file is closed: it is not stale while written
     std::FILE* file = ::fdopen(fd, "wb+");
     if (!file) {
         ::close(fd);

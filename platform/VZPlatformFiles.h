@@ -93,7 +93,8 @@ bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& pa
 
 // A file written under a temporary name beside its target (mode 0600 while written) and
 // renamed over the target only once every byte is safely on disk. A failure at any step
-// leaves the target as it was.
+// leaves the target as it was. Temporaries are named ".NAME.vzpart-XXXXXX" and locked while
+// written; those of a writer that was killed are removed by the next replace of NAME.
 struct PendingFile {
     std::FILE* file = nullptr;  // open for binary writing and reading ("wb+")
     std::string tempPath;       // native

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -172,4 +173,29 @@ TEST_F(PlatformFilesDir, ReplaceLeavesTargetIntactUntilCommitted) {
     EXPECT_EQ(Slurp("moved.dat"), "whole");
     EXPECT_TRUE(DeleteFile(Game("MOVED.DAT").c_str()));
     EXPECT_FALSE(DeleteFile(Game("MOVED.DAT").c_str()));
+}
+
+TEST_F(PlatformFilesDir, TemporariesOfKilledSavesGoAtTheNextSaveOfTheSameFile) {
+    Touch("save.dat", "old");
+    // Left by killed writers (unlocked, old enough), and one of another file.
+    Touch(".save.dat.vzpart-AAAAAA", "stale");
+    Touch(".save.dat.vzpart-BBBBBB", "stale");
+    Touch(".other.dat.vzpart-CCCCCC", "not ours to judge");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {".save.dat.vzpart-AAAAAA", ".save.dat.vzpart-BBBBBB", ".other.dat.vzpart-CCCCCC"})
+        fs::last_write_time(root / name, old);
+    // A writer still at work holds its temporary: it stays.
+    PendingFile live;
+    ASSERT_TRUE(BeginReplaceFile(Game("save.dat").c_str(), live));
+    const std::string livePath = live.tempPath;
+    EXPECT_NE(livePath.find(".save.dat.vzpart-"), std::string::npos);
+    fs::last_write_time(livePath, old);
+
+    ASSERT_TRUE(WriteFileAtomic(Game("save.dat").c_str(), "new", 3));
+    EXPECT_EQ(Slurp("save.dat"), "new");
+    EXPECT_FALSE(fs::exists(root / ".save.dat.vzpart-AAAAAA"));
+    EXPECT_FALSE(fs::exists(root / ".save.dat.vzpart-BBBBBB"));
+    EXPECT_TRUE(fs::exists(root / ".other.dat.vzpart-CCCCCC"));
+    EXPECT_TRUE(fs::exists(livePath));
+    AbandonReplaceFile(live);
 }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -36,22 +38,55 @@ struct RegValue {
     std::vector<BYTE> data;
 };
 
+// Hash and equality of names as WideCompareNoCase compares them, so indexes take names as
+// they are, without folded copies.
+struct FoldedHash {
+    size_t operator()(const std::u16string& name) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (WCHAR c : name) h = (h ^ WideToLower(c)) * 1099511628211ull;
+        return h;
+    }
+};
+struct FoldedEqual {
+    bool operator()(const std::u16string& a, const std::u16string& b) const
+    {
+        return a.size() == b.size() && WideCompareNoCase(a.c_str(), b.c_str()) == 0;
+    }
+};
+using NameIndex = std::unordered_map<std::u16string, size_t, FoldedHash, FoldedEqual>;
+
+// Values of a key: most keys hold a few, found by a walk; a key with many is indexed.
 struct RegKeyData {
+    static constexpr size_t kIndexFrom = 16;
     std::u16string path;
     std::vector<RegValue> values;
+    NameIndex valueIndex;  // folded name -> values, once large
 };
 
-using Store = std::vector<RegKeyData>;
+// One store file's keys, with an index of folded paths, so that finding a key or a value
+// does not walk the store.
+struct Store {
+    std::deque<RegKeyData> keys;  // a deque: keys never move as the store grows
+    NameIndex keyIndex;  // folded path -> keys
+
+    void clear()
+    {
+        keys.clear();
+        keyIndex.clear();
+    }
+    RegKeyData& Add(const std::u16string& path)
+    {
+        keyIndex[path] = keys.size();
+        keys.push_back(RegKeyData{path, {}, {}});
+        return keys.back();
+    }
+};
 
 std::mutex& StoreMutex()
 {
     static std::mutex mutex;
     return mutex;
-}
-
-bool SameName(const std::u16string& a, const std::u16string& b)
-{
-    return WideCompareNoCase(a.c_str(), b.c_str()) == 0;
 }
 
 // Backslash-separated components without empty ones.
@@ -76,16 +111,55 @@ std::u16string NormaliseKeyPath(const WCHAR* path)
 
 RegKeyData* FindKey(Store& store, const std::u16string& path)
 {
-    for (RegKeyData& key : store)
-        if (SameName(key.path, path)) return &key;
-    return nullptr;
+    const auto found = store.keyIndex.find(path);
+    return found == store.keyIndex.end() ? nullptr : &store.keys[found->second];
+}
+
+size_t FindValueIndex(const RegKeyData& key, const std::u16string& name)
+{
+    if (key.values.size() < RegKeyData::kIndexFrom) {
+        for (size_t i = 0; i < key.values.size(); ++i)
+            if (WideCompareNoCase(key.values[i].name.c_str(), name.c_str()) == 0) return i;
+        return key.values.size();
+    }
+    const auto found = key.valueIndex.find(name);
+    return found == key.valueIndex.end() ? key.values.size() : found->second;
 }
 
 RegValue* FindValue(RegKeyData& key, const std::u16string& name)
 {
-    for (RegValue& value : key.values)
-        if (SameName(value.name, name)) return &value;
-    return nullptr;
+    const size_t i = FindValueIndex(key, name);
+    return i < key.values.size() ? &key.values[i] : nullptr;
+}
+
+void Reindex(RegKeyData& key)
+{
+    key.valueIndex.clear();
+    if (key.values.size() < RegKeyData::kIndexFrom) return;
+    for (size_t i = 0; i < key.values.size(); ++i) key.valueIndex[key.values[i].name] = i;
+}
+
+// Sets the value, replacing one of the same name.
+void PutValue(RegKeyData& key, RegValue value)
+{
+    if (RegValue* existing = FindValue(key, value.name)) {
+        *existing = std::move(value);
+        return;
+    }
+    key.values.push_back(std::move(value));
+    if (key.values.size() == RegKeyData::kIndexFrom)
+        Reindex(key);
+    else if (key.values.size() > RegKeyData::kIndexFrom)
+        key.valueIndex[key.values.back().name] = key.values.size() - 1;
+}
+
+bool EraseValue(RegKeyData& key, const std::u16string& name)
+{
+    const size_t i = FindValueIndex(key, name);
+    if (i >= key.values.size()) return false;
+    key.values.erase(key.values.begin() + std::ptrdiff_t(i));
+    Reindex(key);
+    return true;
 }
 
 // --- Folder and files ------------------------------------------------------------------------
@@ -108,24 +182,10 @@ std::string StorePath(RegistryRoot root)
 
 void AppendQuoted(std::string& out, const std::string& utf8)
 {
-    static const char kHex[] = "0123456789ABCDEF";
     out.push_back('"');
     for (unsigned char c : utf8) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                out += "\\x";
-                out.push_back(kHex[c >> 4]);
-                out.push_back(kHex[c & 15]);
-            } else {
-                out.push_back(static_cast<char>(c));
-            }
-        }
+        if (c == '\\' || c == '"') out.push_back('\\');
+        AppendEscapedControl(out, c);
     }
     out.push_back('"');
 }
@@ -297,10 +357,7 @@ void ParseLine(const std::string& line, Store& store, RegKeyData*& current)
         if (close == std::string::npos) return;
         const std::u16string path = NormaliseKeyPath(ToUtf16(line.substr(1, close - 1)).c_str());
         current = FindKey(store, path);
-        if (!current) {
-            store.push_back(RegKeyData{path, {}});
-            current = &store.back();
-        }
+        if (!current) current = &store.Add(path);
         return;
     }
     if (!current) return;
@@ -310,14 +367,11 @@ void ParseLine(const std::string& line, Store& store, RegKeyData*& current)
     RegValue value;
     value.name = ToUtf16(name);
     if (!ParseValueData(line.substr(pos + 1), value)) return;
-    if (RegValue* existing = FindValue(*current, value.name))
-        *existing = std::move(value);
-    else
-        current->values.push_back(std::move(value));
+    PutValue(*current, std::move(value));
 }
 
 // A missing store is an empty one; false only when the file exists but cannot be read.
-bool LoadStore(RegistryRoot root, Store& store)
+bool ReadStoreFile(RegistryRoot root, Store& store)
 {
     store.clear();
     std::FILE* file = std::fopen(StorePath(root).c_str(), "rb");
@@ -355,7 +409,7 @@ bool SaveStore(RegistryRoot root, const Store& store)
 {
     std::string text = root == RegistryRoot::CurrentUser ? "; Zorvik 2010 settings (user)\n"
                                                          : "; Zorvik 2010 settings (machine)\n";
-    for (const RegKeyData& key : store) {
+    for (const RegKeyData& key : store.keys) {
         text += "\n[" + ToUtf8(key.path) + "]\n";
         for (const RegValue& value : key.values) AppendValueLine(text, value);
     }
@@ -370,6 +424,59 @@ bool SaveStore(RegistryRoot root, const Store& store)
 }
 
 // Holds the store's lock file for one read-modify-write.
+// The file's identity: a store is read again only when another writer replaced it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(RegistryRoot root)
+{
+    FileStamp stamp;
+    struct stat st{};
+    if (::stat(StorePath(root).c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+// Each store is read once and kept with its file's stamp; with the store mutex held.
+struct CachedStore {
+    bool valid = false;
+    std::string path;  // the store file it was read from (the folder may change in tests)
+    FileStamp stamp;
+    Store store;
+};
+
+CachedStore& CacheOf(RegistryRoot root)
+{
+    static CachedStore caches[2];
+    return caches[root == RegistryRoot::CurrentUser ? 0 : 1];
+}
+
+// The store as its file now holds it: the cached copy unless the file changed.
+Store* LoadStore(RegistryRoot root)
+{
+    CachedStore& cache = CacheOf(root);
+    const FileStamp stamp = StampOf(root);
+    const std::string path = StorePath(root);
+    if (cache.valid && cache.path == path && cache.stamp == stamp) return &cache.store;
+    cache.valid = false;
+    if (!ReadStoreFile(root, cache.store)) return nullptr;
+    // A file replaced while it was read is read again by the next call.
+    cache.stamp = stamp;
+    cache.path = path;
+    cache.valid = StampOf(root) == stamp;
+    return &cache.store;
+}
+
 class StoreFileLock {
 public:
     explicit StoreFileLock(RegistryRoot root)
@@ -399,24 +506,29 @@ RegistryResult ModifyStore(RegistryRoot root, Change change)
     if (!CreatePrivateFoldersNative(GetRegistryFolder())) return RegistryResult::Failed;
     StoreFileLock fileLock(root);
     if (!fileLock.IsHeld()) return RegistryResult::Failed;
-    Store store;
-    if (!LoadStore(root, store)) return RegistryResult::Failed;
-    const RegistryResult result = change(store);
+    Store* store = LoadStore(root);
+    if (!store) return RegistryResult::Failed;
+    const RegistryResult result = change(*store);
     if (result != RegistryResult::Ok) return result;
-    return SaveStore(root, store) ? RegistryResult::Ok : RegistryResult::Failed;
+    CachedStore& cache = CacheOf(root);
+    const bool saved = SaveStore(root, *store);
+    // The cache holds what the file holds, or is read again.
+    cache.stamp = StampOf(root);
+    cache.valid = saved;
+    return saved ? RegistryResult::Ok : RegistryResult::Failed;
 }
 
 // Reads one value; NotFound when the key or the value is missing.
 RegistryResult ReadValue(RegistryRoot root, const std::u16string& path, const WCHAR* name, RegValue& out)
 {
     std::lock_guard<std::mutex> guard(StoreMutex());
-    Store store;
-    if (!LoadStore(root, store)) return RegistryResult::Failed;
-    RegKeyData* key = FindKey(store, path);
+    Store* store = LoadStore(root);
+    if (!store) return RegistryResult::Failed;
+    RegKeyData* key = FindKey(*store, path);
     if (!key) return RegistryResult::NotFound;
     RegValue* value = FindValue(*key, name ? std::u16string(name) : std::u16string());
     if (!value) return RegistryResult::NotFound;
-    out = std::move(*value);
+    out = *value;
     return RegistryResult::Ok;
 }
 
@@ -452,8 +564,8 @@ bool RegistryKey::Open(RegistryRoot root, const WCHAR* path)
     if (!path) return false;
     const std::u16string normalised = NormaliseKeyPath(path);
     std::lock_guard<std::mutex> guard(StoreMutex());
-    Store store;
-    if (!LoadStore(root, store) || (!normalised.empty() && !FindKey(store, normalised))) return false;
+    Store* store = LoadStore(root);
+    if (!store || (!normalised.empty() && !FindKey(*store, normalised))) return false;
     m_eRoot = root;
     m_sPath = normalised;
     m_bOpen = true;
@@ -469,7 +581,7 @@ bool RegistryKey::Create(RegistryRoot root, const WCHAR* path)
     const RegistryResult result = ModifyStore(root, [&](Store& store) {
         existed = normalised.empty() || FindKey(store, normalised);
         if (existed) return RegistryResult::NotFound;  // nothing to save
-        store.push_back(RegKeyData{normalised, {}});
+        store.Add(normalised);
         return RegistryResult::Ok;
     });
     if (result != RegistryResult::Ok && !existed) return false;
@@ -508,15 +620,8 @@ RegistryResult RegistryKey::SetValue(const WCHAR* name, DWORD type, const void* 
     const std::u16string& path = m_sPath;
     return ModifyStore(m_eRoot, [&](Store& store) {
         RegKeyData* key = FindKey(store, path);
-        if (!key) {
-            // The key was opened (or is the root) but is gone from the file: make it again.
-            store.push_back(RegKeyData{path, {}});
-            key = &store.back();
-        }
-        if (RegValue* existing = FindValue(*key, value.name))
-            *existing = std::move(value);
-        else
-            key->values.push_back(std::move(value));
+        if (!key) key = &store.Add(path);  // opened (or the root) but gone from the file: made again
+        PutValue(*key, std::move(value));
         return RegistryResult::Ok;
     });
 }
@@ -529,13 +634,7 @@ RegistryResult RegistryKey::DeleteValue(const WCHAR* name)
     return ModifyStore(m_eRoot, [&](Store& store) {
         RegKeyData* key = FindKey(store, path);
         if (!key) return RegistryResult::NotFound;
-        for (auto it = key->values.begin(); it != key->values.end(); ++it) {
-            if (SameName(it->name, target)) {
-                key->values.erase(it);
-                return RegistryResult::Ok;
-            }
-        }
-        return RegistryResult::NotFound;
+        return EraseValue(*key, target) ? RegistryResult::Ok : RegistryResult::NotFound;
     });
 }
 

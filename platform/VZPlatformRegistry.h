@@ -13,8 +13,9 @@
 // getters also refuse a value of another type (WrongType) or, for numbers and fixed-size
 // records, another size (WrongSize).
 //
-// Thread-safe. Each call reads or rewrites the store file; writes of several processes are
-// serialised by a lock file beside the store.
+// Thread-safe. A store is read once and kept, keys and values indexed by name; it is read
+// again only when its file was replaced (another process wrote it). Every write rewrites the
+// file; writes of several processes are serialised by a lock file beside the store.
 #pragma once
 
 #include <string>

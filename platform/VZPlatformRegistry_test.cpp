@@ -207,6 +207,29 @@ TEST_F(RegistryTest, KeysMustExistToOpenAndStoresAreSeparate)
     EXPECT_TRUE(again.Open(RegistryRoot::LocalMachine, kGameKey));
 }
 
+TEST_F(RegistryTest, AStoreReplacedByAnotherWriterIsReadAgain)
+{
+    RegistryKey key;
+    ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, u"Software\\Game"));
+    ASSERT_EQ(key.SetDword(u"Volume", 3), RegistryResult::Ok);
+    DWORD value = 0;
+    ASSERT_EQ(key.GetDword(u"VOLUME", value), RegistryResult::Ok);  // names ignore case
+    EXPECT_EQ(value, 3u);
+    // Another process replaces the file (a new file, as its atomic save makes).
+    const std::string path = m_folder + "/user.reg";
+    std::ofstream(path + ".other") << "[Software\\Game]\n\"Volume\"=dword:00000007\n";
+    std::filesystem::rename(path + ".other", path);
+    ASSERT_EQ(key.GetDword(u"Volume", value), RegistryResult::Ok);
+    EXPECT_EQ(value, 7u);
+    // A write starts from what the file holds now.
+    ASSERT_EQ(key.SetDword(u"Music", 1), RegistryResult::Ok);
+    EXPECT_EQ(key.GetDword(u"Volume", value), RegistryResult::Ok);
+    EXPECT_EQ(value, 7u);
+    ASSERT_EQ(key.DeleteValue(u"volume"), RegistryResult::Ok);
+    EXPECT_EQ(key.GetDword(u"Volume", value), RegistryResult::NotFound);
+    EXPECT_EQ(key.GetDword(u"Music", value), RegistryResult::Ok);
+}
+
 TEST_F(RegistryTest, HandWrittenStoreIsReadAndBadLinesAreIgnored)
 {
     std::filesystem::create_directories(m_folder);

@@ -12,6 +12,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace VZR::Platform {
 
 namespace {
@@ -230,6 +232,26 @@ int SocketPollWritable(SOCKET s)
     if (n < 0)
         return Fail();
     return Succeed((p.revents & (POLLOUT | POLLERR | POLLHUP)) ? 1 : 0);
+}
+
+int SocketPollMany(SocketPollEntry* entries, size_t count, int timeoutMs)
+{
+    std::vector<pollfd> fds(count);
+    for (size_t i = 0; i < count; ++i) {
+        fds[i].fd = entries[i].socket == INVALID_SOCKET ? -1 : static_cast<int>(entries[i].socket);
+        fds[i].events = short(POLLIN | (entries[i].wantWrite ? POLLOUT : 0));
+    }
+    int n;
+    do {
+        n = poll(fds.data(), nfds_t(count), timeoutMs);
+    } while (n < 0 && errno == EINTR && timeoutMs == 0);
+    if (n < 0)
+        return errno == EINTR ? Succeed(0) : Fail();
+    for (size_t i = 0; i < count; ++i) {
+        entries[i].readable = (fds[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+        entries[i].writable = (fds[i].revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
+    }
+    return Succeed(n);
 }
 
 int SocketPendingError(SOCKET s)

@@ -87,6 +87,17 @@ int SocketReceiveFrom(SOCKET s, void* buffer, int count, DWORD* address, WORD* p
 // Writability with a zero time-out (WinSock's select() use): the number of ready sockets (0 or 1), or
 // SOCKET_ERROR.
 int SocketPollWritable(SOCKET s);
+// Readiness of many sockets, waiting up to timeoutMs (0: none, -1: no limit). Each entry
+// asks for reading and, with wantWrite, writing; the call fills the ready flags (a socket in
+// error or hung up reads as readable, so its next receive reports it). The number of ready
+// entries, or SOCKET_ERROR.
+struct SocketPollEntry {
+    SOCKET socket = INVALID_SOCKET;
+    bool wantWrite = false;
+    bool readable = false;
+    bool writable = false;
+};
+int SocketPollMany(SocketPollEntry* entries, size_t count, int timeoutMs);
 // The pending error of the socket (SO_ERROR) as a WinSock code, 0 when none.
 int SocketPendingError(SOCKET s);
 // The stream or datagram kind of an open socket (SO_TYPE).

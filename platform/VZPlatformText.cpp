@@ -65,6 +65,23 @@ std::string ToUtf8(const WCHAR* text) {
     return text ? ToUtf8(std::u16string_view(text)) : std::string();
 }
 
+void AppendEscapedControl(std::string& out, unsigned char c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    switch (c) {
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+        out += "\\x";
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
+    } else {
+        out.push_back(static_cast<char>(c));
+    }
+}
+
 std::u16string ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

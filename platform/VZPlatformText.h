@@ -21,6 +21,11 @@ std::string ToUtf8(const WCHAR* text);
 // UTF-16 of a UTF-8 text; malformed bytes become U+FFFD.
 std::u16string ToUtf16(std::string_view text);
 
+// Appends the byte, a control character (below 0x20, or 0x7F) as an escape: \t, \n, \r or
+// \xNN. Text from outside shown or stored this way cannot forge lines or reach a terminal as
+// codes.
+void AppendEscapedControl(std::string& out, unsigned char c);
+
 // Formats into a new string. Unknown conversions are copied through literally.
 std::u16string FormatWide(const WCHAR* format, ...);
 std::u16string FormatWideV(const WCHAR* format, va_list args);

@@ -9,6 +9,19 @@ export VZ_HEADLESS=1
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
 unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
+# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of
+# their own (no benchmarks). Leaks of system libraries are suppressed by name, not by turning
+# leak checking off.
+SAN_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$SAN_FLAGS" -DCMAKE_C_FLAGS="$SAN_FLAGS" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build build-asan --parallel "$(nproc)"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
+  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-asan/ctest.log
+asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-asan/ctest.log | grep -oE "[0-9]+$" || echo 0)
+
 # Fuzz targets: a clang build of their own, each run for a bounded time.
 FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-20}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -37,4 +50,4 @@ export -f run_one
 # The targets run side by side, one per core.
 printf '%s\n' "${targets[@]}" | xargs -r -P "$(nproc)" -I{} bash -c 'run_one "$1" "$2"' _ {} "$FUZZ_SECONDS"
 echo "fuzzing finished"
-echo "tests: $((unit_tests + ${#targets[@]})) passed, 0 failed"
+echo "tests: $((unit_tests + asan_tests + ${#targets[@]})) passed, 0 failed"

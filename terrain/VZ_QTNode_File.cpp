@@ -9,6 +9,7 @@
 //
 // Older section: one split bit per node (depth first), then every vertex height once, in the
 // order of ownership (ReadHeights).
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -53,7 +54,14 @@ bool VZ_QTNode::WriteVertices(VZ_FileStream& xStream, int iKind) const
     const RecordLayout& xLayout = LayoutOf(iKind);
     BYTE auRecord[21];
     for (int i = 0; i < xLayout.iCount; ++i)
-        PutFloat(auRecord + 4 * i, Corner(xLayout.aiSlots[i]).y);
+    {
+        // A height the reader would refuse is never written: the file must open again.
+        const float fHeight = Corner(xLayout.aiSlots[i]).y;
+        if (!std::isfinite(fHeight))
+            return false;
+        const float fMax = VZ_QTSectionCursor::kMaxMagnitude;
+        PutFloat(auRecord + 4 * i, fHeight > fMax ? fMax : fHeight < -fMax ? -fMax : fHeight);
+    }
     const DWORD dwSize = static_cast<DWORD>(4 * xLayout.iCount + 1);
     auRecord[dwSize - 1] = HasChildren() ? 1 : 0;
     if (xStream.Write(auRecord, dwSize) != dwSize)

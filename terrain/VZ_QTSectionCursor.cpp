@@ -48,7 +48,7 @@ bool VZ_QTSectionCursor::ReadFloats(float* pfOut, int iCount)
         const uint32_t uBits = uint32_t(pu[0]) | uint32_t(pu[1]) << 8 | uint32_t(pu[2]) << 16 | uint32_t(pu[3]) << 24;
         float f;
         std::memcpy(&f, &uBits, sizeof f);
-        if (!std::isfinite(f))
+        if (!std::isfinite(f) || std::fabs(f) > kMaxMagnitude)
             return Fail();
         pfOut[i] = f;
     }

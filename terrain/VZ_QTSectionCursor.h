@@ -2,7 +2,7 @@
 //
 // Every read of the quadtree's section readers goes through a cursor that knows where the
 // section ends: a read that would cross the end, that the file cuts short, or that yields a
-// height that is not a finite number fails, and the cursor stays failed. It also carries the
+// height that is not a finite number of sane size fails, and the cursor stays failed. It also carries the
 // node budget that caps how far a section may refine the tree (every split, forced ones
 // included, takes four nodes from it), and for the older section the count of split bits and
 // splits read, so that a bitstream asking for more splits than its section has heights for
@@ -28,7 +28,12 @@ class VZ_QTSectionCursor
     // The section's data runs from the stream's position to dwEnd (an absolute offset).
     VZ_QTSectionCursor(VZ_FileStream& xStream, DWORD dwEnd, int iNodeBudget = kDefaultNodeBudget);
 
-    // iCount little-endian floats; each must be finite.
+    // No stored coordinate or height lies further from 0 than this (10,000 km): the heights
+    // made for new vertices interpolate between stored ones, and from values near the float
+    // range those sums overflow to infinities that could not be saved.
+    static constexpr float kMaxMagnitude = 1.0e7f;
+
+    // iCount little-endian floats; each must be finite and within kMaxMagnitude.
     bool ReadFloats(float* pfOut, int iCount);
     bool ReadByte(BYTE& uOut);
     // Reads count bytes in one go; the floats and the byte of a node record are read together.

@@ -1,5 +1,6 @@
 #include "terrain/VZ_TerrainSection.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -133,6 +134,11 @@ bool VZ_TerrainSection::Write(VZ_FileStream& xStream, const VZ_QTNode* pxRoot, I
     for (int i = 0; i < 5; ++i)
     {
         const VZ_Vector3& vCorner = pxRoot->Corner(kCornerSlots[i]);
+        for (float f : {vCorner.x, vCorner.y, vCorner.z})
+        {
+            if (!std::isfinite(f) || std::fabs(f) > VZ_QTSectionCursor::kMaxMagnitude)
+                return false;  // the reader would refuse it
+        }
         PutFloat(auCorners + 12 * i, vCorner.x);
         PutFloat(auCorners + 12 * i + 4, vCorner.y);
         PutFloat(auCorners + 12 * i + 8, vCorner.z);

@@ -354,6 +354,10 @@ TEST_F(TerrainSectionTest, CorruptedSectionsFailCleanly)
         {"infinite corner height", 12 + 4, fInf},
         {"height not a number", 72 + 8, fNaN},        // root record: NW height
         {"child height infinite", 93 + 13 * 2, -fInf}, // child 2's centre
+        // Finite, but new vertices' heights made from it would overflow to infinities.
+        {"height near the float range", 72 + 8, 3.0e38f},
+        {"child height near the float range", 93 + 13 * 2, -3.0e38f},
+        {"corner far beyond any course", 12 + 24, 2.0e7f}, // NE x
     };
     for (const Corruption& xCase : axCases)
     {
@@ -378,6 +382,22 @@ TEST_F(TerrainSectionTest, CorruptedSectionsFailCleanly)
     const int iNodes = QTTest::LiveCount(QTNodePool());
     EXPECT_FALSE(Read(auSplits, pxRoot));
     EXPECT_EQ(QTTest::LiveCount(QTNodePool()), iNodes);
+}
+
+TEST_F(TerrainSectionTest, HeightsTheReaderWouldRefuseAreNeverWritten)
+{
+    VZ_QTNode* pxTree = MakeLeafRoot(256.0f);
+    ASSERT_TRUE(pxTree->Split());
+    pxTree->m_apxChildren[1]->m_apxVertices[VZ_QT_CENTRE]->m_vPosition.y = -std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(Write(pxTree).empty());
+    std::remove(Scratch().c_str());
+    // A finite height beyond what the reader takes is saved at the limit and opens again.
+    pxTree->m_apxChildren[1]->m_apxVertices[VZ_QT_CENTRE]->m_vPosition.y = 3.0e38f;
+    VZ_QTNode* pxBack = nullptr;
+    ASSERT_TRUE(Read(Write(pxTree), pxBack));
+    EXPECT_EQ(pxBack->m_apxChildren[1]->Corner(VZ_QT_CENTRE).y, VZ_QTSectionCursor::kMaxMagnitude);
+    Free(pxBack);
+    Free(pxTree);
 }
 
 TEST_F(TerrainSectionTest, FlippedBytesNeverBreakTheTree)

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_LogThrottle.h"
 
 namespace VZR {
 
@@ -94,20 +95,47 @@ void VZ_GameServer::Stop()
 
 void VZ_GameServer::ServiceThread()
 {
+    bool moreReady = false;
     while (!m_bStop.load()) {
-        SleepMs(1);
-        AcceptConnection();
-        // Only this thread changes the list while the server runs, so it walks it unlocked.
-        for (auto& connection : m_Connections)
-            connection->Dispatch();
+        // Frames left over from a connection's share of the last pass are served at once;
+        // otherwise the thread sleeps until a socket is ready (the bound keeps the time-outs
+        // and the stop flag watched, and sends queued by other threads moving).
+        ServicePass(moreReady ? 0 : kServiceWaitMs, &moreReady);
         const float joinTimeout = m_fJoinTimeout.load();
+        const float partialTimeout = m_fPartialFrameTimeout.load();
         for (auto& connection : m_Connections)
-            connection->CloseIfDue(joinTimeout);
+            connection->CloseIfDue(joinTimeout, partialTimeout);
         ReapLostConnections();
     }
     m_bServiceRunning = false;
 }
 
+void VZ_GameServer::ServicePass(int waitMs, bool* moreReady)
+{
+    // Only this thread changes the list while the server runs, so it walks it unlocked.
+    const size_t count = m_Connections.size();
+    std::vector<Platform::SocketPollEntry> entries(count + 1);
+    entries[0].socket = m_GameListener.GetHandle();
+    for (size_t i = 0; i < count; ++i)
+        m_Connections[i]->FillPollEntry(entries[i + 1]);
+    if (Platform::SocketPollMany(entries.data(), entries.size(), waitMs) == Platform::SOCKET_ERROR)
+        SleepMs(1);  // never spin on a failing wait
+    *moreReady = false;
+    if (entries[0].readable) {
+        for (int i = 0; i < kAcceptsPerPass && !m_bStop.load(); ++i) {
+            if (!AcceptOne())
+                break;
+        }
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Platform::SocketPollEntry& entry = entries[i + 1];
+        VZ_ServerConnection& connection = *m_Connections[i];
+        if (entry.readable || connection.HasFramesWaiting())
+            *moreReady = connection.Dispatch(kFramesPerPass) || *moreReady;
+        else if (entry.writable)
+            connection.Flush();
+    }
+}
 void VZ_GameServer::ReapLostConnections()
 {
     std::vector<std::unique_ptr<VZ_ServerConnection>> lost;
@@ -129,42 +157,104 @@ void VZ_GameServer::ReapLostConnections()
     lost.clear();
 }
 
-void VZ_GameServer::AcceptConnection()
+void VZ_GameServer::AcceptConnection() { AcceptOne(); }
+
+bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reason)
+{
+    if (!m_bAccepting.load()) {
+        *reason = "game started or too many players";
+        return false;
+    }
+    VZ_CriticalSection::Scoped lock(m_ListLock);
+    DWORD joined = 0, unjoined = 0, unjoinedHere = 0;
+    for (auto& connection : m_Connections) {
+        if (connection->HasPlayer()) {
+            ++joined;
+        } else if (!connection->IsLost()) {
+            ++unjoined;
+            unjoinedHere += connection->GetPeerAddress() == socket.GetPeerAddress() ? 1 : 0;
+        }
+    }
+    if (joined >= m_uMaxPlayers.load()) {
+        *reason = "game started or too many players";
+        return false;
+    }
+    if (unjoined >= kMaxUnjoined || unjoinedHere >= kMaxUnjoinedPerAddress) {
+        *reason = "too many connections waiting to join";
+        return false;
+    }
+    return true;
+}
+
+bool VZ_GameServer::AcceptOne()
 {
     if (m_bStop.load())
-        return;
+        return false;
     std::unique_ptr<VZ_SocketWrapper> socket = m_GameListener.Accept();
     if (!socket)
-        return;
-    LogMessage(u"[SRVR] New connection attempt\n");
-    const int count = GetConnectionCount();
-    if (DWORD(count) >= m_uMaxPlayers.load() || !m_bAccepting.load()) {
-        LogMessage(u"[SRVR] Connection refused (game started or too many players)\n");
+        return false;
+    static VZ_LogThrottle throttle(20);
+    const bool log = throttle.Allow();
+    if (log)
+        LogMessage(u"[SRVR] New connection attempt\n");
+    const char* reason = "";
+    if (!MayAccept(*socket, &reason)) {
+        if (log)
+            LogMessage(u"[SRVR] Connection refused (%S)\n", reason);
         VOnConnectionRefused(socket.get());
         socket->Close();
-        return;
+        return true;
     }
     auto connection = std::make_unique<VZ_ServerConnection>(this, std::move(socket));
     VOnNewConnection(connection.get());
-    char address[32];
-    connection->GetPeerAddressText(address, sizeof(address));
-    LogMessage(u"[SRVR] Connection accepted from %S:%d\n", address, int(connection->GetPeerPort()));
+    if (log) {
+        char address[32];
+        connection->GetPeerAddressText(address, sizeof(address));
+        LogMessage(u"[SRVR] Connection accepted from %S:%d\n", address, int(connection->GetPeerPort()));
+    }
     {
         VZ_CriticalSection::Scoped lock(m_ListLock);
-        LogMessage(u"[SRVR] Locked players list\n");
+        if (log)
+            LogMessage(u"[SRVR] Locked players list\n");
         m_Connections.push_back(std::move(connection));
-        LogMessage(u"[SRVR] Added player\n");
+        if (log)
+            LogMessage(u"[SRVR] Added player\n");
     }
-    LogMessage(u"[SRVR] Unlocked players list\n");
+    if (log)
+        LogMessage(u"[SRVR] Unlocked players list\n");
+    return true;
 }
 
-void VZ_GameServer::Broadcast(const VZ_NetMessage& message)
+void VZ_GameServer::SetRelayBudget(DWORD bytesPerSecond, DWORD burst, DWORD closeDebt)
+{
+    m_RelayBudget.bytesPerSecond = bytesPerSecond;
+    m_RelayBudget.burst = burst;
+    m_RelayBudget.closeDebt = closeDebt;
+}
+
+void VZ_GameServer::Broadcast(const VZ_NetMessage& message, VZ_ServerConnection* sender)
 {
     VZ_CriticalSection::Scoped lock(m_ListLock);
     for (auto& connection : m_Connections) {
-        if (connection->HasPlayer())
-            connection->QueueMessage(message);  // an overflow closes that connection
+        if (!connection->HasPlayer() || connection->TryQueue(message))
+            continue;
+        // The receiver's ring is full. When the receiver still reads, a heavy sender made the
+        // backlog: it goes, and the receivers keep a stream without gaps from everyone who
+        // stays. A receiver that stopped reading goes itself.
+        if (sender && sender != connection.get() && sender->IsRelayingHeavily() && connection->IsReading())
+            sender->RequestClose(u"relayed more than its receivers could take");
+        else
+            connection->RequestClose(u"send queue full");
     }
+}
+
+int VZ_GameServer::GetJoinedCount()
+{
+    VZ_CriticalSection::Scoped lock(m_ListLock);
+    int joined = 0;
+    for (auto& connection : m_Connections)
+        joined += connection->HasPlayer() ? 1 : 0;
+    return joined;
 }
 
 bool VZ_GameServer::AllPlayersAtStage(VZ_PlayerStage stage)

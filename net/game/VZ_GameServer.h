@@ -4,8 +4,9 @@
 // nothing of golf; VZ_Zorvik2Server adds the game's set-up and reactions.
 //
 // Owner: the network play state, which creates, fills, starts and deletes it (one at a time).
-// Threads: the service thread (accepting and serving the game port every 1 ms), the data
-// thread (identifying data channels), one data thread per identified connection, and the
+// Threads: the service thread (waits for readiness of the game port and every game socket,
+// then accepts what is pending and drains what arrived), the data thread (identifying data
+// channels, likewise on readiness), one data thread per identified connection, and the
 // host's main thread (Broadcast, AllPlayersAtStage, GetConnectionCount, SetAccepting).
 // Locks: the list lock (re-entrant) guards the list; each connection's lock its socket; the
 // list lock is taken first. Threads stop cooperatively: every wait is bounded and watches
@@ -17,6 +18,15 @@
 // Only joined connections (those that sent their player record) receive relays and
 // broadcasts, count for AllPlayersAtStage and appear in the player lists; a connection that
 // does not join within the join time-out is closed.
+//
+// Hostile peers: joined players count against the maximum number of players, connections
+// that have not joined are capped on their own (in total and per address), so idle sockets
+// never keep a player out. What one sender may make the server relay is budgeted (see
+// VZ_ServerConnection); when a relay does not fit a receiver's send ring, a sender that has
+// been relaying heavily is closed rather than its receiver. Data-channel connections that
+// have not identified themselves are capped in total and per address (the longest waiting
+// one gives way to a newcomer) and hold small buffers until they identify. Nothing a peer
+// does writes to the standard output; the log lines it can trigger are rate-limited.
 #pragma once
 
 #include <atomic>
@@ -38,6 +48,21 @@ class VZ_GameServer {
 public:
     static constexpr float kDefaultJoinTimeout = 30.0f;  // seconds to send the player record
     static constexpr float kDataIdentifyTimeout = 10.0f;  // seconds to identify a data channel
+    static constexpr float kPartialFrameTimeout = 10.0f;  // seconds a started frame may wait
+    static constexpr DWORD kMaxUnjoined = 16;            // connections that have not joined
+    static constexpr DWORD kMaxUnjoinedPerAddress = 8;
+    static constexpr DWORD kMaxUnidentified = 64;        // data connections not yet identified
+    static constexpr DWORD kMaxUnidentifiedPerAddress = 16;
+    static constexpr DWORD kUnidentifiedRingSize = 4096;  // bytes per ring until identified
+    // The relay budget of one connection: frame bytes (plus kRelayMessageCost per message)
+    // per second, the burst it may spend at once, and the debt past which it is closed.
+    static constexpr int kServiceWaitMs = 2;    // longest sleep of the service thread
+    static constexpr int kFramesPerPass = 64;   // one connection's share of a pass
+    static constexpr int kAcceptsPerPass = 16;
+    static constexpr DWORD kRelayMessageCost = 128;
+    static constexpr DWORD kRelayBytesPerSecond = 96 * 1024;
+    static constexpr DWORD kRelayBurst = 192 * 1024;
+    static constexpr DWORD kRelayCloseDebt = 1024 * 1024;
 
     VZ_GameServer();
     virtual ~VZ_GameServer();
@@ -61,6 +86,16 @@ public:
     void SetMaxPlayers(DWORD maxPlayers) { m_uMaxPlayers = maxPlayers; }
     DWORD GetMaxPlayers() const { return m_uMaxPlayers; }
     void SetJoinTimeout(float seconds) { m_fJoinTimeout = seconds; }
+    void SetPartialFrameTimeout(float seconds) { m_fPartialFrameTimeout = seconds; }
+    // The relay budget of every connection (before Start; benchmarks raise it to measure the
+    // server itself).
+    void SetRelayBudget(DWORD bytesPerSecond, DWORD burst, DWORD closeDebt);
+    struct RelayBudget {
+        DWORD bytesPerSecond = kRelayBytesPerSecond;
+        DWORD burst = kRelayBurst;
+        DWORD closeDebt = kRelayCloseDebt;
+    };
+    const RelayBudget& GetRelayBudget() const { return m_RelayBudget; }
     WORD GetGamePort() const { return m_GameListener.GetPort(); }
     WORD GetDataPort() const { return m_DataListener.GetPort(); }
 
@@ -75,11 +110,15 @@ public:
     void SetAccepting(bool accepting) { m_bAccepting = accepting; }
     bool IsAccepting() const { return m_bAccepting.load(); }
 
-    // Queues the message on every joined connection.
-    void Broadcast(const VZ_NetMessage& message);
+    // Queues the message on every joined connection. With a sender, a receiver whose send
+    // ring cannot take it costs the sender its connection when the sender has been relaying
+    // heavily (it caused the backlog), else the receiver's (it does not read).
+    void Broadcast(const VZ_NetMessage& message, VZ_ServerConnection* sender = nullptr);
     // True when every joined connection stands at the stage (true without any).
     bool AllPlayersAtStage(VZ_PlayerStage stage);
     int GetConnectionCount();
+    // Connections that have sent their player record.
+    int GetJoinedCount();
     // The connection of that player id with one more download reference, or none; the caller
     // gives the reference back with ReleaseConnection.
     VZ_ServerConnection* FindConnection(DWORD playerID);
@@ -87,6 +126,8 @@ public:
 
     // One step of accepting (service thread).
     void AcceptConnection();
+    // Accepts or refuses one pending connection; false when none was pending.
+    bool AcceptOne();
 
     // The list lock (re-entrant): taken before any connection's lock.
     VZ_CriticalSection& GetListLock() { return m_ListLock; }
@@ -97,7 +138,10 @@ protected:
 
 private:
     void ServiceThread();
+    void ServicePass(int waitMs, bool* moreReady);
+    bool MayAccept(const VZ_SocketWrapper& socket, const char** reason);
     void CommThread();
+    void AdmitDataSocket(std::vector<std::unique_ptr<VZ_SocketWrapper>>& waiting, std::unique_ptr<VZ_SocketWrapper> socket);
     void ReapLostConnections();
     void IdentifyDataSocket(std::unique_ptr<VZ_SocketWrapper> socket, const VZ_NetMessage& message);
     void StopThread(std::thread& thread, std::atomic<bool>& running, const char16_t* name);
@@ -111,12 +155,14 @@ private:
     std::atomic<bool> m_bStop{false};  // shared by every thread of the server
     std::atomic<bool> m_bAccepting{true};
     std::atomic<float> m_fJoinTimeout{kDefaultJoinTimeout};
+    std::atomic<float> m_fPartialFrameTimeout{kPartialFrameTimeout};
     VZ_CriticalSection m_ListLock;
     std::vector<std::unique_ptr<VZ_ServerConnection>> m_Connections;
     WORD m_uDataPort = kDataPort;
     VZ_SocketWrapper m_DataListener;
     std::thread m_DataThread;
     std::atomic<bool> m_bDataRunning{false};
+    RelayBudget m_RelayBudget;
 };
 
 }  // namespace VZR

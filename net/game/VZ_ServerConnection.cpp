@@ -1,11 +1,14 @@
 #include "net/game/VZ_ServerConnection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_LogThrottle.h"
 #include "net/game/VZ_GameServer.h"
 #include "net/game/VZ_NetServerInfo.h"
 
@@ -16,6 +19,8 @@ VZ_ServerConnection::VZ_ServerConnection(VZ_GameServer* server, std::unique_ptr<
 {
     m_Lock.Initialise();
     m_DataChannelID.Generate();
+    m_LastFrameStamp = m_RelayStamp = VZ_GameClock::GetCounter();
+    m_fRelayTokens = double(server->GetRelayBudget().burst);
 }
 
 VZ_ServerConnection::~VZ_ServerConnection()
@@ -54,28 +59,70 @@ WORD VZ_ServerConnection::GetPeerPort() const
     return m_GameSocket ? m_GameSocket->GetPeerPort() : 0;
 }
 
-bool VZ_ServerConnection::QueueMessage(const VZ_NetMessage& message)
+DWORD VZ_ServerConnection::GetPeerAddress() const
+{
+    VZ_CriticalSection::Scoped lock(m_Lock);
+    return m_GameSocket ? m_GameSocket->GetPeerAddress() : 0;
+}
+
+bool VZ_ServerConnection::TryQueue(const VZ_NetMessage& message)
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
     if (m_bCloseRequested.load() || !m_GameSocket)
-        return false;
-    if (m_GameSocket->QueueMessage(message))
-        return true;
+        return true;  // going anyway: nothing to decide
+    return m_GameSocket->QueueMessage(message);
+}
+
+bool VZ_ServerConnection::QueueMessage(const VZ_NetMessage& message)
+{
+    {
+        VZ_CriticalSection::Scoped lock(m_Lock);
+        if (m_bCloseRequested.load() || !m_GameSocket)
+            return false;
+        if (m_GameSocket->QueueMessage(message))
+            return true;
+    }
     // A consumer too slow to take its messages is disconnected, not left with a gap.
-    LogMessage(u"[SRVR] Send queue full - disconnecting (%p)\n", static_cast<void*>(this));
-    m_bCloseRequested = true;
+    RequestClose(u"send queue full");
     return false;
 }
 
-void VZ_ServerConnection::CloseIfDue(float joinTimeout)
+void VZ_ServerConnection::RequestClose(const char16_t* reason)
+{
+    if (m_bCloseRequested.exchange(true))
+        return;
+    static VZ_LogThrottle throttle;
+    if (throttle.Allow())
+        LogMessage(u"[SRVR] Disconnecting (%p): %s\n", static_cast<void*>(this), reason);
+}
+
+bool VZ_ServerConnection::IsRelayingHeavily() const
+{
+    const INT64 stamp = m_OverBudgetStamp.load();
+    return stamp != 0 && VZ_GameClock::SecondsSince(stamp) < 1.0f;
+}
+
+bool VZ_ServerConnection::IsReading() const
+{
+    VZ_CriticalSection::Scoped lock(m_Lock);
+    return m_GameSocket && m_GameSocket->IsBacklogMoving();
+}
+
+void VZ_ServerConnection::CloseIfDue(float joinTimeout, float partialTimeout)
 {
     VZ_CriticalSection::Scoped lock(m_Lock);
     if (!m_GameSocket || m_GameSocket->GetState() == VZ_SOCKET_IDLE)
         return;
     const bool joinOverdue = !m_bHasPlayer.load() && m_GameSocket->GetConnectedSeconds() > joinTimeout;
-    if (joinOverdue)
-        LogMessage(u"[SRVR] Connection never joined - closing (%p)\n", static_cast<void*>(this));
-    if (joinOverdue || m_bCloseRequested.load())
+    // Bytes waiting without a whole frame since the last one: a frame started and never ended.
+    const bool partialOverdue = m_GameSocket->GetReceivePending() != 0 &&
+                                VZ_GameClock::SecondsSince(m_LastFrameStamp) > partialTimeout;
+    static VZ_LogThrottle throttle;
+    if ((joinOverdue || partialOverdue) && throttle.Allow())
+        LogMessage(partialOverdue ? u"[SRVR] Frame left incomplete - closing (%p)\n"
+                                  : u"[SRVR] Connection never joined - closing (%p)\n",
+                   static_cast<void*>(this));
+    if (joinOverdue || partialOverdue || m_bCloseRequested.load())
         m_GameSocket->Close();
 }
 
@@ -85,15 +132,59 @@ bool VZ_ServerConnection::ReceiveOne(VZ_NetMessage& message)
     if (!m_GameSocket || m_bCloseRequested.load())
         return false;
     m_GameSocket->FlushSend();
-    return m_GameSocket->ReceiveMessage(message);
+    if (!m_GameSocket->ReceiveMessage(message))
+        return false;
+    m_LastFrameStamp = VZ_GameClock::GetCounter();
+    return true;
 }
 
-void VZ_ServerConnection::Dispatch()
+bool VZ_ServerConnection::Dispatch(int maxFrames)
 {
     // The lock is released before handling: relays take the list lock, which comes first.
     VZ_NetMessage message;
-    if (ReceiveOne(message))
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!ReceiveOne(message))
+            return false;
         Handle(message);
+    }
+    return true;
+}
+
+void VZ_ServerConnection::Flush()
+{
+    VZ_CriticalSection::Scoped lock(m_Lock);
+    if (m_GameSocket)
+        m_GameSocket->FlushSend();
+}
+
+void VZ_ServerConnection::FillPollEntry(Platform::SocketPollEntry& entry) const
+{
+    VZ_CriticalSection::Scoped lock(m_Lock);
+    entry.socket = m_GameSocket ? m_GameSocket->GetHandle() : Platform::INVALID_SOCKET;
+    entry.wantWrite = m_GameSocket && m_GameSocket->GetSendQueued() != 0;
+}
+
+bool VZ_ServerConnection::HasFramesWaiting() const
+{
+    VZ_CriticalSection::Scoped lock(m_Lock);
+    return m_GameSocket && m_GameSocket->GetReceivePending() >= VZ_NetMessage::kHeaderSize;
+}
+
+bool VZ_ServerConnection::ChargeRelay(const VZ_NetMessage& message)
+{
+    const VZ_GameServer::RelayBudget& budget = m_pServer->GetRelayBudget();
+    const INT64 now = VZ_GameClock::GetCounter();
+    const double seconds = VZ_GameClock::SecondsSince(m_RelayStamp);
+    m_RelayStamp = now;
+    m_fRelayTokens = std::min(double(budget.burst), m_fRelayTokens + seconds * double(budget.bytesPerSecond));
+    m_fRelayTokens -= double(message.GetFrameSize() + VZ_GameServer::kRelayMessageCost);
+    if (m_fRelayTokens >= 0.0)
+        return true;
+    m_OverBudgetStamp = now;
+    // Past the budget: the relay is dropped, and a sender that keeps pushing runs into debt.
+    if (m_fRelayTokens < -double(budget.closeDebt))
+        RequestClose(u"relay budget exhausted");
+    return false;
 }
 
 void VZ_ServerConnection::Handle(VZ_NetMessage& message)
@@ -103,7 +194,9 @@ void VZ_ServerConnection::Handle(VZ_NetMessage& message)
         return;
     const int size = GetClientPayloadSize(id);
     if (size == kUnknownMessage) {
-        std::printf("Unhandled message (ID %d)\n", int(id));
+        static VZ_LogThrottle throttle;
+        if (throttle.Allow())
+            LogMessage(u"[SRVR] Unhandled message (ID %d)\n", int(id));
         return;
     }
     if (size != kVariablePayload && message.GetLength() != size)
@@ -118,7 +211,10 @@ void VZ_ServerConnection::Handle(VZ_NetMessage& message)
     case MSGID_AIM:
     case MSGID_TARGET: RelayIfNamedPlayerIsSender(message); break;
     case MSGID_BALL_RELIEF:
-    case MSGID_REPLAY_STROKE: m_pServer->Broadcast(message); break;
+    case MSGID_REPLAY_STROKE:
+        if (ChargeRelay(message))
+            m_pServer->Broadcast(message, this);
+        break;
     default: SetStageFor(id); break;
     }
 }
@@ -144,6 +240,12 @@ void VZ_ServerConnection::StoreClientInfo(const VZ_NetMessage& message)
     record.m_uOwnRecord = 0;
     // Under the list lock, so that no broadcast reaches the newcomer before its welcome.
     VZ_CriticalSection::Scoped listLock(m_pServer->GetListLock());
+    if (DWORD(m_pServer->GetJoinedCount()) >= m_pServer->GetMaxPlayers()) {
+        // Joined players fill the places; a connection that joins too late is refused.
+        QueueMessage(VZ_NetMessage(MSGID_SERVER_FULL));
+        RequestClose(u"server full");
+        return;
+    }
     {
         VZ_CriticalSection::Scoped lock(m_Lock);
         m_PlayerRecord = record;
@@ -155,8 +257,8 @@ void VZ_ServerConnection::StoreClientInfo(const VZ_NetMessage& message)
 void VZ_ServerConnection::RelayChat(const VZ_NetMessage& message)
 {
     DWORD sender = 0;
-    if (ParseChatMessage(message, &sender, nullptr, 0) && sender == m_uPlayerID)
-        m_pServer->Broadcast(message);
+    if (ParseChatMessage(message, &sender, nullptr, 0) && sender == m_uPlayerID && ChargeRelay(message))
+        m_pServer->Broadcast(message, this);
 }
 
 void VZ_ServerConnection::RelayWithSender(VZ_NetMessage& message)
@@ -165,8 +267,8 @@ void VZ_ServerConnection::RelayWithSender(VZ_NetMessage& message)
     sender.m_uValue = m_uPlayerID;
     BYTE bytes[VZ_NetValue::kWireSize];
     EncodeRecord(sender, bytes);
-    if (message.Append(bytes, sizeof(bytes)))
-        m_pServer->Broadcast(message);
+    if (message.Append(bytes, sizeof(bytes)) && ChargeRelay(message))
+        m_pServer->Broadcast(message, this);
 }
 
 void VZ_ServerConnection::RelayIfNamedPlayerIsSender(const VZ_NetMessage& message)
@@ -174,8 +276,8 @@ void VZ_ServerConnection::RelayIfNamedPlayerIsSender(const VZ_NetMessage& messag
     VZ_NetValue named;
     VZ_WireCursor io(message.GetPayload(), VZ_NetValue::kWireSize);
     named.Serialise(io);
-    if (io.Finish(VZ_NetValue::kWireSize) && named.m_uValue == m_uPlayerID)
-        m_pServer->Broadcast(message);
+    if (io.Finish(VZ_NetValue::kWireSize) && named.m_uValue == m_uPlayerID && ChargeRelay(message))
+        m_pServer->Broadcast(message, this);
 }
 
 void VZ_ServerConnection::SetStageFor(WORD id)

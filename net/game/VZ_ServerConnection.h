@@ -10,7 +10,10 @@
 // Safety: a message is taken only with its exact payload size; until the player record (21)
 // has arrived only 1 and 21 are taken, and 21 only once; messages that name a player are
 // relayed only when that player is the sender; a connection whose send ring overflows is
-// closed rather than left to miss a message.
+// closed rather than left to miss a message. What a connection may make the server relay is
+// budgeted (the server's relay budget, refilled per second): relays past it are dropped, and a
+// connection whose debt passes the closing limit is closed. A frame left half-sent longer than
+// the partial-frame time-out closes the connection.
 #pragma once
 
 #include <atomic>
@@ -36,15 +39,31 @@ public:
     VZ_ServerConnection(const VZ_ServerConnection&) = delete;
     VZ_ServerConnection& operator=(const VZ_ServerConnection&) = delete;
 
-    // Handles at most one received message (service thread).
-    void Dispatch();
+    // Handles the received messages, at most maxFrames of them; true when that share was
+    // used up and more may be waiting (service thread).
+    bool Dispatch(int maxFrames = 1);
+    // Sends what the send ring holds as far as the system takes it (service thread).
+    void Flush();
+    // Readiness wanted by the service thread: reading, and writing while sends wait.
+    void FillPollEntry(Platform::SocketPollEntry& entry) const;
+    // Whole frames already received and not yet handled.
+    bool HasFramesWaiting() const;
     // Queues on the game socket under the connection's lock. False when the frame does not fit
     // the send ring: the connection is then marked for closing and refuses every later
     // message, so its player never sees a gap in the stream.
     bool QueueMessage(const VZ_NetMessage& message);
-    // Closes the game socket when the connection was marked for closing, or when it has not
-    // sent its player record within joinTimeout seconds of connecting (service thread).
-    void CloseIfDue(float joinTimeout);
+    // As QueueMessage, but a full ring leaves the decision whom to close to the caller.
+    bool TryQueue(const VZ_NetMessage& message);
+    // Marks the connection for closing (any thread); it refuses every later message.
+    void RequestClose(const char16_t* reason);
+    // The connection went past its relay budget within the last second (it floods).
+    bool IsRelayingHeavily() const;
+    // The peer still takes what is sent to it (no backlog, or a backlog that moves).
+    bool IsReading() const;
+    // Closes the game socket when the connection was marked for closing, when it has not
+    // sent its player record within joinTimeout seconds of connecting, or when a frame has
+    // stood incomplete for partialTimeout seconds (service thread).
+    void CloseIfDue(float joinTimeout, float partialTimeout);
     // The game socket is idle: the connection is gone.
     bool IsLost() const;
 
@@ -57,6 +76,7 @@ public:
     // Dotted peer address into buffer ("<Unknown>" without a socket) and the peer's port.
     void GetPeerAddressText(char* buffer, size_t capacity) const;
     WORD GetPeerPort() const;
+    DWORD GetPeerAddress() const;
 
     // Data channel. With the server's list lock held: whether a data socket is attached, and
     // attaching one (which acknowledges it with 2 and starts the data thread).
@@ -75,6 +95,8 @@ public:
 
 private:
     bool ReceiveOne(VZ_NetMessage& message);
+    // Charges a relay of message to the budget: false when it is to be dropped.
+    bool ChargeRelay(const VZ_NetMessage& message);
     void Handle(VZ_NetMessage& message);
     void SendServerInfo();
     void StoreClientInfo(const VZ_NetMessage& message);
@@ -98,7 +120,11 @@ private:
     VZ_NetPlayerInfo m_PlayerRecord;
     const DWORD m_uPlayerID;
     std::atomic<VZ_PlayerStage> m_eStage{VZ_STAGE_NONE};
-    std::atomic<bool> m_bCloseRequested{false};  // the send ring overflowed
+    std::atomic<bool> m_bCloseRequested{false};  // the send ring overflowed, or abuse
+    INT64 m_LastFrameStamp = 0;                   // counter at the last whole frame (service thread)
+    double m_fRelayTokens = 0.0;                  // relay budget left; below 0 is debt
+    INT64 m_RelayStamp = 0;                       // counter at the last refill
+    std::atomic<INT64> m_OverBudgetStamp{0};     // counter when it last went past its budget
     VZ_UniqueID m_DataChannelID;
 
     std::unique_ptr<VZ_SocketWrapper> m_DataSocket;

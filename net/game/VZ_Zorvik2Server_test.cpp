@@ -19,10 +19,12 @@ using Testing::WaitUntil;
 
 class ServerTest : public ::testing::Test {
 protected:
-    void StartServer(DWORD maxPlayers)
+    void StartServer(DWORD maxPlayers, DWORD relayBudget = 0)
     {
         m_Server = std::make_unique<VZ_Zorvik2Server>();
         m_Server->SetPorts(0, 0);
+        if (relayBudget)
+            m_Server->SetRelayBudget(relayBudget, relayBudget, relayBudget);
         m_Server->SetMaxPlayers(maxPlayers);
         const char16_t name[] = u"Loopback Open";
         std::copy(std::begin(name), std::end(name), m_Server->GetSetup().m_szServerName);
@@ -124,21 +126,66 @@ TEST_F(ServerTest, RefusesWhenFullAndAfterTheGameStarts)
     TestPeer a, b, c;
     ASSERT_NE(a.Join(Port(), u"A"), 0u);
     VZ_NetMessage message;
-    ASSERT_TRUE(b.Connect(Port()));  // the second place, taken without joining yet
+    ASSERT_TRUE(b.Connect(Port()));  // connected, not joined: holds no place
     ASSERT_TRUE(b.Expect(MSGID_CONNECT_OK, message));
-    ASSERT_TRUE(c.Connect(Port()));
-    ASSERT_TRUE(c.Expect(MSGID_SERVER_FULL, message));
-    EXPECT_TRUE(c.WaitClosed());
-    EXPECT_EQ(m_Server->GetConnectionCount(), 2);
+    ASSERT_NE(c.Join(Port(), u"C"), 0u);  // takes the second place
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
 
-    b.Socket().Close();
+    // The waiting one joins too late: refused and closed, never announced.
+    BuildRecordMessage(message, MSGID_CLIENT_INFO, VZ_NetPlayerInfo());
+    ASSERT_TRUE(b.Send(message));
+    ASSERT_TRUE(b.Expect(MSGID_SERVER_FULL, message));
+    EXPECT_TRUE(b.WaitClosed());
+    TestPeer d;
+    ASSERT_TRUE(d.Connect(Port()));
+    ASSERT_TRUE(d.Expect(MSGID_SERVER_FULL, message));
+    EXPECT_TRUE(d.WaitClosed());
+    ASSERT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == 2; }));
+
+    c.Socket().Close();
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_LEFT, message));
     ASSERT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == 1; }));
     m_Server->SetAccepting(false);  // the host started the game: a free place does not count
     TestPeer late;
     ASSERT_TRUE(late.Connect(Port()));
     ASSERT_TRUE(late.Expect(MSGID_SERVER_FULL, message));
     EXPECT_TRUE(late.WaitClosed());
-    EXPECT_TRUE(a.ReceivesNothingFor(20));  // the unjoined one's loss is not announced
+    EXPECT_TRUE(a.ReceivesNothingFor(20));
+}
+
+TEST_F(ServerTest, IdleConnectionsNeverKeepAPlayerOut)
+{
+    StartServer(16);
+    // Idle connections from one address are capped; they never take a player's place.
+    std::vector<std::unique_ptr<TestPeer>> idle;
+    VZ_NetMessage message;
+    int accepted = 0, refused = 0;
+    for (DWORD i = 0; i < VZ_GameServer::kMaxUnjoinedPerAddress + 4; ++i) {
+        idle.push_back(std::make_unique<TestPeer>());
+        ASSERT_TRUE(idle.back()->Connect(Port()));
+        ASSERT_TRUE(idle.back()->Receive(message));
+        (message.GetID() == MSGID_CONNECT_OK ? accepted : refused) += 1;
+    }
+    EXPECT_EQ(accepted, int(VZ_GameServer::kMaxUnjoinedPerAddress));
+    EXPECT_EQ(refused, 4);
+    // A player whose join is under way still gets in once an idle one goes.
+    idle.front()->Socket().Close();
+    ASSERT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == int(VZ_GameServer::kMaxUnjoinedPerAddress) - 1; }));
+    TestPeer player;
+    EXPECT_NE(player.Join(Port(), u"Real"), 0u);
+    EXPECT_EQ(m_Server->GetJoinedCount(), 1);
+}
+
+TEST_F(ServerTest, AHalfSentFrameTimesOut)
+{
+    StartServer(4);
+    m_Server->SetPartialFrameTimeout(1.0f);
+    TestPeer a;
+    ASSERT_NE(a.Join(Port(), u"A"), 0u);
+    const BYTE half[] = {100, 0, 10, 0, 1, 2};  // a 100-byte chat frame, 2 bytes of it sent
+    ASSERT_EQ(a.Socket().SendRaw(half, sizeof(half)), int(sizeof(half)));
+    EXPECT_FALSE(a.WaitClosed(300));  // still within the time-out
+    EXPECT_TRUE(a.WaitClosed(3000));
 }
 
 TEST_F(ServerTest, RelaysCarryTheSendersIdAndSpoofsAreDropped)
@@ -320,7 +367,7 @@ TEST_F(ServerTest, ConnectionsThatNeverJoinAreClosed)
 TEST_F(ServerTest, ASlowConsumerIsDisconnectedNotSkipped)
 {
     VZ_SocketWrapper::SetBufferSizes(4096, 4096);
-    StartServer(4);
+    StartServer(4, 64 << 20);  // the reader stays within its relay budget
     TestPeer reader, sleeper;
     const DWORD idReader = reader.Join(Port(), u"Reader");
     const DWORD idSleeper = sleeper.Join(Port(), u"Sleeper");

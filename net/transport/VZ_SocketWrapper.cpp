@@ -1,10 +1,12 @@
 #include "net/transport/VZ_SocketWrapper.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_LogThrottle.h"
 
 namespace VZR {
 
@@ -19,12 +21,16 @@ constexpr int kScratchSize = 8192;
 constexpr int kCloseScratchSize = 4096;
 constexpr int kCloseDrainAttempts = 10;
 
-void PrintErrorName(int error)
+// Socket errors go to the log, a few lines a second: a peer's behaviour must never write to
+// the standard output (which may not be read) nor flood the log.
+void LogErrorName(int error)
 {
-    std::printf("%s\n", SocketErrorName(error));
+    static VZ_LogThrottle throttle;
+    if (throttle.Allow())
+        LogMessage(u"Socket error %S\n", SocketErrorName(error));
 }
 
-// The errors whose names SendRaw writes to the standard output.
+// The errors whose names SendRaw logs.
 bool IsReportedSendError(int error)
 {
     switch (error) {
@@ -74,7 +80,9 @@ void VZ_SocketWrapper::SetBufferSizes(int sendSize, int receiveSize)
 
 VZ_SocketWrapper::VZ_SocketWrapper() = default;
 
-VZ_SocketWrapper::VZ_SocketWrapper(SOCKET socket) : m_hSocket(socket)
+VZ_SocketWrapper::VZ_SocketWrapper(SOCKET socket, DWORD ringSize)
+    : m_hSocket(socket), m_ReceiveRing(std::max<DWORD>(ringSize, VZ_NetMessage::kMaxFrame)),
+      m_SendRing(std::max<DWORD>(ringSize, VZ_NetMessage::kMaxFrame))
 {
     if (socket != INVALID_SOCKET)
         m_eType = SocketGetKind(socket);
@@ -152,7 +160,7 @@ bool VZ_SocketWrapper::ConnectTo(DWORD address, WORD port)
     SetState(VZ_SOCKET_CONNECTING);  // OpenSocket's Close of an old socket set idle
     if (SocketSetReuseAddress(m_hSocket, true) != 0) {
         LogMessage(u"VZ_SocketWrapper::ConnectTo failed trying to set ReuseAddress option\n");
-        PrintErrorName(SocketLastError());
+        LogErrorName(SocketLastError());
     }
     if (m_eType == SocketKind::Datagram && SocketSetBroadcast(m_hSocket, true) != 0)
         LogMessage(u"VZ_SocketWrapper::ConnectTo failed to set broadcast option\n");
@@ -206,6 +214,7 @@ void VZ_SocketWrapper::OnConnected()
         m_uPort = port;
     }
     ApplyBufferSizes();
+    // Frames are small and answered: sent at once, not held back for the peer's delayed ACK.
     if (m_bNoDelay && m_eType == SocketKind::Stream)
         SocketSetNoDelay(m_hSocket, true);
 }
@@ -217,7 +226,23 @@ void VZ_SocketWrapper::SetNoDelay(bool on)
         SocketSetNoDelay(m_hSocket, on);
 }
 
-std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept()
+bool VZ_SocketWrapper::SetRingSize(DWORD ringSize)
+{
+    if (ringSize < VZ_NetMessage::kMaxFrame || m_ReceiveRing.Used() > ringSize || m_SendRing.Used() > ringSize)
+        return false;
+    const auto remake = [ringSize](VZ_RingBuffer& ring) {
+        VZ_RingBuffer larger(ringSize);
+        BYTE scratch[kScratchSize];
+        while (DWORD n = ring.Read(scratch, kScratchSize))
+            larger.Write(scratch, n);
+        ring = std::move(larger);
+    };
+    remake(m_ReceiveRing);
+    remake(m_SendRing);
+    return true;
+}
+
+std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept(DWORD ringSize)
 {
     if (GetState() != VZ_SOCKET_LISTENING || m_eType != SocketKind::Stream)
         return nullptr;
@@ -225,7 +250,7 @@ std::unique_ptr<VZ_SocketWrapper> VZ_SocketWrapper::Accept()
     if (accepted == INVALID_SOCKET)
         return nullptr;
     SocketSetNonBlocking(accepted, true);
-    auto wrapper = std::make_unique<VZ_SocketWrapper>(accepted);
+    auto wrapper = std::make_unique<VZ_SocketWrapper>(accepted, ringSize);
     wrapper->OnConnected();
     return wrapper;
 }
@@ -248,6 +273,7 @@ void VZ_SocketWrapper::Close()
         m_hSocket = INVALID_SOCKET;
         m_ReceiveRing.Reset();
         m_SendRing.Reset();
+        m_bBacklogged = false;
     }
     SetState(VZ_SOCKET_IDLE);
 }
@@ -264,13 +290,25 @@ bool VZ_SocketWrapper::QueueMessage(const VZ_NetMessage& message)
 
 bool VZ_SocketWrapper::FlushSend()
 {
-    if (m_SendRing.Used() == 0)
-        return true;
     BYTE scratch[kScratchSize];
-    const DWORD count = m_SendRing.Peek(scratch, kScratchSize);
-    const int sent = SendRaw(scratch, int(count));
-    if (sent > 0)
+    while (m_SendRing.Used() != 0) {
+        const DWORD count = m_SendRing.Peek(scratch, kScratchSize);
+        const int sent = SendRaw(scratch, int(count));
+        if (sent <= 0)
+            break;
         m_SendRing.Read(scratch, DWORD(sent));
+        if (m_bBacklogged && !m_bBacklogMoving)
+            m_bBacklogMoving = VZ_GameClock::SecondsSince(m_BacklogStamp) > kBacklogGrace;
+        if (DWORD(sent) < count)
+            break;  // the system's buffer is full
+    }
+    if (m_SendRing.Used() == 0) {
+        m_bBacklogged = false;
+    } else if (!m_bBacklogged) {
+        m_bBacklogged = true;
+        m_bBacklogMoving = false;
+        m_BacklogStamp = VZ_GameClock::GetCounter();
+    }
     return m_SendRing.Used() == 0;
 }
 
@@ -319,9 +357,9 @@ bool VZ_SocketWrapper::ReceiveMessage(VZ_NetMessage& message)
     // Frames already received are handed out before the socket is read again, so frames that
     // arrived just before the peer closed are not lost with the close.
     FrameResult result = ExtractFrame(m_ReceiveRing, message);
-    if (result == FrameResult::Incomplete && m_ReceiveRing.FreeSpace() > kScratchSize - 1) {
+    if (result == FrameResult::Incomplete && m_ReceiveRing.FreeSpace() > 0) {
         BYTE scratch[kScratchSize];
-        const int received = ReceiveRaw(scratch, kScratchSize);
+        const int received = ReceiveRaw(scratch, int(std::min<DWORD>(kScratchSize, m_ReceiveRing.FreeSpace())));
         if (received > 0)
             m_ReceiveRing.Write(scratch, DWORD(received));
         result = ExtractFrame(m_ReceiveRing, message);
@@ -375,7 +413,7 @@ int VZ_SocketWrapper::SendRaw(const void* bytes, int count)
         return sent;
     const int error = SocketLastError();
     if (IsReportedSendError(error))
-        PrintErrorName(error);
+        LogErrorName(error);
     if (IsClosingError(error))
         Close();
     return SOCKET_ERROR;

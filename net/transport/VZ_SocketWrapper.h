@@ -40,8 +40,9 @@ public:
 
     // No socket, idle, TCP stream.
     VZ_SocketWrapper();
-    // Adopts an accepted socket; type and protocol come from the socket.
-    explicit VZ_SocketWrapper(Platform::SOCKET socket);
+    // Adopts an accepted socket; type and protocol come from the socket. ringSize bytes for
+    // each of the send and receive rings (at least one whole frame).
+    explicit VZ_SocketWrapper(Platform::SOCKET socket, DWORD ringSize = kRingSize);
     ~VZ_SocketWrapper();
     VZ_SocketWrapper(const VZ_SocketWrapper&) = delete;
     VZ_SocketWrapper& operator=(const VZ_SocketWrapper&) = delete;
@@ -62,8 +63,11 @@ public:
     // Completes a pending connection: true once connected. A failed connect closes the
     // socket (state idle).
     bool PollConnected();
-    // A new wrapper for a pending connection, or none.
-    std::unique_ptr<VZ_SocketWrapper> Accept();
+    // A new wrapper for a pending connection, or none; its rings hold ringSize bytes each.
+    std::unique_ptr<VZ_SocketWrapper> Accept(DWORD ringSize = kRingSize);
+    // Both rings re-made with ringSize bytes, keeping what they hold; false (nothing changed)
+    // when that does not fit or ringSize is smaller than a frame.
+    bool SetRingSize(DWORD ringSize);
     // Shuts the stream down, reads off what already arrived, closes, without waiting; state
     // idle; both rings emptied.
     void Close();
@@ -76,7 +80,7 @@ public:
     bool ReceiveMessage(VZ_NetMessage& message);
     // The next datagram's frame and its sender.
     bool ReceiveFrom(VZ_NetMessage& message, DWORD* address, WORD* port);
-    // True when nothing is left to send.
+    // Sends what the ring holds until the system takes no more. True when nothing is left.
     bool FlushSend();
     void ResetReceive() { m_ReceiveRing.Reset(); }
     // TCP_NODELAY on the stream: now when connected, and on every later connection.
@@ -102,6 +106,16 @@ public:
     DWORD GetPeerAddress() const { return m_uPeerAddress; }
     WORD GetPeerPort() const { return m_uPeerPort; }
     DWORD GetSendQueued() const { return m_SendRing.Used(); }
+    DWORD GetSendCapacity() const { return m_SendRing.GetCapacity(); }
+    // Once the system stopped taking what the send ring holds (a backlog began): whether it
+    // has taken any of it since, i.e. whether the peer still reads. What the system takes in
+    // the first moments only fills the buffers on the way and does not count.
+    bool IsBacklogMoving() const { return !m_bBacklogged || m_bBacklogMoving; }
+    static constexpr float kBacklogGrace = 0.02f;  // seconds
+    // Bytes received but not yet a whole frame (or frames not yet taken).
+    DWORD GetReceivePending() const { return m_ReceiveRing.Used(); }
+    // The system handle, for readiness waits only (INVALID_SOCKET when closed).
+    Platform::SOCKET GetHandle() const { return m_hSocket; }
 
 private:
     void OnConnected();
@@ -120,7 +134,10 @@ private:
     VZ_RingBuffer m_SendRing{kRingSize};
     Platform::SocketKind m_eType = Platform::SocketKind::Stream;
     LONGLONG m_ConnectStamp = 0;  // high-resolution counter at connection or bind
-    bool m_bNoDelay = false;
+    bool m_bNoDelay = true;       // TCP_NODELAY on streams
+    bool m_bBacklogged = false;   // the send ring kept bytes the system would not take
+    bool m_bBacklogMoving = false;
+    LONGLONG m_BacklogStamp = 0;  // counter when the backlog began
 };
 
 // The address of a dotted text, else the first address of the host name, else

@@ -12,6 +12,8 @@ namespace {
 constexpr int kMaxIncludeDepth = 32;
 constexpr int kMaxExpansionDepth = 64;
 constexpr size_t kMaxExpandedLine = 1u << 20;
+constexpr int kMaxIncludes = 256;             // in one effect, nested or not
+constexpr size_t kMaxOutput = 4u << 20;       // expanded text of one effect
 
 bool IsIdentifierStart(char c)
 {
@@ -176,6 +178,7 @@ bool VZEffectPreprocessor::Run(const char* data, size_t size, const std::string&
     output = VZPreprocessedSource{};
     output.files.push_back(name);
     m_errors.clear();
+    m_includeCount = 0;
     return RunFile(data, size, 0, 0, output) && m_errors.empty();
 }
 
@@ -202,6 +205,10 @@ bool VZEffectPreprocessor::RunFile(const char* data, size_t size, int fileIndex,
             std::vector<std::string> disabled;
             std::string expanded;
             ok = Expand(line, disabled, expanded, where, 0);
+            if (ok && output.text.size() + expanded.size() + 1 > kMaxOutput) {
+                Error(where, "the effect expands beyond " + std::to_string(kMaxOutput) + " bytes");
+                ok = false;
+            }
             output.text += expanded;
             output.text += '\n';
             output.lines.push_back(VZSourceLine{fileIndex, lineNumber});
@@ -334,6 +341,10 @@ bool VZEffectPreprocessor::IncludeDirective(const std::string& rest, const void*
         Error(where, "includes nested too deeply at \"" + name + "\"");
         return false;
     }
+    if (++m_includeCount > kMaxIncludes) {
+        Error(where, "more than " + std::to_string(kMaxIncludes) + " includes at \"" + name + "\"");
+        return false;
+    }
     if (m_include == nullptr) {
         Error(where, "cannot open include \"" + name + "\": no include handler");
         return false;
@@ -463,6 +474,10 @@ bool VZEffectPreprocessor::ExpandCall(const Macro& macro, const std::vector<std:
             substituted += word;
         else
             substituted += expandedArguments[static_cast<size_t>(parameter - macro.parameters.begin())];
+        if (substituted.size() > kMaxExpandedLine) {
+            Error(where, "macro expansion too long");
+            return false;
+        }
     }
     return Expand(substituted, disabled, result, where, depth);
 }

@@ -4,7 +4,9 @@
 // It offers what effect sources use: object-like and function-like #define (no # or ##),
 // #undef, #ifdef, #ifndef, #if and #elif with integer expressions and defined(), #else,
 // #endif, #include "name" and <name> through the caller's ID3DXInclude (nested, at most 32
-// deep), #error, and ignores #pragma and #line. Comments are removed and continued lines
+// deep, at most 256 in all), #error, and ignores #pragma and #line. One effect expands to at
+// most 4 MB of text and one line to at most 1 MB: sources that include or expand
+// exponentially are refused instead of exhausting time and memory. Comments are removed and continued lines
 // joined before anything else. Macros are expanded in every active line of code.
 //
 // The output keeps one output line per source line that reached it, and records for each
@@ -77,6 +79,7 @@ private:
     void Error(const std::string& where, const std::string& message);
 
     ID3DXInclude* m_include;
+    int m_includeCount = 0;
     std::map<std::string, Macro> m_macros;
     std::string m_errors;
 };

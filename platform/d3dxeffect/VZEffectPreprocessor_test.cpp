@@ -164,6 +164,38 @@ TEST(EffectPreprocessor, ErrorsNameTheFileAndLine)
     EXPECT_EQ(include.opened, include.closed);
 }
 
+TEST(EffectPreprocessor, IncludeAndMacroBombsAreRefusedQuickly)
+{
+    // Each member includes the next twice: 2^20 includes unless the total is capped.
+    TableInclude include;
+    for (int i = 0; i < 20; ++i) {
+        const std::string next = "m" + std::to_string(i + 1) + ".fxh";
+        include.files["m" + std::to_string(i) + ".fxh"] = "#include \"" + next + "\"\n#include \"" + next + "\"\n";
+    }
+    include.files["m20.fxh"] = "float4 x;\n";
+    Result run = Preprocess("#include \"m0.fxh\"\n", &include);
+    EXPECT_FALSE(run.ok);
+    EXPECT_NE(run.errors.find("includes at"), std::string::npos) << run.errors;
+    EXPECT_EQ(include.opened, include.closed);
+    EXPECT_LE(include.opened, 300);
+
+    // Lines each under the line cap, together far beyond the effect's cap.
+    std::string doubling = "#define A0 x x\n";
+    for (int i = 1; i <= 17; ++i)
+        doubling += "#define A" + std::to_string(i) + " A" + std::to_string(i - 1) + " A" + std::to_string(i - 1) + "\n";
+    for (int i = 0; i < 200; ++i) doubling += "A17\n";
+    run = Preprocess(doubling);
+    EXPECT_FALSE(run.ok);
+    EXPECT_NE(run.errors.find("expands beyond"), std::string::npos) << run.errors;
+
+    // A parameter used many times over a long argument.
+    std::string body = "#define M(a)";
+    for (int i = 0; i < 2000; ++i) body += " a";
+    run = Preprocess(body + "\nM(" + std::string(4000, 'y') + ")\n");
+    EXPECT_FALSE(run.ok);
+    EXPECT_NE(run.errors.find("too long"), std::string::npos) << run.errors;
+}
+
 TEST(EffectExpression, EvaluatesLikeC)
 {
     const struct {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ void PutChunk(std::vector<BYTE>& out, const char* tag, const std::vector<BYTE>& 
 
 std::vector<BYTE> PcmFormat(WORD channels, DWORD rate, WORD bits, size_t size = 16)
 {
-    std::vector<BYTE> f(size, 0);
+    // The whole 16-byte record, then cut or padded to the size asked for.
+    std::vector<BYTE> f(std::max<size_t>(size, 16), 0);
     const WORD align = static_cast<WORD>(channels * bits / 8);
     const DWORD average = rate * align;
     f[0] = 1;
@@ -39,6 +41,7 @@ std::vector<BYTE> PcmFormat(WORD channels, DWORD rate, WORD bits, size_t size = 
     std::memcpy(&f[8], &average, 4);
     std::memcpy(&f[12], &align, 2);
     std::memcpy(&f[14], &bits, 2);
+    f.resize(size);
     return f;
 }
 

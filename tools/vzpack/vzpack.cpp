@@ -7,13 +7,18 @@
 //                                   (OFFSET from the data offset, as stored)
 //   vzpack extract ARCHIVE FOLDER   writes each member under FOLDER
 //
-// Names come out as the game sees them: upper-cased. A damaged archive, a member lying
-// outside the archive, an unreadable source file or a member name that would leave FOLDER
-// ends the command with a message on standard error and exit code 1.
+// Names come out as the game sees them: upper-cased. Control characters in a name are printed
+// as escapes (\t, \n, \r, \xNN), so a name can neither forge lines nor reach the terminal as
+// codes. A damaged archive, a member lying outside the archive, an unreadable source file, a
+// member name that would leave FOLDER, or one that differs only in case from an earlier one
+// (it would overwrite it on a case-insensitive disk, and it does here what the game's
+// lookup would never reach) ends the command with a message on standard error and exit
+// code 1; the other members are still extracted.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -36,6 +41,14 @@ int Fail(const std::string& message)
 {
     std::fprintf(stderr, "vzpack: %s\n", message.c_str());
     return kExitFailed;
+}
+
+// The name with control characters escaped, for printing.
+std::string Printable(const std::string& name)
+{
+    std::string out;
+    for (unsigned char c : name) Platform::AppendEscapedControl(out, c);
+    return out;
 }
 
 std::u16string Wide(const fs::path& path)
@@ -78,9 +91,20 @@ int Create(const fs::path& archive, const fs::path& folder)
     }
     writer.SetOutputPath(Wide(archive).c_str());
     if (!writer.Write()) {
-        if (writer.GetFailedFile()[0])
-            return Fail("cannot read '" + Platform::ToUtf8(writer.GetFailedFile()) + "'; nothing was written");
-        return Fail("cannot write '" + archive.string() + "'");
+        const std::string source = "'" + Platform::ToUtf8(writer.GetFailedFile()) + "'";
+        const std::string cause = writer.GetWriteErrno() ? std::string(": ") + std::strerror(writer.GetWriteErrno()) : "";
+        switch (writer.GetWriteFailure()) {
+        case VZ_PellweaveFile::kWriteSourceUnreadable:
+            return Fail("cannot read " + source + cause + "; nothing was written");
+        case VZ_PellweaveFile::kWriteSourceChanged:
+            return Fail(source + " changed while it was packed; nothing was written");
+        case VZ_PellweaveFile::kWriteTooLarge:
+            return Fail("the archive would pass 4 GB at " + source + "; an archive holds at most 4 GB; nothing was written");
+        case VZ_PellweaveFile::kWriteBadName:
+            return Fail(source + ": its stored name does not fit; nothing was written");
+        default:
+            return Fail("cannot write '" + archive.string() + "'" + cause);
+        }
     }
     return kExitOk;
 }
@@ -111,6 +135,9 @@ std::string EntryName(const PellweaveEntry& entry)
     return std::string(entry.szName, strnlen(entry.szName, kPellweaveNameSize));
 }
 
+// For messages and listings.
+std::string ShownName(const PellweaveEntry& entry) { return Printable(EntryName(entry)); }
+
 int List(const fs::path& archive)
 {
     VZ_PellweaveFile reader;
@@ -120,9 +147,9 @@ int List(const fs::path& archive)
     const std::uintmax_t archiveSize = fs::file_size(archive, error);
     for (DWORD i = 0; i < reader.GetEntryCount(); ++i) {
         const PellweaveEntry& entry = *reader.GetEntry(i);
-        std::printf("%s\t%u\t%u\n", EntryName(entry).c_str(), entry.dwOffset, entry.dwSize);
+        std::printf("%s\t%u\t%u\n", ShownName(entry).c_str(), entry.dwOffset, entry.dwSize);
         if (!EntryInside(reader, entry, archiveSize))
-            exitCode = Fail("member '" + EntryName(entry) + "' lies outside the archive");
+            exitCode = Fail("member '" + ShownName(entry) + "' lies outside the archive");
     }
     return exitCode;
 }
@@ -143,11 +170,20 @@ fs::path MemberPath(const fs::path& folder, const std::string& name)
     return result;
 }
 
-int ExtractMember(VZ_PellweaveFile& reader, DWORD index, const fs::path& folder, std::uintmax_t archiveSize)
+// The path folded to upper case (ASCII, as the game folds names), to find case-only clashes.
+std::string FoldedPath(const fs::path& path)
+{
+    std::string folded = path.string();
+    for (char& c : folded) c = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    return folded;
+}
+
+int ExtractMember(VZ_PellweaveFile& reader, DWORD index, const fs::path& folder, std::uintmax_t archiveSize,
+                  std::map<std::string, std::string>& written)
 {
     const PellweaveEntry& entry = *reader.GetEntry(index);
-    const std::string name = EntryName(entry);
-    const fs::path target = MemberPath(folder, name);
+    const std::string name = ShownName(entry);
+    const fs::path target = MemberPath(folder, EntryName(entry));
     if (target.empty()) return Fail("member '" + name + "' is not a relative path inside the folder; skipped");
     if (!EntryInside(reader, entry, archiveSize)) return Fail("member '" + name + "' lies outside the archive");
 
@@ -156,6 +192,11 @@ int ExtractMember(VZ_PellweaveFile& reader, DWORD index, const fs::path& folder,
     reader.ReadEntry(index, &data, &size);
     std::unique_ptr<BYTE[]> owned(data);
     if (entry.dwSize != 0 && !data) return Fail("cannot read member '" + name + "'");
+    // A later member whose path differs only in case would silently replace an earlier one.
+    const auto [earlier, fresh] = written.emplace(FoldedPath(target), name);
+    if (!fresh && earlier->second == name) return Fail("member '" + name + "' is stored twice; the later one skipped");
+    if (!fresh)
+        return Fail("member '" + name + "' differs only in case from '" + earlier->second + "'; skipped");
 
     std::error_code error;
     fs::create_directories(target.parent_path(), error);
@@ -174,8 +215,9 @@ int Extract(const fs::path& archive, const fs::path& folder)
     const std::uintmax_t archiveSize = fs::file_size(archive, error);
     fs::create_directories(folder, error);
     if (!fs::is_directory(folder, error)) return Fail("cannot create the folder '" + folder.string() + "'");
+    std::map<std::string, std::string> written;  // folded target path -> member name
     for (DWORD i = 0; i < reader.GetEntryCount(); ++i) {
-        if (ExtractMember(reader, i, folder, archiveSize) != kExitOk) exitCode = kExitFailed;
+        if (ExtractMember(reader, i, folder, archiveSize, written) != kExitOk) exitCode = kExitFailed;
     }
     return exitCode;
 }

@@ -76,3 +76,25 @@ if(EXISTS "${WORK}/empty.qxv")
   message(FATAL_ERROR "an empty folder produced an archive")
 endif()
 run(2 frobnicate)
+
+# Names that would forge listing lines or reach the terminal as codes are escaped; members
+# whose paths differ only in case are not written over each other.
+string(ASCII 9 tab)
+string(ASCII 27 escape)
+file(WRITE "${WORK}/hostile/a${tab}b${escape}[31m.txt" "3")
+file(WRITE "${WORK}/hostile/x.txt" "one")
+file(WRITE "${WORK}/hostile/X.TXT" "two")
+run(0 create "${WORK}/hostile.qxv" "${WORK}/hostile")
+run(0 list "${WORK}/hostile.qxv")
+if(NOT out MATCHES "A\\\\tB\\\\x1B\\[31M\\.TXT\t" OR out MATCHES "${escape}")
+  message(FATAL_ERROR "list of hostile names printed\n${out}")
+endif()
+execute_process(COMMAND "${VZPACK}" extract "${WORK}/hostile.qxv" "${WORK}/hostile_out"
+                RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 1 OR NOT err MATCHES "stored twice|differs only in case")
+  message(FATAL_ERROR "extract of clashing members: exit ${code}\n${err}")
+endif()
+file(READ "${WORK}/hostile_out/X.TXT" first)
+if(NOT first STREQUAL "two")  # X.TXT sorts first, so it is the member kept
+  message(FATAL_ERROR "the first member was not kept: '${first}'")
+endif()

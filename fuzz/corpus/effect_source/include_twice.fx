@@ -1,0 +1,3 @@
+#include "a"
+#include "a"
+float4 x;

@@ -1,0 +1,167 @@
+// The game server against peers that flood: one player's chat at full speed must not cost
+// the others a relay, and a flood of idle data-channel connections must not keep an honest
+// player's data channel waiting.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/game/VZ_TestPeer_test.h"
+#include "net/game/VZ_Zorvik2Server.h"
+
+namespace VZR {
+namespace {
+
+using Testing::TestPeer;
+using Testing::WaitUntil;
+
+constexpr int kHonest = 8;
+
+// An honest player: each 1/60 s sends one aim in its own name and reads everything waiting.
+struct HonestPlayer {
+    TestPeer peer;
+    DWORD id = 0;
+    int sent = 0;
+    std::vector<int> aimsFrom;  // by player index: aims received
+    std::vector<float> lastAngle;
+    bool inOrder = true;
+};
+
+int IndexOf(const std::vector<std::unique_ptr<HonestPlayer>>& players, DWORD id)
+{
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i]->id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+void Drain(HonestPlayer& player, const std::vector<std::unique_ptr<HonestPlayer>>& players)
+{
+    VZ_NetMessage message;
+    while (player.peer.Socket().ReceiveMessage(message)) {
+        VZ_NetAim aim;
+        if (message.GetID() != MSGID_AIM || !ParseRecordMessage(message, aim))
+            continue;
+        const int from = IndexOf(players, aim.m_uPlayerID);
+        if (from < 0)
+            continue;
+        player.inOrder = player.inOrder && aim.m_fAngle == player.lastAngle[size_t(from)] + 1.0f;
+        player.lastAngle[size_t(from)] = aim.m_fAngle;
+        ++player.aimsFrom[size_t(from)];
+    }
+}
+
+TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
+{
+    VZ_Zorvik2Server server;
+    server.SetPorts(0, 0);
+    server.SetMaxPlayers(kHonest + 1);
+    ASSERT_TRUE(server.Start());
+    const WORD port = server.GetGamePort();
+
+    std::vector<std::unique_ptr<HonestPlayer>> players;
+    for (int i = 0; i < kHonest; ++i) {
+        players.push_back(std::make_unique<HonestPlayer>());
+        players.back()->id = players.back()->peer.Join(port, u"Honest");
+        ASSERT_NE(players.back()->id, 0u);
+        players.back()->aimsFrom.assign(kHonest, 0);
+        players.back()->lastAngle.assign(kHonest, 0.0f);
+    }
+    TestPeer flooder;
+    const DWORD floodID = flooder.Join(port, u"Flood");
+    ASSERT_NE(floodID, 0u);
+
+    // Maximum-size chat lines as fast as the socket takes them; the flooder never reads.
+    std::atomic<bool> stop{false};
+    std::atomic<long> floodBytes{0};
+    std::thread flood([&] {
+        VZ_NetMessage line;
+        const std::u16string text(VZ_NetMessage::kMaxPayload / 2 - 4, u'W');
+        BuildChatMessage(line, floodID, text.c_str());
+        while (!stop.load() && flooder.Socket().GetState() == VZ_SOCKET_CONNECTED) {
+            if (flooder.Socket().QueueMessage(line))
+                floodBytes += long(line.GetFrameSize());
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+
+    // Three seconds of play at 60 frames a second.
+    const auto frame = std::chrono::microseconds(16667);
+    auto next = std::chrono::steady_clock::now();
+    for (int f = 0; f < 180; ++f) {
+        for (auto& player : players) {
+            VZ_NetAim aim;
+            aim.m_uPlayerID = player->id;
+            aim.m_fAngle = float(++player->sent);
+            VZ_NetMessage message;
+            BuildRecordMessage(message, MSGID_AIM, aim);
+            ASSERT_TRUE(player->peer.Send(message));
+            Drain(*player, players);
+        }
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+    stop = true;
+    flood.join();
+    EXPECT_GT(floodBytes.load(), 1L << 20);  // it did flood
+
+    // Every honest player is still here and receives every aim of every honest player.
+    for (auto& player : players) {
+        EXPECT_TRUE(WaitUntil([&] {
+            Drain(*player, players);
+            for (int from = 0; from < kHonest; ++from) {
+                if (player->aimsFrom[size_t(from)] != players[size_t(from)]->sent)
+                    return false;
+            }
+            return true;
+        }, 5000));
+        EXPECT_TRUE(player->inOrder);
+        EXPECT_EQ(player->peer.Socket().GetState(), VZ_SOCKET_CONNECTED);
+    }
+    // The flooder went past its budget and was closed.
+    EXPECT_TRUE(flooder.WaitClosed(5000));
+}
+
+TEST(GameServerHostile, IdleDataConnectionsDoNotKeepAnHonestOneWaiting)
+{
+    VZ_Zorvik2Server server;
+    server.SetPorts(0, 0);
+    server.SetMaxPlayers(4);
+    ASSERT_TRUE(server.Start());
+    TestPeer game;
+    ASSERT_NE(game.Join(server.GetGamePort(), u"P"), 0u);
+
+    // Far more idle connections than the server keeps waiting, all from this address.
+    std::vector<std::unique_ptr<TestPeer>> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<TestPeer>());
+        ASSERT_TRUE(idle.back()->Connect(server.GetDataPort()));
+    }
+    TestPeer data;
+    ASSERT_TRUE(data.Connect(server.GetDataPort()));
+    VZ_NetMessage hello(MSGID_UPDN_UPLOAD);
+    hello.Append(game.DataChannelID(), 28);
+    ASSERT_TRUE(data.Send(hello));
+    VZ_NetMessage message;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(data.Expect(MSGID_UPDN_UID, message, 2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    // The server let go of all but its cap of waiting ones.
+    int open = 0;
+    for (auto& peer : idle) {
+        VZ_NetMessage in;
+        peer->Socket().ReceiveMessage(in);
+        open += peer->Socket().GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
+    }
+    EXPECT_LE(open, int(VZ_GameServer::kMaxUnidentifiedPerAddress));
+}
+
+}  // namespace
+}  // namespace VZR

@@ -9,18 +9,21 @@ export VZ_HEADLESS=1
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
 unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
-# The unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of
-# their own (no benchmarks). Leaks of system libraries are suppressed by name, not by turning
-# leak checking off.
-SAN_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$SAN_FLAGS" -DCMAKE_C_FLAGS="$SAN_FLAGS" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build build-asan --parallel "$(nproc)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-  ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-asan/ctest.log
-asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-asan/ctest.log | grep -oE "[0-9]+$" || echo 0)
+# With VZ_SANITIZE=1, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build of their own (no benchmarks). Leaks of system libraries are suppressed by name, not
+# by turning leak checking off.
+asan_tests=0
+if [ "${VZ_SANITIZE:-0}" = 1 ]; then
+  SAN_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$SAN_FLAGS" -DCMAKE_C_FLAGS="$SAN_FLAGS" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  cmake --build build-asan --parallel "$(nproc)"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
+    ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-asan/ctest.log
+  asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-asan/ctest.log | grep -oE "[0-9]+$" || echo 0)
+fi
 
 # Fuzz targets: a clang build of their own, each run for a bounded time.
 FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-20}

@@ -21,8 +21,8 @@ public:
     // Items (calls, bytes, frames...) one run of either side handles, for the per-item times.
     explicit Pairing(double itemsPerRun) : items(itemsPerRun) {}
 
-    template <class Path, class Floor>
-    void Run(Path&& path, Floor&& floor) {
+    template <class Path, class Floor> void Run(Path&& path, Floor&& floor)
+    {
         double pathNs = 0.0, floorNs = 0.0;
         if (pairs.size() % 2 == 0) {
             pathNs = Time(path);
@@ -34,7 +34,8 @@ public:
         pairs.push_back({pathNs, floorNs});
     }
 
-    void Report(benchmark::State& state, const std::string& pathName, const std::string& floorName) const {
+    void Report(benchmark::State& state, const std::string& pathName, const std::string& floorName) const
+    {
         if (pairs.empty()) return;
         std::vector<double> path, floor, ratio;
         for (const Pair& p : pairs) {
@@ -48,7 +49,8 @@ public:
         state.counters["ratio"] = Median(ratio);
     }
 
-    static double Median(std::vector<double> values) {
+    static double Median(std::vector<double> values)
+    {
         if (values.empty()) return 0.0;
         const size_t middle = values.size() / 2;
         std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle), values.end());
@@ -60,8 +62,8 @@ private:
         double pathNs, floorNs;
     };
 
-    template <class F>
-    static double Time(F& run) {
+    template <class F> static double Time(F& run)
+    {
         const auto start = std::chrono::steady_clock::now();
         run();
         return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
@@ -71,4 +73,4 @@ private:
     std::vector<Pair> pairs;
 };
 
-}  // namespace VZR::Bench
+} // namespace VZR::Bench

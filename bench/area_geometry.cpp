@@ -80,8 +80,17 @@ void BM_RingIntersect(benchmark::State& state)
         benchmark::DoNotOptimize(xRing.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_RingIntersect)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// The curve from 500 to 8,000 points, with its fitted order.
+BENCHMARK(BM_RingIntersect)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Complexity(benchmark::oAuto)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RingClipHole(benchmark::State& state)
 {
@@ -125,8 +134,16 @@ void BM_RingProcessHoles(benchmark::State& state)
         benchmark::DoNotOptimize(xRing.GetPieceCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_RingProcessHoles)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingProcessHoles)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Complexity(benchmark::oAuto)
+    ->Unit(benchmark::kMillisecond);
 
 // An area outline cut by a terrain grid of 2 m triangles under it.
 void BM_ClipOutlinePolygons(benchmark::State& state)

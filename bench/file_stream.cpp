@@ -77,7 +77,8 @@ void BM_PlainRead(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRead)->Arg(4)->Arg(16)->Arg(4096)->Arg(65536);
 
-size_t ReadStream(const std::u16string& path, BYTE* buffer, DWORD piece) {
+size_t ReadStream(const std::u16string& path, BYTE* buffer, DWORD piece)
+{
     VZ_FileStream stream;
     stream.OpenRead(path.c_str());
     size_t total = 0;
@@ -85,7 +86,8 @@ size_t ReadStream(const std::u16string& path, BYTE* buffer, DWORD piece) {
     return total;
 }
 
-size_t ReadPlain(const char* path, BYTE* buffer, size_t piece) {
+size_t ReadPlain(const char* path, BYTE* buffer, size_t piece)
+{
     std::FILE* file = std::fopen(path, "rb");
     if (!file) return 0;
     size_t total = 0;
@@ -96,7 +98,8 @@ size_t ReadPlain(const char* path, BYTE* buffer, size_t piece) {
 
 // The whole file through the stream and through fread in the same pieces, one after the other
 // in each iteration.
-void BM_StreamOverFread(benchmark::State& state) {
+void BM_StreamOverFread(benchmark::State& state)
+{
     const std::u16string path = Platform::ToUtf16(TestFile());
     const DWORD piece = static_cast<DWORD>(state.range(0));
     std::vector<BYTE> buffer(piece);
@@ -143,10 +146,11 @@ void BM_Crc32(benchmark::State& state) {
 BENCHMARK(BM_Crc32)->Arg(16)->Arg(1 << 20);
 
 // CRC-32 against zlib's crc32 on the same bytes, paired in each iteration (ns per byte).
-void BM_Crc32OverZlib(benchmark::State& state) {
+void BM_Crc32OverZlib(benchmark::State& state)
+{
     std::vector<BYTE> bytes(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 131 + (i >> 11));
-    constexpr int kRepeats = 16;  // several buffers a pair, so small sizes stay above the clock's grain
+    constexpr int kRepeats = 16; // several buffers a pair, so small sizes stay above the clock's grain
     Bench::Pairing pairing(static_cast<double>(bytes.size()) * kRepeats);
     for (auto _ : state) {
         pairing.Run(

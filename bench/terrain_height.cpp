@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/VZBenchPairing.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
-#include "bench/VZBenchPairing.h"
 #include "platform/VZPlatformText.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTTestSupport.h"
@@ -191,20 +191,17 @@ BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond);
 
 // Points along ball paths: 200 paths of 500 points from random starts and headings, the
 // argument's spacing in centimetres (2 rolling, 20 chipping, 70 the fastest substep).
-struct PathPoints
-{
+struct PathPoints {
     std::vector<float> afX, afZ;
     explicit PathPoints(float fStep)
     {
         std::mt19937 xRandom(7);
         std::uniform_real_distribution<float> xCoord(-kHalf * 0.9f, kHalf * 0.9f);
         std::uniform_real_distribution<float> xAngle(0.0f, 6.2831853f);
-        for (int iPath = 0; iPath < 200; ++iPath)
-        {
+        for (int iPath = 0; iPath < 200; ++iPath) {
             const float x0 = xCoord(xRandom), z0 = xCoord(xRandom), fAngle = xAngle(xRandom);
             const float dx = std::cos(fAngle) * fStep, dz = std::sin(fAngle) * fStep;
-            for (int i = 0; i < 500; ++i)
-            {
+            for (int i = 0; i < 500; ++i) {
                 afX.push_back(x0 + dx * float(i));
                 afZ.push_back(z0 + dz * float(i));
             }
@@ -218,8 +215,7 @@ void BM_PathOverGrid(benchmark::State& xState)
     const PathPoints xPoints(float(xState.range(0)) * 0.01f);
     const size_t uCount = xPoints.afX.size();
     Bench::Pairing xPairing(static_cast<double>(uCount));
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         xPairing.Run(
             [&] {
                 float fSum = 0.0f;
@@ -230,8 +226,7 @@ void BM_PathOverGrid(benchmark::State& xState)
             },
             [&] {
                 float fSum = 0.0f;
-                for (size_t i = 0; i < uCount; ++i)
-                    fSum += xTerrain.GridHeight(xPoints.afX[i], xPoints.afZ[i]);
+                for (size_t i = 0; i < uCount; ++i) fSum += xTerrain.GridHeight(xPoints.afX[i], xPoints.afZ[i]);
                 benchmark::DoNotOptimize(fSum);
             });
     }
@@ -247,19 +242,16 @@ void BM_PathFromRootOverGrid(benchmark::State& xState)
     const PathPoints xPoints(float(xState.range(0)) * 0.01f);
     const size_t uCount = xPoints.afX.size();
     Bench::Pairing xPairing(static_cast<double>(uCount));
-    for (auto _ : xState)
-    {
+    for (auto _ : xState) {
         xPairing.Run(
             [&] {
                 float fSum = 0.0f;
-                for (size_t i = 0; i < uCount; ++i)
-                    fSum += xTerrain.pxRoot->GetHeight(xPoints.afX[i], xPoints.afZ[i]);
+                for (size_t i = 0; i < uCount; ++i) fSum += xTerrain.pxRoot->GetHeight(xPoints.afX[i], xPoints.afZ[i]);
                 benchmark::DoNotOptimize(fSum);
             },
             [&] {
                 float fSum = 0.0f;
-                for (size_t i = 0; i < uCount; ++i)
-                    fSum += xTerrain.GridHeight(xPoints.afX[i], xPoints.afZ[i]);
+                for (size_t i = 0; i < uCount; ++i) fSum += xTerrain.GridHeight(xPoints.afX[i], xPoints.afZ[i]);
                 benchmark::DoNotOptimize(fSum);
             });
     }

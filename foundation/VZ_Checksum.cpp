@@ -14,7 +14,8 @@ namespace {
 
 // zlib's crc32 computes the same standard CRC many bytes at a time; its state is kept
 // uninverted, this file's inverted. Lengths go through in pieces that fit its unsigned int.
-DWORD Update(DWORD crc, const void* data, size_t length) {
+DWORD Update(DWORD crc, const void* data, size_t length)
+{
     const Bytef* bytes = static_cast<const Bytef*>(data);
     uLong state = ~crc & 0xFFFFFFFFu;
     constexpr size_t kPiece = 1u << 30;

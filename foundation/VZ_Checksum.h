@@ -4,7 +4,8 @@
 // initial value and final XOR 0xFFFFFFFF), computed by zlib's crc32 many bytes at a time.
 // ComputeCRC32 and Crc32 are the same function under the two names callers use;
 // ComputeCRC32Table is kept for start-up code and has nothing left to prepare. Name hashes
-// (sounds, textures, languages, the file cache, section identifiers) are the CRC-32 of a text's bytes: UTF-16LE for wide text, no terminator.
+// (sounds, textures, languages, the file cache, section identifiers) are the CRC-32 of a text's bytes: UTF-16LE for
+// wide text, no terminator.
 //
 // ComputeSHA1 is the 160-bit digest with which course edit passwords are compared. It keeps
 // the shape of SHA-1 but not its result (little-endian words, its own first-round function

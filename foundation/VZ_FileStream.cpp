@@ -147,7 +147,8 @@ DWORD VZ_FileStream::Read(void* destination, DWORD count) {
     return total;
 }
 
-DWORD VZ_FileStream::ReadDirect(BYTE* out, DWORD count) {
+DWORD VZ_FileStream::ReadDirect(BYTE* out, DWORD count)
+{
     if (!SeekForRead()) return 0;
     const DWORD got = static_cast<DWORD>(std::fread(out, 1, count, m_pFile));
     AfterRead(got, count);
@@ -155,7 +156,8 @@ DWORD VZ_FileStream::ReadDirect(BYTE* out, DWORD count) {
     return got;
 }
 
-bool VZ_FileStream::SeekForRead() {
+bool VZ_FileStream::SeekForRead()
+{
     // Sequential reads find the file where the last one left it: no seek, which would also
     // throw away the C library's read-ahead.
     if (m_bFileAtKnown && m_dwFileAt == m_dwPosition) return true;
@@ -165,7 +167,8 @@ bool VZ_FileStream::SeekForRead() {
     return m_bFileAtKnown;
 }
 
-void VZ_FileStream::AfterRead(DWORD got, DWORD asked) {
+void VZ_FileStream::AfterRead(DWORD got, DWORD asked)
+{
     m_dwFileAt += got;
     if (got < asked) {
         // At the end or failed: the next read seeks again.

@@ -89,9 +89,9 @@ public:
 private:
     bool Open(const WCHAR* path);
     DWORD Fill();               // reader: refills the buffer from the position
-    DWORD ReadDirect(BYTE* out, DWORD count);  // reader: from the position into out, unbuffered
-    bool SeekForRead();                        // reader: the file to the position, if not there
-    void AfterRead(DWORD got, DWORD asked);    // reader: file offset and error after an fread
+    DWORD ReadDirect(BYTE* out, DWORD count); // reader: from the position into out, unbuffered
+    bool SeekForRead();                       // reader: the file to the position, if not there
+    void AfterRead(DWORD got, DWORD asked);   // reader: file offset and error after an fread
     bool FlushWaiting();        // writer: writes the waiting bytes where they belong
     void Reset();
 

@@ -153,16 +153,19 @@ std::FILE* OpenFile(const WCHAR* path, const char* mode) {
     return std::fopen(ToNativePath(path).c_str(), mode);
 }
 
-bool SeekFile(std::FILE* file, uint64_t offset) {
+bool SeekFile(std::FILE* file, uint64_t offset)
+{
     if (!file || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
     return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
-bool SeekFileToEnd(std::FILE* file) {
+bool SeekFileToEnd(std::FILE* file)
+{
     return file && ::fseeko(file, 0, SEEK_END) == 0;
 }
 
-bool TellFile(std::FILE* file, uint64_t& offset) {
+bool TellFile(std::FILE* file, uint64_t& offset)
+{
     if (!file) return false;
     const off_t here = ::ftello(file);
     if (here < 0) return false;

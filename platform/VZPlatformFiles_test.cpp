@@ -174,7 +174,8 @@ TEST_F(PlatformFilesDir, ReplaceLeavesTargetIntactUntilCommitted) {
     EXPECT_FALSE(DeleteFile(Game("MOVED.DAT").c_str()));
 }
 
-TEST_F(PlatformFilesDir, SeekAndTellOpenFiles) {
+TEST_F(PlatformFilesDir, SeekAndTellOpenFiles)
+{
     const std::string path = (root / "seek.bin").string();
     std::FILE* f = std::fopen(path.c_str(), "wb+");
     ASSERT_TRUE(f);
@@ -187,7 +188,7 @@ TEST_F(PlatformFilesDir, SeekAndTellOpenFiles) {
     ASSERT_TRUE(SeekFileToEnd(f));
     ASSERT_TRUE(TellFile(f, at));
     EXPECT_EQ(at, 10u);
-    EXPECT_TRUE(SeekFile(f, 20));  // past the end is allowed, as for fseek
+    EXPECT_TRUE(SeekFile(f, 20)); // past the end is allowed, as for fseek
     EXPECT_FALSE(SeekFile(f, ~uint64_t(0)));
     EXPECT_FALSE(SeekFile(nullptr, 0));
     EXPECT_FALSE(SeekFileToEnd(nullptr));

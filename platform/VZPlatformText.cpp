@@ -247,7 +247,8 @@ int WideCompareNoCase(const WCHAR* a, const WCHAR* b) {
     return static_cast<int>(WideToLower(*a)) - static_cast<int>(WideToLower(*b));
 }
 
-int NarrowCompareNoCase(const char* a, const char* b) {
+int NarrowCompareNoCase(const char* a, const char* b)
+{
     if (!a) a = "";
     if (!b) b = "";
     const auto lower = [](char c) {

@@ -49,15 +49,16 @@ TEST(PlatformText, WideStringHelpers) {
 }
 
 // The sign of strcasecmp in the C locale: only ASCII letters fold, other bytes compare unsigned.
-TEST(PlatformText, NarrowCompareNoCaseSigns) {
+TEST(PlatformText, NarrowCompareNoCaseSigns)
+{
     struct Case {
         const char* a;
         const char* b;
         int sign;
     };
     const Case cases[] = {
-        {"yes", "YES", 0},   {"True", "true", 0}, {"", "", 0},      {nullptr, "", 0},     {"a", "b", -1},
-        {"B", "a", 1},       {"abc", "ab", 1},    {"ab", "abc", -1}, {"[", "a", -1},      {"_", "A", -1},
+        {"yes", "YES", 0},   {"True", "true", 0}, {"", "", 0},       {nullptr, "", 0}, {"a", "b", -1},
+        {"B", "a", 1},       {"abc", "ab", 1},    {"ab", "abc", -1}, {"[", "a", -1},   {"_", "A", -1},
         {"\xE9", "\xC9", 1}, {"\x80", "z", 1},    {"Z", "z", 0},     {"@", "`", -1},
     };
     for (const Case& c : cases) {

@@ -153,27 +153,25 @@ TEST_F(HeightTest, HeightAlongAPathHasTheBitsOfGetHeight)
         EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, z, pxLeaf)), fnBits(pxRoot->GetHeight(x, z))) << x << ", " << z;
         ++iCount;
     };
-    struct Path
-    {
+    struct Path {
         float x, z, dx, dz, fStep;
         int iSteps;
     };
-    const Path axPaths[] = {{-255, -250, 0.6f, 0.8f, 0.02f, 3000}, {-250, -200, 1.0f, 0.0f, 0.7f, 800},
-                            {10, -1, -0.8f, 0.6f, 0.05f, 2000},    {300, 100, -1.0f, 0.1f, 0.3f, 2500},
+    const Path axPaths[] = {{-255, -250, 0.6f, 0.8f, 0.02f, 3000},
+                            {-250, -200, 1.0f, 0.0f, 0.7f, 800},
+                            {10, -1, -0.8f, 0.6f, 0.05f, 2000},
+                            {300, 100, -1.0f, 0.1f, 0.3f, 2500},
                             {-256, 256, 0.0f, -1.0f, 0.25f, 2100}};
-    for (const Path& xPath : axPaths)
-    {
+    for (const Path& xPath : axPaths) {
         for (int i = 0; i < xPath.iSteps; ++i)
             fnSame(xPath.x + xPath.dx * xPath.fStep * i, xPath.z + xPath.dz * xPath.fStep * i);
     }
     // Every leaf's tie points, visited in tree order from wherever the last query ended.
     QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
-        if (pxNode->HasChildren())
-            return;
+        if (pxNode->HasChildren()) return;
         const VZ_Vector3 vSW = pxNode->Corner(VZ_QT_SW);
         const VZ_Vector3 vNE = pxNode->Corner(VZ_QT_NE);
-        for (float u : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-        {
+        for (float u : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
             const float x = vSW.x + (vNE.x - vSW.x) * u;
             const float z = vSW.z + (vNE.z - vSW.z) * u;
             fnSame(x, vSW.z);
@@ -183,8 +181,7 @@ TEST_F(HeightTest, HeightAlongAPathHasTheBitsOfGetHeight)
             fnSame(x, z);
         }
     });
-    for (float f : {-256.0f, 256.0f, -256.001f, 256.001f})
-    {
+    for (float f : {-256.0f, 256.0f, -256.001f, 256.001f}) {
         fnSame(f, 13.0f);
         fnSame(13.0f, f);
         fnSame(f, f);

@@ -166,8 +166,7 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
     m_pxRoot->SplitAtPointToLevel(-20.0f, -20.0f, 5);
     m_pxRoot->SplitAtPointToLevel(10.0f, 30.0f, 4);
     const auto fnShape = [](VZ_QTNode* pxNode) {
-        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-        {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
             const VZ_Vector3& p = pxVertex->m_vPosition;
             pxVertex->m_vPosition.y = 5.0f + 3.0f * Sine(p.x * 0.07f) + 2.0f * Cosine(p.z * 0.05f);
         }
@@ -188,16 +187,14 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
         const std::vector<Triangle> axKept = Collect(xShape, vMin, vMax);
         const std::vector<Triangle> axRoot = Collect(VZ_QuadTreeShape(m_pxRoot, &m_xPatches, &m_xWorld), vMin, vMax);
         EXPECT_EQ(axKept.size(), axRoot.size()) << "query " << iQuery;
-        if (axKept.size() == axRoot.size())
-        {
+        if (axKept.size() == axRoot.size()) {
             EXPECT_EQ(std::memcmp(axKept.data(), axRoot.data(), axKept.size() * sizeof(Triangle)), 0)
                 << "query " << iQuery;
         }
         return axKept.size();
     };
 
-    struct Path
-    {
+    struct Path {
         float x, z, dx, dz, fStep, fLift; // metres; lift of the box above the ground
         int iSteps;
     };
@@ -209,25 +206,20 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
     };
     int iQuery = 0;
     size_t uTriangles = 0;
-    for (const Path& xPath : axPaths)
-    {
-        for (int i = 0; i < xPath.iSteps; ++i, ++iQuery)
-        {
+    for (const Path& xPath : axPaths) {
+        for (int i = 0; i < xPath.iSteps; ++i, ++iQuery) {
             const float x = xPath.x + xPath.dx * xPath.fStep * i;
             const float z = xPath.z + xPath.dz * xPath.fStep * i;
             const float y = m_pxRoot->GetHeight(x, z) + xPath.fLift;
             const float r = kBallRadius + xPath.fStep;
-            uTriangles += fnSame(VZ_Vector3(x - r, y - r, z - r) * kScale, VZ_Vector3(x + r, y + r, z + r) * kScale,
-                                 iQuery);
-            if (i == xPath.iSteps / 3)
-            {
+            uTriangles +=
+                fnSame(VZ_Vector3(x - r, y - r, z - r) * kScale, VZ_Vector3(x + r, y + r, z + r) * kScale, iQuery);
+            if (i == xPath.iSteps / 3) {
                 // Split under the ball and around it, so the kept path now ends above leaves.
                 m_pxRoot->SplitAtPointToLevel(x, z, 6);
                 QTTest::ForEachNode(m_pxRoot, fnShape);
                 m_pxRoot->RecomputeMinMax();
-            }
-            else if (i == 2 * xPath.iSteps / 3)
-            {
+            } else if (i == 2 * xPath.iSteps / 3) {
                 // Merge what is flat enough: nodes on the kept path may go back to the pools.
                 m_pxRoot->RecomputeHeights();
                 m_pxRoot->MarkMergeable(0.3f, 0);
@@ -240,10 +232,8 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
     // A box touching a node's edge also reaches the node across it: after a query well inside
     // a node, boxes with a side exactly on its edges.
     const float afEdge[] = {-3200.0f, 0.0f, 3200.0f};
-    for (float fEdge : afEdge)
-    {
-        for (int iSide = 0; iSide < 4; ++iSide, iQuery += 2)
-        {
+    for (float fEdge : afEdge) {
+        for (int iSide = 0; iSide < 4; ++iSide, iQuery += 2) {
             const float fIn = iSide < 2 ? fEdge + 150.0f : fEdge - 150.0f;
             const VZ_Vector3 vInside(iSide % 2 == 0 ? fIn : 1500.0f, 0.0f, iSide % 2 == 0 ? 1500.0f : fIn);
             fnSame(vInside - VZ_Vector3(40, 0, 40), vInside + VZ_Vector3(40, 1500, 40), iQuery);

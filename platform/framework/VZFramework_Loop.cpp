@@ -56,7 +56,7 @@ void VZFramework::SetConstantFrameTime(bool enabled, float seconds)
 
 namespace {
 FrameworkEventListener g_eventListener = nullptr;
-}  // namespace
+} // namespace
 
 void SetFrameworkEventListener(FrameworkEventListener listener)
 {

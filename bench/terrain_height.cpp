@@ -209,7 +209,9 @@ struct PathPoints {
     }
 };
 
-void BM_PathOverGrid(benchmark::State& xState)
+// The path's queries from the last leaf (GetHeightAlong) or from the root (GetHeight) against
+// the grid at the same points.
+void PathOverGrid(benchmark::State& xState, bool bFromRoot)
 {
     const Terrain& xTerrain = SharedTerrain();
     const PathPoints xPoints(float(xState.range(0)) * 0.01f);
@@ -220,8 +222,10 @@ void BM_PathOverGrid(benchmark::State& xState)
             [&] {
                 float fSum = 0.0f;
                 const VZ_QTNode* pxLeaf = nullptr;
-                for (size_t i = 0; i < uCount; ++i)
-                    fSum += xTerrain.pxRoot->GetHeightAlong(xPoints.afX[i], xPoints.afZ[i], pxLeaf);
+                for (size_t i = 0; i < uCount; ++i) {
+                    fSum += bFromRoot ? xTerrain.pxRoot->GetHeight(xPoints.afX[i], xPoints.afZ[i])
+                                      : xTerrain.pxRoot->GetHeightAlong(xPoints.afX[i], xPoints.afZ[i], pxLeaf);
+                }
                 benchmark::DoNotOptimize(fSum);
             },
             [&] {
@@ -233,30 +237,17 @@ void BM_PathOverGrid(benchmark::State& xState)
     xState.SetItemsProcessed(xState.iterations() * int64_t(uCount) * 2);
     xPairing.Report(xState, "terrain", "grid");
 }
+
+void BM_PathOverGrid(benchmark::State& xState)
+{
+    PathOverGrid(xState, false);
+}
 BENCHMARK(BM_PathOverGrid)->Arg(2)->Arg(20)->Arg(70)->Unit(benchmark::kMillisecond);
 
 // The same paths from the root every time, for comparison with the above.
 void BM_PathFromRootOverGrid(benchmark::State& xState)
 {
-    const Terrain& xTerrain = SharedTerrain();
-    const PathPoints xPoints(float(xState.range(0)) * 0.01f);
-    const size_t uCount = xPoints.afX.size();
-    Bench::Pairing xPairing(static_cast<double>(uCount));
-    for (auto _ : xState) {
-        xPairing.Run(
-            [&] {
-                float fSum = 0.0f;
-                for (size_t i = 0; i < uCount; ++i) fSum += xTerrain.pxRoot->GetHeight(xPoints.afX[i], xPoints.afZ[i]);
-                benchmark::DoNotOptimize(fSum);
-            },
-            [&] {
-                float fSum = 0.0f;
-                for (size_t i = 0; i < uCount; ++i) fSum += xTerrain.GridHeight(xPoints.afX[i], xPoints.afZ[i]);
-                benchmark::DoNotOptimize(fSum);
-            });
-    }
-    xState.SetItemsProcessed(xState.iterations() * int64_t(uCount) * 2);
-    xPairing.Report(xState, "terrain", "grid");
+    PathOverGrid(xState, true);
 }
 BENCHMARK(BM_PathFromRootOverGrid)->Arg(2)->Arg(70)->Unit(benchmark::kMillisecond);
 

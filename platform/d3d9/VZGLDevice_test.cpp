@@ -39,6 +39,18 @@ protected:
         ASSERT_EQ(DrawRect(device, left, top, right, bottom, colour, z), D3D_OK);
     }
 
+    // A managed 4 x 4 A8R8G8B8 texture of those texels.
+    void MakeTexture(Held<IDirect3DTexture9>& texture, DWORD (*texel)(int x, int y))
+    {
+        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = texel(x, y);
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    }
+
     IDirect3DDevice9* device = nullptr;
 };
 
@@ -62,14 +74,8 @@ TEST_F(DeviceTest, RectangleCoversThePixelsWhoseCentresItContains)
 TEST_F(DeviceTest, TexturedQuadMapsEachTexelToItsPixel)
 {
     Held<IDirect3DTexture9> texture;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
-    D3DLOCKED_RECT locked;
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
-                0xFF000000 | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x33;
-    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    MakeTexture(texture,
+                [](int x, int y) -> DWORD { return 0xFF000000 | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x33; });
     device->SetTexture(0, texture.Get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
@@ -124,14 +130,7 @@ TEST_F(DeviceTest, BlendPresetsCombineSourceAndTarget)
 TEST_F(DeviceTest, BypassingTheStateCacheGivesTheSamePixels)
 {
     Held<IDirect3DTexture9> texture;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
-    D3DLOCKED_RECT locked;
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
-                0x80000000u | (x * 50) << 16 | (y * 70) << 8;
-    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    MakeTexture(texture, [](int x, int y) -> DWORD { return 0x80000000u | (x * 50) << 16 | (y * 70) << 8; });
     const auto scene = [&] {
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1.0f, 0);
         for (int i = 0; i < 12; ++i) {

@@ -66,6 +66,13 @@ void BM_OutlinePolygonTriangulate(benchmark::State& state)
 }
 BENCHMARK(BM_OutlinePolygonTriangulate)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
+// 500 to 8,000 points, with the fitted order of the curve.
+void Curve(benchmark::internal::Benchmark* pxBench)
+{
+    for (int n : {500, 1000, 2000, 4000, 8000}) pxBench->Arg(n);
+    pxBench->Complexity(benchmark::oAuto)->Unit(benchmark::kMillisecond);
+}
+
 void BM_RingIntersect(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -80,8 +87,9 @@ void BM_RingIntersect(benchmark::State& state)
         benchmark::DoNotOptimize(xRing.GetCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_RingIntersect)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingIntersect)->Apply(Curve);
 
 void BM_RingClipHole(benchmark::State& state)
 {
@@ -125,8 +133,9 @@ void BM_RingProcessHoles(benchmark::State& state)
         benchmark::DoNotOptimize(xRing.GetPieceCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_RingProcessHoles)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingProcessHoles)->Apply(Curve);
 
 // An area outline cut by a terrain grid of 2 m triangles under it.
 void BM_ClipOutlinePolygons(benchmark::State& state)

@@ -15,8 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/VZBenchPairing.h"
 #include "bench/VZBenchSupport.h"
 #include "platform/VZDirectX.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 
 namespace {
 
@@ -94,6 +96,8 @@ public:
         m_device->EndScene();
         glFinish();  // the device's context is current
     }
+
+    IDirect3DDevice9* Device() const { return m_device; }
 
     ~StandIn()
     {
@@ -286,7 +290,8 @@ void BM_FrameStraightToGL(benchmark::State& state)
 }
 BENCHMARK(BM_FrameStraightToGL)->Unit(benchmark::kMillisecond);
 
-// Both paths frame by frame in turn; "ratio" is the stand-in's time over plain GL's.
+// Both paths frame by frame in turn, 300 pairs; "ratio" is the median of the stand-in's frame
+// time over plain GL's. The argument 1 bypasses the stand-in's state cache.
 void BM_FrameRatio(benchmark::State& state)
 {
     StandIn standIn;
@@ -295,23 +300,22 @@ void BM_FrameRatio(benchmark::State& state)
         state.SkipWithError("no headless contexts");
         return;
     }
+    const bool bypass = state.range(0) != 0;
+    VZR::Platform::SetDeviceStateCacheBypass(standIn.Device(), bypass);
     standIn.Frame();
     raw.Frame();
-    double standInSeconds = 0.0, rawSeconds = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        standIn.Frame();
-        const auto middle = std::chrono::steady_clock::now();
-        raw.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        standInSeconds += std::chrono::duration<double>(middle - start).count();
-        rawSeconds += std::chrono::duration<double>(end - middle).count();
-    }
+    VZR::Platform::ResetDeviceStateCounters(standIn.Device());
+    VZR::Bench::Pairing pairing(1.0);
+    for (auto _ : state) pairing.Run([&] { standIn.Frame(); }, [&] { raw.Frame(); });
+    VZR::Platform::VZDeviceStateCounters counters;
+    VZR::Platform::GetDeviceStateCounters(standIn.Device(), counters);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["standin_ms"] = 1000.0 * standInSeconds / frames;
-    state.counters["raw_gl_ms"] = 1000.0 * rawSeconds / frames;
-    state.counters["ratio"] = rawSeconds > 0.0 ? standInSeconds / rawSeconds : 0.0;
+    state.counters["cache_draws"] = static_cast<double>(counters.draws) / frames;
+    state.counters["cache_sets"] = static_cast<double>(counters.stateChanges) / frames;
+    state.counters["cache_filtered"] = static_cast<double>(counters.redundantFiltered) / frames;
+    state.counters["cache_texture_binds"] = static_cast<double>(counters.textureBinds) / frames;
+    pairing.Report(state, "standin", "raw_gl");
 }
-BENCHMARK(BM_FrameRatio)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRatio)->ArgName("bypass")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,8 +4,10 @@
 // refined to 16-metre leaves, with finer patches) against bilinear interpolation on a plain
 // height grid of the same vertex spacing, the floor for this query; BM_GetHeightOverGrid
 // reports the ratio. Random points over 40 MB of tree measure the walk's cache misses; the
-// physics asks near one point again and again (BM_GetHeightLocal). Then GetNormal, and reading
-// a section of 300,000 vertices.
+// physics asks near one point again and again (BM_GetHeightLocal). BM_PathOverGrid pairs the
+// queries of a ball's path (GetHeightAlong from the last leaf, serially, as the ball makes
+// them) with the grid at the same points; its last figure is the median ratio of the times.
+// Then GetNormal, and reading a section of 300,000 vertices.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/VZBenchPairing.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
@@ -185,6 +188,68 @@ void BM_GetHeightOverGrid(benchmark::State& xState)
     xState.counters["ratio"] = dTerrain / dGrid;
 }
 BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond);
+
+// Points along ball paths: 200 paths of 500 points from random starts and headings, the
+// argument's spacing in centimetres (2 rolling, 20 chipping, 70 the fastest substep).
+struct PathPoints {
+    std::vector<float> afX, afZ;
+    explicit PathPoints(float fStep)
+    {
+        std::mt19937 xRandom(7);
+        std::uniform_real_distribution<float> xCoord(-kHalf * 0.9f, kHalf * 0.9f);
+        std::uniform_real_distribution<float> xAngle(0.0f, 6.2831853f);
+        for (int iPath = 0; iPath < 200; ++iPath) {
+            const float x0 = xCoord(xRandom), z0 = xCoord(xRandom), fAngle = xAngle(xRandom);
+            const float dx = std::cos(fAngle) * fStep, dz = std::sin(fAngle) * fStep;
+            for (int i = 0; i < 500; ++i) {
+                afX.push_back(x0 + dx * float(i));
+                afZ.push_back(z0 + dz * float(i));
+            }
+        }
+    }
+};
+
+// The path's queries from the last leaf (GetHeightAlong) or from the root (GetHeight) against
+// the grid at the same points.
+void PathOverGrid(benchmark::State& xState, bool bFromRoot)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    const PathPoints xPoints(float(xState.range(0)) * 0.01f);
+    const size_t uCount = xPoints.afX.size();
+    Bench::Pairing xPairing(static_cast<double>(uCount));
+    for (auto _ : xState) {
+        xPairing.Run(
+            [&] {
+                float fSum = 0.0f;
+                const VZ_QTNode* pxLeaf = nullptr;
+                for (size_t i = 0; i < uCount; ++i) {
+                    fSum += bFromRoot ? xTerrain.pxRoot->GetHeight(xPoints.afX[i], xPoints.afZ[i])
+                                      : xTerrain.pxRoot->GetHeightAlong(xPoints.afX[i], xPoints.afZ[i], pxLeaf);
+                }
+                benchmark::DoNotOptimize(fSum);
+            },
+            [&] {
+                float fSum = 0.0f;
+                for (size_t i = 0; i < uCount; ++i) fSum += xTerrain.GridHeight(xPoints.afX[i], xPoints.afZ[i]);
+                benchmark::DoNotOptimize(fSum);
+            });
+    }
+    xState.SetItemsProcessed(xState.iterations() * int64_t(uCount) * 2);
+    xPairing.Report(xState, "terrain", "grid");
+}
+
+void BM_PathOverGrid(benchmark::State& xState)
+{
+    PathOverGrid(xState, false);
+}
+BENCHMARK(BM_PathOverGrid)->Arg(2)->Arg(20)->Arg(70)->Unit(benchmark::kMillisecond);
+
+// The same paths from the root every time, for comparison with the above.
+void BM_PathFromRootOverGrid(benchmark::State& xState)
+{
+    PathOverGrid(xState, true);
+}
+BENCHMARK(BM_PathFromRootOverGrid)->Arg(2)->Arg(70)->Unit(benchmark::kMillisecond);
 
 void BM_GetNormal(benchmark::State& xState)
 {

@@ -1,8 +1,7 @@
 #include "foundation/VZ_Checksum.h"
 
-#include <array>
-#include <memory>
-#include <mutex>
+#include <zlib.h>
+
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
@@ -13,35 +12,20 @@ namespace VZR {
 
 namespace {
 
-constexpr DWORD kPolynomial = 0xEDB88320u;
-
-constexpr DWORD TableEntry(DWORD i) {
-    for (int bit = 0; bit < 8; ++bit) i = (i & 1) ? (i >> 1) ^ kPolynomial : i >> 1;
-    return i;
-}
-
-constexpr std::array<DWORD, 256> MakeTable() {
-    std::array<DWORD, 256> table{};
-    for (DWORD i = 0; i < 256; ++i) table[i] = TableEntry(i);
-    return table;
-}
-
-constexpr std::array<DWORD, 256> kConstantTable = MakeTable();
-static_assert(kConstantTable[1] == 0x77073096u && kConstantTable[255] == 0x2D02EF8Du, "CRC-32 table");
-
-// The start-up table: filled once by ComputeCRC32Table.
-std::array<DWORD, 256> g_adwStartupTable;
-std::once_flag g_xStartupOnce;
-
-DWORD Update(const std::array<DWORD, 256>& table, DWORD crc, const void* data, size_t length) {
-    const BYTE* bytes = static_cast<const BYTE*>(data);
-    for (size_t i = 0; i < length; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
-const std::array<DWORD, 256>& StartupTable() {
-    ComputeCRC32Table();
-    return g_adwStartupTable;
+// zlib's crc32 computes the same standard CRC many bytes at a time; its state is kept
+// uninverted, this file's inverted. Lengths go through in pieces that fit its unsigned int.
+DWORD Update(DWORD crc, const void* data, size_t length)
+{
+    const Bytef* bytes = static_cast<const Bytef*>(data);
+    uLong state = ~crc & 0xFFFFFFFFu;
+    constexpr size_t kPiece = 1u << 30;
+    while (length > 0) {
+        const size_t take = length < kPiece ? length : kPiece;
+        state = ::crc32(state, bytes, static_cast<uInt>(take));
+        bytes += take;
+        length -= take;
+    }
+    return ~static_cast<DWORD>(state);
 }
 
 constexpr DWORD Rotl(DWORD v, int n) {
@@ -93,18 +77,16 @@ void DigestBlock(DWORD state[5], const BYTE* block) {
 
 DWORD ComputeCRC32(const void* data, size_t length) {
     if (!data) return 0;
-    return ~Update(kConstantTable, 0xFFFFFFFFu, data, length);
+    return ~Update(0xFFFFFFFFu, data, length);
 }
 
 void ComputeCRC32Table() {
-    std::call_once(g_xStartupOnce, [] {
-        for (DWORD i = 0; i < 256; ++i) g_adwStartupTable[i] = TableEntry(i);
-    });
+    // zlib's tables are constant: nothing to prepare.
 }
 
 DWORD Crc32Update(DWORD crc, const void* data, size_t length) {
     if (!data) return crc;
-    return Update(StartupTable(), crc, data, length);
+    return Update(crc, data, length);
 }
 
 DWORD Crc32(const void* data, size_t length) {

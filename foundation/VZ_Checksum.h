@@ -1,16 +1,17 @@
 // Checksums and the password digest.
 //
 // CRC-32 is the standard one of ZIP and PNG (ISO-HDLC: reflected polynomial 0xEDB88320,
-// initial value and final XOR 0xFFFFFFFF). ComputeCRC32 uses a constant table; Crc32 the same
-// values in a table that ComputeCRC32Table fills once at start-up (Crc32 fills it itself if
-// start-up has not). Name hashes (sounds, textures, languages, the file cache, section
-// identifiers) are the CRC-32 of a text's bytes: UTF-16LE for wide text, no terminator.
+// initial value and final XOR 0xFFFFFFFF), computed by zlib's crc32 many bytes at a time.
+// ComputeCRC32 and Crc32 are the same function under the two names callers use;
+// ComputeCRC32Table is kept for start-up code and has nothing left to prepare. Name hashes
+// (sounds, textures, languages, the file cache, section identifiers) are the CRC-32 of a text's bytes: UTF-16LE for
+// wide text, no terminator.
 //
 // ComputeSHA1 is the 160-bit digest with which course edit passwords are compared. It keeps
 // the shape of SHA-1 but not its result (little-endian words, its own first-round function
 // and chaining); course files store digests made this way, so it must not be "corrected".
 //
-// Thread: any; ComputeCRC32Table once before threads start.
+// Thread: any.
 #pragma once
 
 #include <cstddef>

@@ -52,6 +52,35 @@ TEST(Checksum, Crc32CheckValueInBothForms) {
     EXPECT_EQ(~split, ReferenceCrc(all));
 }
 
+// The word-at-a-time path has head, body and tail pieces: every length up to a few words, at
+// every start alignment, and chains split at every point, against the bit-at-a-time reference.
+TEST(Checksum, Crc32MatchesReferenceAtEveryLengthAndAlignment)
+{
+    std::vector<BYTE> bytes(4096 + 64);
+    DWORD seed = 0x12345678u;
+    for (BYTE& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<BYTE>(seed >> 24);
+    }
+    for (size_t offset = 0; offset < 8; ++offset) {
+        for (size_t length :
+             {size_t(0), size_t(1), size_t(3), size_t(7), size_t(8), size_t(9), size_t(31), size_t(32), size_t(33),
+              size_t(63), size_t(64), size_t(65), size_t(255), size_t(1000), size_t(4096)}) {
+            const std::vector<BYTE> piece(bytes.begin() + offset, bytes.begin() + offset + length);
+            const DWORD expected = ReferenceCrc(piece);
+            EXPECT_EQ(ComputeCRC32(bytes.data() + offset, length), expected) << offset << " " << length;
+            EXPECT_EQ(Crc32(bytes.data() + offset, length), expected) << offset << " " << length;
+        }
+    }
+    const std::vector<BYTE> whole(bytes.begin(), bytes.begin() + 200);
+    for (size_t split = 0; split <= whole.size(); ++split) {
+        const DWORD first = Crc32Update(0xFFFFFFFFu, whole.data(), split);
+        EXPECT_EQ(~Crc32Update(first, whole.data() + split, whole.size() - split), ReferenceCrc(whole)) << split;
+    }
+    EXPECT_EQ(Crc32Update(0x1234u, nullptr, 5), 0x1234u);
+    EXPECT_EQ(Crc32(nullptr, 5), 0u);
+}
+
 TEST(Checksum, NameHashesAreCrcOfUtf16Bytes) {
     // Language sections are keyed by the hash of the upper-case name.
     EXPECT_EQ(HashWideString(u"ENGLISH"), 0x06E8712Bu);

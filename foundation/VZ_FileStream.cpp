@@ -1,7 +1,5 @@
 #include "foundation/VZ_FileStream.h"
 
-#include <sys/types.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -12,10 +10,6 @@ namespace VZR {
 namespace {
 
 constexpr DWORD kCopyBlock = 2048;
-
-bool SeekFile(std::FILE* file, DWORD offset) {
-    return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-}
 
 }  // namespace
 
@@ -39,6 +33,8 @@ void VZ_FileStream::Reset() {
     m_dwBuffered = 0;
     m_dwPendingEnd = 0;
     m_dwFileSize = 0;
+    m_dwFileAt = 0;
+    m_bFileAtKnown = false;
     m_bSeeked = false;
 }
 
@@ -50,11 +46,10 @@ bool VZ_FileStream::Open(const WCHAR* path) {
     Reset();
     m_pFile = file;
     m_bError = false;
-    if (::fseeko(file, 0, SEEK_END) == 0) {
-        const off_t size = ::ftello(file);
-        m_dwFileSize = size < 0 ? 0 : static_cast<DWORD>(std::min<off_t>(size, 0xFFFFFFFF));
-    }
-    ::fseeko(file, 0, SEEK_SET);
+    uint64_t size = 0;
+    if (Platform::SeekFileToEnd(file) && Platform::TellFile(file, size))
+        m_dwFileSize = static_cast<DWORD>(std::min<uint64_t>(size, 0xFFFFFFFF));
+    Platform::SeekFile(file, 0);
     Platform::WideCopy(m_szPath, MAX_PATH, path);
     m_pBuffer.reset(new BYTE[m_dwCapacity]);
     return true;
@@ -120,22 +115,16 @@ void VZ_FileStream::Discard() {
 DWORD VZ_FileStream::Fill() {
     m_dwBufferStart = m_dwPosition;
     m_dwBuffered = 0;
-    if (!SeekFile(m_pFile, m_dwPosition)) {
-        m_bError = true;
-        return 0;
-    }
+    if (!SeekForRead()) return 0;
     m_dwBuffered = static_cast<DWORD>(std::fread(m_pBuffer.get(), 1, m_dwCapacity, m_pFile));
-    if (m_dwBuffered < m_dwCapacity && std::ferror(m_pFile)) {
-        m_bError = true;
-        std::clearerr(m_pFile);
-    }
+    AfterRead(m_dwBuffered, m_dwCapacity);
     return m_dwBuffered;
 }
 
 DWORD VZ_FileStream::Read(void* destination, DWORD count) {
     if (!destination || !m_pFile || m_bWriting) return 0;
     BYTE* out = static_cast<BYTE*>(destination);
-    if (m_dwBuffered == 0) Fill();
+    if (m_dwBuffered == 0 && count < m_dwCapacity) Fill();
     DWORD total = 0;
     while (count > 0) {
         const DWORD windowEnd = m_dwBufferStart + m_dwBuffered;
@@ -147,9 +136,48 @@ DWORD VZ_FileStream::Read(void* destination, DWORD count) {
             total += take;
             count -= take;
         }
+        if (count >= m_dwCapacity) {
+            // A whole buffer or more goes straight into the caller's memory: filling the
+            // buffer first would only add a copy. The buffer keeps what it held.
+            total += ReadDirect(out, count);
+            break;
+        }
         if (count > 0 && Fill() == 0) break;
     }
     return total;
+}
+
+DWORD VZ_FileStream::ReadDirect(BYTE* out, DWORD count)
+{
+    if (!SeekForRead()) return 0;
+    const DWORD got = static_cast<DWORD>(std::fread(out, 1, count, m_pFile));
+    AfterRead(got, count);
+    m_dwPosition += got;
+    return got;
+}
+
+bool VZ_FileStream::SeekForRead()
+{
+    // Sequential reads find the file where the last one left it: no seek, which would also
+    // throw away the C library's read-ahead.
+    if (m_bFileAtKnown && m_dwFileAt == m_dwPosition) return true;
+    m_bFileAtKnown = Platform::SeekFile(m_pFile, m_dwPosition);
+    m_dwFileAt = m_dwPosition;
+    if (!m_bFileAtKnown) m_bError = true;
+    return m_bFileAtKnown;
+}
+
+void VZ_FileStream::AfterRead(DWORD got, DWORD asked)
+{
+    m_dwFileAt += got;
+    if (got < asked) {
+        // At the end or failed: the next read seeks again.
+        m_bFileAtKnown = false;
+        if (std::ferror(m_pFile)) {
+            m_bError = true;
+            std::clearerr(m_pFile);
+        }
+    }
 }
 
 bool VZ_FileStream::FlushWaiting() {
@@ -166,7 +194,7 @@ DWORD VZ_FileStream::Write(const void* source, DWORD count) {
     const BYTE* in = static_cast<const BYTE*>(source);
     if (m_dwPendingEnd != m_dwPosition) {
         // A seek moved away: the waiting bytes go where they belong (the file stands there).
-        if (!FlushWaiting() || !SeekFile(m_pFile, m_dwPosition)) {
+        if (!FlushWaiting() || !Platform::SeekFile(m_pFile, m_dwPosition)) {
             m_bError = true;
             return 0;
         }
@@ -197,11 +225,13 @@ bool VZ_FileStream::Seek(DWORD offset) {
 
 DWORD VZ_FileStream::GetFileSize() {
     if (!m_pFile) return 0;
-    const off_t here = ::ftello(m_pFile);
-    if (here < 0 || ::fseeko(m_pFile, 0, SEEK_END) != 0) return 0;
-    const off_t end = ::ftello(m_pFile);
-    ::fseeko(m_pFile, here, SEEK_SET);
-    return end < 0 ? 0 : static_cast<DWORD>(std::min<off_t>(end, 0xFFFFFFFF));
+    m_bFileAtKnown = false;
+    uint64_t here = 0;
+    uint64_t end = 0;
+    if (!Platform::TellFile(m_pFile, here) || !Platform::SeekFileToEnd(m_pFile)) return 0;
+    const bool known = Platform::TellFile(m_pFile, end);
+    Platform::SeekFile(m_pFile, here);
+    return known ? static_cast<DWORD>(std::min<uint64_t>(end, 0xFFFFFFFF)) : 0;
 }
 
 bool VZ_FileStream::IsEOF() const {
@@ -211,7 +241,8 @@ bool VZ_FileStream::IsEOF() const {
 bool VZ_FileStream::ReadLine(WCHAR* buffer, int length) {
     if (!buffer || length <= 0 || !m_pFile || m_bWriting) return true;
     // Line reads go straight to the file from the position, whatever the buffer holds.
-    if (!SeekFile(m_pFile, m_dwPosition)) return true;
+    m_bFileAtKnown = false;
+    if (!Platform::SeekFile(m_pFile, m_dwPosition)) return true;
     int count = 0;
     DWORD consumed = 0;
     while (count < length - 1) {

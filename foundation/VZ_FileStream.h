@@ -3,7 +3,8 @@
 // and container files, layout texts, DXF drawings).
 //
 // A 64 KB buffer (by default) sits between the caller and the file so the many 4-, 12- and
-// 16-byte record reads and writes cost no system call each. Seeks are lazy: Seek only moves
+// 16-byte record reads and writes cost no system call each; a read of a whole buffer or more
+// goes straight from the file into the caller's memory. Seeks are lazy: Seek only moves
 // the position, and the next Read or Write decides whether the buffer can serve it. Writers
 // use the pattern Tell, write a placeholder header, write the body, Seek back, rewrite the
 // header, Seek to the end.
@@ -88,6 +89,9 @@ public:
 private:
     bool Open(const WCHAR* path);
     DWORD Fill();               // reader: refills the buffer from the position
+    DWORD ReadDirect(BYTE* out, DWORD count); // reader: from the position into out, unbuffered
+    bool SeekForRead();                       // reader: the file to the position, if not there
+    void AfterRead(DWORD got, DWORD asked);   // reader: file offset and error after an fread
     bool FlushWaiting();        // writer: writes the waiting bytes where they belong
     void Reset();
 
@@ -100,6 +104,8 @@ private:
     DWORD m_dwBuffered = 0;     // reader: valid bytes; writer: waiting bytes
     DWORD m_dwPendingEnd = 0;   // writer: file offset just past the waiting bytes
     DWORD m_dwFileSize = 0;     // reader: size at opening
+    DWORD m_dwFileAt = 0;       // reader: where the file stands, when m_bFileAtKnown
+    bool m_bFileAtKnown = false;
     bool m_bSeeked = false;
     bool m_bError = false;
     Platform::PendingFile m_xPending;  // writer: the temporary file and its target

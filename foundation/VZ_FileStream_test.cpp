@@ -5,8 +5,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,61 @@ TEST_F(FileStreamTest, SeeksInsideTheWindowAreServedFromTheBuffer) {
     s.Seek(50);  // before the window: refilled from the file
     ASSERT_EQ(s.Read(c, 4), 4u);
     EXPECT_EQ(std::string(c, 4), "zzzz");
+}
+
+// Reads of every size class (inside the window, across its end, exactly one buffer, several
+// buffers, straight after a seek, past the end) give the file's bytes and the counts a plain
+// positioned read gives, and small reads after a large one still come from the buffer.
+TEST_F(FileStreamTest, ReadsOfEverySizeMatchPlainPositionedReads)
+{
+    constexpr DWORD kCap = VZ_FileStream::kDefaultCapacity;
+    std::string bytes(5 * kCap + 1234, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + (i >> 9));
+    Put("mix.bin", bytes);
+    struct Step {
+        long long seek; // -1: read on from where the last read ended
+        DWORD count;
+    };
+    const Step steps[] = {
+        {-1, 4},
+        {-1, kCap},
+        {-1, 16},
+        {-1, kCap - 1},
+        {-1, 3 * kCap + 7},
+        {10, kCap},
+        {20, 8},
+        {-1, kCap + 1},
+        {kCap - 2, 2 * kCap},
+        {0, 1},
+        {-1, 5 * kCap + 5000},
+        {-1, 4},
+        {3 * kCap, 12},
+        {3 * kCap + 4, kCap},
+        {static_cast<long long>(bytes.size()) - 5, kCap},
+        {-1, kCap},
+        {static_cast<long long>(bytes.size()) + 100, kCap},
+        {7, 0},
+        {7, 2 * kCap},
+    };
+    VZ_FileStream s;
+    ASSERT_TRUE(s.OpenRead(Path("mix.bin").c_str()));
+    size_t position = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        if (steps[i].seek >= 0) {
+            position = static_cast<size_t>(steps[i].seek);
+            s.Seek(static_cast<DWORD>(position));
+        }
+        std::vector<char> got(steps[i].count + 1, '#');
+        const size_t expected = position < bytes.size() ? std::min<size_t>(steps[i].count, bytes.size() - position) : 0;
+        ASSERT_EQ(s.Read(got.data(), steps[i].count), expected) << "step " << i;
+        if (expected > 0) {
+            EXPECT_EQ(std::memcmp(got.data(), bytes.data() + position, expected), 0) << "step " << i;
+        }
+        EXPECT_EQ(got[expected], '#') << "step " << i; // nothing written past what was read
+        position += expected;
+        EXPECT_EQ(s.Tell(), position) << "step " << i;
+    }
+    EXPECT_FALSE(s.HasError());
 }
 
 TEST_F(FileStreamTest, NarrowLinesEndAtLineFeed) {

@@ -83,13 +83,14 @@ bool VZ_PellweaveFile::Open(const WCHAR* path)
     if (!path || !FileExists(path)) return false;
     m_pFile = Platform::OpenFile(path, "rb");
     if (!m_pFile) return false;
-    if (fseeko(m_pFile, 0, SEEK_END) != 0 || ftello(m_pFile) < 0) {
+    uint64_t size = 0;
+    if (!Platform::SeekFileToEnd(m_pFile) || !Platform::TellFile(m_pFile, size)) {
         Close();
         m_dwStatus = kStatusMissing;
         return false;
     }
-    m_qwArchiveSize = static_cast<UINT64>(ftello(m_pFile));
-    if (fseeko(m_pFile, 0, SEEK_SET) != 0 || !ReadHeader()) {
+    m_qwArchiveSize = static_cast<UINT64>(size);
+    if (!Platform::SeekFile(m_pFile, 0) || !ReadHeader()) {
         Close();
         m_dwStatus = kStatusBadHeader;
         return false;
@@ -163,7 +164,7 @@ bool VZ_PellweaveFile::LoadDirectory()
             m_dwStatus = kStatusNoMemory;
             return false;
         }
-        if (fseeko(m_pFile, kPellweaveHeaderSize, SEEK_SET) != 0 ||
+        if (!Platform::SeekFile(m_pFile, kPellweaveHeaderSize) ||
             std::fread(m_pOwnedDirectory.get(), kEntrySize, m_dwEntryCount, m_pFile) != m_dwEntryCount) {
             m_pOwnedDirectory.reset();
             m_dwStatus = kStatusBadHeader;
@@ -223,7 +224,7 @@ void VZ_PellweaveFile::ReadEntry(DWORD index, BYTE** data, DWORD* size)
     if (!bytes) return;
     if (m_pBlock) {
         std::memcpy(bytes.get(), m_pBlock + start, entry->dwSize);
-    } else if (!m_pFile || fseeko(m_pFile, static_cast<off_t>(start), SEEK_SET) != 0 ||
+    } else if (!m_pFile || !Platform::SeekFile(m_pFile, start) ||
                std::fread(bytes.get(), 1, entry->dwSize, m_pFile) != entry->dwSize) {
         return;
     }

@@ -66,11 +66,73 @@ void VZ_QuadTreeShape::GetWorldBounds(const VZ_Vector3& vPosition, const VZ_Matr
     vMax += vPosition;
 }
 
+bool VZ_QuadTreeShape::HoldsStrictly(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, const VZ_Vector3& vMax) const
+{
+    VZ_Vector3 vNodeMin;
+    VZ_Vector3 vNodeMax;
+    NodeBox(pxNode, vNodeMin, vNodeMax);
+    return vNodeMin.x < vMin.x && vMax.x < vNodeMax.x && vNodeMin.z < vMin.z && vMax.z < vNodeMax.z;
+}
+
 void VZ_QuadTreeShape::QueryTriangles(const VZ_Vector3& vMin, const VZ_Vector3& vMax, TriangleCallback pfnCallback,
                                       void* pUser) const
 {
-    if (m_pxRoot != nullptr)
+    if (m_pxRoot == nullptr) return;
+    // Keep the part of the last path that is still a chain of child links from this root.
+    int iLength = 0;
+    if (m_iPathLength > 0 && m_apxPath[0] == m_pxRoot) {
+        iLength = 1;
+        while (iLength < m_iPathLength &&
+               m_apxPath[iLength - 1]->m_apxChildren[m_auSlot[iLength]] == m_apxPath[iLength])
+            ++iLength;
+    } else {
+        m_apxPath[0] = m_pxRoot;
+    }
+    // The deepest node on it that holds the box strictly.
+    int iStart = iLength - 1;
+    while (iStart >= 0 && !HoldsStrictly(m_apxPath[iStart], vMin, vMax)) --iStart;
+    if (iStart < 0) {
+        m_iPathLength = 1;
         Walk(m_pxRoot, vMin, vMax, pfnCallback, pUser);
+        return;
+    }
+    // Go deeper while a child holds the box, for the next query.
+    iLength = iStart + 1;
+    while (iLength < kMaxPath && m_apxPath[iLength - 1]->HasChildren()) {
+        const VZ_QTNode* pxParent = m_apxPath[iLength - 1];
+        int iSlot = 0;
+        while (iSlot < 4 && !HoldsStrictly(pxParent->m_apxChildren[iSlot], vMin, vMax)) ++iSlot;
+        if (iSlot == 4) break;
+        m_apxPath[iLength] = pxParent->m_apxChildren[iSlot];
+        m_auSlot[iLength] = static_cast<unsigned char>(iSlot);
+        ++iLength;
+    }
+    m_iPathLength = iLength;
+    iStart = iLength - 1;
+
+    // The root walk's own tests on the nodes above the start: their squares hold the box, so
+    // only the heights and a cup patch can end the walk there.
+    for (int i = 0; i < iStart; ++i) {
+        const VZ_QTNode* pxNode = m_apxPath[i];
+        VZ_Vector3 vNodeMin;
+        VZ_Vector3 vNodeMax;
+        NodeBox(pxNode, vNodeMin, vNodeMax);
+        if (vMax.y < vNodeMin.y || vMin.y > vNodeMax.y) return;
+        if (EmitPatch(pxNode, pfnCallback, pUser)) return;
+    }
+    Walk(m_apxPath[iStart], vMin, vMax, pfnCallback, pUser);
+}
+
+bool VZ_QuadTreeShape::EmitPatch(const VZ_QTNode* pxNode, TriangleCallback pfnCallback, void* pUser) const
+{
+    if ((pxNode->m_wFlags & VZ_QTN_DRAPED_BATCH) == 0 || m_pxCourse == nullptr) return false;
+    const VZ_CollisionMesh* pxPatch = m_pxCourse->FindCollisionPatch(pxNode);
+    if (pxPatch == nullptr) return false;
+    // The ground around a cup, cut open for the hole.
+    const float s = Scale();
+    for (const VZ_CollisionTriangle& t : pxPatch->GetTriangles())
+        pfnCallback(t.m_avCorner[0] * s, t.m_avCorner[1] * s, t.m_avCorner[2] * s, pUser);
+    return true;
 }
 
 void VZ_QuadTreeShape::Walk(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, const VZ_Vector3& vMax,
@@ -83,17 +145,7 @@ void VZ_QuadTreeShape::Walk(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, con
         if (vMax[i] < vNodeMin[i] || vMin[i] > vNodeMax[i])
             return;
 
-    if ((pxNode->m_wFlags & VZ_QTN_DRAPED_BATCH) != 0 && m_pxCourse != nullptr)
-    {
-        if (const VZ_CollisionMesh* pxPatch = m_pxCourse->FindCollisionPatch(pxNode))
-        {
-            // The ground around a cup, cut open for the hole.
-            const float s = Scale();
-            for (const VZ_CollisionTriangle& t : pxPatch->GetTriangles())
-                pfnCallback(t.m_avCorner[0] * s, t.m_avCorner[1] * s, t.m_avCorner[2] * s, pUser);
-            return;
-        }
-    }
+    if (EmitPatch(pxNode, pfnCallback, pUser)) return;
     if (pxNode->HasChildren())
     {
         for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)

@@ -34,6 +34,14 @@ class VZ_QuadTreeShape : public VZ_CollisionShape
 
     // Calls back for every terrain triangle of every node reached by the box (in the terrain
     // body's frame, world units). Nothing for a null root.
+    //
+    // The walk from the root, but started where the last query ended: the shape keeps the path
+    // down to the deepest node whose square held the last box strictly inside. A box strictly
+    // inside a node's square reaches no node outside it (squares of other nodes meet it at most
+    // on an edge), so the walk from that node, after the root walk's height and patch tests
+    // along the path, gives the same triangles in the same order. The path is checked link by
+    // link against the tree on every query, so splits and merges since the last one only
+    // shorten it.
     void QueryTriangles(const VZ_Vector3& vMin, const VZ_Vector3& vMax, TriangleCallback pfnCallback,
                         void* pUser) const;
 
@@ -45,9 +53,19 @@ class VZ_QuadTreeShape : public VZ_CollisionShape
     void Walk(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, const VZ_Vector3& vMax, TriangleCallback pfnCallback,
               void* pUser) const;
     void EmitFan(const VZ_QTNode* pxLeaf, TriangleCallback pfnCallback, void* pUser) const;
+    // The cut-open patch of a node flagged for one; false when the node has none.
+    bool EmitPatch(const VZ_QTNode* pxNode, TriangleCallback pfnCallback, void* pUser) const;
+    // True when the box lies strictly inside the node's square (x and z, world units).
+    bool HoldsStrictly(const VZ_QTNode* pxNode, const VZ_Vector3& vMin, const VZ_Vector3& vMax) const;
 
     VZ_QTNode* m_pxRoot;
     const VZ_CollisionPatchSource* m_pxCourse;
     VZ_PhysicsWorld* m_pxWorld;
+
+    // The last query's path: root first, each next node the child in the slot below it.
+    static constexpr int kMaxPath = 33; // levels 0 to 31 and one spare
+    mutable const VZ_QTNode* m_apxPath[kMaxPath] = {};
+    mutable unsigned char m_auSlot[kMaxPath] = {};
+    mutable int m_iPathLength = 0;
 };
 } // namespace VZR

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/VZPlatformText.h"
 
@@ -152,6 +153,26 @@ std::string ToNativePath(const WCHAR* path) {
 std::FILE* OpenFile(const WCHAR* path, const char* mode) {
     if (!path || !mode) return nullptr;
     return std::fopen(ToNativePath(path).c_str(), mode);
+}
+
+bool SeekFile(std::FILE* file, uint64_t offset)
+{
+    if (!file || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return false;
+    return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
+bool SeekFileToEnd(std::FILE* file)
+{
+    return file && ::fseeko(file, 0, SEEK_END) == 0;
+}
+
+bool TellFile(std::FILE* file, uint64_t& offset)
+{
+    if (!file) return false;
+    const off_t here = ::ftello(file);
+    if (here < 0) return false;
+    offset = static_cast<uint64_t>(here);
+    return true;
 }
 
 bool IsFile(const WCHAR* path) {

@@ -27,6 +27,12 @@ std::string ToNativePath(const std::string& utf8Path);
 // fopen on the native form of a game path; null on failure.
 std::FILE* OpenFile(const WCHAR* path, const char* mode);
 
+// Positions of an open file in 64-bit byte offsets from its start. False on failure (the
+// position is then unspecified).
+bool SeekFile(std::FILE* file, uint64_t offset);
+bool SeekFileToEnd(std::FILE* file);
+bool TellFile(std::FILE* file, uint64_t& offset);
+
 // --- Existence, folders -------------------------------------------------------------------
 
 bool IsFile(const WCHAR* path);    // exists and is not a folder

@@ -199,3 +199,25 @@ TEST_F(PlatformFilesDir, TemporariesOfKilledSavesGoAtTheNextSaveOfTheSameFile) {
     EXPECT_TRUE(fs::exists(livePath));
     AbandonReplaceFile(live);
 }
+
+TEST_F(PlatformFilesDir, SeekAndTellOpenFiles)
+{
+    const std::string path = (root / "seek.bin").string();
+    std::FILE* f = std::fopen(path.c_str(), "wb+");
+    ASSERT_TRUE(f);
+    std::fwrite("0123456789", 1, 10, f);
+    uint64_t at = 99;
+    ASSERT_TRUE(SeekFile(f, 3));
+    ASSERT_TRUE(TellFile(f, at));
+    EXPECT_EQ(at, 3u);
+    EXPECT_EQ(std::fgetc(f), '3');
+    ASSERT_TRUE(SeekFileToEnd(f));
+    ASSERT_TRUE(TellFile(f, at));
+    EXPECT_EQ(at, 10u);
+    EXPECT_TRUE(SeekFile(f, 20)); // past the end is allowed, as for fseek
+    EXPECT_FALSE(SeekFile(f, ~uint64_t(0)));
+    EXPECT_FALSE(SeekFile(nullptr, 0));
+    EXPECT_FALSE(SeekFileToEnd(nullptr));
+    EXPECT_FALSE(TellFile(nullptr, at));
+    std::fclose(f);
+}

@@ -264,6 +264,21 @@ int WideCompareNoCase(const WCHAR* a, const WCHAR* b) {
     return static_cast<int>(WideToLower(*a)) - static_cast<int>(WideToLower(*b));
 }
 
+int NarrowCompareNoCase(const char* a, const char* b)
+{
+    if (!a) a = "";
+    if (!b) b = "";
+    const auto lower = [](char c) {
+        const int u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+    };
+    while (*a && lower(*a) == lower(*b)) {
+        ++a;
+        ++b;
+    }
+    return lower(*a) - lower(*b);
+}
+
 void WideUpperInPlace(WCHAR* text) {
     for (; text && *text; ++text) *text = WideToUpper(*text);
 }

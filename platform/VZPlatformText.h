@@ -44,6 +44,8 @@ int WideCompare(const WCHAR* a, const WCHAR* b);
 int WideCompareN(const WCHAR* a, const WCHAR* b, size_t count);
 // Case-insensitive over ASCII and Latin-1 letters, as the game's names need.
 int WideCompareNoCase(const WCHAR* a, const WCHAR* b);
+// strcasecmp of the C locale: ASCII letters only, bytes compared unsigned; null reads as "".
+int NarrowCompareNoCase(const char* a, const char* b);
 WCHAR WideToUpper(WCHAR c);
 WCHAR WideToLower(WCHAR c);
 void WideUpperInPlace(WCHAR* text);

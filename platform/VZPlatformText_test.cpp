@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 using namespace VZR::Platform;
 
 TEST(PlatformText, Utf8RoundTripIncludingSurrogatePairs) {
@@ -44,4 +46,25 @@ TEST(PlatformText, WideStringHelpers) {
     const WCHAR* hello = u"hello";
     EXPECT_EQ(WideFind(hello, u"ll"), hello + 2);
     EXPECT_EQ(WideFind(u"hello", u"xl"), nullptr);
+}
+
+// The sign of strcasecmp in the C locale: only ASCII letters fold, other bytes compare unsigned.
+TEST(PlatformText, NarrowCompareNoCaseSigns)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"yes", "YES", 0},   {"True", "true", 0}, {"", "", 0},       {nullptr, "", 0}, {"a", "b", -1},
+        {"B", "a", 1},       {"abc", "ab", 1},    {"ab", "abc", -1}, {"[", "a", -1},   {"_", "A", -1},
+        {"\xE9", "\xC9", 1}, {"\x80", "z", 1},    {"Z", "z", 0},     {"@", "`", -1},
+    };
+    for (const Case& c : cases) {
+        const int got = NarrowCompareNoCase(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << (c.a ? c.a : "(null)") << " / " << c.b;
+        const int libc = ::strcasecmp(c.a ? c.a : "", c.b);
+        EXPECT_EQ((libc > 0) - (libc < 0), c.sign) << (c.a ? c.a : "(null)") << " / " << c.b;
+    }
 }

@@ -172,6 +172,13 @@ class VZ_QTNode
     // The height found by moving across neighbours from this node; 0 when a needed neighbour is
     // missing.
     float GetHeightNear(float x, float z) const;
+    // GetHeight for queries that follow a path (a rolling ball, a line of samples), called on
+    // the root: the search starts at the leaf of the last call and moves across neighbours, so
+    // nearby points cost no walk from the root. The same bits as GetHeight: the leaf reached is
+    // the one GetHeight's descent picks, edges and corners included. pxLeaf is null at first
+    // and is left at this call's leaf; it is valid only until the tree is next split, merged or
+    // freed, when the caller sets it back to null.
+    float GetHeightAlong(float x, float z, const VZ_QTNode*& pxLeaf) const;
     // Deepest node holding (x, z) (ends included, first child in order that holds it); null
     // outside.
     VZ_QTNode* FindContainingLeaf(float x, float z);

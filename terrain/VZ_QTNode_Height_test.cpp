@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -129,6 +131,66 @@ TEST_F(HeightTest, HeightNearWalksAcrossNeighbours)
             EXPECT_EQ(pxStart->GetHeightNear(x, z), pxRoot->GetHeight(x, z)) << x << ", " << z;
     }
     EXPECT_EQ(pxStart->GetHeightNear(-300, 0), 0.0f); // no neighbour to the west
+    Free(pxRoot);
+}
+
+// GetHeightAlong gives GetHeight's bits whatever leaf it starts from: along paths of 2 cm to
+// 70 cm steps, and at the points where the leaf choice is a tie (corners, edge midpoints and
+// quarter points of every leaf, the root's edges), past the terrain's edge and at NaN.
+TEST_F(HeightTest, HeightAlongAPathHasTheBitsOfGetHeight)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
+    pxRoot->SplitAtPointToLevel(-200, -200, 7);
+    pxRoot->SplitAtPointToLevel(150, 60, 5);
+    pxRoot->SplitAtPointToLevel(0.5f, -0.5f, 8);
+    int iVertex = 0;
+    QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            pxVertex->m_vPosition.y = 0.37f * static_cast<float>((iVertex++ * 37) % 11) - 1.3f;
+    });
+    const auto fnBits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    const VZ_QTNode* pxLeaf = nullptr;
+    int iCount = 0;
+    const auto fnSame = [&](float x, float z) {
+        EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, z, pxLeaf)), fnBits(pxRoot->GetHeight(x, z))) << x << ", " << z;
+        ++iCount;
+    };
+    struct Path {
+        float x, z, dx, dz, fStep;
+        int iSteps;
+    };
+    const Path axPaths[] = {{-255, -250, 0.6f, 0.8f, 0.02f, 3000},
+                            {-250, -200, 1.0f, 0.0f, 0.7f, 800},
+                            {10, -1, -0.8f, 0.6f, 0.05f, 2000},
+                            {300, 100, -1.0f, 0.1f, 0.3f, 2500},
+                            {-256, 256, 0.0f, -1.0f, 0.25f, 2100}};
+    for (const Path& xPath : axPaths) {
+        for (int i = 0; i < xPath.iSteps; ++i)
+            fnSame(xPath.x + xPath.dx * xPath.fStep * i, xPath.z + xPath.dz * xPath.fStep * i);
+    }
+    // Every leaf's tie points, visited in tree order from wherever the last query ended.
+    QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+        if (pxNode->HasChildren()) return;
+        const VZ_Vector3 vSW = pxNode->Corner(VZ_QT_SW);
+        const VZ_Vector3 vNE = pxNode->Corner(VZ_QT_NE);
+        for (float u : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const float x = vSW.x + (vNE.x - vSW.x) * u;
+            const float z = vSW.z + (vNE.z - vSW.z) * u;
+            fnSame(x, vSW.z);
+            fnSame(x, vNE.z);
+            fnSame(vSW.x, z);
+            fnSame(vNE.x, z);
+            fnSame(x, z);
+        }
+    });
+    for (float f : {-256.0f, 256.0f, -256.001f, 256.001f}) {
+        fnSame(f, 13.0f);
+        fnSame(13.0f, f);
+        fnSame(f, f);
+    }
+    fnSame(std::nanf(""), 3.0f);
+    fnSame(3.0f, std::nanf(""));
+    EXPECT_GT(iCount, 12000);
     Free(pxRoot);
 }
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "course/features/VZ_ParticleSystemTemplate_SaveData.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_XmlValues.h"
+#include "platform/VZPlatformText.h"
 
 namespace VZR {
 
@@ -65,8 +65,11 @@ void ReadInt(const TiXmlElement* root, const char* key, INT& word) {
 void ReadSwitch(const TiXmlElement* root, const char* key, INT& word) {
     const char* text = ChildText(root, key);
     if (!text) return;
-    if (!strcasecmp(text, "1") || !strcasecmp(text, "yes") || !strcasecmp(text, "true")) word = 1;
-    else if (!strcasecmp(text, "0") || !strcasecmp(text, "no") || !strcasecmp(text, "false")) word = 0;
+    using Platform::NarrowCompareNoCase;
+    if (!NarrowCompareNoCase(text, "1") || !NarrowCompareNoCase(text, "yes") || !NarrowCompareNoCase(text, "true"))
+        word = 1;
+    else if (!NarrowCompareNoCase(text, "0") || !NarrowCompareNoCase(text, "no") || !NarrowCompareNoCase(text, "false"))
+        word = 0;
 }
 
 // 1 when the text of "OriginType" (at most 256 characters) contains ORIGIN in any case.

@@ -2,6 +2,7 @@
 // the terrain body's answers from the surface under each contact.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -154,6 +155,96 @@ TEST_F(TerrainTest, CupPatchReplacesTheFanOfItsNode)
     const std::vector<Triangle> axPatch = Collect(xShape, vMin, vMax);
     ASSERT_EQ(axPatch.size(), 2u);
     EXPECT_EQ(axPatch[1].v[2], VZ_Vector3(-1200, 500, -2000));
+}
+
+// A shape keeps the path of its last query; a fresh shape walks from the root. Along ball
+// paths of 2 cm to 70 cm a substep, with boxes above the ground, across leaf edges, off the
+// terrain, over cup patches on a leaf and on a parent, and with the tree split and merged
+// between queries, both give the same triangles, bit for bit, in the same order.
+TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
+{
+    m_pxRoot->SplitAtPointToLevel(-20.0f, -20.0f, 5);
+    m_pxRoot->SplitAtPointToLevel(10.0f, 30.0f, 4);
+    const auto fnShape = [](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
+            const VZ_Vector3& p = pxVertex->m_vPosition;
+            pxVertex->m_vPosition.y = 5.0f + 3.0f * Sine(p.x * 0.07f) + 2.0f * Cosine(p.z * 0.05f);
+        }
+    };
+    QTTest::ForEachNode(m_pxRoot, fnShape);
+    m_pxRoot->RecomputeMinMax();
+    VZ_CollisionMesh xPatch(1, 1.0f);
+    xPatch.AddTri({{VZ_Vector3(-20, 5, -20), VZ_Vector3(-20, 5, -12), VZ_Vector3(-12, 5, -12)}});
+    VZ_QTNode* pxPatchLeaf = Leaf(2, 2);
+    pxPatchLeaf->m_wFlags |= VZ_QTN_DRAPED_BATCH;
+    m_xPatches.m_xPatches[pxPatchLeaf] = &xPatch;
+    VZ_QTNode* pxPatchParent = m_pxRoot->m_apxChildren[VZ_QT_SW]; // a parent, under the first path
+    pxPatchParent->m_wFlags |= VZ_QTN_DRAPED_BATCH;
+    m_xPatches.m_xPatches[pxPatchParent] = &xPatch;
+
+    VZ_QuadTreeShape xShape(m_pxRoot, &m_xPatches, &m_xWorld);
+    const auto fnSame = [&](const VZ_Vector3& vMin, const VZ_Vector3& vMax, int iQuery) {
+        const std::vector<Triangle> axKept = Collect(xShape, vMin, vMax);
+        const std::vector<Triangle> axRoot = Collect(VZ_QuadTreeShape(m_pxRoot, &m_xPatches, &m_xWorld), vMin, vMax);
+        EXPECT_EQ(axKept.size(), axRoot.size()) << "query " << iQuery;
+        if (axKept.size() == axRoot.size()) {
+            EXPECT_EQ(std::memcmp(axKept.data(), axRoot.data(), axKept.size() * sizeof(Triangle)), 0)
+                << "query " << iQuery;
+        }
+        return axKept.size();
+    };
+
+    struct Path {
+        float x, z, dx, dz, fStep, fLift; // metres; lift of the box above the ground
+        int iSteps;
+    };
+    const Path axPaths[] = {
+        {-60.0f, -50.0f, 0.8f, 0.6f, 0.02f, 0.0f, 2000}, {-60.0f, -50.0f, 0.8f, 0.6f, 0.7f, 0.0f, 200},
+        {50.0f, 10.0f, -1.0f, 0.0f, 0.3f, 0.0f, 400},    {-31.9f, -63.0f, 0.0f, 1.0f, 0.25f, 0.0f, 600},
+        {40.0f, 40.0f, -0.7f, -0.7f, 0.7f, 30.0f, 150},  {-70.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f, 300},
+        {-10.0f, -40.0f, 0.6f, 0.8f, 0.05f, 0.0f, 1500},
+    };
+    int iQuery = 0;
+    size_t uTriangles = 0;
+    for (const Path& xPath : axPaths) {
+        for (int i = 0; i < xPath.iSteps; ++i, ++iQuery) {
+            const float x = xPath.x + xPath.dx * xPath.fStep * i;
+            const float z = xPath.z + xPath.dz * xPath.fStep * i;
+            const float y = m_pxRoot->GetHeight(x, z) + xPath.fLift;
+            const float r = kBallRadius + xPath.fStep;
+            uTriangles +=
+                fnSame(VZ_Vector3(x - r, y - r, z - r) * kScale, VZ_Vector3(x + r, y + r, z + r) * kScale, iQuery);
+            if (i == xPath.iSteps / 3) {
+                // Split under the ball and around it, so the kept path now ends above leaves.
+                m_pxRoot->SplitAtPointToLevel(x, z, 6);
+                QTTest::ForEachNode(m_pxRoot, fnShape);
+                m_pxRoot->RecomputeMinMax();
+            } else if (i == 2 * xPath.iSteps / 3) {
+                // Merge what is flat enough: nodes on the kept path may go back to the pools.
+                m_pxRoot->RecomputeHeights();
+                m_pxRoot->MarkMergeable(0.3f, 0);
+                m_pxRoot->TryMerge();
+                m_pxRoot->RecomputeMinMax();
+            }
+        }
+    }
+    EXPECT_GT(uTriangles, 10000u);
+    // A box touching a node's edge also reaches the node across it: after a query well inside
+    // a node, boxes with a side exactly on its edges.
+    const float afEdge[] = {-3200.0f, 0.0f, 3200.0f};
+    for (float fEdge : afEdge) {
+        for (int iSide = 0; iSide < 4; ++iSide, iQuery += 2) {
+            const float fIn = iSide < 2 ? fEdge + 150.0f : fEdge - 150.0f;
+            const VZ_Vector3 vInside(iSide % 2 == 0 ? fIn : 1500.0f, 0.0f, iSide % 2 == 0 ? 1500.0f : fIn);
+            fnSame(vInside - VZ_Vector3(40, 0, 40), vInside + VZ_Vector3(40, 1500, 40), iQuery);
+            VZ_Vector3 vMin = vInside - VZ_Vector3(40, 0, 40);
+            VZ_Vector3 vMax = vInside + VZ_Vector3(40, 1500, 40);
+            float& fMoved = iSide % 2 == 0 ? (iSide < 2 ? vMin.x : vMax.x) : (iSide < 2 ? vMin.z : vMax.z);
+            fMoved = fEdge;
+            fnSame(vMin, vMax, iQuery + 1);
+        }
+    }
+    EXPECT_EQ(QTTest::CheckTree(m_pxRoot), "");
 }
 
 TEST_F(TerrainTest, BallRestsOnTheTerrainAtItsHeight)

@@ -412,3 +412,40 @@ void VZGLDevice::EndOcclusionQuery(VZGLQuery* query)
 }
 
 }  // namespace VZR::Platform
+
+namespace VZR::Platform {
+
+namespace {
+
+VZGLDevice* StandInDevice(IDirect3DDevice9* device)
+{
+    return dynamic_cast<VZGLDevice*>(device);
+}
+
+} // namespace
+
+bool GetDeviceStateCounters(IDirect3DDevice9* device, VZDeviceStateCounters& counters)
+{
+    VZGLDevice* standIn = StandInDevice(device);
+    if (standIn == nullptr) return false;
+    counters = standIn->Pipeline().Counters();
+    return true;
+}
+
+bool ResetDeviceStateCounters(IDirect3DDevice9* device)
+{
+    VZGLDevice* standIn = StandInDevice(device);
+    if (standIn == nullptr) return false;
+    standIn->Pipeline().ResetCounters();
+    return true;
+}
+
+bool SetDeviceStateCacheBypass(IDirect3DDevice9* device, bool bypass)
+{
+    VZGLDevice* standIn = StandInDevice(device);
+    if (standIn == nullptr) return false;
+    standIn->Pipeline().SetCacheBypass(bypass);
+    return true;
+}
+
+} // namespace VZR::Platform

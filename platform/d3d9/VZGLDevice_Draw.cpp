@@ -75,6 +75,13 @@ HRESULT VZGLDevice::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT
     if (m_lost) return S_FALSE;  // a lost device draws nothing and says nothing
     MakeCurrent();
     m_targets->BindDraw(m_renderTargets, m_depthStencil);
+    if (m_pipeline->IsCacheBypassed()) {
+        // Everything again, as if each draw were the first.
+        m_dirty = kDirtyAll;
+        m_stageDirty = m_samplerDirty = 0xFF;
+        m_keyValid = false;
+    }
+    m_pipeline->CountDraw();
     if (m_dirty & kDirtyViewport) m_pipeline->ApplyViewport(m_state.viewport);
     if (m_dirty & kDirtyRaster) m_pipeline->ApplyRasterState(m_state, HasStencil());
     const bool points = type == D3DPT_POINTLIST;

@@ -1,12 +1,14 @@
 // Pixel tests of the headless device: what lands where, as Direct3D 9 would draw it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/d3d9/VZDeviceLoss.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 
 namespace VZR::Platform::Test {
 namespace {
@@ -37,6 +39,18 @@ protected:
         ASSERT_EQ(DrawRect(device, left, top, right, bottom, colour, z), D3D_OK);
     }
 
+    // A managed 4 x 4 A8R8G8B8 texture of those texels.
+    void MakeTexture(Held<IDirect3DTexture9>& texture, DWORD (*texel)(int x, int y))
+    {
+        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = texel(x, y);
+        ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    }
+
     IDirect3DDevice9* device = nullptr;
 };
 
@@ -60,14 +74,8 @@ TEST_F(DeviceTest, RectangleCoversThePixelsWhoseCentresItContains)
 TEST_F(DeviceTest, TexturedQuadMapsEachTexelToItsPixel)
 {
     Held<IDirect3DTexture9> texture;
-    ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(), nullptr), D3D_OK);
-    D3DLOCKED_RECT locked;
-    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
-                0xFF000000 | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x33;
-    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    MakeTexture(texture,
+                [](int x, int y) -> DWORD { return 0xFF000000 | (x * 60 + 10) << 16 | (y * 60 + 10) << 8 | 0x33; });
     device->SetTexture(0, texture.Get());
     device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
@@ -115,6 +123,51 @@ TEST_F(DeviceTest, BlendPresetsCombineSourceAndTarget)
         }
         EXPECT_EQ(Pixel(1, 1), 0xFF204060u);
     }
+}
+
+// The state cache only leaves out what GL already holds: the same draws with the cache
+// bypassed give the same pixels; the counters show what each way sent.
+TEST_F(DeviceTest, BypassingTheStateCacheGivesTheSamePixels)
+{
+    Held<IDirect3DTexture9> texture;
+    MakeTexture(texture, [](int x, int y) -> DWORD { return 0x80000000u | (x * 50) << 16 | (y * 70) << 8; });
+    const auto scene = [&] {
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kBlack, 1.0f, 0);
+        for (int i = 0; i < 12; ++i) {
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, i % 3 == 0);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, i % 2 ? D3DBLEND_INVSRCALPHA : D3DBLEND_ONE);
+            device->SetRenderState(D3DRS_ZENABLE, i % 4 != 1);
+            device->SetTexture(0, i % 2 ? texture.Get() : nullptr);
+            device->SetTextureStageState(0, D3DTSS_COLOROP, i % 2 ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
+            device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+            const float f = static_cast<float>(i);
+            Fill(f * 0.9f, 15.0f - f, f + 5.0f, 16.0f, 0x80000000u | (i * 20) << 16 | (255 - i * 20) << 8 | 0x40,
+                 0.05f * static_cast<float>(i % 5));
+        }
+        device->SetTexture(0, nullptr);
+        return ReadBackBuffer(device);
+    };
+    ASSERT_TRUE(ResetDeviceStateCounters(device));
+    const std::vector<DWORD> cached = scene();
+    VZDeviceStateCounters withCache;
+    ASSERT_TRUE(GetDeviceStateCounters(device, withCache));
+    ASSERT_TRUE(SetDeviceStateCacheBypass(device, true));
+    ResetDeviceStateCounters(device);
+    const std::vector<DWORD> bypassed = scene();
+    VZDeviceStateCounters without;
+    GetDeviceStateCounters(device, without);
+    SetDeviceStateCacheBypass(device, false);
+    ASSERT_EQ(cached.size(), 256u);
+    EXPECT_LT(std::count(cached.begin(), cached.end(), kBlack), 200);
+    EXPECT_EQ(cached, bypassed);
+    EXPECT_EQ(withCache.draws, 12u);
+    EXPECT_EQ(without.draws, 12u);
+    EXPECT_GT(withCache.redundantFiltered, 0u);
+    EXPECT_EQ(without.redundantFiltered, 0u);
+    EXPECT_GT(without.stateChanges, withCache.stateChanges);
+    EXPECT_GE(without.textureBinds, withCache.textureBinds);
+    EXPECT_GE(withCache.textureBinds, 6u); // a texture on every other draw, none between
 }
 
 TEST_F(DeviceTest, AlphaTestComparesTheEightBitAlphaWithTheReference)

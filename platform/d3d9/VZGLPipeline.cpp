@@ -162,7 +162,7 @@ void VZGLPipeline::Invalidate()
 
 void VZGLPipeline::SetEnabled(GLenum cap, bool enabled, int& tracked)
 {
-    if (tracked == static_cast<int>(enabled)) return;
+    if (!Send(tracked != static_cast<int>(enabled))) return;
     if (enabled)
         glEnable(cap);
     else
@@ -191,19 +191,19 @@ void VZGLPipeline::ApplyBlend(const DWORD* rs)
             src = GL_ONE_MINUS_SRC_ALPHA;
             dst = GL_SRC_ALPHA;
         }
-        if (src != m_blendSrc || dst != m_blendDst) {
+        if (Send(src != m_blendSrc || dst != m_blendDst)) {
             glBlendFunc(src, dst);
             m_blendSrc = src;
             m_blendDst = dst;
         }
         const GLenum equation = BlendEquation(rs[D3DRS_BLENDOP]);
-        if (equation != m_blendEquation) {
+        if (Send(equation != m_blendEquation)) {
             glBlendEquation(equation);
             m_blendEquation = equation;
         }
     }
     const DWORD mask = rs[D3DRS_COLORWRITEENABLE] & 0xF;
-    if (static_cast<int>(mask) != m_colourMask) {
+    if (Send(static_cast<int>(mask) != m_colourMask)) {
         glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
         m_colourMask = static_cast<int>(mask);
     }
@@ -213,12 +213,12 @@ void VZGLPipeline::ApplyDepthStencil(const DWORD* rs, bool hasStencil)
 {
     SetEnabled(GL_DEPTH_TEST, rs[D3DRS_ZENABLE] != D3DZB_FALSE, m_depthTest);
     const int depthMask = rs[D3DRS_ZWRITEENABLE] != 0;
-    if (depthMask != m_depthMask) {
+    if (Send(depthMask != m_depthMask)) {
         glDepthMask(depthMask ? GL_TRUE : GL_FALSE);
         m_depthMask = depthMask;
     }
     const GLenum depthFunc = CompareFunc(rs[D3DRS_ZFUNC]);
-    if (depthFunc != m_depthFunc) {
+    if (Send(depthFunc != m_depthFunc)) {
         glDepthFunc(depthFunc);
         m_depthFunc = depthFunc;
     }
@@ -228,7 +228,7 @@ void VZGLPipeline::ApplyDepthStencil(const DWORD* rs, bool hasStencil)
     const GLenum func = CompareFunc(rs[D3DRS_STENCILFUNC]);
     const GLint ref = static_cast<GLint>(rs[D3DRS_STENCILREF] & 0xFF);
     const GLuint mask = rs[D3DRS_STENCILMASK];
-    if (func != m_stencilFunc || ref != m_stencilRef || mask != m_stencilMask) {
+    if (Send(func != m_stencilFunc || ref != m_stencilRef || mask != m_stencilMask)) {
         glStencilFunc(func, ref, mask);
         m_stencilFunc = func;
         m_stencilRef = ref;
@@ -236,11 +236,11 @@ void VZGLPipeline::ApplyDepthStencil(const DWORD* rs, bool hasStencil)
     }
     const GLenum ops[3] = {StencilOp(rs[D3DRS_STENCILFAIL]), StencilOp(rs[D3DRS_STENCILZFAIL]),
                            StencilOp(rs[D3DRS_STENCILPASS])};
-    if (ops[0] != m_stencilOps[0] || ops[1] != m_stencilOps[1] || ops[2] != m_stencilOps[2]) {
+    if (Send(ops[0] != m_stencilOps[0] || ops[1] != m_stencilOps[1] || ops[2] != m_stencilOps[2])) {
         glStencilOp(ops[0], ops[1], ops[2]);
         std::memcpy(m_stencilOps, ops, sizeof(ops));
     }
-    if (rs[D3DRS_STENCILWRITEMASK] != m_stencilWriteMask) {
+    if (Send(rs[D3DRS_STENCILWRITEMASK] != m_stencilWriteMask)) {
         glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
         m_stencilWriteMask = rs[D3DRS_STENCILWRITEMASK];
     }
@@ -255,12 +255,12 @@ void VZGLPipeline::ApplyRasterisation(const VZDeviceState& state)
         // The shaders turn clip space over (rows top first), which makes Direct3D's clockwise
         // front faces GL's counter-clockwise ones; CCW culls the back faces.
         const GLenum front = GL_CCW;
-        if (front != m_frontFace) {
+        if (Send(front != m_frontFace)) {
             glFrontFace(front);
             m_frontFace = front;
         }
         const GLenum face = cull == D3DCULL_CCW ? GL_BACK : GL_FRONT;
-        if (face != m_cullFace) {
+        if (Send(face != m_cullFace)) {
             glCullFace(face);
             m_cullFace = face;
         }
@@ -268,7 +268,7 @@ void VZGLPipeline::ApplyRasterisation(const VZDeviceState& state)
     const GLenum mode = rs[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
                         : rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                                                   : GL_FILL;
-    if (mode != m_polygonMode) {
+    if (Send(mode != m_polygonMode)) {
         glPolygonMode(GL_FRONT_AND_BACK, mode);
         m_polygonMode = mode;
     }
@@ -278,7 +278,7 @@ void VZGLPipeline::ApplyRasterisation(const VZDeviceState& state)
     const float units = state.RenderStateFloat(D3DRS_DEPTHBIAS) * 16777216.0f;
     const float factor = state.RenderStateFloat(D3DRS_SLOPESCALEDEPTHBIAS);
     const bool offset = units != 0.0f || factor != 0.0f;
-    if (m_polygonOffset < 0 || offset != (m_polygonOffset == 1)) {
+    if (Send(m_polygonOffset < 0 || offset != (m_polygonOffset == 1))) {
         if (offset) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glEnable(GL_POLYGON_OFFSET_LINE);
@@ -290,7 +290,7 @@ void VZGLPipeline::ApplyRasterisation(const VZDeviceState& state)
         }
         m_polygonOffset = offset;
     }
-    if (offset && (units != m_offsetUnits || factor != m_offsetFactor)) {
+    if (offset && Send(units != m_offsetUnits || factor != m_offsetFactor)) {
         glPolygonOffset(factor, units);
         m_offsetUnits = units;
         m_offsetFactor = factor;
@@ -302,7 +302,7 @@ void VZGLPipeline::SetScissor(bool enabled, const RECT& rect)
 {
     SetEnabled(GL_SCISSOR_TEST, enabled, m_scissorTest);
     if (!enabled) return;
-    if (std::memcmp(&rect, &m_scissor, sizeof(RECT)) == 0) return;
+    if (!Send(std::memcmp(&rect, &m_scissor, sizeof(RECT)) != 0)) return;
     const LONG width = rect.right > rect.left ? rect.right - rect.left : 0;
     const LONG height = rect.bottom > rect.top ? rect.bottom - rect.top : 0;
     glScissor(rect.left, rect.top, width, height);
@@ -321,7 +321,7 @@ void VZGLPipeline::SetWriteMasks(bool colour, bool depth, GLuint stencil)
 
 void VZGLPipeline::ApplyViewport(const D3DVIEWPORT9& viewport)
 {
-    if (std::memcmp(&viewport, &m_viewport, sizeof(viewport)) == 0) return;
+    if (!Send(std::memcmp(&viewport, &m_viewport, sizeof(viewport)) != 0)) return;
     glViewport(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y), static_cast<GLsizei>(viewport.Width),
                static_cast<GLsizei>(viewport.Height));
     glDepthRange(viewport.MinZ, viewport.MaxZ);
@@ -375,9 +375,10 @@ void VZGLPipeline::ApplyUniforms(const VZDeviceState& state, bool matricesChange
 void VZGLPipeline::ApplyStage(UINT stage, const DWORD* samp, GLuint texture, bool depthTexture, UINT levels,
                               bool samplerChanged)
 {
-    if (m_textures[stage] != texture) {
+    if (Send(m_textures[stage] != texture)) {
         glActiveTexture(GL_TEXTURE0 + stage);
         glBindTexture(GL_TEXTURE_2D, texture);
+        ++m_counters.textureBinds;
         m_textures[stage] = texture;
     }
     if (texture == 0) return;
@@ -402,7 +403,7 @@ void VZGLPipeline::ApplyStage(UINT stage, const DWORD* samp, GLuint texture, boo
             glSamplerParameterf(sampler, GL_TEXTURE_MAX_ANISOTROPY_EXT, aniso);
         }
     }
-    if (m_samplerDepth[stage] != static_cast<int>(depthTexture)) {
+    if (Send(m_samplerDepth[stage] != static_cast<int>(depthTexture))) {
         glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_MODE, depthTexture ? GL_COMPARE_REF_TO_TEXTURE : GL_NONE);
         glSamplerParameteri(sampler, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         m_samplerDepth[stage] = depthTexture;
@@ -423,21 +424,22 @@ void VZGLPipeline::ForgetBuffer(GLuint buffer)
 
 void VZGLPipeline::UseProgram(GLuint program)
 {
-    if (program == m_program) return;
+    if (!Send(program != m_program)) return;
     glUseProgram(program);
     m_program = program;
 }
 
 void VZGLPipeline::BindIndexBuffer(GLuint buffer)
 {
-    if (buffer == m_indexBuffer) return;
+    if (!Send(buffer != m_indexBuffer)) return;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
     m_indexBuffer = buffer;
 }
 
 void VZGLPipeline::ApplyVertexSource(GLuint buffer, UINT offset, UINT stride, DWORD fvf, const VZFVFLayout& layout)
 {
-    if (buffer == m_sourceBuffer && offset == m_sourceOffset && stride == m_sourceStride && fvf == m_sourceFvf) return;
+    if (!Send(buffer != m_sourceBuffer || offset != m_sourceOffset || stride != m_sourceStride || fvf != m_sourceFvf))
+        return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     UINT enabled = 0;
     auto pointer = [&](GLuint location, GLint size, GLenum type, GLboolean normalised, UINT fieldOffset) {

@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "platform/d3d9/VZDeviceState.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 #include "platform/d3d9/VZFVFLayout.h"
 #include "platform/d3d9/VZFixedFunctionUniforms.h"
 
@@ -30,6 +31,14 @@ public:
 
     // Forget what GL holds, so that the next Apply* sets everything.
     void Invalidate();
+
+    // Bypassed, every Apply* sends its state whatever GL holds (the device then applies every
+    // state on every draw). The counters count sets sent and sets left out.
+    void SetCacheBypass(bool bypass) { m_bypass = bypass; }
+    bool IsCacheBypassed() const { return m_bypass; }
+    void CountDraw() { ++m_counters.draws; }
+    const VZDeviceStateCounters& Counters() const { return m_counters; }
+    void ResetCounters() { m_counters = VZDeviceStateCounters(); }
 
     // Direct3D render states to GL. Every target holds its rows top first in GL too (the
     // shaders turn clip space over), so Direct3D's rectangles are GL's.
@@ -59,6 +68,17 @@ public:
     void SetWriteMasks(bool colour, bool depth, GLuint stencil);
 
 private:
+    // Whether a set goes to GL: when the value differs from what GL holds, or always when
+    // bypassed; counted either way.
+    bool Send(bool differs)
+    {
+        if (differs || m_bypass) {
+            ++m_counters.stateChanges;
+            return true;
+        }
+        ++m_counters.redundantFiltered;
+        return false;
+    }
     void SetEnabled(GLenum cap, bool enabled, int& tracked);
     void ApplyBlend(const DWORD* rs);
     void ApplyDepthStencil(const DWORD* rs, bool hasStencil);
@@ -97,6 +117,8 @@ private:
     UINT m_sourceOffset = ~0u, m_sourceStride = ~0u;
     DWORD m_sourceFvf = ~0u;
     UINT m_enabledAttributes = 0;  // bit per attribute location
+    bool m_bypass = false;
+    VZDeviceStateCounters m_counters;
 };
 
 }  // namespace VZR::Platform

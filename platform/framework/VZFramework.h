@@ -118,10 +118,6 @@ public:
     float GetElapsedTime() const { return m_elapsed; }
     int GetFrameCount() const { return m_frames; }
 
-    // Platform-internal: every raw SDL event (const SDL_Event*) the pump takes, for the input
-    // stand-in of this platform layer.
-    void SetEventListener(std::function<void(const void* sdlEvent)> listener) { m_eventListener = std::move(listener); }
-
 private:
     void PumpMessages();
     void HandleEvent(const void* event);
@@ -136,7 +132,6 @@ private:
     void UpdateBackBufferDesc();
 
     VZFrameworkCallbacks m_callbacks;
-    std::function<void(const void*)> m_eventListener;
     std::unique_ptr<VZFrameworkWindow> m_window;
     bool m_sdlVideo = false;
     IDirect3D9* m_d3d = nullptr;

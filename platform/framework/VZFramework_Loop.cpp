@@ -6,6 +6,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZPlatformTime.h"
 #include "platform/framework/VZFramework.h"
+#include "platform/framework/VZFrameworkEventHook.h"
 #include "platform/framework/VZFrameworkWindow.h"
 #include "platform/framework/VZKeyTranslation.h"
 
@@ -53,6 +54,15 @@ void VZFramework::SetConstantFrameTime(bool enabled, float seconds)
 
 // --- Messages ---------------------------------------------------------------------------------
 
+namespace {
+FrameworkEventListener g_eventListener = nullptr;
+} // namespace
+
+void SetFrameworkEventListener(FrameworkEventListener listener)
+{
+    g_eventListener = listener;
+}
+
 void VZFramework::PumpMessages()
 {
     if (!m_sdlVideo) return;
@@ -63,7 +73,7 @@ void VZFramework::PumpMessages()
 void VZFramework::HandleEvent(const void* raw)
 {
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
-    if (m_eventListener) m_eventListener(raw);
+    if (g_eventListener) g_eventListener(event);
     bool handled = false;
     auto message = [&](UINT id, WPARAM wParam, LPARAM lParam) {
         if (m_callbacks.message) m_callbacks.message(GetHWND(), id, wParam, lParam, &handled);

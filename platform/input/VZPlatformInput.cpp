@@ -6,6 +6,7 @@
 
 #include "platform/VZPlatformTime.h"
 #include "platform/framework/VZFramework.h"
+#include "platform/framework/VZFrameworkEventHook.h"
 #include "platform/input/VZPlatformInputEvents.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 
@@ -313,15 +314,14 @@ HRESULT DirectInput::CreateDevice(InputDeviceType type, std::unique_ptr<InputDev
 
 bool ConnectInputToFramework()
 {
-    VZFramework* framework = VZFramework::Current();
-    if (!framework) return false;
-    framework->SetEventListener([](const void* event) { HandleInputEvent(*static_cast<const SDL_Event*>(event)); });
+    if (!VZFramework::Current()) return false;
+    SetFrameworkEventListener([](const SDL_Event& event) { HandleInputEvent(event); });
     return true;
 }
 
 void DisconnectInputFromFramework()
 {
-    if (VZFramework* framework = VZFramework::Current()) framework->SetEventListener(nullptr);
+    SetFrameworkEventListener(nullptr);
 }
 
 DWORD GetInputTime()

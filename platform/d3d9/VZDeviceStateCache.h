@@ -1,0 +1,29 @@
+// The device stand-in's state cache, measured: what a frame's draws sent to GL and what the
+// cache kept back, and a switch that bypasses the cache (every draw then sends its whole state:
+// raster state, viewport, program, uniforms, textures, samplers and vertex source), so the
+// cache's worth can be measured. For benchmarks and diagnostics; the game never bypasses.
+//
+// Works on devices this platform made; other devices (test recorders) answer false. Main
+// thread, with the device.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/d3d9/IDirect3DDevice9.h"
+
+namespace VZR::Platform {
+
+struct VZDeviceStateCounters {
+    uint64_t draws = 0;             // draw calls that reached GL
+    uint64_t stateChanges = 0;      // GL state sets the draws made (binds, enables, functions...)
+    uint64_t redundantFiltered = 0; // sets left out because GL already held the value
+    uint64_t textureBinds = 0;      // glBindTexture calls of the draws
+};
+
+// Counters since the last reset (or the device's creation).
+bool GetDeviceStateCounters(IDirect3DDevice9* device, VZDeviceStateCounters& counters);
+bool ResetDeviceStateCounters(IDirect3DDevice9* device);
+// True: every draw sends its whole state, whatever GL already holds.
+bool SetDeviceStateCacheBypass(IDirect3DDevice9* device, bool bypass);
+
+} // namespace VZR::Platform

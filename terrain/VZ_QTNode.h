@@ -109,13 +109,10 @@ class VZ_QTNode
     // values: the caller frees or clears it next.
     static void FreeSubtree(VZ_QTNode* pxNode);
 
-    // Links to the layers that own what a node refers to but that the tree cannot see: the
-    // height layer's marked lists (told when a marked vertex dies, with list 0 or 1) and the
-    // triangle mesh's destructor. Set once by their owners at start-up; null does nothing.
+    // Link to the height layer's marked lists (told when a marked vertex dies, with list 0 or
+    // 1). Set once by the layer at start-up; null does nothing.
     using VertexUnmarkHook = void (*)(VZ_QTVertex* pxVertex, int iList);
-    using TriMeshDestroyHook = void (*)(VZ_TriMesh* pxMesh);
     static void SetVertexUnmarkHook(VertexUnmarkHook pfnHook);
-    static void SetTriMeshDestroyHook(TriMeshDestroyHook pfnHook);
 
     // ---- Building --------------------------------------------------------------------------
 

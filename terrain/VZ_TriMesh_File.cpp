@@ -72,7 +72,7 @@ private:
 // Reads no more than the section has left.
 class ByteSource {
 public:
-    ByteSource(VZ_FileStream& xStream, DWORD uLeft) : m_xStream(xStream), m_uLeft(uLeft) {}
+    ByteSource(VZ_FileStream& xStream, DWORD& uLeft) : m_xStream(xStream), m_uLeft(uLeft) {}
     DWORD Left() const { return m_uLeft; }
     bool Take(void* p, DWORD n)
     {
@@ -102,7 +102,7 @@ public:
 
 private:
     VZ_FileStream& m_xStream;
-    DWORD m_uLeft;
+    DWORD& m_uLeft; // the caller's count, kept current
 };
 
 void RotScale(float fScale, float fRotation, float afOut[4])
@@ -208,7 +208,7 @@ bool VZ_TriMesh::Write(VZ_FileStream& xStream, const VZ_QTNode& xNode, VZ_TriMes
 }
 
 bool VZ_TriMesh::Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse,
-                      DWORD uBytesLeft)
+                      DWORD& uBytesLeft)
 {
     m_xGeometry.Clear();
     if (ReadBody(xStream, xRecord, xCourse, uBytesLeft)) return true;
@@ -217,7 +217,7 @@ bool VZ_TriMesh::Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord
 }
 
 bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse,
-                          DWORD uBytesLeft)
+                          DWORD& uBytesLeft)
 {
     const VZ_TriMesh_SaveData::Payload& p = xRecord.m_xPayload;
     ByteSource xSource(xStream, uBytesLeft);

@@ -82,8 +82,9 @@ protected:
         bool bOk = false;
         if (xRead.OpenRead(Platform::ToUtf16(xPath.string()).c_str())) {
             VZ_TriMesh_SaveData xRecord;
-            bOk = xRecord.Read(&xRead) &&
-                  xOut.Read(xRead, xRecord, xCourse, static_cast<DWORD>(xBytes.size()) - VZ_TriMesh_SaveData::kSize);
+            DWORD uLeft = static_cast<DWORD>(xBytes.size()) - VZ_TriMesh_SaveData::kSize;
+            bOk = xRecord.Read(&xRead) && xOut.Read(xRead, xRecord, xCourse, uLeft);
+            EXPECT_TRUE(!bOk || uLeft == 0);
             xRead.Close();
         }
         std::remove(xPath.c_str());

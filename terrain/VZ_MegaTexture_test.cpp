@@ -211,7 +211,7 @@ protected:
     }
     IDirect3DTexture9* Texture(const char* pszName)
     {
-        const std::string sPath = std::string(VZ_SOURCE_ROOT) + "/build/game/Textures/" + pszName + ".png";
+        const std::string sPath = std::string(VZ_GAME_TEXTURES) + "/" + pszName + ".png";
         IDirect3DTexture9* pxTexture = nullptr;
         if (FAILED(D3DXCreateTextureFromFileExW(real, Platform::ToUtf16(sPath).c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
                                                 D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT,

@@ -146,16 +146,22 @@ void VZ_RenderQTNode::LinkNeighbour(int iQuadrant, int iSide, VZ_RenderQTNode* p
     if (pxChild->m_iLevel == m_iLevel) pxChild->m_apxNeighbours[(iSide + 2) % 4] = this;
 }
 
+// The frustum step of both updates: a node wholly inside sets the flag for its subtree; one
+// wholly outside is culled unless the camera stands over it.
+bool VZ_RenderQTNode::CulledByFrustum(const VZ_RenderQTView& xView, bool& bInsideFrustum) const
+{
+    if (bInsideFrustum) return false;
+    const int iClass = ClassifyNode(*this, xView.axFrustum);
+    if (iClass == VZ_BOX_INSIDE) bInsideFrustum = true;
+    return iClass == VZ_BOX_OUTSIDE && !Contains(xView.vViewpoint.x, xView.vViewpoint.z);
+}
+
 void VZ_RenderQTNode::Update(const VZ_RenderQTView& xView, bool bInsideFrustum, bool bInsideDistance)
 {
     m_iFlags &= ~FLAG_VISIBLE;
     const VZ_Vector3& vCentre = TerrainCorner(*this, VZ_QT_CENTRE);
     const VZ_Vector3& vNE = TerrainCorner(*this, VZ_QT_NE);
-    if (!bInsideFrustum) {
-        const int iClass = ClassifyNode(*this, xView.axFrustum);
-        if (iClass == VZ_BOX_INSIDE) bInsideFrustum = true;
-        else if (iClass == VZ_BOX_OUTSIDE && !Contains(xView.vViewpoint.x, xView.vViewpoint.z)) return;
-    }
+    if (CulledByFrustum(xView, bInsideFrustum)) return;
     if (!bInsideDistance && m_iLevel < 10) {
         const float dx = vNE.x - vCentre.x, dz = vNE.z - vCentre.z;
         const float r = std::sqrt(dx * dx + dz * dz);
@@ -180,11 +186,7 @@ void VZ_RenderQTNode::UpdateAroundMeshes(const VZ_RenderQTView& xView, bool bIns
     if (InsideXZ(*this, xView.xFocusBox, 0.0f)) return;
     const VZ_Vector3& vCentre = TerrainCorner(*this, VZ_QT_CENTRE);
     const VZ_Vector3& vNE = TerrainCorner(*this, VZ_QT_NE);
-    if (!bInsideFrustum) {
-        const int iClass = ClassifyNode(*this, xView.axFrustum);
-        if (iClass == VZ_BOX_INSIDE) bInsideFrustum = true;
-        else if (iClass == VZ_BOX_OUTSIDE && !Contains(xView.vViewpoint.x, xView.vViewpoint.z)) return;
-    }
+    if (CulledByFrustum(xView, bInsideFrustum)) return;
     if (!bInsideDistance && m_iLevel < 10) {
         const float m = xView.fViewDistance * xView.fViewDistance;
         const float hx = xView.vViewpoint.x - vCentre.x, hy = xView.vViewpoint.y, hz = xView.vViewpoint.z - vCentre.z;

@@ -91,6 +91,7 @@ public:
 
 private:
     int ChildQuadrant(float x, float z) const;
+    bool CulledByFrustum(const VZ_RenderQTView& xView, bool& bInsideFrustum) const;
 };
 
 // Bump allocation of render nodes in banks of 32768; nodes live until the next Reset.

@@ -46,9 +46,6 @@ std::pair<size_t, size_t> RangeInX(const std::vector<VZ_TriMesh::Vertex>& xSorte
     return {static_cast<size_t>(itFirst - xSorted.begin()), static_cast<size_t>(itLast - xSorted.begin())};
 }
 
-struct Triangle {
-    DWORD a, b, c;
-};
 } // namespace
 
 VZ_TriMesh::VZ_TriMesh(const VZ_Vector3& vSouthWest, const VZ_Vector3& vNorthEast)
@@ -171,59 +168,80 @@ void VZ_TriMesh::Weld(std::vector<Vertex>& xIn, std::vector<Vertex>& xOut)
     }
 }
 
-// Step 2: every triangle that has welded vertices inside it is cut into fans around them.
-void VZ_TriMesh::SplitInner(std::vector<DWORD>& xIndices)
+// The welded vertices, in welded order, other than the triangle's corners and without their
+// own texture coordinates, that lie in its box widened by the margin and pass the test.
+template <class Test>
+void VZ_TriMesh::CollectNear(const Triangle& xTri, float fMargin, const Test& fnTest, std::vector<DWORD>& xOut) const
+{
+    const VZ_Vector3& A = m_xWelded[xTri.a].position;
+    const VZ_Vector3& B = m_xWelded[xTri.b].position;
+    const VZ_Vector3& C = m_xWelded[xTri.c].position;
+    const float fMinX = std::min({A.x, B.x, C.x}) - fMargin, fMaxX = std::max({A.x, B.x, C.x}) + fMargin;
+    const float fMinZ = std::min({A.z, B.z, C.z}) - fMargin, fMaxZ = std::max({A.z, B.z, C.z}) + fMargin;
+    xOut.clear();
+    const auto [uFirst, uLast] = RangeInX(m_xWelded, fMinX, fMaxX);
+    for (size_t i = uFirst; i < uLast; ++i) {
+        const Vertex& P = m_xWelded[i];
+        if (i == xTri.a || i == xTri.b || i == xTri.c || (P.wFlags & VERTEX_EXPLICIT_UV)) continue;
+        if (P.position.z >= fMinZ && P.position.z <= fMaxZ && fnTest(P.position)) xOut.push_back(static_cast<DWORD>(i));
+    }
+}
+
+// Both splits: each non-degenerate triangle collects its points; one with points is split
+// again and again (a stack of triangles) until no piece splits, the pieces kept in the list.
+template <class Collect, class SplitOne>
+void VZ_TriMesh::SplitTriangles(std::vector<DWORD>& xIndices, const Collect& fnCollect, const SplitOne& fnSplit)
 {
     std::vector<DWORD> xOut;
     xOut.reserve(xIndices.size());
-    std::vector<DWORD> xInside;
+    std::vector<DWORD> xPoints;
     std::vector<Triangle> xStack;
     for (size_t t = 0; t + 2 < xIndices.size(); t += 3) {
         const Triangle xTri{xIndices[t], xIndices[t + 1], xIndices[t + 2]};
         if (xTri.a == xTri.b || xTri.b == xTri.c || xTri.a == xTri.c) continue;
-        const VZ_Vector3& A = m_xWelded[xTri.a].position;
-        const VZ_Vector3& B = m_xWelded[xTri.b].position;
-        const VZ_Vector3& C = m_xWelded[xTri.c].position;
-        VZ_Vector3 n = CrossVector3(B - A, C - B);
-        n.Normalise();
-        if (n.LengthSquared() < 1e-10f) {
-            xOut.insert(xOut.end(), {xTri.a, xTri.b, xTri.c});
-            continue;
-        }
-        const float fMinX = std::min({A.x, B.x, C.x}), fMaxX = std::max({A.x, B.x, C.x});
-        const float fMinZ = std::min({A.z, B.z, C.z}), fMaxZ = std::max({A.z, B.z, C.z});
-        xInside.clear();
-        const auto [uFirst, uLast] = RangeInX(m_xWelded, fMinX, fMaxX);
-        for (size_t i = uFirst; i < uLast; ++i) {
-            const Vertex& P = m_xWelded[i];
-            if (i == xTri.a || i == xTri.b || i == xTri.c || (P.wFlags & VERTEX_EXPLICIT_UV)) continue;
-            if (P.position.z < fMinZ || P.position.z > fMaxZ) continue;
-            if (PointInTrianglePrism(P.position, A, B, C, n, kInnerTolerance)) xInside.push_back(static_cast<DWORD>(i));
-        }
-        if (xInside.empty()) {
-            xOut.insert(xOut.end(), {xTri.a, xTri.b, xTri.c});
-            continue;
-        }
+        xPoints.clear();
+        fnCollect(xTri, xPoints);
         xStack.assign(1, xTri);
         while (!xStack.empty()) {
             const Triangle x = xStack.back();
             xStack.pop_back();
-            auto it = std::find_if(xInside.begin(), xInside.end(), [&](DWORD p) {
-                return PointInTrianglePrism(m_xWelded[p].position, m_xWelded[x.a].position, m_xWelded[x.b].position,
-                                            m_xWelded[x.c].position, n, kInnerTolerance);
-            });
-            if (it == xInside.end()) {
-                xOut.insert(xOut.end(), {x.a, x.b, x.c});
-                continue;
-            }
-            const DWORD p = *it;
-            xInside.erase(it);
-            xStack.push_back({x.a, x.b, p});
-            xStack.push_back({x.b, x.c, p});
-            xStack.push_back({x.a, p, x.c});
+            if (xPoints.empty() || !fnSplit(x, xPoints, xStack)) xOut.insert(xOut.end(), {x.a, x.b, x.c});
         }
     }
     xIndices.swap(xOut);
+}
+
+// Step 2: every triangle that has welded vertices inside it is cut into fans around them.
+void VZ_TriMesh::SplitInner(std::vector<DWORD>& xIndices)
+{
+    VZ_Vector3 n;
+    const auto Inside = [&](DWORD p, const Triangle& x) {
+        return PointInTrianglePrism(m_xWelded[p].position, m_xWelded[x.a].position, m_xWelded[x.b].position,
+                                    m_xWelded[x.c].position, n, kInnerTolerance);
+    };
+    SplitTriangles(
+        xIndices,
+        [&](const Triangle& xTri, std::vector<DWORD>& xPoints) {
+            const VZ_Vector3& A = m_xWelded[xTri.a].position;
+            const VZ_Vector3& B = m_xWelded[xTri.b].position;
+            const VZ_Vector3& C = m_xWelded[xTri.c].position;
+            n = CrossVector3(B - A, C - B);
+            n.Normalise();
+            if (n.LengthSquared() < 1e-10f) return;
+            CollectNear(
+                xTri, 0.0f, [&](const VZ_Vector3& P) { return PointInTrianglePrism(P, A, B, C, n, kInnerTolerance); },
+                xPoints);
+        },
+        [&](const Triangle& x, std::vector<DWORD>& xPoints, std::vector<Triangle>& xStack) {
+            auto it = std::find_if(xPoints.begin(), xPoints.end(), [&](DWORD p) { return Inside(p, x); });
+            if (it == xPoints.end()) return false;
+            const DWORD p = *it;
+            xPoints.erase(it);
+            xStack.push_back({x.a, x.b, p});
+            xStack.push_back({x.b, x.c, p});
+            xStack.push_back({x.a, p, x.c});
+            return true;
+        });
 }
 
 namespace {
@@ -246,54 +264,32 @@ bool OnEdge(const VZ_Vector3& P, const VZ_Vector3& s, const VZ_Vector3& e)
 // cut differently share it (no T-junctions).
 void VZ_TriMesh::SplitEdges(std::vector<DWORD>& xIndices)
 {
-    std::vector<DWORD> xOut;
-    xOut.reserve(xIndices.size());
-    std::vector<DWORD> xOnEdge;
-    std::vector<Triangle> xStack;
-    for (size_t t = 0; t + 2 < xIndices.size(); t += 3) {
-        const Triangle xTri{xIndices[t], xIndices[t + 1], xIndices[t + 2]};
-        if (xTri.a == xTri.b || xTri.b == xTri.c || xTri.a == xTri.c) continue;
-        const VZ_Vector3& A = m_xWelded[xTri.a].position;
-        const VZ_Vector3& B = m_xWelded[xTri.b].position;
-        const VZ_Vector3& C = m_xWelded[xTri.c].position;
-        const float fMinX = std::min({A.x, B.x, C.x}) - 0.004f, fMaxX = std::max({A.x, B.x, C.x}) + 0.004f;
-        const float fMinZ = std::min({A.z, B.z, C.z}) - 0.004f, fMaxZ = std::max({A.z, B.z, C.z}) + 0.004f;
-        xOnEdge.clear();
-        const auto [uFirst, uLast] = RangeInX(m_xWelded, fMinX, fMaxX);
-        for (size_t i = uFirst; i < uLast; ++i) {
-            const Vertex& P = m_xWelded[i];
-            if (i == xTri.a || i == xTri.b || i == xTri.c || (P.wFlags & VERTEX_EXPLICIT_UV)) continue;
-            if (P.position.z < fMinZ || P.position.z > fMaxZ) continue;
-            if (OnEdge(P.position, A, B) || OnEdge(P.position, B, C) || OnEdge(P.position, C, A))
-                xOnEdge.push_back(static_cast<DWORD>(i));
-        }
-        if (xOnEdge.empty()) {
-            xOut.insert(xOut.end(), {xTri.a, xTri.b, xTri.c});
-            continue;
-        }
-        xStack.assign(1, xTri);
-        while (!xStack.empty()) {
-            const Triangle x = xStack.back();
-            xStack.pop_back();
+    SplitTriangles(
+        xIndices,
+        [&](const Triangle& xTri, std::vector<DWORD>& xPoints) {
+            const VZ_Vector3& A = m_xWelded[xTri.a].position;
+            const VZ_Vector3& B = m_xWelded[xTri.b].position;
+            const VZ_Vector3& C = m_xWelded[xTri.c].position;
+            CollectNear(
+                xTri, 0.004f,
+                [&](const VZ_Vector3& P) { return OnEdge(P, A, B) || OnEdge(P, B, C) || OnEdge(P, C, A); }, xPoints);
+        },
+        [&](const Triangle& x, std::vector<DWORD>& xPoints, std::vector<Triangle>& xStack) {
             const DWORD auEdges[3][3] = {{x.a, x.b, x.c}, {x.b, x.c, x.a}, {x.c, x.a, x.b}};
-            bool bSplit = false;
             for (const auto& auEdge : auEdges) {
                 const VZ_Vector3& s = m_xWelded[auEdge[0]].position;
                 const VZ_Vector3& e = m_xWelded[auEdge[1]].position;
-                auto it = std::find_if(xOnEdge.begin(), xOnEdge.end(),
+                auto it = std::find_if(xPoints.begin(), xPoints.end(),
                                        [&](DWORD p) { return OnEdge(m_xWelded[p].position, s, e); });
-                if (it == xOnEdge.end()) continue;
+                if (it == xPoints.end()) continue;
                 const DWORD p = *it;
-                xOnEdge.erase(it);
+                xPoints.erase(it);
                 xStack.push_back({auEdge[0], p, auEdge[2]});
                 xStack.push_back({p, auEdge[1], auEdge[2]});
-                bSplit = true;
-                break;
+                return true;
             }
-            if (!bSplit) xOut.insert(xOut.end(), {x.a, x.b, x.c});
-        }
-    }
-    xIndices.swap(xOut);
+            return false;
+        });
 }
 
 // Step 4: vertices near the node's edges go onto them, so that meshes of neighbouring nodes

@@ -122,6 +122,13 @@ public:
     const VZ_TriMeshGeometry& GetGeometry() const { return m_xGeometry; }
 
 private:
+    struct Triangle {
+        DWORD a, b, c;
+    };
+    template <class Collect, class SplitOne>
+    void SplitTriangles(std::vector<DWORD>& xIndices, const Collect& fnCollect, const SplitOne& fnSplit);
+    template <class Test>
+    void CollectNear(const Triangle& xTri, float fMargin, const Test& fnTest, std::vector<DWORD>& xOut) const;
     using LineGroup = std::pair<VZ_Entity*, std::vector<DWORD>>;
     std::vector<DWORD>& GroupOf(VZ_Entity* pxLine);
     void Weld(std::vector<Vertex>& xIn, std::vector<Vertex>& xOut);

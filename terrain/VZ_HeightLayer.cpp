@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "terrain/VZ_HeightBrushGrid.h"
+
 namespace VZR {
 VZ_HeightLayer::VZ_HeightLayer()
 {
@@ -317,6 +319,18 @@ void VZ_HeightLayer::ResetTerrain()
     RequestSimplify(0.01f);
     RunPendingSimplify();
     m_pxRoot->SplitInBoxToWidth(m_xCourseBox, 32.0f);
+    Finish(m_xCourseBox, true);
+}
+
+void VZ_HeightLayer::GenerateNoiseTerrain(float fMagnitude, float fFrequency)
+{
+    if (!m_pxRoot) return;
+    ResetTerrain();
+    VZ_HeightBrushGrid xGrid;
+    xGrid.Build(m_xCourseBox, 2.0f, nullptr, true, fMagnitude, fFrequency);
+    xGrid.RefineUnder(*m_pxRoot, 0.1f);
+    xGrid.ApplyToVertices(*m_pxRoot);
+    xGrid.Release();
     Finish(m_xCourseBox, true);
 }
 

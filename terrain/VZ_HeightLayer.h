@@ -67,6 +67,9 @@ public:
     void Flatten(int iTarget);
     void FlattenOutside(int iTarget);
     void ResetTerrain();
+    // Resets the terrain, then presses fractal noise of the magnitude (metres) and frequency
+    // into it through a 2-metre brush grid over the course, refining where the noise has detail.
+    void GenerateNoiseTerrain(float fMagnitude, float fFrequency);
 
     // ---- Simplification -------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "terrain/VZ_HeightBrushGrid.h"
 
@@ -332,6 +333,32 @@ void VZ_HeightLayer::GenerateNoiseTerrain(float fMagnitude, float fFrequency)
     xGrid.ApplyToVertices(*m_pxRoot);
     xGrid.Release();
     Finish(m_xCourseBox, true);
+}
+
+SHORT VZ_HeightLayer::NextTerrainEditSerial()
+{
+    s_sEditSerial = s_sEditSerial == -2 ? 1 : static_cast<SHORT>(static_cast<uint16_t>(s_sEditSerial) + 1);
+    return s_sEditSerial;
+}
+
+// The points between a segment's ends are spaced by the width (length / width of them), so no
+// stretch longer than a leaf of that width is left unrefined whatever the width.
+void VZ_HeightLayer::RefineTerrainAlongLine(VZ_QTNode& xRoot, const std::vector<VZ_Vector3>& xPoints, float fWidth)
+{
+    if (!(fWidth > 0.0f)) return;
+    const size_t uCount = xPoints.size();
+    for (size_t i = 0; i < uCount; ++i) {
+        const VZ_Vector3& a = xPoints[i];
+        const VZ_Vector3& b = xPoints[(i + 1) % uCount];
+        const float s = std::hypot(b.x - a.x, b.z - a.z);
+        const int n = static_cast<int>(s / fWidth);
+        xRoot.SplitAtPointToWidth(a.x, a.z, fWidth);
+        for (int k = 1; k <= n + 1; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(n + 2);
+            xRoot.SplitAtPointToWidth(a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, fWidth);
+        }
+        xRoot.SplitAtPointToWidth(b.x, b.z, fWidth);
+    }
 }
 
 void VZ_HeightLayer::RequestSimplify(float fThreshold)

@@ -77,6 +77,14 @@ public:
     void RunPendingSimplify();
     int GetPendingPass() const { return m_iPendingPass; }
 
+    // Splits the terrain along each segment of the polyline (as many segments as points, the
+    // last closing the line) down to the width at the segment's ends and at points at most
+    // one width apart between them.
+    static void RefineTerrainAlongLine(VZ_QTNode& xRoot, const std::vector<VZ_Vector3>& xPoints, float fWidth);
+    // The program-wide edit serial: 2, 3, ..., 32767, -32768, ..., -2, then 1 again; never -1
+    // or 0, so a fresh vertex (serial 0) is never taken for visited.
+    static SHORT NextTerrainEditSerial();
+
     bool IsTerrainChanged() const { return m_bTerrainChanged; }
     void ClearTerrainChanged() { m_bTerrainChanged = false; }
 
@@ -100,5 +108,6 @@ private:
     float m_fPendingThreshold = 0.0f;
     bool m_bTerrainChanged = false;
     static inline VZ_HeightLayer* s_pxGlobal = nullptr;
+    static inline SHORT s_sEditSerial = 1;
 };
 } // namespace VZR

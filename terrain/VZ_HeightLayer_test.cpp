@@ -138,4 +138,36 @@ TEST_F(HeightLayerTest, ResetLeavesFlatGroundOfCoarseLeavesOutsideTheCourse)
     EXPECT_GT(m_pxRoot->FindLeaf(-60.0f, 60.0f)->GetWidth(), 8.0f);
     EXPECT_EQ(QTTest::CheckTree(m_pxRoot), "");
 }
+TEST(HeightLayerSerials, RunPastTheTopAndSkipMinusOneAndZero)
+{
+    SHORT sPrevious = VZ_HeightLayer::NextTerrainEditSerial();
+    bool bWrapped = false;
+    for (int i = 0; i < 70000; ++i) {
+        const SHORT s = VZ_HeightLayer::NextTerrainEditSerial();
+        ASSERT_NE(s, 0);
+        ASSERT_NE(s, -1);
+        if (sPrevious == -2) {
+            EXPECT_EQ(s, 1);
+            bWrapped = true;
+        } else if (sPrevious == 32767) {
+            EXPECT_EQ(s, -32768);
+        } else {
+            EXPECT_EQ(s, sPrevious + 1);
+        }
+        sPrevious = s;
+    }
+    EXPECT_TRUE(bWrapped);
+}
+
+TEST_F(HeightLayerTest, RefiningAlongALineLeavesOnlyFineLeavesOnIt)
+{
+    const std::vector<VZ_Vector3> xLine = {{-30, 0, -20}, {25, 0, 10}};
+    VZ_HeightLayer::RefineTerrainAlongLine(*m_pxRoot, xLine, 0.5f);
+    for (float f = 0.0f; f <= 1.0f; f += 0.01f) {
+        const float x = -30.0f + 55.0f * f, z = -20.0f + 30.0f * f;
+        // A leaf the line only clips at a corner may keep twice the width (its balanced size).
+        EXPECT_LE(m_pxRoot->FindLeaf(x, z)->GetWidth(), 1.0f) << x << ", " << z;
+    }
+    EXPECT_EQ(QTTest::CheckTree(m_pxRoot), "");
+}
 } // namespace VZR

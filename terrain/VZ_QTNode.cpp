@@ -2,6 +2,8 @@
 // helpers of the edits.
 #include "terrain/VZ_QTNode.h"
 
+#include "terrain/VZ_TriMesh.h"
+
 #include <cmath>
 
 #include "terrain/VZ_QTNodeDetail.h"
@@ -11,7 +13,6 @@ namespace VZR
 namespace
 {
 VZ_QTNode::VertexUnmarkHook s_pfnVertexUnmarkHook = nullptr;
-VZ_QTNode::TriMeshDestroyHook s_pfnTriMeshDestroyHook = nullptr;
 
 long RoundedWidth(float fWidth)
 {
@@ -33,11 +34,6 @@ bool BoxContainsPointXZ(const VZ_AABB& xBox, const VZ_Vector3& vPoint)
 void VZ_QTNode::SetVertexUnmarkHook(VertexUnmarkHook pfnHook)
 {
     s_pfnVertexUnmarkHook = pfnHook;
-}
-
-void VZ_QTNode::SetTriMeshDestroyHook(TriMeshDestroyHook pfnHook)
-{
-    s_pfnTriMeshDestroyHook = pfnHook;
 }
 
 VZ_QTVertex* VZ_QTNode::NewVertex(const VZ_Vector3& vPosition)
@@ -79,8 +75,7 @@ void VZ_QTNode::FreeNode(VZ_QTNode* pxNode)
         ReleaseVertex(pxVertex);
         pxVertex = nullptr;
     }
-    if (pxNode->m_pxTriMesh && s_pfnTriMeshDestroyHook)
-        s_pfnTriMeshDestroyHook(pxNode->m_pxTriMesh);
+    delete pxNode->m_pxTriMesh;
     pxNode->m_pxTriMesh = nullptr;
     QTNodePool().Give(pxNode);
 }

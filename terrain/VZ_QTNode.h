@@ -23,7 +23,9 @@
 // walk the tree by comparisons only and allocate nothing.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <vector>
 #include <type_traits>
 
 #include "VZTypes.h"
@@ -38,6 +40,7 @@ class VZ_BitReader;
 class VZ_Entity;
 class VZ_FileStream;
 class VZ_QTSectionCursor;
+struct VZ_Plane;
 class VZ_TriMesh;
 
 // Vertex slots, children and neighbour directions.
@@ -84,8 +87,6 @@ class VZ_QTNode
     SHORT m_sLevel = 0;                  // 0 at the root
     WORD m_wFlags = 0;                   // VZ_QTN_*
     float m_fVariance = 0.0f;            // largest height error of the subtree
-    void* m_apvCutPolygons[3] = {};      // area pieces, leaf fan and visible pieces while the
-                                         // node's mesh is cut; owned by the mesh builder
     VZ_TriMesh* m_pxTriMesh = nullptr;   // owned
     VZ_PoolLinks<VZ_QTNode> m_xPoolLinks; // pool links; m_pxNextFree is the walk's queue link
                                           // while the node is in use
@@ -109,13 +110,10 @@ class VZ_QTNode
     // values: the caller frees or clears it next.
     static void FreeSubtree(VZ_QTNode* pxNode);
 
-    // Links to the layers that own what a node refers to but that the tree cannot see: the
-    // height layer's marked lists (told when a marked vertex dies, with list 0 or 1) and the
-    // triangle mesh's destructor. Set once by their owners at start-up; null does nothing.
+    // Link to the height layer's marked lists (told when a marked vertex dies, with list 0 or
+    // 1). Set once by the layer at start-up; null does nothing.
     using VertexUnmarkHook = void (*)(VZ_QTVertex* pxVertex, int iList);
-    using TriMeshDestroyHook = void (*)(VZ_TriMesh* pxMesh);
     static void SetVertexUnmarkHook(VertexUnmarkHook pfnHook);
-    static void SetTriMeshDestroyHook(TriMeshDestroyHook pfnHook);
 
     // ---- Building --------------------------------------------------------------------------
 
@@ -160,6 +158,25 @@ class VZ_QTNode
     void SetUnmarkedHeights(float y);
     void ClearInsideMarks();
     void ClearPoolLinks();
+
+    // ---- Triangle meshes (VZ_QTNode_Meshes.cpp) ------------------------------------------
+
+    // Destroys every triangle mesh of the subtree and clears the references.
+    void FreeTriMeshes();
+    // Appends the mesh nodes whose square lies in the box (widened by 0.001) and whose box is
+    // not outside the planes; nodes without a mesh are descended while their rounded width is
+    // at least the minimum.
+    void CollectVisibleMeshNodes(const VZ_AABB& xBox, std::vector<VZ_QTNode*>& xList, float fMinWidth,
+                                 const VZ_Plane axPlanes[6]);
+    void CollectMeshNodes(std::vector<VZ_QTNode*>& xList, float fMinWidth);
+    // The node holding a mesh whose square contains the point (ends included), or null.
+    VZ_QTNode* FindMeshNode(float x, float z);
+    // The leaf's own fan as triangles (centre, rim point, next rim point), the rim running NW,
+    // N midpoint (finer neighbour), NE, E, SE, S, SW, W, back to NW; for a parent, every leaf's.
+    void CollectLeafFans(std::vector<std::array<const VZ_QTVertex*, 3>>& xOut) const;
+    // The rim of this node as a leaf: NW, N midpoint when the N neighbour has children, NE, E
+    // midpoint, SE, S midpoint, SW, W midpoint, and NW again; the number of points (5 to 9).
+    int GetLeafRim(const VZ_QTVertex* apxOut[9]) const;
 
     // ---- Height queries --------------------------------------------------------------------
 

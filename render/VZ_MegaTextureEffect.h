@@ -1,0 +1,62 @@
+// VZ_MegaTextureEffect: the terrain's effect ("MT.fX"), shadow-receiving. It draws the ground
+// through the clip-map levels of the multi-level terrain texture, one ring at a time, and the
+// course triangle meshes (base surfaces, blends, overlays, and a height view for the editor).
+//
+// Owned by value by each VZ_MegaTexture. The shadow-map technique shares the lit ground's
+// shaders until the shadow maps' matrices are bound through the base class. Main thread.
+#pragma once
+
+#include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_EffectHandleTable.h"
+
+namespace VZR {
+struct VZ_MegaTextureEffectIds {
+    enum TechniqueId {
+        kRenderSceneWith1LightAndOverlay,
+        kRenderSceneWith1Light,
+        kRenderSceneWith1LightWireframe,
+        kRenderTriMesh,
+        kRenderTriMeshHeight,
+        kRenderTriMeshBlends,
+        kRenderTriMeshOverlays,
+        kRenderSceneWith1LightShadowMap,
+        kTechniqueCount
+    };
+    enum ParameterId {
+        kLightDir,
+        kLightAmbient,
+        kClipMap0,
+        kOverlay,
+        kTerrainTex,
+        kMaskTex,
+        kBlendTextureRotScale,
+        kCentreUVs,
+        kClipMapDims,
+        kSafetyScalar,
+        kWorldViewProjection,
+        kOverlayTransformation,
+        kOverlayBlend,
+        kSafetyClipMapDimSM1,
+        kNewOverlayBlend,
+        kZeroHeight,
+        kParameterCount
+    };
+    static const char* const kTechniqueNames[kTechniqueCount];
+    static const char* const kParameterNames[kParameterCount];
+};
+
+class VZ_MegaTextureEffect : public VZ_EffectHandleTable<VZ_BaseEffectUsesShadow, VZ_MegaTextureEffectIds> {
+public:
+    // Keeps the overlay flag and blend, then loads; a failure is logged ("Failed to load MT.fx").
+    bool Load(const WCHAR* path, const WCHAR* entryName, DWORD flags, int iOverlay, float fOverlayBlend);
+    using VZ_BaseEffectUsesShadow::Load;
+    void AddDefines() override;
+    void GetHandles() override;
+    // The shadow-map technique, whatever the flag.
+    RenderEffectTechnique& GetShadowTechnique(bool bFlag);
+
+private:
+    int m_iOverlay = 0;
+    float m_fOverlayBlend = 0.0f;
+};
+} // namespace VZR

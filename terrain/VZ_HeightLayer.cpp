@@ -1,0 +1,386 @@
+#include "terrain/VZ_HeightLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "terrain/VZ_HeightBrushGrid.h"
+
+namespace VZR {
+VZ_HeightLayer::VZ_HeightLayer()
+{
+    s_pxGlobal = this;
+    VZ_QTNode::SetVertexUnmarkHook(&VZ_HeightLayer::OnVertexReleased);
+}
+
+VZ_HeightLayer::~VZ_HeightLayer()
+{
+    if (s_pxGlobal == this) {
+        VZ_QTNode::SetVertexUnmarkHook(nullptr);
+        s_pxGlobal = nullptr;
+    }
+}
+
+void VZ_HeightLayer::OnVertexReleased(VZ_QTVertex* pxVertex, int iList)
+{
+    if (!s_pxGlobal) return;
+    std::vector<VZ_QTVertex*>& xList = iList == 0 ? s_pxGlobal->m_xFirst : s_pxGlobal->m_xSecond;
+    xList.erase(std::remove(xList.begin(), xList.end(), pxVertex), xList.end());
+    pxVertex->m_wFlags &= ~(iList == 0 ? VZ_QTV_FIRST_MARKED : VZ_QTV_SECOND_MARKED);
+}
+
+void VZ_HeightLayer::SetTerrain(VZ_QTNode* pxRoot, const VZ_AABB& xCourseBox)
+{
+    ClearMarks(false);
+    m_pxRoot = pxRoot;
+    m_xCourseBox = xCourseBox;
+    m_iPendingPass = PASS_NONE;
+    m_bTerrainChanged = false;
+}
+
+template <class Visit> void VZ_HeightLayer::ForEachLiveVertex(const Visit& fnVisit)
+{
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
+            VZ_QTVertex& xVertex = pxBlock->m_pxElements[i];
+            if (xVertex.m_iUseCount > 0) fnVisit(xVertex);
+        }
+    }
+}
+
+float VZ_HeightLayer::SmoothedHeight(float x, float y, float z, float s) const
+{
+    const VZ_QTNode& r = *m_pxRoot;
+    const float m = 4.0f * y + 2.0f * r.GetHeight(x + s, z) + 2.0f * r.GetHeight(x, z + s) +
+                    2.0f * r.GetHeight(x - s, z) + 2.0f * r.GetHeight(x, z - s) + r.GetHeight(x + s, z + s) +
+                    r.GetHeight(x - s, z + s) + r.GetHeight(x - s, z - s) + r.GetHeight(x + s, z - s);
+    return m * 0.0625f;
+}
+
+void VZ_HeightLayer::ApplyDeltas()
+{
+    ForEachLiveVertex([](VZ_QTVertex& v) {
+        if (v.m_fPendingDelta != 0.0f) {
+            v.m_vPosition.y += v.m_fPendingDelta;
+            v.m_fPendingDelta = 0.0f;
+        }
+    });
+}
+
+void VZ_HeightLayer::Finish(const VZ_AABB& xNormalsBox, bool bForce)
+{
+    m_pxRoot->RecomputeHeights();
+    m_pxRoot->RefreshNormals(xNormalsBox, bForce);
+    m_bTerrainChanged = true;
+}
+
+float VZ_HeightLayer::FalloffWeight(float t, int iFalloff)
+{
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (iFalloff) {
+    case FALLOFF_SQUARE:
+        return 1.0f - t * t;
+    case FALLOFF_INVERSE_SQUARE:
+        return (1.0f - t) * (1.0f - t);
+    case FALLOFF_S_CURVE:
+        if (t <= 0.5f) return (1.0f - (2.0f * t) * (2.0f * t)) / 2.0f + 0.5f;
+        return ((1.0f - 2.0f * (t - 0.5f)) * (1.0f - 2.0f * (t - 0.5f))) / 2.0f;
+    default:
+        return 1.0f - t;
+    }
+}
+
+void VZ_HeightLayer::SelectByLines(const VZ_QTNode::LineTest& fnFirst, const VZ_AABB& xFirstBox,
+                                   const VZ_QTNode::LineTest* pfnSecond, const VZ_AABB& xSecondBox,
+                                   const BandPosition& fnBand, int iFalloff)
+{
+    ClearMarks(!m_xFirst.empty() || !m_xSecond.empty());
+    if (!m_pxRoot) return;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        if (BoxContainsPointXZ(xFirstBox, v.m_vPosition) && fnFirst(v.m_vPosition)) {
+            v.m_wFlags |= VZ_QTV_FIRST_MARKED;
+            m_xFirst.push_back(&v);
+        } else if (pfnSecond && BoxContainsPointXZ(xSecondBox, v.m_vPosition) && (*pfnSecond)(v.m_vPosition)) {
+            v.m_wFlags |= VZ_QTV_SECOND_MARKED;
+            v.m_fMarkWeight = FalloffWeight(fnBand ? fnBand(v.m_vPosition) : 1.0f, iFalloff);
+            m_xSecond.push_back(&v);
+        }
+    });
+    if (pfnSecond && !m_xSecond.empty()) {
+        const float fExtent =
+            ((xSecondBox.m_vMax.x - xSecondBox.m_vMin.x) + (xSecondBox.m_vMax.z - xSecondBox.m_vMin.z)) * 0.5f;
+        SmoothBandWeights(fExtent);
+    }
+}
+
+void VZ_HeightLayer::SmoothBandWeights(float fExtent)
+{
+    for (float fDivisor : {50.0f, 100.0f, 200.0f, 500.0f}) {
+        const float s = fExtent / fDivisor;
+        const VZ_QTNode& r = *m_pxRoot;
+        for (VZ_QTVertex* pxVertex : m_xSecond) {
+            const float x = pxVertex->m_vPosition.x, z = pxVertex->m_vPosition.z;
+            const float m = 4.0f * pxVertex->m_fMarkWeight +
+                            2.0f * (r.GetMarkWeight(x + s, z) + r.GetMarkWeight(x, z + s) + r.GetMarkWeight(x - s, z) +
+                                    r.GetMarkWeight(x, z - s)) +
+                            r.GetMarkWeight(x + s, z + s) + r.GetMarkWeight(x - s, z + s) +
+                            r.GetMarkWeight(x - s, z - s) + r.GetMarkWeight(x + s, z - s);
+            pxVertex->m_fPendingDelta = m / 16.0f - pxVertex->m_fMarkWeight;
+        }
+        for (VZ_QTVertex* pxVertex : m_xSecond) {
+            pxVertex->m_fMarkWeight += pxVertex->m_fPendingDelta;
+            pxVertex->m_fPendingDelta = 0.0f;
+        }
+    }
+}
+
+void VZ_HeightLayer::ClearMarks(bool bRunPass)
+{
+    if (m_xFirst.empty() && m_xSecond.empty()) return;
+    for (VZ_QTVertex* pxVertex : m_xFirst) {
+        pxVertex->m_fPendingDelta = 0.0f;
+        pxVertex->m_wFlags &= ~(VZ_QTV_FIRST_MARKED | VZ_QTV_IMPORT_MARK);
+    }
+    for (VZ_QTVertex* pxVertex : m_xSecond) {
+        pxVertex->m_fPendingDelta = 0.0f;
+        pxVertex->m_wFlags &= ~(VZ_QTV_SECOND_MARKED | VZ_QTV_IMPORT_MARK);
+    }
+    m_xFirst.clear();
+    m_xSecond.clear();
+    if (bRunPass && m_pxRoot) {
+        RequestSimplify(0.001f);
+        RunPendingSimplify();
+    }
+}
+
+void VZ_HeightLayer::SmoothTerrain(float fFilterSize, bool bForceNormals)
+{
+    if (!m_pxRoot) return;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        const VZ_Vector3& p = v.m_vPosition;
+        v.m_fPendingDelta = SmoothedHeight(p.x, p.y, p.z, fFilterSize) - p.y;
+    });
+    ApplyDeltas();
+    Finish(m_xCourseBox, bForceNormals);
+}
+
+void VZ_HeightLayer::SmoothTerrainInBox(const VZ_AABB& xBox, float fFilterSize)
+{
+    if (!m_pxRoot) return;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        const VZ_Vector3& p = v.m_vPosition;
+        if (BoxContainsPointXZ(xBox, p)) v.m_fPendingDelta = SmoothedHeight(p.x, p.y, p.z, fFilterSize) - p.y;
+    });
+    ApplyDeltas();
+    Finish(xBox, false);
+}
+
+void VZ_HeightLayer::SmoothInside(float fFilterSize)
+{
+    if (!m_pxRoot) return;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        if (!(v.m_wFlags & (VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED))) return;
+        const VZ_Vector3& p = v.m_vPosition;
+        float d = SmoothedHeight(p.x, p.y, p.z, fFilterSize) - p.y;
+        if (!(v.m_wFlags & VZ_QTV_FIRST_MARKED)) d *= v.m_fMarkWeight;
+        v.m_fPendingDelta = d;
+    });
+    ApplyDeltas();
+    Finish(m_xCourseBox, false);
+}
+
+void VZ_HeightLayer::SmoothOutside(float fFilterSize)
+{
+    if (!m_pxRoot) return;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        if (v.m_wFlags & VZ_QTV_FIRST_MARKED) return;
+        const VZ_Vector3& p = v.m_vPosition;
+        float d = SmoothedHeight(p.x, p.y, p.z, fFilterSize) - p.y;
+        if (v.m_wFlags & VZ_QTV_SECOND_MARKED) d *= 1.0f - v.m_fMarkWeight;
+        v.m_fPendingDelta = d;
+    });
+    ApplyDeltas();
+    Finish(m_xCourseBox, false);
+}
+
+// Unmarked centres and edge midpoints of nodes whose four corners all move take the mean of
+// their corners' changes, parents before children, so the change reaches every level below.
+void VZ_HeightLayer::SpreadDeltas(VZ_QTNode* pxNode, const VZ_AABB& xBox)
+{
+    const VZ_Vector3& vSW = pxNode->Corner(VZ_QT_SW);
+    const VZ_Vector3& vNE = pxNode->Corner(VZ_QT_NE);
+    if (vNE.x < xBox.m_vMin.x || vSW.x > xBox.m_vMax.x || vNE.z < xBox.m_vMin.z || vSW.z > xBox.m_vMax.z) return;
+    VZ_QTVertex* const* v = pxNode->m_apxVertices;
+    const float d[4] = {v[0]->m_fPendingDelta, v[1]->m_fPendingDelta, v[2]->m_fPendingDelta, v[3]->m_fPendingDelta};
+    auto Marked = [](const VZ_QTVertex* p) {
+        return (p->m_wFlags & (VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED)) != 0;
+    };
+    if (d[0] != 0.0f && d[1] != 0.0f && d[2] != 0.0f && d[3] != 0.0f) {
+        if (!Marked(v[VZ_QT_CENTRE])) v[VZ_QT_CENTRE]->m_fPendingDelta = (d[0] + d[1] + d[2] + d[3]) * 0.25f;
+        if (pxNode->HasChildren()) {
+            VZ_QTNode* const* c = pxNode->m_apxChildren;
+            VZ_QTVertex* apxMid[4] = {c[0]->m_apxVertices[VZ_QT_NE], c[1]->m_apxVertices[VZ_QT_SE],
+                                      c[2]->m_apxVertices[VZ_QT_SW], c[3]->m_apxVertices[VZ_QT_NW]};
+            for (int k = 0; k < 4; ++k) {
+                if (!Marked(apxMid[k])) apxMid[k]->m_fPendingDelta = (d[k] + d[(k + 1) % 4]) * 0.5f;
+            }
+        }
+    }
+    if (pxNode->HasChildren()) {
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SpreadDeltas(pxChild, xBox);
+    }
+}
+
+void VZ_HeightLayer::RaiseSelection(float fAmount)
+{
+    if (!m_pxRoot || m_xFirst.empty()) return;
+    VZ_AABB xBox;
+    for (VZ_QTVertex* p : m_xFirst) {
+        p->m_fPendingDelta = fAmount;
+        xBox.AddPoint(p->m_vPosition);
+    }
+    for (VZ_QTVertex* p : m_xSecond) {
+        p->m_fPendingDelta = p->m_fMarkWeight * fAmount;
+        xBox.AddPoint(p->m_vPosition);
+    }
+    SpreadDeltas(m_pxRoot, xBox);
+    ApplyDeltas();
+    Finish(xBox, false);
+}
+
+namespace {
+float TargetHeight(const std::vector<float>& xHeights, int iTarget)
+{
+    if (xHeights.empty()) return 0.0f;
+    switch (iTarget) {
+    case VZ_HeightLayer::FLATTEN_HIGHEST:
+        return *std::max_element(xHeights.begin(), xHeights.end());
+    case VZ_HeightLayer::FLATTEN_AVERAGE: {
+        float fSum = 0.0f;
+        for (float f : xHeights) fSum += f;
+        return fSum / static_cast<float>(xHeights.size());
+    }
+    case VZ_HeightLayer::FLATTEN_LOWEST:
+        return *std::min_element(xHeights.begin(), xHeights.end());
+    default:
+        return 0.0f;
+    }
+}
+} // namespace
+
+void VZ_HeightLayer::Flatten(int iTarget)
+{
+    if (!m_pxRoot || m_xFirst.empty()) return;
+    std::vector<float> xHeights;
+    for (VZ_QTVertex* p : m_xFirst) xHeights.push_back(p->m_vPosition.y);
+    const float b = TargetHeight(xHeights, iTarget);
+    VZ_AABB xBox;
+    for (VZ_QTVertex* p : m_xFirst) {
+        p->m_fPendingDelta = b - p->m_vPosition.y;
+        xBox.AddPoint(p->m_vPosition);
+    }
+    for (VZ_QTVertex* p : m_xSecond) {
+        p->m_fPendingDelta = p->m_fMarkWeight * (b - p->m_vPosition.y);
+        xBox.AddPoint(p->m_vPosition);
+    }
+    SpreadDeltas(m_pxRoot, xBox);
+    ApplyDeltas();
+    Finish(xBox, true);
+}
+
+void VZ_HeightLayer::FlattenOutside(int iTarget)
+{
+    if (!m_pxRoot) return;
+    std::vector<float> xHeights;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        if (!(v.m_wFlags & VZ_QTV_FIRST_MARKED)) xHeights.push_back(v.m_vPosition.y);
+    });
+    if (xHeights.empty()) return;
+    const float b = TargetHeight(xHeights, iTarget);
+    m_pxRoot->SetUnmarkedHeights(b);
+    m_pxRoot->SplitInBoxToWidth(m_xCourseBox, 32.0f);
+    VZ_AABB xBox;
+    for (VZ_QTVertex* p : m_xSecond) {
+        p->m_fPendingDelta = (1.0f - p->m_fMarkWeight) * (b - p->m_vPosition.y);
+        xBox.AddPoint(p->m_vPosition);
+    }
+    SpreadDeltas(m_pxRoot, xBox);
+    ApplyDeltas();
+    m_pxRoot->RecomputeHeights();
+    m_pxRoot->RefreshNormals(m_xCourseBox, true);
+    RequestSimplify(0.01f);
+    RunPendingSimplify();
+    m_bTerrainChanged = true;
+}
+
+void VZ_HeightLayer::ResetTerrain()
+{
+    if (!m_pxRoot) return;
+    m_pxRoot->SetAllHeights(0.0f);
+    RequestSimplify(0.01f);
+    RunPendingSimplify();
+    m_pxRoot->SplitInBoxToWidth(m_xCourseBox, 32.0f);
+    Finish(m_xCourseBox, true);
+}
+
+void VZ_HeightLayer::GenerateNoiseTerrain(float fMagnitude, float fFrequency)
+{
+    if (!m_pxRoot) return;
+    ResetTerrain();
+    VZ_HeightBrushGrid xGrid;
+    xGrid.Build(m_xCourseBox, 2.0f, nullptr, true, fMagnitude, fFrequency);
+    xGrid.RefineUnder(*m_pxRoot, 0.1f);
+    xGrid.ApplyToVertices(*m_pxRoot);
+    xGrid.Release();
+    Finish(m_xCourseBox, true);
+}
+
+SHORT VZ_HeightLayer::NextTerrainEditSerial()
+{
+    s_sEditSerial = s_sEditSerial == -2 ? 1 : static_cast<SHORT>(static_cast<uint16_t>(s_sEditSerial) + 1);
+    return s_sEditSerial;
+}
+
+// The points between a segment's ends are spaced by the width (length / width of them), so no
+// stretch longer than a leaf of that width is left unrefined whatever the width.
+void VZ_HeightLayer::RefineTerrainAlongLine(VZ_QTNode& xRoot, const std::vector<VZ_Vector3>& xPoints, float fWidth)
+{
+    if (!(fWidth > 0.0f)) return;
+    const size_t uCount = xPoints.size();
+    for (size_t i = 0; i < uCount; ++i) {
+        const VZ_Vector3& a = xPoints[i];
+        const VZ_Vector3& b = xPoints[(i + 1) % uCount];
+        const float s = std::hypot(b.x - a.x, b.z - a.z);
+        const int n = static_cast<int>(s / fWidth);
+        xRoot.SplitAtPointToWidth(a.x, a.z, fWidth);
+        for (int k = 1; k <= n + 1; ++k) {
+            const float f = static_cast<float>(k) / static_cast<float>(n + 2);
+            xRoot.SplitAtPointToWidth(a.x + (b.x - a.x) * f, a.z + (b.z - a.z) * f, fWidth);
+        }
+        xRoot.SplitAtPointToWidth(b.x, b.z, fWidth);
+    }
+}
+
+void VZ_HeightLayer::RequestSimplify(float fThreshold)
+{
+    m_iPendingPass = PASS_WHOLE;
+    m_fPendingThreshold = fThreshold;
+}
+
+void VZ_HeightLayer::RunPendingSimplify()
+{
+    if (m_iPendingPass == PASS_NONE || !m_pxRoot) {
+        m_iPendingPass = PASS_NONE;
+        return;
+    }
+    if (m_iPendingPass == PASS_WHOLE) {
+        m_pxRoot->RecomputeHeights();
+        m_pxRoot->MarkMergeable(m_fPendingThreshold, 0);
+        m_pxRoot->TryMerge();
+        m_pxRoot->RecomputeHeights();
+        m_pxRoot->RefreshNormals(m_xCourseBox, false);
+        m_bTerrainChanged = true;
+    }
+    m_iPendingPass = PASS_NONE;
+}
+} // namespace VZR

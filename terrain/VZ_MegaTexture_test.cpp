@@ -1,0 +1,380 @@
+// The clip-map texture's level moves and wrapped copies, the triangle-mesh renderer's slots,
+// and a whole frame of a golf hole drawn through the clip-map levels from a player's eye,
+// saved as terrain_golf_hole.png in the test's working folder.
+#include "terrain/VZ_MegaTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "foundation/VZ_Entity.h"
+#include "platform/VZPlatformText.h"
+#include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/MyEffectIncludeHandler.h"
+#include "render/VZ_LinesEffect.h"
+#include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_TriMeshRenderer.h"
+#include "terrain/VZ_QTTestFixture.h"
+
+namespace VZR {
+namespace {
+VZ_MegaTexture::Level LevelAt(float fExtent, float x, float z)
+{
+    VZ_MegaTexture::Level xLevel;
+    xLevel.fExtent = fExtent;
+    xLevel.fHalfExtent = fExtent * 0.5f;
+    xLevel.fCentreX = x;
+    xLevel.fCentreZ = z;
+    VZ_MegaTexture::SetBoxes(xLevel);
+    return xLevel;
+}
+} // namespace
+
+TEST(MegaTextureLevels, AMoveUnderOneTexelRedrawsNothing)
+{
+    VZ_MegaTexture::Level xLevel = LevelAt(100.0f, 10.0f, 20.0f);
+    std::vector<VZ_MegaTextureStrip> xStrips;
+    VZ_MegaTexture::MoveLevel(xLevel, 10.09f, 19.91f, 1024, xStrips); // a texel is 0.0977 m
+    EXPECT_TRUE(xStrips.empty());
+    EXPECT_EQ(xLevel.fCentreX, 10.0f);
+    EXPECT_EQ(xLevel.fCentreZ, 20.0f);
+}
+
+TEST(MegaTextureLevels, MovesPaintTheUncoveredStripsOnly)
+{
+    VZ_MegaTexture::Level xLevel = LevelAt(128.0f, 0.0f, 0.0f);
+    std::vector<VZ_MegaTextureStrip> xStrips;
+    // Three texels east (1/8 m each at 1024 texels): one strip of 3 x 1024 texels at the east edge.
+    VZ_MegaTexture::MoveLevel(xLevel, 0.375f, 0.0f, 1024, xStrips);
+    ASSERT_EQ(xStrips.size(), 1u);
+    EXPECT_EQ(xStrips[0].iWidth, 3);
+    EXPECT_EQ(xStrips[0].iHeight, 1024);
+    EXPECT_FLOAT_EQ(xStrips[0].xBox.m_vMin.x, 64.0f);
+    EXPECT_FLOAT_EQ(xStrips[0].xBox.m_vMax.x, 64.375f);
+    // North-west: an x strip, a z strip and the corner.
+    VZ_MegaTexture::MoveLevel(xLevel, 0.0f, 0.25f, 1024, xStrips);
+    VZ_MegaTexture::MoveLevel(xLevel, -0.5f, 0.5f, 1024, xStrips);
+    ASSERT_EQ(xStrips.size(), 3u);
+    EXPECT_EQ(xStrips[0].iWidth, 4);
+    EXPECT_EQ(xStrips[1].iHeight, 2);
+    EXPECT_EQ(xStrips[2].iWidth, 4);
+    EXPECT_EQ(xStrips[2].iHeight, 2);
+    // Farther than the level is wide: the whole level in one corner piece.
+    VZ_MegaTexture::MoveLevel(xLevel, 1000.0f, -1000.0f, 1024, xStrips);
+    ASSERT_EQ(xStrips.size(), 1u);
+    EXPECT_EQ(xStrips[0].iWidth, 1024);
+    EXPECT_EQ(xStrips[0].iHeight, 1024);
+}
+
+TEST(MegaTextureLevels, AStripAcrossTheTextureEdgeIsCopiedInTwoOrFourPieces)
+{
+    std::vector<VZ_WrappedPiece> xPieces;
+    VZ_MegaTexture::WrapPieces(10, 10, 20, 20, 256, 256, xPieces);
+    EXPECT_EQ(xPieces.size(), 1u);
+    VZ_MegaTexture::WrapPieces(250, 10, 20, 20, 256, 256, xPieces);
+    ASSERT_EQ(xPieces.size(), 2u);
+    EXPECT_EQ(xPieces[1].xDestination.left, 0);
+    EXPECT_EQ(xPieces[1].xDestination.right, 14);
+    EXPECT_EQ(xPieces[1].xSource.left, 6);
+    VZ_MegaTexture::WrapPieces(250, 250, 20, 20, 256, 256, xPieces);
+    ASSERT_EQ(xPieces.size(), 4u);
+    int iArea = 0;
+    for (const VZ_WrappedPiece& x : xPieces)
+        iArea += (x.xDestination.right - x.xDestination.left) * (x.xDestination.bottom - x.xDestination.top);
+    EXPECT_EQ(iArea, 400);
+}
+
+namespace {
+// A painted area of the test hole: a convex outline with its surface texture.
+struct Area {
+    std::unique_ptr<VZ_Entity> pxEntity;
+    std::vector<VZ_Vector3> xOutline;
+    IDirect3DTexture9* pxTexture = nullptr;
+    float fScale = 6.0f; // metres a texture repeat
+};
+
+struct LineVertex {
+    float x, y, z;
+    DWORD dwColour;
+    float u, v;
+};
+
+class HoleCourse : public VZ_MegaTextureCourse {
+public:
+    const VZ_QTNode* GetTerrainRoot() const override { return pxRoot; }
+    int GetLineCount() const override { return static_cast<int>(xAreas.size()); }
+    VZ_Entity* GetLine(int i) const override { return xAreas[i].pxEntity.get(); }
+    void DrawLineArea(VZ_Entity* pxLine, int iMode, DWORD dwColour, const D3DXMATRIX& xViewProjection) override
+    {
+        for (const Area& xArea : xAreas) {
+            if (xArea.pxEntity.get() == pxLine) DrawArea(xArea, xViewProjection);
+        }
+    }
+    void DrawWorld(const D3DXMATRIX& xViewProjection) override
+    {
+        for (const Area& xArea : xAreas) DrawArea(xArea, xViewProjection);
+    }
+    void DrawArea(const Area& xArea, const D3DXMATRIX& xViewProjection)
+    {
+        std::vector<LineVertex> xFan;
+        for (const VZ_Vector3& p : xArea.xOutline)
+            xFan.push_back({p.x, 0.0f, p.z, 0xFFFFFFFF, p.x / xArea.fScale, p.z / xArea.fScale});
+        pxLines->Parameter(VZ_LinesEffect::kWorldViewProjection).SetMatrix(&xViewProjection);
+        pxLines->Parameter(VZ_LinesEffect::kTexture).SetTexture(xArea.pxTexture);
+        pxLines->Parameter(VZ_LinesEffect::kAlpha).SetFloat(1.0f);
+        RenderEffectTechnique& xTechnique = pxLines->Technique(VZ_LinesEffect::kOverrideAlpha);
+        if (!xTechnique.Begin(0)) return;
+        VZ_Rendering::SetFVF(0x142);
+        VZ_Rendering::ForgetStreamAndIndices();
+        VZ_Rendering::GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, static_cast<UINT>(xFan.size() - 2), xFan.data(),
+                                                   sizeof(LineVertex));
+        VZ_Rendering::ForgetStreamAndIndices();
+        xTechnique.End();
+    }
+
+    VZ_QTNode* pxRoot = nullptr;
+    VZ_LinesEffect* pxLines = nullptr;
+    std::vector<Area> xAreas;
+};
+
+std::vector<VZ_Vector3> Ellipse(float cx, float cz, float rx, float rz, float fTurn = 0.0f, int n = 40)
+{
+    std::vector<VZ_Vector3> x;
+    for (int i = 0; i < n; ++i) {
+        const float a = -6.2831853f * i / n; // clockwise seen from above
+        const float ex = std::cos(a) * rx, ez = std::sin(a) * rz;
+        x.emplace_back(cx + ex * std::cos(fTurn) - ez * std::sin(fTurn), 0.0f,
+                       cz + ex * std::sin(fTurn) + ez * std::cos(fTurn));
+    }
+    return x;
+}
+
+// The ground of the hole: an elevated tee, the fairway running down and up again between
+// rising banks, a raised green, a bunker's hollow beside it and a pond left of the fairway.
+float HoleHeight(float x, float z)
+{
+    float h = 0.8f * std::sin(x * 0.023f) * std::cos(z * 0.019f) + 0.5f * std::sin(x * 0.051f + z * 0.037f);
+    const float fAside = (x - 12.0f - 0.06f * (z - 170.0f)) / 140.0f;
+    h += 10.0f * std::min(1.0f, fAside * fAside);
+    if (z > 0.0f && z < 330.0f) h -= 3.0f * std::sin(3.14159265f * z / 330.0f);
+    const float dt = std::hypot(x - 1.0f, z - 6.0f);
+    h += 5.0f * std::exp(-dt * dt / (2.0f * 14.0f * 14.0f));
+    const float dg = std::hypot(x - 25.0f, z - 300.0f);
+    h += 1.5f * std::exp(-dg * dg / (2.0f * 22.0f * 22.0f));
+    const float db = std::hypot((x - 45.0f) / 12.0f, (z - 275.0f) / 6.0f);
+    h -= 1.0f * std::exp(-db * db * 2.0f);
+    const float dw = std::hypot((x + 45.0f) / 35.0f, (z - 170.0f) / 25.0f);
+    h -= 3.0f * std::exp(-dw * dw * 1.5f);
+    return h;
+}
+
+void ExtractFrustum(const D3DXMATRIX& m, VZ_Plane axOut[6])
+{
+    const float c[4][4] = {{m._11, m._21, m._31, m._41},
+                           {m._12, m._22, m._32, m._42},
+                           {m._13, m._23, m._33, m._43},
+                           {m._14, m._24, m._34, m._44}};
+    auto Plane = [&](int i, float s, int j) {
+        VZ_Plane p(c[3][0] + s * c[j][0], c[3][1] + s * c[j][1], c[3][2] + s * c[j][2], c[3][3] + s * c[j][3]);
+        if (j == 2 && s == 0.0f) p = VZ_Plane(c[2][0], c[2][1], c[2][2], c[2][3]);
+        const float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+        axOut[i] = VZ_Plane(p.a / l, p.b / l, p.c / l, p.d / l);
+    };
+    Plane(0, 1.0f, 0);
+    Plane(1, -1.0f, 0);
+    Plane(2, 1.0f, 1);
+    Plane(3, -1.0f, 1);
+    Plane(4, 0.0f, 2);
+    Plane(5, -1.0f, 2);
+}
+
+class TerrainFrame : public RenderTest::RenderingFixture {
+protected:
+    static constexpr UINT kWidth = 640;
+    static constexpr UINT kHeight = 400;
+    void SetUp() override
+    {
+        m_iNodes = QTTest::LiveCount(QTNodePool());
+        SetUpModule(false, kWidth, kHeight);
+        if (real == nullptr) return;
+        ASSERT_TRUE(RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder("terrain")));
+        ASSERT_EQ(m_xLines.LoadFromArchive(u"Lines.FX", 0), 0);
+    }
+    void TearDown() override
+    {
+        m_xLines.Release();
+        RenderTest::RenderingFixture::TearDown();
+        EXPECT_EQ(QTTest::LiveCount(QTNodePool()), m_iNodes);
+    }
+    IDirect3DTexture9* Texture(const char* pszName)
+    {
+        const std::string sPath = std::string(VZ_GAME_TEXTURES) + "/" + pszName + ".png";
+        IDirect3DTexture9* pxTexture = nullptr;
+        if (FAILED(D3DXCreateTextureFromFileExW(real, Platform::ToUtf16(sPath).c_str(), D3DX_DEFAULT, D3DX_DEFAULT,
+                                                D3DX_DEFAULT, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                D3DX_DEFAULT, 0, nullptr, nullptr, &pxTexture)))
+            return nullptr;
+        m_xTextures.push_back(pxTexture);
+        return pxTexture;
+    }
+    VZ_LinesEffect m_xLines;
+    std::vector<IDirect3DTexture9*> m_xTextures;
+    int m_iNodes = 0;
+};
+} // namespace
+
+TEST_F(TerrainFrame, MoreMeshesThanSlotsStillAllDraw)
+{
+    VZ_MegaTextureEffect xEffect;
+    WCHAR szArchive[MAX_PATH];
+    GetEffectsArchivePath(szArchive);
+    ASSERT_TRUE(xEffect.Load(szArchive, u"MT.fX", 0, 0, 0.0f));
+    std::vector<std::unique_ptr<VZ_TriMeshGeometry>> xMeshes;
+    std::vector<VZ_TriMeshGeometry*> xList;
+    for (int i = 0; i < 5; ++i) {
+        xMeshes.push_back(std::make_unique<VZ_TriMeshGeometry>());
+        VZ_TriMeshGeometry& x = *xMeshes.back();
+        x.m_xVertices = {{0, 0, 0, 0, 1, 0, 0, 0}, {1, 0, 0, 0, 1, 0, 1, 0}, {0, 0, 1, 0, 1, 0, 0, 1}};
+        x.m_xIndices = {0, 1, 2};
+        x.m_xSurfaces.push_back({nullptr, 0, 3});
+    }
+    for (auto& p : xMeshes) xList.push_back(p.get());
+    {
+        VZ_TriMeshRenderer xNone(0, 96, 12, 274, D3DFMT_INDEX32, 32);
+        EXPECT_EQ(xNone.GetSlotsCreated(), 0u);
+    }
+    VZ_TriMeshRenderer xRenderer(2, 96, 12, 274, D3DFMT_INDEX32, 32);
+    ASSERT_EQ(xRenderer.GetSlotsCreated(), 2u);
+    RenderEffectTechnique& xTechnique = xEffect.Technique(VZ_MegaTextureEffect::kRenderTriMesh);
+    real->BeginScene();
+    ASSERT_TRUE(xTechnique.Begin(0));
+    xRenderer.RenderMeshes(xList, xEffect, xEffect.Parameter(VZ_MegaTextureEffect::kTerrainTex));
+    for (VZ_TriMeshGeometry* p : xList) EXPECT_EQ(p->m_uLastDraw, xRenderer.GetFrameCounter());
+    EXPECT_EQ(xRenderer.GetCopyCount(), 5u);
+    // The meshes that kept their slots draw again without a copy.
+    std::vector<VZ_TriMeshGeometry*> xKept;
+    for (VZ_TriMeshGeometry* p : xList) {
+        if (p->m_iSlot >= 0) xKept.push_back(p);
+    }
+    ASSERT_EQ(xKept.size(), 2u);
+    xRenderer.RenderMeshes(xKept, xEffect, xEffect.Parameter(VZ_MegaTextureEffect::kTerrainTex));
+    EXPECT_EQ(xRenderer.GetCopyCount(), 5u);
+    // A mesh bigger than the slots makes them grow rather than being skipped.
+    xList[0]->m_xVertices.resize(10, xList[0]->m_xVertices[0]);
+    xRenderer.RenderMeshes({xList[0]}, xEffect, xEffect.Parameter(VZ_MegaTextureEffect::kTerrainTex));
+    EXPECT_EQ(xRenderer.GetVertexBufferSize(), 320u);
+    EXPECT_EQ(xList[0]->m_uLastDraw, xRenderer.GetFrameCounter());
+    xRenderer.DetachAll();
+    for (VZ_TriMeshGeometry* p : xList) EXPECT_EQ(p->m_iSlot, -1);
+    xTechnique.End();
+    real->EndScene();
+    xEffect.Release();
+}
+
+TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
+{
+    // The ground: 1024 metres square, 8-metre cells, sculpted.
+    VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(512.0f);
+    std::function<void(VZ_QTNode*)> Split = [&](VZ_QTNode* pxNode) {
+        if (pxNode->m_sLevel >= 7) return;
+        ASSERT_TRUE(pxNode->Split());
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild);
+    };
+    Split(pxRoot);
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
+            VZ_QTVertex& v = pxBlock->m_pxElements[i];
+            if (v.m_iUseCount > 0) v.m_vPosition.y = HoleHeight(v.m_vPosition.x, v.m_vPosition.z);
+        }
+    }
+    pxRoot->RecomputeHeights();
+    pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-600, -100, -600), VZ_Vector3(600, 100, 600)), true);
+
+    HoleCourse xCourse;
+    xCourse.pxRoot = pxRoot;
+    xCourse.pxLines = &m_xLines;
+    auto Add = [&](const char* pszTexture, std::vector<VZ_Vector3> xOutline, float fScale) {
+        Area xArea;
+        xArea.pxEntity = std::make_unique<VZ_Entity>();
+        xArea.pxEntity->SetType(VZ_ENTITY_TYPE_HYBRID);
+        VZ_AABB xBounds;
+        for (const VZ_Vector3& p : xOutline) xBounds.AddPoint(p);
+        xArea.pxEntity->SetBounds(xBounds);
+        xArea.xOutline = std::move(xOutline);
+        xArea.pxTexture = Texture(pszTexture);
+        xArea.fScale = fScale;
+        ASSERT_NE(xArea.pxTexture, nullptr) << pszTexture << " (built by the vz_content target)";
+        xCourse.xAreas.push_back(std::move(xArea));
+    };
+    Add("Rough", {{-512, 0, 512}, {512, 0, 512}, {512, 0, -512}, {-512, 0, -512}}, 7.0f);
+    Add("Semi Rough", Ellipse(12.0f, 165.0f, 48.0f, 175.0f, -0.08f), 6.0f);
+    Add("Fairway", Ellipse(12.0f, 170.0f, 30.0f, 150.0f, -0.08f), 9.0f);
+    Add("Water", Ellipse(-45.0f, 170.0f, 32.0f, 22.0f, 0.3f), 10.0f);
+    Add("Fringe", Ellipse(25.0f, 300.0f, 21.0f, 18.0f), 5.0f);
+    Add("Green", Ellipse(25.0f, 300.0f, 18.0f, 15.0f), 6.0f);
+    Add("Bunker", Ellipse(45.0f, 275.0f, 11.0f, 5.5f, 0.5f), 4.0f);
+    Add("Tee", {{-4, 0, 14}, {6, 0, 14}, {6, 0, -2}, {-4, 0, -2}}, 4.0f);
+
+    // The player on the tee, eyes 1.7 m above the ground, looking at the green.
+    VZ_TerrainCamera xCamera;
+    const D3DXVECTOR3 vEye(1.0f, HoleHeight(1.0f, 4.0f) + 1.7f, 4.0f);
+    const D3DXVECTOR3 vAt(20.0f, HoleHeight(20.0f, 250.0f) - 4.0f, 250.0f), vUp(0, 1, 0);
+    D3DXMatrixLookAtLH(&xCamera.xView, &vEye, &vAt, &vUp);
+    D3DXMatrixPerspectiveFovLH(&xCamera.xProjection, 0.75f, static_cast<float>(kWidth) / kHeight, 0.5f, 3000.0f);
+    xCamera.vPosition = VZ_Vector3(vEye.x, vEye.y, vEye.z);
+    D3DXMATRIX xViewProjection;
+    D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
+    ExtractFrustum(xViewProjection, xCamera.axFrustum);
+
+    VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    ASSERT_NE(xTexture.GetWorldTexture(), nullptr);
+    xTexture.Update(xCamera);
+    const int iPainted = xTexture.GetStripsPainted();
+    EXPECT_GE(iPainted, VZ_MegaTexture::kMaxLevels);
+    // Standing still paints nothing more.
+    xTexture.Update(xCamera);
+    EXPECT_EQ(xTexture.GetStripsPainted(), iPainted);
+
+    RenderQTBanks().Reset();
+    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
+    pxTree->ResetAsRoot(pxRoot);
+    VZ_RenderQTView xView;
+    xView.vViewpoint = xCamera.vPosition;
+    xView.xAreaBox = VZ_AABB(VZ_Vector3(-512, 0, -512), VZ_Vector3(512, 0, 512));
+    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
+    xView.fNearSplitDistance = 60.0f;
+    xView.fDetailThreshold = 40.0f;
+    xView.fViewDistance = 3000.0f;
+    pxTree->Update(xView, false, false);
+
+    VZ_TerrainDrawRequest xRequest;
+    xRequest.pxRoot = pxTree;
+    real->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+    VZ_Rendering::SetZEnable(TRUE);
+    VZ_Rendering::SetZWrite(TRUE);
+    VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+    VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    VZ_Vector3 vToSun(-0.4f, 0.75f, -0.5f);
+    vToSun.Normalise();
+    xTexture.Draw(xRequest, xCamera, vToSun, 0xFF8890A0);
+    real->EndScene();
+
+    Platform::Test::Held<IDirect3DSurface9> xBack;
+    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"terrain_golf_hole.png", D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+
+    // The ground fills the lower half and is green; the sky stays above the horizon.
+    const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);
+    const DWORD dwGround = xPixels[(kHeight - 20) * kWidth + kWidth / 2];
+    EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF);
+    EXPECT_EQ(xPixels[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
+
+    for (IDirect3DTexture9* p : m_xTextures) p->Release();
+    RenderQTBanks().Reset();
+    VZ_TerrainSection::FreeTree(pxRoot);
+}
+} // namespace VZR

@@ -20,17 +20,15 @@
 #include "course/features/VZ_OutlineTriangleSet.h"
 #include "course/features/VZ_OutlineVertex.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Line;
 class VZ_SimpleLine;
 
-class VZ_OutlinePolygon
-{
-  public:
-    std::vector<VZ_OutlineVertex> m_xVertices;  // ring order; the last connects to the first
-    VZ_Line* m_pxOwnerLine = nullptr;           // not owned
-    DWORD m_uMarking = 0;                       // set and read by the terrain's mesh builder
+class VZ_OutlinePolygon {
+public:
+    std::vector<VZ_OutlineVertex> m_xVertices; // ring order; the last connects to the first
+    VZ_Line* m_pxOwnerLine = nullptr;          // not owned
+    DWORD m_uMarking = 0;                      // set and read by the terrain's mesh builder
 
     size_t GetVertexCount() const { return m_xVertices.size(); }
 
@@ -77,6 +75,9 @@ class VZ_OutlinePolygon
     void Triangulate(VZ_OutlineTriangleSet& xSet);
     // Triangles (first, i, i + 1).
     void TriangulateFan(VZ_OutlineTriangleSet& xSet) const;
+    // When the owner line is a blend line, its band triangles near the box with their own
+    // texture coordinates; nothing otherwise.
+    void SetBlendUV(const VZ_AABB& xBox, VZ_OutlineTriangleSet& xSet) const;
 };
 
 // Lists of polygons owned through the list.

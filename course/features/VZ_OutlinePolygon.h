@@ -20,15 +20,17 @@
 #include "course/features/VZ_OutlineTriangleSet.h"
 #include "course/features/VZ_OutlineVertex.h"
 
-namespace VZR {
+namespace VZR
+{
 class VZ_Line;
 class VZ_SimpleLine;
 
-class VZ_OutlinePolygon {
-public:
-    std::vector<VZ_OutlineVertex> m_xVertices; // ring order; the last connects to the first
-    VZ_Line* m_pxOwnerLine = nullptr;          // not owned
-    DWORD m_uMarking = 0;                      // set and read by the terrain's mesh builder
+class VZ_OutlinePolygon
+{
+  public:
+    std::vector<VZ_OutlineVertex> m_xVertices;  // ring order; the last connects to the first
+    VZ_Line* m_pxOwnerLine = nullptr;           // not owned
+    DWORD m_uMarking = 0;                       // set and read by the terrain's mesh builder
 
     size_t GetVertexCount() const { return m_xVertices.size(); }
 

@@ -23,6 +23,8 @@ struct VZ_PlacedServices {
     std::u16string m_sObjectsFolder = u"Objects";
     // The editor's course state is the top state of the application.
     bool m_bEditorActive = false;
+    // The editor is in its Surface mode: water outlines are traced at height 0.
+    bool m_bEditorSurfaceMode = false;
     // The model drawn for objects whose model is missing, in the editor only; borrowed.
     VZ_Model* m_pxPlaceholderModel = nullptr;
 

@@ -77,23 +77,13 @@ INT VZ_BlendLine::Save(VZ_FileStream* pxStream)
 
 void VZ_BlendLine::ResolveSourceLink(VZ_EntityRegistry* pxRegistry)
 {
-    if (m_xBlendSourceID.IsNull()) {
-        SetSourceLine(nullptr);
-        return;
-    }
     const VZ_UniqueID xID = m_xBlendSourceID;
-    VZ_Line* pxLine = dynamic_cast<VZ_Line*>(VZ_EntityRegistry::FindByID(pxRegistry, xID));
-    SetSourceLine(pxLine != this ? pxLine : nullptr);
+    SetSourceLine(LineOffsets::FindSourceLine(pxRegistry, xID, this));
 }
 
 VZ_Entity* VZ_BlendLine::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT)
 {
-    VZ_Vector3 vHit;
-    float t = 0.0f;
-    if (!m_pxBlendSource || !IntersectRayGround(vOrigin, vDirection, vHit, &t)) return nullptr;
-    if (!ContainsPoint(vHit.x, vHit.z) || m_pxBlendSource->ContainsPoint(vHit.x, vHit.z)) return nullptr;
-    if (pfT) *pfT = t;
-    return this;
+    return LineOffsets::HitsBandOnGround(*this, m_pxBlendSource, vOrigin, vDirection, pfT) ? this : nullptr;
 }
 
 INT VZ_BlendLine::OnNotify(INT iCode, VZ_Line*, const VZ_Vector3*)

@@ -106,25 +106,13 @@ INT VZ_Border::Save(VZ_FileStream* pxStream)
 
 void VZ_Border::ResolveSourceLink(VZ_EntityRegistry* pxRegistry)
 {
-    if (m_xBorderSourceID.IsNull()) {
-        SetSourceLine(nullptr);
-        return;
-    }
     const VZ_UniqueID xID = m_xBorderSourceID;
-    VZ_Entity* pxEntity = VZ_EntityRegistry::FindByID(pxRegistry, xID);
-    // Only a line can be a source; an identifier naming anything else leaves the border without.
-    VZ_Line* pxLine = dynamic_cast<VZ_Line*>(pxEntity);
-    SetSourceLine(pxLine != this ? pxLine : nullptr);
+    SetSourceLine(LineOffsets::FindSourceLine(pxRegistry, xID, this));
 }
 
 VZ_Entity* VZ_Border::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT)
 {
-    VZ_Vector3 vHit;
-    float t = 0.0f;
-    if (!m_pxBorderSource || !IntersectRayGround(vOrigin, vDirection, vHit, &t)) return nullptr;
-    if (!ContainsPoint(vHit.x, vHit.z) || m_pxBorderSource->ContainsPoint(vHit.x, vHit.z)) return nullptr;
-    if (pfT) *pfT = t;
-    return this;
+    return LineOffsets::HitsBandOnGround(*this, m_pxBorderSource, vOrigin, vDirection, pfT) ? this : nullptr;
 }
 
 INT VZ_Border::OnNotify(INT iCode, VZ_Line*, const VZ_Vector3*)

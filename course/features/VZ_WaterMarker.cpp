@@ -233,16 +233,12 @@ void VZ_WaterMarker::AddToPhysics(VZ_PhysicsWorld* pxWorld)
     for (const VZ_Line* pxLine : m_apxOutlines)
         if (pxLine->GetPointCount() > 2) iCapacity += static_cast<int>(pxLine->GetPointCount()) - 2;
     auto pxMesh = std::make_unique<VZ_CollisionMesh>(iCapacity, pxWorld->GetScale());
-    for (const VZ_Line* pxLine : m_apxOutlines) {
-        VZ_SimpleLine xRing(*pxLine);
-        if (xRing.GetWinding() == 2) xRing.Reverse();
-        VZ_TriangleList xTriangles;
-        VZ_SimpleLine::Triangulate(xRing, xTriangles, 1);
-        for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next) {
-            VZ_CollisionTriangle xTri;
-            for (int k = 0; k < 3; ++k) xTri.m_avCorner[k] = VZ_Vector3(t->corners[k].x, m_fLevel, t->corners[k].z);
-            pxMesh->AddTri(xTri);
-        }
+    VZ_TriangleList xTriangles;
+    TriangulateOutlines(xTriangles);
+    for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next) {
+        VZ_CollisionTriangle xTri;
+        for (int k = 0; k < 3; ++k) xTri.m_avCorner[k] = VZ_Vector3(t->corners[k].x, m_fLevel, t->corners[k].z);
+        pxMesh->AddTri(xTri);
     }
     if (pxMesh->GetCount() == 0) return;
     auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Water Marker");
@@ -255,21 +251,26 @@ void VZ_WaterMarker::AddToPhysics(VZ_PhysicsWorld* pxWorld)
     m_pxRigidBody = std::move(pxBody);
 }
 
-void VZ_WaterMarker::BuildSurfaceFromOutlines(GeometryBuffer& xBuffer) const
+void VZ_WaterMarker::TriangulateOutlines(VZ_TriangleList& xTriangles) const
 {
-    UINT uVertices = static_cast<UINT>(xBuffer.Positions().size() / 3);
     for (const VZ_Line* pxLine : m_apxOutlines) {
         VZ_SimpleLine xRing(*pxLine);
         if (xRing.GetWinding() == 2) xRing.Reverse();
-        VZ_TriangleList xTriangles;
         VZ_SimpleLine::Triangulate(xRing, xTriangles, 1);
-        for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next) {
-            for (int k = 0; k < 3; ++k) {
-                xBuffer.AddPosition(VZ_Vector3(t->corners[k].x, m_fLevel, t->corners[k].z));
-                xBuffer.AddIndex(uVertices++);
-            }
-            for (int k = 0; k < 3; ++k) xBuffer.AddColour(m_dwColour);
+    }
+}
+
+void VZ_WaterMarker::BuildSurfaceFromOutlines(GeometryBuffer& xBuffer) const
+{
+    UINT uVertices = static_cast<UINT>(xBuffer.Positions().size() / 3);
+    VZ_TriangleList xTriangles;
+    TriangulateOutlines(xTriangles);
+    for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next) {
+        for (int k = 0; k < 3; ++k) {
+            xBuffer.AddPosition(VZ_Vector3(t->corners[k].x, m_fLevel, t->corners[k].z));
+            xBuffer.AddIndex(uVertices++);
         }
+        for (int k = 0; k < 3; ++k) xBuffer.AddColour(m_dwColour);
     }
 }
 

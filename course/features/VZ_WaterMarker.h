@@ -19,6 +19,7 @@
 namespace VZR {
 class GeometryBuffer;
 class VZ_Line;
+class VZ_TriangleList;
 class VZ_WaterBodyEntry;
 class VZ_WaterMarker_SaveData;
 
@@ -80,6 +81,9 @@ public:
     DWORD m_dwColour = kDefaultColour;
 
 private:
+    // Every outline's integer ring, turned to winding 1, cut into triangles (first ear).
+    void TriangulateOutlines(VZ_TriangleList& xTriangles) const;
+
     std::vector<VZ_Line*> m_apxOutlines;
 };
 } // namespace VZR

@@ -1,0 +1,61 @@
+// Reads fuzzed bytes as the records of placed objects, borders, blend lines, water bodies and
+// moving entities (with the model and path records that follow them), building each object
+// that is accepted.
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "course/features/JXMObj3D.h"
+#include "course/features/VZ_BlendLine.h"
+#include "course/features/VZ_Border.h"
+#include "course/features/VZ_MovingEntity.h"
+#include "course/features/VZ_MovingEntity_SaveData.h"
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_WaterBodyEntry.h"
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
+
+using namespace VZR;
+
+namespace {
+
+const std::u16string& ScratchPath() {
+    static const std::u16string path =
+        Platform::ToUtf16("/tmp/vz_fuzz_placed_" + std::to_string(::getpid()) + ".bin");
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 16) return 0;
+    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
+    if (!file) return 0;
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    VZ_FileStream stream;
+    if (!stream.OpenRead(ScratchPath().c_str())) return 0;
+    JXMObj3D object;
+    if (object.Read(&stream)) VZ_Obj3D placed(nullptr, object);
+    stream.Seek(0);
+    if (std::unique_ptr<VZ_Border> border{VZ_Border::Load(&stream, nullptr)}) border->Rebuild(0);
+    stream.Seek(0);
+    if (std::unique_ptr<VZ_BlendLine> blend{VZ_BlendLine::Load(&stream, nullptr)}) blend->Rebuild(0);
+    stream.Seek(0);
+    VZ_WaterBodyEntry entry;
+    entry.Read(&stream, 0);
+    stream.Seek(0);
+    entry.ReadOld(&stream, 0);
+    stream.Seek(0);
+    VZ_MovingEntity_SaveData moving;
+    if (moving.Read(&stream)) {
+        if (std::unique_ptr<VZ_MovingEntity> mover{VZ_MovingEntity::Load(&stream, nullptr, moving, 0)}) {
+            mover->StartMoving(0);
+            for (int i = 0; i < 8; ++i) mover->StepPath(0.25f);
+        }
+    }
+    return 0;
+}

@@ -85,7 +85,9 @@ TEST(TreeDescription, RefusesBadInput)
         VZTreeDescription d;
         std::string error;
         EXPECT_FALSE(d.Parse(c.text, std::strlen(c.text), error)) << c.why;
-        if (std::strlen(c.text) > 0) EXPECT_FALSE(error.empty()) << c.why;
+        if (std::strlen(c.text) > 0) {
+            EXPECT_FALSE(error.empty()) << c.why;
+        }
     }
     std::string many = "VZTREE 1\n";
     for (int i = 0; i < 17; ++i) many += "collision sphere 0 0 0 1\n";

@@ -12,6 +12,7 @@
 #include "scenery/JXMPlacedSPT.h"
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
+#include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
 namespace VZR {
 

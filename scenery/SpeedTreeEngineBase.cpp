@@ -11,6 +11,7 @@
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
 #include "scenery/VZ_ResSpeedTreeHeader.h"
+#include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
 namespace VZR {
 

@@ -4,6 +4,7 @@
 #include "scenery/SpeedTreeEngineBase.h"
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
+#include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
 namespace VZR {
 

@@ -16,6 +16,7 @@
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
 #include "scenery/VZ_ResSpeedTreeHeader.h"
+#include "scenery/VZ_SpeedTreeBaseBuffer.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {

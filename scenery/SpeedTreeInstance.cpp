@@ -8,6 +8,7 @@
 #include "platform/d3dx/VZD3DXMath.h"
 #include "scenery/SpeedTreeEngine.h"
 #include "scenery/SpeedTreeObject.h"
+#include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
 namespace VZR {
 

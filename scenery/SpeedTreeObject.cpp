@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "foundation/VZ_PellweaveFile.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_TextureManager.h"
 #include "scenery/SpeedTreeInstance.h"
+#include "scenery/SpeedTreeVertexStreamV1.h"
+#include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
 namespace VZR {
 
@@ -23,23 +30,115 @@ SpeedTreeObject::~SpeedTreeObject()
         l.vItems.clear();
         l.iCount = 0;
     }
+    ReleaseTextures();
 }
 
-bool SpeedTreeObject::LoadFromFile(const std::string& strNativePath)
+bool SpeedTreeObject::LoadFromFile(const std::string& strNativePath, SpeedTreeVertexStream* pxStream)
 {
-    return LoadTree(strNativePath.c_str()) && AfterLoad();
+    return LoadTree(strNativePath.c_str()) && AfterLoad(pxStream);
 }
 
-bool SpeedTreeObject::LoadFromMemory(const unsigned char* pData, unsigned int uiSize)
+bool SpeedTreeObject::LoadFromMemory(const unsigned char* pData, unsigned int uiSize, SpeedTreeVertexStream* pxStream)
 {
-    return LoadTree(pData, uiSize) && AfterLoad();
+    return LoadTree(pData, uiSize) && AfterLoad(pxStream);
 }
 
-bool SpeedTreeObject::AfterLoad()
+namespace {
+
+std::u16string BareName(const std::string& name)
+{
+    const size_t cut = name.find_last_of("\\/");
+    return Platform::ToUtf16(cut == std::string::npos ? name : name.substr(cut + 1));
+}
+
+} // namespace
+
+void SpeedTreeObject::LoadTexturesFromFolder(const std::u16string& strFolder)
+{
+    VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
+    if (!manager) return;
+    const SMapBank& maps = GetMapBank();
+    auto load = [&](int slot, const std::string& name) {
+        if (name.empty()) return;
+        const std::u16string path = strFolder + BareName(name);
+        m_apxTextures[slot] = manager->Get(path.c_str(), 0);
+    };
+    for (int i = 0; i < 7; ++i) load(i, maps.astrBranchMaps[i]);
+    if (maps.astrBranchMaps[1].empty()) {
+        // A plain black map stands in for the missing second branch map.
+        IDirect3DDevice9* device = VZ_Rendering::GetDevice();
+        IDirect3DTexture9* black = nullptr;
+        if (device && SUCCEEDED(device->CreateTexture(4, 4, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &black, nullptr))) {
+            for (UINT level = 0; level < black->GetLevelCount(); ++level) {
+                D3DLOCKED_RECT locked;
+                D3DSURFACE_DESC desc;
+                black->GetLevelDesc(level, &desc);
+                if (SUCCEEDED(black->LockRect(level, &locked, nullptr, 0))) {
+                    for (UINT y = 0; y < desc.Height; ++y)
+                        std::memset(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch, 0, desc.Width * 4);
+                    black->UnlockRect(level);
+                }
+            }
+            m_apxTextures[1] = manager->AddExisting(black);
+        }
+    }
+    if (!maps.strCompositeMap.empty()) {
+        load(kSlotComposite, maps.strCompositeMap);
+    } else {
+        if (!maps.vFrondMaps.empty()) load(kSlotFrond, maps.vFrondMaps[0]);
+        if (!maps.vLeafMaps.empty()) load(kSlotLeaf, maps.vLeafMaps[0]);
+    }
+    for (int i = 0; i < 7; ++i) load(kSlotBillboard + i, maps.astrBillboardMaps[i]);
+}
+
+void SpeedTreeObject::LoadTexturesFromArchive(VZ_PellweaveFile& xArchive)
+{
+    VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
+    if (!manager) return;
+    const SMapBank& maps = GetMapBank();
+    auto load = [&](int slot, const std::string& name) {
+        if (name.empty()) return false;
+        std::string bare = Platform::ToUtf8(BareName(name));
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        xArchive.ReadEntryByName(bare.c_str(), &data, &size);
+        if (!data) {
+            // Packed archives keep their textures as DDS.
+            const size_t dot = bare.find_last_of('.');
+            bare = (dot == std::string::npos ? bare : bare.substr(0, dot)) + ".DDS";
+            xArchive.ReadEntryByName(bare.c_str(), &data, &size);
+        }
+        if (!data) return false;
+        std::unique_ptr<BYTE[]> owned(data);
+        m_apxTextures[slot] = manager->CreateFromMemory(Platform::ToUtf16(bare).c_str(), data, size, 0);
+        return true;
+    };
+    for (int i = 0; i < 7; ++i) load(i, maps.astrBranchMaps[i]);
+    if (maps.strCompositeMap.empty() || !load(kSlotComposite, maps.strCompositeMap)) {
+        if (!maps.vFrondMaps.empty()) load(kSlotFrond, maps.vFrondMaps[0]);
+        if (!maps.vLeafMaps.empty()) load(kSlotLeaf, maps.vLeafMaps[0]);
+    }
+    for (int i = 0; i < 7; ++i) load(kSlotBillboard + i, maps.astrBillboardMaps[i]);
+}
+
+void SpeedTreeObject::ReleaseTextures()
+{
+    for (VZ_Texture*& t : m_apxTextures)
+        if (t) ReleaseTextureRef(t);
+}
+
+bool SpeedTreeObject::AfterLoad(SpeedTreeVertexStream* pxStream)
 {
     if (!SetUp()) return false;
+    SpeedTreeVertexStreamV1 fallback;
+    SpeedTreeVertexStream& stream = pxStream ? *pxStream : fallback;
     SGeometry g;
-    GetGeometry(g, GEOM_BRANCHES | GEOM_LEAVES | GEOM_BILLBOARD);
+    GetGeometry(g, GEOM_BRANCHES | GEOM_LEAVES);
+    stream.Branches(*this);
+    stream.Fronds(*this);
+    stream.LeafCards(*this);
+    stream.LeafMeshes(*this);
+    stream.Billboards(*this);
 
     // Collision triangles from the last branch level with a strip, skipping degenerate ones.
     m_vCollisionTriangles.clear();
@@ -79,24 +178,11 @@ bool SpeedTreeObject::AfterLoad()
         m_fLeafRadius = 0.5f * std::min({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
     }
 
-    // Billboard corners: width and height of the image round the trunk's foot.
-    m_iNumImages = g.xBillboard.iNumImages;
-    m_vImageRects = g.xBillboard.vTexCoords;
-    const float w = g.xBillboard.fWidth, h = g.xBillboard.fHeight;
-    const float corners[4][2] = {{0.5f, 1.0f}, {-0.5f, 1.0f}, {-0.5f, 0.0f}, {0.5f, 0.0f}};
-    const float tex[4][2] = {{1, 0}, {0, 0}, {0, 1}, {1, 1}};
-    for (int j = 0; j < 4; ++j) {
-        float* c = m_aafCorners[j];
-        std::fill(c, c + 10, 0.0f);
-        c[3] = float(j);
-        c[4] = corners[j][0] * w;
-        c[5] = corners[j][1] * h;
-        c[7] = tex[j][0];
-        c[8] = tex[j][1];
-        c[9] = 0.0f;
-    }
-    m_afLeafAngleScalars[0] = g.afLeafAngleScalars[0];
-    m_afLeafAngleScalars[1] = g.afLeafAngleScalars[1];
+    m_afLeafAngleScalars[0] = stream.m_afLeafAngleScalars[0];
+    m_afLeafAngleScalars[1] = stream.m_afLeafAngleScalars[1];
+    DeleteBranchGeometry();
+    DeleteFrondGeometry();
+    DeleteLeafGeometry();
     DeleteTransientData();
     return true;
 }

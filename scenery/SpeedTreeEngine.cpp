@@ -43,12 +43,6 @@ SpeedTreeEngine::~SpeedTreeEngine()
     SpeedTreeEngine::Shutdown();
 }
 
-void SpeedTreeEngine::Shutdown()
-{
-    ClearAllInstanceLists();
-    ClearMissingModelLists();
-    DeleteAllModels();
-}
 
 bool SpeedTreeEngine::LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath)
 {

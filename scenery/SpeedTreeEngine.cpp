@@ -46,7 +46,12 @@ SpeedTreeEngine::~SpeedTreeEngine()
 
 bool SpeedTreeEngine::LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath)
 {
-    if (!EndsWithVzm(strPath)) return SpeedTreeEngineBase::LoadFile(pxModel, strPath);
+    if (!EndsWithVzm(strPath)) {
+        if (!pxModel->LoadFromFile(Platform::ToNativePath(strPath.c_str()), m_pxVertexStream)) return false;
+        const size_t cut = strPath.find_last_of(u"\\/");
+        pxModel->LoadTexturesFromFolder(cut == std::u16string::npos ? std::u16string() : strPath.substr(0, cut + 1));
+        return true;
+    }
     VZ_PellweaveFile archive;
     return archive.Open(strPath.c_str()) && archive.LoadDirectory() && LoadFromArchive(pxModel, archive);
 }
@@ -69,7 +74,10 @@ bool SpeedTreeEngine::LoadFromArchive(SpeedTreeObject* pxModel, VZ_PellweaveFile
     DWORD size = 0;
     xArchive.ReadEntry(0, &data, &size);
     std::unique_ptr<BYTE[]> owned(data);
-    return data && pxModel->LoadFromMemory(data, size);
+    if (!data || !pxModel->LoadFromMemory(data, size, m_pxVertexStream))
+        return false;
+    pxModel->LoadTexturesFromArchive(xArchive);
+    return true;
 }
 
 std::u16string SpeedTreeEngine::ResolveInObjectsFolder(const std::u16string& strName)

@@ -87,7 +87,7 @@ class SpeedTreeEngine : public SpeedTreeEngineBase, public VZ_ShadowTreeHook {
     // is the tree; anything else is a tree description read directly.
     bool LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath) override;
     bool LoadMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize) override;
-    static bool LoadFromArchive(SpeedTreeObject* pxModel, class VZ_PellweaveFile& xArchive);
+    bool LoadFromArchive(SpeedTreeObject* pxModel, class VZ_PellweaveFile& xArchive);
 
     std::deque<uint32_t> m_xFailedNames;
     std::map<uint32_t, std::unique_ptr<InstanceRecord>> m_xMissing;

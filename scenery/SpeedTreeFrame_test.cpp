@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/VZ_AABB.h"
+#include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/VZTestFolders.h"
@@ -371,6 +372,35 @@ TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
     engine->RenderPasses(3, 0, 1);
     real->EndScene();
     EXPECT_EQ(engine->GetBillboardDrawCount(), 3);  // untouched: no billboard pass at all
+}
+
+TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
+{
+    if (real == nullptr)
+        return;
+    // The description names PNG maps; the archive holds the leaf as DDS and no bark at all.
+    IDirect3DTexture9* leaf =
+        MakeTexture(real, SpeedTreeTextures::PaintLeafCluster(64, 1, SpeedTreeTextures::LeafStyle::Broadleaf), 64, 64);
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_EQ(D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), D3DXIFF_DDS, leaf, nullptr),
+              D3D_OK);
+    leaf->Release();
+    VZ_PellweaveFile out;
+    ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK.SPT")).c_str(), u"OAK.SPT"));
+    ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), u"OAK_LEAF.DDS"));
+    out.SetOutputPath(Platform::ToUtf16(objects.Join("PACKED.VZM")).c_str());
+    ASSERT_TRUE(out.Write());
+    SpeedTreeObject* packed = engine->FindOrLoadModel(u"PACKED.VZM");
+    ASSERT_NE(packed, nullptr);
+    EXPECT_NE(packed->GetTexture(SpeedTreeObject::kSlotLeaf), nullptr);
+    EXPECT_EQ(packed->GetTexture(0), nullptr);  // OAK_BARK is not in the archive
+    EXPECT_EQ(packed->GetTexture(1), nullptr);  // no stand-in map from an archive
+
+    // From files the unnamed second branch map gets its black stand-in.
+    SpeedTreeObject* loose = engine->FindOrLoadModel(u"OAK.SPT");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_NE(loose->GetTexture(0), nullptr);
+    EXPECT_NE(loose->GetTexture(1), nullptr);
 }
 
 } // namespace

@@ -40,29 +40,24 @@ const char* const kTrees[][2] = {
 };
 
 class Stand {
-  public:
+public:
     explicit Stand(bool withDevice)
     {
         m_folder = std::filesystem::temp_directory_path() / ("vz_bench_trees_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
-        for (const auto& t : kTrees)
-            std::ofstream(m_folder / t[0]) << t[1];
+        for (const auto& t : kTrees) std::ofstream(m_folder / t[0]) << t[1];
         if (withDevice) {
-            if (!m_source.Create())
-                return;
+            if (!m_source.Create()) return;
             VZ_Rendering::SetDeviceSource(&m_source);
             VZ_StandardEffectFiles none;
-            for (auto& entry : none.axEntries)
-                entry.bEnabled = FALSE;
-            if (VZ_Rendering::Initialise(&none) != 1 || !PackEffects())
-                return;
+            for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
+            if (VZ_Rendering::Initialise(&none) != 1 || !PackEffects()) return;
         }
         m_engine = std::make_unique<Zorvik2SpeedTreeEngine>();
         m_engine->m_strObjectsFolder = Platform::ToUtf16(m_folder.string());
         SpeedTreeEngineParams params;
         params.pxVertexStream = &m_stream;
-        if (m_engine->Initialise(params) != 1)
-            return;
+        if (m_engine->Initialise(params) != 1) return;
         uint32_t seed = 99;
         auto rnd = [&seed] {
             seed = seed * 1664525u + 1013904223u;
@@ -86,8 +81,7 @@ class Stand {
     ~Stand()
     {
         m_trees.clear();
-        if (m_engine)
-            m_engine->Shutdown();
+        if (m_engine) m_engine->Shutdown();
         m_engine.reset();
         if (m_source.device) {
             VZ_Rendering::ReleaseAll();
@@ -119,7 +113,7 @@ class Stand {
         device->EndScene();
     }
 
-  private:
+private:
     bool PackEffects()
     {
         VZ_PellweaveFile archive;
@@ -129,8 +123,7 @@ class Stand {
                                  Platform::ToUtf16(entry.path().filename().string()).c_str()))
                 return false;
         archive.SetOutputPath(Platform::ToUtf16((m_folder / "Effects.QXV").string()).c_str());
-        if (!archive.Write())
-            return false;
+        if (!archive.Write()) return false;
         SetDataRootFolder(Platform::ToUtf16(m_folder.string()).c_str());
         return true;
     }
@@ -151,8 +144,7 @@ void BM_TreeFrame2000(benchmark::State& state)
         state.SkipWithError("no headless device or tree effect");
         return;
     }
-    for (auto _ : state)
-        stand.Frame();
+    for (auto _ : state) stand.Frame();
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 BENCHMARK(BM_TreeFrame2000)->Unit(benchmark::kMillisecond);
@@ -164,8 +156,7 @@ void BM_ComputeLods2000(benchmark::State& state)
         state.SkipWithError("trees did not load");
         return;
     }
-    for (auto _ : state)
-        stand.Lods();
+    for (auto _ : state) stand.Lods();
     state.SetItemsProcessed(state.iterations() * kInstances);
 }
 BENCHMARK(BM_ComputeLods2000)->Unit(benchmark::kMicrosecond);

@@ -43,7 +43,6 @@ SpeedTreeEngine::~SpeedTreeEngine()
     SpeedTreeEngine::Shutdown();
 }
 
-
 bool SpeedTreeEngine::LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath)
 {
     if (!EndsWithVzm(strPath)) {
@@ -74,8 +73,7 @@ bool SpeedTreeEngine::LoadFromArchive(SpeedTreeObject* pxModel, VZ_PellweaveFile
     DWORD size = 0;
     xArchive.ReadEntry(0, &data, &size);
     std::unique_ptr<BYTE[]> owned(data);
-    if (!data || !pxModel->LoadFromMemory(data, size, m_pxVertexStream))
-        return false;
+    if (!data || !pxModel->LoadFromMemory(data, size, m_pxVertexStream)) return false;
     pxModel->LoadTexturesFromArchive(xArchive);
     return true;
 }

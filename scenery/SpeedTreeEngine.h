@@ -17,7 +17,7 @@
 namespace VZR {
 
 class SpeedTreeEngine : public SpeedTreeEngineBase, public VZ_ShadowTreeHook {
-  public:
+public:
     static constexpr UINT kBillboardQuadsPerDraw = 512;
     static constexpr UINT kBillboardVertexSize = 40;
 
@@ -72,7 +72,7 @@ class SpeedTreeEngine : public SpeedTreeEngineBase, public VZ_ShadowTreeHook {
     void CountPlacedInstance();
     int GetSelectionCapacity() const { return m_iSelectionCapacity; }
 
-  protected:
+protected:
     void GeometryPass(SpeedTreeObject& xModel, int iKind, int n, bool bEditor, bool bFilter);
     bool Skip(const SpeedTreeInstance& xInstance, bool bEditor, bool bFilter) const;
     void SetInstanceParameters(const SpeedTreeInstance& xInstance, bool bEditor);

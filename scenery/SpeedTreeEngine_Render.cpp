@@ -25,8 +25,7 @@ constexpr float kDegToRad = 0.017453292f;
 void DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertices, UINT start, UINT primitives)
 {
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
-    if (!device || primitives == 0)
-        return;
+    if (!device || primitives == 0) return;
     if (FAILED(device->DrawIndexedPrimitive(type, 0, minIndex, vertices, start, primitives)))
         LogMessage(u"ERROR WITH CALL TO DRAWINDEXEDPRIMS\n   %d; %d; %d; %d; %d; %d\n", int(type), 0, int(minIndex),
                    int(vertices), int(start), int(primitives));
@@ -42,18 +41,15 @@ IDirect3DBaseTexture9* TextureOf(const SpeedTreeObject& m, int slot)
 
 int SpeedTreeEngine::Initialise(const SpeedTreeEngineParams& xParams)
 {
-    if (!SpeedTreeEngineBase::Initialise(xParams))
-        return 0;
-    if (m_pxVertexStream)
-        m_pxVertexStream->SetCounts(m_xWind.GetNumLeafAngles(), m_xWind.GetNumWindMatrices());
+    if (!SpeedTreeEngineBase::Initialise(xParams)) return 0;
+    if (m_pxVertexStream) m_pxVertexStream->SetCounts(m_xWind.GetNumLeafAngles(), m_xWind.GetNumWindMatrices());
     if (VZ_Rendering::GetDevice()) {
         m_xEffect.Load(xParams.pszEffectFile, xParams.uiEffectFlags, m_xWind.GetNumWindMatrices(),
                        m_xWind.GetNumLeafAngles());
         BillboardRestoreDeviceObjects();
-        if (!m_pxBillboardIndices &&
-            SUCCEEDED(VZ_Rendering::GetDevice()->CreateIndexBuffer(kBillboardQuadsPerDraw * 6 * 2, D3DUSAGE_WRITEONLY,
-                                                                   D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                                                   &m_pxBillboardIndices, nullptr))) {
+        if (!m_pxBillboardIndices && SUCCEEDED(VZ_Rendering::GetDevice()->CreateIndexBuffer(
+                                         kBillboardQuadsPerDraw * 6 * 2, D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                         D3DPOOL_MANAGED, &m_pxBillboardIndices, nullptr))) {
             void* p = nullptr;
             if (SUCCEEDED(m_pxBillboardIndices->Lock(0, 0, &p, 0))) {
                 auto* idx = static_cast<uint16_t*>(p);
@@ -76,8 +72,7 @@ int SpeedTreeEngine::Initialise(const SpeedTreeEngineParams& xParams)
 void SpeedTreeEngine::BillboardRestoreDeviceObjects()
 {
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
-    if (m_pxBillboardVertices || !device)
-        return;
+    if (m_pxBillboardVertices || !device) return;
     // A failure leaves the buffer absent: billboards are then skipped, the rest still draws.
     device->CreateVertexBuffer(kBillboardQuadsPerDraw * 4 * 4 * kBillboardVertexSize,
                                D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kBillboardFVF, D3DPOOL_DEFAULT,
@@ -92,7 +87,10 @@ void SpeedTreeEngine::InvalidateDeviceObjects()
     }
 }
 
-void SpeedTreeEngine::RestoreDeviceObjects() { BillboardRestoreDeviceObjects(); }
+void SpeedTreeEngine::RestoreDeviceObjects()
+{
+    BillboardRestoreDeviceObjects();
+}
 
 void SpeedTreeEngine::Update(float fSeconds, const float* pCameraPosition)
 {
@@ -118,18 +116,19 @@ void SpeedTreeEngine::Shutdown()
     DeleteAllModels();
 }
 
-void SpeedTreeEngine::RenderInstanceListPlain(int n) { RenderInstanceList(n, 0); }
+void SpeedTreeEngine::RenderInstanceListPlain(int n)
+{
+    RenderInstanceList(n, 0);
+}
 
 void SpeedTreeEngine::RenderInstanceList(int n, int iEditor)
 {
     VZ_Rendering::SetAlphaBlendEnable(FALSE);
-    if (VZ_ShadowMapManager* shadows = VZ_ShadowMapManager::Current())
-        shadows->SetEffectMatrices(nullptr, m_xEffect);
+    if (VZ_ShadowMapManager* shadows = VZ_ShadowMapManager::Current()) shadows->SetEffectMatrices(nullptr, m_xEffect);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDiffuse)
         .SetFloat3(m_afLightColour[0], m_afLightColour[1], m_afLightColour[2]);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDir).SetFloat3(m_afLightDir[0], m_afLightDir[1], m_afLightDir[2]);
-    if (m_pxViewProjection)
-        m_xEffect.Parameter(SpeedTreeRenderEffect::kModelViewProj).SetMatrix(m_pxViewProjection);
+    if (m_pxViewProjection) m_xEffect.Parameter(SpeedTreeRenderEffect::kModelViewProj).SetMatrix(m_pxViewProjection);
     RenderPasses(n, iEditor, 1);
 }
 
@@ -162,10 +161,8 @@ void SpeedTreeEngine::DrawShadowInstances(VZ_ShadowMapEffect& /*effect*/, const 
 
 bool SpeedTreeEngine::Skip(const SpeedTreeInstance& t, bool bEditor, bool bFilter) const
 {
-    if (!bFilter)
-        return false;
-    if (t.m_uiFlags & SpeedTreeInstance::kFlagHidden)
-        return true;
+    if (!bFilter) return false;
+    if (t.m_uiFlags & SpeedTreeInstance::kFlagHidden) return true;
     return !bEditor && t.m_iLodStamp != m_iFrameCounter;
 }
 
@@ -188,38 +185,32 @@ void SpeedTreeEngine::SetInstanceParameters(const SpeedTreeInstance& t, bool bEd
 
 void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
 {
-    if (n < 0 || n >= SpeedTreeObject::kNumLists)
-        return;
+    if (n < 0 || n >= SpeedTreeObject::kNumLists) return;
     const bool filter = n == 0 && iFiltering != 0;
     const bool editor = iEditor != 0;
     const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
                              {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
                              {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
     for (const auto& k : kinds) {
-        if (!(m_uiPassMask & uint32_t(k[0])))
-            continue;
+        if (!(m_uiPassMask & uint32_t(k[0]))) continue;
         RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
-        if (!technique.Begin(0))
-            continue;
+        if (!technique.Begin(0)) continue;
         for (auto& m : m_xModels)
-            if (m.second)
-                GeometryPass(*m.second, k[1], n, editor, filter);
+            if (m.second) GeometryPass(*m.second, k[1], n, editor, filter);
         technique.End();
     }
     if (m_uiPassMask & kPassBillboards) {
         m_iBillboardDraws = 0;
         SetBillboardParameters();
         RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::kKindBillboards);
-        if (!technique.Begin(0))
-            return;
+        if (!technique.Begin(0)) return;
         if (!m_uiRegionLod && m_pxBillboardVertices && m_pxBillboardIndices) {
             VZ_Rendering::SetFVF(kBillboardFVF);
             VZ_Rendering::SetStreamSource(m_pxBillboardVertices, 0, kBillboardVertexSize);
             VZ_Rendering::SetIndices(m_pxBillboardIndices);
         }
         for (auto& m : m_xModels)
-            if (m.second && m.second->m_iNumImages > 0)
-                BatchedBillboards(*m.second, n, filter);
+            if (m.second && m.second->m_iNumImages > 0) BatchedBillboards(*m.second, n, filter);
         technique.End();
     }
 }
@@ -227,24 +218,21 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
 void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEditor, bool bFilter)
 {
     auto& list = m.m_axLists[n];
-    VZ_SpeedTreeBaseBuffer* buffer = kind == SpeedTreeRenderEffect::kKindBranches  ? m.m_pxBranchBuffer.get()
+    VZ_SpeedTreeBaseBuffer* buffer = kind == SpeedTreeRenderEffect::kKindBranches ? m.m_pxBranchBuffer.get()
                                      : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_pxFrondBuffer.get()
                                                                                   : m.m_pxLeafCardBuffer.get();
-    if (list.iCount == 0 || !buffer || !buffer->m_pxVertices || !buffer->m_pxIndices)
-        return;
-    const std::vector<SpeedTreeObject::LevelRange>& ranges = kind == SpeedTreeRenderEffect::kKindBranches
-                                                                 ? m.m_vBranchRanges
-                                                             : kind == SpeedTreeRenderEffect::kKindFronds
-                                                                 ? m.m_vFrondRanges
-                                                                 : m.m_vLeafCardRanges;
+    if (list.iCount == 0 || !buffer || !buffer->m_pxVertices || !buffer->m_pxIndices) return;
+    const std::vector<SpeedTreeObject::LevelRange>& ranges =
+        kind == SpeedTreeRenderEffect::kKindBranches ? m.m_vBranchRanges
+        : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_vFrondRanges
+                                                     : m.m_vLeafCardRanges;
     const int material = kind == SpeedTreeRenderEffect::kKindBranches ? 0
                          : kind == SpeedTreeRenderEffect::kKindFronds ? 1
                                                                       : 2;
     bool first = true;
     for (int i = 0; i < list.iCount; ++i) {
         SpeedTreeInstance& t = *list.vItems[size_t(i)];
-        if (Skip(t, bEditor, bFilter))
-            continue;
+        if (Skip(t, bEditor, bFilter)) continue;
         // Levels to draw: one for branches and fronds, two for leaves.
         int levels[2] = {-1, -1};
         float alpha[2] = {84.0f, 84.0f};
@@ -261,8 +249,7 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
                 alpha[0] = t.m_afAlpha[slot];
             }
         }
-        if (levels[0] < 0 && levels[1] < 0)
-            continue;
+        if (levels[0] < 0 && levels[1] < 0) continue;
         if (first) {
             first = false;
             const auto& mat = m.m_axMaterials[material];
@@ -298,8 +285,7 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
         }
         SetInstanceParameters(t, bEditor);
         for (int l = 0; l < 2; ++l) {
-            if (levels[l] < 0 || size_t(levels[l]) >= ranges.size())
-                continue;
+            if (levels[l] < 0 || size_t(levels[l]) >= ranges.size()) continue;
             const SpeedTreeObject::LevelRange& r = ranges[size_t(levels[l])];
             m_xEffect.Parameter(SpeedTreeRenderEffect::kAlphaRef).SetInt(INT(alpha[l]));
             m_xEffect.CommitChanges();
@@ -321,10 +307,8 @@ void SpeedTreeEngine::SetBillboardParameters()
     const float d = la > 0 && lc > 0 ? (a[0] * c[0] + a[1] * c[1]) / (la * lc) : 0.0f;
     m_xEffect.Parameter(SpeedTreeRenderEffect::kBillboardLightAdjust).SetFloat(1.0f - (d + 1.0f) / 2.0f);
     float azimuth = std::atan2(-camDir[2], camDir[0]) + 3.14159265f;
-    while (azimuth < 0.0f)
-        azimuth += 6.2831853f;
-    while (azimuth >= 6.2831853f)
-        azimuth -= 6.2831853f;
+    while (azimuth < 0.0f) azimuth += 6.2831853f;
+    while (azimuth >= 6.2831853f) azimuth -= 6.2831853f;
     m_xEffect.Parameter(SpeedTreeRenderEffect::kBillboardSpecialAzimuth).SetFloat(azimuth);
     m_xEffect.SetCameraAngles();
     D3DXMATRIX normals, binormals, tangents;
@@ -351,13 +335,11 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
     m_xEffect.Parameter(SpeedTreeRenderEffect::kAlphaRef).SetInt(84);
     m_xEffect.CommitChanges();
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
-    if (!device)
-        return;
+    if (!device) return;
 
     if (m_uiRegionLod) {
         // The quads the region LOD method built; drawn from memory.
-        if (m.m_vBillboardIndices.empty())
-            return;
+        if (m.m_vBillboardIndices.empty()) return;
         VZ_Rendering::SetFVF(kBillboardFVF);
         device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(m.m_vBillboardVertices.size()),
                                        UINT(m.m_vBillboardIndices.size() / 3), m.m_vBillboardIndices.data(),
@@ -365,8 +347,7 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
         ++m_iBillboardDraws;
         return;
     }
-    if (!m_pxBillboardVertices || !m_pxBillboardIndices)
-        return;
+    if (!m_pxBillboardVertices || !m_pxBillboardIndices) return;
     auto& list = m.m_axLists[n];
     float* out = nullptr;
     UINT quads = 0;
@@ -384,23 +365,27 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
         }
         quads = 0;
     };
-    if (!lock())
-        return;
+    if (!lock()) return;
     for (int i = 0; i < list.iCount; ++i) {
         const SpeedTreeInstance& t = *list.vItems[size_t(i)];
-        if (!t.m_iBillboard || Skip(t, false, bFilter))
-            continue;
+        if (!t.m_iBillboard || Skip(t, false, bFilter)) continue;
         for (int j = 0; j < 4; ++j) {
             const float* c = m.m_aafCorners[j];
-            const float v[10] = {t.m_afPosition[0], t.m_afPosition[1] + t.m_fHeightOffset, t.m_afPosition[2],
-                                 float(j), c[4] * t.m_afScale[0], c[5] * t.m_afScale[0], t.m_afRotation[1],
-                                 c[7], c[8], c[9]};
+            const float v[10] = {t.m_afPosition[0],
+                                 t.m_afPosition[1] + t.m_fHeightOffset,
+                                 t.m_afPosition[2],
+                                 float(j),
+                                 c[4] * t.m_afScale[0],
+                                 c[5] * t.m_afScale[0],
+                                 t.m_afRotation[1],
+                                 c[7],
+                                 c[8],
+                                 c[9]};
             std::memcpy(out + (quads * 4 + UINT(j)) * 10, v, sizeof v);
         }
         if (++quads == kBillboardQuadsPerDraw) {
             flush();
-            if (!lock())
-                return;
+            if (!lock()) return;
         }
     }
     flush();

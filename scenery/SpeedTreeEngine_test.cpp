@@ -194,12 +194,16 @@ TEST_F(TreeEngineTest, SetLodHonoursTheLevelCapAndBillboards)
 
 TEST_F(TreeEngineTest, SetLodOnAModelWithoutLevels)
 {
-    Write("BARE.SPT", "VZTREE 1\nlimbs 0 0\nleaves 0 1 1\nlods 1\n");
-    auto t = Place(u"BARE.SPT", 0, 0);
-    ASSERT_NE(t->GetModel(), nullptr);
-    t->GetModel()->DeleteBranchGeometry();
-    t->SetLod(0.5f);
-    EXPECT_TRUE(std::isfinite(t->m_fLod));
+    // A model that was never computed has no levels of any part.
+    std::unique_ptr<SpeedTreeObject> empty(engine->CreateTreeObject());
+    const float at[3] = {0, 0, 0};
+    SpeedTreeInstance t(engine.get(), at);
+    t.SetModel(empty.get(), 6);
+    engine->SetLodLevelCap(1);
+    t.SetLod(0.5f);
+    EXPECT_FLOAT_EQ(t.m_fLod, 0.5f);
+    EXPECT_EQ(t.m_abLevels[0], 255);
+    t.DetachModel();
 }
 
 TEST_F(TreeEngineTest, DistanceLodFallsWithDistanceAndGrassKeepsItsFloor)

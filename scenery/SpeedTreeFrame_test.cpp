@@ -10,8 +10,8 @@
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZPlatformText.h"
-#include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/VZTestFolders.h"
+#include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/d3dx/VZD3DXMath.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_BaseEffectUsesShadow.h"
@@ -54,8 +54,7 @@ const char* const kDescriptions[][2] = {
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, const std::vector<uint32_t>& px, UINT w, UINT h)
 {
     IDirect3DTexture9* t = nullptr;
-    if (FAILED(device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr)))
-        return nullptr;
+    if (FAILED(device->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t, nullptr))) return nullptr;
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(t->LockRect(0, &locked, nullptr, 0))) {
         for (UINT y = 0; y < h; ++y)
@@ -68,20 +67,18 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, const std::vector<uint3
 bool SavePng(IDirect3DDevice9* device, const std::string& path, const std::vector<uint32_t>& px, UINT w, UINT h)
 {
     IDirect3DTexture9* t = MakeTexture(device, px, w, h);
-    if (!t)
-        return false;
+    if (!t) return false;
     const HRESULT hr = D3DXSaveTextureToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, t, nullptr);
     t->Release();
     return SUCCEEDED(hr);
 }
 
 class TreeFrame : public RenderTest::RenderingFixture {
-  protected:
+protected:
     void SetUp() override
     {
         SetUpModule(false, kWidth, kHeight);
-        if (real == nullptr)
-            return;
+        if (real == nullptr) return;
         RenderEffect::SetShaderModel(2);
         SetShadowMapCount(2);
         ASSERT_TRUE(RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder("tree_frame")));
@@ -97,14 +94,11 @@ class TreeFrame : public RenderTest::RenderingFixture {
     void TearDown() override
     {
         instances.clear();
-        if (engine)
-            engine->Shutdown();
+        if (engine) engine->Shutdown();
         engine.reset();
         g_xObjectsEffect.Release();
-        if (ground)
-            ground->Release();
-        if (textures)
-            textures->ReleaseAll();
+        if (ground) ground->Release();
+        if (textures) textures->ReleaseAll();
         textures.reset();
         SetShadowMapCount(0);
         RenderEffect::SetShaderModel(0);
@@ -121,8 +115,10 @@ class TreeFrame : public RenderTest::RenderingFixture {
         ASSERT_TRUE(SavePng(real, objects.Join("PINE_BARK.PNG"), PaintBark(128, 2, pine), 128, 128));
         ASSERT_TRUE(SavePng(real, objects.Join("PALM_BARK.PNG"), PaintBark(128, 3, palm), 128, 128));
         ASSERT_TRUE(SavePng(real, objects.Join("BUSH_BARK.PNG"), PaintBark(64, 4, oak), 64, 64));
-        ASSERT_TRUE(SavePng(real, objects.Join("OAK_LEAF.PNG"), PaintLeafCluster(128, 5, LeafStyle::Broadleaf), 128, 128));
-        ASSERT_TRUE(SavePng(real, objects.Join("PINE_LEAF.PNG"), PaintLeafCluster(128, 6, LeafStyle::Needles), 128, 128));
+        ASSERT_TRUE(
+            SavePng(real, objects.Join("OAK_LEAF.PNG"), PaintLeafCluster(128, 5, LeafStyle::Broadleaf), 128, 128));
+        ASSERT_TRUE(
+            SavePng(real, objects.Join("PINE_LEAF.PNG"), PaintLeafCluster(128, 6, LeafStyle::Needles), 128, 128));
         ASSERT_TRUE(SavePng(real, objects.Join("BUSH_LEAF.PNG"), PaintLeafCluster(128, 7, LeafStyle::Bush), 128, 128));
         ASSERT_TRUE(SavePng(real, objects.Join("PALM_FROND.PNG"), PaintFrond(64, 256, 8), 64, 256));
         for (const auto& d : kDescriptions) {
@@ -146,8 +142,8 @@ class TreeFrame : public RenderTest::RenderingFixture {
         engine->m_iFrameCounter = 0;
         one.SetLod(1.0f);
         const uint32_t mask = engine->m_uiPassMask;
-        engine->m_uiPassMask = SpeedTreeEngineBase::kPassBranches | SpeedTreeEngineBase::kPassFronds |
-                               SpeedTreeEngineBase::kPassLeaves;
+        engine->m_uiPassMask =
+            SpeedTreeEngineBase::kPassBranches | SpeedTreeEngineBase::kPassFronds | SpeedTreeEngineBase::kPassLeaves;
         VZ_BaseEffectUsesShadow::SetShadowScalarAll(0.0f);
         engine->GetEffect().SelectTechniqueSet(1);
         const DWORD key = 0xFF00FF00u;
@@ -222,8 +218,7 @@ struct StandHook : VZ_ShadowTreeHook {
 
 TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 {
-    if (real == nullptr)
-        return;
+    if (real == nullptr) return;
     const char16_t* names[] = {u"OAK.SPT", u"PINE.SPT", u"PALM.SPT", u"BUSH.SPT"};
     const char* atlases[] = {"OAK_BB.PNG", "PINE_BB.PNG", "PALM_BB.PNG", "BUSH_BB.PNG"};
     for (int i = 0; i < 4; ++i) {
@@ -242,10 +237,9 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
     const struct {
         int kind;
         float x, z;
-    } near[] = {{0, -16, 34}, {1, 22, 48}, {2, 11, 22}, {3, -7, 16}, {0, 30, 80}, {1, -30, 70},
+    } near[] = {{0, -16, 34}, {1, 22, 48},  {2, 11, 22},  {3, -7, 16},   {0, 30, 80}, {1, -30, 70},
                 {3, 6, 28},   {2, -18, 55}, {1, 40, 110}, {0, -45, 120}, {3, 16, 40}, {1, 5, 95}};
-    for (const auto& t : near)
-        Plant(names[t.kind], t.x, t.z, rnd() * 6.28f, 0.85f + 0.3f * rnd());
+    for (const auto& t : near) Plant(names[t.kind], t.x, t.z, rnd() * 6.28f, 0.85f + 0.3f * rnd());
     for (int i = 0; i < 160; ++i) {
         const float x = -420.0f + 840.0f * rnd();
         const float z = 430.0f + 350.0f * rnd();
@@ -351,8 +345,7 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 
 TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
 {
-    if (real == nullptr)
-        return;
+    if (real == nullptr) return;
     SpeedTreeObject* m = engine->FindOrLoadModel(u"PINE.SPT");
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 1025; ++i) {
@@ -371,19 +364,19 @@ TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
     real->BeginScene();
     engine->RenderPasses(3, 0, 1);
     real->EndScene();
-    EXPECT_EQ(engine->GetBillboardDrawCount(), 3);  // untouched: no billboard pass at all
+    EXPECT_EQ(engine->GetBillboardDrawCount(), 3); // untouched: no billboard pass at all
 }
 
 TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
 {
-    if (real == nullptr)
-        return;
+    if (real == nullptr) return;
     // The description names PNG maps; the archive holds the leaf as DDS and no bark at all.
     IDirect3DTexture9* leaf =
         MakeTexture(real, SpeedTreeTextures::PaintLeafCluster(64, 1, SpeedTreeTextures::LeafStyle::Broadleaf), 64, 64);
     ASSERT_NE(leaf, nullptr);
-    ASSERT_EQ(D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), D3DXIFF_DDS, leaf, nullptr),
-              D3D_OK);
+    ASSERT_EQ(
+        D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), D3DXIFF_DDS, leaf, nullptr),
+        D3D_OK);
     leaf->Release();
     VZ_PellweaveFile out;
     ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK.SPT")).c_str(), u"OAK.SPT"));
@@ -393,8 +386,8 @@ TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
     SpeedTreeObject* packed = engine->FindOrLoadModel(u"PACKED.VZM");
     ASSERT_NE(packed, nullptr);
     EXPECT_NE(packed->GetTexture(SpeedTreeObject::kSlotLeaf), nullptr);
-    EXPECT_EQ(packed->GetTexture(0), nullptr);  // OAK_BARK is not in the archive
-    EXPECT_EQ(packed->GetTexture(1), nullptr);  // no stand-in map from an archive
+    EXPECT_EQ(packed->GetTexture(0), nullptr); // OAK_BARK is not in the archive
+    EXPECT_EQ(packed->GetTexture(1), nullptr); // no stand-in map from an archive
 
     // From files the unnamed second branch map gets its black stand-in.
     SpeedTreeObject* loose = engine->FindOrLoadModel(u"OAK.SPT");

@@ -50,7 +50,8 @@ std::vector<uint32_t> PaintBark(int n, uint32_t seed, const float tint[3])
         for (int x = 0; x < n; ++x) {
             const float u = float(x) / float(n), v = float(y) / float(n);
             // Strands run along v; furrows are the low parts of stretched noise.
-            const float strands = Noise(u * 16.0f, v * 3.0f, 16, seed) * 0.6f + Noise(u * 32.0f, v * 6.0f, 32, seed + 1) * 0.4f;
+            const float strands =
+                Noise(u * 16.0f, v * 3.0f, 16, seed) * 0.6f + Noise(u * 32.0f, v * 6.0f, 32, seed + 1) * 0.4f;
             const float furrow = std::pow(std::clamp(strands * 1.3f - 0.15f, 0.0f, 1.0f), 0.7f);
             const float grain = Noise(u * 64.0f, v * 64.0f, 64, seed + 2);
             const float shade = 0.35f + 0.65f * furrow + 0.12f * (grain - 0.5f);
@@ -67,8 +68,7 @@ std::vector<uint32_t> PaintLeafCluster(int n, uint32_t seed, LeafStyle style)
     const int count = needles ? 140 : style == LeafStyle::Bush ? 48 : 34;
     // Background colour under the clear pixels, so filtering at the edges stays green.
     const float base[3] = {needles ? 0.13f : 0.2f, needles ? 0.27f : 0.36f, needles ? 0.12f : 0.1f};
-    for (auto& p : px)
-        p = Pack(base[0], base[1], base[2], 0.0f);
+    for (auto& p : px) p = Pack(base[0], base[1], base[2], 0.0f);
     for (int k = 0; k < count; ++k) {
         const float cx = 0.5f + (r.Next() - 0.5f) * 0.72f, cy = 0.5f + (r.Next() - 0.5f) * 0.72f;
         const float ang = r.Next() * 6.2831853f;
@@ -88,11 +88,9 @@ std::vector<uint32_t> PaintLeafCluster(int n, uint32_t seed, LeafStyle style)
                 const float a = dx * ca + dy * sa;  // along the leaf
                 const float b = -dx * sa + dy * ca; // across
                 const float t = a / len;            // -1..1
-                if (t < -1.0f || t > 1.0f)
-                    continue;
+                if (t < -1.0f || t > 1.0f) continue;
                 const float half = wid * std::sqrt(std::max(0.0f, 1.0f - t * t)) * (needles ? 1.0f : 1.0f - 0.3f * t);
-                if (std::fabs(b) > half)
-                    continue;
+                if (std::fabs(b) > half) continue;
                 // Midrib and a little shading across the blade.
                 const float rib = std::fabs(b) < half * 0.12f && !needles ? 0.8f : 1.0f;
                 const float across = 1.0f - 0.25f * std::fabs(b) / std::max(half, 1e-4f);
@@ -128,7 +126,8 @@ std::vector<uint32_t> PaintFrond(int w, int h, uint32_t seed)
             }
             if (alpha > 0.0f) {
                 const float n = 0.9f + 0.2f * r.Next();
-                px[size_t(y) * size_t(w) + size_t(x)] = Pack(0.24f * shade * n, 0.44f * shade * n, 0.13f * shade * n, 1.0f);
+                px[size_t(y) * size_t(w) + size_t(x)] =
+                    Pack(0.24f * shade * n, 0.44f * shade * n, 0.13f * shade * n, 1.0f);
             }
         }
     }

@@ -19,6 +19,7 @@
 // Units: distances in metres, times in seconds. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderingClient.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/SpeedTreeVertexStreamV1.h"
+#include "scenery/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_GameSkin.h"
 
@@ -240,6 +243,8 @@ private:
     bool StepDeveloperSplash();
     bool StepMovieRecorder();
     void TakeScreenshotOnKey();
+    void InvalidateTreeEngine();
+    void RestoreTreeEngine();
     void InvalidateRender2DObjects();
     void RestoreRender2DObjects();
     void InvalidatePostProcessing();
@@ -312,6 +317,9 @@ private:
     VZ_GolfTemplateLibrary m_xGolfTemplates;
     VZ_SystemAssets m_xSystemAssets;
     VZ_UI_GameSkin m_xGameSkin;
+    // The tree engine and the vertex stream it fills tree buffers through (start-up step 29).
+    SpeedTreeVertexStreamV1 m_xTreeVertexStream;
+    std::unique_ptr<Zorvik2SpeedTreeEngine> m_pxTreeEngine;
 
     // What start-up made, so that shutdown releases exactly that.
     bool m_bLanguageLoaded = false;

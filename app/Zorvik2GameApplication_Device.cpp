@@ -127,7 +127,7 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
         {u"2D render objects", &Zorvik2GameApplication::InvalidateRender2DObjects},
         {u"HUD", nullptr},
         {u"interactive lines", &Zorvik2GameApplication::InvalidateInteractiveLines},
-        {u"tree engine", nullptr},
+        {u"tree engine", &Zorvik2GameApplication::InvalidateTreeEngine},
         {u"height layer", nullptr},
         {u"terrain texture", nullptr},
         {u"shadow maps", nullptr},
@@ -142,7 +142,7 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
 {
     static constexpr DeviceOwner kOwners[] = {
         {u"2D render objects", &Zorvik2GameApplication::RestoreRender2DObjects},
-        {u"tree engine", nullptr},
+        {u"tree engine", &Zorvik2GameApplication::RestoreTreeEngine},
         {u"height layer", nullptr},
         {u"terrain texture", nullptr},
         {u"shadow maps", nullptr},
@@ -210,6 +210,16 @@ void Zorvik2GameApplication::WaitForMovieFrame() { g_xMovieRecorder.WaitForNextF
 
 // The frame-end capture services' device objects (each does nothing while its round part is
 // not initialised).
+void Zorvik2GameApplication::InvalidateTreeEngine()
+{
+    if (m_pxTreeEngine) m_pxTreeEngine->InvalidateDeviceObjects();
+}
+
+void Zorvik2GameApplication::RestoreTreeEngine()
+{
+    if (m_pxTreeEngine) m_pxTreeEngine->RestoreDeviceObjects();
+}
+
 void Zorvik2GameApplication::InvalidateRender2DObjects() { g_xRender2DObjects.InvalidateDeviceObjects(); }
 void Zorvik2GameApplication::RestoreRender2DObjects() { g_xRender2DObjects.RestoreDeviceObjects(); }
 void Zorvik2GameApplication::InvalidatePostProcessing() { g_xPostProcessing.InvalidateDeviceObjects(); }

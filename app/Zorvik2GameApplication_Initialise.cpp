@@ -377,7 +377,15 @@ bool Zorvik2GameApplication::StepRainNetworkWind()
 // 29.
 bool Zorvik2GameApplication::StepTrees()
 {
-    NotBuiltYet(u"tree engine");
+    m_pxTreeEngine = std::make_unique<Zorvik2SpeedTreeEngine>();
+    m_pxTreeEngine->m_strObjectsFolder = std::u16string(GetDataRootFolder()) + u"\\Objects";
+    SpeedTreeEngineParams params;
+    params.pxVertexStream = &m_xTreeVertexStream;
+    if (!m_pxTreeEngine->Initialise(params)) {
+        m_pxTreeEngine.reset();
+        return false;
+    }
+    VZ_Environment::Get().SetTreeWindSink(m_pxTreeEngine.get());
     return true;
 }
 

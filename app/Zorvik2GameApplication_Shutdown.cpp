@@ -8,6 +8,7 @@
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "physics/VZ_Environment.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Language.h"
@@ -35,6 +36,11 @@ void Zorvik2GameApplication::VShutdown()
     // Here go the grass and the DXF document; the course; the background and panorama models
     // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
+    if (m_pxTreeEngine) {
+        VZ_Environment::Get().SetTreeWindSink(nullptr);
+        m_pxTreeEngine->Shutdown();
+        m_pxTreeEngine.reset();
+    }
     FreeObjectPools();
     DestroyInteractiveLineStatics();
     m_xSystemAssets.Free();

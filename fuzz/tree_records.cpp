@@ -1,0 +1,51 @@
+// Reads fuzzed bytes as placed-tree records, a tree resource with its data, a tree
+// description and wind settings: every reader must refuse bad input without crashing.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
+#include "platform/treekit/CSpeedTreeRT.h"
+#include "scenery/JXMPlacedSPT.h"
+#include "scenery/SpeedTreeWind.h"
+#include "scenery/VZ_ResSpeedTreeHeader.h"
+
+using namespace VZR;
+
+namespace {
+
+const std::u16string& ScratchPath()
+{
+    static const std::u16string path = Platform::ToUtf16("/tmp/vz_fuzz_tree_" + std::to_string(::getpid()) + ".bin");
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CSpeedTreeRT tree;
+    if (tree.LoadTree(data, unsigned(size))) tree.Compute(nullptr, 1, true);
+    SpeedTreeWind wind;
+    wind.ParseSettings(reinterpret_cast<const char*>(data), size);
+
+    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
+    if (!file) return 0;
+    if (size) std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    VZ_FileStream stream;
+    if (!stream.OpenRead(ScratchPath().c_str())) return 0;
+    for (int i = 0; i < 16 && !stream.IsEOF(); ++i) {
+        JXMPlacedSPT record;
+        if (!record.Read(&stream)) break;
+        JXMPlacedSPT::IsSafeTreeName(record.m_xData.szName);
+    }
+    stream.Seek(0);
+    VZ_ResSpeedTreeHeader resource;
+    resource.ReadWithData(&stream, DWORD(size));
+    stream.Close();
+    std::remove(Platform::ToUtf8(ScratchPath()).c_str());
+    return 0;
+}

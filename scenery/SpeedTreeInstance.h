@@ -1,0 +1,94 @@
+// SpeedTreeInstance: one tree standing on the course. It refers to a shared tree model and
+// adds its own place, turn, scale, level-of-detail state and wind phase. A grass tree is the
+// same with list 1 (SpeedTreeGrassInstance).
+//
+// The instance joins its model's list for its kind when it has a model, or waits in the
+// engine's missing-model list of its name; it leaves either on destruction.
+// Owned by the course's entity registry (or by the caller for previews); main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/VZ_UniqueID.h"
+#include "platform/d3dx/VZD3DXMathTypes.h"
+#include "scenery/JXMPlacedSPT.h"
+
+namespace VZR {
+
+class SpeedTreeEngine;
+class SpeedTreeObject;
+
+class SpeedTreeInstance {
+public:
+    enum { kFlagHidden = 1, kFlagSelected = 2, kFlagHighlighted = 16 };
+    enum { kKindTree = 1, kKindGrassTree = 11 };
+
+    // From a record (course loading, placement) into list iList (0 course, 1 grass, 6 preview).
+    SpeedTreeInstance(SpeedTreeEngine* pxEngine, const JXMPlacedSPT& xRecord, int iList, int iKind = kKindTree);
+    // A bare instance at a position: no model, no name (previews).
+    SpeedTreeInstance(SpeedTreeEngine* pxEngine, const float afPosition[3]);
+    virtual ~SpeedTreeInstance();
+    SpeedTreeInstance(const SpeedTreeInstance&) = delete;
+    SpeedTreeInstance& operator=(const SpeedTreeInstance&) = delete;
+
+    // Level of detail 0..1 (see the engine): chooses levels or the billboard.
+    void SetLod(float x);
+    void AddToList(int n);
+    // World position and rotation matrix from position, height offset and rotation.
+    void UpdateWorldMatrix();
+    // The model's bounds scaled, rotated and moved to the world position.
+    void UpdateBounds();
+    // Fills a record from this instance.
+    void Fill(JXMPlacedSPT& xRecord) const;
+    // Attaches a model (placement, previews); the instance then joins list iList.
+    void SetModel(SpeedTreeObject* pxModel, int iList);
+    // Leaves the current list without a model (before a preview is destroyed).
+    void DetachModel();
+
+    SpeedTreeObject* GetModel() const { return m_pxModel; }
+    const std::u16string& GetName() const { return m_strName; }
+    int GetObjectKind() const { return m_iObjectKind; }
+
+    // Placed-entity state.
+    float m_afPosition[3] = {};
+    float m_afRotation[3] = {}; // pitch, yaw, roll (radians)
+    float m_afScale[3] = {1.0f, 1.0f, 1.0f};
+    float m_fHeightOffset = 0.0f;
+    float m_afBoundsMin[3] = {}, m_afBoundsMax[3] = {};
+    uint32_t m_uiFlags = 0;
+    VZ_UniqueID m_xID;
+
+    // List membership (lists 0, 1 and 6 only).
+    int m_iListNumber = 0;
+    int m_iListIndex = -1;
+
+    // LOD state.
+    float m_fLod = 1.0f;
+    float m_afAlpha[4] = {84.0f, 84.0f, 84.0f, 84.0f};
+    uint8_t m_abLevels[4] = {};
+    float m_fBillboardFade = 0.0f;
+    int m_iBillboard = 0;
+    int m_iLodStamp = 0;
+
+    float m_fViewFade = 1.0f;
+    float m_afWorldPosition[3] = {};
+    D3DXMATRIX m_xRotation{};
+    float m_fWindPhase = 0.0f;
+
+protected:
+    SpeedTreeEngine* m_pxEngine;
+    SpeedTreeObject* m_pxModel = nullptr;
+    std::u16string m_strName; // upper-cased
+    int m_iObjectKind = kKindTree;
+
+    void Start(const JXMPlacedSPT& xRecord, int iList);
+    void Leave();
+};
+
+class SpeedTreeGrassInstance : public SpeedTreeInstance {
+public:
+    SpeedTreeGrassInstance(SpeedTreeEngine* pxEngine, const JXMPlacedSPT& xRecord);
+};
+
+} // namespace VZR

@@ -12,6 +12,8 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 

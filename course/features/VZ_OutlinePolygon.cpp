@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "course/features/VZ_BlendLine.h"
 #include "course/features/VZ_SimpleLine.h"
 
 namespace VZR
@@ -272,5 +273,11 @@ bool SegmentsIntersectXZ(const VZ_Vector3& p0, const VZ_Vector3& p1, const VZ_Ve
 void FreeOutlinePolygonLists(VZ_OutlinePolygonList& xList)
 {
     xList.clear();
+}
+
+void VZ_OutlinePolygon::SetBlendUV(const VZ_AABB& xBox, VZ_OutlineTriangleSet& xSet) const
+{
+    if (m_pxOwnerLine && m_pxOwnerLine->GetType() == VZ_ENTITY_TYPE_BLEND_LINE)
+        static_cast<const VZ_BlendLine*>(m_pxOwnerLine)->CollectBandTriangles(xBox, xSet);
 }
 } // namespace VZR

@@ -77,6 +77,9 @@ class VZ_OutlinePolygon
     void Triangulate(VZ_OutlineTriangleSet& xSet);
     // Triangles (first, i, i + 1).
     void TriangulateFan(VZ_OutlineTriangleSet& xSet) const;
+    // When the owner line is a blend line, its band triangles near the box with their own
+    // texture coordinates; nothing otherwise.
+    void SetBlendUV(const VZ_AABB& xBox, VZ_OutlineTriangleSet& xSet) const;
 };
 
 // Lists of polygons owned through the list.

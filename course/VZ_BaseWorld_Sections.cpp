@@ -3,7 +3,13 @@
 
 #include "course/VZ_BaseWorld.h"
 #include "course/VZ_CourseFormat.h"
+#include "course/features/JXMObj3D.h"
+#include "course/features/VZ_BlendLine.h"
+#include "course/features/VZ_Border.h"
+#include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_ParticleSystemTemplate.h"
 #include "course/features/VZ_WaterLine.h"
@@ -21,6 +27,7 @@ constexpr INT kTypeHybrid = 11;
 constexpr INT kTypeBlend = 17;
 constexpr INT kTypeOverlay = 19;
 constexpr INT kTypeWaterLine = 20;
+constexpr INT kPlacedEntityType = 13;
 
 bool ReadCount(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwSmallestItem, DWORD& dwCount)
 {
@@ -41,7 +48,8 @@ void PatchCount(VZ_FileStream* pxStream, DWORD dwAt, DWORD dwCount)
 
 bool VZ_BaseWorld::IsStoredLineType(INT iType)
 {
-    return iType == kTypeHybrid || iType == kTypeOverlay || iType == kTypeWaterLine;
+    return iType == kTypeBorder || iType == kTypeHybrid || iType == kTypeBlend || iType == kTypeOverlay ||
+           iType == kTypeWaterLine;
 }
 
 INT VZ_BaseWorld::WriteLines(VZ_FileStream* pxStream)
@@ -90,8 +98,14 @@ bool VZ_BaseWorld::ReadLines(VZ_FileStream* pxStream, DWORD dwEnd)
         VZ_Line* pxLine = nullptr;
         switch (dwType)
         {
+        case kTypeBorder:
+            pxLine = VZ_Border::Load(pxStream, &m_xRegistry);
+            break;
         case kTypeHybrid:
             pxLine = VZ_Hybrid::Load(pxStream, &m_xRegistry, dwEnd);
+            break;
+        case kTypeBlend:
+            pxLine = VZ_BlendLine::Load(pxStream, &m_xRegistry);
             break;
         case kTypeOverlay:
             pxLine = VZ_Hybrid::Load(pxStream, &m_xRegistry, dwEnd);
@@ -140,6 +154,18 @@ INT VZ_BaseWorld::WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID)
     pxStream->Write(&dwCount, 4);
     const std::vector<PlacedTreePayload>* pxTrees =
         dwID == CourseSection::kTrees ? &m_xTrees : (dwID == CourseSection::kGrassTrees ? &m_xGrassTrees : nullptr);
+    const INT iKind = dwID == CourseSection::kPlacedObjects ? PLACED_OBJ3D
+                      : dwID == CourseSection::kGrassObjects ? PLACED_GRASS_OBJECT
+                                                             : -1;
+    if (iKind >= 0)
+        if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
+            for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
+            {
+                auto* pxObject = dynamic_cast<VZ_PlacedEntity*>(pxEntity);
+                if (!pxObject || pxObject->GetKind() != iKind) continue;
+                pxObject->Save(pxStream);
+                ++dwCount;
+            }
     if (pxTrees)
         for (const PlacedTreePayload& xTree : *pxTrees)
         {
@@ -159,7 +185,18 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
     if (!ReadCount(pxStream, dwEnd, 16, dwCount)) return false;
     std::vector<PlacedTreePayload>* pxTrees =
         dwID == CourseSection::kTrees ? &m_xTrees : (dwID == CourseSection::kGrassTrees ? &m_xGrassTrees : nullptr);
-    if (!pxTrees) return dwCount == 0; // placed objects of these kinds are not built here
+    if (dwID == CourseSection::kPlacedObjects || dwID == CourseSection::kGrassObjects)
+    {
+        JXMObj3D xObject;
+        for (DWORD i = 0; i < dwCount; ++i)
+        {
+            if (!xObject.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+            if (dwID == CourseSection::kPlacedObjects) new VZ_Obj3D(&m_xRegistry, xObject);
+            else new VZ_GrassObj3D(&m_xRegistry, xObject);
+        }
+        return true;
+    }
+    if (!pxTrees) return dwCount == 0; // 2-D objects, particle systems and moving entities are not built here
     JXMPlacedSPT xRecord;
     for (DWORD i = 0; i < dwCount; ++i)
     {

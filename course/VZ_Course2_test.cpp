@@ -6,7 +6,9 @@
 #include "course/VZ_EditPassword.h"
 #include "foundation/VZ_FileContainer.h"
 #include <functional>
+#include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_Line.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -316,4 +318,27 @@ TEST(CourseNames, FixFileNameAndOutsideNames)
         EXPECT_EQ(std::u16string(out), std::u16string(c.out));
     }
     for (const char16_t* bad : {u"..", u"a\\..", u"", u"x/", u"bad*name"}) EXPECT_FALSE(VZ_Course2::MakeCourseFileName(bad, out, 260));
+}
+
+TEST_F(CourseFileTest, PlacedObjectsTravelInTheirSections)
+{
+    Fill(course);
+    new VZ_Obj3D(course.GetRegistry(), {12.0f, 0.0f, 34.0f}, nullptr, u"Objects\\Bench.VQ2");
+    auto* grass = new VZ_GrassObj3D(course.GetRegistry(), {5.0f, 0.0f, 6.0f}, nullptr, u"Objects\\Reed.VQ2");
+    (void)grass;
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("o.VJ2").c_str()));
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("o.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    VZ_EntityRegistry* placed = loaded.GetRegistry()->GetTypeRegistry(13, false);
+    ASSERT_NE(placed, nullptr);
+    int objects = 0, grassObjects = 0;
+    for (VZ_Entity* e : placed->GetEntities())
+    {
+        auto* p = dynamic_cast<VZ_PlacedEntity*>(e);
+        ASSERT_NE(p, nullptr);
+        if (p->GetKind() == PLACED_OBJ3D && p->GetPosition().x == 12.0f) ++objects;
+        if (p->GetKind() == PLACED_GRASS_OBJECT) ++grassObjects;
+    }
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(grassObjects, 1);
 }

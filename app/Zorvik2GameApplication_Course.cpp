@@ -3,18 +3,15 @@
 
 #include "app/Zorvik2GameApplication.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // "<courses folder>\<bare name with the extension>", or empty when the name is unusable.
 std::u16string CoursePath(const WCHAR* folder, const WCHAR* name, const char16_t* extension)
 {
     WCHAR bare[MAX_PATH];
     if (!VZ_Course2::MakeCourseFileName(name, bare, MAX_PATH)) return {};
     std::u16string file(bare);
-    if (extension)
-    {
+    if (extension) {
         const size_t dot = file.rfind(u'.');
         file = file.substr(0, dot) + extension;
     }

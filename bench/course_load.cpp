@@ -17,8 +17,7 @@
 
 using namespace VZR;
 
-namespace
-{
+namespace {
 char g_szFile[96];
 char g_szSaved[96];
 
@@ -28,8 +27,7 @@ void RemoveFiles()
     std::remove(g_szSaved);
 }
 
-struct Setup
-{
+struct Setup {
     VZ_GolfTemplate defaultTemplate;
     VZ_GolfTemplateLibrary library;
     VZ_WaterManager water;
@@ -39,7 +37,8 @@ struct Setup
 
     Setup()
     {
-        library.Initialise(&defaultTemplate, Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
+        library.Initialise(&defaultTemplate,
+                           Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
         std::snprintf(g_szFile, sizeof g_szFile, "/tmp/vz_bench_course_%d.VJP", static_cast<int>(::getpid()));
         std::snprintf(g_szSaved, sizeof g_szSaved, "/tmp/vz_bench_course_%d_saved.VJ2", static_cast<int>(::getpid()));
         path = Platform::ToUtf16(g_szFile);
@@ -57,13 +56,11 @@ Setup& Get()
 void BM_LoadSampleCourse(benchmark::State& state)
 {
     Setup& s = Get();
-    if (!s.ok)
-    {
+    if (!s.ok) {
         state.SkipWithError("sample course not built");
         return;
     }
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const CourseLoadResult result = s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false);
         benchmark::DoNotOptimize(result);
     }
@@ -74,8 +71,7 @@ void BM_PlainReadOfTheSameFile(benchmark::State& state)
 {
     Setup& s = Get();
     std::vector<char> bytes(1 << 22);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         std::FILE* f = std::fopen(g_szFile, "rb");
         size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
         if (f) std::fclose(f);

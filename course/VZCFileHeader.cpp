@@ -2,10 +2,8 @@
 
 #include <cstring>
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 void CopyText(WCHAR* pxOut, size_t uCapacity, const char16_t* pszText)
 {
     size_t i = 0;
@@ -13,7 +11,10 @@ void CopyText(WCHAR* pxOut, size_t uCapacity, const char16_t* pszText)
     for (; i < uCapacity; ++i) pxOut[i] = 0;
 }
 
-template <size_t N> void Terminate(WCHAR (&acText)[N]) { acText[N - 1] = 0; }
+template <size_t N> void Terminate(WCHAR (&acText)[N])
+{
+    acText[N - 1] = 0;
+}
 } // namespace
 
 VZCFileHeader::VZCFileHeader() : VZ_SaveData(kSize, "VZC", kVersion)
@@ -83,12 +84,10 @@ void VZCFileHeader::SetDefaults()
     d.iAmbientCount = 3;
     static const char16_t* const kBirds[3] = {u"MISC\\[VZR] BIRDLOOP1.WAV", u"MISC\\[VZR] BIRDLOOP2.WAV",
                                               u"MISC\\[VZR] BIRDLOOP3.WAV"};
-    for (int i = 0; i < kMaxAmbient; ++i)
-    {
+    for (int i = 0; i < kMaxAmbient; ++i) {
         AmbientSoundEntry& xEntry = d.axAmbient[i];
         xEntry = AmbientSoundEntry{};
-        if (i < 3)
-        {
+        if (i < 3) {
             CopyText(xEntry.acFile, 260, kBirds[i]);
             xEntry.fMinDelay = 30.0f;
             xEntry.fMaxDelay = 120.0f;

@@ -17,10 +17,8 @@
 #include "foundation/VZ_SaveData.h"
 #include "foundation/VZ_UniqueID.h"
 
-namespace VZR
-{
-struct AmbientSoundEntry
-{
+namespace VZR {
+struct AmbientSoundEntry {
     WCHAR acFile[260]; // relative to the sound folder
     float fMinDelay;   // seconds
     float fMaxDelay;
@@ -28,8 +26,7 @@ struct AmbientSoundEntry
 };
 static_assert(sizeof(AmbientSoundEntry) == 536);
 
-struct CourseSettingsPayload
-{
+struct CourseSettingsPayload {
     WCHAR acAuthor[128];
     WCHAR acName[128];
     WCHAR acDescription[256];
@@ -111,9 +108,8 @@ static_assert(offsetof(CourseSettingsPayload, iUpperCasePassword) == 10300 - 16)
 static_assert(offsetof(CourseSettingsPayload, aacTeeSetNames) == 10824 - 16);
 static_assert(offsetof(CourseSettingsPayload, acCompositeTexture) == 11144 - 16);
 
-class VZCFileHeader : public VZ_SaveData
-{
-  public:
+class VZCFileHeader : public VZ_SaveData {
+public:
     static constexpr INT kSize = 11672;
     static constexpr INT kVersion = 1;
     static constexpr INT kMaxAmbient = 8;
@@ -128,10 +124,10 @@ class VZCFileHeader : public VZ_SaveData
 
     CourseSettingsPayload m_xData{};
 
-  protected:
+protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 
-  private:
+private:
     void Sanitise();
 };
 } // namespace VZR

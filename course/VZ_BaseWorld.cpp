@@ -6,11 +6,13 @@
 #include "course/features/VZ_ParticleSystemTemplate.h"
 #include "terrain/VZ_TerrainSection.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_BaseWorld::VZ_BaseWorld() = default;
 
-VZ_BaseWorld::~VZ_BaseWorld() { VZ_BaseWorld::DeleteAllEntities(); }
+VZ_BaseWorld::~VZ_BaseWorld()
+{
+    VZ_BaseWorld::DeleteAllEntities();
+}
 
 void VZ_BaseWorld::DeleteAllEntities()
 {

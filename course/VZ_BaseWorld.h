@@ -19,17 +19,15 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_UniqueID.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_FileStream;
 class VZ_Line;
 class VZ_LoadProgress;
 class VZ_ParticleSystemTemplate;
 class VZ_QTNode;
 
-class VZ_BaseWorld : public VZ_Entity
-{
-  public:
+class VZ_BaseWorld : public VZ_Entity {
+public:
     VZ_BaseWorld();
     ~VZ_BaseWorld() override;
 
@@ -89,7 +87,7 @@ class VZ_BaseWorld : public VZ_Entity
     std::vector<PlacedTreePayload> m_xTrees;
     std::vector<PlacedTreePayload> m_xGrassTrees;
 
-  protected:
+protected:
     std::vector<VZ_Line*> m_xLines;
     VZ_QTNode* m_pxTerrain = nullptr;
     VZ_UniqueID m_xWorldID;

@@ -8,20 +8,18 @@
 #include "course/features/VZ_Border.h"
 #include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_ParticleSystemTemplate.h"
+#include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_WaterLine.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_TerrainSection.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr INT kTypeBorder = 8;
 constexpr INT kTypeHybrid = 11;
 constexpr INT kTypeBlend = 17;
@@ -59,8 +57,7 @@ INT VZ_BaseWorld::WriteLines(VZ_FileStream* pxStream)
     DWORD dwCount = 0;
     pxStream->Write(&dwCount, 4);
     // Only the kinds the reader loads: a line it cannot read back would fail the whole file.
-    for (VZ_Line* pxLine : m_xLines)
-    {
+    for (VZ_Line* pxLine : m_xLines) {
         const INT iType = pxLine->GetType();
         if (!IsStoredLineType(iType)) continue;
         const DWORD dwType = static_cast<DWORD>(iType);
@@ -81,23 +78,19 @@ bool VZ_BaseWorld::ReadLines(VZ_FileStream* pxStream, DWORD dwEnd)
     if (m_pxProgress) m_pxProgress->BeginStage(10);
     INT iShown = 0;
     bool bOk = true;
-    for (DWORD i = 0; i < dwCount && bOk; ++i)
-    {
+    for (DWORD i = 0; i < dwCount && bOk; ++i) {
         const float fStep = static_cast<float>(i) * (10.0f / static_cast<float>(dwCount));
-        if (m_pxProgress && static_cast<INT>(fStep) > iShown)
-        {
+        if (m_pxProgress && static_cast<INT>(fStep) > iShown) {
             m_pxProgress->SetMessage("Line");
             iShown = static_cast<INT>(fStep);
         }
         DWORD dwType = 0;
-        if (pxStream->Tell() + 4 > dwEnd || pxStream->Read(&dwType, 4) != 4)
-        {
+        if (pxStream->Tell() + 4 > dwEnd || pxStream->Read(&dwType, 4) != 4) {
             bOk = false;
             break;
         }
         VZ_Line* pxLine = nullptr;
-        switch (dwType)
-        {
+        switch (dwType) {
         case kTypeBorder:
             pxLine = VZ_Border::Load(pxStream, &m_xRegistry);
             break;
@@ -117,8 +110,7 @@ bool VZ_BaseWorld::ReadLines(VZ_FileStream* pxStream, DWORD dwEnd)
         default:
             break;
         }
-        if (!pxLine || pxStream->Tell() > dwEnd)
-        {
+        if (!pxLine || pxStream->Tell() > dwEnd) {
             delete pxLine;
             bOk = false;
             break;
@@ -154,21 +146,19 @@ INT VZ_BaseWorld::WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID)
     pxStream->Write(&dwCount, 4);
     const std::vector<PlacedTreePayload>* pxTrees =
         dwID == CourseSection::kTrees ? &m_xTrees : (dwID == CourseSection::kGrassTrees ? &m_xGrassTrees : nullptr);
-    const INT iKind = dwID == CourseSection::kPlacedObjects ? PLACED_OBJ3D
+    const INT iKind = dwID == CourseSection::kPlacedObjects  ? PLACED_OBJ3D
                       : dwID == CourseSection::kGrassObjects ? PLACED_GRASS_OBJECT
                                                              : -1;
     if (iKind >= 0)
         if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
-            for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
-            {
+            for (VZ_Entity* pxEntity : pxPlaced->GetEntities()) {
                 auto* pxObject = dynamic_cast<VZ_PlacedEntity*>(pxEntity);
                 if (!pxObject || pxObject->GetKind() != iKind) continue;
                 pxObject->Save(pxStream);
                 ++dwCount;
             }
     if (pxTrees)
-        for (const PlacedTreePayload& xTree : *pxTrees)
-        {
+        for (const PlacedTreePayload& xTree : *pxTrees) {
             JXMPlacedSPT xRecord;
             xRecord.m_xData = xTree;
             xRecord.Write(pxStream);
@@ -185,11 +175,9 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
     if (!ReadCount(pxStream, dwEnd, 16, dwCount)) return false;
     std::vector<PlacedTreePayload>* pxTrees =
         dwID == CourseSection::kTrees ? &m_xTrees : (dwID == CourseSection::kGrassTrees ? &m_xGrassTrees : nullptr);
-    if (dwID == CourseSection::kPlacedObjects || dwID == CourseSection::kGrassObjects)
-    {
+    if (dwID == CourseSection::kPlacedObjects || dwID == CourseSection::kGrassObjects) {
         JXMObj3D xObject;
-        for (DWORD i = 0; i < dwCount; ++i)
-        {
+        for (DWORD i = 0; i < dwCount; ++i) {
             if (!xObject.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
             if (dwID == CourseSection::kPlacedObjects) new VZ_Obj3D(&m_xRegistry, xObject);
             else new VZ_GrassObj3D(&m_xRegistry, xObject);
@@ -198,8 +186,7 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
     }
     if (!pxTrees) return dwCount == 0; // 2-D objects, particle systems and moving entities are not built here
     JXMPlacedSPT xRecord;
-    for (DWORD i = 0; i < dwCount; ++i)
-    {
+    for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
         xRecord.m_xData.acModel[259] = 0;
         if (xRecord.m_xData.acModel[0] == 0) continue; // a tree without a model is skipped
@@ -208,9 +195,18 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
     return true;
 }
 
-INT VZ_BaseWorld::WriteParticleSystems(VZ_FileStream*) { return 0; }
-INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream*) { return 0; }
-INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream*) { return 0; }
+INT VZ_BaseWorld::WriteParticleSystems(VZ_FileStream*)
+{
+    return 0;
+}
+INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream*)
+{
+    return 0;
+}
+INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream*)
+{
+    return 0;
+}
 
 INT VZ_BaseWorld::WriteParticleTemplates(VZ_FileStream* pxStream)
 {
@@ -226,8 +222,7 @@ bool VZ_BaseWorld::ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd)
 {
     DWORD dwCount = 0;
     if (!ReadCount(pxStream, dwEnd, 16, dwCount)) return false;
-    for (DWORD i = 0; i < dwCount; ++i)
-    {
+    for (DWORD i = 0; i < dwCount; ++i) {
         VZ_ParticleSystemTemplate xWork;
         if (!xWork.ReadChunk(pxStream) || pxStream->Tell() > dwEnd) return false;
         auto pxTemplate = std::make_unique<VZ_ParticleSystemTemplate>();
@@ -264,8 +259,7 @@ bool VZ_BaseWorld::ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd)
 
 bool VZ_BaseWorld::IsWorldSection(DWORD dwID)
 {
-    switch (dwID)
-    {
+    switch (dwID) {
     case CourseSection::kLines:
     case CourseSection::kTerrain:
     case CourseSection::kTerrainOld:
@@ -287,8 +281,7 @@ bool VZ_BaseWorld::IsWorldSection(DWORD dwID)
 
 bool VZ_BaseWorld::ReadWorldSection(VZ_FileStream* pxStream, DWORD dwID, DWORD dwEnd)
 {
-    switch (dwID)
-    {
+    switch (dwID) {
     case CourseSection::kLines:
         return ReadLines(pxStream, dwEnd);
     case CourseSection::kTerrain:

@@ -9,15 +9,17 @@
 #include "course/features/VZ_Line.h"
 #include "terrain/VZ_QTNode.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_Course2::VZ_Course2()
 {
     SetType(kEntityTypeCourse);
     Reset();
 }
 
-VZ_Course2::~VZ_Course2() { Reset(); }
+VZ_Course2::~VZ_Course2()
+{
+    Reset();
+}
 
 void VZ_Course2::Reset()
 {
@@ -59,8 +61,7 @@ void VZ_Course2::CreateEmpty()
     pxBoundary->m_iRole = LINE_ROLE_COURSE_BOUNDARY;
     UpdateWorldBounds();
     VZ_QTNode* pxRoot = VZ_QTNode::NewNode();
-    if (pxRoot && !pxRoot->InitialiseRoot(*this))
-    {
+    if (pxRoot && !pxRoot->InitialiseRoot(*this)) {
         VZ_QTNode::FreeNode(pxRoot);
         pxRoot = nullptr;
     }
@@ -70,8 +71,7 @@ void VZ_Course2::CreateEmpty()
 void VZ_Course2::RemoveEntity(VZ_Entity* pxEntity)
 {
     VZ_BaseWorld::RemoveEntity(pxEntity);
-    if (VZ_FlyByPath* pxPath = VZ_FlyByPath::FindByKey(m_xFlyBys, pxEntity))
-    {
+    if (VZ_FlyByPath* pxPath = VZ_FlyByPath::FindByKey(m_xFlyBys, pxEntity)) {
         VZ_FlyByPath::Remove(m_xFlyBys, pxPath);
         return;
     }
@@ -121,12 +121,10 @@ VZ_Hole* VZ_Course2::FindHoleByTee(const VZ_Entity* pxEntity) const
 
 // --- Names -------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 bool EqualsNoCase(const WCHAR* a, const char* b)
 {
-    for (; *b; ++a, ++b)
-    {
+    for (; *b; ++a, ++b) {
         WCHAR c = *a;
         if (c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
         if (c != static_cast<WCHAR>(*b)) return false;
@@ -138,14 +136,21 @@ bool EqualsNoCase(const WCHAR* a, const char* b)
 long ExtensionDot(const WCHAR* pszName)
 {
     long iDot = -1;
-    for (long i = 0; pszName[i]; ++i)
-    {
+    for (long i = 0; pszName[i]; ++i) {
         if (pszName[i] == u'.') iDot = i;
         if (pszName[i] == u'\\' || pszName[i] == u'/') iDot = -1;
     }
     return iDot;
 }
 } // namespace
+
+const WCHAR* VZ_Course2::LastComponent(const WCHAR* pszPath)
+{
+    const WCHAR* pszName = pszPath;
+    for (const WCHAR* p = pszPath; *p; ++p)
+        if (*p == u'\\' || *p == u'/') pszName = p + 1;
+    return pszName;
+}
 
 void VZ_Course2::FixFileName(const WCHAR* pszName)
 {
@@ -169,8 +174,7 @@ bool VZ_Course2::MakeCourseFileName(const WCHAR* pszOutside, WCHAR* pszOut, size
     for (const WCHAR* p = pszOutside; *p; ++p)
         if (*p == u'\\' || *p == u'/' || *p == u':') pszBase = p + 1;
     size_t n = 0;
-    for (; pszBase[n] && n + 5 < uCapacity; ++n)
-    {
+    for (; pszBase[n] && n + 5 < uCapacity; ++n) {
         const WCHAR c = pszBase[n];
         if (c < 0x20 || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' || c == u'|') return false;
         pszOut[n] = c;
@@ -179,7 +183,8 @@ bool VZ_Course2::MakeCourseFileName(const WCHAR* pszOutside, WCHAR* pszOut, size
     while (n > 0 && (pszOut[n - 1] == u'.' || pszOut[n - 1] == u' ')) pszOut[--n] = 0;
     if (n == 0) return false;
     const long iDot = ExtensionDot(pszOut);
-    if (iDot >= 0 && (EqualsNoCase(pszOut + iDot + 1, "VJ2") || EqualsNoCase(pszOut + iDot + 1, "VJP"))) return iDot > 0;
+    if (iDot >= 0 && (EqualsNoCase(pszOut + iDot + 1, "VJ2") || EqualsNoCase(pszOut + iDot + 1, "VJP")))
+        return iDot > 0;
     const size_t uBase = iDot > 0 ? static_cast<size_t>(iDot) : n;
     const char16_t* pszExt = u".VJP";
     for (size_t i = 0; i < 5; ++i) pszOut[uBase + i] = pszExt[i];
@@ -212,19 +217,16 @@ PasswordChange VZ_Course2::PasswordFieldChange(const WCHAR* pszField)
 void VZ_Course2::SetEditPassword(PasswordChange eChange, const WCHAR* pszPassword)
 {
     BYTE* pbyDigest = m_xSettings.m_xData.abyPasswordDigest;
-    switch (eChange)
-    {
+    switch (eChange) {
     case PasswordChange::Unchanged:
         return;
     case PasswordChange::Remove:
         std::memset(pbyDigest, 0, VZ_EditPassword::kDigestSize);
         return;
-    case PasswordChange::Set:
-    {
+    case PasswordChange::Set: {
         size_t n = 0;
         while (pszPassword && pszPassword[n]) ++n;
-        if (n == 0)
-        {
+        if (n == 0) {
             std::memset(pbyDigest, 0, VZ_EditPassword::kDigestSize);
             return;
         }

@@ -32,34 +32,30 @@
 #include "course/VZ_FlyByPath.h"
 #include "course/VZ_Hole.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Hybrid;
 class VZ_ResourceList;
 
 // Outcome of a course load; the failure codes are those written to the debugger output.
-enum class CourseLoadResult : INT
-{
+enum class CourseLoadResult : INT {
     Ok = 0,
-    BadHeader = 1,       // "Fail 01"
-    WrongKind = 2,       // "Fail 02"
-    BadContainer = 3,    // "Fail 03"
-    BadSection = 4,      // "Fail 04"
-    ReaderFailed = 5,    // "Fail 05"
+    BadHeader = 1,    // "Fail 01"
+    WrongKind = 2,    // "Fail 02"
+    BadContainer = 3, // "Fail 03"
+    BadSection = 4,   // "Fail 04"
+    ReaderFailed = 5, // "Fail 05"
     CannotOpen = 6,
 };
 
 // How a save changes the edit password.
-enum class PasswordChange
-{
+enum class PasswordChange {
     Unchanged,
     Remove,
     Set,
 };
 
-class VZ_Course2 : public VZ_BaseWorld
-{
-  public:
+class VZ_Course2 : public VZ_BaseWorld {
+public:
     // Bit of the editor permission flags: editing allowed.
     static constexpr DWORD kEditingAllowed = 2;
 
@@ -117,6 +113,8 @@ class VZ_Course2 : public VZ_BaseWorld
     // Stores at most 259 characters; an extension other than VJ2 or VJP becomes VJ2.
     void FixFileName(const WCHAR* pszName);
     const WCHAR* GetFileName() const { return m_acFileName; }
+    // The last component of a path (after its last separator).
+    static const WCHAR* LastComponent(const WCHAR* pszPath);
     // A name from outside reduced to a bare file name with a course extension; false when
     // nothing usable is left.
     static bool MakeCourseFileName(const WCHAR* pszOutside, WCHAR* pszOut, size_t uCapacity);
@@ -154,6 +152,8 @@ class VZ_Course2 : public VZ_BaseWorld
     INT WriteCompositeTexture(VZ_FileStream* pxStream);
     bool ReadCompositeTexture(VZ_FileStream* pxStream, DWORD dwEnd);
     INT WritePlayMail(VZ_FileStream* pxStream);
+    // Names, hole numbers, tee-set lengths and course type for course lists.
+    INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);
 
     VZCFileHeader m_xSettings;
     VZ_FlyByList m_xFlyBys;
@@ -165,7 +165,7 @@ class VZ_Course2 : public VZ_BaseWorld
     bool m_bTriMeshesRead = false;
     DWORD m_dwFileKind = 0; // kind word of the last file read
 
-  private:
+private:
     // The common frame of every save: fresh identifier, header, container; the body writes
     // the sections and returns their count. On success the identifier is kept.
     template <class Body> bool SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody);

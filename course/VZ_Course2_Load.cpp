@@ -14,19 +14,24 @@
 #include "platform/VZPlatformSystem.h"
 #include "terrain/VZ_LoadProgress.h"
 
-namespace VZR
-{
+namespace VZR {
 const char* VZ_Course2::FailureText(CourseLoadResult eResult)
 {
-    switch (eResult)
-    {
-    case CourseLoadResult::Ok: return "OK";
-    case CourseLoadResult::BadHeader: return "Fail 01";
-    case CourseLoadResult::WrongKind: return "Fail 02";
-    case CourseLoadResult::BadContainer: return "Fail 03";
-    case CourseLoadResult::BadSection: return "Fail 04";
-    case CourseLoadResult::ReaderFailed: return "Fail 05";
-    case CourseLoadResult::CannotOpen: return "Cannot open the file";
+    switch (eResult) {
+    case CourseLoadResult::Ok:
+        return "OK";
+    case CourseLoadResult::BadHeader:
+        return "Fail 01";
+    case CourseLoadResult::WrongKind:
+        return "Fail 02";
+    case CourseLoadResult::BadContainer:
+        return "Fail 03";
+    case CourseLoadResult::BadSection:
+        return "Fail 04";
+    case CourseLoadResult::ReaderFailed:
+        return "Fail 05";
+    case CourseLoadResult::CannotOpen:
+        return "Cannot open the file";
     }
     return "";
 }
@@ -42,25 +47,19 @@ bool VZ_Course2::Load(const WCHAR* pszName, DWORD dwExpectedKind, bool bSkipHeav
 CourseLoadResult VZ_Course2::LoadFile(const WCHAR* pszPath, DWORD dwExpectedKind, bool bSkipHeavy)
 {
     VZ_FileStream xStream;
-    if (!xStream.OpenRead(pszPath))
-    {
+    if (!xStream.OpenRead(pszPath)) {
         m_pxProgress = nullptr;
         return CourseLoadResult::CannotOpen;
     }
     m_bLoading = true;
     Reset();
-    // The file name is the last component of the path.
-    const WCHAR* pszName = pszPath;
-    for (const WCHAR* p = pszPath; *p; ++p)
-        if (*p == u'\\' || *p == u'/') pszName = p + 1;
-    FixFileName(pszName);
+    FixFileName(LastComponent(pszPath));
     m_bSkipHeavy = bSkipHeavy;
     const CourseLoadResult eResult = ReadChunks(&xStream, dwExpectedKind);
     m_bSkipHeavy = false;
     xStream.Close();
     m_bLoading = false;
-    if (eResult != CourseLoadResult::Ok)
-    {
+    if (eResult != CourseLoadResult::Ok) {
         Reset();
         CreateEmpty();
     }
@@ -93,8 +92,7 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
     const DWORD dwFileSize = pxStream->GetFileSize();
     if (m_pxProgress) m_pxProgress->BeginStage(static_cast<int>(std::min<DWORD>(xContainer.dwSectionCount, 1u << 20)));
     DWORD dwPos = xContainer.dwFirstSection;
-    for (DWORD i = 0; i < xContainer.dwSectionCount; ++i)
-    {
+    for (DWORD i = 0; i < xContainer.dwSectionCount; ++i) {
         if (m_pxProgress) m_pxProgress->SetMessage("Chunk");
         pxStream->Seek(dwPos);
         FileSectionHeader xSection;
@@ -104,33 +102,49 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
         bool bOk = true;
         const DWORD dwID = xSection.dwID;
         if (IsWorldSection(dwID)) bOk = ReadWorldSection(pxStream, dwID, dwEnd);
-        else
-            switch (dwID)
-            {
-            case CourseSection::kMark: bOk = CheckAuthenticityMark(pxStream, dwEnd, m_dwFileKind); break;
-            case CourseSection::kTemplates: bOk = ReadTemplates(pxStream, dwEnd); break;
-            case CourseSection::kHoles: bOk = ReadHoles(pxStream, dwEnd); break;
-            case CourseSection::kSettings: bOk = ReadSettings(pxStream, dwEnd); break;
+        else switch (dwID) {
+            case CourseSection::kMark:
+                bOk = CheckAuthenticityMark(pxStream, dwEnd, m_dwFileKind);
+                break;
+            case CourseSection::kTemplates:
+                bOk = ReadTemplates(pxStream, dwEnd);
+                break;
+            case CourseSection::kHoles:
+                bOk = ReadHoles(pxStream, dwEnd);
+                break;
+            case CourseSection::kSettings:
+                bOk = ReadSettings(pxStream, dwEnd);
+                break;
             case CourseSection::kWaterMarkers:
-            case CourseSection::kWaterBodies:
-            {
+            case CourseSection::kWaterBodies: {
                 // Water markers are not built here: only an empty list reads.
                 DWORD dwCount = 1;
                 bOk = dwEnd >= pxStream->Tell() + 4 && pxStream->Read(&dwCount, 4) == 4 && dwCount == 0;
                 break;
             }
-            case CourseSection::kWaterBodiesOld: break; // always succeeds
-            case CourseSection::kHybridLines: bOk = ReadHybridLines(pxStream, dwEnd); break;
-            case CourseSection::kFlyBy: bOk = VZ_FlyByPath::Read(m_xFlyBys, pxStream, &m_xRegistry, dwEnd) != 0; break;
-            case CourseSection::kGPS: bOk = ReadGPSChunk(pxStream, dwEnd); break;
+            case CourseSection::kWaterBodiesOld:
+                break; // always succeeds
+            case CourseSection::kHybridLines:
+                bOk = ReadHybridLines(pxStream, dwEnd);
+                break;
+            case CourseSection::kFlyBy:
+                bOk = VZ_FlyByPath::Read(m_xFlyBys, pxStream, &m_xRegistry, dwEnd) != 0;
+                break;
+            case CourseSection::kGPS:
+                bOk = ReadGPSChunk(pxStream, dwEnd);
+                break;
             case CourseSection::kTriMesh:
                 if (!m_bSkipHeavy) bOk = ReadTriMesh(pxStream, dwEnd);
                 break;
             case CourseSection::kWaterMesh:
-                if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) bOk = pxWater->Read(pxStream, dwEnd) != 0;
+                if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get())
+                    bOk = pxWater->Read(pxStream, dwEnd) != 0;
                 break;
-            case CourseSection::kCompositeTexture: bOk = ReadCompositeTexture(pxStream, dwEnd); break;
-            default: break; // Info, play-by-mail record, grass data and unknown sections are skipped
+            case CourseSection::kCompositeTexture:
+                bOk = ReadCompositeTexture(pxStream, dwEnd);
+                break;
+            default:
+                break; // Info, play-by-mail record, grass data and unknown sections are skipped
             }
         if (!bOk) return Fail(CourseLoadResult::ReaderFailed);
         dwPos = dwEnd;
@@ -152,19 +166,16 @@ void VZ_Course2::AfterLoadPasses()
     if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) pxWater->FinishMesh();
     if (m_pxProgress) m_pxProgress->SetMessage("Retrieving Pointers");
     VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
-    for (VZ_Line* pxLine : m_xLines)
-    {
+    for (VZ_Line* pxLine : m_xLines) {
         pxLine->ResolveSourceLink(&m_xRegistry);
-        if (pxLibrary)
-        {
+        if (pxLibrary) {
             VZ_GolfTemplate* pxTemplate = pxLibrary->FindByID(pxLine->GetTemplateID());
             if (!pxTemplate) pxTemplate = pxLibrary->GetDefault();
             if (pxTemplate) pxLine->SetTemplate(pxTemplate);
         }
     }
     if (m_pxProgress) m_pxProgress->SetMessage("Updating line render data");
-    for (VZ_Line* pxLine : m_xLines)
-    {
+    for (VZ_Line* pxLine : m_xLines) {
         pxLine->Rebuild(1);
         if (pxLine->m_iClosed && (pxLine->m_iRole == 0 || pxLine->m_iRole == 1) && pxLine->GetWinding() == 2)
             pxLine->Reverse();

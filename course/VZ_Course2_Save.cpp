@@ -5,8 +5,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 
-namespace VZR
-{
+namespace VZR {
 template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody)
 {
     VZ_FileStream xStream;
@@ -22,21 +21,16 @@ template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKi
     m_xWorldID = xID;
     const DWORD dwCount = static_cast<DWORD>(xBody(&xStream));
     WriteContainerEnd(&xStream, dwContainer, dwCount);
-    if (xStream.HasError())
-    {
+    if (xStream.HasError()) {
         xStream.Discard();
         m_xWorldID = xOldID;
         return false;
     }
-    if (!xStream.Close())
-    {
+    if (!xStream.Close()) {
         m_xWorldID = xOldID;
         return false;
     }
-    const WCHAR* pszName = pszPath;
-    for (const WCHAR* p = pszPath; *p; ++p)
-        if (*p == u'\\' || *p == u'/') pszName = p + 1;
-    FixFileName(pszName);
+    FixFileName(LastComponent(pszPath));
     return true;
 }
 
@@ -71,8 +65,9 @@ bool VZ_Course2::SaveEditorFile(const WCHAR* pszPath, PasswordChange ePassword, 
 {
     const CourseSettingsPayload xBefore = m_xSettings.m_xData;
     SetEditPassword(ePassword, pszPassword);
-    const bool bOk = SaveWith(pszPath, COURSE_KIND_EDITOR,
-                              [&](VZ_FileStream* pxStream) { return WriteStandardChunks(pxStream, COURSE_KIND_EDITOR); });
+    const bool bOk = SaveWith(pszPath, COURSE_KIND_EDITOR, [&](VZ_FileStream* pxStream) {
+        return WriteStandardChunks(pxStream, COURSE_KIND_EDITOR);
+    });
     if (!bOk) m_xSettings.m_xData = xBefore; // a failed save changes nothing
     return bOk;
 }
@@ -83,12 +78,11 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
     const CourseSettingsPayload xBefore = m_xSettings.m_xData;
     SetEditPassword(ePassword, pszPassword);
     (void)iMaxTextureSize;
-    (void)iCourseType;
     const bool bOk = SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
-        INT n = WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
+        INT n = WriteInfoChunk(pxStream, iCourseType);
+        n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
         n += WriteTriMesh(pxStream);
-        if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get())
-        {
+        if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
             n += pxWater->Write(pxStream);
             pxWater->ReleaseMesh();
         }
@@ -103,12 +97,11 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
 bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType)
 {
     (void)iMaxTextureSize;
-    (void)iCourseType;
     return SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
         INT n = WritePlayMail(pxStream);
+        n += WriteInfoChunk(pxStream, iCourseType);
         n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
-        if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get())
-        {
+        if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
             n += pxWater->Write(pxStream);
             pxWater->ReleaseMesh();
         }

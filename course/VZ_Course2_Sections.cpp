@@ -13,17 +13,18 @@
 #include "foundation/VZ_FileStream.h"
 #include "terrain/VZ_LoadProgress.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 bool ReadWord(VZ_FileStream* pxStream, DWORD dwEnd, DWORD& dwValue)
 {
     return pxStream->Tell() + 4 <= dwEnd && pxStream->Read(&dwValue, 4) == 4;
 }
 
 // The section's remaining bytes after the stream's position.
-DWORD Remaining(VZ_FileStream* pxStream, DWORD dwEnd) { return dwEnd > pxStream->Tell() ? dwEnd - pxStream->Tell() : 0; }
+DWORD Remaining(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    return dwEnd > pxStream->Tell() ? dwEnd - pxStream->Tell() : 0;
+}
 
 template <class Body> INT Section(VZ_FileStream* pxStream, DWORD dwID, Body xBody)
 {
@@ -34,16 +35,19 @@ template <class Body> INT Section(VZ_FileStream* pxStream, DWORD dwID, Body xBod
 }
 } // namespace
 
-namespace
-{
+namespace {
 std::minstd_rand& MarkRandom()
 {
-    static std::minstd_rand s_xRandom(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::minstd_rand s_xRandom(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     return s_xRandom;
 }
 } // namespace
 
-void VZ_Course2::SeedMark(unsigned uSeed) { MarkRandom().seed(uSeed); }
+void VZ_Course2::SeedMark(unsigned uSeed)
+{
+    MarkRandom().seed(uSeed);
+}
 
 INT VZ_Course2::WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind)
 {
@@ -54,8 +58,7 @@ INT VZ_Course2::WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind)
     const DWORD dwCrc = Crc32(adwWords, static_cast<size_t>(n) * 4);
     return Section(pxStream, CourseSection::kMark, [&] {
         pxStream->Write(&n, 4);
-        for (INT i = 0; i < n; ++i)
-        {
+        for (INT i = 0; i < n; ++i) {
             const DWORD dw = adwWords[i] ^ dwKind;
             pxStream->Write(&dw, 4);
         }
@@ -70,8 +73,7 @@ bool VZ_Course2::CheckAuthenticityMark(VZ_FileStream* pxStream, DWORD dwEnd, DWO
     const INT n = static_cast<INT>(dwCount);
     if (n < 16 || n > 32) return false;
     DWORD adwWords[32];
-    for (INT i = 0; i < n; ++i)
-    {
+    for (INT i = 0; i < n; ++i) {
         if (!ReadWord(pxStream, dwEnd, adwWords[i])) return false;
         adwWords[i] ^= dwKind;
     }
@@ -97,8 +99,7 @@ bool VZ_Course2::ReadTemplates(VZ_FileStream* pxStream, DWORD dwEnd)
     if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * 16 > Remaining(pxStream, dwEnd))
         return false;
     VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
-    for (DWORD i = 0; i < dwCount; ++i)
-    {
+    for (DWORD i = 0; i < dwCount; ++i) {
         VZ_GolfTemplate xScratch;
         if (!xScratch.ReadChunk(pxStream) || pxStream->Tell() > dwEnd) return false;
         if (!pxLibrary) continue;
@@ -127,8 +128,7 @@ bool VZ_Course2::ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd)
         return false;
     if (m_pxProgress) m_pxProgress->BeginStage(static_cast<int>(dwCount));
     bool bOk = true;
-    for (DWORD i = 0; i < dwCount && bOk; ++i)
-    {
+    for (DWORD i = 0; i < dwCount && bOk; ++i) {
         if (m_pxProgress) m_pxProgress->SetMessage("Hole");
         auto pxHole = std::make_unique<VZ_Hole>();
         bOk = pxHole->Read(pxStream, &m_xRegistry, dwEnd);
@@ -151,8 +151,14 @@ bool VZ_Course2::ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd)
     return true;
 }
 
-INT VZ_Course2::WriteWaterMarkers(VZ_FileStream*) { return 0; } // no water markers in this course model yet
-INT VZ_Course2::WriteWaterBodies(VZ_FileStream*) { return 0; }
+INT VZ_Course2::WriteWaterMarkers(VZ_FileStream*)
+{
+    return 0;
+} // no water markers in this course model yet
+INT VZ_Course2::WriteWaterBodies(VZ_FileStream*)
+{
+    return 0;
+}
 
 INT VZ_Course2::WriteHybridLines(VZ_FileStream* pxStream)
 {
@@ -161,8 +167,7 @@ INT VZ_Course2::WriteHybridLines(VZ_FileStream* pxStream)
     return Section(pxStream, CourseSection::kHybridLines, [&] {
         pxStream->Write(&dwCount, 4);
         for (DWORD dwSlot = 0; dwSlot < 2; ++dwSlot)
-            if (m_pxSpecialLine[dwSlot])
-            {
+            if (m_pxSpecialLine[dwSlot]) {
                 const DWORD dwFlag = dwSlot == 0 ? 1u : 0u;
                 pxStream->Write(&dwFlag, 4);
                 m_pxSpecialLine[dwSlot]->Save(pxStream);
@@ -175,8 +180,7 @@ bool VZ_Course2::ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd)
     DWORD dwCount = 0;
     if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * 20 > Remaining(pxStream, dwEnd))
         return false;
-    for (DWORD i = 0; i < dwCount; ++i)
-    {
+    for (DWORD i = 0; i < dwCount; ++i) {
         DWORD dwFlag = 0;
         if (!ReadWord(pxStream, dwEnd, dwFlag)) return false;
         std::unique_ptr<VZ_Hybrid> pxLine(VZ_Hybrid::Load(pxStream, nullptr, dwEnd));
@@ -254,8 +258,7 @@ INT VZ_Course2::WritePlayMail(VZ_FileStream* pxStream)
         VZ_PublishedPlayMailData xRecord;
         std::memcpy(xRecord.m_xData.acCourseName, m_xSettings.m_xData.acName, sizeof(m_xSettings.m_xData.acName));
         std::memcpy(xRecord.m_xData.acAuthor, m_xSettings.m_xData.acAuthor, sizeof(m_xSettings.m_xData.acAuthor));
-        if (!m_xHoles.empty())
-        {
+        if (!m_xHoles.empty()) {
             const VZ_Hole& xHole = *m_xHoles.front();
             char acTitle[64];
             if (xHole.m_iNumber >= 0) std::snprintf(acTitle, sizeof(acTitle), "Hole %d", xHole.m_iNumber);

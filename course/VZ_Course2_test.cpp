@@ -4,22 +4,20 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_EditPassword.h"
-#include "foundation/VZ_FileContainer.h"
-#include <functional>
 #include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_Obj3D.h"
+#include "foundation/VZ_FileContainer.h"
 #include "terrain/VZ_QTNode.h"
+#include <functional>
 
 using namespace VZR;
 using namespace VZR::CourseTest;
 
-namespace
-{
-class CourseFileTest : public ::testing::Test, public CourseFixture
-{
-  protected:
+namespace {
+class CourseFileTest : public ::testing::Test, public CourseFixture {
+protected:
     VZ_Line* AddArea(VZ_Course2& course, float x0, float z0, float x1, float z1, INT role = 0)
     {
         VZ_HybridParams params;
@@ -61,7 +59,8 @@ std::vector<BYTE> Comparable(std::vector<BYTE> bytes)
 {
     std::fill(bytes.begin() + 20, bytes.begin() + 48, 0);
     for (const SectionInfo& s : Sections(bytes))
-        if (s.dwID == CourseSection::kMark) std::fill(bytes.begin() + s.dwOffset + 12, bytes.begin() + s.dwOffset + s.dwLength, 0);
+        if (s.dwID == CourseSection::kMark)
+            std::fill(bytes.begin() + s.dwOffset + 12, bytes.begin() + s.dwOffset + s.dwLength, 0);
     return bytes;
 }
 } // namespace
@@ -113,13 +112,16 @@ TEST_F(CourseFileTest, SaveLoadSaveGivesTheSameBytes)
     const auto ca = Comparable(a), cb = Comparable(b);
     ASSERT_EQ(ca.size(), cb.size());
     const auto diff = std::mismatch(ca.begin(), ca.end(), cb.begin());
-    EXPECT_TRUE(diff.first == ca.end()) << "first difference at byte " << (diff.first - ca.begin()) << " " << int(*diff.first) << "/" << int(*diff.second) << " " << [&] {
-        std::string where;
-        for (const SectionInfo& s : Sections(a))
-            if (s.dwOffset <= size_t(diff.first - ca.begin()) && size_t(diff.first - ca.begin()) < s.dwOffset + s.dwLength)
-                where = std::to_string(s.dwID) + " at " + std::to_string(s.dwOffset);
-        return where;
-    }();
+    EXPECT_TRUE(diff.first == ca.end()) << "first difference at byte " << (diff.first - ca.begin()) << " "
+                                        << int(*diff.first) << "/" << int(*diff.second) << " " <<
+        [&] {
+            std::string where;
+            for (const SectionInfo& s : Sections(a))
+                if (s.dwOffset <= size_t(diff.first - ca.begin()) &&
+                    size_t(diff.first - ca.begin()) < s.dwOffset + s.dwLength)
+                    where = std::to_string(s.dwID) + " at " + std::to_string(s.dwOffset);
+            return where;
+        }();
 }
 
 TEST_F(CourseFileTest, ContainerCountsTheSectionsPresent)
@@ -132,8 +134,7 @@ TEST_F(CourseFileTest, ContainerCountsTheSectionsPresent)
     const auto sections = Sections(bytes);
     EXPECT_EQ(GetWord(bytes, 52), sections.size());
     EXPECT_EQ(sections.back().dwOffset + sections.back().dwLength, bytes.size());
-    for (const SectionInfo& s : sections)
-    {
+    for (const SectionInfo& s : sections) {
         EXPECT_NE(s.dwID, CourseSection::kWaterMarkers);
         EXPECT_NE(s.dwID, CourseSection::kGPS);
         EXPECT_NE(s.dwID, CourseSection::kHybridLines);
@@ -151,13 +152,11 @@ TEST_F(CourseFileTest, DamagedFilesFailWithTheirCodeAndLeaveAnEmptyCourse)
     const auto good = ReadBytes(Path("good.VJ2"));
     const auto sections = Sections(good);
     DWORD markAt = 0, holesAt = 0;
-    for (const SectionInfo& s : sections)
-    {
+    for (const SectionInfo& s : sections) {
         if (s.dwID == CourseSection::kMark) markAt = s.dwOffset;
         if (s.dwID == CourseSection::kHoles) holesAt = s.dwOffset;
     }
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void(std::vector<BYTE>&)> damage;
         DWORD kind;
@@ -174,14 +173,15 @@ TEST_F(CourseFileTest, DamagedFilesFailWithTheirCodeAndLeaveAnEmptyCourse)
          CourseLoadResult::BadSection},
         {"count beyond the sections", [](auto& b) { PutWord(b, 52, GetWord(b, 52) + 1); }, COURSE_KIND_EDITOR,
          CourseLoadResult::BadSection},
-        {"mark count 15", [&](auto& b) { PutWord(b, markAt + 12, 15); }, COURSE_KIND_EDITOR, CourseLoadResult::ReaderFailed},
+        {"mark count 15", [&](auto& b) { PutWord(b, markAt + 12, 15); }, COURSE_KIND_EDITOR,
+         CourseLoadResult::ReaderFailed},
         {"mark check", [&](auto& b) { b[markAt + 16] ^= 1; }, COURSE_KIND_EDITOR, CourseLoadResult::ReaderFailed},
         {"hole count", [&](auto& b) { PutWord(b, holesAt + 12, 0x40000000); }, COURSE_KIND_EDITOR,
          CourseLoadResult::ReaderFailed},
-        {"hole record tag", [&](auto& b) { b[holesAt + 16 + 4] = 'Z'; }, COURSE_KIND_EDITOR, CourseLoadResult::ReaderFailed},
+        {"hole record tag", [&](auto& b) { b[holesAt + 16 + 4] = 'Z'; }, COURSE_KIND_EDITOR,
+         CourseLoadResult::ReaderFailed},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto bytes = good;
         c.damage(bytes);
@@ -192,7 +192,8 @@ TEST_F(CourseFileTest, DamagedFilesFailWithTheirCodeAndLeaveAnEmptyCourse)
         EXPECT_EQ(loaded.GetLines().size(), 1u); // the boundary of an empty new course
     }
     VZ_Course2 loaded;
-    EXPECT_EQ(loaded.LoadFile(WidePath("missing.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::CannotOpen);
+    EXPECT_EQ(loaded.LoadFile(WidePath("missing.VJ2").c_str(), COURSE_KIND_EDITOR, false),
+              CourseLoadResult::CannotOpen);
 }
 
 TEST_F(CourseFileTest, UnknownSectionsAreSkippedAndZeroSectionsLoad)
@@ -245,7 +246,8 @@ TEST_F(CourseFileTest, FailedSaveKeepsFileNameIdentifierAndPassword)
 TEST_F(CourseFileTest, PasswordIsKeptRemovedOrSetThroughTheSaveField)
 {
     Fill(course);
-    ASSERT_TRUE(course.SaveEditorFile(WidePath("p.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u"Secret"), u"Secret"));
+    ASSERT_TRUE(
+        course.SaveEditorFile(WidePath("p.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u"Secret"), u"Secret"));
     VZ_Course2 loaded;
     ASSERT_EQ(loaded.LoadFile(WidePath("p.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     EXPECT_TRUE(loaded.HasEditPassword());
@@ -255,7 +257,8 @@ TEST_F(CourseFileTest, PasswordIsKeptRemovedOrSetThroughTheSaveField)
     EXPECT_NE(VZ_Course2::GetEditorPermissionFlags() & VZ_Course2::kEditingAllowed, 0u);
 
     // The pre-filled tab field keeps the password; an empty field removes it.
-    ASSERT_TRUE(loaded.SaveEditorFile(WidePath("p2.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u"\tZorvik"), u"\tZorvik"));
+    ASSERT_TRUE(
+        loaded.SaveEditorFile(WidePath("p2.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u"\tZorvik"), u"\tZorvik"));
     EXPECT_TRUE(loaded.HasEditPassword());
     EXPECT_TRUE(loaded.CheckEditPassword(u"Secret"));
     ASSERT_TRUE(loaded.SaveEditorFile(WidePath("p3.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u""), u""));
@@ -273,8 +276,7 @@ TEST_F(CourseFileTest, PasswordIsKeptRemovedOrSetThroughTheSaveField)
 
 TEST(EditPassword, DigestVectors)
 {
-    struct Vector
-    {
+    struct Vector {
         const char16_t* text;
         const char* hex;
     };
@@ -285,8 +287,7 @@ TEST(EditPassword, DigestVectors)
         // 60 message bytes: the padding takes a second block.
         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcd", "a88f10a6e9a0560a0881ebad66fb39d5b57c8620"},
     };
-    for (const Vector& v : vectors)
-    {
+    for (const Vector& v : vectors) {
         BYTE digest[20];
         VZ_EditPassword::ComputeSHA1(v.text, std::char_traits<char16_t>::length(v.text), digest);
         char hex[41] = {};
@@ -298,26 +299,26 @@ TEST(EditPassword, DigestVectors)
 TEST(CourseNames, FixFileNameAndOutsideNames)
 {
     VZ_Course2 course;
-    struct Case
-    {
+    struct Case {
         const char16_t* in;
         const char16_t* out;
     };
-    for (const Case& c : {Case{u"Links", u"Links.VJ2"}, Case{u"Links.txt", u"Links.VJ2"}, Case{u"Links.vjp", u"Links.vjp"},
-                          Case{u"Links.Vj2", u"Links.Vj2"}})
-    {
+    for (const Case& c : {Case{u"Links", u"Links.VJ2"}, Case{u"Links.txt", u"Links.VJ2"},
+                          Case{u"Links.vjp", u"Links.vjp"}, Case{u"Links.Vj2", u"Links.Vj2"}}) {
         course.FixFileName(c.in);
         EXPECT_EQ(std::u16string(course.GetFileName()), std::u16string(c.out));
     }
     WCHAR out[260];
-    const Case outside[] = {{u"..\\..\\etc\\passwd", u"passwd.VJP"}, {u"C:\\Games\\Hills.VJP", u"Hills.VJP"},
-                            {u"/abs/path/Dunes.vj2", u"Dunes.vj2"}, {u"Plain", u"Plain.VJP"}};
-    for (const Case& c : outside)
-    {
+    const Case outside[] = {{u"..\\..\\etc\\passwd", u"passwd.VJP"},
+                            {u"C:\\Games\\Hills.VJP", u"Hills.VJP"},
+                            {u"/abs/path/Dunes.vj2", u"Dunes.vj2"},
+                            {u"Plain", u"Plain.VJP"}};
+    for (const Case& c : outside) {
         ASSERT_TRUE(VZ_Course2::MakeCourseFileName(c.in, out, 260));
         EXPECT_EQ(std::u16string(out), std::u16string(c.out));
     }
-    for (const char16_t* bad : {u"..", u"a\\..", u"", u"x/", u"bad*name"}) EXPECT_FALSE(VZ_Course2::MakeCourseFileName(bad, out, 260));
+    for (const char16_t* bad : {u"..", u"a\\..", u"", u"x/", u"bad*name"})
+        EXPECT_FALSE(VZ_Course2::MakeCourseFileName(bad, out, 260));
 }
 
 TEST_F(CourseFileTest, PlacedObjectsTravelInTheirSections)
@@ -332,8 +333,7 @@ TEST_F(CourseFileTest, PlacedObjectsTravelInTheirSections)
     VZ_EntityRegistry* placed = loaded.GetRegistry()->GetTypeRegistry(13, false);
     ASSERT_NE(placed, nullptr);
     int objects = 0, grassObjects = 0;
-    for (VZ_Entity* e : placed->GetEntities())
-    {
+    for (VZ_Entity* e : placed->GetEntities()) {
         auto* p = dynamic_cast<VZ_PlacedEntity*>(e);
         ASSERT_NE(p, nullptr);
         if (p->GetKind() == PLACED_OBJ3D && p->GetPosition().x == 12.0f) ++objects;
@@ -341,4 +341,35 @@ TEST_F(CourseFileTest, PlacedObjectsTravelInTheirSections)
     }
     EXPECT_EQ(objects, 1);
     EXPECT_EQ(grassObjects, 1);
+}
+
+TEST_F(CourseFileTest, PublishedFileCarriesInfoAndLoadsOnlyAsPublished)
+{
+    Fill(course);
+    ASSERT_TRUE(course.PublishFile(WidePath("p.VJP").c_str(), 512, 2));
+    const auto bytes = ReadBytes(Path("p.VJP"));
+    const auto sections = Sections(bytes);
+    ASSERT_FALSE(sections.empty());
+    EXPECT_EQ(sections[0].dwID, CourseSection::kInfo);
+    EXPECT_EQ(GetWord(bytes, 52), sections.size());
+    // Nested container: names, hole numbers, one tee set (every hole has tee 1), course type.
+    const DWORD info = sections[0].dwOffset;
+    EXPECT_EQ(GetWord(bytes, info + 12), kFileContainerMagic);
+    EXPECT_EQ(GetWord(bytes, info + 16), 4u);
+    EXPECT_EQ(GetWord(bytes, info + 24), info + 28);
+    DWORD sub = info + 28;
+    std::vector<DWORD> ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        ids.push_back(GetWord(bytes, sub + 4));
+        if (i == 2) EXPECT_EQ(GetWord(bytes, sub + 12), 1u); // tee-set count
+        if (i == 3) EXPECT_EQ(GetWord(bytes, sub + 12), 2u); // putter only
+        sub += GetWord(bytes, sub + 8);
+    }
+    EXPECT_EQ(ids, (std::vector<DWORD>{0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32}));
+
+    VZ_Course2 loaded;
+    EXPECT_EQ(loaded.LoadFile(WidePath("p.VJP").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::WrongKind);
+    EXPECT_EQ(loaded.LoadFile(WidePath("p.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    EXPECT_EQ(loaded.GetHoles().size(), 1u);
 }

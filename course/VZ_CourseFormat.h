@@ -8,17 +8,14 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
+namespace VZR {
 // CourseKind: the kind word of the header; it also keys the mark section.
-enum CourseKind : DWORD
-{
+enum CourseKind : DWORD {
     COURSE_KIND_EDITOR = 0xA86374F1,    // ".VJ2", written by the editor save
     COURSE_KIND_PUBLISHED = 0x844A68BB, // ".VJP", written by publish and the play-by-mail save
 };
 
-namespace CourseSection
-{
+namespace CourseSection {
 constexpr DWORD kPlayMail = 0x9B288815;
 constexpr DWORD kInfo = 0x7C8CE144;
 constexpr DWORD kResources = 0x01AE3501;
@@ -51,8 +48,7 @@ constexpr DWORD kGrass = 0xFB3F9109;
 constexpr DWORD kCompositeTexture = 0xB61DF7E5;
 } // namespace CourseSection
 
-namespace HoleSection
-{
+namespace HoleSection {
 constexpr DWORD kTee = 0x2D248D34;
 constexpr DWORD kPin = 0xC962B459;
 constexpr DWORD kFlyBy = 0x7FAE4B42;

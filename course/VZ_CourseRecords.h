@@ -25,36 +25,34 @@
 #include "foundation/VZ_SaveData.h"
 #include "foundation/VZ_UniqueID.h"
 
-namespace VZR
-{
+namespace VZR {
 // A record with one payload struct P; the default payload is set by the constructor.
-template <class P> class VZ_PayloadRecord : public VZ_SaveData
-{
-  public:
+template <class P> class VZ_PayloadRecord : public VZ_SaveData {
+public:
     VZ_PayloadRecord(INT iSize, const char* pszTag, INT iVersion) : VZ_SaveData(iSize, pszTag, iVersion) {}
     P m_xData{};
 
-  protected:
+protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
 };
 
 // Ends a fixed text field read from a file (its last character becomes the terminator).
-template <size_t N> void TerminateField(WCHAR (&acText)[N]) { acText[N - 1] = 0; }
-
-struct Course2FileHeaderPayload
+template <size_t N> void TerminateField(WCHAR (&acText)[N])
 {
+    acText[N - 1] = 0;
+}
+
+struct Course2FileHeaderPayload {
     DWORD dwKind;
     VZ_UniqueID xID;
 };
 static_assert(sizeof(Course2FileHeaderPayload) == 48 - 16);
-class VZ_Course2FileHeader : public VZ_PayloadRecord<Course2FileHeaderPayload>
-{
-  public:
+class VZ_Course2FileHeader : public VZ_PayloadRecord<Course2FileHeaderPayload> {
+public:
     VZ_Course2FileHeader() : VZ_PayloadRecord(48, "VJC", 2) {}
 };
 
-struct Hole2Payload
-{
+struct Hole2Payload {
     VZ_UniqueID xGreenID;
     VZ_UniqueID xUnusedID;
     WCHAR acName[128];
@@ -66,9 +64,8 @@ struct Hole2Payload
 static_assert(sizeof(Hole2Payload) == 852 - 16);
 static_assert(offsetof(Hole2Payload, acName) == 72 - 16);
 static_assert(offsetof(Hole2Payload, iNumber) == 840 - 16);
-class VZ_Hole2_SaveData : public VZ_PayloadRecord<Hole2Payload>
-{
-  public:
+class VZ_Hole2_SaveData : public VZ_PayloadRecord<Hole2Payload> {
+public:
     VZ_Hole2_SaveData() : VZ_PayloadRecord(852, "HOL2", 1)
     {
         m_xData.iNumber = -1;
@@ -76,34 +73,29 @@ class VZ_Hole2_SaveData : public VZ_PayloadRecord<Hole2Payload>
     }
 };
 
-struct TeePayload
-{
+struct TeePayload {
     VZ_UniqueID xTeeBoxID;
     float fValue;
     INT iNumber;
 };
 static_assert(sizeof(TeePayload) == 52 - 16);
-class VZ_TeeData_SaveData : public VZ_PayloadRecord<TeePayload>
-{
-  public:
+class VZ_TeeData_SaveData : public VZ_PayloadRecord<TeePayload> {
+public:
     VZ_TeeData_SaveData() : VZ_PayloadRecord(52, "TEED", 2) { m_xData.iNumber = 1; }
 };
 
-struct PinPayload
-{
+struct PinPayload {
     float afPosition[3];
     VZ_UniqueID xPinID;
     INT iDifficulty;
 };
 static_assert(sizeof(PinPayload) == 60 - 16);
-class VZ_PinData_SaveData : public VZ_PayloadRecord<PinPayload>
-{
-  public:
+class VZ_PinData_SaveData : public VZ_PayloadRecord<PinPayload> {
+public:
     VZ_PinData_SaveData() : VZ_PayloadRecord(60, "PIND", 1) { m_xData.iDifficulty = 1; }
 };
 
-struct PinDescPayload
-{
+struct PinDescPayload {
     DWORD dwMainColour;
     DWORD dwStripeColour;
     INT iStripes;
@@ -112,15 +104,13 @@ struct PinDescPayload
     float fHeight;
 };
 static_assert(sizeof(PinDescPayload) == 40 - 16);
-class VZ_PinDesc_SaveData : public VZ_PayloadRecord<PinDescPayload>
-{
-  public:
+class VZ_PinDesc_SaveData : public VZ_PayloadRecord<PinDescPayload> {
+public:
     VZ_PinDesc_SaveData() : VZ_PayloadRecord(40, "PNDS", 1) { m_xData = Defaults(); }
     static PinDescPayload Defaults() { return {0xFF000000u, 0xFFFFFFFFu, 4, 25.0f, 0.0f, 2.2f}; }
 };
 
-struct FlagDescPayload
-{
+struct FlagDescPayload {
     DWORD dwColour;
     INT iShowNumber;
     WCHAR acTexture[260];
@@ -129,9 +119,8 @@ struct FlagDescPayload
 };
 static_assert(sizeof(FlagDescPayload) == 552 - 16);
 static_assert(offsetof(FlagDescPayload, fWidth) == 544 - 16);
-class VZ_FlagDesc_SaveData : public VZ_PayloadRecord<FlagDescPayload>
-{
-  public:
+class VZ_FlagDesc_SaveData : public VZ_PayloadRecord<FlagDescPayload> {
+public:
     VZ_FlagDesc_SaveData() : VZ_PayloadRecord(552, "FGDS", 1) { m_xData = Defaults(); }
     static FlagDescPayload Defaults()
     {
@@ -144,21 +133,18 @@ class VZ_FlagDesc_SaveData : public VZ_PayloadRecord<FlagDescPayload>
     }
 };
 
-struct ShotMarkerPayload
-{
+struct ShotMarkerPayload {
     float afPosition[3];
     INT iIndex;
     float fScale;
 };
 static_assert(sizeof(ShotMarkerPayload) == 36 - 16);
-class VZ_ShotMarkerData_SaveData : public VZ_PayloadRecord<ShotMarkerPayload>
-{
-  public:
+class VZ_ShotMarkerData_SaveData : public VZ_PayloadRecord<ShotMarkerPayload> {
+public:
     VZ_ShotMarkerData_SaveData() : VZ_PayloadRecord(36, "SHTD", 1) { m_xData.fScale = 1.0f; }
 };
 
-struct FlyByPayload
-{
+struct FlyByPayload {
     VZ_UniqueID xKeyID;
     float fDuration;
     INT iLookAtMode;
@@ -167,39 +153,33 @@ struct FlyByPayload
     INT iExtra;
 };
 static_assert(sizeof(FlyByPayload) == 72 - 16);
-class VZ_FlyByData_SaveData : public VZ_PayloadRecord<FlyByPayload>
-{
-  public:
+class VZ_FlyByData_SaveData : public VZ_PayloadRecord<FlyByPayload> {
+public:
     VZ_FlyByData_SaveData() : VZ_PayloadRecord(72, "FLYB", 1) { m_xData.fDuration = 50.0f; }
 };
 
-struct FlyByTargetPayload
-{
+struct FlyByTargetPayload {
     float fTime;
     float afPosition[3];
 };
 static_assert(sizeof(FlyByTargetPayload) == 32 - 16);
-class VZ_FlyByTargetData_SaveData : public VZ_PayloadRecord<FlyByTargetPayload>
-{
-  public:
+class VZ_FlyByTargetData_SaveData : public VZ_PayloadRecord<FlyByTargetPayload> {
+public:
     VZ_FlyByTargetData_SaveData() : VZ_PayloadRecord(32, "FLBT", 1) {}
 };
 
-struct WaterMeshPayload
-{
+struct WaterMeshPayload {
     DWORD dwVertexCount;
     DWORD dwVertexSize;
     DWORD dwIndexCount;
 };
 static_assert(sizeof(WaterMeshPayload) == 28 - 16);
-class VZ_WaterMeshSaveData : public VZ_PayloadRecord<WaterMeshPayload>
-{
-  public:
+class VZ_WaterMeshSaveData : public VZ_PayloadRecord<WaterMeshPayload> {
+public:
     VZ_WaterMeshSaveData() : VZ_PayloadRecord(28, "WTRM", 1) { m_xData.dwVertexSize = 28; }
 };
 
-struct BluePrintPayload
-{
+struct BluePrintPayload {
     INT iShown;
     float fOffsetX;
     float fOffsetZ;
@@ -211,9 +191,8 @@ struct BluePrintPayload
     INT iLast;
 };
 static_assert(sizeof(BluePrintPayload) == 568 - 16);
-class VZ_BluePrintSaveData : public VZ_PayloadRecord<BluePrintPayload>
-{
-  public:
+class VZ_BluePrintSaveData : public VZ_PayloadRecord<BluePrintPayload> {
+public:
     VZ_BluePrintSaveData() : VZ_PayloadRecord(568, "BPRT", 1) { m_xData = Defaults(); }
     static BluePrintPayload Defaults()
     {
@@ -226,8 +205,7 @@ class VZ_BluePrintSaveData : public VZ_PayloadRecord<BluePrintPayload>
     }
 };
 
-struct PlacedTreePayload
-{
+struct PlacedTreePayload {
     WCHAR acModel[260];
     float afScale[3];
     float afPosition[3];
@@ -240,9 +218,8 @@ struct PlacedTreePayload
 static_assert(sizeof(PlacedTreePayload) == 612 - 16);
 static_assert(offsetof(PlacedTreePayload, xID) == 580 - 16);
 // A tree instance or grass tree instance as stored.
-class JXMPlacedSPT : public VZ_PayloadRecord<PlacedTreePayload>
-{
-  public:
+class JXMPlacedSPT : public VZ_PayloadRecord<PlacedTreePayload> {
+public:
     JXMPlacedSPT() : VZ_PayloadRecord(612, "PSPT", 0)
     {
         m_xData.afScale[0] = m_xData.afScale[1] = m_xData.afScale[2] = 1.0f;
@@ -252,9 +229,8 @@ class JXMPlacedSPT : public VZ_PayloadRecord<PlacedTreePayload>
 };
 
 #pragma pack(push, 2)
-struct PlayMailPayload
-{
-    BYTE byMarker; // 0x81
+struct PlayMailPayload {
+    BYTE byMarker;  // 0x81
     BYTE byVersion; // 2
     WCHAR acCourseName[260];
     WCHAR acHoleTitle[260];
@@ -263,9 +239,8 @@ struct PlayMailPayload
 };
 #pragma pack(pop)
 static_assert(sizeof(PlayMailPayload) == 1580 - 16);
-class VZ_PublishedPlayMailData : public VZ_PayloadRecord<PlayMailPayload>
-{
-  public:
+class VZ_PublishedPlayMailData : public VZ_PayloadRecord<PlayMailPayload> {
+public:
     VZ_PublishedPlayMailData() : VZ_PayloadRecord(1580, "PLML", 1)
     {
         m_xData.byMarker = 0x81;

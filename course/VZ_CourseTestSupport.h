@@ -17,8 +17,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 
-namespace VZR::CourseTest
-{
+namespace VZR::CourseTest {
 inline std::vector<BYTE> ReadBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -38,10 +37,12 @@ inline DWORD GetWord(const std::vector<BYTE>& b, size_t at)
     return v;
 }
 
-inline void PutWord(std::vector<BYTE>& b, size_t at, DWORD v) { std::memcpy(b.data() + at, &v, 4); }
-
-struct SectionInfo
+inline void PutWord(std::vector<BYTE>& b, size_t at, DWORD v)
 {
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+struct SectionInfo {
     DWORD dwID;
     DWORD dwOffset;
     DWORD dwLength;
@@ -54,8 +55,7 @@ inline std::vector<SectionInfo> Sections(const std::vector<BYTE>& b)
     if (b.size() < 64) return out;
     DWORD pos = GetWord(b, 60);
     const DWORD count = GetWord(b, 52);
-    for (DWORD i = 0; i < count && pos + 12 <= b.size(); ++i)
-    {
+    for (DWORD i = 0; i < count && pos + 12 <= b.size(); ++i) {
         out.push_back({GetWord(b, pos + 4), pos, GetWord(b, pos + 8)});
         if (GetWord(b, pos + 8) < 12) break;
         pos += GetWord(b, pos + 8);
@@ -64,9 +64,8 @@ inline std::vector<SectionInfo> Sections(const std::vector<BYTE>& b)
 }
 
 // A course with its own library and water manager, saving into a scratch folder.
-class CourseFixture
-{
-  public:
+class CourseFixture {
+public:
     CourseFixture() : folder("vz-course")
     {
         library.Initialise(&defaultTemplate, u"");

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <vector>
 
-namespace VZR
+namespace VZR {
+namespace {
+DWORD Rotl(DWORD x, int n)
 {
-namespace
-{
-DWORD Rotl(DWORD x, int n) { return (x << n) | (x >> (32 - n)); }
+    return (x << n) | (x >> (32 - n));
+}
 
 void PutLE(BYTE* p, DWORD v)
 {
@@ -25,8 +26,7 @@ void Block(DWORD h[5], const BYTE* pbyBlock)
                DWORD(pbyBlock[4 * i + 3]) << 24;
     for (int i = 16; i < 80; ++i) w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     DWORD a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-    for (int i = 0; i < 80; ++i)
-    {
+    for (int i = 0; i < 80; ++i) {
         DWORD f, k;
         if (i < 20) f = (b & c) | (~b & d), k = 0x5A827999;
         else if (i < 40) f = b ^ c ^ d, k = 0x6ED9EBA1;
@@ -51,8 +51,7 @@ void VZ_EditPassword::ComputeSHA1(const WCHAR* pszText, size_t uLength, BYTE aby
 {
     std::vector<BYTE> xMessage;
     xMessage.reserve(uLength * 2 + 72);
-    for (size_t i = 0; i < uLength; ++i)
-    {
+    for (size_t i = 0; i < uLength; ++i) {
         xMessage.push_back(static_cast<BYTE>(pszText[i]));
         xMessage.push_back(static_cast<BYTE>(pszText[i] >> 8));
     }
@@ -82,8 +81,7 @@ bool VZ_EditPassword::Matches(const WCHAR* pszEntered, bool bUpperCase, const BY
 {
     WCHAR acText[257] = {};
     size_t n = 0;
-    for (; n < 256 && pszEntered && pszEntered[n]; ++n)
-    {
+    for (; n < 256 && pszEntered && pszEntered[n]; ++n) {
         WCHAR c = pszEntered[n];
         if (bUpperCase && c >= u'a' && c <= u'z') c = static_cast<WCHAR>(c - u'a' + u'A');
         acText[n] = c;

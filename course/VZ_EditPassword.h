@@ -10,11 +10,9 @@
 
 #include "VZTypes.h"
 
-namespace VZR
-{
-class VZ_EditPassword
-{
-  public:
+namespace VZR {
+class VZ_EditPassword {
+public:
     static constexpr int kDigestSize = 20;
 
     // The digest of length characters of text (no terminator hashed).

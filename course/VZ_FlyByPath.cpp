@@ -9,8 +9,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_FlyByPath* VZ_FlyByPath::Create(VZ_FlyByList& xList, VZ_Entity* pxKey)
 {
     xList.push_back(std::make_unique<VZ_FlyByPath>());
@@ -43,8 +42,7 @@ void VZ_FlyByPath::Remove(VZ_FlyByList& xList, const VZ_FlyByPath* pxPath)
 INT VZ_FlyByPath::Write(VZ_FileStream* pxStream, const VZ_FlyByList& xList)
 {
     INT n = 0;
-    for (const auto& pxPath : xList)
-    {
+    for (const auto& pxPath : xList) {
         const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kFlyBy);
         VZ_FlyByData_SaveData xRecord;
         if (pxPath->m_pxKey) xRecord.m_xData.xKeyID = pxPath->m_pxKey->GetID();
@@ -56,8 +54,7 @@ INT VZ_FlyByPath::Write(VZ_FileStream* pxStream, const VZ_FlyByList& xList)
         xRecord.m_xData.iKeyCount = static_cast<INT>(pxPath->m_xKeys.size());
         xRecord.m_xData.iExtra = pxPath->m_iExtra;
         xRecord.Write(pxStream);
-        for (const VZ_FlyByKey& xKey : pxPath->m_xKeys)
-        {
+        for (const VZ_FlyByKey& xKey : pxPath->m_xKeys) {
             VZ_FlyByTargetData_SaveData xTarget;
             xTarget.m_xData = {xKey.fTime, {xKey.vPosition.x, xKey.vPosition.y, xKey.vPosition.z}};
             xTarget.Write(pxStream);
@@ -87,8 +84,7 @@ INT VZ_FlyByPath::Read(VZ_FlyByList& xList, VZ_FileStream* pxStream, VZ_EntityRe
     pxPath->m_iLookAtMode = xRecord.m_xData.iLookAtMode;
     pxPath->m_vLookAt = {xRecord.m_xData.afLookAt[0], xRecord.m_xData.afLookAt[1], xRecord.m_xData.afLookAt[2]};
     pxPath->m_iExtra = xRecord.m_xData.iExtra;
-    for (INT i = 0; i < iCount; ++i)
-    {
+    for (INT i = 0; i < iCount; ++i) {
         VZ_FlyByTargetData_SaveData xTarget;
         if (!xTarget.Read(pxStream)) return 0;
         const size_t k = pxPath->AddKey(xTarget.m_xData.fTime);
@@ -123,13 +119,15 @@ void VZ_FlyByPath::RemoveKey(size_t uIndex)
     if (uIndex < m_xKeys.size()) m_xKeys.erase(m_xKeys.begin() + static_cast<std::ptrdiff_t>(uIndex));
 }
 
-namespace
-{
+namespace {
 VZ_Vector3 Lerp(const VZ_Vector3& a, const VZ_Vector3& b, float f)
 {
     return {a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
 }
-float Clamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
+float Clamp01(float f)
+{
+    return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
+}
 } // namespace
 
 VZ_Vector3 VZ_FlyByPath::Sample(float t, bool bLoop) const
@@ -138,25 +136,23 @@ VZ_Vector3 VZ_FlyByPath::Sample(float t, bool bLoop) const
     if (m_xKeys.size() == 1) return m_xKeys[0].vPosition;
     const VZ_FlyByKey& F = m_xKeys.front();
     const VZ_FlyByKey& E = m_xKeys.back();
-    if (bLoop)
-    {
+    if (bLoop) {
         const float C = 1.0f - E.fTime + F.fTime;
         if (t < F.fTime)
             return C <= 0.0001f ? E.vPosition : Lerp(E.vPosition, F.vPosition, Clamp01((t + 1.0f - E.fTime) / C));
-        if (t > E.fTime)
-            return C > 0.0001f ? Lerp(E.vPosition, F.vPosition, Clamp01((t - E.fTime) / C)) : E.vPosition;
+        if (t > E.fTime) return C > 0.0001f ? Lerp(E.vPosition, F.vPosition, Clamp01((t - E.fTime) / C)) : E.vPosition;
     }
     const VZ_FlyByKey* L = &F;
     for (const VZ_FlyByKey& k : m_xKeys)
         if (k.fTime < t) L = &k;
     const VZ_FlyByKey* N = &E;
     for (const VZ_FlyByKey& k : m_xKeys)
-        if (k.fTime >= t)
-        {
+        if (k.fTime >= t) {
             N = &k;
             break;
         }
-    if (N->fTime - L->fTime > 0.0001f) return Lerp(L->vPosition, N->vPosition, Clamp01((t - L->fTime) / (N->fTime - L->fTime)));
+    if (N->fTime - L->fTime > 0.0001f)
+        return Lerp(L->vPosition, N->vPosition, Clamp01((t - L->fTime) / (N->fTime - L->fTime)));
     return L->vPosition;
 }
 } // namespace VZR

@@ -13,14 +13,12 @@
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Entity;
 class VZ_EntityRegistry;
 class VZ_FileStream;
 
-struct VZ_FlyByKey
-{
+struct VZ_FlyByKey {
     float fTime = 0.0f;
     VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
     INT iWord = 0;
@@ -29,9 +27,8 @@ struct VZ_FlyByKey
 class VZ_FlyByPath;
 using VZ_FlyByList = std::vector<std::unique_ptr<VZ_FlyByPath>>;
 
-class VZ_FlyByPath
-{
-  public:
+class VZ_FlyByPath {
+public:
     // The entity type and placed kind that a path's key must have (a 2-D object).
     static constexpr INT kKeyEntityType = 13;
 

@@ -11,8 +11,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 
-namespace VZR
-{
+namespace VZR {
 VZ_Hole::VZ_Hole() = default;
 VZ_Hole::~VZ_Hole() = default;
 
@@ -57,8 +56,7 @@ PinRecord* VZ_Hole::AddPin(const VZ_Vector3& vPosition)
 void VZ_Hole::DeletePin(const PinRecord* pxPin)
 {
     for (size_t i = 0; i < m_xPins.size(); ++i)
-        if (&m_xPins[i] == pxPin)
-        {
+        if (&m_xPins[i] == pxPin) {
             m_xPins.erase(m_xPins.begin() + static_cast<std::ptrdiff_t>(i));
             if (m_iCurrentPin == static_cast<INT>(i)) m_iCurrentPin = -1;
             else if (m_iCurrentPin > static_cast<INT>(i)) --m_iCurrentPin;
@@ -80,8 +78,7 @@ ShotMarkerRecord* VZ_Hole::AddShotMarker(const VZ_Vector3& vPosition)
 void VZ_Hole::DeleteShotMarker(const ShotMarkerRecord* pxMarker)
 {
     for (size_t i = 0; i < m_xShotMarkers.size(); ++i)
-        if (&m_xShotMarkers[i] == pxMarker)
-        {
+        if (&m_xShotMarkers[i] == pxMarker) {
             const INT iIndex = m_xShotMarkers[i].iIndex;
             m_xShotMarkers.erase(m_xShotMarkers.begin() + static_cast<std::ptrdiff_t>(i));
             if (iIndex != -1)
@@ -100,21 +97,22 @@ ShotMarkerRecord* VZ_Hole::FindShotMarker(INT iIndex)
 
 void VZ_Hole::RemoveEntity(const VZ_Entity* pxEntity)
 {
-    if (pxEntity && m_pxGreen == pxEntity)
-    {
+    if (pxEntity && m_pxGreen == pxEntity) {
         m_pxGreen = nullptr;
         return;
     }
     for (const TeeRecord& t : m_xTees)
-        if (t.pxTeeBox == pxEntity)
-        {
+        if (t.pxTeeBox == pxEntity) {
             RemoveTee(&t);
             return;
         }
     if (VZ_FlyByPath* pxPath = VZ_FlyByPath::FindByKey(m_xFlyBys, pxEntity)) VZ_FlyByPath::Remove(m_xFlyBys, pxPath);
 }
 
-bool VZ_Hole::IsComplete() const { return !m_xTees.empty() && (m_pxGreen || !m_xPins.empty()); }
+bool VZ_Hole::IsComplete() const
+{
+    return !m_xTees.empty() && (m_pxGreen || !m_xPins.empty());
+}
 
 VZ_Vector3 VZ_Hole::AveragePinPosition() const
 {
@@ -129,8 +127,7 @@ VZ_Vector3 VZ_Hole::AverageTeePosition() const
     VZ_Vector3 v(0.0f, 0.0f, 0.0f);
     UINT n = 0;
     for (const TeeRecord& t : m_xTees)
-        if (t.pxTeeBox)
-        {
+        if (t.pxTeeBox) {
             v = v + t.pxTeeBox->GetCentroid();
             ++n;
         }
@@ -143,8 +140,7 @@ bool VZ_Hole::GetBounds(VZ_AABB& xOut) const
     if (m_xPins.empty() || m_xTees.empty()) return false;
     for (const PinRecord& p : m_xPins) xOut.AddPoint(p.vPosition);
     for (const TeeRecord& t : m_xTees)
-        if (t.pxTeeBox)
-        {
+        if (t.pxTeeBox) {
             const VZ_AABB xBox = t.pxTeeBox->GetOwnBounds();
             xOut.AddPoint(xBox.m_vMin);
             xOut.AddPoint(xBox.m_vMax);
@@ -173,8 +169,7 @@ std::vector<VZ_Vector3> VZ_Hole::GetGuidePoints(const TeeRecord* pxTee) const
     xPoints.push_back(pxTee->pxTeeBox->GetCentroid());
     for (INT i = 0; i < static_cast<INT>(m_xShotMarkers.size()); ++i)
         for (const ShotMarkerRecord& m : m_xShotMarkers)
-            if (m.iIndex == i)
-            {
+            if (m.iIndex == i) {
                 xPoints.push_back(m.vPosition);
                 break;
             }
@@ -184,8 +179,7 @@ std::vector<VZ_Vector3> VZ_Hole::GetGuidePoints(const TeeRecord* pxTee) const
     return xPoints;
 }
 
-namespace
-{
+namespace {
 float LengthThrough(const std::vector<VZ_Vector3>& xPoints)
 {
     if (xPoints.size() < 2) return 0.0f;
@@ -229,8 +223,7 @@ void VZ_Hole::ChoosePin(INT iChoice, INT iRandom)
     if (iChoice == 0) aiOrder[0] = 0, aiOrder[1] = 1, aiOrder[2] = 2;
     else if (iChoice == 1) aiOrder[0] = 1, aiOrder[1] = 0, aiOrder[2] = 2;
     else if (iChoice == 2) aiOrder[0] = 2, aiOrder[1] = 1, aiOrder[2] = 0;
-    for (INT iDifficulty : aiOrder)
-    {
+    for (INT iDifficulty : aiOrder) {
         std::vector<INT> xMatching;
         for (size_t i = 0; i < m_xPins.size(); ++i)
             if (m_xPins[i].iDifficulty == iDifficulty) xMatching.push_back(static_cast<INT>(i));
@@ -244,8 +237,7 @@ void VZ_Hole::ChoosePin(INT iChoice, INT iRandom)
 
 // --- File -------------------------------------------------------------------------------------
 
-namespace
-{
+namespace {
 template <class R> void WriteRecordSection(VZ_FileStream* pxStream, DWORD dwID, R& xRecord)
 {
     const DWORD dwStart = WriteSectionStart(pxStream, dwID);
@@ -273,8 +265,7 @@ bool VZ_Hole::Write(VZ_FileStream* pxStream) const
 
     const DWORD dwContainer = WriteContainerStart(pxStream);
     DWORD dwCount = 0;
-    for (const TeeRecord& t : m_xTees)
-    {
+    for (const TeeRecord& t : m_xTees) {
         VZ_TeeData_SaveData xTee;
         if (t.pxTeeBox) xTee.m_xData.xTeeBoxID = t.pxTeeBox->GetID();
         xTee.m_xData.fValue = t.fValue;
@@ -282,8 +273,7 @@ bool VZ_Hole::Write(VZ_FileStream* pxStream) const
         WriteRecordSection(pxStream, HoleSection::kTee, xTee);
         ++dwCount;
     }
-    for (const PinRecord& p : m_xPins)
-    {
+    for (const PinRecord& p : m_xPins) {
         VZ_PinData_SaveData xPin;
         xPin.m_xData.afPosition[0] = p.vPosition.x;
         xPin.m_xData.afPosition[1] = p.vPosition.y;
@@ -302,8 +292,7 @@ bool VZ_Hole::Write(VZ_FileStream* pxStream) const
     xFlagDesc.m_xData.acTexture[259] = 0;
     WriteRecordSection(pxStream, HoleSection::kFlagDesc, xFlagDesc);
     dwCount += 2;
-    for (const ShotMarkerRecord& m : m_xShotMarkers)
-    {
+    for (const ShotMarkerRecord& m : m_xShotMarkers) {
         VZ_ShotMarkerData_SaveData xMarker;
         xMarker.m_xData = {{m.vPosition.x, m.vPosition.y, m.vPosition.z}, m.iIndex, m.fScale};
         WriteRecordSection(pxStream, HoleSection::kShotMarker, xMarker);
@@ -330,29 +319,26 @@ bool VZ_Hole::Read(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry, DWORD
     // could make the holes reader walk the same bytes for ever.
     DWORD dwPos = xContainer.dwFirstSection;
     if (dwPos < pxStream->Tell() || dwPos > dwEnd) return false;
-    for (DWORD i = 0; i < xContainer.dwSectionCount; ++i)
-    {
+    for (DWORD i = 0; i < xContainer.dwSectionCount; ++i) {
         pxStream->Seek(dwPos);
         FileSectionHeader xSection;
         if (!xSection.Read(pxStream, dwEnd)) return false;
         const DWORD dwSectionEnd = dwPos + xSection.dwLength;
-        switch (xSection.dwID)
-        {
-        case HoleSection::kTee:
-        {
+        switch (xSection.dwID) {
+        case HoleSection::kTee: {
             VZ_TeeData_SaveData xTee;
             if (!xTee.Read(pxStream) || xTee.GetVersion() < 2) return false;
             if (xTee.m_xData.xTeeBoxID.IsNull()) break;
-            auto* pxBox = pxRegistry ? dynamic_cast<VZ_Line*>(VZ_EntityRegistry::FindByID(pxRegistry, xTee.m_xData.xTeeBoxID))
-                                     : nullptr;
+            auto* pxBox = pxRegistry
+                              ? dynamic_cast<VZ_Line*>(VZ_EntityRegistry::FindByID(pxRegistry, xTee.m_xData.xTeeBoxID))
+                              : nullptr;
             if (!pxBox) break;
             TeeRecord* pxRecord = AddTee(pxBox);
             pxRecord->fValue = xTee.m_xData.fValue;
             pxRecord->iNumber = xTee.m_xData.iNumber;
             break;
         }
-        case HoleSection::kPin:
-        {
+        case HoleSection::kPin: {
             VZ_PinData_SaveData xPin;
             if (!xPin.Read(pxStream)) return false;
             PinRecord xRecord;
@@ -365,23 +351,20 @@ bool VZ_Hole::Read(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry, DWORD
         case HoleSection::kFlyBy:
             if (!VZ_FlyByPath::Read(m_xFlyBys, pxStream, pxRegistry, dwSectionEnd)) return false;
             break;
-        case HoleSection::kPinDesc:
-        {
+        case HoleSection::kPinDesc: {
             VZ_PinDesc_SaveData xPinDesc;
             if (!xPinDesc.Read(pxStream)) return false;
             m_xPinDesc = xPinDesc.m_xData;
             break;
         }
-        case HoleSection::kFlagDesc:
-        {
+        case HoleSection::kFlagDesc: {
             VZ_FlagDesc_SaveData xFlagDesc;
             if (!xFlagDesc.Read(pxStream)) return false;
             m_xFlagDesc = xFlagDesc.m_xData;
             m_xFlagDesc.acTexture[259] = 0;
             break;
         }
-        case HoleSection::kShotMarker:
-        {
+        case HoleSection::kShotMarker: {
             VZ_ShotMarkerData_SaveData xMarker;
             if (!xMarker.Read(pxStream)) return false;
             ShotMarkerRecord xRecord;

@@ -24,37 +24,32 @@
 #include "foundation/VZ_UniqueID.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_EntityRegistry;
 class VZ_FileStream;
 class VZ_Line;
 
-struct TeeRecord
-{
+struct TeeRecord {
     VZ_Line* pxTeeBox = nullptr;
     float fValue = 0.0f;
     INT iNumber = 1; // 1..5, -1 when all five were taken
     INT iUnstored = 3;
 };
 
-struct PinRecord
-{
+struct PinRecord {
     VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
     VZ_UniqueID xID;
     INT iDifficulty = 1;
 };
 
-struct ShotMarkerRecord
-{
+struct ShotMarkerRecord {
     VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
     INT iIndex = 0;
     float fScale = 1.0f;
 };
 
-class VZ_Hole
-{
-  public:
+class VZ_Hole {
+public:
     VZ_Hole();
     ~VZ_Hole();
     VZ_Hole(const VZ_Hole&) = delete;

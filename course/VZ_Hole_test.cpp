@@ -131,7 +131,8 @@ TEST(WaterManager, MergesEqualVerticesAndWritesItsSection)
 {
     CourseTest::CourseFixture fixture;
     VZ_WaterManager& water = fixture.water;
-    const float a[6] = {0, 0, 0, 0, 1, 0}, b[6] = {1, 0, 0, 0, 1, 0}, c[6] = {0, 0, 1, 0, 1, 0}, d[6] = {1, 0, 1, 0, 1, 0};
+    const float a[6] = {0, 0, 0, 0, 1, 0}, b[6] = {1, 0, 0, 0, 1, 0}, c[6] = {0, 0, 1, 0, 1, 0},
+                d[6] = {1, 0, 1, 0, 1, 0};
     const float negZero[6] = {-0.0f, 0, 0, 0, 1, 0}, tilted[6] = {0, 0, 0, 0, 0, 1};
     water.AddTriangle(0xFF0000FF, a, b, c);
     water.AddTriangle(0xFF0000FF, b, d, c);

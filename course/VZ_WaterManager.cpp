@@ -8,10 +8,8 @@
 #include "foundation/VZ_FileStream.h"
 #include "render/GeometryBuffer.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Equal as single-precision numbers: +0 and -0 are one value.
 DWORD FloatKey(float f)
 {
@@ -22,7 +20,10 @@ DWORD FloatKey(float f)
 }
 } // namespace
 
-bool VZ_WaterManager::Key::operator==(const Key& o) const { return std::memcmp(adwBits, o.adwBits, sizeof(adwBits)) == 0; }
+bool VZ_WaterManager::Key::operator==(const Key& o) const
+{
+    return std::memcmp(adwBits, o.adwBits, sizeof(adwBits)) == 0;
+}
 
 size_t VZ_WaterManager::KeyHash::operator()(const Key& k) const
 {
@@ -32,7 +33,10 @@ size_t VZ_WaterManager::KeyHash::operator()(const Key& k) const
 }
 
 VZ_WaterManager::VZ_WaterManager() = default;
-VZ_WaterManager::~VZ_WaterManager() { Clear(); }
+VZ_WaterManager::~VZ_WaterManager()
+{
+    Clear();
+}
 
 void VZ_WaterManager::Clear()
 {
@@ -125,13 +129,11 @@ INT VZ_WaterManager::Read(VZ_FileStream* pxStream, DWORD dwEnd)
     // Counts are bounded by the section; a vertex needs at least one stored byte.
     if (dwEnd < dwPos || (uVertices && !uSize) || uVertices * uSize + uIndices * 4 > dwEnd - dwPos) return 0;
     m_pxMesh = std::make_unique<GeometryBuffer>(256);
-    for (uint64_t i = 0; i < uVertices; ++i)
-    {
+    for (uint64_t i = 0; i < uVertices; ++i) {
         WaterVertex xVertex{};
         const DWORD dwTake = static_cast<DWORD>(uSize < sizeof(WaterVertex) ? uSize : sizeof(WaterVertex));
         const DWORD dwAt = pxStream->Tell();
-        if (pxStream->Read(&xVertex, dwTake) != dwTake)
-        {
+        if (pxStream->Read(&xVertex, dwTake) != dwTake) {
             ReleaseMesh();
             return 0;
         }
@@ -139,12 +141,10 @@ INT VZ_WaterManager::Read(VZ_FileStream* pxStream, DWORD dwEnd)
         pxStream->Seek(dwAt + static_cast<DWORD>(uSize));
         AddToMesh(xVertex);
     }
-    for (uint64_t i = 0; i < uIndices; ++i)
-    {
+    for (uint64_t i = 0; i < uIndices; ++i) {
         DWORD dwIndex = 0;
         // An index past the vertices would send the drawing outside its buffer.
-        if (pxStream->Read(&dwIndex, 4) != 4 || dwIndex >= uVertices)
-        {
+        if (pxStream->Read(&dwIndex, 4) != 4 || dwIndex >= uVertices) {
             ReleaseMesh();
             return 0;
         }

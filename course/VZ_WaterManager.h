@@ -18,22 +18,19 @@
 #include "VZTypes.h"
 #include "foundation/TGlobal.h"
 
-namespace VZR
-{
+namespace VZR {
 class GeometryBuffer;
 class VZ_FileStream;
 
-struct WaterVertex
-{
+struct WaterVertex {
     float afPosition[3];
     float afNormal[3];
     DWORD dwColour; // ARGB of the water line
 };
 static_assert(sizeof(WaterVertex) == 28, "stored water vertex is 28 bytes");
 
-class VZ_WaterManager : public TGlobal<VZ_WaterManager>
-{
-  public:
+class VZ_WaterManager : public TGlobal<VZ_WaterManager> {
+public:
     VZ_WaterManager();
     virtual ~VZ_WaterManager();
 
@@ -57,14 +54,12 @@ class VZ_WaterManager : public TGlobal<VZ_WaterManager>
     UINT GetMeshVertexCount() const { return m_uMeshVertices; }
     UINT GetMeshIndexCount() const { return m_uMeshIndices; }
 
-  private:
-    struct Key
-    {
+private:
+    struct Key {
         DWORD adwBits[7];
         bool operator==(const Key& o) const;
     };
-    struct KeyHash
-    {
+    struct KeyHash {
         size_t operator()(const Key& k) const;
     };
     void AddToMesh(const WaterVertex& xVertex);

@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     DWORD dwKind = COURSE_KIND_EDITOR;
     if (size >= 20) dwKind = DWORD(data[16]) | DWORD(data[17]) << 8 | DWORD(data[18]) << 16 | DWORD(data[19]) << 24;
     const std::u16string xIn = Platform::ToUtf16(sIn);
-    if (s_xCourse.LoadFile(xIn.c_str(), dwKind, false) == CourseLoadResult::Ok)
-    {
+    if (s_xCourse.LoadFile(xIn.c_str(), dwKind, false) == CourseLoadResult::Ok) {
         const std::u16string xOut = Platform::ToUtf16(s_sFolder + "/out.VJ2");
         if (!s_xCourse.SaveEditorFile(xOut.c_str())) std::abort();
         if (s_xCourse.LoadFile(xOut.c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok) std::abort();

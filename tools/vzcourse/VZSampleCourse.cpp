@@ -9,16 +9,14 @@
 #include "course/features/VZ_WaterLine.h"
 #include "terrain/VZ_QTNode.h"
 
-namespace VZR
-{
-namespace
-{
-struct Green
-{
+namespace VZR {
+namespace {
+struct Green {
     float x, z, rx, rz;
 };
 // Hole 1: a par 3 over the pond; hole 2: a par 4 bending left; hole 3: a par 5.
-const Green kGreens[3] = {{-630.0f, -300.0f, 16.0f, 13.0f}, {-345.0f, 40.0f, 18.0f, 14.0f}, {330.0f, 200.0f, 20.0f, 15.0f}};
+const Green kGreens[3] = {
+    {-630.0f, -300.0f, 16.0f, 13.0f}, {-345.0f, 40.0f, 18.0f, 14.0f}, {330.0f, 200.0f, 20.0f, 15.0f}};
 const float kPondX = -720.0f, kPondZ = -305.0f;
 
 float Bump(float x, float z, float cx, float cz, float r)
@@ -35,9 +33,8 @@ void SetHeights(VZ_QTNode* pxNode)
         for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SetHeights(pxChild);
 }
 
-class Builder
-{
-  public:
+class Builder {
+public:
     Builder(VZ_Course2& xCourse, VZ_GolfTemplateLibrary& xLibrary) : m_xCourse(xCourse), m_xLibrary(xLibrary) {}
 
     VZ_GolfTemplate* Template(const char16_t* pszName)
@@ -85,7 +82,7 @@ class Builder
 
     bool m_bOk = true;
 
-  private:
+private:
     static VZ_HybridParams AreaParams()
     {
         VZ_HybridParams xParams;
@@ -130,9 +127,10 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
 
     // Finer ground under the greens and the pond, then the shape.
     for (const Green& g : kGreens)
-        pxRoot->SplitInBoxToWidth(VZ_AABB({g.x - 40.0f, -100.0f, g.z - 40.0f}, {g.x + 40.0f, 100.0f, g.z + 40.0f}), 8.0f);
-    pxRoot->SplitInBoxToWidth(VZ_AABB({kPondX - 60.0f, -100.0f, kPondZ - 60.0f}, {kPondX + 60.0f, 100.0f, kPondZ + 60.0f}),
-                              16.0f);
+        pxRoot->SplitInBoxToWidth(VZ_AABB({g.x - 40.0f, -100.0f, g.z - 40.0f}, {g.x + 40.0f, 100.0f, g.z + 40.0f}),
+                                  8.0f);
+    pxRoot->SplitInBoxToWidth(
+        VZ_AABB({kPondX - 60.0f, -100.0f, kPondZ - 60.0f}, {kPondX + 60.0f, 100.0f, kPondZ + 60.0f}), 16.0f);
     SetHeights(pxRoot);
     pxRoot->RecomputeHeights();
     pxRoot->RefreshNormals(VZ_AABB({-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}), true);
@@ -141,15 +139,19 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     // Out of bounds along the north and south edges, rough inside.
     b.Band({{-1000.0f, 0.0f, 480.0f}, {0.0f, 0.0f, 480.0f}, {1000.0f, 0.0f, 480.0f}}, 40.0f, u"Out Of Bounds");
     b.Band({{-1000.0f, 0.0f, -480.0f}, {0.0f, 0.0f, -480.0f}, {1000.0f, 0.0f, -480.0f}}, 40.0f, u"Out Of Bounds");
-    b.Area({{-900.0f, 0.0f, -420.0f}, {-200.0f, 0.0f, -430.0f}, {520.0f, 0.0f, 40.0f}, {520.0f, 0.0f, 320.0f},
-            {-250.0f, 0.0f, 320.0f}, {-900.0f, 0.0f, -150.0f}},
+    b.Area({{-900.0f, 0.0f, -420.0f},
+            {-200.0f, 0.0f, -430.0f},
+            {520.0f, 0.0f, 40.0f},
+            {520.0f, 0.0f, 320.0f},
+            {-250.0f, 0.0f, 320.0f},
+            {-900.0f, 0.0f, -150.0f}},
            u"Rough");
 
     // Semi-rough round each hole's corridor, then fairways.
-    const std::vector<VZ_Vector3> xHole2 = {{-585.0f, 0.0f, -150.0f}, {-390.0f, 0.0f, -150.0f}, {-355.0f, 0.0f, -60.0f},
-                                            {-347.0f, 0.0f, 30.0f}};
-    const std::vector<VZ_Vector3> xHole3 = {{-160.0f, 0.0f, 250.0f}, {0.0f, 0.0f, 275.0f}, {160.0f, 0.0f, 260.0f},
-                                            {318.0f, 0.0f, 205.0f}};
+    const std::vector<VZ_Vector3> xHole2 = {
+        {-585.0f, 0.0f, -150.0f}, {-390.0f, 0.0f, -150.0f}, {-355.0f, 0.0f, -60.0f}, {-347.0f, 0.0f, 30.0f}};
+    const std::vector<VZ_Vector3> xHole3 = {
+        {-160.0f, 0.0f, 250.0f}, {0.0f, 0.0f, 275.0f}, {160.0f, 0.0f, 260.0f}, {318.0f, 0.0f, 205.0f}};
     b.Band(xHole2, 70.0f, u"Semi-Rough");
     b.Band(xHole3, 75.0f, u"Semi-Rough");
     b.Area({{-680.0f, 0.0f, -345.0f}, {-610.0f, 0.0f, -330.0f}, {-600.0f, 0.0f, -270.0f}, {-680.0f, 0.0f, -260.0f}},
@@ -159,12 +161,12 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     b.Band({{-90.0f, 0.0f, 258.0f}, {0.0f, 0.0f, 274.0f}, {160.0f, 0.0f, 258.0f}, {300.0f, 0.0f, 210.0f}}, 42.0f,
            u"Fairway");
     // A cart path beside hole 3.
-    b.Band({{-170.0f, 0.0f, 300.0f}, {0.0f, 0.0f, 312.0f}, {170.0f, 0.0f, 300.0f}, {300.0f, 0.0f, 250.0f}}, 3.0f, u"Path");
+    b.Band({{-170.0f, 0.0f, 300.0f}, {0.0f, 0.0f, 312.0f}, {170.0f, 0.0f, 300.0f}, {300.0f, 0.0f, 250.0f}}, 3.0f,
+           u"Path");
 
     // Fringes, greens, bunkers.
     VZ_Line* apxGreen[3];
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const Green& g = kGreens[i];
         b.Ellipse(g.x, g.z, g.rx + 3.0f, g.rz + 3.0f, u"Fringe", 12);
         apxGreen[i] = b.Ellipse(g.x, g.z, g.rx, g.rz, u"Green", 12);
@@ -193,38 +195,38 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     }
 
     // Tee boxes (two per hole), holes, pins and shot markers.
-    struct TeeSpot
-    {
+    struct TeeSpot {
         float x, z;
     };
     const TeeSpot kTees[3][2] = {{{-800.0f, -300.0f}, {-775.0f, -295.0f}},
                                  {{-575.0f, -150.0f}, {-552.0f, -152.0f}},
                                  {{-170.0f, 250.0f}, {-140.0f, 252.0f}}};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         VZ_Hole* pxHole = xCourse.AddHole(i + 1);
         const char16_t* const kNames[3] = {u"Over the Pond", u"The Dogleg", u"Long Way Home"};
         SetText(pxHole->m_acName, 128, kNames[i]);
         for (const TeeSpot& t : kTees[i])
-            pxHole->AddTee(b.Area({{t.x - 4.0f, 0.0f, t.z - 6.0f}, {t.x + 4.0f, 0.0f, t.z - 6.0f}, {t.x + 4.0f, 0.0f, t.z + 6.0f},
+            pxHole->AddTee(b.Area({{t.x - 4.0f, 0.0f, t.z - 6.0f},
+                                   {t.x + 4.0f, 0.0f, t.z - 6.0f},
+                                   {t.x + 4.0f, 0.0f, t.z + 6.0f},
                                    {t.x - 4.0f, 0.0f, t.z + 6.0f}},
                                   u"Tee"));
         pxHole->m_pxGreen = apxGreen[i];
         const Green& g = kGreens[i];
         const float afOffsets[3][2] = {{-5.0f, 3.0f}, {4.0f, -4.0f}, {7.0f, 5.0f}};
-        for (int p = 0; p < 3; ++p)
-        {
+        for (int p = 0; p < 3; ++p) {
             const float x = g.x + afOffsets[p][0], z = g.z + afOffsets[p][1];
             pxHole->AddPin({x, SampleCourseHeight(x, z), z})->iDifficulty = p;
         }
     }
-    auto Marker = [&](int iHole, float x, float z) { xCourse.FindHole(iHole)->AddShotMarker({x, SampleCourseHeight(x, z), z}); };
+    auto Marker = [&](int iHole, float x, float z) {
+        xCourse.FindHole(iHole)->AddShotMarker({x, SampleCourseHeight(x, z), z});
+    };
     Marker(1, -715.0f, -300.0f);
     Marker(2, -390.0f, -150.0f);
     Marker(3, 0.0f, 272.0f);
     Marker(3, 165.0f, 258.0f);
-    for (const auto& pxHole : xCourse.GetHoles())
-    {
+    for (const auto& pxHole : xCourse.GetHoles()) {
         const float fSize = VZ_Hole::MarkerSizeForLength(pxHole->GetGuideLength(), 0.0f);
         for (ShotMarkerRecord& m : pxHole->m_xShotMarkers) m.fScale = fSize;
     }
@@ -232,7 +234,8 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     CourseSettingsPayload& d = xCourse.m_xSettings.m_xData;
     SetText(d.acName, 128, u"Sample Links");
     SetText(d.acAuthor, 128, u"Zorvik Course Team");
-    SetText(d.acDescription, 256, u"Three holes of parkland golf: a short carry over the pond, a dogleg and a long par five.");
+    SetText(d.acDescription, 256,
+            u"Three holes of parkland golf: a short carry over the pond, a dogleg and a long par five.");
     const char16_t* const kTeeSets[2] = {u"Championship", u"Member"};
     for (int i = 0; i < 2; ++i) SetText(d.aacTeeSetNames[i], 32, kTeeSets[i]);
     return b.m_bOk;

@@ -7,8 +7,7 @@
 
 #include "course/VZ_Course2.h"
 
-namespace VZR
-{
+namespace VZR {
 // Fills the course (reset first). Surface templates come from the library by name; false when
 // one of them cannot be loaded.
 bool BuildSampleCourse(VZ_Course2& xCourse);

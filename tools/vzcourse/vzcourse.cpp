@@ -26,8 +26,7 @@
 
 using namespace VZR;
 
-namespace
-{
+namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT | publish IN OUT | sample OUTDIR TEMPLATES\n");
@@ -49,15 +48,22 @@ bool LoadOrSay(VZ_Course2& course, const std::u16string& path)
     if (kind != COURSE_KIND_PUBLISHED) kind = COURSE_KIND_EDITOR;
     const CourseLoadResult result = course.LoadFile(path.c_str(), kind, false);
     if (result == CourseLoadResult::Ok) return true;
-    static const char* const kTexts[] = {"", "the header record is damaged", "the file is of another kind",
-                                         "the section container is damaged", "a section header is damaged",
-                                         "a section could not be read", "the file cannot be opened"};
+    static const char* const kTexts[] = {"",
+                                         "the header record is damaged",
+                                         "the file is of another kind",
+                                         "the section container is damaged",
+                                         "a section header is damaged",
+                                         "a section could not be read",
+                                         "the file cannot be opened"};
     std::printf("failure %d: %s (%s)\n", static_cast<int>(result), VZ_Course2::FailureText(result),
                 kTexts[static_cast<int>(result)]);
     return false;
 }
 
-std::string Narrow(const WCHAR* text) { return Platform::ToUtf8(text); }
+std::string Narrow(const WCHAR* text)
+{
+    return Platform::ToUtf8(text);
+}
 
 int Info(const std::u16string& path)
 {
@@ -67,18 +73,14 @@ int Info(const std::u16string& path)
     std::printf("kind: %s (0x%08X)\n", kind == COURSE_KIND_PUBLISHED ? "published" : "editor", kind);
     std::printf("name: %s\n", Narrow(course.m_xSettings.m_xData.acName).c_str());
     std::printf("author: %s\n", Narrow(course.m_xSettings.m_xData.acAuthor).c_str());
-    if (const VZ_QTNode* root = course.GetTerrain())
-    {
+    if (const VZ_QTNode* root = course.GetTerrain()) {
         VZ_AABB box;
         root->GetBounds(box);
         std::printf("terrain: %.0f x %.0f m, heights %.1f to %.1f m, %d levels\n", box.m_vMax.x - box.m_vMin.x,
                     box.m_vMax.z - box.m_vMin.z, box.m_vMin.y + 1.0f, box.m_vMax.y - 1.0f, root->GetMaxLevel());
-    }
-    else
-        std::printf("terrain: none\n");
+    } else std::printf("terrain: none\n");
     std::printf("lines: %zu\n", course.GetLines().size());
-    for (const auto& hole : course.GetHoles())
-    {
+    for (const auto& hole : course.GetHoles()) {
         std::printf("hole %d: par %d, length %.1f m, tees %zu, pins %zu, shot markers %zu, \"%s\"\n", hole->m_iNumber,
                     hole->GetPar(), hole->GetGuideLength(), hole->m_xTees.size(), hole->m_xPins.size(),
                     hole->m_xShotMarkers.size(), Narrow(hole->m_acName).c_str());
@@ -90,8 +92,7 @@ int Info(const std::u16string& path)
     FileContainerHeader container;
     container.Read(&stream);
     DWORD pos = container.dwFirstSection;
-    for (DWORD i = 0; i < container.dwSectionCount; ++i)
-    {
+    for (DWORD i = 0; i < container.dwSectionCount; ++i) {
         stream.Seek(pos);
         FileSectionHeader section;
         if (!section.Read(&stream)) break;
@@ -107,15 +108,13 @@ int Sample(const std::string& outDir, const std::string& templates)
     VZ_GolfTemplateLibrary library;
     library.Initialise(&defaultTemplate, Platform::ToUtf16(templates).c_str());
     VZ_Course2 course;
-    if (!BuildSampleCourse(course))
-    {
+    if (!BuildSampleCourse(course)) {
         std::fprintf(stderr, "vzcourse: the surface templates in %s did not load\n", templates.c_str());
         return 1;
     }
     const std::u16string editor = Platform::ToUtf16(outDir + "/Sample Links.VJ2");
     const std::u16string published = Platform::ToUtf16(outDir + "/Sample Links.VJP");
-    if (!course.SaveEditorFile(editor.c_str()) || !course.PublishFile(published.c_str(), 512, 0))
-    {
+    if (!course.SaveEditorFile(editor.c_str()) || !course.PublishFile(published.c_str(), 512, 0)) {
         std::fprintf(stderr, "vzcourse: could not write the sample course into %s\n", outDir.c_str());
         return 1;
     }
@@ -130,17 +129,16 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "info" && argc == 3) return Info(Platform::ToUtf16(argv[2]));
     if (command == "sample" && argc == 4) return Sample(argv[2], argv[3]);
-    if ((command == "resave" || command == "publish") && argc == 4)
-    {
+    if ((command == "resave" || command == "publish") && argc == 4) {
         VZ_GolfTemplate defaultTemplate;
         VZ_GolfTemplateLibrary library;
         library.Initialise(&defaultTemplate, u"");
         VZ_Course2 course;
         if (!LoadOrSay(course, Platform::ToUtf16(argv[2]))) return 1;
         const std::u16string out = Platform::ToUtf16(argv[3]);
-        const bool ok = command == "resave" ? course.SaveEditorFile(out.c_str()) : course.PublishFile(out.c_str(), 512, 0);
-        if (!ok)
-        {
+        const bool ok =
+            command == "resave" ? course.SaveEditorFile(out.c_str()) : course.PublishFile(out.c_str(), 512, 0);
+        if (!ok) {
             std::fprintf(stderr, "vzcourse: could not write %s\n", argv[3]);
             return 1;
         }

@@ -18,6 +18,8 @@ CONTAINER, SECTION = 0x40A41481, 0x8A3DDA02
 MARK, LINES, TEMPLATES, TERRAIN = 0x206076C2, 0x7549DD94, 0xE6E4C694, 0x01EAA20F
 PLACED, TREES, OBJ2D, HOLES, SETTINGS = 0x21804C3D, 0x052F189B, 0x3B4A38F5, 0x2362E687, 0x0A7C7F66
 PTEMPLATES, GRASSOBJ, GRASSTREE, BLUEPRINT = 0x9F7EC9CA, 0xF171FD7C, 0x829CB6AF, 0xA5482E30
+INFO = 0x7C8CE144
+INFO_NAMES, INFO_HOLES, INFO_TEES, INFO_TYPE = 0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32
 TEE, PIN, FLYBY, PINDESC, FLAGDESC, SHOT = 0x2D248D34, 0xC962B459, 0x7FAE4B42, 0xFD12AC74, 0xCC9B4EDC, 0xDF5F4E0C
 
 
@@ -174,6 +176,31 @@ def check(path):
                 at = sp
                 holes += 1
             assert at == pos + length
+        elif sid == INFO:
+            cm, cn, cz, cfirst = struct.unpack_from('<IIII', body)
+            assert cm == CONTAINER and cfirst == pos + 12 + 16
+            rebuilt = struct.pack('<IIII', cm, cn, cz, cfirst)
+            sp = cfirst
+            for _ in range(cn):
+                sm, ssid, slen = struct.unpack_from('<III', data, sp)
+                sub = data[sp + 12:sp + slen]
+                if ssid == INFO_NAMES:
+                    assert len(sub) == 1024
+                    info_name = sub[:256].decode('utf-16-le').split('\0')[0]
+                elif ssid == INFO_HOLES:
+                    n, = struct.unpack_from('<I', sub)
+                    assert len(sub) == 4 + 4 * n
+                elif ssid == INFO_TEES:
+                    n, = struct.unpack_from('<I', sub)
+                    assert len(sub) == 4 + 76 * n and 1 <= n <= 5
+                    for k in range(n):
+                        size, tee, metres = struct.unpack_from('<iif', sub, 4 + 76 * k)
+                        assert size == 76 and 1 <= tee <= 5 and metres >= 0
+                elif ssid == INFO_TYPE:
+                    assert struct.unpack('<i', sub)[0] in (0, 2)
+                rebuilt += section(ssid, sub)
+                sp += slen
+            assert sp == pos + length
         elif sid == SETTINGS:
             p, _ = parse_record(data, pos + 12, 'VZC', 11672, 1)
             ambient, = struct.unpack_from('<i', p, 4944 - 16)

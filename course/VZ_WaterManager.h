@@ -8,7 +8,8 @@
 // Vertex merging keeps first-seen order (the stored bytes depend on it) through a hash, so a
 // publish stays linear in the number of triangles.
 //
-// Owner: the application (one instance, TGlobal). Thread: main.
+// Owner: the application (one instance, TGlobal; no virtual operations, so the global is
+// recorded from a fully typed object). Thread: main.
 #pragma once
 
 #include <memory>
@@ -29,10 +30,10 @@ struct WaterVertex {
 };
 static_assert(sizeof(WaterVertex) == 28, "stored water vertex is 28 bytes");
 
-class VZ_WaterManager : public TGlobal<VZ_WaterManager> {
+class VZ_WaterManager final : public TGlobal<VZ_WaterManager> {
 public:
     VZ_WaterManager();
-    virtual ~VZ_WaterManager();
+    ~VZ_WaterManager();
 
     void Clear();
     void ReleaseMesh();

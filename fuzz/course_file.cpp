@@ -18,10 +18,13 @@ using namespace VZR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static VZ_GolfTemplate s_xDefault;
-    static VZ_GolfTemplateLibrary s_xLibrary;
-    static VZ_WaterManager s_xWater;
-    static VZ_Course2 s_xCourse;
+    // Kept for the whole run and never destroyed: the course's lines go back to pools that
+    // the exit-time destructors may already have freed.
+    static VZ_GolfTemplate& s_xDefault = *new VZ_GolfTemplate;
+    static VZ_GolfTemplateLibrary& s_xLibrary = *new VZ_GolfTemplateLibrary;
+    static VZ_WaterManager& s_xWater = *new VZ_WaterManager;
+    static VZ_Course2& s_xCourse = *new VZ_Course2;
+    (void)s_xWater;
     static const std::string s_sFolder = "/tmp/vz-fuzz-course-" + std::to_string(getpid());
     static const bool s_bReady = [] {
         s_xLibrary.Initialise(&s_xDefault, u"");

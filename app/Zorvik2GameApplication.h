@@ -27,7 +27,9 @@
 #include "app/VZ_AppFolders.h"
 #include "app/VZ_SystemAssets.h"
 #include "course/VZ_GolfTemplate.h"
+#include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_WaterManager.h"
 #include "foundation/BaseGameStateMachine.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
@@ -115,6 +117,22 @@ public:
     // The performance-counter stamp of the last render and the seconds between the last two.
     INT64 GetRenderStamp() const { return m_iRenderStamp; }
     float GetRenderInterval() const { return m_fRenderInterval; }
+
+    // --- Course ------------------------------------------------------------------------------
+    // The one course of the program (made at start-up; null before).
+    VZ_Course2* GetCourse() const { return m_pxCourse.get(); }
+    // Loads a published course by name. The name may come from outside (saved games, the
+    // network): it is reduced to a bare course file name in the courses folder first.
+    bool LoadCourse(const WCHAR* name);
+    // An empty new course.
+    void NewCourse();
+    // The editor save under the course's file name (extension VJ2); false when it failed.
+    bool SaveCourse();
+    // The editor save under a new name in the courses folder; the password field's text as
+    // the save requester gives it.
+    bool SaveCourseAs(const WCHAR* name, const WCHAR* passwordField);
+    // Publishes under the name (extension VJP) in the courses folder.
+    bool PublishCourse(const WCHAR* name, int maxTextureSize, int courseType, const WCHAR* passwordField);
 
     // --- Services ----------------------------------------------------------------------------
     // A distance or height in the user's units, in the application's one buffer (overwritten
@@ -315,6 +333,8 @@ private:
     VZ_MusicPlayer m_xMusicPlayer;
     VZ_GolfTemplate m_xDefaultGolfTemplate;
     VZ_GolfTemplateLibrary m_xGolfTemplates;
+    VZ_WaterManager m_xWaterManager;
+    std::unique_ptr<VZ_Course2> m_pxCourse;
     VZ_SystemAssets m_xSystemAssets;
     VZ_UI_GameSkin m_xGameSkin;
     // The tree engine and the vertex stream it fills tree buffers through (start-up step 29).

@@ -392,7 +392,8 @@ bool Zorvik2GameApplication::StepTrees()
 // 30.
 bool Zorvik2GameApplication::StepCourse()
 {
-    NotBuiltYet(u"course object");
+    m_pxCourse = std::make_unique<VZ_Course2>();
+    m_pxCourse->CreateEmpty();
     return true;
 }
 
@@ -407,6 +408,7 @@ bool Zorvik2GameApplication::StepFinishSetUp()
 bool Zorvik2GameApplication::StepCoursesFolderAndOptions()
 {
     if (!FolderExists(m_szCoursesFolder)) CreateFolder(m_szCoursesFolder);
+    VZ_Course2::SetCoursesFolder(m_szCoursesFolder);
     ApplyGameOptions(this);
     return true;
 }

@@ -36,6 +36,9 @@ void Zorvik2GameApplication::VShutdown()
     // Here go the grass and the DXF document; the course; the background and panorama models
     // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
+    // The course gives its lines, nodes and vertices back before the pools go.
+    m_pxCourse.reset();
+    m_xWaterManager.Clear();
     if (m_pxTreeEngine) {
         VZ_Environment::Get().SetTreeWindSink(nullptr);
         m_pxTreeEngine->Shutdown();

@@ -1,0 +1,97 @@
+// VZ_BaseWorld: the world under the course: its ordered line list (the first line is the course
+// boundary), its entity registry (every entity of the course files itself here), its terrain
+// quadtree, and the world sections of the course file that hold them: lines, terrain, the
+// placed-entity sections, particle templates, test start, blueprint.
+//
+// Section writers reserve their header, write, then patch the length (and count). Section
+// readers get the stream just after the header and the section's end; every count is bounded
+// by the bytes the section holds, so damage fails the section and never walks past it.
+//
+// Owner: VZ_Course2 (its base). Thread: main.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "VZTypes.h"
+#include "course/VZ_CourseRecords.h"
+#include "foundation/VZ_Entity.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_UniqueID.h"
+
+namespace VZR {
+class VZ_FileStream;
+class VZ_Line;
+class VZ_LoadProgress;
+class VZ_ParticleSystemTemplate;
+class VZ_QTNode;
+
+class VZ_BaseWorld : public VZ_Entity {
+public:
+    VZ_BaseWorld();
+    ~VZ_BaseWorld() override;
+
+    // --- Contents ------------------------------------------------------------------------------
+    // Lines, terrain, every entity of the registry.
+    virtual void DeleteAllEntities();
+    virtual void AddEntity(VZ_Line* pxLine);
+    virtual void RemoveEntity(VZ_Entity* pxEntity);
+    // The world box becomes the boundary's box.
+    virtual void UpdateWorldBounds();
+    VZ_Line* FindEntityByID(const VZ_UniqueID& xID) const;
+    VZ_Line* PreviousEntity(const VZ_Line* pxLine) const;
+    void MoveEntityBefore(VZ_Line* pxLine, VZ_Line* pxReference);
+    void MoveEntityAfter(VZ_Line* pxLine, VZ_Line* pxReference);
+
+    const std::vector<VZ_Line*>& GetLines() const { return m_xLines; }
+    VZ_Line* GetBoundary() const { return m_xLines.empty() ? nullptr : m_xLines.front(); }
+    VZ_EntityRegistry* GetRegistry() { return &m_xRegistry; }
+    VZ_QTNode* GetTerrain() const { return m_pxTerrain; }
+    // Replaces (and frees) the terrain.
+    void SetTerrain(VZ_QTNode* pxRoot);
+    const VZ_UniqueID& GetWorldID() const { return m_xWorldID; }
+    void SetWorldID(const VZ_UniqueID& xID) { m_xWorldID = xID; }
+    void SetLoadProgress(VZ_LoadProgress* pxProgress) { m_pxProgress = pxProgress; }
+
+    // Line type codes the lines section can carry: the reader has a loader for each.
+    static bool IsStoredLineType(INT iType);
+
+    // --- World sections: writers (1 when the section was written) ---------------------------
+    INT WriteLines(VZ_FileStream* pxStream);
+    INT WriteTerrain(VZ_FileStream* pxStream);
+    // The placed-entity sections written with a count (placed objects, trees, 2-D objects,
+    // grass objects, grass trees).
+    INT WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID);
+    INT WriteParticleSystems(VZ_FileStream* pxStream);
+    INT WriteMovingEntities(VZ_FileStream* pxStream);
+    INT WriteTestStarts(VZ_FileStream* pxStream);
+    INT WriteParticleTemplates(VZ_FileStream* pxStream);
+    INT WriteBluePrint(VZ_FileStream* pxStream);
+
+    // --- World sections: readers (the stream after the header; dwEnd the section's end) -------
+    bool ReadLines(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld);
+    bool ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwID);
+    bool ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadTestStarts(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd);
+    // Dispatches a world section by identifier; false for an identifier that is not one.
+    static bool IsWorldSection(DWORD dwID);
+    bool ReadWorldSection(VZ_FileStream* pxStream, DWORD dwID, DWORD dwEnd);
+
+    // The editor's blueprint settings (kept with the world so that saves carry them).
+    BluePrintPayload m_xBluePrint = VZ_BluePrintSaveData::Defaults();
+    // The course's particle-system templates, in file order.
+    std::vector<std::unique_ptr<VZ_ParticleSystemTemplate>> m_xParticleTemplates;
+    // Tree and grass-tree instances as stored; the scenery plants them at play time.
+    std::vector<PlacedTreePayload> m_xTrees;
+    std::vector<PlacedTreePayload> m_xGrassTrees;
+
+protected:
+    std::vector<VZ_Line*> m_xLines;
+    VZ_QTNode* m_pxTerrain = nullptr;
+    VZ_UniqueID m_xWorldID;
+    VZ_EntityRegistry m_xRegistry{0};
+    VZ_LoadProgress* m_pxProgress = nullptr;
+};
+} // namespace VZR

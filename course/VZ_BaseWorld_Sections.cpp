@@ -1,0 +1,309 @@
+// The world sections of the course file (lines, terrain, placed entities, templates, blueprint).
+#include <memory>
+
+#include "course/VZ_BaseWorld.h"
+#include "course/VZ_CourseFormat.h"
+#include "course/features/JXMObj3D.h"
+#include "course/features/VZ_BlendLine.h"
+#include "course/features/VZ_Border.h"
+#include "course/features/VZ_GrassObj3D.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Line.h"
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_ParticleSystemTemplate.h"
+#include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_WaterLine.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+#include "terrain/VZ_LoadProgress.h"
+#include "terrain/VZ_TerrainSection.h"
+
+namespace VZR {
+namespace {
+constexpr INT kTypeBorder = 8;
+constexpr INT kTypeHybrid = 11;
+constexpr INT kTypeBlend = 17;
+constexpr INT kTypeOverlay = 19;
+constexpr INT kTypeWaterLine = 20;
+constexpr INT kPlacedEntityType = 13;
+
+bool ReadCount(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwSmallestItem, DWORD& dwCount)
+{
+    const DWORD dwPos = pxStream->Tell();
+    if (dwEnd < dwPos + 4 || pxStream->Read(&dwCount, 4) != 4) return false;
+    // Every item takes at least dwSmallestItem bytes of the section.
+    return static_cast<uint64_t>(dwCount) * dwSmallestItem <= dwEnd - dwPos - 4;
+}
+
+void PatchCount(VZ_FileStream* pxStream, DWORD dwAt, DWORD dwCount)
+{
+    const DWORD dwEnd = pxStream->Tell();
+    pxStream->Seek(dwAt);
+    pxStream->Write(&dwCount, 4);
+    pxStream->Seek(dwEnd);
+}
+} // namespace
+
+bool VZ_BaseWorld::IsStoredLineType(INT iType)
+{
+    return iType == kTypeBorder || iType == kTypeHybrid || iType == kTypeBlend || iType == kTypeOverlay ||
+           iType == kTypeWaterLine;
+}
+
+INT VZ_BaseWorld::WriteLines(VZ_FileStream* pxStream)
+{
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kLines);
+    const DWORD dwCountAt = pxStream->Tell();
+    DWORD dwCount = 0;
+    pxStream->Write(&dwCount, 4);
+    // Only the kinds the reader loads: a line it cannot read back would fail the whole file.
+    for (VZ_Line* pxLine : m_xLines) {
+        const INT iType = pxLine->GetType();
+        if (!IsStoredLineType(iType)) continue;
+        const DWORD dwType = static_cast<DWORD>(iType);
+        pxStream->Write(&dwType, 4);
+        pxLine->Save(pxStream);
+        ++dwCount;
+    }
+    PatchCount(pxStream, dwCountAt, dwCount);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kLines);
+    return 1;
+}
+
+bool VZ_BaseWorld::ReadLines(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    // A line is at least its type word and a record header.
+    if (!ReadCount(pxStream, dwEnd, 4 + 16, dwCount)) return false;
+    if (m_pxProgress) m_pxProgress->BeginStage(10);
+    INT iShown = 0;
+    bool bOk = true;
+    for (DWORD i = 0; i < dwCount && bOk; ++i) {
+        const float fStep = static_cast<float>(i) * (10.0f / static_cast<float>(dwCount));
+        if (m_pxProgress && static_cast<INT>(fStep) > iShown) {
+            m_pxProgress->SetMessage("Line");
+            iShown = static_cast<INT>(fStep);
+        }
+        DWORD dwType = 0;
+        if (pxStream->Tell() + 4 > dwEnd || pxStream->Read(&dwType, 4) != 4) {
+            bOk = false;
+            break;
+        }
+        VZ_Line* pxLine = nullptr;
+        switch (dwType) {
+        case kTypeBorder:
+            pxLine = VZ_Border::Load(pxStream, &m_xRegistry);
+            break;
+        case kTypeHybrid:
+            pxLine = VZ_Hybrid::Load(pxStream, &m_xRegistry, dwEnd);
+            break;
+        case kTypeBlend:
+            pxLine = VZ_BlendLine::Load(pxStream, &m_xRegistry);
+            break;
+        case kTypeOverlay:
+            pxLine = VZ_Hybrid::Load(pxStream, &m_xRegistry, dwEnd);
+            if (pxLine) pxLine->SetType(kTypeOverlay);
+            break;
+        case kTypeWaterLine:
+            pxLine = VZ_WaterLine::Load(pxStream, &m_xRegistry, dwEnd);
+            break;
+        default:
+            break;
+        }
+        if (!pxLine || pxStream->Tell() > dwEnd) {
+            delete pxLine;
+            bOk = false;
+            break;
+        }
+        AddEntity(pxLine);
+    }
+    if (m_pxProgress) m_pxProgress->EndStage();
+    return bOk;
+}
+
+INT VZ_BaseWorld::WriteTerrain(VZ_FileStream* pxStream)
+{
+    INT iWritten = 0;
+    VZ_TerrainSection::Write(*pxStream, m_pxTerrain, iWritten);
+    return 1; // the section stands in the file either way (12 bytes without a terrain)
+}
+
+bool VZ_BaseWorld::ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld)
+{
+    VZ_QTNode* pxRoot = nullptr;
+    const bool bOk = bOld ? VZ_TerrainSection::ReadOld(*pxStream, dwEnd, m_pxProgress, pxRoot)
+                          : VZ_TerrainSection::Read(*pxStream, dwEnd, m_pxProgress, pxRoot);
+    if (!bOk) return false;
+    SetTerrain(pxRoot);
+    return true;
+}
+
+INT VZ_BaseWorld::WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID)
+{
+    const DWORD dwStart = WriteSectionStart(pxStream, dwID);
+    const DWORD dwCountAt = pxStream->Tell();
+    DWORD dwCount = 0;
+    pxStream->Write(&dwCount, 4);
+    const std::vector<PlacedTreePayload>* pxTrees =
+        dwID == CourseSection::kTrees ? &m_xTrees : (dwID == CourseSection::kGrassTrees ? &m_xGrassTrees : nullptr);
+    const INT iKind = dwID == CourseSection::kPlacedObjects  ? PLACED_OBJ3D
+                      : dwID == CourseSection::kGrassObjects ? PLACED_GRASS_OBJECT
+                                                             : -1;
+    if (iKind >= 0)
+        if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
+            for (VZ_Entity* pxEntity : pxPlaced->GetEntities()) {
+                auto* pxObject = dynamic_cast<VZ_PlacedEntity*>(pxEntity);
+                if (!pxObject || pxObject->GetKind() != iKind) continue;
+                pxObject->Save(pxStream);
+                ++dwCount;
+            }
+    if (pxTrees)
+        for (const PlacedTreePayload& xTree : *pxTrees) {
+            JXMPlacedSPT xRecord;
+            xRecord.m_xData = xTree;
+            xRecord.Write(pxStream);
+            ++dwCount;
+        }
+    PatchCount(pxStream, dwCountAt, dwCount);
+    WriteSectionEnd(pxStream, dwStart, dwID);
+    return 1;
+}
+
+bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwID)
+{
+    DWORD dwCount = 0;
+    if (!ReadCount(pxStream, dwEnd, 16, dwCount)) return false;
+    std::vector<PlacedTreePayload>* pxTrees =
+        dwID == CourseSection::kTrees ? &m_xTrees : (dwID == CourseSection::kGrassTrees ? &m_xGrassTrees : nullptr);
+    if (dwID == CourseSection::kPlacedObjects || dwID == CourseSection::kGrassObjects) {
+        JXMObj3D xObject;
+        for (DWORD i = 0; i < dwCount; ++i) {
+            if (!xObject.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+            if (dwID == CourseSection::kPlacedObjects) new VZ_Obj3D(&m_xRegistry, xObject);
+            else new VZ_GrassObj3D(&m_xRegistry, xObject);
+        }
+        return true;
+    }
+    if (!pxTrees) return dwCount == 0; // 2-D objects, particle systems and moving entities are not built here
+    JXMPlacedSPT xRecord;
+    for (DWORD i = 0; i < dwCount; ++i) {
+        if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+        xRecord.m_xData.acModel[259] = 0;
+        if (xRecord.m_xData.acModel[0] == 0) continue; // a tree without a model is skipped
+        pxTrees->push_back(xRecord.m_xData);
+    }
+    return true;
+}
+
+INT VZ_BaseWorld::WriteParticleSystems(VZ_FileStream*)
+{
+    return 0;
+}
+INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream*)
+{
+    return 0;
+}
+INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream*)
+{
+    return 0;
+}
+
+INT VZ_BaseWorld::WriteParticleTemplates(VZ_FileStream* pxStream)
+{
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kParticleTemplates);
+    const DWORD dwCount = static_cast<DWORD>(m_xParticleTemplates.size());
+    pxStream->Write(&dwCount, 4);
+    for (const auto& pxTemplate : m_xParticleTemplates) pxTemplate->WriteChunk(pxStream);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kParticleTemplates);
+    return 1;
+}
+
+bool VZ_BaseWorld::ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    if (!ReadCount(pxStream, dwEnd, 16, dwCount)) return false;
+    for (DWORD i = 0; i < dwCount; ++i) {
+        VZ_ParticleSystemTemplate xWork;
+        if (!xWork.ReadChunk(pxStream) || pxStream->Tell() > dwEnd) return false;
+        auto pxTemplate = std::make_unique<VZ_ParticleSystemTemplate>();
+        pxTemplate->CopyFrom(xWork);
+        pxTemplate->SetID(xWork.GetID());
+        m_xParticleTemplates.push_back(std::move(pxTemplate));
+    }
+    return true;
+}
+
+bool VZ_BaseWorld::ReadTestStarts(VZ_FileStream*, DWORD)
+{
+    return false; // test start positions are not built here
+}
+
+INT VZ_BaseWorld::WriteBluePrint(VZ_FileStream* pxStream)
+{
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kBlueprint);
+    VZ_BluePrintSaveData xRecord;
+    xRecord.m_xData = m_xBluePrint;
+    xRecord.Write(pxStream);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kBlueprint);
+    return 1;
+}
+
+bool VZ_BaseWorld::ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    VZ_BluePrintSaveData xRecord;
+    if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+    xRecord.m_xData.acImage[259] = 0;
+    m_xBluePrint = xRecord.m_xData;
+    return true;
+}
+
+bool VZ_BaseWorld::IsWorldSection(DWORD dwID)
+{
+    switch (dwID) {
+    case CourseSection::kLines:
+    case CourseSection::kTerrain:
+    case CourseSection::kTerrainOld:
+    case CourseSection::kPlacedObjects:
+    case CourseSection::kTrees:
+    case CourseSection::kObjects2D:
+    case CourseSection::kParticleSystems:
+    case CourseSection::kMovingEntities:
+    case CourseSection::kTestStarts:
+    case CourseSection::kGrassObjects:
+    case CourseSection::kGrassTrees:
+    case CourseSection::kParticleTemplates:
+    case CourseSection::kBlueprint:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VZ_BaseWorld::ReadWorldSection(VZ_FileStream* pxStream, DWORD dwID, DWORD dwEnd)
+{
+    switch (dwID) {
+    case CourseSection::kLines:
+        return ReadLines(pxStream, dwEnd);
+    case CourseSection::kTerrain:
+        return ReadTerrain(pxStream, dwEnd, false);
+    case CourseSection::kTerrainOld:
+        return ReadTerrain(pxStream, dwEnd, true);
+    case CourseSection::kPlacedObjects:
+    case CourseSection::kTrees:
+    case CourseSection::kObjects2D:
+    case CourseSection::kParticleSystems:
+    case CourseSection::kMovingEntities:
+    case CourseSection::kGrassObjects:
+    case CourseSection::kGrassTrees:
+        return ReadPlacedSection(pxStream, dwEnd, dwID);
+    case CourseSection::kTestStarts:
+        return ReadTestStarts(pxStream, dwEnd);
+    case CourseSection::kParticleTemplates:
+        return ReadParticleTemplates(pxStream, dwEnd);
+    case CourseSection::kBlueprint:
+        return ReadBluePrint(pxStream, dwEnd);
+    default:
+        return false;
+    }
+}
+} // namespace VZR

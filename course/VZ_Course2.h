@@ -1,0 +1,183 @@
+// VZ_Course2: the one loaded course of the program, on VZ_BaseWorld (lines, registry,
+// terrain). It adds the settings record, the holes, the course-level fly-by paths, the current
+// hole, two optional special hybrid lines, the GPS spatial reference and the composite map
+// texture, and it reads and writes course files:
+//
+//   editor save  (".VJ2", COURSE_KIND_EDITOR):    header, mark, the standard sections
+//   publish      (".VJP", COURSE_KIND_PUBLISHED): header, Info, Resources, mark, the standard
+//                sections, triangle meshes, water mesh, grass, composite map texture
+//   play-by-mail (COURSE_KIND_PUBLISHED):         PLML, Info, Resources, standard, water mesh
+//
+// Loading checks the header (Fail 01), the kind (Fail 02), the container (Fail 03), every
+// section header (Fail 04) and hands each section to its reader (Fail 05 when one refuses); a
+// failed load leaves an empty new course. Every count is bounded by its section.
+//
+// Saves go through a temporary file that replaces the target only when every byte was
+// written; the course's identifier and file name change only when the save succeeded.
+//
+// Course names from outside (saved games, the network, tournaments) pass MakeCourseFileName
+// before they are joined to the courses folder.
+//
+// Owner: the application (one instance). Units: metres. Thread: main.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "VZTypes.h"
+#include "course/VZCFileHeader.h"
+#include "course/VZ_BaseWorld.h"
+#include "course/VZ_CourseFormat.h"
+#include "course/VZ_FlyByPath.h"
+#include "course/VZ_Hole.h"
+
+namespace VZR {
+class VZ_Hybrid;
+class VZ_ResourceList;
+
+// Outcome of a course load; the failure codes are those written to the debugger output.
+enum class CourseLoadResult : INT {
+    Ok = 0,
+    BadHeader = 1,    // "Fail 01"
+    WrongKind = 2,    // "Fail 02"
+    BadContainer = 3, // "Fail 03"
+    BadSection = 4,   // "Fail 04"
+    ReaderFailed = 5, // "Fail 05"
+    CannotOpen = 6,
+};
+
+// How a save changes the edit password.
+enum class PasswordChange {
+    Unchanged,
+    Remove,
+    Set,
+};
+
+class VZ_Course2 : public VZ_BaseWorld {
+public:
+    // Bit of the editor permission flags: editing allowed.
+    static constexpr DWORD kEditingAllowed = 2;
+
+    VZ_Course2();
+    ~VZ_Course2() override;
+
+    // --- Lifetime ----------------------------------------------------------------------------------
+    void Reset();
+    void DeleteAllEntities() override { Reset(); }
+    // The boundary (2000 m by 1000 m unless set otherwise) and a flat terrain.
+    void CreateEmpty();
+    void RemoveEntity(VZ_Entity* pxEntity) override;
+
+    // --- Holes ---------------------------------------------------------------------------------------
+    VZ_Hole* AddHole(INT iNumber);
+    VZ_Hole* FindHole(INT iNumber) const;
+    void SetCurrentHole(INT iNumber) { m_pxCurrentHole = FindHole(iNumber); }
+    VZ_Hole* GetCurrentHole() const { return m_pxCurrentHole; }
+    void RenumberHole(INT iOld, INT iNew);
+    void DeleteHole(VZ_Hole* pxHole);
+    VZ_Hole* FindHoleByGreen(const VZ_Line* pxLine) const;
+    VZ_Hole* FindHoleByTee(const VZ_Entity* pxEntity) const;
+    const std::vector<std::unique_ptr<VZ_Hole>>& GetHoles() const { return m_xHoles; }
+
+    // --- Files ---------------------------------------------------------------------------------------
+    // Loads the file at the full path. On failure the course is empty and new.
+    CourseLoadResult LoadFile(const WCHAR* pszPath, DWORD dwExpectedKind, bool bSkipHeavy);
+    // The folder that course names are relative to (the application sets it at start-up).
+    static void SetCoursesFolder(const WCHAR* pszFolder);
+    static const WCHAR* GetCoursesFolder() { return s_acCoursesFolder; }
+    // "<courses folder>\<file name>".
+    std::u16string GetPath() const;
+    // A name relative to the courses folder.
+    bool Load(const WCHAR* pszName, DWORD dwExpectedKind, bool bSkipHeavy);
+    CourseLoadResult ReadChunks(VZ_FileStream* pxStream, DWORD dwExpectedKind);
+    static const char* FailureText(CourseLoadResult eResult);
+    // The identifier in a course file's header; null when unreadable.
+    static VZ_UniqueID ReadCourseID(const WCHAR* pszPath);
+    // 0 when the file on disk carries this course's identifier, 1 otherwise.
+    INT CheckFileIdentity() const;
+
+    // The editor save to a full path. False (nothing replaced, identifier unchanged) when a
+    // byte could not be written.
+    bool SaveEditorFile(const WCHAR* pszPath, PasswordChange ePassword = PasswordChange::Unchanged,
+                        const WCHAR* pszPassword = nullptr);
+    // Publishes to a full path with the largest texture size and course type (0 all clubs,
+    // 2 putter only).
+    bool PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType,
+                     PasswordChange ePassword = PasswordChange::Unchanged, const WCHAR* pszPassword = nullptr);
+    // The one-hole play-by-mail form.
+    bool SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType);
+    INT WriteStandardChunks(VZ_FileStream* pxStream, DWORD dwKind);
+
+    // --- Names and password --------------------------------------------------------------------------
+    // Stores at most 259 characters; an extension other than VJ2 or VJP becomes VJ2.
+    void FixFileName(const WCHAR* pszName);
+    const WCHAR* GetFileName() const { return m_acFileName; }
+    // The last component of a path (after its last separator).
+    static const WCHAR* LastComponent(const WCHAR* pszPath);
+    // A name from outside reduced to a bare file name with a course extension; false when
+    // nothing usable is left.
+    static bool MakeCourseFileName(const WCHAR* pszOutside, WCHAR* pszOut, size_t uCapacity);
+    // The text of the save requester's password field: a leading tab keeps the password, an
+    // empty text removes it, any other text sets it.
+    static PasswordChange PasswordFieldChange(const WCHAR* pszField);
+    void SetEditPassword(PasswordChange eChange, const WCHAR* pszPassword);
+    bool HasEditPassword() const { return m_xSettings.HasPassword(); }
+    // Checks an entered password; sets or clears the editing-allowed bit.
+    bool CheckEditPassword(const WCHAR* pszEntered);
+    void UpdateEditLock();
+    static DWORD GetEditorPermissionFlags() { return s_dwEditorPermissionFlags; }
+
+    // --- Course-level sections -----------------------------------------------------------------------
+    INT WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind);
+    // The mark's words come from a generator seeded from the clock; a fixed seed makes saves
+    // reproducible (tools that compare files).
+    static void SeedMark(unsigned uSeed);
+    bool CheckAuthenticityMark(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwKind);
+    INT WriteTemplates(VZ_FileStream* pxStream);
+    bool ReadTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT WriteHoles(VZ_FileStream* pxStream);
+    bool ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT WriteSettings(VZ_FileStream* pxStream);
+    bool ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT WriteWaterMarkers(VZ_FileStream* pxStream);
+    INT WriteWaterBodies(VZ_FileStream* pxStream);
+    INT WriteHybridLines(VZ_FileStream* pxStream);
+    bool ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT OutputGPSChunk(VZ_FileStream* pxStream);
+    bool ReadGPSChunk(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT WriteTriMesh(VZ_FileStream* pxStream);
+    bool ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT WriteGrass(VZ_FileStream* pxStream);
+    INT WriteCompositeTexture(VZ_FileStream* pxStream);
+    bool ReadCompositeTexture(VZ_FileStream* pxStream, DWORD dwEnd);
+    INT WritePlayMail(VZ_FileStream* pxStream);
+    // Names, hole numbers, tee-set lengths and course type for course lists.
+    INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);
+
+    VZCFileHeader m_xSettings;
+    VZ_FlyByList m_xFlyBys;
+    std::unique_ptr<VZ_Hybrid> m_pxSpecialLine[2];
+    std::vector<char> m_xSpatialReference; // 8-bit text with its terminator, or empty
+    std::vector<BYTE> m_xCompositeTexture; // PNG file image, or empty
+    float m_fCourseWidth = 2000.0f;
+    float m_fCourseDepth = 1000.0f;
+    bool m_bTriMeshesRead = false;
+    DWORD m_dwFileKind = 0; // kind word of the last file read
+
+private:
+    // The common frame of every save: fresh identifier, header, container; the body writes
+    // the sections and returns their count. On success the identifier is kept.
+    template <class Body> bool SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody);
+    void AfterLoadPasses();
+
+    std::vector<std::unique_ptr<VZ_Hole>> m_xHoles;
+    VZ_Hole* m_pxCurrentHole = nullptr;
+    WCHAR m_acFileName[MAX_PATH] = {};
+    bool m_bLoading = false;
+    bool m_bSkipHeavy = false;
+
+    static inline DWORD s_dwEditorPermissionFlags = kEditingAllowed;
+    static inline WCHAR s_acCoursesFolder[MAX_PATH] = {};
+};
+} // namespace VZR

@@ -1,0 +1,91 @@
+// The Info section of published and play-by-mail files: what course lists show without
+// loading the course (names, hole numbers, tee-set lengths, course type).
+#include <cstring>
+
+#include "course/VZ_Course2.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+
+namespace VZR
+{
+namespace
+{
+constexpr DWORD kInfoNames = 0x365B0394;
+constexpr DWORD kInfoHoleNumbers = 0xBF2C6EAB;
+constexpr DWORD kInfoTeeSets = 0xC12BAE8F;
+constexpr DWORD kInfoCourseType = 0x54152F32;
+
+struct TeeSetSummary
+{
+    INT iSize;
+    INT iTeeNumber;
+    float fLength;
+    WCHAR acName[32];
+};
+static_assert(sizeof(TeeSetSummary) == 76, "stored tee-set summary is 76 bytes");
+} // namespace
+
+INT VZ_Course2::WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType)
+{
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kInfo);
+    const DWORD dwContainer = WriteContainerStart(pxStream);
+    DWORD dwCount = 0;
+    const CourseSettingsPayload& d = m_xSettings.m_xData;
+
+    DWORD dwSub = WriteSectionStart(pxStream, kInfoNames);
+    pxStream->Write(d.acName, sizeof(d.acName));
+    pxStream->Write(d.acAuthor, sizeof(d.acAuthor));
+    pxStream->Write(d.acDescription, sizeof(d.acDescription));
+    WriteSectionEnd(pxStream, dwSub, kInfoNames);
+    ++dwCount;
+
+    dwSub = WriteSectionStart(pxStream, kInfoHoleNumbers);
+    const DWORD dwHoles = static_cast<DWORD>(m_xHoles.size());
+    pxStream->Write(&dwHoles, 4);
+    for (const auto& pxHole : m_xHoles) pxStream->Write(&pxHole->m_iNumber, 4);
+    WriteSectionEnd(pxStream, dwSub, kInfoHoleNumbers);
+    ++dwCount;
+
+    // Numbered holes only, unless the course has nothing but practice ranges.
+    bool bAnyNumbered = false;
+    for (const auto& pxHole : m_xHoles) bAnyNumbered |= pxHole->m_iNumber >= 0;
+    std::vector<TeeSetSummary> xSets;
+    for (INT iTee = 1; iTee <= 5; ++iTee)
+    {
+        TeeSetSummary xSet{};
+        xSet.iSize = sizeof(TeeSetSummary);
+        xSet.iTeeNumber = iTee;
+        std::memcpy(xSet.acName, d.aacTeeSetNames[iTee - 1], sizeof(xSet.acName));
+        bool bKeep = true;
+        for (const auto& pxHole : m_xHoles)
+        {
+            if (bAnyNumbered && pxHole->m_iNumber < 0) continue;
+            if (!pxHole->FindTeeByIndex(iTee))
+            {
+                bKeep = false;
+                break;
+            }
+            xSet.fLength += pxHole->GetLength(iTee);
+        }
+        if (bKeep) xSets.push_back(xSet);
+    }
+    if (!xSets.empty())
+    {
+        dwSub = WriteSectionStart(pxStream, kInfoTeeSets);
+        const DWORD dwSets = static_cast<DWORD>(xSets.size());
+        pxStream->Write(&dwSets, 4);
+        pxStream->Write(xSets.data(), static_cast<DWORD>(xSets.size() * sizeof(TeeSetSummary)));
+        WriteSectionEnd(pxStream, dwSub, kInfoTeeSets);
+        ++dwCount;
+    }
+
+    dwSub = WriteSectionStart(pxStream, kInfoCourseType);
+    pxStream->Write(&iCourseType, 4);
+    WriteSectionEnd(pxStream, dwSub, kInfoCourseType);
+    ++dwCount;
+
+    WriteContainerEnd(pxStream, dwContainer, dwCount);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kInfo);
+    return 1;
+}
+} // namespace VZR

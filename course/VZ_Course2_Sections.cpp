@@ -1,0 +1,273 @@
+// The course-level sections: mark, surface templates, holes, settings, water markers, special
+// hybrid lines, spatial reference, triangle meshes, grass, composite map texture, play-by-mail.
+#include <chrono>
+#include <cstring>
+#include <random>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseRecords.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/features/VZ_Hybrid.h"
+#include "foundation/VZ_Checksum.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+#include "terrain/VZ_LoadProgress.h"
+
+namespace VZR {
+namespace {
+bool ReadWord(VZ_FileStream* pxStream, DWORD dwEnd, DWORD& dwValue)
+{
+    return pxStream->Tell() + 4 <= dwEnd && pxStream->Read(&dwValue, 4) == 4;
+}
+
+// The section's remaining bytes after the stream's position.
+DWORD Remaining(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    return dwEnd > pxStream->Tell() ? dwEnd - pxStream->Tell() : 0;
+}
+
+template <class Body> INT Section(VZ_FileStream* pxStream, DWORD dwID, Body xBody)
+{
+    const DWORD dwStart = WriteSectionStart(pxStream, dwID);
+    xBody();
+    WriteSectionEnd(pxStream, dwStart, dwID);
+    return 1;
+}
+} // namespace
+
+namespace {
+std::minstd_rand& MarkRandom()
+{
+    static std::minstd_rand s_xRandom(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return s_xRandom;
+}
+} // namespace
+
+void VZ_Course2::SeedMark(unsigned uSeed)
+{
+    MarkRandom().seed(uSeed);
+}
+
+INT VZ_Course2::WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind)
+{
+    std::minstd_rand& s_xRandom = MarkRandom();
+    const INT n = 16 + static_cast<INT>(s_xRandom() % 17);
+    DWORD adwWords[32];
+    for (INT i = 0; i < n; ++i) adwWords[i] = static_cast<DWORD>(s_xRandom() & 0x7FFF);
+    const DWORD dwCrc = Crc32(adwWords, static_cast<size_t>(n) * 4);
+    return Section(pxStream, CourseSection::kMark, [&] {
+        pxStream->Write(&n, 4);
+        for (INT i = 0; i < n; ++i) {
+            const DWORD dw = adwWords[i] ^ dwKind;
+            pxStream->Write(&dw, 4);
+        }
+        pxStream->Write(&dwCrc, 4);
+    });
+}
+
+bool VZ_Course2::CheckAuthenticityMark(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwKind)
+{
+    DWORD dwCount = 0;
+    if (!ReadWord(pxStream, dwEnd, dwCount)) return false;
+    const INT n = static_cast<INT>(dwCount);
+    if (n < 16 || n > 32) return false;
+    DWORD adwWords[32];
+    for (INT i = 0; i < n; ++i) {
+        if (!ReadWord(pxStream, dwEnd, adwWords[i])) return false;
+        adwWords[i] ^= dwKind;
+    }
+    DWORD dwStored = 0;
+    if (!ReadWord(pxStream, dwEnd, dwStored)) return false;
+    return Crc32(adwWords, static_cast<size_t>(n) * 4) == dwStored;
+}
+
+INT VZ_Course2::WriteTemplates(VZ_FileStream* pxStream)
+{
+    VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
+    if (pxLibrary) PurgeUnusedGolfTemplates(*pxLibrary);
+    return Section(pxStream, CourseSection::kTemplates, [&] {
+        const DWORD dwCount = pxLibrary ? static_cast<DWORD>(pxLibrary->GetCount()) : 0;
+        pxStream->Write(&dwCount, 4);
+        if (pxLibrary) pxLibrary->WriteAll(pxStream);
+    });
+}
+
+bool VZ_Course2::ReadTemplates(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * 16 > Remaining(pxStream, dwEnd))
+        return false;
+    VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
+    for (DWORD i = 0; i < dwCount; ++i) {
+        VZ_GolfTemplate xScratch;
+        if (!xScratch.ReadChunk(pxStream) || pxStream->Tell() > dwEnd) return false;
+        if (!pxLibrary) continue;
+        auto pxTemplate = std::make_unique<VZ_GolfTemplate>();
+        pxTemplate->CopyFrom(xScratch);
+        pxTemplate->SetID(xScratch.GetID());
+        pxLibrary->Add(std::move(pxTemplate));
+    }
+    return true;
+}
+
+INT VZ_Course2::WriteHoles(VZ_FileStream* pxStream)
+{
+    return Section(pxStream, CourseSection::kHoles, [&] {
+        const DWORD dwCount = static_cast<DWORD>(m_xHoles.size());
+        pxStream->Write(&dwCount, 4);
+        for (const auto& pxHole : m_xHoles) pxHole->Write(pxStream);
+    });
+}
+
+bool VZ_Course2::ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    // A hole is at least its HOL2 record and a container header.
+    if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * (852 + 16) > Remaining(pxStream, dwEnd))
+        return false;
+    if (m_pxProgress) m_pxProgress->BeginStage(static_cast<int>(dwCount));
+    bool bOk = true;
+    for (DWORD i = 0; i < dwCount && bOk; ++i) {
+        if (m_pxProgress) m_pxProgress->SetMessage("Hole");
+        auto pxHole = std::make_unique<VZ_Hole>();
+        bOk = pxHole->Read(pxStream, &m_xRegistry, dwEnd);
+        if (bOk) m_xHoles.push_back(std::move(pxHole));
+    }
+    if (m_pxProgress) m_pxProgress->EndStage();
+    return bOk;
+}
+
+INT VZ_Course2::WriteSettings(VZ_FileStream* pxStream)
+{
+    return Section(pxStream, CourseSection::kSettings, [&] { m_xSettings.Write(pxStream); });
+}
+
+bool VZ_Course2::ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    VZCFileHeader xRecord;
+    if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+    m_xSettings.m_xData = xRecord.m_xData;
+    return true;
+}
+
+INT VZ_Course2::WriteWaterMarkers(VZ_FileStream*)
+{
+    return 0;
+} // no water markers in this course model yet
+INT VZ_Course2::WriteWaterBodies(VZ_FileStream*)
+{
+    return 0;
+}
+
+INT VZ_Course2::WriteHybridLines(VZ_FileStream* pxStream)
+{
+    const DWORD dwCount = (m_pxSpecialLine[0] ? 1u : 0u) + (m_pxSpecialLine[1] ? 1u : 0u);
+    if (dwCount == 0) return 0;
+    return Section(pxStream, CourseSection::kHybridLines, [&] {
+        pxStream->Write(&dwCount, 4);
+        for (DWORD dwSlot = 0; dwSlot < 2; ++dwSlot)
+            if (m_pxSpecialLine[dwSlot]) {
+                const DWORD dwFlag = dwSlot == 0 ? 1u : 0u;
+                pxStream->Write(&dwFlag, 4);
+                m_pxSpecialLine[dwSlot]->Save(pxStream);
+            }
+    });
+}
+
+bool VZ_Course2::ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * 20 > Remaining(pxStream, dwEnd))
+        return false;
+    for (DWORD i = 0; i < dwCount; ++i) {
+        DWORD dwFlag = 0;
+        if (!ReadWord(pxStream, dwEnd, dwFlag)) return false;
+        std::unique_ptr<VZ_Hybrid> pxLine(VZ_Hybrid::Load(pxStream, nullptr, dwEnd));
+        if (!pxLine) return false;
+        m_pxSpecialLine[dwFlag == 1 ? 0 : 1] = std::move(pxLine);
+    }
+    return true;
+}
+
+INT VZ_Course2::OutputGPSChunk(VZ_FileStream* pxStream)
+{
+    if (m_xSpatialReference.empty()) return 0;
+    return Section(pxStream, CourseSection::kGPS, [&] {
+        const DWORD n = static_cast<DWORD>(m_xSpatialReference.size());
+        pxStream->Write(&n, 4);
+        pxStream->Write(m_xSpatialReference.data(), n);
+    });
+}
+
+bool VZ_Course2::ReadGPSChunk(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD n = 0;
+    if (!ReadWord(pxStream, dwEnd, n) || n == 0 || n > Remaining(pxStream, dwEnd)) return false;
+    m_xSpatialReference.assign(n, 0);
+    if (pxStream->Read(m_xSpatialReference.data(), n) != n) return false;
+    m_xSpatialReference.back() = 0; // the text always ends inside its buffer
+    return true;
+}
+
+INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
+{
+    // The play meshes are rebuilt from the terrain when a round starts; the section carries none.
+    return Section(pxStream, CourseSection::kTriMesh, [&] {
+        const DWORD dwCount = 0;
+        pxStream->Write(&dwCount, 4);
+    });
+}
+
+bool VZ_Course2::ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    if (!ReadWord(pxStream, dwEnd, dwCount)) return false;
+    m_bTriMeshesRead = dwCount != 0;
+    return true;
+}
+
+INT VZ_Course2::WriteGrass(VZ_FileStream* pxStream)
+{
+    return Section(pxStream, CourseSection::kGrass, [] {});
+}
+
+INT VZ_Course2::WriteCompositeTexture(VZ_FileStream* pxStream)
+{
+    if (m_xCompositeTexture.empty() || m_xCompositeTexture.size() > kMaxCompositeTextureBytes) return 0;
+    return Section(pxStream, CourseSection::kCompositeTexture, [&] {
+        const DWORD n = static_cast<DWORD>(m_xCompositeTexture.size());
+        pxStream->Write(&n, 4);
+        pxStream->Write(m_xCompositeTexture.data(), n);
+    });
+}
+
+bool VZ_Course2::ReadCompositeTexture(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD n = 0;
+    if (!ReadWord(pxStream, dwEnd, n) || n == 0 || n > kMaxCompositeTextureBytes || n > Remaining(pxStream, dwEnd))
+        return false;
+    m_xCompositeTexture.assign(n, 0);
+    if (pxStream->Read(m_xCompositeTexture.data(), n) != n) m_xCompositeTexture.clear();
+    return true;
+}
+
+INT VZ_Course2::WritePlayMail(VZ_FileStream* pxStream)
+{
+    return Section(pxStream, CourseSection::kPlayMail, [&] {
+        VZ_PublishedPlayMailData xRecord;
+        std::memcpy(xRecord.m_xData.acCourseName, m_xSettings.m_xData.acName, sizeof(m_xSettings.m_xData.acName));
+        std::memcpy(xRecord.m_xData.acAuthor, m_xSettings.m_xData.acAuthor, sizeof(m_xSettings.m_xData.acAuthor));
+        if (!m_xHoles.empty()) {
+            const VZ_Hole& xHole = *m_xHoles.front();
+            char acTitle[64];
+            if (xHole.m_iNumber >= 0) std::snprintf(acTitle, sizeof(acTitle), "Hole %d", xHole.m_iNumber);
+            else
+                std::snprintf(acTitle, sizeof(acTitle), "%s",
+                              xHole.m_iPracticeKind == 1 ? "DR" : (xHole.m_iPracticeKind == 2 ? "CR" : "PR"));
+            for (int i = 0; acTitle[i]; ++i) xRecord.m_xData.acHoleTitle[i] = static_cast<WCHAR>(acTitle[i]);
+        }
+        xRecord.Write(pxStream);
+    });
+}
+} // namespace VZR

@@ -1,0 +1,375 @@
+#include "course/VZ_Course2.h"
+
+#include <gtest/gtest.h>
+
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_EditPassword.h"
+#include "course/features/VZ_GrassObj3D.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Line.h"
+#include "course/features/VZ_Obj3D.h"
+#include "foundation/VZ_FileContainer.h"
+#include "terrain/VZ_QTNode.h"
+#include <functional>
+
+using namespace VZR;
+using namespace VZR::CourseTest;
+
+namespace {
+class CourseFileTest : public ::testing::Test, public CourseFixture {
+protected:
+    VZ_Line* AddArea(VZ_Course2& course, float x0, float z0, float x1, float z1, INT role = 0)
+    {
+        VZ_HybridParams params;
+        params.m_uControlPointCount = 8;
+        params.m_vCornerA = {x0, 0.0f, z0};
+        params.m_vCornerB = {x1, 0.0f, z1};
+        params.m_iClosed = 1;
+        params.m_iFilled = 1;
+        params.m_iRole = role;
+        params.m_iCanAddRemove = 1; // what a load gives lines of these roles
+        auto* line = new VZ_Hybrid(course.GetRegistry(), params);
+        course.AddEntity(line);
+        return line;
+    }
+
+    // A small course: boundary, terrain, a tee, a green, one hole with two pins and a marker.
+    void Fill(VZ_Course2& course)
+    {
+        course.Reset();
+        course.CreateEmpty();
+        VZ_Line* tee = AddArea(course, -300.0f, -5.0f, -290.0f, 5.0f);
+        VZ_Line* green = AddArea(course, -100.0f, -15.0f, -70.0f, 15.0f);
+        VZ_Hole* hole = course.AddHole(1);
+        hole->AddTee(tee);
+        hole->m_pxGreen = green;
+        hole->AddPin({-85.0f, 0.0f, 0.0f});
+        hole->AddPin({-80.0f, 0.0f, 5.0f})->iDifficulty = 2;
+        hole->AddShotMarker({-200.0f, 0.0f, 20.0f});
+        const char16_t* name = u"Test Course";
+        for (int i = 0; name[i]; ++i) course.m_xSettings.m_xData.acName[i] = name[i];
+        course.m_xSpatialReference = {'W', 'G', 'S', '8', '4', 0};
+    }
+
+    VZ_Course2 course;
+};
+
+// Bytes of a course file with the header identifier and the mark section blanked.
+std::vector<BYTE> Comparable(std::vector<BYTE> bytes)
+{
+    std::fill(bytes.begin() + 20, bytes.begin() + 48, 0);
+    for (const SectionInfo& s : Sections(bytes))
+        if (s.dwID == CourseSection::kMark)
+            std::fill(bytes.begin() + s.dwOffset + 12, bytes.begin() + s.dwOffset + s.dwLength, 0);
+    return bytes;
+}
+} // namespace
+
+TEST_F(CourseFileTest, NewCourseHasBoundaryAndFlatTerrain)
+{
+    course.CreateEmpty();
+    ASSERT_EQ(course.GetLines().size(), 1u);
+    EXPECT_EQ(course.GetBoundary()->m_iRole, LINE_ROLE_COURSE_BOUNDARY);
+    const VZ_AABB box = course.GetOwnBounds();
+    EXPECT_FLOAT_EQ(box.m_vMin.x, -1000.0f);
+    EXPECT_FLOAT_EQ(box.m_vMax.z, 500.0f);
+    ASSERT_NE(course.GetTerrain(), nullptr);
+    EXPECT_FLOAT_EQ(course.GetTerrain()->GetHeight(10.0f, 10.0f), 0.0f);
+    EXPECT_TRUE(course.GetHoles().empty());
+}
+
+TEST_F(CourseFileTest, SaveLoadSaveGivesTheSameBytes)
+{
+    Fill(course);
+    const auto first = WidePath("a.VJ2");
+    VZ_Course2::SeedMark(7);
+    ASSERT_TRUE(course.SaveEditorFile(first.c_str()));
+    const VZ_UniqueID savedID = course.GetWorldID();
+    EXPECT_EQ(VZ_Course2::ReadCourseID(first.c_str()), savedID);
+    EXPECT_EQ(course.CheckFileIdentity(), 0);
+
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(first.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(loaded.GetWorldID(), savedID);
+    ASSERT_EQ(loaded.GetHoles().size(), 1u);
+    const VZ_Hole& hole = *loaded.GetHoles()[0];
+    EXPECT_EQ(hole.m_xTees.size(), 1u);
+    EXPECT_NE(hole.m_pxGreen, nullptr);
+    EXPECT_EQ(hole.m_xPins.size(), 2u);
+    EXPECT_EQ(hole.m_xPins[1].iDifficulty, 2);
+    EXPECT_EQ(hole.m_xShotMarkers.size(), 1u);
+    EXPECT_EQ(loaded.GetLines().size(), 3u);
+    EXPECT_EQ(std::u16string(loaded.m_xSettings.m_xData.acName), u"Test Course");
+    EXPECT_EQ(loaded.m_xSettings.m_xData.iAmbientCount, 3);
+    EXPECT_EQ(std::u16string(loaded.m_xSettings.m_xData.axAmbient[2].acFile), u"MISC\\[VZR] BIRDLOOP3.WAV");
+
+    const auto second = WidePath("b.VJ2");
+    VZ_Course2::SeedMark(7);
+    ASSERT_TRUE(loaded.SaveEditorFile(second.c_str()));
+    const auto a = ReadBytes(Path("a.VJ2"));
+    const auto b = ReadBytes(Path("b.VJ2"));
+    EXPECT_NE(std::vector<BYTE>(a.begin() + 20, a.begin() + 48), std::vector<BYTE>(b.begin() + 20, b.begin() + 48));
+    const auto ca = Comparable(a), cb = Comparable(b);
+    ASSERT_EQ(ca.size(), cb.size());
+    const auto diff = std::mismatch(ca.begin(), ca.end(), cb.begin());
+    EXPECT_TRUE(diff.first == ca.end()) << "first difference at byte " << (diff.first - ca.begin()) << " "
+                                        << int(*diff.first) << "/" << int(*diff.second) << " " <<
+        [&] {
+            std::string where;
+            for (const SectionInfo& s : Sections(a))
+                if (s.dwOffset <= size_t(diff.first - ca.begin()) &&
+                    size_t(diff.first - ca.begin()) < s.dwOffset + s.dwLength)
+                    where = std::to_string(s.dwID) + " at " + std::to_string(s.dwOffset);
+            return where;
+        }();
+}
+
+TEST_F(CourseFileTest, ContainerCountsTheSectionsPresent)
+{
+    Fill(course);
+    course.m_xSpatialReference.clear();
+    const auto path = WidePath("c.VJ2");
+    ASSERT_TRUE(course.SaveEditorFile(path.c_str()));
+    const auto bytes = ReadBytes(Path("c.VJ2"));
+    const auto sections = Sections(bytes);
+    EXPECT_EQ(GetWord(bytes, 52), sections.size());
+    EXPECT_EQ(sections.back().dwOffset + sections.back().dwLength, bytes.size());
+    for (const SectionInfo& s : sections) {
+        EXPECT_NE(s.dwID, CourseSection::kWaterMarkers);
+        EXPECT_NE(s.dwID, CourseSection::kGPS);
+        EXPECT_NE(s.dwID, CourseSection::kHybridLines);
+        EXPECT_NE(s.dwID, CourseSection::kTestStarts);
+    }
+    EXPECT_EQ(GetWord(bytes, 48), kFileContainerMagic);
+    EXPECT_EQ(GetWord(bytes, 60), 64u);
+}
+
+TEST_F(CourseFileTest, DamagedFilesFailWithTheirCodeAndLeaveAnEmptyCourse)
+{
+    Fill(course);
+    const auto path = WidePath("good.VJ2");
+    ASSERT_TRUE(course.SaveEditorFile(path.c_str()));
+    const auto good = ReadBytes(Path("good.VJ2"));
+    const auto sections = Sections(good);
+    DWORD markAt = 0, holesAt = 0;
+    for (const SectionInfo& s : sections) {
+        if (s.dwID == CourseSection::kMark) markAt = s.dwOffset;
+        if (s.dwID == CourseSection::kHoles) holesAt = s.dwOffset;
+    }
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<BYTE>&)> damage;
+        DWORD kind;
+        CourseLoadResult expected;
+    };
+    const Case cases[] = {
+        {"tag", [](auto& b) { b[4] = 'X'; }, COURSE_KIND_EDITOR, CourseLoadResult::BadHeader},
+        {"newer header", [](auto& b) { PutWord(b, 8, 3); }, COURSE_KIND_EDITOR, CourseLoadResult::BadHeader},
+        {"cut header", [](auto& b) { b.resize(30); }, COURSE_KIND_EDITOR, CourseLoadResult::BadHeader},
+        {"kind", [](auto&) {}, COURSE_KIND_PUBLISHED, CourseLoadResult::WrongKind},
+        {"container", [](auto& b) { PutWord(b, 48, 0x12345678); }, COURSE_KIND_EDITOR, CourseLoadResult::BadContainer},
+        {"section magic", [&](auto& b) { PutWord(b, markAt, 0); }, COURSE_KIND_EDITOR, CourseLoadResult::BadSection},
+        {"section past the end", [&](auto& b) { PutWord(b, markAt + 8, 0x7FFFFFFF); }, COURSE_KIND_EDITOR,
+         CourseLoadResult::BadSection},
+        {"count beyond the sections", [](auto& b) { PutWord(b, 52, GetWord(b, 52) + 1); }, COURSE_KIND_EDITOR,
+         CourseLoadResult::BadSection},
+        {"mark count 15", [&](auto& b) { PutWord(b, markAt + 12, 15); }, COURSE_KIND_EDITOR,
+         CourseLoadResult::ReaderFailed},
+        {"mark check", [&](auto& b) { b[markAt + 16] ^= 1; }, COURSE_KIND_EDITOR, CourseLoadResult::ReaderFailed},
+        {"hole count", [&](auto& b) { PutWord(b, holesAt + 12, 0x40000000); }, COURSE_KIND_EDITOR,
+         CourseLoadResult::ReaderFailed},
+        {"hole record tag", [&](auto& b) { b[holesAt + 16 + 4] = 'Z'; }, COURSE_KIND_EDITOR,
+         CourseLoadResult::ReaderFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = good;
+        c.damage(bytes);
+        WriteBytes(Path("bad.VJ2"), bytes);
+        VZ_Course2 loaded;
+        EXPECT_EQ(loaded.LoadFile(WidePath("bad.VJ2").c_str(), c.kind, false), c.expected);
+        EXPECT_TRUE(loaded.GetHoles().empty());
+        EXPECT_EQ(loaded.GetLines().size(), 1u); // the boundary of an empty new course
+    }
+    VZ_Course2 loaded;
+    EXPECT_EQ(loaded.LoadFile(WidePath("missing.VJ2").c_str(), COURSE_KIND_EDITOR, false),
+              CourseLoadResult::CannotOpen);
+}
+
+TEST_F(CourseFileTest, UnknownSectionsAreSkippedAndZeroSectionsLoad)
+{
+    Fill(course);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("u.VJ2").c_str()));
+    auto bytes = ReadBytes(Path("u.VJ2"));
+    // Append an unknown section and count it.
+    const std::vector<BYTE> extra = {0x02, 0xDA, 0x3D, 0x8A, 0x11, 0x22, 0x33, 0x44, 16, 0, 0, 0, 1, 2, 3, 4};
+    bytes.insert(bytes.end(), extra.begin(), extra.end());
+    PutWord(bytes, 52, GetWord(bytes, 52) + 1);
+    WriteBytes(Path("u.VJ2"), bytes);
+    VZ_Course2 loaded;
+    EXPECT_EQ(loaded.LoadFile(WidePath("u.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(loaded.GetHoles().size(), 1u);
+
+    bytes.resize(64);
+    PutWord(bytes, 52, 0);
+    WriteBytes(Path("z.VJ2"), bytes);
+    EXPECT_EQ(loaded.LoadFile(WidePath("z.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_TRUE(loaded.GetLines().empty());
+    EXPECT_EQ(loaded.GetTerrain(), nullptr);
+}
+
+TEST_F(CourseFileTest, TerrainSectionOfTwelveBytesReadsAsNoTerrain)
+{
+    Fill(course);
+    course.SetTerrain(nullptr);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("t.VJ2").c_str()));
+    for (const SectionInfo& s : Sections(ReadBytes(Path("t.VJ2"))))
+        if (s.dwID == CourseSection::kTerrain) EXPECT_EQ(s.dwLength, 12u);
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("t.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(loaded.GetTerrain(), nullptr);
+}
+
+TEST_F(CourseFileTest, FailedSaveKeepsFileNameIdentifierAndPassword)
+{
+    Fill(course);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("keep.VJ2").c_str()));
+    const VZ_UniqueID id = course.GetWorldID();
+    const std::u16string name = course.GetFileName();
+    const auto nowhere = WidePath("no-such-folder/x.VJ2");
+    EXPECT_FALSE(course.SaveEditorFile(nowhere.c_str(), PasswordChange::Set, u"secret"));
+    EXPECT_EQ(course.GetWorldID(), id);
+    EXPECT_EQ(std::u16string(course.GetFileName()), name);
+    EXPECT_FALSE(course.HasEditPassword());
+}
+
+TEST_F(CourseFileTest, PasswordIsKeptRemovedOrSetThroughTheSaveField)
+{
+    Fill(course);
+    ASSERT_TRUE(
+        course.SaveEditorFile(WidePath("p.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u"Secret"), u"Secret"));
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("p.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_TRUE(loaded.HasEditPassword());
+    EXPECT_EQ(VZ_Course2::GetEditorPermissionFlags() & VZ_Course2::kEditingAllowed, 0u);
+    EXPECT_FALSE(loaded.CheckEditPassword(u"secret"));
+    EXPECT_TRUE(loaded.CheckEditPassword(u"Secret"));
+    EXPECT_NE(VZ_Course2::GetEditorPermissionFlags() & VZ_Course2::kEditingAllowed, 0u);
+
+    // The pre-filled tab field keeps the password; an empty field removes it.
+    ASSERT_TRUE(
+        loaded.SaveEditorFile(WidePath("p2.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u"\tZorvik"), u"\tZorvik"));
+    EXPECT_TRUE(loaded.HasEditPassword());
+    EXPECT_TRUE(loaded.CheckEditPassword(u"Secret"));
+    ASSERT_TRUE(loaded.SaveEditorFile(WidePath("p3.VJ2").c_str(), VZ_Course2::PasswordFieldChange(u""), u""));
+    VZ_Course2 open;
+    ASSERT_EQ(open.LoadFile(WidePath("p3.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_FALSE(open.HasEditPassword());
+    EXPECT_NE(VZ_Course2::GetEditorPermissionFlags() & VZ_Course2::kEditingAllowed, 0u);
+
+    // Courses converted from the older format compare upper-cased.
+    loaded.m_xSettings.m_xData.iUpperCasePassword = 1;
+    loaded.SetEditPassword(PasswordChange::Set, u"ABC");
+    loaded.m_xSettings.m_xData.iUpperCasePassword = 1;
+    EXPECT_TRUE(loaded.CheckEditPassword(u"abc"));
+}
+
+TEST(EditPassword, DigestVectors)
+{
+    struct Vector {
+        const char16_t* text;
+        const char* hex;
+    };
+    const Vector vectors[] = {
+        {u"a", "c0dcae43d35437d624c91fbdba6e86baf968ff3f"},
+        {u"Zorvik", "1824d6937225365454842c35344b4abe0cfa19b8"},
+        {u"password", "2adf488132ca8cec26c2b4912d8f2d3eca2d6ed2"},
+        // 60 message bytes: the padding takes a second block.
+        {u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcd", "a88f10a6e9a0560a0881ebad66fb39d5b57c8620"},
+    };
+    for (const Vector& v : vectors) {
+        BYTE digest[20];
+        VZ_EditPassword::ComputeSHA1(v.text, std::char_traits<char16_t>::length(v.text), digest);
+        char hex[41] = {};
+        for (int i = 0; i < 20; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+        EXPECT_STREQ(hex, v.hex);
+    }
+}
+
+TEST(CourseNames, FixFileNameAndOutsideNames)
+{
+    VZ_Course2 course;
+    struct Case {
+        const char16_t* in;
+        const char16_t* out;
+    };
+    for (const Case& c : {Case{u"Links", u"Links.VJ2"}, Case{u"Links.txt", u"Links.VJ2"},
+                          Case{u"Links.vjp", u"Links.vjp"}, Case{u"Links.Vj2", u"Links.Vj2"}}) {
+        course.FixFileName(c.in);
+        EXPECT_EQ(std::u16string(course.GetFileName()), std::u16string(c.out));
+    }
+    WCHAR out[260];
+    const Case outside[] = {{u"..\\..\\etc\\passwd", u"passwd.VJP"},
+                            {u"C:\\Games\\Hills.VJP", u"Hills.VJP"},
+                            {u"/abs/path/Dunes.vj2", u"Dunes.vj2"},
+                            {u"Plain", u"Plain.VJP"}};
+    for (const Case& c : outside) {
+        ASSERT_TRUE(VZ_Course2::MakeCourseFileName(c.in, out, 260));
+        EXPECT_EQ(std::u16string(out), std::u16string(c.out));
+    }
+    for (const char16_t* bad : {u"..", u"a\\..", u"", u"x/", u"bad*name"})
+        EXPECT_FALSE(VZ_Course2::MakeCourseFileName(bad, out, 260));
+}
+
+TEST_F(CourseFileTest, PlacedObjectsTravelInTheirSections)
+{
+    Fill(course);
+    new VZ_Obj3D(course.GetRegistry(), {12.0f, 0.0f, 34.0f}, nullptr, u"Objects\\Bench.VQ2");
+    auto* grass = new VZ_GrassObj3D(course.GetRegistry(), {5.0f, 0.0f, 6.0f}, nullptr, u"Objects\\Reed.VQ2");
+    (void)grass;
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("o.VJ2").c_str()));
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("o.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    VZ_EntityRegistry* placed = loaded.GetRegistry()->GetTypeRegistry(13, false);
+    ASSERT_NE(placed, nullptr);
+    int objects = 0, grassObjects = 0;
+    for (VZ_Entity* e : placed->GetEntities()) {
+        auto* p = dynamic_cast<VZ_PlacedEntity*>(e);
+        ASSERT_NE(p, nullptr);
+        if (p->GetKind() == PLACED_OBJ3D && p->GetPosition().x == 12.0f) ++objects;
+        if (p->GetKind() == PLACED_GRASS_OBJECT) ++grassObjects;
+    }
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(grassObjects, 1);
+}
+
+TEST_F(CourseFileTest, PublishedFileCarriesInfoAndLoadsOnlyAsPublished)
+{
+    Fill(course);
+    ASSERT_TRUE(course.PublishFile(WidePath("p.VJP").c_str(), 512, 2));
+    const auto bytes = ReadBytes(Path("p.VJP"));
+    const auto sections = Sections(bytes);
+    ASSERT_FALSE(sections.empty());
+    EXPECT_EQ(sections[0].dwID, CourseSection::kInfo);
+    EXPECT_EQ(GetWord(bytes, 52), sections.size());
+    // Nested container: names, hole numbers, one tee set (every hole has tee 1), course type.
+    const DWORD info = sections[0].dwOffset;
+    EXPECT_EQ(GetWord(bytes, info + 12), kFileContainerMagic);
+    EXPECT_EQ(GetWord(bytes, info + 16), 4u);
+    EXPECT_EQ(GetWord(bytes, info + 24), info + 28);
+    DWORD sub = info + 28;
+    std::vector<DWORD> ids;
+    for (int i = 0; i < 4; ++i)
+    {
+        ids.push_back(GetWord(bytes, sub + 4));
+        if (i == 2) EXPECT_EQ(GetWord(bytes, sub + 12), 1u); // tee-set count
+        if (i == 3) EXPECT_EQ(GetWord(bytes, sub + 12), 2u); // putter only
+        sub += GetWord(bytes, sub + 8);
+    }
+    EXPECT_EQ(ids, (std::vector<DWORD>{0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32}));
+
+    VZ_Course2 loaded;
+    EXPECT_EQ(loaded.LoadFile(WidePath("p.VJP").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::WrongKind);
+    EXPECT_EQ(loaded.LoadFile(WidePath("p.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    EXPECT_EQ(loaded.GetHoles().size(), 1u);
+}

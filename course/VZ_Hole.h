@@ -1,0 +1,116 @@
+// VZ_Hole: one hole of the course: its tees (tee-box lines of the course), its green, its pin
+// positions (one chosen per round), its shot markers (aim points that bend the hole's guide
+// line), its fly-by paths, name, description, number and par, the look of its flagsticks and
+// flags. Length and par follow from the guide line from a tee through the shot markers to the
+// green (or the pins).
+//
+// In a course file a hole is a HOL2 record followed by a nested section container: TEED per
+// tee, PIND per pin, a fly-by section per path, PNDS, FGDS, SHTD per shot marker.
+//
+// Pins and shot markers are kept here as their records (position, identifier, difficulty;
+// position, index, scale); the play-time pin, flag and cup objects are made from them when a
+// round starts. Tee boxes and the green are course lines the hole does not own.
+//
+// Owner: the course's hole list. Units: metres. Thread: main.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "VZTypes.h"
+#include "course/VZ_CourseRecords.h"
+#include "course/VZ_FlyByPath.h"
+#include "foundation/VZ_AABB.h"
+#include "foundation/VZ_UniqueID.h"
+#include "foundation/VZ_Vector3.h"
+
+namespace VZR {
+class VZ_EntityRegistry;
+class VZ_FileStream;
+class VZ_Line;
+
+struct TeeRecord {
+    VZ_Line* pxTeeBox = nullptr;
+    float fValue = 0.0f;
+    INT iNumber = 1; // 1..5, -1 when all five were taken
+    INT iUnstored = 3;
+};
+
+struct PinRecord {
+    VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
+    VZ_UniqueID xID;
+    INT iDifficulty = 1;
+};
+
+struct ShotMarkerRecord {
+    VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
+    INT iIndex = 0;
+    float fScale = 1.0f;
+};
+
+class VZ_Hole {
+public:
+    VZ_Hole();
+    ~VZ_Hole();
+    VZ_Hole(const VZ_Hole&) = delete;
+    VZ_Hole& operator=(const VZ_Hole&) = delete;
+
+    // --- Contents --------------------------------------------------------------------------------
+    TeeRecord* AddTee(VZ_Line* pxTeeBox);
+    void RemoveTee(const TeeRecord* pxTee);
+    TeeRecord* FindTee(const VZ_Line* pxTeeBox);
+    TeeRecord* FindTeeByIndex(INT iNumber);
+    // A new pin with a fresh identifier and difficulty 1.
+    PinRecord* AddPin(const VZ_Vector3& vPosition);
+    void DeletePin(const PinRecord* pxPin);
+    ShotMarkerRecord* AddShotMarker(const VZ_Vector3& vPosition);
+    // Later markers move down by one.
+    void DeleteShotMarker(const ShotMarkerRecord* pxMarker);
+    ShotMarkerRecord* FindShotMarker(INT iIndex);
+    // The line leaves the hole as green, tee or fly-by key.
+    void RemoveEntity(const VZ_Entity* pxEntity);
+
+    // --- Queries ----------------------------------------------------------------------------------
+    bool IsComplete() const;
+    VZ_Vector3 AveragePinPosition() const;
+    VZ_Vector3 AverageTeePosition() const;
+    bool GetBounds(VZ_AABB& xOut) const;
+    // The stored par, or the par from the guide line's length.
+    INT GetPar() const;
+    // Par from a length: below 229.05719 m 3, below 430.22519 m 4, else (or not a number) 5.
+    static INT ParFromLength(double dLength);
+    // Along the guide points from the tee with that number; 0 without such a tee.
+    float GetLength(INT iTeeNumber) const;
+    // Length of the guide line (first tee in list order); 0 without tee or end.
+    float GetGuideLength() const;
+    // Tee centroid, markers by index, green centroid (or mean pin): empty without a tee.
+    std::vector<VZ_Vector3> GetGuidePoints(const TeeRecord* pxTee) const;
+    // The marker size for a hole of this length (metres); fCourseRadius serves holes
+    // without length.
+    static float MarkerSizeForLength(float fLength, float fCourseRadius);
+    // Chooses the current pin (index into the pins, -1 for none) by difficulty choice and a
+    // random number.
+    void ChoosePin(INT iChoice, INT iRandom);
+
+    // --- File -------------------------------------------------------------------------------------
+    // HOL2 and the nested container. Returns false when the stream refused a byte.
+    bool Write(VZ_FileStream* pxStream) const;
+    // Reads what Write wrote; tee boxes and the green are found in the registry, fly-by keys
+    // too. Every nested section must lie inside [position, dwEnd). False on damage.
+    bool Read(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry, DWORD dwEnd);
+
+    VZ_Line* m_pxGreen = nullptr;
+    std::vector<TeeRecord> m_xTees;
+    std::vector<PinRecord> m_xPins;
+    PinDescPayload m_xPinDesc = VZ_PinDesc_SaveData::Defaults();
+    FlagDescPayload m_xFlagDesc = VZ_FlagDesc_SaveData::Defaults();
+    VZ_FlyByList m_xFlyBys;
+    std::vector<ShotMarkerRecord> m_xShotMarkers;
+    WCHAR m_acName[128] = {};
+    WCHAR m_acDescription[256] = {};
+    INT m_iCurrentPin = -1;
+    INT m_iNumber = -1;
+    INT m_iPar = -1;
+    INT m_iPracticeKind = 0;
+};
+} // namespace VZR

@@ -1,0 +1,188 @@
+#include "course/VZ_Hole.h"
+
+#include <gtest/gtest.h>
+
+#include "course/VZ_CourseTestSupport.h"
+#include "course/features/VZ_Hybrid.h"
+
+using namespace VZR;
+
+TEST(Hole, ParFromLength)
+{
+    EXPECT_EQ(VZ_Hole::ParFromLength(229.0), 3);
+    EXPECT_EQ(VZ_Hole::ParFromLength(229.06), 4);
+    EXPECT_EQ(VZ_Hole::ParFromLength(430.2), 4);
+    EXPECT_EQ(VZ_Hole::ParFromLength(430.23), 5);
+    EXPECT_EQ(VZ_Hole::ParFromLength(std::nan("")), 5);
+    VZ_Hole hole;
+    hole.m_iPar = 4;
+    EXPECT_EQ(hole.GetPar(), 4);
+}
+
+TEST(Hole, TeeNumbersAndShotMarkerIndices)
+{
+    VZ_Hole hole;
+    for (int i = 0; i < 6; ++i) hole.AddTee(nullptr);
+    EXPECT_EQ(hole.m_xTees[5].iNumber, -1);
+    hole.RemoveTee(&hole.m_xTees[1]);
+    EXPECT_EQ(hole.AddTee(nullptr)->iNumber, 2);
+
+    for (int i = 0; i < 3; ++i) hole.AddShotMarker({float(i), 0.0f, 0.0f});
+    hole.DeleteShotMarker(hole.FindShotMarker(1));
+    ASSERT_EQ(hole.m_xShotMarkers.size(), 2u);
+    EXPECT_EQ(hole.m_xShotMarkers[0].iIndex, 0);
+    EXPECT_EQ(hole.m_xShotMarkers[1].iIndex, 1);
+    EXPECT_FLOAT_EQ(hole.m_xShotMarkers[1].vPosition.x, 2.0f);
+}
+
+TEST(Hole, ChoosePinByDifficulty)
+{
+    VZ_Hole hole;
+    for (int d : {0, 2, 0, 0}) hole.AddPin({0.0f, 0.0f, 0.0f})->iDifficulty = d;
+    hole.ChoosePin(1, 7); // difficulty 1 missing: the difficulty-0 pins, entry 7 mod 3 = 1
+    EXPECT_EQ(hole.m_iCurrentPin, 2);
+    hole.ChoosePin(2, 5);
+    EXPECT_EQ(hole.m_iCurrentPin, 1);
+    hole.ChoosePin(0, -4);
+    EXPECT_EQ(hole.m_iCurrentPin, 0);
+}
+
+TEST(ShotMarker, SizeFollowsHoleLength)
+{
+    EXPECT_FLOAT_EQ(VZ_Hole::MarkerSizeForLength(5.0f, 0.0f), 0.1f);
+    EXPECT_FLOAT_EQ(VZ_Hole::MarkerSizeForLength(105.0f, 0.0f), 2.05f);
+    EXPECT_FLOAT_EQ(VZ_Hole::MarkerSizeForLength(300.0f, 0.0f), 4.0f);
+    EXPECT_FLOAT_EQ(VZ_Hole::MarkerSizeForLength(0.0f, 1118.0f), 4.0f);
+}
+
+TEST(Hole, LengthRunsThroughTheShotMarkers)
+{
+    VZ_HybridParams params;
+    params.m_uControlPointCount = 4;
+    params.m_vCornerA = {-1.0f, 0.0f, -1.0f};
+    params.m_vCornerB = {1.0f, 0.0f, 1.0f};
+    params.m_dwFlags = HYBRID_MAKE_CORNERS;
+    params.m_iClosed = 1;
+    VZ_Hybrid tee(nullptr, params);
+    VZ_Hole hole;
+    hole.AddTee(&tee);
+    hole.AddPin({0.0f, 0.0f, 200.0f});
+    EXPECT_NEAR(hole.GetLength(1), 200.0f, 0.5f);
+    EXPECT_EQ(hole.GetPar(), 3);
+    hole.AddShotMarker({150.0f, 0.0f, 100.0f});
+    EXPECT_GT(hole.GetLength(1), 300.0f);
+    EXPECT_EQ(hole.GetLength(2), 0.0f);
+}
+
+TEST(FlyByPath, SamplingWithAndWithoutLoop)
+{
+    VZ_FlyByPath path;
+    path.m_xKeys = {{0.2f, {0.0f, 0.0f, 0.0f}, 0}, {0.6f, {10.0f, 0.0f, 0.0f}, 0}};
+    EXPECT_FLOAT_EQ(path.Sample(0.4f, false).x, 5.0f);
+    EXPECT_FLOAT_EQ(path.Sample(0.1f, false).x, 0.0f);
+    EXPECT_FLOAT_EQ(path.Sample(0.9f, false).x, 10.0f);
+    EXPECT_NEAR(path.Sample(0.9f, true).x, 5.0f, 1e-5f);
+    EXPECT_NEAR(path.Sample(0.1f, true).x, 10.0f - 10.0f * 5.0f / 6.0f, 1e-4f);
+
+    VZ_FlyByPath equal;
+    equal.m_xKeys = {{0.5f, {1.0f, 0, 0}, 0}, {0.5f, {2.0f, 0, 0}, 0}, {0.8f, {5.0f, 0, 0}, 0}};
+    EXPECT_FLOAT_EQ(equal.Sample(0.5f, false).x, 1.0f);
+    EXPECT_NEAR(equal.Sample(0.6f, false).x, 3.0f, 1e-5f);
+    const size_t k = equal.AddKey(0.5f);
+    EXPECT_EQ(k, 2u);
+    EXPECT_FLOAT_EQ(equal.m_xKeys[k].vPosition.x, 2.0f);
+
+    VZ_FlyByList empty;
+    EXPECT_EQ(VZ_FlyByPath::PickRandom(empty, 1000), nullptr);
+}
+
+TEST(FlyByPath, WrittenPathReadsBackWithItsKey)
+{
+    CourseTest::CourseFixture fixture;
+    VZ_EntityRegistry registry(0);
+    auto* key = new VZ_Entity(&registry, {0.0f, 0.0f, 0.0f}, 1.0f, 1.0f, 1.0f);
+    key->SetType(VZ_FlyByPath::kKeyEntityType);
+    key->GetID().Generate();
+    VZ_FlyByList list;
+    VZ_FlyByPath* path = VZ_FlyByPath::Create(list, key);
+    path->m_iExtra = 9;
+    for (float t : {0.0f, 0.5f, 1.0f}) path->m_xKeys[path->AddKey(t)].vPosition = {t * 100.0f, 20.0f, 0.0f};
+    const auto file = fixture.WidePath("fly.bin");
+    {
+        VZ_FileStream out;
+        ASSERT_TRUE(out.OpenWrite(file.c_str()));
+        EXPECT_EQ(VZ_FlyByPath::Write(&out, list), 1);
+        ASSERT_TRUE(out.Close());
+    }
+    VZ_FileStream in;
+    ASSERT_TRUE(in.OpenRead(file.c_str()));
+    FileSectionHeader header;
+    ASSERT_TRUE(header.Read(&in));
+    VZ_FlyByList read;
+    ASSERT_EQ(VZ_FlyByPath::Read(read, &in, &registry, header.dwLength), 1);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->m_pxKey, key);
+    EXPECT_EQ(read[0]->m_iExtra, 9);
+    ASSERT_EQ(read[0]->m_xKeys.size(), 3u);
+    EXPECT_FLOAT_EQ(read[0]->m_xKeys[2].vPosition.x, 100.0f);
+}
+
+TEST(WaterManager, MergesEqualVerticesAndWritesItsSection)
+{
+    CourseTest::CourseFixture fixture;
+    VZ_WaterManager& water = fixture.water;
+    const float a[6] = {0, 0, 0, 0, 1, 0}, b[6] = {1, 0, 0, 0, 1, 0}, c[6] = {0, 0, 1, 0, 1, 0},
+                d[6] = {1, 0, 1, 0, 1, 0};
+    const float negZero[6] = {-0.0f, 0, 0, 0, 1, 0}, tilted[6] = {0, 0, 0, 0, 0, 1};
+    water.AddTriangle(0xFF0000FF, a, b, c);
+    water.AddTriangle(0xFF0000FF, b, d, c);
+    EXPECT_EQ(water.GetVertices().size(), 4u);
+    EXPECT_EQ(water.GetIndices().size(), 6u);
+    EXPECT_EQ(water.FindOrAddVertex(negZero, 0xFF0000FF), 0u);
+    EXPECT_EQ(water.FindOrAddVertex(tilted, 0xFF0000FF), 4u);
+    EXPECT_EQ(water.FindOrAddVertex(a, 0xFF00FF00), 5u);
+
+    const auto file = fixture.WidePath("water.bin");
+    {
+        VZ_FileStream out;
+        ASSERT_TRUE(out.OpenWrite(file.c_str()));
+        EXPECT_EQ(water.Write(&out), 1);
+        ASSERT_TRUE(out.Close());
+    }
+    const auto bytes = CourseTest::ReadBytes(fixture.Path("water.bin"));
+    EXPECT_EQ(CourseTest::GetWord(bytes, 8), 12u + 28u + 28u * 6u + 4u * 6u);
+    VZ_FileStream in;
+    ASSERT_TRUE(in.OpenRead(file.c_str()));
+    in.Seek(12);
+    EXPECT_EQ(water.Read(&in, static_cast<DWORD>(bytes.size())), 1);
+    EXPECT_EQ(water.GetMeshVertexCount(), 6u);
+    EXPECT_EQ(water.GetMeshIndexCount(), 6u);
+
+    water.Clear();
+    VZ_FileStream empty;
+    ASSERT_TRUE(empty.OpenWrite(fixture.WidePath("none.bin").c_str()));
+    EXPECT_EQ(water.Write(&empty), 0);
+}
+
+TEST(WaterManager, LargerStoredVertexIsReadInPartAndBadIndicesRefused)
+{
+    CourseTest::CourseFixture fixture;
+    // WTRM with one vertex of 32 stored bytes and three indices.
+    std::vector<BYTE> body(16 + 12 + 32 + 12, 0);
+    const DWORD header[7] = {28, 0x4D525457, 1, 1, 1, 32, 3};
+    std::memcpy(body.data(), header, sizeof(header));
+    const float position[3] = {1.0f, 2.0f, 3.0f};
+    std::memcpy(body.data() + 28, position, 12);
+    CourseTest::WriteBytes(fixture.Path("w.bin"), body);
+    VZ_FileStream in;
+    ASSERT_TRUE(in.OpenRead(fixture.WidePath("w.bin").c_str()));
+    EXPECT_EQ(fixture.water.Read(&in, static_cast<DWORD>(body.size())), 1);
+    EXPECT_EQ(fixture.water.GetMeshVertexCount(), 1u);
+
+    CourseTest::PutWord(body, 28 + 32, 5); // index past the one vertex
+    CourseTest::WriteBytes(fixture.Path("w2.bin"), body);
+    VZ_FileStream bad;
+    ASSERT_TRUE(bad.OpenRead(fixture.WidePath("w2.bin").c_str()));
+    EXPECT_EQ(fixture.water.Read(&bad, static_cast<DWORD>(body.size())), 0);
+    EXPECT_EQ(fixture.water.GetMesh(), nullptr);
+}

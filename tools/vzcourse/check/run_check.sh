@@ -1,0 +1,26 @@
+#!/bin/sh
+# The game's course code against the independent format implementation, both ways:
+# a course written by course_format.py loads in the game (vzcourse info) and survives its
+# editor save; the game's sample course, editor and published, parses and rewrites
+# byte for byte in course_format.py.
+set -eu
+vzcourse=$1
+templates=$2
+here=$(dirname "$0")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+python3 "$here/course_format.py" write "$dir/py.VJ2"
+"$vzcourse" info "$dir/py.VJ2" 2>/dev/null > "$dir/info.txt"
+grep -q '^name: Python Course$' "$dir/info.txt"
+grep -q '^hole 1: par 3, length 160.0 m, tees 1, pins 2, shot markers 1' "$dir/info.txt"
+"$vzcourse" resave "$dir/py.VJ2" "$dir/again.VJ2" 2>/dev/null
+python3 "$here/course_format.py" check "$dir/again.VJ2"
+"$vzcourse" sample "$dir" "$templates" 2>/dev/null
+python3 "$here/course_format.py" check "$dir/Sample Links.VJ2"
+python3 "$here/course_format.py" check "$dir/Sample Links.VJP"
+"$vzcourse" publish "$dir/Sample Links.VJ2" "$dir/republished.VJP" 2>/dev/null
+python3 "$here/course_format.py" check "$dir/republished.VJP"
+# A damaged file is refused with its failure code.
+printf 'not a course' > "$dir/bad.VJ2"
+if "$vzcourse" info "$dir/bad.VJ2" > "$dir/bad.txt" 2>/dev/null; then exit 1; fi
+grep -q 'Fail 01' "$dir/bad.txt"

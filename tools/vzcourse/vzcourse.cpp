@@ -1,0 +1,148 @@
+// vzcourse: course files through the game's own loader and saves.
+//
+//   vzcourse info FILE                 kind, name, terrain size, holes and sections of a file
+//   vzcourse resave IN OUT             load, then the editor save
+//   vzcourse publish IN OUT            load, then publish
+//   vzcourse sample OUTDIR TEMPLATES   build the sample course; write "Sample Links.VJ2" and
+//                                      "Sample Links.VJP" into OUTDIR (templates from the
+//                                      surface-template folder TEMPLATES)
+//
+// A file that does not load prints its failure code and text and exits with 1.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseRecords.h"
+#include "course/VZ_GolfTemplate.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_WaterManager.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
+#include "terrain/VZ_QTNode.h"
+#include "tools/vzcourse/VZSampleCourse.h"
+
+using namespace VZR;
+
+namespace {
+int Usage()
+{
+    std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT | publish IN OUT | sample OUTDIR TEMPLATES\n");
+    return 2;
+}
+
+// The kind word of the file's header (0 when unreadable).
+DWORD FileKind(const std::u16string& path)
+{
+    VZ_FileStream stream;
+    VZ_Course2FileHeader header;
+    if (!stream.OpenRead(path.c_str()) || !header.Read(&stream)) return 0;
+    return header.m_xData.dwKind;
+}
+
+bool LoadOrSay(VZ_Course2& course, const std::u16string& path)
+{
+    DWORD kind = FileKind(path);
+    if (kind != COURSE_KIND_PUBLISHED) kind = COURSE_KIND_EDITOR;
+    const CourseLoadResult result = course.LoadFile(path.c_str(), kind, false);
+    if (result == CourseLoadResult::Ok) return true;
+    static const char* const kTexts[] = {"",
+                                         "the header record is damaged",
+                                         "the file is of another kind",
+                                         "the section container is damaged",
+                                         "a section header is damaged",
+                                         "a section could not be read",
+                                         "the file cannot be opened"};
+    std::printf("failure %d: %s (%s)\n", static_cast<int>(result), VZ_Course2::FailureText(result),
+                kTexts[static_cast<int>(result)]);
+    return false;
+}
+
+std::string Narrow(const WCHAR* text)
+{
+    return Platform::ToUtf8(text);
+}
+
+int Info(const std::u16string& path)
+{
+    VZ_Course2 course;
+    if (!LoadOrSay(course, path)) return 1;
+    const DWORD kind = course.m_dwFileKind;
+    std::printf("kind: %s (0x%08X)\n", kind == COURSE_KIND_PUBLISHED ? "published" : "editor", kind);
+    std::printf("name: %s\n", Narrow(course.m_xSettings.m_xData.acName).c_str());
+    std::printf("author: %s\n", Narrow(course.m_xSettings.m_xData.acAuthor).c_str());
+    if (const VZ_QTNode* root = course.GetTerrain()) {
+        VZ_AABB box;
+        root->GetBounds(box);
+        std::printf("terrain: %.0f x %.0f m, heights %.1f to %.1f m, %d levels\n", box.m_vMax.x - box.m_vMin.x,
+                    box.m_vMax.z - box.m_vMin.z, box.m_vMin.y + 1.0f, box.m_vMax.y - 1.0f, root->GetMaxLevel());
+    } else std::printf("terrain: none\n");
+    std::printf("lines: %zu\n", course.GetLines().size());
+    for (const auto& hole : course.GetHoles()) {
+        std::printf("hole %d: par %d, length %.1f m, tees %zu, pins %zu, shot markers %zu, \"%s\"\n", hole->m_iNumber,
+                    hole->GetPar(), hole->GetGuideLength(), hole->m_xTees.size(), hole->m_xPins.size(),
+                    hole->m_xShotMarkers.size(), Narrow(hole->m_acName).c_str());
+    }
+    // The sections as they stand in the file.
+    VZ_FileStream stream;
+    stream.OpenRead(path.c_str());
+    stream.Seek(48);
+    FileContainerHeader container;
+    container.Read(&stream);
+    DWORD pos = container.dwFirstSection;
+    for (DWORD i = 0; i < container.dwSectionCount; ++i) {
+        stream.Seek(pos);
+        FileSectionHeader section;
+        if (!section.Read(&stream)) break;
+        std::printf("section 0x%08X length %u\n", section.dwID, section.dwLength);
+        pos += section.dwLength;
+    }
+    return 0;
+}
+
+int Sample(const std::string& outDir, const std::string& templates)
+{
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    library.Initialise(&defaultTemplate, Platform::ToUtf16(templates).c_str());
+    VZ_Course2 course;
+    if (!BuildSampleCourse(course)) {
+        std::fprintf(stderr, "vzcourse: the surface templates in %s did not load\n", templates.c_str());
+        return 1;
+    }
+    const std::u16string editor = Platform::ToUtf16(outDir + "/Sample Links.VJ2");
+    const std::u16string published = Platform::ToUtf16(outDir + "/Sample Links.VJP");
+    if (!course.SaveEditorFile(editor.c_str()) || !course.PublishFile(published.c_str(), 512, 0)) {
+        std::fprintf(stderr, "vzcourse: could not write the sample course into %s\n", outDir.c_str());
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) return Usage();
+    VZ_WaterManager water;
+    const std::string command = argv[1];
+    if (command == "info" && argc == 3) return Info(Platform::ToUtf16(argv[2]));
+    if (command == "sample" && argc == 4) return Sample(argv[2], argv[3]);
+    if ((command == "resave" || command == "publish") && argc == 4) {
+        VZ_GolfTemplate defaultTemplate;
+        VZ_GolfTemplateLibrary library;
+        library.Initialise(&defaultTemplate, u"");
+        VZ_Course2 course;
+        if (!LoadOrSay(course, Platform::ToUtf16(argv[2]))) return 1;
+        const std::u16string out = Platform::ToUtf16(argv[3]);
+        const bool ok =
+            command == "resave" ? course.SaveEditorFile(out.c_str()) : course.PublishFile(out.c_str(), 512, 0);
+        if (!ok) {
+            std::fprintf(stderr, "vzcourse: could not write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
+    return Usage();
+}

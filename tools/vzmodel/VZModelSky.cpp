@@ -139,7 +139,7 @@ bool WriteSunAndFlares(const std::string& folder)
     ok = SaveImage(Radial(128,
                           [](float r, float, float& a) {
                               a = 1.0f;
-                              const float k = (1.0f - SmoothStep(0.8f, 1.0f, r)) * (0.25f + 0.35f * r * r);
+                              const float k = (1.0f - SmoothStep(0.8f, 1.0f, r)) * (0.07f + 0.18f * r * r);
                               return Colour{k * 0.9f, k * 0.95f, k};
                           }),
                    folder + "/LENSF1.PNG") &&
@@ -149,7 +149,7 @@ bool WriteSunAndFlares(const std::string& folder)
                           [](float r, float, float& a) {
                               a = 1.0f;
                               const float ring = std::exp(-std::pow((r - 0.78f) / 0.06f, 2.0f));
-                              return Colour{ring * 0.55f, ring * 0.75f, ring * 0.6f};
+                              return Colour{ring * 0.3f, ring * 0.42f, ring * 0.34f};
                           }),
                    folder + "/LENSF2.PNG") &&
          ok;
@@ -160,7 +160,7 @@ bool WriteSunAndFlares(const std::string& folder)
                               const float rays = std::pow(std::fabs(std::cos(angle * 3.0f)), 24.0f) *
                                                  std::pow(Clamp01(1.0f - r), 2.0f);
                               const float core = std::exp(-r * r / 0.02f);
-                              const float k = rays * 0.7f + core;
+                              const float k = rays * 0.45f + core * 0.6f;
                               return Colour{k, k * 0.95f, k * 0.85f};
                           }),
                    folder + "/LENSF3.PNG") &&
@@ -171,7 +171,7 @@ bool WriteSunAndFlares(const std::string& folder)
                               a = 1.0f;
                               const float sector = std::fmod(angle + kPi * 2.0f, kPi / 3.0f) - kPi / 6.0f;
                               const float hex = r * std::cos(sector) / std::cos(kPi / 6.0f);
-                              const float k = (1.0f - SmoothStep(0.75f, 0.85f, hex)) * 0.45f;
+                              const float k = (1.0f - SmoothStep(0.75f, 0.85f, hex)) * 0.22f;
                               return Colour{k * 0.75f, k * 0.6f, k};
                           }),
                    folder + "/LENSF4.PNG") &&
@@ -179,7 +179,7 @@ bool WriteSunAndFlares(const std::string& folder)
     // The glare: a broad warm glow with faint streaks.
     ok = SaveImage(Radial(256,
                           [](float r, float angle, float& a) {
-                              const float glow = std::pow(Clamp01(1.0f - r), 2.5f);
+                              const float glow = 0.55f * std::pow(Clamp01(1.0f - r), 3.5f);
                               const float streaks = 0.15f * std::pow(std::fabs(std::cos(angle * 4.0f)), 40.0f) *
                                                     Clamp01(1.0f - r);
                               a = Clamp01(glow + streaks);

@@ -164,8 +164,12 @@ TEST(VZ_Sky, SunCoverIsTheCloudDensityTowardsTheSun)
 {
     VZ_CloudLayer::SetScroll(0.0f, 0.0f);
     VZ_Sky sky;
-    SetSceneLightDirection(VZ_Vector3{0.0f, -1.0f, 0.0f});
-    sky.UpdateSunVisibility();  // the lookup is empty before any texture
+    const VZ_Vector3 down{0.0f, -1.0f, 0.0f};
+    SetSceneLightDirection(down);
+    sky.UpdateSunVisibility();
+    EXPECT_EQ(GetSceneCloudCover(), VZ_CloudLayer::DensityAt(down * -1000.0f, down) / 255.0f);
+    SetSceneLightDirection(VZ_Vector3{1.0f, 0.0f, 0.0f});  // a sun on the horizon is never behind the layer
+    sky.UpdateSunVisibility();
     EXPECT_EQ(GetSceneCloudCover(), 0.0f);
     VZ_Sky::ResetSunGlobals();
 }

@@ -20,6 +20,12 @@
 namespace VZR::SkyTest {
 
 inline std::u16string SkyArchive() { return Platform::ToUtf16(VZ_SKY_ARCHIVE); }
+// The objects archive beside it (the panorama band).
+inline std::u16string ObjectsArchive()
+{
+    std::string path = VZ_SKY_ARCHIVE;
+    return Platform::ToUtf16(path.substr(0, path.size() - 7) + "Objs.QXV");
+}
 
 class SkyDeviceFixture : public RenderTest::RenderingFixture {
 protected:

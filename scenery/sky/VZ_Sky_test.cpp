@@ -8,7 +8,11 @@
 #include "physics/VZ_Environment.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_Texture.h"
 #include "scenery/sky/VZ_CloudLayer.h"
+#include "scenery/sky/VZ_Panorama.h"
+#include "scenery/sky/VZ_PanoramaSettings.h"
 #include "scenery/sky/VZ_PointSprite.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
 #include "scenery/sky/VZ_SkySettings.h"
@@ -237,6 +241,15 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
     ASSERT_NE(sky.GetSunSprite(), nullptr);
     VZ_CloudLayer::LoadTexture(desc.szArchivePath, u"Clouds_Cloudy01.png");
     ASSERT_NE(VZ_CloudLayer::GetTexture(), nullptr);
+    // The course's distant hills on the panorama band.
+    VZ_PanoramaSettings scenery;
+    scenery.pxTexture = textures->GetFromArchive(desc.szArchivePath, u"SCENERY.PNG", 0);
+    scenery.fHeightOffset = -25.0f;
+    scenery.fHeightFactor = 0.12f;
+    VZ_Panorama panorama;
+    panorama.SetSettings(&scenery);
+    panorama.SetModel(models->GetFromArchive(SkyTest::ObjectsArchive().c_str(), u"panorama.vq2", VZ_ModelManager::kNoCollision));
+    ASSERT_NE(panorama.GetModel(), nullptr);
 
     const struct {
         float hours;
@@ -260,6 +273,7 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
             device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
             sky.RenderSkyDome();
             sky.RenderClouds();
+            panorama.RenderAtFarPlane(false);
             sky.RenderSun(true);
             sky.RenderLensFlares(true);
             VZ_Rendering::FlushQuads();
@@ -277,7 +291,26 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
         if (f.hours > 19.0f) EXPECT_GT((glow >> 16) & 0xFF, glow & 0xFF) << f.name;
     }
     VZ_CloudLayer::ReleaseTexture();
+    ReleaseTextureRef(scenery.pxTexture);
+    panorama.ReleaseModel();
     sky.Release();
+}
+
+TEST_F(SkyDrawing, APanoramaWithoutAPictureDrawsNothing)
+{
+    SetUpModule(false, 64, 64);
+    if (real == nullptr) return;
+    EXPECT_FLOAT_EQ(VZ_Panorama::HeightScale(2048, 256, 1.0f) * 2.0f, VZ_Panorama::HeightScale(1024, 256, 1.0f));
+    EXPECT_NEAR(VZ_Panorama::HeightScale(1024, 256, 0.5f), 2.0f * 3.14159265f * 0.25f * 0.5f * 1000.0f, 1e-2f);
+    EXPECT_EQ(VZ_Panorama::HeightScale(0, 256, 1.0f), 0.0f);
+    VZ_PanoramaSettings none;
+    VZ_Panorama panorama;
+    panorama.SetSettings(&none);
+    const DWORD alphaTest = VZ_Rendering::GetCachedRenderState(D3DRS_ALPHATESTENABLE);
+    const DWORD cull = VZ_Rendering::GetCachedRenderState(D3DRS_CULLMODE);
+    panorama.Render(false);
+    EXPECT_EQ(VZ_Rendering::GetCachedRenderState(D3DRS_ALPHATESTENABLE), alphaTest);
+    EXPECT_EQ(VZ_Rendering::GetCachedRenderState(D3DRS_CULLMODE), cull);
 }
 
 }  // namespace

@@ -19,9 +19,12 @@ UINT ParticlesAlong(float length)
     return static_cast<UINT>(n);
 }
 
-float Random01() { return RandomNext() / 32767.0f; }
+float Random01()
+{
+    return RandomNext() / 32767.0f;
+}
 
-}  // namespace
+} // namespace
 
 VZ_NewCloth::VZ_NewCloth(const VZ_Vector3& position, float width, float height)
     : VZ_Entity(nullptr, position, width, height, 1.0f)
@@ -94,7 +97,10 @@ void VZ_NewCloth::SetParticle(UINT i, const VZ_Vector3& p)
     m_pxPrevPos[i] = m_axPositions[0][i] = m_axPositions[1][i] = p;
 }
 
-void VZ_NewCloth::Update() { UpdateBy(VZ_GameClock::GetFrameTime()); }
+void VZ_NewCloth::Update()
+{
+    UpdateBy(VZ_GameClock::GetFrameTime());
+}
 
 void VZ_NewCloth::UpdateBy(float frameTime)
 {
@@ -142,7 +148,8 @@ void VZ_NewCloth::AccumulateForces()
         const Vertex& v = m_axVertices[i];
         const VZ_Vector3 normal{v.nx, v.ny, v.nz};
         const float flutter = Random01() * 1.1f - 0.1f;
-        m_pxAccel[i] = m_xGravity + force * (std::fabs(DotVector3(force, normal)) * flutter) + direction * (3.0f * gust);
+        m_pxAccel[i] =
+            m_xGravity + force * (std::fabs(DotVector3(force, normal)) * flutter) + direction * (3.0f * gust);
     }
 }
 
@@ -256,4 +263,4 @@ void VZ_NewCloth::BuildVertices()
     m_bVerticesDirty = true;
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -10,24 +10,25 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_Texture.h"
-#include "render/VZ_ShadowMapManager.h"
 #include "scenery/cloth/VZ_NewCloth.h"
 
 namespace VZR {
 
 void VZ_NewCloth::CreateVertexBuffer(const WCHAR* label)
 {
-    m_pxVB = VZ_Rendering::CreateVertexBuffer(2 * m_uNumParticles * sizeof(Vertex), D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                              kFVF, D3DPOOL_DEFAULT, label);
+    m_pxVB = VZ_Rendering::CreateVertexBuffer(2 * m_uNumParticles * sizeof(Vertex),
+                                              D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF, D3DPOOL_DEFAULT, label);
 }
 
 void VZ_NewCloth::CreateBuffersD3D()
 {
     CreateVertexBuffer(u"VZ_NewCloth::CreateBuffersD3D");
     const UINT cells = (m_uRows - 1) * (m_uColumns - 1);
-    m_pxIB = VZ_Rendering::CreateIndexBuffer(cells * 12 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED);
+    m_pxIB =
+        VZ_Rendering::CreateIndexBuffer(cells * 12 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED);
     if (m_pxIB == nullptr) return;
     void* data = nullptr;
     if (FAILED(m_pxIB->Lock(0, 0, &data, 0)) || data == nullptr) return;
@@ -80,8 +81,9 @@ bool VZ_NewCloth::IsSeen() const
     const D3DXMATRIX& m = GetSceneCamera().xViewProjection;
     int outside[6] = {};
     for (const VZ_Vector3& c : corners) {
-        const D3DXVECTOR4 p(c.x * m._11 + c.y * m._21 + c.z * m._31 + m._41, c.x * m._12 + c.y * m._22 + c.z * m._32 + m._42,
-                            c.x * m._13 + c.y * m._23 + c.z * m._33 + m._43, c.x * m._14 + c.y * m._24 + c.z * m._34 + m._44);
+        const D3DXVECTOR4 p(
+            c.x * m._11 + c.y * m._21 + c.z * m._31 + m._41, c.x * m._12 + c.y * m._22 + c.z * m._32 + m._42,
+            c.x * m._13 + c.y * m._23 + c.z * m._33 + m._43, c.x * m._14 + c.y * m._24 + c.z * m._34 + m._44);
         outside[0] += p.x < -p.w;
         outside[1] += p.x > p.w;
         outside[2] += p.y < -p.w;
@@ -212,7 +214,8 @@ void VZ_NewCloth::UpdateSound()
     const VZ_Vector3 listener = GetSceneCamera().vPosition;
     const bool threeD = sounds->Get3DSound() != 0;
     if (m_pxFlapVoice == nullptr && m_pxFlapSound != nullptr)
-        m_pxFlapVoice = m_pxFlapSound->Play3D(GetPosition(), listener, 1.0f, threeD ? 1e9f : 8.0f, 0, DSBPLAY_LOOPING, -1);
+        m_pxFlapVoice =
+            m_pxFlapSound->Play3D(GetPosition(), listener, 1.0f, threeD ? 1e9f : 8.0f, 0, DSBPLAY_LOOPING, -1);
     if (m_pxFlapVoice == nullptr) return;
     if (threeD) {
         DWORD status = 0;
@@ -228,4 +231,4 @@ void VZ_NewCloth::UpdateSound()
     }
 }
 
-}  // namespace VZR
+} // namespace VZR

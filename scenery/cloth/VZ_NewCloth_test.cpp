@@ -17,7 +17,10 @@
 namespace VZR {
 namespace {
 
-bool Finite(const VZ_Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const VZ_Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 class Wind {
 public:
@@ -36,7 +39,8 @@ TEST(VZ_NewCloth, GridSizeFollowsTheClothWithinTwoToSeven)
     const struct {
         float width, height;
         UINT rows, columns;
-    } cases[] = {{0.1f, 0.1f, 2, 2}, {2.0f, 2.0f, 7, 7}, {0.3556f, 0.508f, 5, 7}, {0.0f, -1.0f, 2, 2}, {0.21f, 0.5f, 3, 7}};
+    } cases[] = {
+        {0.1f, 0.1f, 2, 2}, {2.0f, 2.0f, 7, 7}, {0.3556f, 0.508f, 5, 7}, {0.0f, -1.0f, 2, 2}, {0.21f, 0.5f, 3, 7}};
     for (const auto& c : cases) {
         VZ_NewCloth cloth(VZ_Vector3{0, 2, 0}, c.width, c.height);
         EXPECT_EQ(cloth.GetRows(), c.rows) << c.width;
@@ -58,7 +62,7 @@ TEST(VZ_NewCloth, AtMostThreeStepsAFrameAndTheBacklogIsDropped)
     cloth.UpdateBy(0.2f);
     EXPECT_NEAR(cloth.GetStepTime(), 0.06f, 1e-6f);
     EXPECT_NEAR(cloth.GetSimTime(), 0.06f, 1e-6f);
-    cloth.UpdateBy(0.005f);  // one step is already ahead of the clock: none runs
+    cloth.UpdateBy(0.005f); // one step is already ahead of the clock: none runs
     EXPECT_NEAR(cloth.GetStepTime(), 0.08f, 1e-6f);
     const VZ_Vector3 before = cloth.GetParticle(6);
     cloth.UpdateBy(0.005f);
@@ -76,7 +80,7 @@ TEST(VZ_NewCloth, StreamsAlongTheWindEvenInStillAir)
     float reach[2] = {};
     for (int run = 0; run < 2; ++run) {
         const float speed = run == 0 ? 0.0f : 8.0f;
-        Wind wind(speed, 1.5707964f);  // blowing along +x
+        Wind wind(speed, 1.5707964f); // blowing along +x
         VZ_NewCloth cloth(VZ_Vector3{0, 2, 0}, 0.3556f, 0.508f);
         for (int frame = 0; frame < 200; ++frame) {
             cloth.Place(VZ_Vector3{0, 2, 0}, VZ_Vector3{0, 1.492f, 0});
@@ -95,12 +99,13 @@ TEST(VZ_NewCloth, CollapsedEdgesDoNotSpreadNaN)
 {
     Wind wind(5.0f, 0.3f);
     VZ_NewCloth cloth(VZ_Vector3{0, 2, 0}, 0.3556f, 0.508f);
-    cloth.SetParticle(3, cloth.GetParticle(2));  // two free neighbours on one spot
+    cloth.SetParticle(3, cloth.GetParticle(2)); // two free neighbours on one spot
     cloth.SetParticle(10, cloth.GetParticle(3));
     for (int frame = 0; frame < 60; ++frame) cloth.UpdateBy(1.0f / 30.0f);
     for (UINT i = 0; i < cloth.GetParticleCount(); ++i) EXPECT_TRUE(Finite(cloth.GetParticle(i))) << i;
     const VZ_NewCloth::Vertex* v = cloth.GetVertices();
-    for (UINT i = 0; i < 2 * cloth.GetParticleCount(); ++i) EXPECT_TRUE(std::isfinite(v[i].nx + v[i].ny + v[i].nz)) << i;
+    for (UINT i = 0; i < 2 * cloth.GetParticleCount(); ++i)
+        EXPECT_TRUE(std::isfinite(v[i].nx + v[i].ny + v[i].nz)) << i;
 }
 
 TEST(VZ_NewCloth, TheBackFaceMirrorsTheFront)
@@ -130,7 +135,7 @@ TEST(VZ_NewCloth, AHiddenClothStandsStill)
     EXPECT_EQ(cloth.GetStepTime(), 0.0f);
     cloth.ClearFlags(VZ_ENTITY_HIDDEN);
     cloth.UpdateBy(0.1f);
-    EXPECT_NEAR(cloth.GetStepTime(), 0.06f, 1e-6f);  // catches up by three steps at most
+    EXPECT_NEAR(cloth.GetStepTime(), 0.06f, 1e-6f); // catches up by three steps at most
 }
 
 class ClothDrawing : public SkyTest::SkyDeviceFixture {
@@ -147,7 +152,8 @@ protected:
             for (int x = 0; x < 128; ++x) {
                 const bool band = y >= 26 && y < 38;
                 const int weave = ((x * 7 + y * 13) % 5) * 3;
-                row[x] = band ? 0xFFF4F4F0u : (0xFF000000u | static_cast<DWORD>(200 + weave) << 16 | (24 + weave) << 8 | 28);
+                row[x] =
+                    band ? 0xFFF4F4F0u : (0xFF000000u | static_cast<DWORD>(200 + weave) << 16 | (24 + weave) << 8 | 28);
             }
         }
         texture->UnlockRect(0);
@@ -175,7 +181,8 @@ TEST_F(ClothDrawing, AFlagInWind)
     VZ_SkyDesc desc;
     desc.SetDefaults();
     desc.iSun = 0;
-    std::char_traits<char16_t>::copy(desc.szArchivePath, SkyTest::SkyArchive().c_str(), SkyTest::SkyArchive().size() + 1);
+    std::char_traits<char16_t>::copy(desc.szArchivePath, SkyTest::SkyArchive().c_str(),
+                                     SkyTest::SkyArchive().size() + 1);
     ASSERT_TRUE(sky.Initialise(desc));
     VZ_CloudLayer::LoadTexture(desc.szArchivePath, u"Clouds_Clear01.png");
     sky.SetTimeOfDay(15.0f);
@@ -190,8 +197,8 @@ TEST_F(ClothDrawing, AFlagInWind)
         flag.Place(VZ_Vector3{0, 2.2f, 0}, VZ_Vector3{0, 2.2f - 0.508f * 1.5f, 0});
         flag.UpdateBy(1.0f / 60.0f);
     }
-    const VZ_SceneCamera camera =
-        VZ_SceneCamera::LookAt(VZ_Vector3{0.1f, 1.75f, -1.9f}, VZ_Vector3{0.3f, 1.85f, 0.0f}, 0.8f, 640.0f / 480.0f, 0.1f, 3000.0f);
+    const VZ_SceneCamera camera = VZ_SceneCamera::LookAt(VZ_Vector3{0.1f, 1.75f, -1.9f}, VZ_Vector3{0.3f, 1.85f, 0.0f},
+                                                         0.8f, 640.0f / 480.0f, 0.1f, 3000.0f);
     SetSceneCamera(camera);
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
     sky.RenderSkyDome();
@@ -222,7 +229,7 @@ TEST_F(ClothDrawing, AFlagInWind)
     // After losing the device the flag draws again from a new buffer.
     flag.InvalidateDeviceObjects();
     EXPECT_EQ(flag.GetVertexBuffer(), nullptr);
-    flag.Render(0);  // nothing to draw with, nothing drawn
+    flag.Render(0); // nothing to draw with, nothing drawn
     flag.RestoreDeviceObjects();
     EXPECT_NE(flag.GetVertexBuffer(), nullptr);
 
@@ -232,5 +239,5 @@ TEST_F(ClothDrawing, AFlagInWind)
     g_xObjectsEffect.Release();
 }
 
-}  // namespace
-}  // namespace VZR
+} // namespace
+} // namespace VZR

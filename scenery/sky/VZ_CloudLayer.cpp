@@ -37,10 +37,8 @@ void VZ_CloudLayer::Scroll(float dt)
     s_fCloudAngle = environment.m_fWindAngle + 1.5707964f;
     // The 1 keeps a still sky drifting.
     s_fScrollOffset += ((environment.m_fWindSpeed + 1.0f) / 1000.0f) * 0.3f * dt;
-    if (s_fScrollOffset > 1.0f)
-        s_fScrollOffset -= 1.0f;
-    else if (s_fScrollOffset < -1.0f)
-        s_fScrollOffset += 1.0f;
+    if (s_fScrollOffset > 1.0f) s_fScrollOffset -= 1.0f;
+    else if (s_fScrollOffset < -1.0f) s_fScrollOffset += 1.0f;
 }
 
 void VZ_CloudLayer::Render(VZ_Model* model, const VZ_Vector3& position)
@@ -143,4 +141,4 @@ void VZ_CloudLayer::CreateLookupTexture()
     temporary->Release();
 }
 
-}  // namespace VZR
+} // namespace VZR

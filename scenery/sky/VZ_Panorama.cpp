@@ -57,7 +57,8 @@ void VZ_Panorama::Render(bool reflection)
         return;
     const VZ_PanoramaSettings& s = *m_pxSettings;
     const VZ_Vector3& eye = GetSceneCamera().vPosition;
-    const VZ_Vector3 centre = reflection ? VZ_Vector3{0.0f, s.fHeightOffset, 0.0f} : VZ_Vector3{eye.x, s.fHeightOffset, eye.z};
+    const VZ_Vector3 centre =
+        reflection ? VZ_Vector3{0.0f, s.fHeightOffset, 0.0f} : VZ_Vector3{eye.x, s.fHeightOffset, eye.z};
 
     D3DXMATRIX turn, turnBack;
     D3DXMatrixRotationY(&turn, s.fRotation * 3.14159265f / 180.0f);
@@ -65,7 +66,8 @@ void VZ_Panorama::Render(bool reflection)
     const VZ_Vector3 towardsSun = -GetSceneLightDirection();
     D3DXVECTOR3 light(towardsSun.x, towardsSun.y, towardsSun.z), lightInModel;
     D3DXVec3TransformNormal(&lightInModel, &light, &turnBack);
-    g_xSkyEffect.Parameter(VZ_SkyEffect::kLightDirInObjectSpace).SetFloat3(lightInModel.x, lightInModel.y, lightInModel.z);
+    g_xSkyEffect.Parameter(VZ_SkyEffect::kLightDirInObjectSpace)
+        .SetFloat3(lightInModel.x, lightInModel.y, lightInModel.z);
 
     const float heightScale = HeightScale(s.pxTexture->GetWidth(), s.pxTexture->GetHeight(), s.fHeightFactor);
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
@@ -90,4 +92,4 @@ void VZ_Panorama::Render(bool reflection)
     }
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -13,7 +13,7 @@ IDirect3DVertexBuffer9* MakeBuffer()
                                             D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC | D3DUSAGE_POINTS,
                                             VZ_PointSpriteManager::kFVF, D3DPOOL_DEFAULT, u"VZ_PointSpriteManager");
 }
-}  // namespace
+} // namespace
 
 bool VZ_PointSpriteManager::Initialise()
 {
@@ -28,7 +28,10 @@ bool VZ_PointSpriteManager::Initialise()
     return true;
 }
 
-void VZ_PointSpriteManager::InvalidateDeviceObjects() { VZ_Rendering::ReleaseVertexBuffer(s_pxVertexBuffer); }
+void VZ_PointSpriteManager::InvalidateDeviceObjects()
+{
+    VZ_Rendering::ReleaseVertexBuffer(s_pxVertexBuffer);
+}
 
 void VZ_PointSpriteManager::RestoreDeviceObjects()
 {
@@ -53,10 +56,8 @@ void VZ_PointSpriteManager::Add(VZ_PointSprite* sprite)
     ++s_iCount;
     sprite->m_pxNext = nullptr;
     sprite->m_pxPrev = s_pxLast;
-    if (s_pxLast != nullptr)
-        s_pxLast->m_pxNext = sprite;
-    else
-        s_pxFirst = sprite;
+    if (s_pxLast != nullptr) s_pxLast->m_pxNext = sprite;
+    else s_pxFirst = sprite;
     s_pxLast = sprite;
 }
 
@@ -85,13 +86,11 @@ void VZ_PointSpriteManager::Remove(VZ_PointSprite* sprite)
             next->m_pxPrev = moved;
         }
         moved->m_pxPrev = prev;
-        if (prev != nullptr)
-            prev->m_pxNext = moved;
-        else
-            s_pxFirst = moved;
+        if (prev != nullptr) prev->m_pxNext = moved;
+        else s_pxFirst = moved;
     }
     sprite->m_pxNext = sprite->m_pxPrev = nullptr;
     --s_iCount;
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -31,7 +31,10 @@ VZ_Sky::VZ_Sky()
     m_xTime.wMinute = 0;
 }
 
-VZ_Sky::~VZ_Sky() { Release(); }
+VZ_Sky::~VZ_Sky()
+{
+    Release();
+}
 
 bool VZ_Sky::Initialise(const VZ_SkyDesc& desc)
 {
@@ -80,7 +83,10 @@ void VZ_Sky::Release()
 
 // --- Time of day -----------------------------------------------------------------------------------
 
-void VZ_Sky::AddHours(UINT n) { m_xTime.wHour = static_cast<WORD>(m_xTime.wHour + n); }
+void VZ_Sky::AddHours(UINT n)
+{
+    m_xTime.wHour = static_cast<WORD>(m_xTime.wHour + n);
+}
 
 void VZ_Sky::AddMinutes(UINT n)
 {
@@ -117,7 +123,10 @@ void VZ_Sky::AdvanceTime(UINT seconds)
     AddSeconds(seconds);
 }
 
-float VZ_Sky::GetTimeOfDay() const { return m_xTime.wHour + m_xTime.wMinute / 60.0f; }
+float VZ_Sky::GetTimeOfDay() const
+{
+    return m_xTime.wHour + m_xTime.wMinute / 60.0f;
+}
 
 void VZ_Sky::SetTimeOfDay(float hours)
 {
@@ -159,7 +168,10 @@ void VZ_Sky::SunDirectionFromTime(const SYSTEMTIME& time, VZ_Vector3& out)
 
 // --- Per frame -------------------------------------------------------------------------------------
 
-void VZ_Sky::Update() { Update(VZ_GameClock::GetFrameTime()); }
+void VZ_Sky::Update()
+{
+    Update(VZ_GameClock::GetFrameTime());
+}
 
 void VZ_Sky::Update(float dt)
 {
@@ -202,12 +214,9 @@ DWORD VZ_Sky::GetGlareColour()
     for (int shift = 0; shift < 32; shift += 8) {
         const float product = ((s_dwGlareBaseColour >> shift) & 0xFF) / 255.0f * m;
         DWORD byte;
-        if (product >= 1.0f)
-            byte = 255;
-        else if (product <= 0.0f)
-            byte = 0;
-        else
-            byte = static_cast<DWORD>(product * 255.0f + 0.5f);
+        if (product >= 1.0f) byte = 255;
+        else if (product <= 0.0f) byte = 0;
+        else byte = static_cast<DWORD>(product * 255.0f + 0.5f);
         out |= byte << shift;
     }
     return out;
@@ -220,4 +229,4 @@ void VZ_Sky::UpdateSunVisibility()
     SetSceneCloudCover(VZ_CloudLayer::DensityAt(towardsSun, light) / 255.0f);
 }
 
-}  // namespace VZR
+} // namespace VZR

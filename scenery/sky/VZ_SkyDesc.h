@@ -8,7 +8,7 @@
 namespace VZR {
 
 struct VZ_SkyDesc {
-    WCHAR szArchivePath[MAX_PATH];  // "%s\Sky.QXV" under the data root at start-up
+    WCHAR szArchivePath[MAX_PATH]; // "%s\Sky.QXV" under the data root at start-up
     const WCHAR* pszModel;
     const WCHAR* pszSunTexture;
     const WCHAR* apszFlareTextures[4];
@@ -18,10 +18,10 @@ struct VZ_SkyDesc {
     INT iSun;         // sun sprite, flares and glare
     INT iOcclusion;   // measure the sun with occlusion queries; flares only with it
     INT iTime;        // the time of day runs with the game clock
-    float fFlareBase;   // flare strength without occlusion queries
+    float fFlareBase; // flare strength without occlusion queries
 
     // Every default; the archive path is cleared.
     void SetDefaults();
 };
 
-}  // namespace VZR
+} // namespace VZR

@@ -19,7 +19,10 @@
 
 namespace VZR::SkyTest {
 
-inline std::u16string SkyArchive() { return Platform::ToUtf16(VZ_SKY_ARCHIVE); }
+inline std::u16string SkyArchive()
+{
+    return Platform::ToUtf16(VZ_SKY_ARCHIVE);
+}
 // The objects archive beside it (the panorama band).
 inline std::u16string ObjectsArchive()
 {
@@ -64,4 +67,4 @@ protected:
     std::unique_ptr<VZ_ModelManager> models;
 };
 
-}  // namespace VZR::SkyTest
+} // namespace VZR::SkyTest

@@ -29,7 +29,7 @@ void DrawDome(VZ_Model* model, float yScale, VZ_SkyEffect::TechniqueId technique
     }
 }
 
-}  // namespace
+} // namespace
 
 void VZ_Sky::RenderSkyDome()
 {
@@ -52,4 +52,4 @@ void VZ_Sky::RenderClouds()
     if (m_xDesc.iClouds != 0) VZ_CloudLayer::Render(m_pxModel, GetSceneCamera().vPosition);
 }
 
-}  // namespace VZR
+} // namespace VZR

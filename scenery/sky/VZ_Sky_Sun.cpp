@@ -24,7 +24,10 @@ DWORD ToByte(float x)
     return static_cast<DWORD>(x * 255.0f + 0.5f);
 }
 
-DWORD ScaleChannel(DWORD colour, int shift, float k) { return ToByte(((colour >> shift) & 0xFF) / 255.0f * k) << shift; }
+DWORD ScaleChannel(DWORD colour, int shift, float k)
+{
+    return ToByte(((colour >> shift) & 0xFF) / 255.0f * k) << shift;
+}
 
 // The result of a pending query when it has arrived; false while it is still on its way.
 bool FetchQuery(IDirect3DQuery9* query, DWORD& count)
@@ -47,7 +50,7 @@ void QueueQuad(const VZ_Texture* texture, float cx, float cy, float half, DWORD 
     VZ_Rendering::AddQuad(quad, preset);
 }
 
-}  // namespace
+} // namespace
 
 void VZ_Sky::SetSunTextureStages() const
 {
@@ -170,8 +173,9 @@ float VZ_Sky::GetFlareIntensity() const
 {
     float base = m_xDesc.fFlareBase;
     if (m_xDesc.iOcclusion != 0)
-        base = m_dwTotalPixels == 0 ? 0.0f
-                                    : static_cast<float>(m_dwVisiblePixels) / (static_cast<float>(m_dwTotalPixels) * 0.75f);
+        base = m_dwTotalPixels == 0
+                   ? 0.0f
+                   : static_cast<float>(m_dwVisiblePixels) / (static_cast<float>(m_dwTotalPixels) * 0.75f);
     const D3DSURFACE_DESC& back = VZ_Rendering::GetBackBufferDesc();
     const float width = back.Width > 0 ? static_cast<float>(back.Width) : 1.0f;
     const float height = back.Height > 0 ? static_cast<float>(back.Height) : 1.0f;
@@ -190,8 +194,8 @@ void VZ_Sky::RenderGlare(float intensity)
     const float half = glareSize * width / 3.0f;
     const DWORD glare = GetGlareColour();
     const DWORD alpha = static_cast<DWORD>(intensity * 255.0f) & 0xFF;
-    const DWORD colour =
-        (alpha << 24) | ScaleChannel(glare, 16, intensity) | ScaleChannel(glare, 8, intensity) | ScaleChannel(glare, 0, intensity);
+    const DWORD colour = (alpha << 24) | ScaleChannel(glare, 16, intensity) | ScaleChannel(glare, 8, intensity) |
+                         ScaleChannel(glare, 0, intensity);
     QueueQuad(m_pxGlare, m_fSunX, m_fSunY, half, colour, 2);
 }
 
@@ -205,16 +209,17 @@ void VZ_Sky::RenderFlareSprites(float intensity)
     const float ux = length > 1e-4f ? dx / length : 0.0f, uy = length > 1e-4f ? dy / length : 0.0f;
     const DWORD glare = GetGlareColour();
     const float k = intensity * 0.75f;
-    const DWORD colour = ScaleChannel(glare, 24, k) | ScaleChannel(glare, 16, k) | ScaleChannel(glare, 8, k) |
-                         ScaleChannel(glare, 0, k);
+    const DWORD colour =
+        ScaleChannel(glare, 24, k) | ScaleChannel(glare, 16, k) | ScaleChannel(glare, 8, k) | ScaleChannel(glare, 0, k);
     // Texture, size in pixels, signed distance from the centre along d in units of L.
     const struct {
         int texture;
         float size, along;
-    } flares[] = {{0, 128, -1.0f}, {1, 64, -0.5f},     {0, 32, -1.0f / 3.0f}, {2, 128, -1.0f / 8.0f},
+    } flares[] = {{0, 128, -1.0f}, {1, 64, -0.5f},       {0, 32, -1.0f / 3.0f}, {2, 128, -1.0f / 8.0f},
                   {0, 64, 0.5f},   {3, 32, 1.0f / 4.0f}, {1, 32, 1.0f / 5.5f}};
     for (const auto& f : flares)
-        QueueQuad(m_apxFlares[f.texture], cx + ux * length * f.along, cy + uy * length * f.along, f.size * 0.5f, colour, 6);
+        QueueQuad(m_apxFlares[f.texture], cx + ux * length * f.along, cy + uy * length * f.along, f.size * 0.5f, colour,
+                  6);
 }
 
-}  // namespace VZR
+} // namespace VZR

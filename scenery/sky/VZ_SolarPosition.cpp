@@ -7,16 +7,22 @@
 namespace VZR {
 
 namespace {
-constexpr double kDegrees = 57.295779513;    // radians to degrees
-constexpr double kRadians = 0.0174532925;    // degrees to radians
+constexpr double kDegrees = 57.295779513; // radians to degrees
+constexpr double kRadians = 0.0174532925; // degrees to radians
 
 // Cumulative days before each month (index 1..12), common and leap years.
 constexpr int kMonthDays[2][13] = {{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
                                    {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
 
-double Sin(double a) { return SineDouble(a); }
-double Cos(double a) { return CosineDouble(a); }
-}  // namespace
+double Sin(double a)
+{
+    return SineDouble(a);
+}
+double Cos(double a)
+{
+    return CosineDouble(a);
+}
+} // namespace
 
 void VZ_SolarPosition::Compute()
 {
@@ -89,10 +95,8 @@ void VZ_SolarPosition::Geometry()
     if (lmst < 0.0) lmst += 360.0;
 
     hrang = lmst - rascen;
-    if (hrang < -180.0)
-        hrang += 360.0;
-    else if (hrang > 180.0)
-        hrang -= 360.0;
+    if (hrang < -180.0) hrang += 360.0;
+    else if (hrang > 180.0) hrang -= 360.0;
 }
 
 void VZ_SolarPosition::LocalTrig(Trig& trig) const
@@ -119,12 +123,9 @@ void VZ_SolarPosition::SunsetHourAngle(const Trig& trig)
     const float cdcl = trig.cd * trig.cl;
     if (std::fabs(cdcl) >= 0.001) {
         const float cssha = -trig.sl * trig.sd / cdcl;
-        if (cssha < -1.0)
-            ssha = 180.0;
-        else if (cssha > 1.0)
-            ssha = 0.0;
-        else
-            ssha = kDegrees * ArcCosDouble(cssha);
+        if (cssha < -1.0) ssha = 180.0;
+        else if (cssha > 1.0) ssha = 0.0;
+        else ssha = kDegrees * ArcCosDouble(cssha);
     } else if ((declin >= 0.0 && latitude > 0.0) || (declin < 0.0 && latitude < 0.0)) {
         ssha = 180.0;
     } else {
@@ -158,10 +159,10 @@ void VZ_SolarPosition::TrueSolarTime()
 
 void VZ_SolarPosition::SunriseSunset()
 {
-    if (ssha <= 1.0) {  // the sun never rises
+    if (ssha <= 1.0) { // the sun never rises
         sretr = 2999.0;
         ssetr = -2999.0;
-    } else if (ssha >= 179.0) {  // the sun never sets
+    } else if (ssha >= 179.0) { // the sun never sets
         sretr = -2999.0;
         ssetr = 2999.0;
     } else {
@@ -178,10 +179,8 @@ void VZ_SolarPosition::Azimuth(const Trig& trig)
     const float cecl = ce * trig.cl;
     if (std::fabs(cecl) >= 0.001) {
         float ca = (se * trig.sl - trig.sd) / cecl;
-        if (ca > 1.0)
-            ca = 1.0;
-        else if (ca < -1.0)
-            ca = -1.0;
+        if (ca > 1.0) ca = 1.0;
+        else if (ca < -1.0) ca = -1.0;
         azim = 180.0 - ArcCosDouble(ca) * kDegrees;
         if (hrang > 0) azim = 360.0 - azim;
     }
@@ -199,8 +198,7 @@ void VZ_SolarPosition::Refraction()
                      0.000086 / std::pow(static_cast<double>(tanelev), 5.0);
         else if (elevetr >= -0.575)
             refcor = 1735.0 + elevetr * (-518.2 + elevetr * (103.4 + elevetr * (-12.79 + elevetr * 0.711)));
-        else
-            refcor = -20.774 / tanelev;
+        else refcor = -20.774 / tanelev;
         const float prestemp = (press * 283.0) / (1013.0 * (273.0 + temp));
         refcor *= prestemp / 3600.0;
     }
@@ -210,4 +208,4 @@ void VZ_SolarPosition::Refraction()
     coszen = Cos(kRadians * zenref);
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -20,7 +20,10 @@ namespace VZR {
 
 namespace {
 
-float Random01() { return RandomNext() / 32767.0f; }
+float Random01()
+{
+    return RandomNext() / 32767.0f;
+}
 
 bool IsPlaying(IDirectSoundBuffer8* buffer)
 {
@@ -35,15 +38,19 @@ LONG VolumeOf(IDirectSoundBuffer8* buffer)
     return volume;
 }
 
-}  // namespace
+} // namespace
 
 const WCHAR* VZ_Weather::CloudTextureOf(int type)
 {
     switch (type) {
-    case 1: return u"Clouds_Cloudy01.png";
-    case 2: return u"Clouds_Showers01.png";
-    case 3: return u"Clouds_Rain01.png";
-    default: return u"Clouds_Clear01.png";
+    case 1:
+        return u"Clouds_Cloudy01.png";
+    case 2:
+        return u"Clouds_Showers01.png";
+    case 3:
+        return u"Clouds_Rain01.png";
+    default:
+        return u"Clouds_Clear01.png";
     }
 }
 
@@ -83,10 +90,8 @@ void VZ_Weather::SetType(int type)
 void VZ_Weather::SetVolume(IDirectSoundBuffer8* buffer, LONG volume, bool force) const
 {
     if (buffer == nullptr) return;
-    if (VZ_SoundManager* sounds = TGlobal<VZ_SoundManager>::Get())
-        sounds->SetBufferVolume(buffer, volume, force);
-    else
-        buffer->SetVolume(volume);
+    if (VZ_SoundManager* sounds = TGlobal<VZ_SoundManager>::Get()) sounds->SetBufferVolume(buffer, volume, force);
+    else buffer->SetVolume(volume);
 }
 
 void VZ_Weather::StartSounds(int type)
@@ -125,7 +130,7 @@ void VZ_Weather::Update()
 
 void VZ_Weather::UpdateIntensity(float dt)
 {
-    if (!(dt > 0.0f)) dt = 0.0f;  // time never runs backwards
+    if (!(dt > 0.0f)) dt = 0.0f; // time never runs backwards
     m_fTimeToNewTarget -= dt;
     if (m_fTimeToNewTarget <= 0.0f) {
         m_fTimeToNewTarget = 10.0f + 50.0f * Random01();
@@ -134,10 +139,8 @@ void VZ_Weather::UpdateIntensity(float dt)
     if (m_fIntensity != m_fTargetIntensity) {
         const float step = kDriftPerSecond * dt;
         const float distance = m_fTargetIntensity - m_fIntensity;
-        if (std::fabs(distance) <= step)
-            m_fIntensity = m_fTargetIntensity;
-        else
-            m_fIntensity += distance > 0.0f ? step : -step;
+        if (std::fabs(distance) <= step) m_fIntensity = m_fTargetIntensity;
+        else m_fIntensity += distance > 0.0f ? step : -step;
     }
     g_xSkyEffect.Parameter(VZ_SkyEffect::kGreySky).SetFloat(0.4f * m_fIntensity);
     VZ_Environment::Get().m_fWeatherIntensity = m_fIntensity;
@@ -158,10 +161,8 @@ void VZ_Weather::UpdateRainVolume(float dt)
     const LONG target = static_cast<LONG>(1000.0f * m_fIntensity - 1000.0f);
     const LONG current = VolumeOf(m_pRainSound);
     if (current == target) return;
-    if (std::labs(target - current) < step)
-        SetVolume(m_pRainSound, target, false);
-    else
-        SetVolume(m_pRainSound, current + (target > current ? step : -step), false);
+    if (std::labs(target - current) < step) SetVolume(m_pRainSound, target, false);
+    else SetVolume(m_pRainSound, current + (target > current ? step : -step), false);
 }
 
 void VZ_Weather::UpdateWindVolume(IDirectSoundBuffer8* buffer, float level, bool truncateWhole)
@@ -169,8 +170,8 @@ void VZ_Weather::UpdateWindVolume(IDirectSoundBuffer8* buffer, float level, bool
     if (buffer == nullptr) return;
     level = std::clamp(level, 0.0f, 1.0f);
     // The two loops round their volumes differently, as each was tuned.
-    const LONG volume = truncateWhole ? static_cast<LONG>(5000.0f * level - 5000.0f)
-                                      : -5000 + static_cast<LONG>(5000.0f * level);
+    const LONG volume =
+        truncateWhole ? static_cast<LONG>(5000.0f * level - 5000.0f) : -5000 + static_cast<LONG>(5000.0f * level);
     const bool refresh = m_fRefreshTime > 0.0f;
     if (volume != VolumeOf(buffer) || refresh) SetVolume(buffer, volume, refresh);
 }
@@ -180,10 +181,17 @@ void VZ_Weather::UpdateSoundVolumes(float dt, float time)
     if (!(dt > 0.0f)) dt = 0.0f;
     const float wind = VZ_Environment::Get().GetWindFraction();
     switch (s_iVolumeStep) {
-    case 0: UpdateRainVolume(dt); break;
-    case 2: UpdateWindVolume(m_pAirSound, wind + 0.1f * std::sin(time), false); break;
-    case 3: UpdateWindVolume(m_pLeavesSound, wind + 0.1f * std::cos(time + 1.5707964f), true); break;
-    default: break;
+    case 0:
+        UpdateRainVolume(dt);
+        break;
+    case 2:
+        UpdateWindVolume(m_pAirSound, wind + 0.1f * std::sin(time), false);
+        break;
+    case 3:
+        UpdateWindVolume(m_pLeavesSound, wind + 0.1f * std::cos(time + 1.5707964f), true);
+        break;
+    default:
+        break;
     }
     s_iVolumeStep = (s_iVolumeStep + 1) & 3;
     if (m_fRefreshTime > 0.0f) {
@@ -196,7 +204,7 @@ void VZ_Weather::UpdateFog()
 {
     VZ_Vector3 forward = GetSceneCamera().vForward;
     forward.y = 0.0f;
-    if (forward.Length() < 0.00001f) return;  // looking straight down: the fog stays
+    if (forward.Length() < 0.00001f) return; // looking straight down: the fog stays
     forward.Normalise();
     // Towards the sun: the negated direction the light travels.
     VZ_Vector3 light = -GetSceneLightDirection();
@@ -258,4 +266,4 @@ void VZ_Weather::Release()
     RenderEffect::SetFogAll(0.0f, m_vFogColour);
 }
 
-}  // namespace VZR
+} // namespace VZR

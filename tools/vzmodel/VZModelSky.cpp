@@ -16,7 +16,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float Clamp01(float x) { return std::min(1.0f, std::max(0.0f, x)); }
+float Clamp01(float x)
+{
+    return std::min(1.0f, std::max(0.0f, x));
+}
 
 float SmoothStep(float a, float b, float x)
 {
@@ -65,10 +68,10 @@ float TiledFbm(float u, float v, int baseCells, int octaves, uint32_t seed)
 
 struct CloudStyle {
     const char* name;
-    float coverLow, coverHigh;  // the noise band that turns from clear sky to full cloud
-    float floor;                // density everywhere (overcast)
+    float coverLow, coverHigh; // the noise band that turns from clear sky to full cloud
+    float floor;               // density everywhere (overcast)
     float maxDensity;
-    Colour top, base;           // lit tops and shaded undersides
+    Colour top, base; // lit tops and shaded undersides
     uint32_t seed;
 };
 
@@ -105,8 +108,7 @@ bool WriteCloudLayer(const std::string& folder, const CloudStyle& style)
 
 // A radial picture: f(r) gives colour and alpha for r = distance from the centre over the
 // half size (0 centre, 1 edge), and the angle for rays.
-template <class F>
-Image Radial(int size, F f)
+template <class F> Image Radial(int size, F f)
 {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
@@ -180,8 +182,8 @@ bool WriteSunAndFlares(const std::string& folder)
     ok = SaveImage(Radial(256,
                           [](float r, float angle, float& a) {
                               const float glow = 0.55f * std::pow(Clamp01(1.0f - r), 3.5f);
-                              const float streaks = 0.15f * std::pow(std::fabs(std::cos(angle * 4.0f)), 40.0f) *
-                                                    Clamp01(1.0f - r);
+                              const float streaks =
+                                  0.15f * std::pow(std::fabs(std::cos(angle * 4.0f)), 40.0f) * Clamp01(1.0f - r);
                               a = Clamp01(glow + streaks);
                               return Colour{1.0f, 0.96f, 0.86f};
                           }),
@@ -225,7 +227,7 @@ bool WriteScenery(const std::string& folder)
     return SaveImage(image, folder + "/SCENERY.PNG");
 }
 
-}  // namespace
+} // namespace
 
 VZ_MeshSource MakeSkyDome()
 {
@@ -241,7 +243,7 @@ VZ_MeshSource MakeSkyDome()
                                std::cos(elevation) * std::sin(azimuth)};
             ModelFormat::VZ_Obj3Vertex v{};
             v.vPosition = p;
-            v.vNormal = VZ_Vector3{-p.x, -p.y, -p.z};  // seen from inside
+            v.vNormal = VZ_Vector3{-p.x, -p.y, -p.z}; // seen from inside
             v.fU = (p.x + 1.0f) * 0.5f;
             v.fV = (p.z + 1.0f) * 0.5f;
             mesh.vertices.push_back(v);
@@ -253,7 +255,7 @@ VZ_MeshSource MakeSkyDome()
             const WORD a = static_cast<WORD>(i * row + j), b = static_cast<WORD>(a + 1);
             const WORD c = static_cast<WORD>(a + row), d = static_cast<WORD>(c + 1);
             mesh.faces.push_back({{a, c, b}, 0});
-            if (i + 1 < rings) mesh.faces.push_back({{b, c, d}, 0});  // the top ring closes to a point
+            if (i + 1 < rings) mesh.faces.push_back({{b, c, d}, 0}); // the top ring closes to a point
         }
     mesh.diffuse = {"SKY.PNG"};
     return mesh;
@@ -278,4 +280,4 @@ bool WriteSkyContent(const std::string& folder)
     return ok;
 }
 
-}  // namespace VZR::VZModel
+} // namespace VZR::VZModel

@@ -28,43 +28,10 @@ using namespace VZR;
 constexpr UINT kWidth = 800;
 constexpr UINT kHeight = 600;
 
-std::filesystem::path DataRoot()
-{
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return exe.parent_path().parent_path() / "game" / "Sys";
-}
-
-void WaitForGpu(IDirect3DDevice9* device)
-{
-    IDirect3DSurface9* back = nullptr;
-    IDirect3DSurface9* copy = nullptr;
-    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-    device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-    if (back != nullptr && copy != nullptr) device->GetRenderTargetData(back, copy);
-    if (copy != nullptr) copy->Release();
-    if (back != nullptr) back->Release();
-}
-
 void BM_SkyFrame(benchmark::State& state)
 {
-    const std::filesystem::path root = DataRoot();
-    if (!std::filesystem::exists(root / "Sky.QXV") || !std::filesystem::exists(root / "Effects.QXV")) {
-        state.SkipWithError("build the game's content first (build/game/Sys/Sky.QXV)");
-        return;
-    }
     Bench::HeadlessSource source(kWidth, kHeight);
-    if (!source.Create()) {
-        state.SkipWithError("no headless device");
-        return;
-    }
-    const std::string rootText = root.string();
-    const std::u16string rootWide(rootText.begin(), rootText.end());
-    SetDataRootFolder(rootWide.c_str());
-    VZ_Rendering::SetDeviceSource(&source);
-    VZ_StandardEffectFiles none;
-    for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-    VZ_Rendering::Initialise(&none);
+    if (!Bench::StartRendering(state, source, "Sky.QXV")) return;
     g_xSkyEffect.LoadFromArchive(u"Sky.FX", 0);
     {
         VZ_TextureManager textures;
@@ -75,7 +42,7 @@ void BM_SkyFrame(benchmark::State& state)
         sky.SetSettings(&settings);
         VZ_SkyDesc desc;
         desc.SetDefaults();
-        const std::u16string archive = rootWide + u"/Sky.QXV";
+        const std::u16string archive = std::u16string(GetDataRootFolder()) + u"/Sky.QXV";
         archive.copy(desc.szArchivePath, archive.size());
         desc.szArchivePath[archive.size()] = 0;
         if (!sky.Initialise(desc)) {
@@ -105,7 +72,7 @@ void BM_SkyFrame(benchmark::State& state)
                 sky.RenderLensFlares(true);
                 VZ_Rendering::FlushQuads();
                 device->EndScene();
-                WaitForGpu(device);
+                Bench::WaitForGpu(device, kWidth, kHeight);
             }
             state.counters["flare"] = sky.GetFlareIntensity();
         }
@@ -114,11 +81,7 @@ void BM_SkyFrame(benchmark::State& state)
         VZ_PointSpriteManager::Shutdown();
     }
     g_xSkyEffect.Release();
-    VZ_Rendering::ReleaseAll();
-    VZ_Rendering::InvalidateDeviceObjects();
-    VZ_Rendering::SetDeviceSource(nullptr);
-    source.device->Release();
-    source.d3d->Release();
+    Bench::StopRendering(source);
 }
 BENCHMARK(BM_SkyFrame)->Unit(benchmark::kMillisecond)->Repetitions(3);
 

@@ -9,9 +9,9 @@
 
 #include "foundation/VZ_PathUtils.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
+#include "render/VZ_DeviceSource.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
-#include "render/VZ_DeviceSource.h"
 
 namespace VZR::Bench {
 
@@ -94,4 +94,4 @@ inline void StopRendering(HeadlessSource& source)
     source.d3d->Release();
 }
 
-}  // namespace VZR::Bench
+} // namespace VZR::Bench

@@ -14,6 +14,7 @@
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_Texture.h"
 #include "scenery/cloth/VZ_NewCloth.h"
+#include "scenery/sky/VZ_TextureStages.h"
 
 namespace VZR {
 
@@ -104,12 +105,7 @@ void VZ_NewCloth::DrawWithEffect(const D3DXMATRIX& worldViewProjection, bool ble
     } else {
         VZ_Rendering::SetBlendMode(0);
     }
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    SetTextureTimesDiffuseStages();
     VZ_Rendering::SetCullMode(D3DCULL_CCW);
 
     VZ_ObjectsEffect& effect = g_xObjectsEffect;
@@ -175,14 +171,7 @@ void VZ_NewCloth::SubmitModelFlagged(DWORD flags)
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetWorldIdentity();
     VZ_Rendering::SetTexture(0, m_pxTexture != nullptr ? m_pxTexture->GetTexture() : nullptr);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetTextureTimesDiffuseStages();
     VZ_Rendering::SetStreamSource(m_pxVB, 0, sizeof(Vertex));
     VZ_Rendering::SetFVF(kFVF);
     VZ_Rendering::SetIndices(m_pxIB);

@@ -9,6 +9,7 @@
 #include "scenery/sky/VZ_PointSprite.h"
 #include "scenery/sky/VZ_Sky.h"
 #include "scenery/sky/VZ_SkySettings.h"
+#include "scenery/sky/VZ_TextureStages.h"
 
 namespace VZR {
 
@@ -54,14 +55,7 @@ void QueueQuad(const VZ_Texture* texture, float cx, float cy, float half, DWORD 
 
 void VZ_Sky::SetSunTextureStages() const
 {
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetTextureTimesDiffuseStages();
 }
 
 void VZ_Sky::RenderSunSprite()

@@ -41,10 +41,16 @@
 #include "render/VZ_TextureManager.h"
 #include "scenery/SpeedTreeVertexStreamV1.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/sky/VZ_Panorama.h"
+#include "scenery/sky/VZ_PanoramaSettings.h"
+#include "scenery/sky/VZ_Sky.h"
+#include "scenery/sky/VZ_SkySettings.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_GameSkin.h"
 
 namespace VZR {
+
+class VZ_Weather;
 
 class Zorvik2GameApplication : public BaseGolfApp,
                                public IVZ_GameOptionsTarget,
@@ -106,6 +112,16 @@ public:
     BaseGameStateMachine& GetStateMachine() { return m_xStateMachine; }
     VZ_EntityRegistry& GetEntityRegistry() { return m_xEntityRegistry; }
     const VZ_AppFolders& GetFolders() const { return m_xFolders; }
+    // The sky and the panorama, and the loaded course's values for them.
+    VZ_Sky& GetSky() { return m_xSky; }
+    VZ_Panorama& GetPanorama() { return m_xPanorama; }
+    VZ_SkySettings& GetSkySettings() { return m_xSkySettings; }
+    VZ_PanoramaSettings& GetPanoramaSettings() { return m_xPanoramaSettings; }
+    // The round's weather registers itself while a round runs (null otherwise), so that the
+    // application can quieten it.
+    void SetWeather(VZ_Weather* weather) { m_pxWeather = weather; }
+    // Quietens the course ambience and pauses the weather's loops.
+    void QuietenAmbience();
     const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
     const WCHAR* GetCoursesFolder() const { return m_szCoursesFolder; }
     const std::vector<int>& GetAllowedLanguages() const { return m_aiAllowedLanguages; }
@@ -336,6 +352,11 @@ private:
     VZ_WaterManager m_xWaterManager;
     std::unique_ptr<VZ_Course2> m_pxCourse;
     VZ_SystemAssets m_xSystemAssets;
+    VZ_SkySettings m_xSkySettings;
+    VZ_PanoramaSettings m_xPanoramaSettings;
+    VZ_Sky m_xSky;
+    VZ_Panorama m_xPanorama;
+    VZ_Weather* m_pxWeather = nullptr;
     VZ_UI_GameSkin m_xGameSkin;
     // The tree engine and the vertex stream it fills tree buffers through (start-up step 29).
     SpeedTreeVertexStreamV1 m_xTreeVertexStream;
@@ -351,6 +372,7 @@ private:
     bool m_bTemplatesReady = false;
     bool m_bInterfaceReady = false;
     bool m_bEntityCallbacksMade = false;
+    bool m_bPointSpritesReady = false;
     bool m_bTournamentStart = false;
     bool m_bPublisher = false;      // "Publisher" present (read once)
     bool m_bReviewVersion = false;  // "ReviewVers" present (read once)

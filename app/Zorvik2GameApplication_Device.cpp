@@ -16,6 +16,7 @@
 #include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/sky/VZ_PointSpriteManager.h"
 
 namespace VZR {
 
@@ -175,7 +176,11 @@ void Zorvik2GameApplication::RebuildFonts()
 
 // --- VZ_RenderingClient ------------------------------------------------------------------------
 
-void Zorvik2GameApplication::InvalidatePointSprites() { TraceOwner(u"point sprites", false); }
+void Zorvik2GameApplication::InvalidatePointSprites()
+{
+    VZ_PointSpriteManager::InvalidateDeviceObjects();
+    TraceOwner(u"point sprites", true);
+}
 void Zorvik2GameApplication::InvalidateMovieRecorder()
 {
     g_xMovieRecorder.InvalidateDeviceObjects();
@@ -199,7 +204,11 @@ void Zorvik2GameApplication::ResetMouseCursor()
     TraceOwner(u"mouse cursor", true);
     RestoreCursorImage();
 }
-void Zorvik2GameApplication::RestorePointSprites() { TraceOwner(u"point sprites", false); }
+void Zorvik2GameApplication::RestorePointSprites()
+{
+    VZ_PointSpriteManager::RestoreDeviceObjects();
+    TraceOwner(u"point sprites", true);
+}
 void Zorvik2GameApplication::RestoreMovieRecorder()
 {
     g_xMovieRecorder.RestoreDeviceObjects();

@@ -27,6 +27,7 @@
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/sky/VZ_PointSpriteManager.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTVertex.h"
 
@@ -283,7 +284,9 @@ bool Zorvik2GameApplication::StepFirstPool()
 // 19.
 bool Zorvik2GameApplication::StepPointSprites()
 {
-    NotBuiltYet(u"point-sprite manager");
+    if (!VZ_PointSpriteManager::Initialise()) return FailStartup(u"The point sprites could not be set up.");
+    m_bPointSpritesReady = true;
+    LogMessage(u"   Point Sprite Manager initialised OK\n");
     return true;
 }
 
@@ -338,7 +341,23 @@ bool Zorvik2GameApplication::StepMorePools()
 // 25.
 bool Zorvik2GameApplication::StepSky()
 {
-    NotBuiltYet(u"sky and panorama");
+    VZ_Sky::ResetSunGlobals();
+    m_xSkySettings = VZ_SkySettings{};
+    VZ_SkyDesc desc;
+    desc.SetDefaults();
+    if (!JoinFolder(desc.szArchivePath, m_xFolders.m_szDataRoot, u"Sky.QXV")) return FailStartup(u"The sky could not be found.");
+    m_xSky.SetSettings(&m_xSkySettings);
+    // A working folder without the game's content (the program's own tests run in bare
+    // folders) runs without a sky; a sky archive that is there but cannot be read ends start-up.
+    if (!FileExists(desc.szArchivePath)) {
+        LogMessage(u"   Sky archive missing, no sky: %s\n", desc.szArchivePath);
+    } else if (!m_xSky.Initialise(desc)) {
+        return FailStartup(u"The sky could not be loaded.");
+    }
+    WCHAR objects[MAX_PATH];
+    if (JoinFolder(objects, m_xFolders.m_szDataRoot, u"Objs.QXV"))
+        m_xPanorama.SetModel(m_xModelManager.GetFromArchive(objects, u"panorama.vq2", VZ_ModelManager::kNoCollision));
+    m_xPanorama.SetSettings(&m_xPanoramaSettings);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/VZ_Mouse.h"
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformKeyCodes.h"
+#include "scenery/weather/VZ_Weather.h"
 
 namespace VZR {
 
@@ -117,6 +118,12 @@ const WCHAR* Zorvik2GameApplication::GetEffectsArchivePath()
 {
     JoinFolder(m_szPathBuffer, m_xFolders.m_szDataRoot, u"Effects.QXV");
     return m_szPathBuffer;
+}
+
+void Zorvik2GameApplication::QuietenAmbience()
+{
+    // The course ambience player is quietened here too once it exists.
+    if (m_pxWeather != nullptr) m_pxWeather->PauseSounds();
 }
 
 void Zorvik2GameApplication::PlayLoadingMusic()

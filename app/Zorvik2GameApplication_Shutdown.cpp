@@ -16,6 +16,7 @@
 #include "foundation/VZ_Random.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/sky/VZ_PointSpriteManager.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTVertex.h"
 
@@ -68,6 +69,11 @@ void Zorvik2GameApplication::VShutdown()
     }
     SetDefaultLineTemplate(nullptr);
     m_bTemplatesReady = false;
+    // The sky and the panorama give their models and textures back before the managers go.
+    m_xSky.Release();
+    m_xPanorama.ReleaseModel();
+    if (m_bPointSpritesReady) VZ_PointSpriteManager::Shutdown();
+    m_bPointSpritesReady = false;
     ReleaseManagers();
     LogMessage(u"   Templates, fonts, sound and textures released\n");
     if (m_bInputReady) ShutdownInput();

@@ -2,8 +2,16 @@
 // device source that hands the rendering module a headless device of a fixed size.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/VZ_PathUtils.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "render/VZ_DeviceSource.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_StandardEffectFiles.h"
 
 namespace VZR::Bench {
 
@@ -31,4 +39,59 @@ public:
     bool IsWindowed() override { return true; }
 };
 
-}  // namespace VZR::Bench
+// The game's working data folder that the build lays out (build/game/Sys), found from the
+// benchmark program's own place in the build tree.
+inline std::filesystem::path GameDataRoot()
+{
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return exe.parent_path().parent_path() / "game" / "Sys";
+}
+
+// Reads the back buffer into system memory, so the call returns once the GPU has drawn it.
+inline void WaitForGpu(IDirect3DDevice9* device, UINT width, UINT height)
+{
+    IDirect3DSurface9* back = nullptr;
+    IDirect3DSurface9* copy = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
+    device->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    if (back != nullptr && copy != nullptr) device->GetRenderTargetData(back, copy);
+    if (copy != nullptr) copy->Release();
+    if (back != nullptr) back->Release();
+}
+
+// Checks that the game's archive is there, makes the device and hands it to the rendering
+// module (without the standard effects) with the game's data root. False, with the benchmark
+// skipped and its reason, when the content or the device is missing.
+inline bool StartRendering(benchmark::State& state, HeadlessSource& source, const char* archive)
+{
+    const std::filesystem::path root = GameDataRoot();
+    if (!std::filesystem::exists(root / archive) || !std::filesystem::exists(root / "Effects.QXV")) {
+        state.SkipWithError((std::string("build the game's content first (build/game/Sys/") + archive + ")").c_str());
+        return false;
+    }
+    if (!source.Create()) {
+        state.SkipWithError("no headless device");
+        return false;
+    }
+    const std::string rootText = root.string();
+    const std::u16string rootWide(rootText.begin(), rootText.end());
+    SetDataRootFolder(rootWide.c_str());
+    VZ_Rendering::SetDeviceSource(&source);
+    VZ_StandardEffectFiles none;
+    for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
+    VZ_Rendering::Initialise(&none);
+    return true;
+}
+
+// Releases what StartRendering made.
+inline void StopRendering(HeadlessSource& source)
+{
+    VZ_Rendering::ReleaseAll();
+    VZ_Rendering::InvalidateDeviceObjects();
+    VZ_Rendering::SetDeviceSource(nullptr);
+    source.device->Release();
+    source.d3d->Release();
+}
+
+} // namespace VZR::Bench

@@ -57,32 +57,10 @@ struct Caster final : public VZ_Entity {
     }
 };
 
-std::filesystem::path DataRoot()
-{
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return exe.parent_path().parent_path() / "game" / "Sys";
-}
-
 void BM_ShadowedFrameOfAHundredCasters(benchmark::State& state)
 {
-    const std::filesystem::path root = DataRoot();
-    if (!std::filesystem::exists(root / "Effects.QXV")) {
-        state.SkipWithError("build the game's content first (build/game/Sys/Effects.QXV)");
-        return;
-    }
     Bench::HeadlessSource source(kWidth, kHeight);
-    if (!source.Create()) {
-        state.SkipWithError("no headless device");
-        return;
-    }
-    const std::string rootText = root.string();
-    const std::u16string rootWide(rootText.begin(), rootText.end());
-    SetDataRootFolder(rootWide.c_str());
-    VZ_Rendering::SetDeviceSource(&source);
-    VZ_StandardEffectFiles none;
-    for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-    VZ_Rendering::Initialise(&none);
+    if (!Bench::StartRendering(state, source, "Effects.QXV")) return;
     RenderEffect::SetShaderModel(2);
     SetShadowMapCount(2);
     g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
@@ -133,25 +111,14 @@ void BM_ShadowedFrameOfAHundredCasters(benchmark::State& state)
             for (const auto& caster : casters) draw(caster->world, caster->sphere);
             technique.End();
             device->EndScene();
-            // Wait for the GPU: read one pixel back.
-            IDirect3DSurface9* back = nullptr;
-            IDirect3DSurface9* copy = nullptr;
-            device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back);
-            device->CreateOffscreenPlainSurface(kWidth, kHeight, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &copy, nullptr);
-            if (back != nullptr && copy != nullptr) device->GetRenderTargetData(back, copy);
-            if (copy != nullptr) copy->Release();
-            if (back != nullptr) back->Release();
+            Bench::WaitForGpu(device, kWidth, kHeight);
         }
         state.counters["casters"] = manager.GetSlice(0).xCasters.Count() + manager.GetSlice(1).xCasters.Count();
     }
     g_xObjectsEffect.Release();
     SetShadowMapCount(0);
     RenderEffect::SetShaderModel(0);
-    VZ_Rendering::ReleaseAll();
-    VZ_Rendering::InvalidateDeviceObjects();
-    VZ_Rendering::SetDeviceSource(nullptr);
-    source.device->Release();
-    source.d3d->Release();
+    Bench::StopRendering(source);
 }
 BENCHMARK(BM_ShadowedFrameOfAHundredCasters)->Unit(benchmark::kMillisecond)->Repetitions(3);
 

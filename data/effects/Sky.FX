@@ -33,14 +33,28 @@ const vec3 kZenith = vec3(0.20, 0.42, 0.78);
 const vec3 kHorizon = vec3(0.68, 0.80, 0.92);
 const vec3 kOvercast = vec3(0.62, 0.64, 0.67);
 
+// How far the day has faded: 1 with the sun well up, falling through dusk to night.
+float Daylight() { return smoothstep(-0.12, 0.3, SafeNormalize(g_SunPos).y); }
+
+// Evening and morning warmth: strongest with the sun at the horizon.
+float SunsetWarmth() { float h = SafeNormalize(g_SunPos).y; return smoothstep(0.35, 0.02, h) * smoothstep(-0.2, 0.0, h); }
+
 vec3 SkyColour(vec3 direction)
 {
     vec3 d = SafeNormalize(direction);
+    vec3 s = SafeNormalize(g_SunPos);
     float height = clamp(d.y, 0.0, 1.0);
     vec3 sky = mix(kHorizon, kZenith, pow(height, 0.6));
-    float sun = max(dot(d, SafeNormalize(g_SunPos)), 0.0);
-    sky += vec3(1.0, 0.92, 0.75) * (pow(sun, 400.0) * 2.0 + pow(sun, 8.0) * 0.25);
-    return mix(sky, kOvercast, clamp(g_fGreySky, 0.0, 1.0));
+    float sun = max(dot(d, s), 0.0);
+    // Low sun: an orange band along the horizon, deepest towards the sun, and a dimmer zenith.
+    float warmth = SunsetWarmth();
+    float band = pow(1.0 - height, 3.0) * (0.35 + 0.65 * pow(sun, 2.0));
+    sky = mix(sky, vec3(1.0, 0.55, 0.28), warmth * band);
+    sky = mix(sky, sky * vec3(0.55, 0.5, 0.75), warmth * height * 0.6);
+    sky *= mix(0.18, 1.0, Daylight());
+    vec3 sunColour = mix(vec3(1.0, 0.92, 0.75), vec3(1.0, 0.6, 0.3), warmth);
+    sky += sunColour * (pow(sun, 400.0) * 2.0 + pow(sun, 8.0) * 0.25);
+    return mix(sky, kOvercast * mix(0.25, 1.0, Daylight()), clamp(g_fGreySky, 0.0, 1.0));
 }
 
 vertexshader DomeVS
@@ -80,7 +94,11 @@ pixelshader SkyBottomPS
 {
     in vec3 vDirection;
     in vec2 vTexCoord;
-    void main() { vzColour = vec4(mix(kHorizon, kOvercast, clamp(g_fGreySky, 0.0, 1.0)) * 0.9, 1.0); }
+    void main()
+    {
+        vec3 below = mix(mix(kHorizon, vec3(1.0, 0.6, 0.35), SunsetWarmth() * 0.5), kOvercast, clamp(g_fGreySky, 0.0, 1.0));
+        vzColour = vec4(below * 0.9 * mix(0.18, 1.0, Daylight()), 1.0);
+    }
 }
 
 pixelshader PhotoDomePS
@@ -112,7 +130,9 @@ pixelshader CloudsPS
     {
         vec4 c = texture(CloudSampler, vTexCoord + vec2(g_fCloudTextureOffsetX, 0.0));
         float height = clamp(SafeNormalize(vDirection).y * 4.0, 0.0, 1.0);
-        vzColour = vec4(mix(vec3(1.0), kOvercast, clamp(g_fGreySky, 0.0, 1.0)) * c.rgb, c.a * height);
+        // Clouds take the evening light: warm where the sun reaches them, dim as the day fades.
+        vec3 lit = mix(vec3(1.0), vec3(1.0, 0.68, 0.5), SunsetWarmth()) * mix(0.22, 1.0, Daylight());
+        vzColour = vec4(mix(vec3(1.0), kOvercast, clamp(g_fGreySky, 0.0, 1.0)) * c.rgb * lit, c.a * height);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/VZ_Checksum.h"
 #include "platform/VZPlatformResources.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_DeviceSource.h"
@@ -164,10 +165,8 @@ protected:
         GetUIManager().Draw();
         VZ_Rendering::FlushQuads();
         real->EndScene();
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("vz_ui_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (std::string(name) + ".png")).string();
+        const std::filesystem::path folder = TestSupport::FramesFolder();
+        const std::string path = (folder / ("ui_" + std::string(name) + ".png")).string();
         IDirect3DSurface9* back = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return {};
         const HRESULT saved = D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);

@@ -1,5 +1,5 @@
 // Whole frames of the toolkit in the game's look, drawn on the headless device over a course
-// backdrop and saved as PNG for eyes (vz_ui_tests_<pid>/ in the temporary folder): a dialog with
+// backdrop and saved as PNG for eyes (ui_*.png in the build's frames folder): a dialog with
 // text, buttons, tick boxes and a scroll bar; a menu with a submenu open; a message box.
 #include <gtest/gtest.h>
 

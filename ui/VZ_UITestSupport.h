@@ -212,7 +212,16 @@ private:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_configFolder = pattern;
         setenv("VZ_CONFIG_DIR", m_configFolder.c_str(), 1);
-        std::vector<std::u16string> editor(127);
+        std::vector<std::u16string> editor(350);
+        editor[15] = u"Save";
+        editor[123] = u"Select A File";
+        editor[124] = u"[Parent Directory]";
+        editor[127] = u"Create New Folder";
+        editor[128] = u"Password";
+        editor[129] = u"Warning";
+        editor[130] = u"File Already Exists. Overwrite?";
+        editor[348] = u"Current Folder";
+        editor[349] = u"Filename";
         editor[118] = u"OK";
         editor[119] = u"Retry";
         editor[120] = u"Cancel";

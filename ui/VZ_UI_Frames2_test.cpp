@@ -1,14 +1,19 @@
 // Frames of the second half of the toolkit in the game's look, saved as PNG for eyes
 // (ui_*.png in the build's frames folder): a course list with its scroll bar beside an edit
-// box, a slider and sticky buttons; a loading dialog part way; the title splash.
+// box, a slider and sticky buttons; a file requester inside a course folder; a loading dialog
+// part way; the title splash.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "platform/VZTestFolders.h"
 #include "render/VZ_Texture.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
+#include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_SplashScreen.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
@@ -77,6 +82,30 @@ TEST_F(Frames2, CourseListWithScrollBarEditBoxAndSlider)
     ASSERT_EQ(list->needV, 1);
     EXPECT_FALSE(DrawAndSave("course_list").empty());
     GetUIManager().Remove(&dialog);
+}
+
+TEST_F(Frames2, FileRequesterOverAFolderTree)
+{
+    TestSupport::ScopedTempFolder folder("vz-ui-frames");
+    ASSERT_TRUE(folder.IsMade());
+    for (const char* dir : {"Courses/Links", "Courses/Parkland", "Courses/Par 3", "Courses/Desert"})
+        std::filesystem::create_directories(folder.Join(dir));
+    for (const char* file :
+         {"Alder Creek", "Barrow Downs", "Cedar Hollow", "Dunmore Heath", "Fairhaven Dunes", "Glenmoor", "Harrow Ridge",
+          "Kestrel Point", "Lochside", "Marram Sands", "Oakmere", "Redcliff"})
+        std::ofstream(folder.Join(std::string("Courses/") + file + ".crs")) << "x";
+    FileList description(u"*.crs", folder.WidePath().c_str());
+    description.subFolder = u"Courses";
+    VZ_UI_FileRequester requester(description);
+    requester.VMoveTo((ScreenW() - requester.w) / 2.0f, (ScreenH() - requester.h) / 2.0f + TitleHeight() / 2.0f);
+    requester.VHandleKeys();
+    VZ_UI_ListBox* list = requester.GetList();
+    ASSERT_GT(list->GetRowCount(), 12u);
+    list->SelectOnly(list->GetRow(8));
+    GetUIManager().Push(&requester);
+    MoveTo(list->x + 60.0f, list->y + list->MarginY() + list->GetRow(0)->VGetHeight() * 2.5f);
+    EXPECT_FALSE(DrawAndSave("file_requester").empty());
+    GetUIManager().Remove(&requester);
 }
 
 // A loading dialog as the front end draws one: a bar filled to the progress and the stage's

@@ -72,8 +72,8 @@ TEST_F(Frames, DialogWithTextButtonsTickBoxesAndScrollBar)
     const std::string path = DrawAndSave("dialog");
     ASSERT_FALSE(path.empty());
     const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(real);
-    EXPECT_GT(Changed(pixels, static_cast<int>(dialog.x), static_cast<int>(dialog.y), static_cast<int>(dialog.x + dialog.w),
-                      static_cast<int>(dialog.y + dialog.h)),
+    EXPECT_GT(Changed(pixels, static_cast<int>(dialog.x), static_cast<int>(dialog.y),
+                      static_cast<int>(dialog.x + dialog.w), static_cast<int>(dialog.y + dialog.h)),
               static_cast<int>(dialog.w * dialog.h * 0.5f))
         << "the dialog's panel covers its rectangle";
     GetUIManager().Remove(&dialog);
@@ -124,5 +124,5 @@ TEST_F(Frames, MessageBox)
     GetUIManager().Remove(&box);
 }
 
-}  // namespace
-}  // namespace VZR
+} // namespace
+} // namespace VZR

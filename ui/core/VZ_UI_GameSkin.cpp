@@ -198,7 +198,6 @@ int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, fl
     else if (hot != 0 && row.owner != nullptr && row.owner->VHitTest() != 0 &&
              UI_IsMouseInRect(x, y, row.VGetWidth(), row.VGetHeight()))
         colour = kSelection;
-    if ((row.flags & VZ_UI_ListBoxElement::kNotSelectable) != 0 && !row.IsSelected()) colour = kMid;
     VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, 1.0f, 1.0f);
     return 1;
 }

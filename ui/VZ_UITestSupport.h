@@ -212,7 +212,7 @@ private:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_configFolder = pattern;
         setenv("VZ_CONFIG_DIR", m_configFolder.c_str(), 1);
-        std::vector<std::u16string> editor(350);
+        std::vector<std::u16string> editor(361);
         editor[15] = u"Save";
         editor[123] = u"Select A File";
         editor[124] = u"[Parent Directory]";
@@ -222,6 +222,9 @@ private:
         editor[130] = u"File Already Exists. Overwrite?";
         editor[348] = u"Current Folder";
         editor[349] = u"Filename";
+        const char16_t* video[] = {u"Resolution", u"Full Screen", u"Half Screen", u"Quarter Screen", u"Frame Rate", u"Low",
+                                   u"Medium", u"High", u"Error", u"Please enter a name", u"Data Rate"};
+        for (int i = 0; i < 11; ++i) editor[static_cast<size_t>(350 + i)] = video[i];
         editor[118] = u"OK";
         editor[119] = u"Retry";
         editor[120] = u"Cancel";

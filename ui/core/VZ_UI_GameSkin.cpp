@@ -183,21 +183,8 @@ int VZ_UI_GameSkin::VDrawUIListBoxRow(VZ_UI_ListBoxElement& row, VZ_UI_ListBox& 
 int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, float y, int hot, int layer)
 {
     const int font = row.VGetFont();
-    float tx = x;
-    if ((row.flags & VZ_UI_ListBoxElement::kHasIcon) != 0) {
-        float iy = y;
-        if ((row.flags & VZ_UI_ListBoxElement::kIconCentred) != 0)
-            iy = y + GetFontLineHeight(font) / 2.0f - row.iconHeight / 2.0f;
-        row.icon.SetRect(x, iy, row.iconWidth, row.iconHeight);
-        row.icon.iLayer = layer + 1;
-        VZ_Rendering::AddQuad(row.icon, 1);
-        tx += row.iconWidth + 4.0f;
-    }
-    DWORD colour = kBlack;
-    if (row.IsSelected()) colour = kWhite;
-    else if (hot != 0 && row.owner != nullptr && row.owner->VHitTest() != 0 &&
-             UI_IsMouseInRect(x, y, row.VGetWidth(), row.VGetHeight()))
-        colour = kSelection;
+    const float tx = row.DrawIcon(x, y, layer);
+    const DWORD colour = row.IsSelected() ? kWhite : row.IsUnderMouse(x, y, hot) ? kSelection : kBlack;
     VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, 1.0f, 1.0f);
     return 1;
 }

@@ -54,22 +54,29 @@ void VZ_UI_ListBoxElement::SetIcon(int sprite, float width, float height)
     if (owner != nullptr) owner->Layout();
 }
 
+float VZ_UI_ListBoxElement::DrawIcon(float px, float py, int layer)
+{
+    if ((flags & kHasIcon) == 0) return px;
+    float iy = py;
+    if ((flags & kIconCentred) != 0) iy = py + GetFontLineHeight(VGetFont()) / 2.0f - iconHeight / 2.0f;
+    icon.SetRect(px, iy, iconWidth, iconHeight);
+    icon.iLayer = layer + 1;
+    VZ_Rendering::AddQuad(icon, 1);
+    return px + iconWidth + 4.0f;
+}
+
+bool VZ_UI_ListBoxElement::IsUnderMouse(float px, float py, int hot) const
+{
+    return hot != 0 && owner != nullptr && owner->VHitTest() != 0 &&
+           UI_IsMouseInRect(px, py, VGetWidth(), VGetHeight());
+}
+
 void VZ_UI_ListBoxElement::VDraw(float px, float py, int layer, int hot)
 {
     if (GetUISkinHooks().VDrawUIListBoxElement(*this, px, py, hot, layer) != 0) return;
     const int font = VGetFont();
-    float tx = px;
-    if ((flags & kHasIcon) != 0) {
-        float iy = py;
-        if ((flags & kIconCentred) != 0) iy = py + GetFontLineHeight(font) / 2.0f - iconHeight / 2.0f;
-        icon.SetRect(px, iy, iconWidth, iconHeight);
-        icon.iLayer = layer + 1;
-        VZ_Rendering::AddQuad(icon, 1);
-        tx += iconWidth + 4.0f;
-    }
-    bool highlighted = IsSelected();
-    if (!highlighted && hot != 0 && owner != nullptr && owner->VHitTest() != 0)
-        highlighted = UI_IsMouseInRect(px, py, VGetWidth(), VGetHeight());
+    const float tx = DrawIcon(px, py, layer);
+    const bool highlighted = IsSelected() || IsUnderMouse(px, py, hot);
     const DWORD colour = highlighted ? 0xC0FFFFFFu : 0xC0D0DCF0u;
     const DWORD textFlags = highlighted ? 4u : 0u;
     VZ_Rendering::DrawText(nullptr, tx, py, colour, textFlags, text, layer + 1, 0, font, 1.0f, 1.0f);

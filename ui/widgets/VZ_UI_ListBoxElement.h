@@ -44,6 +44,10 @@ public:
     const WCHAR* GetText() const { return text; }
     // Skin sprite n as the icon; a negative width or height follows the sprite's proportions.
     void SetIcon(int sprite, float width, float height);
+    // Queues the icon (when there is one) for a row drawn at (x, y); returns where the text starts.
+    float DrawIcon(float x, float y, int layer);
+    // hot, and the mouse lies over this row's own text drawn at (x, y) in its list.
+    bool IsUnderMouse(float x, float y, int hot) const;
     bool IsSelected() const { return (flags & kSelected) != 0; }
     bool IsSelectable() const { return (flags & kNotSelectable) == 0; }
 

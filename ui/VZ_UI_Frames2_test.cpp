@@ -143,6 +143,7 @@ TEST_F(Frames2, LoadingDialogPartWay)
     VZ_UI_SplashScreen backdrop(Art("Splash.png"), 0, 0, VZ_UI_SplashScreen::kFillScreen);
     GetUIManager().AddItem(&backdrop);
     LoadingDialog dialog((W - W * 0.4f) / 2.0f, H * 0.76f, W * 0.4f, H * 0.14f);
+    dialog.VMoveTo((W - dialog.w) / 2.0f, H * 0.76f);  // below the green, over the fairway
     dialog.BeginStage(4);
     dialog.SetMessage("Reading the course");
     dialog.BeginStage(5);

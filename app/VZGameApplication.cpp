@@ -72,6 +72,7 @@ void VZGameApplication::ShutdownFramework()
 
 void VZGameApplication::OnKeyboard(UINT key, bool down, bool alt)
 {
+    DispatchKey(key, down);
     if (m_pfnKeyboard != nullptr) m_pfnKeyboard(key, down, alt, m_pKeyboardUser);
 }
 

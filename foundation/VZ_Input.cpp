@@ -27,6 +27,8 @@ struct InputState {
     float fInputIdle = 0.0f;
     VZ_TextInputHook pfnTextHook = nullptr;
     void* pTextContext = nullptr;
+    VZ_KeyInputHook pfnKeyHook = nullptr;
+    void* pKeyContext = nullptr;
     IVZ_InputClient* pxClient = nullptr;
 };
 
@@ -125,6 +127,22 @@ void SetTextInputHook(VZ_TextInputHook pfnHook, void* pContext)
     xState.pfnTextHook = pfnHook;
     xState.pTextContext = pfnHook ? pContext : nullptr;
 }
+
+void DispatchKey(UINT key, bool down)
+{
+    const InputState& xState = State();
+    if (xState.pfnKeyHook) xState.pfnKeyHook(key, down, xState.pKeyContext);
+}
+
+void SetKeyInputHook(VZ_KeyInputHook pfnHook, void* pContext)
+{
+    InputState& xState = State();
+    xState.pfnKeyHook = pfnHook;
+    xState.pKeyContext = pfnHook ? pContext : nullptr;
+}
+
+void* GetTextInputContext() { return State().pTextContext; }
+void* GetKeyInputContext() { return State().pKeyContext; }
 
 void SetInputClient(IVZ_InputClient* pxClient)
 {

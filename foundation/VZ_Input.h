@@ -40,6 +40,15 @@ void AcquireRecordingMouse(int iActivate);
 LRESULT DispatchCharacter(WPARAM character, LPARAM keyData);
 // The edit box with the focus sets its hook and clears it (null) when it loses the focus.
 void SetTextInputHook(VZ_TextInputHook pfnHook, void* pContext);
+// A key event's receiver: the virtual key, down or up, and the context.
+using VZ_KeyInputHook = void (*)(UINT key, bool down, void* context);
+// A key event for the registered key hook (the application calls this for every key event).
+void DispatchKey(UINT key, bool down);
+// The edit box that takes the typed text sets its hook; null clears it.
+void SetKeyInputHook(VZ_KeyInputHook pfnHook, void* pContext);
+// The registered hooks' contexts (null when none), so a receiver can tell whether it holds them.
+void* GetTextInputContext();
+void* GetKeyInputContext();
 // The user interface that handles keys and the cursor (null for none); borrowed.
 void SetInputClient(IVZ_InputClient* pxClient);
 

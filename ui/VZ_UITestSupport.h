@@ -21,6 +21,7 @@
 #include "foundation/VZ_Checksum.h"
 #include "platform/VZPlatformResources.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_DeviceSource.h"
@@ -164,10 +165,8 @@ protected:
         GetUIManager().Draw();
         VZ_Rendering::FlushQuads();
         real->EndScene();
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("vz_ui_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        const std::string path = (folder / (std::string(name) + ".png")).string();
+        const std::filesystem::path folder = TestSupport::FramesFolder();
+        const std::string path = (folder / ("ui_" + std::string(name) + ".png")).string();
         IDirect3DSurface9* back = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) return {};
         const HRESULT saved = D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back, nullptr, nullptr);
@@ -213,7 +212,19 @@ private:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_configFolder = pattern;
         setenv("VZ_CONFIG_DIR", m_configFolder.c_str(), 1);
-        std::vector<std::u16string> editor(127);
+        std::vector<std::u16string> editor(361);
+        editor[15] = u"Save";
+        editor[123] = u"Select A File";
+        editor[124] = u"[Parent Directory]";
+        editor[127] = u"Create New Folder";
+        editor[128] = u"Password";
+        editor[129] = u"Warning";
+        editor[130] = u"File Already Exists. Overwrite?";
+        editor[348] = u"Current Folder";
+        editor[349] = u"Filename";
+        const char16_t* video[] = {u"Resolution", u"Full Screen", u"Half Screen", u"Quarter Screen", u"Frame Rate", u"Low",
+                                   u"Medium", u"High", u"Error", u"Please enter a name", u"Data Rate"};
+        for (int i = 0; i < 11; ++i) editor[static_cast<size_t>(350 + i)] = video[i];
         editor[118] = u"OK";
         editor[119] = u"Retry";
         editor[120] = u"Cancel";

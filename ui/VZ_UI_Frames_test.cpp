@@ -1,5 +1,5 @@
 // Whole frames of the toolkit in the game's look, drawn on the headless device over a course
-// backdrop and saved as PNG for eyes (vz_ui_tests_<pid>/ in the temporary folder): a dialog with
+// backdrop and saved as PNG for eyes (ui_*.png in the build's frames folder): a dialog with
 // text, buttons, tick boxes and a scroll bar; a menu with a submenu open; a message box.
 #include <gtest/gtest.h>
 
@@ -72,8 +72,8 @@ TEST_F(Frames, DialogWithTextButtonsTickBoxesAndScrollBar)
     const std::string path = DrawAndSave("dialog");
     ASSERT_FALSE(path.empty());
     const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(real);
-    EXPECT_GT(Changed(pixels, static_cast<int>(dialog.x), static_cast<int>(dialog.y), static_cast<int>(dialog.x + dialog.w),
-                      static_cast<int>(dialog.y + dialog.h)),
+    EXPECT_GT(Changed(pixels, static_cast<int>(dialog.x), static_cast<int>(dialog.y),
+                      static_cast<int>(dialog.x + dialog.w), static_cast<int>(dialog.y + dialog.h)),
               static_cast<int>(dialog.w * dialog.h * 0.5f))
         << "the dialog's panel covers its rectangle";
     GetUIManager().Remove(&dialog);
@@ -124,5 +124,5 @@ TEST_F(Frames, MessageBox)
     GetUIManager().Remove(&box);
 }
 
-}  // namespace
-}  // namespace VZR
+} // namespace
+} // namespace VZR

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VZSkinCanvas.h"
+#include "VZSkinSplash.h"
 #include "platform/d3dx/VZImageFile.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -411,5 +412,12 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const std::pair<const char*, SkinArt::Canvas> splashes[] = {{"Splash.png", SkinArt::DrawTitleSplash()},
+                                                                {"Developer.png", SkinArt::DrawDeveloperSplash()}};
+    for (const auto& [name, canvas] : splashes)
+        if (!WritePng(canvas, folder / name)) {
+            std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());
+            return 1;
+        }
     return 0;
 }

@@ -15,6 +15,9 @@
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 #include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_SliderBar.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
 #include "ui/widgets/VZ_UI_TickItem.h"
 
@@ -93,7 +96,11 @@ VZ_UI_Item* VZ_UI_Dialog::CreateTemplateItem(const VZ_UI_ItemTemplate& r) const
     case VZ_UI_ItemTemplate::kEditBox:
     case VZ_UI_ItemTemplate::kListBox:
         if (VZ_UI_TemplateItemFactory factory = Factory(r.type)) return factory(r, px, py, pw, ph, colour);
-        return nullptr;
+        // The caller binds the value, buffer or rows after the dialog is built.
+        if (r.type == VZ_UI_ItemTemplate::kSlider) return new VZ_UI_SliderBar(px, py, pw, ph, nullptr, r.style);
+        if (r.type == VZ_UI_ItemTemplate::kEditBox)
+            return new VZ_UI_EditBox(px, py, pw, ph, nullptr, 0, colour, r.style, nullptr, nullptr, 0);
+        return new VZ_UI_ListBox(px, py, pw, ph, nullptr, r.style, nullptr);
     default: return nullptr;
     }
 }

@@ -13,9 +13,14 @@
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
 #include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_ListBoxElement.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 #include "ui/widgets/VZ_UI_ScrollBar.h"
+#include "ui/widgets/VZ_UI_SliderBar.h"
+#include "ui/widgets/VZ_UI_StickyButton.h"
 #include "ui/widgets/VZ_UI_TickItem.h"
 
 namespace VZR {
@@ -24,7 +29,10 @@ namespace {
 
 using namespace SkinColours;
 
-}  // namespace
+constexpr DWORD kWell = 0xFFF2F3F4u;
+constexpr DWORD kSelection = 0xFF4B6797u;
+
+} // namespace
 
 void VZ_UI_GameSkin::ApplyGameLayout()
 {
@@ -60,10 +68,9 @@ int VZ_UI_GameSkin::VDrawUIMenuItem(VZ_UI_MenuItem& row, int active, int layer)
 {
     const bool hot = row.IsHot(active);
     if (row.buttonLook != 0)
-        DrawSkinCapsuleButton(layer + 7, hot, row.x, row.y, row.w - row.h, row.h, row.text, layer + 1, kWhite, kBlack, kLight,
-                              0, 0);
-    else
-        DrawSkinCaptionBox(layer, row.x, row.y, row.w - row.h, row.h, nullptr, row.text, hot, kWhite);
+        DrawSkinCapsuleButton(layer + 7, hot, row.x, row.y, row.w - row.h, row.h, row.text, layer + 1, kWhite, kBlack,
+                              kLight, 0, 0);
+    else DrawSkinCaptionBox(layer, row.x, row.y, row.w - row.h, row.h, nullptr, row.text, hot, kWhite);
     if (row.submenu != nullptr && row.submenu->IsVisible()) row.submenu->VDraw(active, layer);
     return 1;
 }
@@ -81,7 +88,8 @@ int VZ_UI_GameSkin::VDrawUIMenuItemInfo(VZ_UI_MenuItem_Info& row, int active, in
     DrawSkinCaptionBox(layer, row.x, row.y, row.w - h2, h2, nullptr, name, false, kWhite);
     const VZ_UI_SkinSprite& info = VZ_UI_Skin::Sprite(VZ_UI_Skin::kInfo);
     const float ih = 0.55f * h2, iw = ih * static_cast<float>(info.width) / static_cast<float>(info.height);
-    DrawUISprite(VZ_UI_Skin::kInfo, row.x + h2 / 2.0f - iw / 2.0f, row.y + h2 / 2.0f - ih / 2.0f, iw, ih, kWhite, layer + 1);
+    DrawUISprite(VZ_UI_Skin::kInfo, row.x + h2 / 2.0f - iw / 2.0f, row.y + h2 / 2.0f - ih / 2.0f, iw, ih, kWhite,
+                 layer + 1);
     return 1;
 }
 
@@ -100,8 +108,8 @@ int VZ_UI_GameSkin::VDrawUIDialog(VZ_UI_Dialog& dialog, int active, int layer)
         const bool centred = (dialog.style & VZ_UI_Dialog::kCentredTitle) != 0;
         const float tx = centred ? x + w / 2.0f : x + SkinInset() + border;
         const DWORD flags = centred ? VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred : VZ_TextRecord::kVCentred;
-        VZ_Rendering::DrawText(nullptr, tx, y - th + 1.0f + th / 2.0f, kWhite, flags, dialog.GetTitle(), layer + 1, kWhite,
-                               font, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, tx, y - th + 1.0f + th / 2.0f, kWhite, flags, dialog.GetTitle(), layer + 1,
+                               kWhite, font, 1.0f, 1.0f);
         VZ_Rendering::ClearClip();
     }
     dialog.VDrawChildren(active, layer);
@@ -119,8 +127,8 @@ int VZ_UI_GameSkin::VDrawUIButton(VZ_UI_Button& button, int active, int layer)
         text = kDark;
         outer = kLight;
     }
-    DrawSkinCapsuleButton(layer + 3, hot, button.x, button.y, button.w - g, g, button.GetText(), layer + 1, glow, text, kMid,
-                          outer, button.font);
+    DrawSkinCapsuleButton(layer + 3, hot, button.x, button.y, button.w - g, g, button.GetText(), layer + 1, glow, text,
+                          kMid, outer, button.font);
     return 1;
 }
 
@@ -137,8 +145,7 @@ int VZ_UI_GameSkin::VDrawUIScrollBar(VZ_UI_ScrollBar& bar, float arrowFactor, in
     const bool dragging = (bar.barState & VZ_UI_ScrollBar::kDragging) != 0;
     if (bar.IsHorizontal())
         DrawSkinHorizontalScrollBar(true, layer - 2, bar.x, bar.y, bar.w, bar.h, arrowFactor, !dragging);
-    else
-        DrawSkinVerticalScrollBar(!dragging, layer - 2, bar.x, bar.y, bar.w, bar.h, arrowFactor);
+    else DrawSkinVerticalScrollBar(!dragging, layer - 2, bar.x, bar.y, bar.w, bar.h, arrowFactor);
     float thumb[4];
     bar.VGetThumbRect(thumb);
     if (thumb[2] <= 0.0f || thumb[3] <= 0.0f) return 1;
@@ -157,4 +164,84 @@ int VZ_UI_GameSkin::VDrawUIScrollBar(VZ_UI_ScrollBar& bar, float arrowFactor, in
     return 1;
 }
 
-}  // namespace VZR
+int VZ_UI_GameSkin::VDrawUIListBox(VZ_UI_ListBox& list, int active, int layer)
+{
+    DrawSkinInsetPanel(kBlack, layer + 5, list.x, list.y, list.w, list.h, SkinInset() * 2.0f, kWell);
+    return 1;
+}
+
+int VZ_UI_GameSkin::VDrawUIListBoxRow(VZ_UI_ListBoxElement& row, VZ_UI_ListBox& list, float rowY, int active, int layer)
+{
+    const float i = 2.0f * SkinInset();
+    VZ_Rendering::SetClipRect(list.x, list.y, list.w, list.h);
+    DrawSolidRect(list.x + i, rowY, list.w - 2.0f * i, row.VGetHeight(), kSelection, layer + 2);
+    const float mx = list.MarginX(), my = list.MarginY();
+    VZ_Rendering::SetClipRect(list.x + mx / 2.0f, list.y + my, list.w - mx, list.h - 2.0f * my);
+    return 1;
+}
+
+int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, float y, int hot, int layer)
+{
+    const int font = row.VGetFont();
+    const float tx = row.DrawIcon(x, y, layer);
+    const DWORD colour = row.IsSelected() ? kWhite : row.IsUnderMouse(x, y, hot) ? kSelection : kBlack;
+    VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, 1.0f, 1.0f);
+    return 1;
+}
+
+int VZ_UI_GameSkin::VDrawUISliderBar(VZ_UI_SliderBar& slider, float arrowFactor, int active, int layer)
+{
+    float back[4], track[4], forward[4], thumb[4];
+    slider.GetBackArrowRect(back);
+    slider.GetTrackRect(track);
+    slider.GetForwardArrowRect(forward);
+    slider.VGetThumbRect(thumb);
+    const bool dragging = (slider.sliderState & VZ_UI_SliderBar::kDragging) != 0;
+    const bool enabled = slider.IsEnabled();
+    auto hotIn = [&](const float r[4]) { return enabled && !dragging && UI_IsMouseInRect(r[0], r[1], r[2], r[3]); };
+    DrawSkinArrowButtonLeft(back[0], back[1], back[2], back[3], layer + 2, hotIn(back), kWhite,
+                            (slider.sliderState & VZ_UI_SliderBar::kBackHeld) != 0);
+    DrawSkinArrowButtonRight(forward[0], forward[1], forward[2], forward[3], layer + 2, hotIn(forward), kWhite,
+                             (slider.sliderState & VZ_UI_SliderBar::kForwardHeld) != 0);
+    const float groove = UI::Round(track[3] / 3.0f);
+    DrawSkinCapsule(track[0] + 2.0f, track[1] + track[3] / 2.0f - groove / 2.0f, track[2] - 4.0f - groove, groove,
+                    kBlack, layer + 4);
+    const float ch = UI::Round(slider.h - 2.0f);
+    const bool lit = enabled && (dragging || UI_IsMouseInRect(thumb[0], thumb[1], thumb[2], thumb[3]));
+    DrawSkinCapsuleButton(layer + 3, lit, thumb[0], slider.y + 1.0f, std::max(thumb[2] - ch, 0.0f), ch, nullptr,
+                          layer + 1, kWhite, kBlack, enabled ? kLight : kMid, 0, VZ_Rendering::GetDefaultFont());
+    if ((slider.style & VZ_UI_SliderBar::kShowValue) != 0) {
+        WCHAR text[32];
+        slider.FormatValue(text, 32);
+        VZ_Rendering::DrawText(nullptr, thumb[0] + thumb[2] / 2.0f, slider.y + slider.h / 2.0f, kBlack,
+                               VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, text, layer, 0,
+                               VZ_Rendering::GetSecondDefaultFont(), 1.0f, 1.0f);
+    }
+    return 1;
+}
+
+int VZ_UI_GameSkin::VDrawUIEditBox(VZ_UI_EditBox& box, int active, int layer)
+{
+    const bool focused = box.HasFocus() && (box.style & VZ_UI_EditBox::kReadOnly) == 0;
+    DrawSkinInsetPanel(focused ? kDark : kBlack, layer + 5, box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f,
+                       SkinInset() * 2.0f, box.IsEnabled() ? kWell : kLight);
+    box.textColour = box.IsEnabled() ? kBlack : kDark;
+    return 1;
+}
+
+int VZ_UI_GameSkin::VDrawUIStickyButton(VZ_UI_StickyButton& button, int active, int layer)
+{
+    const float sh = UI::ScreenHeight();
+    const float g = std::clamp(button.h, sh * 24.0f / 768.0f, sh * 40.0f / 768.0f);
+    const bool hot = active != 0 && button.IsEnabled() && (button.style & VZ_UI_StickyButton::kNoHover) == 0 &&
+                     button.VHitTest() != 0;
+    const bool in = button.IsPressed();
+    DrawSkinCapsuleButton(layer + 3, hot, button.x, button.y, button.w - g, g, button.GetText(), layer + 1, kWhite,
+                          in                   ? kWhite
+                          : button.IsEnabled() ? kBlack
+                                               : kDark,
+                          in ? kSelection : kMid, 0, button.font);
+    return 1;
+}
+
+} // namespace VZR

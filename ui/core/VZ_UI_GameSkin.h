@@ -3,9 +3,10 @@
 // title bar, capsule buttons and rows with a white glow under the mouse, white ticks with black
 // outlines, capsule scroll bars with arrow buttons. Built from VZ_UI_SkinDrawing.h.
 //
-// Stateless: every hook draws from the widget's fields in the frame it is called. The hooks of
-// the list box, slider, edit box and the sticky and tick-item buttons are those widgets'
-// (they come with them) and answer 0 here. Main thread only.
+// Lists and edit boxes are white wells with black text and a dark selection bar; the slider is
+// a groove with arrow buttons and a capsule thumb; a sticky button is a capsule that stays dark
+// while in. Stateless: every hook draws from the widget's fields in the frame it is called.
+// The tick-item button keeps its own look. Main thread only.
 #pragma once
 
 #include "ui/core/VZ_UI_SkinHooks.h"
@@ -22,6 +23,12 @@ public:
     int VDrawUITickItem(VZ_UI_TickItem& item, int active, int layer) override;
     int VDrawUIScrollBar(VZ_UI_ScrollBar& bar, float arrowFactor, int active, int layer) override;
     int VDrawUIMenuItemInfo(VZ_UI_MenuItem_Info& row, int active, int layer) override;
+    int VDrawUIListBox(VZ_UI_ListBox& list, int active, int layer) override;
+    int VDrawUIListBoxRow(VZ_UI_ListBoxElement& row, VZ_UI_ListBox& list, float rowY, int active, int layer) override;
+    int VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, float y, int hot, int layer) override;
+    int VDrawUISliderBar(VZ_UI_SliderBar& slider, float arrowFactor, int active, int layer) override;
+    int VDrawUIEditBox(VZ_UI_EditBox& box, int active, int layer) override;
+    int VDrawUIStickyButton(VZ_UI_StickyButton& button, int active, int layer) override;
 
     // The game's layout values, set at start-up before any item exists: row and title heights,
     // the inset, the template and UI colours, the widget metrics and the tick-item height.

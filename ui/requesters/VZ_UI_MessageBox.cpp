@@ -17,10 +17,10 @@ namespace VZR {
 namespace {
 
 constexpr int kEscape = 0x01;
-constexpr float kBorder = 28.0f;  // 4 + 4 + 20 pixels around the text
-constexpr float kExtraHeight = 0.013020833f + 0.065104164f + 0.026041666f;  // fraction of the screen height
+constexpr float kBorder = 28.0f;                                           // 4 + 4 + 20 pixels around the text
+constexpr float kExtraHeight = 0.013020833f + 0.065104164f + 0.026041666f; // fraction of the screen height
 
-}  // namespace
+} // namespace
 
 VZ_UI_MessageBox::VZ_UI_MessageBox(const WCHAR* title, const WCHAR* text, uint32_t boxFlags)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.0f, 0.0f, title, boxFlags | kAlwaysStyle), flags(boxFlags)
@@ -68,8 +68,8 @@ void VZ_UI_MessageBox::VDraw(int active, int layer)
     const float lineHeight = GetFontLineHeight(font);
     float lineY = y + lineHeight;
     for (const WCHAR* line : m_apLines) {
-        VZ_Rendering::DrawText(nullptr, x + w / 2.0f, lineY, TemplateColour(4), VZ_TextRecord::kCentred, line, layer + 1,
-                               0xFFFFFFFFu, font, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, x + w / 2.0f, lineY, TemplateColour(4), VZ_TextRecord::kCentred, line,
+                               layer + 1, 0xFFFFFFFFu, font, 1.0f, 1.0f);
         lineY += lineHeight;
     }
 }
@@ -85,4 +85,4 @@ int RunMessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags)
     return box.ok;
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -66,10 +66,8 @@ TEST_F(MessageBoxTest, EachButtonReachesTheCaller)
         bool clickOk;
         int result;
     } cases[] = {
-        {VZ_UI_Dialog::kOkButton, true, 1},
-        {VZ_UI_Dialog::kOkButton | VZ_UI_Dialog::kCancelButton, false, 0},
-        {VZ_UI_Dialog::kYesNo, true, 1},
-        {VZ_UI_Dialog::kYesNo, false, 0},
+        {VZ_UI_Dialog::kOkButton, true, 1}, {VZ_UI_Dialog::kOkButton | VZ_UI_Dialog::kCancelButton, false, 0},
+        {VZ_UI_Dialog::kYesNo, true, 1},    {VZ_UI_Dialog::kYesNo, false, 0},
         {VZ_UI_Dialog::kRetry, true, 1},
     };
     for (const auto& c : cases) {
@@ -83,5 +81,5 @@ TEST_F(MessageBoxTest, EachButtonReachesTheCaller)
     }
 }
 
-}  // namespace
-}  // namespace VZR
+} // namespace
+} // namespace VZR

@@ -1,0 +1,194 @@
+// The list box: rows and selection rules, clicks, double clicks and multiple selection driven
+// by the mouse, the wheel, scrolling and word wrapping.
+#include "ui/widgets/VZ_UI_ListBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/VZ_GameClock.h"
+#include "ui/VZ_UITestSupport.h"
+#include "ui/widgets/VZ_UI_ListBoxElement.h"
+#include "ui/widgets/VZ_UI_ScrollBar.h"
+
+namespace VZR {
+namespace {
+
+struct Calls {
+    std::vector<std::pair<int, VZ_UI_ListBoxElement*>> seen;
+};
+
+void Record(int code, VZ_UI_ListBoxElement* row, void* data)
+{
+    static_cast<Calls*>(data)->seen.push_back({code, row});
+}
+
+class ListBoxTest : public UITest::UIFixture {
+protected:
+    void SetUp() override { SetUpUI({1024, 768, true, false}); }
+
+    // A completed click on row i after `gap` seconds since the last one.
+    void ClickRow(VZ_UI_ListBox& list, int i, float gap)
+    {
+        const float rowH = list.GetRow(0)->VGetHeight();
+        const float cy = list.y + list.MarginY() + rowH * (static_cast<float>(i) + 0.5f);
+        VZ_GameClock::Advance(gap);
+        MouseFrame(list.x + 20.0f, cy, true);
+        list.VUpdate();
+        VZ_GameClock::Advance(0.01f);
+        MouseFrame(list.x + 20.0f, cy, false);
+        list.VUpdate();
+    }
+};
+
+TEST_F(ListBoxTest, EmptyListYieldsNothing)
+{
+    Calls calls;
+    VZ_UI_ListBox list(100, 100, 300, 200, &Record, 0, &calls);
+    EXPECT_EQ(list.VRowUnderMouse(), nullptr);
+    EXPECT_EQ(list.SelectRowAt(3), nullptr);
+    list.SelectPrevious();
+    list.SelectNext();
+    EXPECT_TRUE(calls.seen.empty());
+    EXPECT_TRUE(list.IsRowVisible(nullptr));
+    EXPECT_EQ(list.needV, 0);
+}
+
+TEST_F(ListBoxTest, SelectionRules)
+{
+    VZ_UI_ListBox list(100, 100, 300, 200, nullptr, 0x4, nullptr);
+    VZ_UI_ListBoxElement* a = list.AddRow(u"alpha");
+    VZ_UI_ListBoxElement* b = list.AddRow(u"Bravo");
+    VZ_UI_ListBoxElement* c = list.AddRow(u"charlie");
+    EXPECT_EQ(std::u16string(a->GetText()), u"ALPHA") << "style 4 upper-cases rows";
+    b->flags |= VZ_UI_ListBoxElement::kNotSelectable;
+    list.Select(b);
+    EXPECT_TRUE(list.selection.empty()) << "a not-selectable row is never selected";
+    list.Select(a);
+    list.Select(a);
+    EXPECT_EQ(list.selection.size(), 1u);
+    list.SelectNext();
+    EXPECT_EQ(list.GetSelected(), c) << "the not-selectable row is skipped";
+    list.SelectNext();
+    EXPECT_EQ(list.GetSelected(), c) << "already the last";
+    EXPECT_EQ(list.FindRow(u"bravo"), b) << "found ignoring case";
+    EXPECT_TRUE(list.selection.empty()) << "but not selectable";
+    EXPECT_EQ(list.SelectRowAt(99), c) << "clamped to the last row";
+    list.RemoveRow(c);
+    EXPECT_TRUE(list.selection.empty());
+    EXPECT_EQ(list.GetRowCount(), 2u);
+    EXPECT_EQ(b->index, 1);
+    list.RemoveRow(nullptr);
+    const std::u16string longText(400, u'x');
+    EXPECT_EQ(std::u16string(list.AddRow(longText.c_str())->GetText()).size(), 255u);
+}
+
+TEST_F(ListBoxTest, SortIsStableAndCaseInsensitive)
+{
+    VZ_UI_ListBox list(100, 100, 300, 200, nullptr, 0, nullptr);
+    for (const WCHAR* t : {u"pine", u"Oak", u"birch", u"oak", u"Ash"}) list.AddRow(t);
+    list.VSort(nullptr);
+    std::u16string order;
+    for (size_t i = 0; i < list.GetRowCount(); ++i) {
+        order += list.GetRow(i)->GetText();
+        order += u',';
+        EXPECT_EQ(list.GetRow(i)->index, static_cast<int>(i));
+    }
+    EXPECT_EQ(order, u"Ash,birch,Oak,oak,pine,");
+}
+
+TEST_F(ListBoxTest, ClicksDoubleClicksAndToggles)
+{
+    Calls calls;
+    VZ_UI_ListBox list(100, 100, 300, 200, &Record, 0, &calls);
+    VZ_UI_ListBoxElement* rows[3];
+    for (int i = 0; i < 3; ++i) rows[i] = list.AddRow(u"Row");
+    rows[2]->flags |= VZ_UI_ListBoxElement::kNotSelectable;
+
+    struct Case {
+        int row;
+        float gap;
+        int code; // -1: no call
+        int selected;
+    } cases[] = {
+        {0, 1.0f, 0, 0},                    // click
+        {0, 0.1f, 1, 0},                    // second click soon after: double click only
+        {0, 0.1f, 0, 0},                    // a third click is a single click again
+        {1, 1.0f, 0, 1},  {2, 1.0f, -1, 1}, // a not-selectable row: nothing
+        {2, 0.1f, 1, -1},                   // double click on it: selection cleared, reported with the row
+    };
+    for (const Case& c : cases) {
+        calls.seen.clear();
+        ClickRow(list, c.row, c.gap);
+        if (c.code < 0) {
+            EXPECT_TRUE(calls.seen.empty()) << "row " << c.row;
+        } else {
+            ASSERT_EQ(calls.seen.size(), 1u) << "row " << c.row;
+            EXPECT_EQ(calls.seen[0].first, c.code) << "row " << c.row;
+            EXPECT_EQ(calls.seen[0].second, rows[c.row]);
+        }
+        EXPECT_EQ(list.GetSelected(), c.selected < 0 ? nullptr : rows[c.selected]) << "row " << c.row;
+    }
+
+    VZ_UI_ListBox multi(100, 400, 300, 200, &Record, VZ_UI_ListBox::kMultiSelect, &calls);
+    VZ_UI_ListBoxElement* m0 = multi.AddRow(u"One");
+    VZ_UI_ListBoxElement* m1 = multi.AddRow(u"Two");
+    calls.seen.clear();
+    ClickRow(multi, 1, 1.0f);
+    ClickRow(multi, 0, 1.0f);
+    EXPECT_EQ(multi.selection, (std::vector<VZ_UI_ListBoxElement*>{m1, m0})) << "in the order selected";
+    ClickRow(multi, 1, 1.0f);
+    EXPECT_EQ(multi.selection, (std::vector<VZ_UI_ListBoxElement*>{m0}));
+    ASSERT_EQ(calls.seen.size(), 3u);
+    for (const auto& call : calls.seen) EXPECT_EQ(call.first, 2);
+}
+
+TEST_F(ListBoxTest, ScrollingAndWheel)
+{
+    VZ_UI_ListBox list(100, 100, 300, 120, nullptr, 0, nullptr);
+    for (int i = 0; i < 40; ++i)
+        list.AddRow((u"Hole " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26))).c_str());
+    EXPECT_EQ(list.needV, 1);
+    EXPECT_EQ(list.needH, 0);
+    ASSERT_NE(list.vBar, nullptr);
+    EXPECT_GT(list.vBar->x, list.x + list.w - 1.0f) << "the bar lies outside, to the right";
+    VZ_UI_ListBoxElement* last = list.GetRow(39);
+    EXPECT_FALSE(list.IsRowVisible(last));
+    list.ScrollToRow(last);
+    EXPECT_EQ(list.vModel.position, list.vModel.total - list.vModel.page);
+    EXPECT_TRUE(list.IsRowVisible(last));
+
+    list.vModel.position = 0;
+    MouseFrame(150, 150, false);
+    GetMouse().OnMouseMessage(false, false, false, -120, 150, 150);
+    GetMouse().Poll(nullptr, nullptr);
+    EXPECT_EQ(list.VUpdate(), 0);
+    EXPECT_GT(list.vModel.position, 0) << "a backward wheel turn scrolls down";
+
+    list.Clear();
+    EXPECT_EQ(list.vModel.total + list.vModel.page + list.vModel.position + list.hModel.total, 0);
+    EXPECT_EQ(list.needV, 0);
+}
+
+TEST_F(ListBoxTest, WrapKeepsLongWordsWhole)
+{
+    VZ_UI_ListBox list(100, 100, 200, 200, nullptr, 0, nullptr);
+    std::vector<std::u16string> lines;
+    list.WrapText(u"", lines);
+    EXPECT_EQ(lines, std::vector<std::u16string>{u""});
+    lines.clear();
+    list.WrapText(u"The quick brown fox jumps over the lazy dog near the eighteenth green", lines);
+    ASSERT_GT(lines.size(), 1u);
+    for (const std::u16string& line : lines) {
+        EXPECT_LT(VZ_Rendering::GetTextWidth(line.c_str(), list.font, 1.0f, 0.0f), 0.95f * list.w) << "line too wide";
+        EXPECT_NE(line.front(), u' ');
+    }
+    lines.clear();
+    list.WrapText(u"a Supercalifragilisticexpialidociouslylongwordthatneverends b", lines);
+    EXPECT_EQ(lines,
+              (std::vector<std::u16string>{u"a", u"Supercalifragilisticexpialidociouslylongwordthatneverends", u"b"}));
+}
+
+} // namespace
+} // namespace VZR

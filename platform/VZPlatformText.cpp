@@ -146,13 +146,13 @@ std::u16string FormatWideV(const WCHAR* format, va_list args) {
             ++p;
             continue;
         }
-        const WideFormatSpec spec = ParseWideFormatSpec(p, &ap);
-        if (spec.conversion == 0) {
+        const WideFormatSpec field = ParseWideFormatSpec(p, &ap);
+        if (field.conversion == 0) {
             out.append(conversionStart, p);
             break;
         }
-        if (!FormatWideText(out, spec, &ap) && !FormatWideInteger(out, spec, &ap) && !FormatWideFloat(out, spec, &ap) &&
-            !FormatWidePointer(out, spec, &ap)) {
+        if (!FormatWideText(out, field, &ap) && !FormatWideInteger(out, field, &ap) && !FormatWideFloat(out, field, &ap) &&
+            !FormatWidePointer(out, field, &ap)) {
             // Unknown conversion: copy it through so the text shows what was asked.
             out.append(conversionStart, p);
         }

@@ -29,12 +29,12 @@ int ReadNumber(const WCHAR*& p)
     return value > kLargest ? kLargest : value;
 }
 
-WideFormatLength ReadLength(const WCHAR*& p, WideFormatSpec& spec)
+WideFormatLength ReadLength(const WCHAR*& p, WideFormatSpec& field)
 {
     switch (*p) {
     case u'h':
         ++p;
-        spec.narrowText = true;
+        field.narrowText = true;
         if (*p == u'h') {
             ++p;
             return WideFormatLength::kChar;
@@ -42,7 +42,7 @@ WideFormatLength ReadLength(const WCHAR*& p, WideFormatSpec& spec)
         return WideFormatLength::kShort;
     case u'l':
         ++p;
-        spec.wideText = true;
+        field.wideText = true;
         if (*p == u'l') {
             ++p;
             return WideFormatLength::kLongLong;
@@ -73,12 +73,12 @@ WideFormatLength ReadLength(const WCHAR*& p, WideFormatSpec& spec)
 }
 
 // The C library's own conversion for what it formats the same way on every platform.
-std::string NarrowConversion(const WideFormatSpec& spec, const char* lengthAndConversion)
+std::string NarrowConversion(const WideFormatSpec& field, const char* lengthAndConversion)
 {
-    std::string conversion = "%" + spec.flags;
-    if (spec.leftAlign && spec.flags.find('-') == std::string::npos) conversion += "-";
-    if (spec.width >= 0) conversion += std::to_string(spec.width);
-    if (spec.precision >= 0) conversion += "." + std::to_string(spec.precision);
+    std::string conversion = "%" + field.flags;
+    if (field.leftAlign && field.flags.find('-') == std::string::npos) conversion += "-";
+    if (field.width >= 0) conversion += std::to_string(field.width);
+    if (field.precision >= 0) conversion += "." + std::to_string(field.precision);
     return conversion + lengthAndConversion;
 }
 
@@ -91,45 +91,45 @@ void AppendNarrow(std::u16string& out, const char* text)
 
 WideFormatSpec ParseWideFormatSpec(const WCHAR*& p, va_list* args)
 {
-    WideFormatSpec spec;
+    WideFormatSpec field;
     while (*p && *p < 0x80 && std::strchr("-+ #0", static_cast<char>(*p)))
-        spec.flags.push_back(static_cast<char>(*p++));
-    spec.leftAlign = spec.flags.find('-') != std::string::npos;
+        field.flags.push_back(static_cast<char>(*p++));
+    field.leftAlign = field.flags.find('-') != std::string::npos;
     if (*p == u'*') {
-        spec.width = va_arg(*args, int);
+        field.width = va_arg(*args, int);
         ++p;
-        if (spec.width < 0) {
+        if (field.width < 0) {
             // A negative '*' width means left alignment, as in C.
-            spec.leftAlign = true;
-            spec.width = spec.width == INT_MIN ? 0 : -spec.width;
+            field.leftAlign = true;
+            field.width = field.width == INT_MIN ? 0 : -field.width;
         }
     } else if (*p >= u'0' && *p <= u'9') {
-        spec.width = ReadNumber(p);
+        field.width = ReadNumber(p);
     }
     if (*p == u'.') {
         ++p;
         if (*p == u'*') {
-            spec.precision = va_arg(*args, int);
+            field.precision = va_arg(*args, int);
             ++p;
-            if (spec.precision < 0) spec.precision = -1;
+            if (field.precision < 0) field.precision = -1;
         } else {
-            spec.precision = ReadNumber(p);
+            field.precision = ReadNumber(p);
         }
     }
-    spec.length = ReadLength(p, spec);
-    spec.conversion = *p;
+    field.length = ReadLength(p, field);
+    field.conversion = *p;
     if (*p) ++p;
-    return spec;
+    return field;
 }
 
-bool FormatWideText(std::u16string& out, const WideFormatSpec& spec, va_list* args)
+bool FormatWideText(std::u16string& out, const WideFormatSpec& field, va_list* args)
 {
-    const WCHAR c = spec.conversion;
+    const WCHAR c = field.conversion;
     if (c != u's' && c != u'S' && c != u'c' && c != u'C') return false;
     // Lower case follows the format's own width (wide) unless 'h' says narrow; upper case is
     // the other width unless 'l' says wide.
     const bool lower = c == u's' || c == u'c';
-    const bool wide = lower ? !spec.narrowText : spec.wideText;
+    const bool wide = lower ? !field.narrowText : field.wideText;
     std::u16string text;
     if (c == u'c' || c == u'C') {
         const int value = va_arg(*args, int);
@@ -137,27 +137,27 @@ bool FormatWideText(std::u16string& out, const WideFormatSpec& spec, va_list* ar
     } else if (wide) {
         const WCHAR* s = va_arg(*args, const WCHAR*);
         if (!s) s = u"(null)";
-        text = spec.precision >= 0 ? std::u16string(s, WideLengthBounded(s, static_cast<size_t>(spec.precision)))
-                                   : std::u16string(s);
+        text = field.precision >= 0 ? std::u16string(s, WideLengthBounded(s, static_cast<size_t>(field.precision)))
+                                    : std::u16string(s);
     } else {
         const char* s = va_arg(*args, const char*);
         if (!s) s = "(null)";
         text = ToUtf16(s);
-        if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision))
-            text.resize(static_cast<size_t>(spec.precision));
+        if (field.precision >= 0 && text.size() > static_cast<size_t>(field.precision))
+            text.resize(static_cast<size_t>(field.precision));
     }
-    AppendField(out, text, spec.width, spec.leftAlign);
+    AppendField(out, text, field.width, field.leftAlign);
     return true;
 }
 
-bool FormatWideInteger(std::u16string& out, const WideFormatSpec& spec, va_list* args)
+bool FormatWideInteger(std::u16string& out, const WideFormatSpec& field, va_list* args)
 {
-    const WCHAR c = spec.conversion;
+    const WCHAR c = field.conversion;
     if (c != u'd' && c != u'i' && c != u'u' && c != u'x' && c != u'X' && c != u'o') return false;
     const bool isSigned = c == u'd' || c == u'i';
     long long sv = 0;
     unsigned long long uv = 0;
-    switch (spec.length) {
+    switch (field.length) {
     case WideFormatLength::kLongLong:
         if (isSigned) sv = va_arg(*args, long long);
         else uv = va_arg(*args, unsigned long long);
@@ -182,33 +182,33 @@ bool FormatWideInteger(std::u16string& out, const WideFormatSpec& spec, va_list*
     }
     const char conversion[] = {'l', 'l', static_cast<char>(c), '\0'};
     char buffer[512];
-    if (isSigned) std::snprintf(buffer, sizeof buffer, NarrowConversion(spec, conversion).c_str(), sv);
-    else std::snprintf(buffer, sizeof buffer, NarrowConversion(spec, conversion).c_str(), uv);
+    if (isSigned) std::snprintf(buffer, sizeof buffer, NarrowConversion(field, conversion).c_str(), sv);
+    else std::snprintf(buffer, sizeof buffer, NarrowConversion(field, conversion).c_str(), uv);
     AppendNarrow(out, buffer);
     return true;
 }
 
-bool FormatWideFloat(std::u16string& out, const WideFormatSpec& spec, va_list* args)
+bool FormatWideFloat(std::u16string& out, const WideFormatSpec& field, va_list* args)
 {
-    const WCHAR c = spec.conversion;
+    const WCHAR c = field.conversion;
     if (c >= 0x80 || !std::strchr("fFeEgGaA", static_cast<char>(c)) || c == 0) return false;
     char buffer[512];
-    if (spec.length == WideFormatLength::kLongDouble) {
+    if (field.length == WideFormatLength::kLongDouble) {
         const char conversion[] = {'L', static_cast<char>(c), '\0'};
-        std::snprintf(buffer, sizeof buffer, NarrowConversion(spec, conversion).c_str(), va_arg(*args, long double));
+        std::snprintf(buffer, sizeof buffer, NarrowConversion(field, conversion).c_str(), va_arg(*args, long double));
     } else {
         const char conversion[] = {static_cast<char>(c), '\0'};
-        std::snprintf(buffer, sizeof buffer, NarrowConversion(spec, conversion).c_str(), va_arg(*args, double));
+        std::snprintf(buffer, sizeof buffer, NarrowConversion(field, conversion).c_str(), va_arg(*args, double));
     }
     AppendNarrow(out, buffer);
     return true;
 }
 
-bool FormatWidePointer(std::u16string& out, const WideFormatSpec& spec, va_list* args)
+bool FormatWidePointer(std::u16string& out, const WideFormatSpec& field, va_list* args)
 {
-    if (spec.conversion != u'p') return false;
+    if (field.conversion != u'p') return false;
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, NarrowConversion(spec, "p").c_str(), va_arg(*args, void*));
+    std::snprintf(buffer, sizeof buffer, NarrowConversion(field, "p").c_str(), va_arg(*args, void*));
     AppendNarrow(out, buffer);
     return true;
 }

@@ -8,16 +8,16 @@ using namespace VZR::Platform;
 
 namespace {
 
-// Parses one specification (the text after '%'), with '*' values taken from the arguments.
+// Parses one field (the text after '%'), with '*' values taken from the arguments.
 WideFormatSpec Parse(const char16_t* text, const char16_t** end, ...)
 {
     va_list args;
     va_start(args, end);
     const char16_t* p = text;
-    WideFormatSpec spec = ParseWideFormatSpec(p, &args);
+    WideFormatSpec field = ParseWideFormatSpec(p, &args);
     va_end(args);
     *end = p;
-    return spec;
+    return field;
 }
 
 } // namespace
@@ -53,16 +53,16 @@ TEST(WideFormatSpec, ParsesEachPart)
     };
     for (const Case& c : cases) {
         const char16_t* end = nullptr;
-        const WideFormatSpec spec = Parse(c.text, &end);
+        const WideFormatSpec field = Parse(c.text, &end);
         SCOPED_TRACE(testing::Message() << "case with conversion " << static_cast<int>(c.conversion));
-        EXPECT_EQ(spec.flags, c.flags);
-        EXPECT_EQ(spec.width, c.width);
-        EXPECT_EQ(spec.precision, c.precision);
-        EXPECT_EQ(spec.leftAlign, c.leftAlign);
-        EXPECT_EQ(spec.length, c.length);
-        EXPECT_EQ(spec.narrowText, c.narrow);
-        EXPECT_EQ(spec.wideText, c.wide);
-        EXPECT_EQ(spec.conversion, c.conversion);
+        EXPECT_EQ(field.flags, c.flags);
+        EXPECT_EQ(field.width, c.width);
+        EXPECT_EQ(field.precision, c.precision);
+        EXPECT_EQ(field.leftAlign, c.leftAlign);
+        EXPECT_EQ(field.length, c.length);
+        EXPECT_EQ(field.narrowText, c.narrow);
+        EXPECT_EQ(field.wideText, c.wide);
+        EXPECT_EQ(field.conversion, c.conversion);
         EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed);
     }
 }
@@ -70,20 +70,20 @@ TEST(WideFormatSpec, ParsesEachPart)
 TEST(WideFormatSpec, StarWidthAndPrecisionComeFromTheArguments)
 {
     const char16_t* end = nullptr;
-    WideFormatSpec spec = Parse(u"*.*f", &end, 7, 2);
-    EXPECT_EQ(spec.width, 7);
-    EXPECT_EQ(spec.precision, 2);
-    EXPECT_FALSE(spec.leftAlign);
+    WideFormatSpec field = Parse(u"*.*f", &end, 7, 2);
+    EXPECT_EQ(field.width, 7);
+    EXPECT_EQ(field.precision, 2);
+    EXPECT_FALSE(field.leftAlign);
 
     // A negative width aligns left; a negative precision is no precision.
-    spec = Parse(u"*.*f", &end, -5, -1);
-    EXPECT_EQ(spec.width, 5);
-    EXPECT_TRUE(spec.leftAlign);
-    EXPECT_EQ(spec.precision, -1);
+    field = Parse(u"*.*f", &end, -5, -1);
+    EXPECT_EQ(field.width, 5);
+    EXPECT_TRUE(field.leftAlign);
+    EXPECT_EQ(field.precision, -1);
 
-    spec = Parse(u"*d", &end, INT_MIN);
-    EXPECT_EQ(spec.width, 0);
-    EXPECT_TRUE(spec.leftAlign);
+    field = Parse(u"*d", &end, INT_MIN);
+    EXPECT_EQ(field.width, 0);
+    EXPECT_TRUE(field.leftAlign);
 }
 
 TEST(WideFormatSpec, EachFormatterTakesOnlyItsConversions)
@@ -98,21 +98,21 @@ TEST(WideFormatSpec, EachFormatterTakesOnlyItsConversions)
         {u'A', false, false, true, false}, {u'p', false, false, false, true}, {u'q', false, false, false, false},
     };
     for (const Case& c : cases) {
-        WideFormatSpec spec;
-        spec.conversion = c.conversion;
+        WideFormatSpec field;
+        field.conversion = c.conversion;
         std::u16string out;
         // The formatters refuse before they read an argument, so no va_list is touched.
         if (!c.text) {
-            EXPECT_FALSE(FormatWideText(out, spec, nullptr)) << static_cast<char>(c.conversion);
+            EXPECT_FALSE(FormatWideText(out, field, nullptr)) << static_cast<char>(c.conversion);
         }
         if (!c.integer) {
-            EXPECT_FALSE(FormatWideInteger(out, spec, nullptr)) << static_cast<char>(c.conversion);
+            EXPECT_FALSE(FormatWideInteger(out, field, nullptr)) << static_cast<char>(c.conversion);
         }
         if (!c.floating) {
-            EXPECT_FALSE(FormatWideFloat(out, spec, nullptr)) << static_cast<char>(c.conversion);
+            EXPECT_FALSE(FormatWideFloat(out, field, nullptr)) << static_cast<char>(c.conversion);
         }
         if (!c.pointer) {
-            EXPECT_FALSE(FormatWidePointer(out, spec, nullptr)) << static_cast<char>(c.conversion);
+            EXPECT_FALSE(FormatWidePointer(out, field, nullptr)) << static_cast<char>(c.conversion);
         }
         EXPECT_TRUE(out.empty());
     }

@@ -202,9 +202,9 @@ void DrawBallOnTee(Canvas& c)
             const float du = u - std::round(u), dv = v - std::round(v);
             const float dimple = std::exp(-(du * du + dv * dv) * 14.0f) * nz;
             light = 0.35f + 0.65f * light - 0.12f * dimple;
-            const float spec = std::pow(std::max(0.0f, 0.4f * nx - 0.5f * ny + 0.77f * nz), 24.0f) * 0.35f;
-            return Colour{std::min(1.0f, 0.97f * light + spec), std::min(1.0f, 0.97f * light + spec),
-                          std::min(1.0f, 0.95f * light + spec), 1};
+            const float highlight = std::pow(std::max(0.0f, 0.4f * nx - 0.5f * ny + 0.77f * nz), 24.0f) * 0.35f;
+            return Colour{std::min(1.0f, 0.97f * light + highlight), std::min(1.0f, 0.97f * light + highlight),
+                          std::min(1.0f, 0.95f * light + highlight), 1};
         });
 }
 

@@ -6,6 +6,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_GrassSectionIO.h"
 #include "course/VZ_WaterManager.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
@@ -143,8 +144,14 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
             case CourseSection::kCompositeTexture:
                 bOk = ReadCompositeTexture(pxStream, dwEnd);
                 break;
+            case CourseSection::kGrass:
+                // A grass section that does not fit the terrain is dropped (the grass is then
+                // grown from the areas); the course itself is fine.
+                if (VZ_GrassSectionIO* pxGrass = TGlobal<VZ_GrassSectionIO>::Get())
+                    pxGrass->ReadGrassData(pxStream, dwEnd, *this);
+                break;
             default:
-                break; // Info, play-by-mail record, grass data and unknown sections are skipped
+                break; // Info, play-by-mail record and unknown sections are skipped
             }
         if (!bOk) return Fail(CourseLoadResult::ReaderFailed);
         dwPos = dwEnd;

@@ -7,10 +7,12 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_GrassSectionIO.h"
 #include "course/features/VZ_Hybrid.h"
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Log.h"
 #include "terrain/VZ_LoadProgress.h"
 
 namespace VZR {
@@ -229,7 +231,12 @@ bool VZ_Course2::ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd)
 
 INT VZ_Course2::WriteGrass(VZ_FileStream* pxStream)
 {
-    return Section(pxStream, CourseSection::kGrass, [] {});
+    LogMessage(u"Gathering grass data\n");
+    VZ_GrassSectionIO* pxGrass = TGlobal<VZ_GrassSectionIO>::Get();
+    // A failed write shows in the stream, which the save checks before it keeps the file.
+    return Section(pxStream, CourseSection::kGrass, [&] {
+        if (pxGrass) pxGrass->WriteGrassData(pxStream, *this);
+    });
 }
 
 INT VZ_Course2::WriteCompositeTexture(VZ_FileStream* pxStream)

@@ -57,7 +57,8 @@ bool VZ_Grass::ReadGrid(VZ_FileStream* pxStream, DWORD dwEnd, VZ_QTNode* pxTerra
     if (!ReadBytes(pxStream, dwEnd, &uCount, 4)) return false;
     // Each cell takes at least its has-samples byte, so the count is bounded by the section.
     if (uCount != uCells * uCells || uCount > Remaining(pxStream, dwEnd)) {
-        LogMessage(u"Grass data ignored: %u cells for a grid of %u\n", uCount, static_cast<unsigned>(uCells * uCells));
+        LogMessage(u"Grass data ignored: %u cells for a grid of %u, %u bytes left\n", uCount,
+                   static_cast<unsigned>(uCells * uCells), Remaining(pxStream, dwEnd));
         return false;
     }
     SetUpGrid(pxTerrain);

@@ -98,8 +98,8 @@ void VZ_Grass::RenderSlices()
     VZ_Rendering::SetIndices(m_pxSliceIndices);
     RenderEffectTechnique& xTechnique = m_xEffect.Technique(VZ_GrassEffectIds::kRenderSlice);
     if (!xTechnique.Begin(0)) return;
-    // Each frame starts a new cycle of the buffer: its first batch discards the old contents.
-    m_iWritePosition = 0;
+    // The write position carries on from the last frame: the buffer is discarded only when
+    // it comes round to the start again.
     RenderSlicesX();
     RenderSlicesZ();
     xTechnique.End();

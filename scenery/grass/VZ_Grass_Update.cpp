@@ -170,6 +170,8 @@ void VZ_Grass::AddBladeInstances(const VZ_GrassElement& e, const float afBladeBo
             if (x >= afBladeBox[2] || x + 0.5f <= afBladeBox[0] || z >= afBladeBox[3] || z + 0.5f <= afBladeBox[1])
                 continue;
             const int i = j * 4 + k;
+            // Bare ground grows no blade: no draw is spent on it.
+            if (e.m_afDensity[i] <= 0.0f || e.m_afHeightScale[i] <= 0.0f) continue;
             VZ_GrassBladeInstance b;
             b.m_afPosition[0] = x;
             b.m_afPosition[1] = 0.0f;

@@ -16,6 +16,7 @@
 #include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/grass/VZ_Grass.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
 
 namespace VZR {
@@ -190,7 +191,11 @@ void Zorvik2GameApplication::InvalidateParticleSystems() { TraceOwner(u"particle
 // The game draws all text from the glyph fonts (the second, D3DX, text path is off): the
 // fonts hold no device objects that a loss would take.
 void Zorvik2GameApplication::InvalidateFonts() { TraceOwner(u"fonts", true); }
-void Zorvik2GameApplication::InvalidateGrass() { TraceOwner(u"grass", false); }
+void Zorvik2GameApplication::InvalidateGrass()
+{
+    if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->InvalidateDeviceObjects();
+    TraceOwner(u"grass", true);
+}
 
 void Zorvik2GameApplication::InvalidateApplication()
 {
@@ -237,7 +242,11 @@ void Zorvik2GameApplication::InvalidateBallTrail() { g_xRenderBallTrail.Invalida
 void Zorvik2GameApplication::RestoreBallTrail() { g_xRenderBallTrail.RestoreDeviceObjects(); }
 void Zorvik2GameApplication::RestoreParticleSystems() { TraceOwner(u"particle systems", false); }
 void Zorvik2GameApplication::RestoreFonts() { TraceOwner(u"fonts", true); }
-void Zorvik2GameApplication::RestoreGrass() { TraceOwner(u"grass", false); }
+void Zorvik2GameApplication::RestoreGrass()
+{
+    if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->RestoreDeviceObjects();
+    TraceOwner(u"grass", true);
+}
 
 void Zorvik2GameApplication::RestoreApplication()
 {

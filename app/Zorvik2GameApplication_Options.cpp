@@ -4,6 +4,7 @@
 #include "app/Zorvik2GameApplication.h"
 #include "render/RenderEffect.h"
 #include "render/VZ_ShadowMapCount.h"
+#include "scenery/grass/VZ_Grass.h"
 
 namespace VZR {
 
@@ -13,8 +14,10 @@ int Zorvik2GameApplication::VSetShaderModel(int iLevel)
     return RenderEffect::GetShaderModelLevel();
 }
 
-// The grass detail joins here with the grass.
-void Zorvik2GameApplication::VSetGrassDrawDistance(float) {}
+void Zorvik2GameApplication::VSetGrassDrawDistance(float fOption)
+{
+    if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->SetDetail(fOption);
+}
 
 void Zorvik2GameApplication::VSetDrawDistance(float fDistance)
 {

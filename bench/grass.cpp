@@ -80,12 +80,12 @@ struct OneKilometreCourse {
         course.m_fCourseWidth = 1000.0f;
         course.m_fCourseDepth = 1000.0f;
         course.CreateEmpty();
-        Polygon(course, {{-500, 0, -500}, {500, 0, -500}, {500, 0, 500}, {-500, 0, 500}}, true);  // the rough
+        Polygon(course, {{-500, 0, -500}, {500, 0, -500}, {500, 0, 500}, {-500, 0, 500}}, true); // the rough
         for (int h = 0; h < 9; ++h) {
             const float x = -400.0f + 100.0f * static_cast<float>(h);
             const float z0 = h % 2 == 0 ? -420.0f : 380.0f, z1 = h % 2 == 0 ? 300.0f : -340.0f;
             Polygon(course, Fairway(x, z0, x + 20.0f, z1), false);
-            Polygon(course, Circle(x + 22.0f, z1 + (h % 2 == 0 ? 40.0f : -40.0f), 16.0f), false);  // the green
+            Polygon(course, Circle(x + 22.0f, z1 + (h % 2 == 0 ? 40.0f : -40.0f), 16.0f), false); // the green
         }
         VZ_AABB box;
         course.GetTerrain()->GetBounds(box);
@@ -133,8 +133,9 @@ void BM_GrassFrameHighestDetail(benchmark::State& state)
             state.SkipWithError("the grass did not load");
         } else {
             // Standing in the rough just off the first fairway, looking along it.
-            const VZ_SceneCamera camera = VZ_SceneCamera::LookAt({-420.0f, 1.7f, -200.0f}, {-400.0f, 0.0f, -150.0f},
-                                                                 0.9f, static_cast<float>(kWidth) / kHeight, 0.1f, 2000.0f);
+            const VZ_SceneCamera camera =
+                VZ_SceneCamera::LookAt({-420.0f, 1.7f, -200.0f}, {-400.0f, 0.0f, -150.0f}, 0.9f,
+                                       static_cast<float>(kWidth) / kHeight, 0.1f, 2000.0f);
             SetSceneCamera(camera);
             SetSceneLightDirection({0.4f, -0.7f, 0.5f});
             IDirect3DDevice9* device = source.device;

@@ -26,4 +26,4 @@ protected:
     virtual ~VZ_GrassSectionIO() = default;
 };
 
-}  // namespace VZR
+} // namespace VZR

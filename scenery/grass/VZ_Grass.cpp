@@ -34,7 +34,8 @@ void VZ_Grass::CreatePool()
 {
     m_pxPool = std::make_unique<VZ_GrassElement[]>(static_cast<size_t>(kPoolBuffers) * kElementsPerCell);
     m_xFreeBuffers.clear();
-    for (int i = 0; i < kPoolBuffers; ++i) m_xFreeBuffers.push_back(m_pxPool.get() + static_cast<size_t>(i) * kElementsPerCell);
+    for (int i = 0; i < kPoolBuffers; ++i)
+        m_xFreeBuffers.push_back(m_pxPool.get() + static_cast<size_t>(i) * kElementsPerCell);
     for (auto& xList : m_axLists) {
         xList.clear();
         xList.reserve(kPoolBuffers);
@@ -69,8 +70,8 @@ void VZ_Grass::CreateSliceIndexBuffer()
 {
     if (m_pxSliceIndices != nullptr) return;
     constexpr int kQuads = kBatchVertices / 4;
-    m_pxSliceIndices = VZ_Rendering::CreateIndexBuffer(kQuads * 6 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                                       D3DPOOL_MANAGED);
+    m_pxSliceIndices =
+        VZ_Rendering::CreateIndexBuffer(kQuads * 6 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED);
     if (m_pxSliceIndices == nullptr) return;
     void* pData = nullptr;
     if (FAILED(m_pxSliceIndices->Lock(0, 0, &pData, 0)) || pData == nullptr) {
@@ -126,4 +127,4 @@ void VZ_Grass::RestoreDeviceObjects()
     CreateSliceDynamicVertexBuffer();
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -51,8 +51,8 @@ public:
     static constexpr int kBatchVertices = 32768;
     static constexpr int kBatches = 4;
     static constexpr int kSliceVertexBytes = 44;
-    static constexpr DWORD kSliceFVF = D3DFVF_XYZ | D3DFVF_TEX3 | D3DFVF_TEXCOORDSIZE2(0) | D3DFVF_TEXCOORDSIZE3(1) |
-                                       D3DFVF_TEXCOORDSIZE3(2);
+    static constexpr DWORD kSliceFVF =
+        D3DFVF_XYZ | D3DFVF_TEX3 | D3DFVF_TEXCOORDSIZE2(0) | D3DFVF_TEXCOORDSIZE3(1) | D3DFVF_TEXCOORDSIZE3(2);
     static constexpr int kNotDrawn = -1;
     static constexpr int kMaxBladeCells = 4;
     static constexpr float kBladeReach = 1.5f;
@@ -62,7 +62,7 @@ public:
         float m_fLength = 0.0f;
         float m_fDensity = 0.0f;
         float m_afColour[3] = {0.3137255f, 0.43529412f, 0.3019608f};
-        VZ_Entity* m_pxArea = nullptr;  // null where no area with grass lies
+        VZ_Entity* m_pxArea = nullptr; // null where no area with grass lies
     };
 
     VZ_Grass();
@@ -145,12 +145,11 @@ public:
     bool WriteSlicesX(const VZ_GrassElement& xElement, int iLevel, float fX, float fZ);
     bool WriteSlicesZ(const VZ_GrassElement& xElement, int iLevel, float fX, float fZ);
     int GetWritePosition() const { return m_iWritePosition; }
-    int GetSliceDrawCount() const { return m_iSliceDraws; }  // draws since the last Render
+    int GetSliceDrawCount() const { return m_iSliceDraws; } // draws since the last Render
     int GetSliceQuadCount() const { return m_iSliceQuads; }
     VZ_GrassEffect& GetEffect() { return m_xEffect; }
 
 private:
-
     void CreateSliceDynamicVertexBuffer();
     void CreateSliceIndexBuffer();
     void CreatePool();
@@ -167,14 +166,14 @@ private:
     std::vector<VZ_GrassBlade> m_xBlades;
     GeometryBuffer m_xBladeMesh;
     VZ_GrassEffect m_xEffect;
-    IDirect3DTexture9* m_apxTextures[5] = {};  // VertZ diffuse, normal, VertX diffuse, normal, blade
+    IDirect3DTexture9* m_apxTextures[5] = {}; // VertZ diffuse, normal, VertX diffuse, normal, blade
 
     // The grid.
     std::vector<VZ_GrassCell> m_xCells;
     int m_iCellsAcross = 0;
     float m_fGridMinX = 1e30f, m_fGridMinZ = 1e30f, m_fGridMaxX = -1e30f, m_fGridMaxZ = -1e30f;
     bool m_bGridFromCourse = false;
-    VZ_QTNode* m_pxBuildTerrain = nullptr;  // the terrain while a grid is being built
+    VZ_QTNode* m_pxBuildTerrain = nullptr; // the terrain while a grid is being built
 
     // The slice pool and the window's cell lists.
     std::unique_ptr<VZ_GrassElement[]> m_pxPool;
@@ -195,9 +194,9 @@ private:
     IDirect3DIndexBuffer9* m_pxSliceIndices = nullptr;
     int m_iWritePosition = 0;
     int m_iBatchVertices = 0;
-    float* m_pfBatch = nullptr;  // the locked batch, null while unlocked
+    float* m_pfBatch = nullptr; // the locked batch, null while unlocked
     int m_iSliceDraws = 0;
     int m_iSliceQuads = 0;
 };
 
-}  // namespace VZR
+} // namespace VZR

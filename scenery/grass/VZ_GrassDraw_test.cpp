@@ -185,8 +185,8 @@ TEST_F(GrassDrawTest, BladesComeOnlyFromSamplesNextToTheEye)
         EXPECT_GT(b.m_afPosition[2] + 0.5f, z - 0.3f - 1.5f);
         squares.insert({b.m_afPosition[0], b.m_afPosition[2]});
     }
-    EXPECT_EQ(squares.size(), blades.size());  // each sample once
-    EXPECT_LE(blades.size(), 49u);             // a 3 x 3 box touches at most 7 x 7 squares
+    EXPECT_EQ(squares.size(), blades.size()); // each sample once
+    EXPECT_LE(blades.size(), 49u);            // a 3 x 3 box touches at most 7 x 7 squares
     // Four cells meet here, and each gives its share.
     std::set<std::pair<bool, bool>> quarters;
     for (const VZ_GrassBladeInstance& b : blades) quarters.insert({b.m_afPosition[0] < x, b.m_afPosition[2] < z});
@@ -231,7 +231,8 @@ TEST_F(GrassDrawTest, ManyQuadsInOneFrameSpillIntoFurtherBatches)
     // Every batch but the last of each pass is full; a pass ends in a partial batch (or none).
     EXPECT_GE(grass.GetSliceDrawCount(), (grass.GetSliceQuadCount() + quadsPerBatch - 1) / quadsPerBatch);
     EXPECT_LE(grass.GetSliceDrawCount(), grass.GetSliceQuadCount() / quadsPerBatch + 2);
-    EXPECT_EQ(grass.GetWritePosition(), (grass.GetSliceDrawCount() * VZ_Grass::kBatchVertices) % (4 * VZ_Grass::kBatchVertices));
+    EXPECT_EQ(grass.GetWritePosition(),
+              (grass.GetSliceDrawCount() * VZ_Grass::kBatchVertices) % (4 * VZ_Grass::kBatchVertices));
 }
 
 // Rough grass along a fairway edge, seen by a golfer standing on the fairway.
@@ -327,7 +328,8 @@ TEST_F(GrassDrawTest, FairwayEdgeAtEyeHeight)
     const std::string path = TestSupport::FramesFolder() + "/grass_fairway_edge.png";
     Platform::Test::Held<IDirect3DSurface9> back;
     ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+              D3D_OK);
 
     // The right of the frame (the rough) is covered in varied greens, not the flat ground.
     const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
@@ -345,5 +347,5 @@ TEST_F(GrassDrawTest, FairwayEdgeAtEyeHeight)
     EXPECT_GT(shades.size(), 12u);
 }
 
-}  // namespace
-}  // namespace VZR
+} // namespace
+} // namespace VZR

@@ -10,7 +10,7 @@ float Clamp01(float f)
     // NaN lands on 0.
     return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f;
 }
-}  // namespace
+} // namespace
 
 int VZ_GrassSample::EncodeLength(float fLength)
 {
@@ -35,4 +35,4 @@ int VZ_GrassSample::EncodeHeight(float fHeight, float fMin, float fMax)
     return static_cast<int>(Clamp01((fHeight - fMin) / (fMax - fMin)) * 255.0f);
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -39,7 +39,7 @@ bool CarriesGrass(const VZ_Line* pxLine)
 {
     return pxLine->GetType() != kEntityTypeBlendLine && pxLine->m_iRole != 2 && pxLine->m_iRole != 8;
 }
-}  // namespace
+} // namespace
 
 bool VZ_Grass::ReadGrassData(VZ_FileStream* pxStream, DWORD dwEnd, VZ_Course2& xCourse)
 {
@@ -148,4 +148,4 @@ bool VZ_Grass::WriteGrassData(VZ_FileStream* pxStream, VZ_Course2& xCourse)
     return bOk;
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -32,7 +32,7 @@ bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
         if (static_cast<const VZ_Line*>(pxEntity)->m_iGrassEnabled != 0) return true;
     return false;
 }
-}  // namespace
+} // namespace
 
 int VZ_Grass::CellsAcross(float fExtent)
 {
@@ -100,10 +100,10 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
             const float z = m_fGridMinZ + kCellSize * static_cast<float>(r);
             const float h = 0.5f * kCellSize;
             // Own, +z, +x+z, +x.
-            VZ_EntityQuadTree* apxLeaves[4] = {
-                pxLines->DescendToLeaf(x + h, z + h), pxLines->DescendToLeaf(x + h, z + kCellSize + h),
-                pxLines->DescendToLeaf(x + kCellSize + h, z + kCellSize + h),
-                pxLines->DescendToLeaf(x + kCellSize + h, z + h)};
+            VZ_EntityQuadTree* apxLeaves[4] = {pxLines->DescendToLeaf(x + h, z + h),
+                                               pxLines->DescendToLeaf(x + h, z + kCellSize + h),
+                                               pxLines->DescendToLeaf(x + kCellSize + h, z + kCellSize + h),
+                                               pxLines->DescendToLeaf(x + kCellSize + h, z + h)};
             BuildCellSamples(*GetCell(c, r), x, z, apxLeaves);
         }
     m_pxBuildTerrain = nullptr;
@@ -206,4 +206,4 @@ void VZ_Grass::SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut)
         }
 }
 
-}  // namespace VZR
+} // namespace VZR

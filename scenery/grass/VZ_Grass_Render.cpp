@@ -22,14 +22,15 @@ float Lerp(float a, float b, float f)
 {
     return a + (b - a) * f;
 }
-}  // namespace
+} // namespace
 
 void VZ_Grass::Render()
 {
     if (!m_bInitialised) return;
     m_iSliceDraws = 0;
     m_iSliceQuads = 0;
-    if (VZ_ShadowMapManager* pxShadows = VZ_ShadowMapManager::Current()) pxShadows->SetEffectMatrices(nullptr, m_xEffect);
+    if (VZ_ShadowMapManager* pxShadows = VZ_ShadowMapManager::Current())
+        pxShadows->SetEffectMatrices(nullptr, m_xEffect);
     const VZ_Vector3& vLight = GetSceneLightDirection();
     m_xEffect.Parameter(VZ_GrassEffectIds::kLightDirn).SetFloat3(-vLight.x, -vLight.y, -vLight.z);
 
@@ -46,11 +47,12 @@ void VZ_Grass::Render()
     m_xEffect.Parameter(VZ_GrassEffectIds::kWindSideVecAndStrength).SetVector(-wz, 0.0f, wx, t);
 
     const VZ_SceneCamera& xCamera = GetSceneCamera();
-    m_xEffect.Parameter(VZ_GrassEffectIds::kEyePos).SetFloat3(xCamera.vPosition.x, xCamera.vPosition.y, xCamera.vPosition.z);
+    m_xEffect.Parameter(VZ_GrassEffectIds::kEyePos)
+        .SetFloat3(xCamera.vPosition.x, xCamera.vPosition.y, xCamera.vPosition.z);
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetAlphaTest(TRUE);
     VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
-    const DWORD dwCull = VZ_Rendering::SetCullMode(D3DCULL_NONE);  // blades and slices show both faces
+    const DWORD dwCull = VZ_Rendering::SetCullMode(D3DCULL_NONE); // blades and slices show both faces
     m_xEffect.Parameter(VZ_GrassEffectIds::kWorldViewProjection).SetMatrix(&xCamera.xViewProjection);
 
     RenderBlades();
@@ -79,7 +81,8 @@ void VZ_Grass::RenderBlades()
 
 void VZ_Grass::SetBladeInstanceParameters(const VZ_GrassBladeInstance& b)
 {
-    m_xEffect.Parameter(VZ_GrassEffectIds::kElementOrigin).SetFloat3(b.m_afPosition[0], b.m_afPosition[1], b.m_afPosition[2]);
+    m_xEffect.Parameter(VZ_GrassEffectIds::kElementOrigin)
+        .SetFloat3(b.m_afPosition[0], b.m_afPosition[1], b.m_afPosition[2]);
     m_xEffect.Parameter(VZ_GrassEffectIds::kElementDensity).SetFloat(b.m_fDensity);
     m_xEffect.Parameter(VZ_GrassEffectIds::kMirrorX).SetFloat(static_cast<float>(b.m_iMirrorX));
     m_xEffect.Parameter(VZ_GrassEffectIds::kMirrorZ).SetFloat(static_cast<float>(b.m_iMirrorZ));
@@ -134,7 +137,7 @@ void VZ_Grass::DrawBatch()
 {
     if (m_pfBatch != nullptr) m_pxSliceVertices->Unlock();
     m_pfBatch = nullptr;
-    if (m_iBatchVertices <= 3) return;  // nothing written: the position stays
+    if (m_iBatchVertices <= 3) return; // nothing written: the position stays
     DrawIndexedPrims(D3DPT_TRIANGLELIST, m_iWritePosition, 0, kBatchVertices, 0,
                      static_cast<UINT>(m_iBatchVertices / 4 * 2));
     ++m_iSliceDraws;
@@ -160,7 +163,7 @@ void VZ_Grass::RenderSlicePass(bool bAlongX)
             const int iLevel = GetLevelOfDetail(vToElement.Length() - 3.0f, e.m_iBoundary != 0);
             if (iLevel == kNotDrawn) continue;
             const bool bOk = bAlongX ? WriteSlicesX(e, iLevel, x, z) : WriteSlicesZ(e, iLevel, x, z);
-            if (!bOk) return;  // a failed lock ends the pass
+            if (!bOk) return; // a failed lock ends the pass
         }
     }
     DrawBatch();
@@ -200,7 +203,9 @@ bool VZ_Grass::WriteSlices(const VZ_GrassElement& e, int iLevel, float fX, float
                 const float f = kEdgeFractions[iLevel][k];
                 const int a0 = iAcross + (k * s) / 4, a1 = a0 + 1;
                 // Corner grid index of (along, across).
-                auto grid = [bAlongX](int along, int across) { return bAlongX ? along * 5 + across : across * 5 + along; };
+                auto grid = [bAlongX](int along, int across) {
+                    return bAlongX ? along * 5 + across : across * 5 + along;
+                };
                 const int lo0 = grid(iAlong, a0), lo1 = grid(iAlong, a1);
                 const int hi0 = grid(iAlong + s, a0), hi1 = grid(iAlong + s, a1);
                 const float fGroundLow = Lerp(e.m_afCornerHeights[lo0], e.m_afCornerHeights[lo1], f);
@@ -246,4 +251,4 @@ bool VZ_Grass::WriteSlices(const VZ_GrassElement& e, int iLevel, float fX, float
     return true;
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -56,7 +56,8 @@ void VZ_Grass::Update()
     xCurrent.clear();
     ++m_uFrame;
     m_xBladeInstances.clear();
-    const float afBladeBox[4] = {vEye.x - kBladeReach, vEye.z - kBladeReach, vEye.x + kBladeReach, vEye.z + kBladeReach};
+    const float afBladeBox[4] = {vEye.x - kBladeReach, vEye.z - kBladeReach, vEye.x + kBladeReach,
+                                 vEye.z + kBladeReach};
     VZ_GrassCell* apxBladeCells[kMaxBladeCells];
     int iBladeCells = 0;
 
@@ -115,7 +116,8 @@ void VZ_Grass::Update()
     for (int i = 0; i < iBladeCells; ++i) {
         const VZ_GrassCell* pxCell = apxBladeCells[i];
         if (pxCell->m_pxSliceBuffer == nullptr) continue;
-        for (uint32_t e = 0; e < pxCell->m_uElementCount; ++e) AddBladeInstances(pxCell->m_pxSliceBuffer[e], afBladeBox);
+        for (uint32_t e = 0; e < pxCell->m_uElementCount; ++e)
+            AddBladeInstances(pxCell->m_pxSliceBuffer[e], afBladeBox);
     }
 }
 
@@ -162,7 +164,7 @@ void VZ_Grass::FillSlice(float fMinX, float fMinZ, VZ_GrassCell& xCell)
 
 void VZ_Grass::AddBladeInstances(const VZ_GrassElement& e, const float afBladeBox[4])
 {
-    static constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};  // (row, column) offsets
+    static constexpr int kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}}; // (row, column) offsets
     for (int j = 0; j < 4; ++j)
         for (int k = 0; k < 4; ++k) {
             const float x = e.m_afPosition[0] + 0.5f * static_cast<float>(k);
@@ -190,4 +192,4 @@ void VZ_Grass::AddBladeInstances(const VZ_GrassElement& e, const float afBladeBo
         }
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -77,7 +77,7 @@ vertexshader BladeVS
         if (g_fMirrorX > 0.5) { local.x = -local.x; n.x = -n.x; }
         if (g_fMirrorZ > 0.5) { local.z = -local.z; n.z = -n.z; }
         // Blades ranked above the sample's density are not grown: folded to nothing.
-        float grown = vzTexCoord1.w < g_ElementDensity ? 1.0 : 0.0;
+        float grown = vzTexCoord1.w < g_ElementDensity * clamp((g_fHeightScalar - 0.1) / 0.4, 0.0, 1.0) ? 1.0 : 0.0;
         float height = g_fHeightScalar * grown;
         vec2 st = clamp((local.xz + 0.25) * 2.0, 0.0, 1.0);
         float ground = mix(mix(g_fCornerYValues.x, g_fCornerYValues.w, st.x),
@@ -156,7 +156,9 @@ vertexshader SliceVS
         gl_Position = vzOutputPosition(clip);
         vTexCoord = vzTexCoord0.xy;
         vColour = vzTexCoord2.xyz;
-        vDensity = vzTexCoord1.x;
+        // Short grass (the first cut at an area's edge) thins out rather than standing as a
+        // solid fringe.
+        vDensity = vzTexCoord1.x * clamp((vzTexCoord1.z - 0.1) / 0.4, 0.0, 1.0);
         vViewDepth = clip.w;
         vFog = FogFactor(clip.w);
         ShadowCoordinates(p, vShadow1, vShadow2, vShadow3);

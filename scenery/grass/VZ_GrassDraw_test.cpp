@@ -287,49 +287,55 @@ TEST_F(GrassDrawTest, FairwayEdgeAtEyeHeight)
         mesh->FinishIndices(GeometryBuffer::kIndex32);
     }
 
-    const VZ_Vector3 eye(-0.9f, 1.7f, -14.0f), target(1.6f, 0.0f, -3.0f);
-    Look(eye, target, float(kWidth) / float(kHeight));
     VZ_Vector3 toSun(-0.45f, 0.7f, -0.55f);
     toSun.Normalise();
     SetSceneLightDirection(-toSun);
-    grass.Update();
-
     g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
     const float haze[3] = {0.72f, 0.8f, 0.88f};
     RenderEffect::SetFogAll(0.006f, haze);
     RenderEffectTechnique& technique = g_xObjectsEffect.Technique(VZ_ObjectsEffect::kRenderObj);
     ASSERT_FALSE(technique.IsEmpty());
-    ASSERT_EQ(real->BeginScene(), D3D_OK);
-    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9DBFDF, 1.0f, 0);
-    VZ_Rendering::SetZEnable(TRUE);
-    VZ_Rendering::SetZWrite(TRUE);
-    VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    g_xObjectsEffect.SetFrameParameters();
-    const VZ_SceneCamera& camera = GetSceneCamera();
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(&camera.xViewProjection);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(toSun.x, toSun.y, toSun.z);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDiffuse).SetVector(0.95f, 0.92f, 0.85f, 1.0f);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightAmbient).SetVector(0.5f, 0.52f, 0.55f, 1.0f);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kMaterialAmbientColor).SetVector(1.0f, 1.0f, 1.0f, 1.0f);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kMaterialDiffuseColor).SetVector(1.0f, 1.0f, 1.0f, 1.0f);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kAlphaScalar).SetFloat(1.0f);
-    for (auto [mesh, texture] : {std::pair{&rough, roughTexture}, std::pair{&fairway, fairwayTexture}}) {
-        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(texture);
-        g_xObjectsEffect.CommitChanges();
-        ASSERT_TRUE(technique.Begin(0));
-        mesh->Draw(GeometryBuffer::kTriangles, 0, -1, true);
-        technique.End();
-    }
-    grass.Render();
-    real->EndScene();
-    EXPECT_GT(grass.GetSliceQuadCount(), 5000);
-    EXPECT_FALSE(grass.GetBladeInstances().empty());
 
-    const std::string path = TestSupport::FramesFolder() + "/grass_fairway_edge.png";
-    Platform::Test::Held<IDirect3DSurface9> back;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
-              D3D_OK);
+    // One frame from the eye to the target, saved for eyes under the name.
+    auto frame = [&](const VZ_Vector3& eye, const VZ_Vector3& target, const char* name) {
+        Look(eye, target, float(kWidth) / float(kHeight));
+        grass.Update();
+        ASSERT_EQ(real->BeginScene(), D3D_OK);
+        real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9DBFDF, 1.0f, 0);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        g_xObjectsEffect.SetFrameParameters();
+        const VZ_SceneCamera& camera = GetSceneCamera();
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(&camera.xViewProjection);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(toSun.x, toSun.y, toSun.z);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDiffuse).SetVector(0.95f, 0.92f, 0.85f, 1.0f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightAmbient).SetVector(0.5f, 0.52f, 0.55f, 1.0f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kMaterialAmbientColor).SetVector(1.0f, 1.0f, 1.0f, 1.0f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kMaterialDiffuseColor).SetVector(1.0f, 1.0f, 1.0f, 1.0f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kAlphaScalar).SetFloat(1.0f);
+        for (auto [mesh, texture] : {std::pair{&rough, roughTexture}, std::pair{&fairway, fairwayTexture}}) {
+            g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(texture);
+            g_xObjectsEffect.CommitChanges();
+            ASSERT_TRUE(technique.Begin(0));
+            mesh->Draw(GeometryBuffer::kTriangles, 0, -1, true);
+            technique.End();
+        }
+        grass.Render();
+        real->EndScene();
+        const std::string path = TestSupport::FramesFolder() + "/" + name;
+        Platform::Test::Held<IDirect3DSurface9> back;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+                  D3D_OK);
+    };
+
+    // Looking down at a ball in the rough from the fairway: the blades at one's feet.
+    frame({-1.4f, 1.7f, -14.0f}, {0.9f, 0.0f, -12.2f}, "grass_blades_at_feet.png");
+    EXPECT_FALSE(grass.GetBladeInstances().empty());
+    // Along the edge to the horizon.
+    frame({-0.9f, 1.7f, -14.0f}, {1.6f, 0.0f, -3.0f}, "grass_fairway_edge.png");
+    EXPECT_GT(grass.GetSliceQuadCount(), 5000);
 
     // The right of the frame (the rough) is covered in varied greens, not the flat ground.
     const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);

@@ -131,12 +131,12 @@ void PaintSlices(Picture& diffuse, Picture& normal, uint32_t seed)
     const int bandHeight = diffuse.h / 4;
     for (int band = 0; band < 4; ++band) {
         const int bottom = (band + 1) * bandHeight - 1;
-        const int blades = 150;
+        const int blades = 110;
         for (int i = 0; i < blades; ++i) {
             const float root = rnd.Range(0.0f, static_cast<float>(diffuse.w));
             const float height = static_cast<float>(bandHeight) * rnd.Range(0.45f, 1.0f);
             const float lean = rnd.Range(-14.0f, 14.0f);
-            const float baseWidth = rnd.Range(2.0f, 4.2f);
+            const float baseWidth = rnd.Range(1.4f, 3.0f);
             const float rank = rnd.Next();
             const float tint = rnd.Range(-1.0f, 1.0f);
             const float shade = rnd.Range(0.8f, 1.1f);

@@ -37,7 +37,7 @@ TEST(GolferClubs, ClubForDistance)
         int club;
     } cases[] = {
         {10.0f, true, 10.0f, false, VZ_Golfer::kClubPutter},
-        {30.0f, true, 30.0f, false, 14},            // off the green's putting range: the shortest that reaches
+        {30.0f, true, 30.0f, false, 15},            // beyond 75 ft of the pin: the shortest club that reaches
         {300.0f, false, 300.0f, false, 2},          // beyond every club, no driver off the ground: 3 wood
         {300.0f, false, 300.0f, true, 0},           // on a tee peg the driver
         {150.0f, false, 150.0f, false, 11},         // 7 iron (171 yd) reaches, 8 iron (159 yd) not

@@ -212,6 +212,8 @@ class VZ_RigidBody : public VZ_Entity
     INT GetBallMarker() const { return m_iBallMarker; }
     void SetBallMarker(INT iMarker) { m_iBallMarker = iMarker; }
     uint64_t GetForceStepCount() const { return m_uForceSteps; }
+    // A new shot counts its steps from 0 (a snapshot restores the count).
+    void ResetForceStepCount() { m_uForceSteps = 0; }
 
   protected:
     // World units per metre of the body's world; 1 without a world.

@@ -6,6 +6,11 @@ namespace VZR {
 
 VZ_BallTrails::VZ_BallTrails() : m_axTrails(new VZ_BallTrail[kTrailCount]) {}
 
+VZ_BallTrails::~VZ_BallTrails()
+{
+    if (m_pxRenderer != nullptr && m_pxRenderer->GetOwner() == this) m_pxRenderer->SetOwner(nullptr);
+}
+
 void VZ_BallTrails::StoreFirst(const VZ_Vector3& point)
 {
     VZ_BallTrail& newest = m_axTrails[kCurrentTrail];

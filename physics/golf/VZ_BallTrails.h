@@ -21,11 +21,16 @@ public:
     static constexpr float kMinSpacingSquared = 0.011379556f; // (0.106675 m)^2
 
     VZ_BallTrails();
+    // Leaves the trail renderer without an owner when it draws these trails.
+    ~VZ_BallTrails() override;
+    VZ_BallTrails(const VZ_BallTrails&) = delete;
+    VZ_BallTrails& operator=(const VZ_BallTrails&) = delete;
 
     const VZ_BallTrailRecord& GetTrail(int index) const override { return m_axTrails[index]; }
     const VZ_BallTrail& Trail(int index) const { return m_axTrails[index]; }
     const VZ_BallTrail& Newest() const { return m_axTrails[kCurrentTrail]; }
     bool IsSuppressed() const { return m_bSuppressed; }
+    void SetSuppressed(bool on) { m_bSuppressed = on; }
 
     // The renderer told of new points and new shots; null for none.
     void SetRenderer(VZ_RenderBallTrail* renderer) { m_pxRenderer = renderer; }

@@ -24,6 +24,28 @@ if [ "$rows" != 19 ]; then
 fi
 printf '%s\n' "$out" | grep -qE '^16 +Putter +PT .* 0\.00 +0\.00$' || { echo "the putter carries nothing"; fail=1; }
 
+# One shot: one line of figures on standard output.
+num='-?[0-9]+\.[0-9]+'
+line_re="^club=[0-9A-Z]{2} power=$num speed=$num angle=$num spin=$num carry=$num roll=$num total=$num apex=$num flight=$num lie=[A-Za-z -]+$"
+for args in "" "--club 11 --power 0.5" "--club 15 --wind 5,1.57" "--club 16"; do
+    out=$("$shot" $args 2>/dev/null)
+    code=$?
+    if [ $code != 0 ]; then
+        echo "vzshot $args: exit $code"
+        fail=1
+    fi
+    lines=$(printf '%s\n' "$out" | grep -cE "$line_re")
+    if [ "$lines" != 1 ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ]; then
+        echo "vzshot $args: expected one shot line, got:"
+        printf '%s\n' "$out"
+        fail=1
+    fi
+done
+# The driver carries farther than the sand wedge.
+carry() { "$shot" "$@" 2>/dev/null | sed -E 's/.* carry=([0-9.]+) .*/\1/'; }
+awk -v a="$(carry --club 0)" -v b="$(carry --club 15)" 'BEGIN { exit !(a > b && b > 50) }' ||
+    { echo "the driver should carry farther than the sand wedge"; fail=1; }
+
 # Bad arguments.
 expect_code 2 --club 19
 expect_code 2 --club x

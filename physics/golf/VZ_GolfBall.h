@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "physics/VZ_RigidBody.h"
+#include "physics/golf/VZ_BallTrails.h"
 #include "physics/golf/VZ_GolfBallContext.h"
 
 class TiXmlNode;
@@ -158,7 +159,10 @@ class VZ_GolfBall : public VZ_RigidBody
 
     // --- Trails (the newest trail and its points are the trail code's).
     void StartNewTrail();
+    // A replayed shot: the newest trail starts again at the ball; the older trails stay.
+    void StartReplayTrail();
     void AddTrailPoint(const VZ_Vector3& vPoint);
+    const VZ_BallTrails& GetTrails() const { return m_xTrails; }
 
     // --- Saved state.
     bool ReadXML(const TiXmlNode* pxParent);
@@ -199,8 +203,8 @@ class VZ_GolfBall : public VZ_RigidBody
     bool IsPredicting() const { return m_iPredicting != 0; }
     bool IsWindEnabled() const { return m_iWindEnabled != 0; }
     const VZ_Vector3& GetCarryCrossing() const { return m_vCarryCrossing; }
-    bool IsTrailSuppressed() const { return m_iTrailSuppressed != 0; }
-    void SetTrailSuppressed(bool bOn) { m_iTrailSuppressed = bOn ? 1 : 0; }
+    bool IsTrailSuppressed() const { return m_xTrails.IsSuppressed(); }
+    void SetTrailSuppressed(bool bOn) { m_xTrails.SetSuppressed(bOn); }
     DWORD GetBallColour() const { return m_dwBallColour; }
     const WCHAR* GetLogoName(int i) const { return m_aszLogos[i]; }
     // Colour and logo names of the ball's texture (painted by the drawing code).
@@ -256,7 +260,7 @@ class VZ_GolfBall : public VZ_RigidBody
     INT m_iWindEnabled = 1;
     INT m_iTextureSize = 0;
     INT m_iTextureLevels = 0;
-    INT m_iTrailSuppressed = 0;
+    VZ_BallTrails m_xTrails;
     VZ_SoundWrapper* m_pxLastImpactSound = nullptr;
     float m_fLastImpactLength = 0.0f;
     INT64 m_iLastImpactTime = 0;

@@ -72,6 +72,8 @@ class VZ_GolfBallRound
     // The current golfer: club kind of the selected bag slot (19 none), strength 0..1, the tee
     // area of the current hole, strokes on it, the gimme setting 0..5.
     virtual INT GetCurrentClub() const { return 19; }
+    // The current golfer's player number for the shot log; -1 without a current golfer.
+    virtual INT GetPlayerNumber() const { return -1; }
     virtual float GetStrength() const { return 0.0f; }
     virtual VZ_Line* GetCurrentTeeArea() const { return nullptr; }
     virtual INT GetStrokesOnHole() const { return 0; }

@@ -270,10 +270,7 @@ void VZ_GolfBall::StrikeBall(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpi
     BeginShot(GetPositionActual(), GetOrientation(), vw, vSpin);
 
     if (xRound.IsReplaying())
-    {
-        m_iTrailSuppressed = 0;
-        AddTrailPoint(m_vPosition);
-    }
+        StartReplayTrail();
     else
         StartNewTrail();
 }

@@ -18,6 +18,7 @@
 
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
+#include "physics/golf/VZ_Clubs.h"
 #include "round/golfers/VZ_HoleScore.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/golfers/VZ_ShotHistoryRecord.h"
@@ -102,6 +103,18 @@ public:
     // Puts the club in the first empty slot; false when the bag is full.
     bool PutInFirstEmptySlot(int club);
     int ShotCameraForClub() const;
+    // The bag club with the largest expected full distance for the golfer's strength, leaving
+    // out the putter, empty slots and the driver after the first stroke of the hole; the
+    // putter when none qualifies. Used by the shot planner.
+    int LongestClub() const;
+    // The computer golfer's club for a shot of `distance` metres: the putter on the green within
+    // 75 ft of the pin; the longest club (no driver off the ground) when even it falls short;
+    // else the shortest club that reaches. The choice is selected (first bag slot holding it)
+    // and returned; 16 when nothing reaches. lie: OnGreen, DistanceToPin and OnTeePeg are read.
+    int ClubForDistance(float distance, const VZ_ClubLie& lie);
+    // What the club table needs of this golfer: bag, selected slot, loft adjustments, swing
+    // type and strength.
+    VZ_ClubGolfer ClubInputs() const;
 
     // --- Strokes and scores ---
     // A stroke struck or added with no current hole.

@@ -1,0 +1,48 @@
+#include "tools/vzshot/VZShot.h"
+
+#include <cstdio>
+
+#include "course/VZ_GolfTemplate.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_ShotRange.h"
+#include "platform/VZPlatformText.h"
+
+namespace VZR {
+
+namespace {
+
+// The fairway of the shipped surface templates; the template defaults when it cannot be read.
+SurfaceProperties FairwayGround()
+{
+    VZ_GolfTemplate fairway;
+    const std::u16string path = Platform::ToUtf16(std::string(VZSHOT_TEMPLATES_DIR) + "/Fairway.XML");
+    if (!fairway.LoadXML(path.c_str()))
+        std::fprintf(stderr, "vzshot: %s/Fairway.XML could not be read; default ground values used\n",
+                     VZSHOT_TEMPLATES_DIR);
+    return fairway.GetNormal();
+}
+
+} // namespace
+
+void PrintShot(const VZ_ShotResult& shot, const std::string& lie)
+{
+    std::printf("club=%s power=%.3f speed=%.2f angle=%.2f spin=%.1f carry=%.2f roll=%.2f total=%.2f apex=%.2f "
+                "flight=%.2f lie=%s%s\n",
+                VZ_Clubs::ShortNameText(shot.Club), shot.Power, shot.LaunchSpeed,
+                shot.LaunchAngle * (180.0 / 3.14159265358979), shot.Spin, shot.Carry, shot.Roll, shot.Total, shot.Apex,
+                shot.FlightTime, lie.c_str(), shot.Rested ? "" : " (still moving)");
+}
+
+int StrikeShot(const VZShotOptions& options)
+{
+    if (!options.CourseFile.empty()) {
+        std::fprintf(stderr, "vzshot: shots on a course need the play layer's world, which this build lacks\n");
+        return 1;
+    }
+    VZ_ShotRange range(FairwayGround(), "Fairway");
+    const VZ_ShotResult shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
+    PrintShot(shot, range.Lie());
+    return 0;
+}
+
+} // namespace VZR

@@ -138,6 +138,8 @@ class VZ_RigidBody : public VZ_Entity
     // Appends to the history when kept (normal negated unless iIsBodyA), then OnCollision.
     void RecordContact(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint, float fNormalSpeed, INT iIsBodyA);
     const VZ_PooledArray<VZ_ContactHistoryEntry>& GetContactHistory() const { return m_xContactHistory; }
+    // Puts back a history taken before a look-ahead simulation.
+    void SetContactHistory(const VZ_PooledArray<VZ_ContactHistoryEntry>& xHistory) { m_xContactHistory = xHistory; }
 
     // Saved states, last in first out; restoring with none saved changes nothing.
     void SaveSnapshot();

@@ -384,6 +384,10 @@ void VZ_GolfBall::BeginShot(const VZ_Vector3& vPosition, const VZ_Matrix& xOrien
 void VZ_GolfBall::PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds)
 {
     VZ_PhysicsWorld* pxWorld = GetWorld();
+    // What the ball touches now and its random state decide its next substep and its lie: a
+    // prediction must not change either.
+    const VZ_PooledArray<VZ_ContactHistoryEntry> xHistory = GetContactHistory();
+    const uint32_t uRandomState = m_uRandomState;
     ClearContactCount();
     SaveSnapshot();
     ResetForceStepCount();
@@ -428,8 +432,9 @@ void VZ_GolfBall::PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds)
     m_vCupTouchVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
     m_vWaterEntry = VZ_Vector3(0.0f, 0.0f, 0.0f);
     m_iCollisionLogged = 0;
-    ClearContactCount();
     RestoreSnapshot();
+    SetContactHistory(xHistory);
+    m_uRandomState = uRandomState;
 
     if (pxWorld != nullptr)
     {

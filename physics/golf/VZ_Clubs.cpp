@@ -255,8 +255,9 @@ VZ_SwingInfo VZ_Clubs::GetInitialVelocity(int plain, VZ_Vector3* velocity, float
 
 int VZ_Clubs::ChooseClub(const VZ_ClubGolfer& golfer, const VZ_ClubLie& lie)
 {
-    const float friction = lie.Feature != 0 ? lie.Surface.KineticFriction : 0.5f;
-    const float rolling = lie.Feature != 0 ? lie.Surface.Rolling : 0.2f;
+    // Without a surface under the ball the record keeps its defaults, friction 0.5, rolling 0.2.
+    const float friction = lie.Surface.KineticFriction;
+    const float rolling = lie.Surface.Rolling;
     const float distance = lie.DistanceToPin;
     auto expected = [&](int club) {
         return ValidClub(club) ? ExpectedDistance(club, friction, rolling, golfer.Strength) : 0.0f;

@@ -11,6 +11,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayCourseLinks.h"
 #include "physics/golf/VZ_PlayLayerState.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
@@ -129,6 +130,8 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     PlayLayerState& s = PlayLayer();
     if (s.bActive) Shutdown();
     s.pxCourse = &xCourse;
+    // The holes' flagsticks, made by the course's pin pass after this set-up.
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
     s.pxLinks = std::make_unique<VZ_PlayCourseLinks>();
     s.pxLinks->SetCourse(&xCourse);
     ClearHoleState(s);

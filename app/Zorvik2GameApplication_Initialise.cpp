@@ -23,6 +23,7 @@
 #include "foundation/VZ_UniqueID.h"
 #include "net/transport/VZ_SocketWrapper.h"
 #include "physics/VZ_Environment.h"
+#include "physics/golf/VZ_Clubs.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
@@ -419,7 +420,8 @@ bool Zorvik2GameApplication::StepCourse()
 // 31.
 bool Zorvik2GameApplication::StepFinishSetUp()
 {
-    NotBuiltYet(u"camera editor state, 2D render objects, club carry tables");
+    NotBuiltYet(u"camera editor state, 2D render objects");
+    VZ_Clubs::InitCarryTables();
     return true;
 }
 

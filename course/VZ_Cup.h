@@ -45,6 +45,8 @@ public:
     void RemoveFromPhysics(VZ_PhysicsWorld* pxWorld) override;
     // which != 0: the rim body; 0: the bottom body.
     VZ_RigidBody* GetRigidBody(INT iWhich) override;
+    // Two bodies for the world's broad phase: the bottom and the rim.
+    INT IsPlaced() override { return 2; }
 
     VZ_CupRim* GetRim() const { return m_pxRim.get(); }
     VZ_CollisionMesh* GetRimMesh() const { return m_pxRimMesh.get(); }

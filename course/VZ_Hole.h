@@ -113,7 +113,8 @@ public:
             fn(m_xPins[static_cast<size_t>(m_iCurrentPin)]);
         }
     }
-    // A cup at every played pin, stored in its record; returns the current pin's cup.
+    // A cup and a flagstick (when a factory is installed) at every played pin, stored in its
+    // record; returns the current pin's cup.
     VZ_Cup* CreateCups(VZ_EntityRegistry* pxRegistry, const VZ_QTNode* pxTerrain);
     // Creates the cups, splits the terrain round each to metre nodes and gives the world a
     // collision patch per node: the node's ground with the cup's disc cut out.

@@ -16,8 +16,15 @@
 namespace VZR {
 VZ_Cup* VZ_Hole::CreateCups(VZ_EntityRegistry* pxRegistry, const VZ_QTNode* pxTerrain)
 {
+    // The flagsticks are made here too, so that the play layer's object tree, built next, files
+    // them for the ball; their flags and bodies follow with RebuildPinFlags.
     ForPlayedPins([&](PinRecord& p) {
         if (!p.pxCup) p.pxCup = new VZ_Cup(pxRegistry, p.vPosition, pxTerrain);
+        if (!p.pxPin && s_pfnPinFactory) {
+            VZ_Vector3 vAt = p.vPosition;
+            if (pxTerrain) vAt.y = pxTerrain->GetHeight(vAt.x, vAt.z);
+            p.pxPin = s_pfnPinFactory(pxRegistry, vAt, this);
+        }
     });
     return GetCurrentCup();
 }

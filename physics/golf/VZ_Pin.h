@@ -70,6 +70,8 @@ public:
     void AddToPhysics(VZ_PhysicsWorld* pxWorld) override;
     void RemoveFromPhysics(VZ_PhysicsWorld* pxWorld) override;
     VZ_RigidBody* GetRigidBody(INT) override { return m_pxBody.get(); }
+    // One body for the world's broad phase (the object tree files the pin).
+    INT IsPlaced() override { return 1; }
     INT GetViewFade() override { return m_bAttended || m_bFading ? 1 : 0; }
     void UpdateBounds() override;
 

@@ -11,6 +11,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayCourseLinks.h"
 #include "physics/golf/VZ_PlayLayerState.h"
@@ -105,6 +106,14 @@ void CreateTerrainBody(PlayLayerState& s)
     s.pxTerrainBody->SetSurfaceLookup(s.pxSurfaceTree, s.pxLinks.get());
     s.pxWorld->AddBody(s.pxTerrainBody.get());
     s.pxWorld->AddAlwaysTested(s.pxTerrainBody.get());
+
+    // The golf ball's view of the course in play.
+    s.xBallContext.m_pxCourse = &xCourse;
+    s.xBallContext.m_pxTerrain = xCourse.GetTerrain();
+    s.xBallContext.m_pxTerrainBody = s.pxTerrainBody.get();
+    s.xBallContext.m_pxSurfaceTree = s.pxSurfaceTree;
+    s.xBallContext.m_pxTemplates = s.pxLinks.get();
+    VZ_GolfBall::SetContext(&s.xBallContext);
 }
 
 void CreateTerrainTexture(PlayLayerState& s)
@@ -167,6 +176,8 @@ void VZ_PlayLayer::Shutdown()
         s.pxWorld->RemoveAlwaysTested(s.pxTerrainBody.get());
         s.pxWorld->RemoveBody(s.pxTerrainBody.get());
     }
+    VZ_GolfBall::SetContext(nullptr);
+    s.xBallContext = VZ_GolfBallContext();
     s.pxTerrainBody.reset();
     if (VZ_PhysicsWorld::GetGlobal() == s.pxWorld.get()) VZ_PhysicsWorld::SetGlobal(nullptr);
     s.pxWorld.reset();

@@ -5,6 +5,7 @@
 
 #include "foundation/VZ_AABB.h"
 #include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_GolfBallContext.h"
 #include "physics/golf/VZ_PlayCourseLinks.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
 #include "render/VZ_ShadowMapManager.h"
@@ -31,6 +32,7 @@ struct PlayLayerState {
     VZ_EntityQuadTree* pxSurfaceTree = nullptr;
     std::unique_ptr<VZ_PhysicsWorld> pxWorld;
     std::unique_ptr<VZ_TerrainRigidBody> pxTerrainBody;
+    VZ_GolfBallContext xBallContext;
     VZ_RenderQTNode xMainRoot;
     VZ_RenderQTNode xReflectionRoot;
 

@@ -4,11 +4,13 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Cup.h"
+#include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
 
 namespace VZR::PlayTest {
 inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
 {
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
     xCourse.ChoosePins(1, 0);
     xCourse.CutCups();
     VZ_Course2::SetSurfaceConditions(1);

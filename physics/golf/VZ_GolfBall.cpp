@@ -138,6 +138,7 @@ VZ_GolfBall::VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iT
     SetFriction(1.0f);
     SetRestThresholds(5.0f, 1.0f);
     SetBallMarker(1);
+    TakeModels();
     if (VZ_PhysicsWorld* pxWorld = VZ_PhysicsWorld::GetGlobal())
     {
         SetWorld(pxWorld);
@@ -157,6 +158,7 @@ VZ_GolfBall::~VZ_GolfBall()
     if (GetWorld() != nullptr)
         GetWorld()->RemoveBody(this);
     m_pxTee.reset();
+    DropModels();
 }
 
 void VZ_GolfBall::SetLogoTextures(DWORD dwColour, const WCHAR* szLogo1, const WCHAR* szLogo2, const WCHAR* szLogo3)
@@ -228,6 +230,7 @@ void VZ_GolfBall::Update()
     VZ_AABB xBounds;
     GetWorldBoundsMetres(&xBounds);
     SetBounds(xBounds);
+    UpdateViewFade();
 }
 
 VZ_Vector3 VZ_GolfBall::GetRenderPosition() const

@@ -37,6 +37,7 @@ class TiXmlNode;
 namespace VZR
 {
 class VZ_GolfTemplate;
+class VZ_Model;
 class VZ_SoundWrapper;
 class VZ_Tee;
 class VZ_WaterMarker;
@@ -89,8 +90,18 @@ class VZ_GolfBall : public VZ_RigidBody
     static void SetRound(VZ_GolfBallRound* pxRound);
     static VZ_GolfBallRound& GetRound();
 
+    // Render draws only with this flag, which SubmitModelFlagged adds.
+    static constexpr DWORD kRenderBall = 0x10;
+
+    // The ball and marker-column meshes the round set-up loaded (borrowed; each ball takes a
+    // counted reference when made). Without them a ball takes the ball mesh of the objects
+    // archive.
+    static void SetSharedModels(VZ_Model* pxBall, VZ_Model* pxMarker);
+
     // --- Entity and body slots.
     void Update() override;
+    void Render(DWORD dwFlags) override;
+    void SubmitModelFlagged(DWORD dwFlags) override;
     INT ApplyForces(float fDt, const VZ_Vector3* pvGravity) override;
     void OnCollision(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint, INT iIsBodyA) override;
     INT RenderToShadowMap() override { return 0; }
@@ -211,6 +222,10 @@ class VZ_GolfBall : public VZ_RigidBody
     void SetLogoTextures(DWORD dwColour, const WCHAR* szLogo1, const WCHAR* szLogo2, const WCHAR* szLogo3);
 
   private:
+    void TakeModels();
+    void DropModels();
+    // Objects between the camera and the ball fade while the golfer lines up.
+    void UpdateViewFade();
     // The ground kick of a substep in contact.
     void GroundKick();
     // Area under a point (metres), overlays only when asked.
@@ -267,5 +282,7 @@ class VZ_GolfBall : public VZ_RigidBody
     VZ_Vector3 m_vLastPosition{0.0f, 0.0f, 0.0f};
     uint32_t m_uRandomState = 0;
     INT m_iCollisionLogged = 0;
+    VZ_Model* m_pxModel = nullptr;       // shared, one reference held
+    VZ_Model* m_pxMarkerModel = nullptr; // shared, one reference held
 };
 } // namespace VZR

@@ -97,6 +97,15 @@ class VZ_GolfBallRound
     virtual bool IsDropPhase() const { return false; }
     virtual VZ_Vector3 GetDropPoint() const { return VZ_Vector3(0.0f, 0.0f, 0.0f); }
 
+    // Another golfer's ball whose golfer has finished the hole is not drawn.
+    virtual bool HasFinishedHole(const VZ_GolfBall* pxBall) const { return false; }
+    // The round's top state is one of lining up, addressing the ball, the swing or
+    // establishing the ball's position (objects between camera and ball fade then).
+    virtual bool IsLiningUp() const { return false; }
+    virtual bool IsEstablishingBallPosition() const { return false; }
+    // Where the current golfer's character stands; false without one.
+    virtual bool GetCharacterPosition(VZ_Vector3* pvOut) const { return false; }
+
     // The current camera: position, forward direction and field of view over the reference one.
     virtual bool GetCamera(VZ_Vector3* pvPosition, VZ_Vector3* pvForward, float* pfFovRatio) const { return false; }
 };

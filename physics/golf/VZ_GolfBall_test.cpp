@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 #include <vector>
 
+#include "course/features/VZ_PlacedEntity.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_Environment.h"
@@ -148,6 +149,43 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
     xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(78.0f, 0, 4.0f), Identity(), false);
     EXPECT_NEAR(xBall.DistanceToPin(), 5.0f - VZ_GolfBall::kPinReach, 1e-5f);
     EXPECT_FALSE(xBall.IsWithinGimmieDistance()); // gimme off never concedes
+}
+
+// --- Holing -------------------------------------------------------------------------------------
+
+TEST_F(GolfBallTest, OnlyABallAtRestTouchingTheCupIsHoled)
+{
+    Course xCourse(0.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    VZ_PlacedEntity xCup(nullptr, VZ_Vector3(75, 0, 0));
+    xCup.SetKind(PLACED_CUP);
+    VZ_RigidBody xCupBody(nullptr, "Cup");
+    xCupBody.SetOwner(&xCup);
+    VZ_RigidBody xRimBody(nullptr, "Rim");
+    VZ_ContactPoint xPoint{};
+    xPoint.m_vNormal = VZ_Vector3(0, 1, 0);
+    struct Row
+    {
+        float fDistance; // from the pin
+        bool bTouchCup;
+        INT iMotion;
+        INT iHoled;
+    } axRows[] = {
+        {0.05f, true, VZ_MOTION_ASLEEP, 1},
+        {0.05f, false, VZ_MOTION_ASLEEP, 0}, // resting on the rim
+        {0.05f, true, VZ_MOTION_ACTIVE, 0},  // still moving
+        {0.01f, true, VZ_MOTION_SETTLING, 0},
+        {0.2f, true, VZ_MOTION_ASLEEP, 0},
+    };
+    for (const Row& r : axRows)
+    {
+        xBall.Place(5, VZ_Vector3(75.0f + r.fDistance, -0.05f, 0.0f), Identity(), false);
+        xBall.ClearContactCount();
+        xBall.RecordContact(r.bTouchCup ? &xCupBody : &xRimBody, xPoint, 0.0f, 1);
+        xBall.SetMotionTypeDirect(r.iMotion);
+        xBall.Update();
+        EXPECT_EQ(xBall.BallInCup, r.iHoled) << r.fDistance << " " << r.bTouchCup << " " << r.iMotion;
+    }
 }
 
 // --- Impacts ------------------------------------------------------------------------------------

@@ -29,6 +29,10 @@ class TiXmlElement;
 namespace VZR {
 
 class VZ_BaseGameModeData;
+class VZ_EntityRegistry;
+class VZ_GolfBall;
+class VZ_Hole;
+class VZ_Line;
 
 // A computer shot that went out of bounds or into water.
 struct VZ_FailedShot {
@@ -116,6 +120,16 @@ public:
     // type and strength.
     VZ_ClubGolfer ClubInputs() const;
 
+    // --- Ball and tee ---
+    // A new ball in the course world's registry (256-texel texture, all levels), its first
+    // entity flag set and painted from the profile's ball record; replaces any earlier one.
+    VZ_GolfBall* CreateBall(VZ_EntityRegistry* registry);
+    VZ_GolfBall* GetBall() const { return Ball.get(); }
+    // The tee box this golfer plays the hole from: none without tees, the only one when there
+    // is one, else the golfer's own tee number when set or the round's tee (roundTee), the
+    // hole's first tee when no tee has that number.
+    VZ_Line* GetTee(const VZ_Hole* hole, int roundTee) const;
+
     // --- Strokes and scores ---
     // A stroke struck or added with no current hole.
     void CountStroke();
@@ -198,6 +212,8 @@ private:
     void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
                       int currentHole) const;
     void ReadXmlFields(const TiXmlElement* element);
+
+    std::unique_ptr<VZ_GolfBall> Ball;  // owned; null until the round creates it
 };
 
 }  // namespace VZR

@@ -19,7 +19,7 @@ struct VZ_ShotResult;
 
 // The shot's line: club=SHORT power=P speed=M/S angle=DEG spin=RAD/S carry=M roll=M total=M
 // apex=M flight=S lie=NAME (" (still moving)" after a ball that did not rest in 60 s).
-void PrintShot(const VZ_ShotResult& shot, const std::string& lie);
+void PrintShot(const VZ_ShotResult& shot);
 
 // Strikes the shot, prints its line and returns the exit code (0, or 1 when the course or the
 // hole could not be used).

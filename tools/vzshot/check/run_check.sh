@@ -1,7 +1,9 @@
 #!/bin/sh
-# vzshot's exit codes and the shape of its lines. Argument: the vzshot program.
+# vzshot's exit codes and the shape of its lines. Arguments: the vzshot program and the sample
+# course file (its shots are struck when the build has made it).
 set -u
 shot="$1"
+course="${2:-}"
 fail=0
 
 expect_code() {
@@ -45,6 +47,23 @@ done
 carry() { "$shot" "$@" 2>/dev/null | sed -E 's/.* carry=([0-9.]+) .*/\1/'; }
 awk -v a="$(carry --club 0)" -v b="$(carry --club 15)" 'BEGIN { exit !(a > b && b > 50) }' ||
     { echo "the driver should carry farther than the sand wedge"; fail=1; }
+
+# On a course: a drive from the first tee of each hole, resting on one of the course's surfaces.
+if [ -n "$course" ] && [ -f "$course" ]; then
+    for hole in 1 2 3; do
+        out=$("$shot" --course "$course" --hole $hole --club 0 2>/dev/null)
+        code=$?
+        if [ $code != 0 ] || ! printf '%s\n' "$out" | grep -qE "$line_re"; then
+            echo "vzshot --course ... --hole $hole: exit $code, output:"
+            printf '%s\n' "$out"
+            fail=1
+        fi
+    done
+    expect_code 1 --course "$course" --hole 99
+else
+    echo "no sample course at '$course': the course shots are not struck"
+fi
+expect_code 1 --course /nonexistent/course.VJ2 --hole 1
 
 # Bad arguments.
 expect_code 2 --club 19

@@ -58,6 +58,23 @@ TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
     }
 }
 
+TEST_F(ShotRangeTest, TheBallsTrailRunsFromTheStrikeToTheFirstLanding)
+{
+    VZ_ShotRange range(Fairway(), "Fairway");
+    const VZ_ShotResult drive = range.Strike(CLUB_DRIVER, 1.0f);
+    const VZ_BallTrail& trail = range.Ball().GetTrails().Newest();
+    ASSERT_GT(trail.iCount, 100);
+    EXPECT_NEAR(trail.afPoints[0][2], 0.0f, 0.01f);
+    // The last point is the first one past the landing.
+    EXPECT_NEAR(trail.afPoints[trail.iCount - 1][2], drive.Carry, 2.0f);
+    EXPECT_FLOAT_EQ(trail.fAlpha, 0.8f);
+    // A putt leaves the drive's trail as the newest stored one.
+    const int points = trail.iCount;
+    range.Strike(CLUB_PUTTER, 0.5f);
+    EXPECT_EQ(range.Ball().GetTrails().Newest().iCount, 0);
+    EXPECT_EQ(range.Ball().GetTrails().Trail(6).iCount, points);
+}
+
 TEST_F(ShotRangeTest, TheSameShotGivesTheSameBits)
 {
     VZ_ShotResult first, second;

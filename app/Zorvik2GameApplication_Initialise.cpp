@@ -23,6 +23,10 @@
 #include "foundation/VZ_UniqueID.h"
 #include "net/transport/VZ_SocketWrapper.h"
 #include "physics/VZ_Environment.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_Pin.h"
+#include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
@@ -366,6 +370,13 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
 {
     NotBuiltYet(u"golfer animations");
     m_xSystemAssets.Load(m_xFolders.m_szDataRoot);
+    // The holes' cups and flagsticks for rounds.
+    VZ_Cup::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kCupModel));
+    VZ_Pin::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kPinModel));
+    VZ_Pin::SetMarkerModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kMiniPinModel));
+    WCHAR interfaceArchive[MAX_PATH];
+    if (JoinFolder(interfaceArchive, m_xFolders.m_szDataRoot, u"UI.QXV")) VZ_Pin::SetInterfaceArchive(interfaceArchive);
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
     NotBuiltYet(u"current surface template");
     return true;
 }
@@ -419,7 +430,8 @@ bool Zorvik2GameApplication::StepCourse()
 // 31.
 bool Zorvik2GameApplication::StepFinishSetUp()
 {
-    NotBuiltYet(u"camera editor state, 2D render objects, club carry tables");
+    NotBuiltYet(u"camera editor state, 2D render objects");
+    VZ_Clubs::InitCarryTables();
     return true;
 }
 

@@ -186,7 +186,19 @@ IDirectSoundBuffer8* VZ_SoundEffectTable::Play(int row, DWORD playFlags, float l
 IDirectSoundBuffer8* VZ_SoundEffectTable::PlayRow16At(const VZ_Vector3& position, float minDistance,
                                                       float maxDistance)
 {
-    VZ_SoundWrapper* sound = GetSound(kRowTrunkHit3);
+    return PlayRowAt(kRowTrunkHit3, position, minDistance, maxDistance);
+}
+
+IDirectSoundBuffer8* VZ_SoundEffectTable::PlayWaterHitAt(const VZ_Vector3& position, float minDistance,
+                                                         float maxDistance)
+{
+    return PlayRowAt(kRowWaterHit, position, minDistance, maxDistance);
+}
+
+IDirectSoundBuffer8* VZ_SoundEffectTable::PlayRowAt(int row, const VZ_Vector3& position, float minDistance,
+                                                    float maxDistance)
+{
+    VZ_SoundWrapper* sound = GetSound(row);
     if (!sound) return nullptr;
     // Play3D does not use the listener position: the listener is set on its own each frame.
     return sound->Play3D(position, position, minDistance, maxDistance, 0, 0, 0);

@@ -22,6 +22,7 @@ class VZ_SoundEffectTable {
 public:
     static constexpr int kRowCount = 75;
     static constexpr int kRowTrunkHit3 = 16;
+    static constexpr int kRowWaterHit = 17;
 
     // Loads every row from the archive of the data root through the global sound manager;
     // each loaded sound takes its row's name.
@@ -35,6 +36,9 @@ public:
     static IDirectSoundBuffer8* Play(int row, DWORD playFlags, float level);
     // Plays row 16 ("GOLFBALL\[VZR] TRUNKHIT3.WAV") as a 3D sound at the position.
     static IDirectSoundBuffer8* PlayRow16At(const VZ_Vector3& position, float minDistance, float maxDistance);
+    // Plays row 17 ("GOLFBALL\[VZR] WATERHIT.WAV") as a 3D sound at the position: the golf
+    // ball's splash.
+    static IDirectSoundBuffer8* PlayWaterHitAt(const VZ_Vector3& position, float minDistance, float maxDistance);
 
     // The volume Play gives a level, before the master scaling.
     static LONG LevelToVolume(float level);
@@ -45,6 +49,9 @@ public:
     // The row's archive member name; false for a row out of range.
     static bool MakeMemberName(int row, WCHAR* output, size_t capacity);
     static VZ_SoundWrapper* GetSound(int row);
+
+private:
+    static IDirectSoundBuffer8* PlayRowAt(int row, const VZ_Vector3& position, float minDistance, float maxDistance);
 };
 
 }  // namespace VZR

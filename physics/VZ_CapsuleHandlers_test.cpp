@@ -145,6 +145,33 @@ TEST_F(CapsuleHandlerTest, CapsuleAgainstSphereAndPlane)
     EXPECT_NEAR(Only()->GetPoint(0).m_fSeparation, vLow.y - 0.1f, 1e-5f);
 }
 
+// A ball on its tee peg: the sphere's centre lies on the upright capsule's axis, so there is no
+// direction across it. The contact must push the ball out along the axis through the nearer end
+// (up, off the peg), never into the ground.
+TEST_F(CapsuleHandlerTest, SphereCentredOnTheAxisLeavesThroughTheNearerEnd)
+{
+    struct Case
+    {
+        float fSphereY; // the capsule's centre is at 0, its segment from -1 to 1
+        float fNormalY; // from the sphere towards the capsule
+        float fSeparation;
+    } axCases[] = {
+        {0.8f, -1.0f, -(0.2f + 0.1f + 0.5f)},
+        {-0.6f, 1.0f, -(0.4f + 0.1f + 0.5f)},
+    };
+    for (const Case& c : axCases)
+    {
+        auto pxCapsule = Body(new VZ_CapsuleShape(2.0f, 0.1f), VZ_Vector3(3, 0, 4), Identity(), true);
+        auto pxSphere = Body(new VZ_SphereShape(0.5f), VZ_Vector3(3, c.fSphereY, 4), Identity(), true);
+        m_xWorld.Dispatch({pxSphere.get(), pxCapsule.get()});
+        ASSERT_NE(Only(), nullptr);
+        const VZ_ContactPoint& xPoint = Only()->GetPoint(0);
+        EXPECT_EQ(xPoint.m_vNormal, VZ_Vector3(0, c.fNormalY, 0)) << c.fSphereY;
+        EXPECT_NEAR(xPoint.m_fSeparation, c.fSeparation, 1e-5f) << c.fSphereY;
+        m_xWorld.ClearContacts();
+    }
+}
+
 TEST_F(CapsuleHandlerTest, BoxRestingFlatOnAPlaneGivesItsFourLowerCorners)
 {
     auto pxPlane = Body(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)), VZ_Vector3(0, 0, 0), Identity(),

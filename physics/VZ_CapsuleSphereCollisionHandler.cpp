@@ -30,7 +30,24 @@ void VZ_CapsuleSphereCollisionHandler::Collide(VZ_RigidBody* pxA, VZ_RigidBody* 
     if (v.LengthSquared() > S * S)
         return;
     const float fLength = v.Length();
-    const VZ_Vector3 vNormal = fLength > 0.0f ? DivideVector(v, fLength) : VZ_Vector3(0.0f, 1.0f, 0.0f);
-    pxWorld->GetContact(pxCapsule, pxSphere)->AddPoint(pxCapsule, pxSphere, c + rs * vNormal, vNormal, fLength - S, 0);
+    // Rounding leaves a centre on the axis a tiny offset of either sign: below this share of
+    // the reach it gives no direction.
+    if (fLength > S * 1.0e-4f)
+    {
+        const VZ_Vector3 vNormal = DivideVector(v, fLength);
+        pxWorld->GetContact(pxCapsule, pxSphere)->AddPoint(pxCapsule, pxSphere, c + rs * vNormal, vNormal, fLength - S, 0);
+        return;
+    }
+    // The sphere's centre lies on the segment (a ball sitting on its tee peg): no direction
+    // across the axis exists. The way out is along the axis through the nearer end, so the
+    // normal points from the sphere towards the capsule's centre along the axis and the depth
+    // runs to that end's cap.
+    const float fSegment = d.Length();
+    const float fAlong = t > 0.5f ? 1.0f - t : t;
+    VZ_Vector3 vNormal = fSegment > 0.0f ? DivideVector(d, fSegment) : VZ_Vector3(0.0f, 1.0f, 0.0f);
+    if (t > 0.5f)
+        vNormal = -vNormal;
+    pxWorld->GetContact(pxCapsule, pxSphere)
+        ->AddPoint(pxCapsule, pxSphere, c + rs * vNormal, vNormal, -(fSegment * fAlong + S), 0);
 }
 } // namespace VZR

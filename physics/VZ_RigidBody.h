@@ -138,6 +138,8 @@ class VZ_RigidBody : public VZ_Entity
     // Appends to the history when kept (normal negated unless iIsBodyA), then OnCollision.
     void RecordContact(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint, float fNormalSpeed, INT iIsBodyA);
     const VZ_PooledArray<VZ_ContactHistoryEntry>& GetContactHistory() const { return m_xContactHistory; }
+    // Puts back a history taken before a look-ahead simulation.
+    void SetContactHistory(const VZ_PooledArray<VZ_ContactHistoryEntry>& xHistory) { m_xContactHistory = xHistory; }
 
     // Saved states, last in first out; restoring with none saved changes nothing.
     void SaveSnapshot();
@@ -212,6 +214,8 @@ class VZ_RigidBody : public VZ_Entity
     INT GetBallMarker() const { return m_iBallMarker; }
     void SetBallMarker(INT iMarker) { m_iBallMarker = iMarker; }
     uint64_t GetForceStepCount() const { return m_uForceSteps; }
+    // A new shot counts its steps from 0 (a snapshot restores the count).
+    void ResetForceStepCount() { m_uForceSteps = 0; }
 
   protected:
     // World units per metre of the body's world; 1 without a world.

@@ -6,6 +6,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_Random.h"
 #include "platform/VZPlatformFiles.h"
+#include "physics/golf/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_MulliganOption.h"
 #include "round/setup/VZ_BaseGameModeData.h"

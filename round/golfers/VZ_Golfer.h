@@ -18,6 +18,7 @@
 
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
+#include "physics/golf/VZ_Clubs.h"
 #include "round/golfers/VZ_HoleScore.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/golfers/VZ_ShotHistoryRecord.h"
@@ -28,6 +29,10 @@ class TiXmlElement;
 namespace VZR {
 
 class VZ_BaseGameModeData;
+class VZ_EntityRegistry;
+class VZ_GolfBall;
+class VZ_Hole;
+class VZ_Line;
 
 // A computer shot that went out of bounds or into water.
 struct VZ_FailedShot {
@@ -102,6 +107,28 @@ public:
     // Puts the club in the first empty slot; false when the bag is full.
     bool PutInFirstEmptySlot(int club);
     int ShotCameraForClub() const;
+    // The bag club with the largest expected full distance for the golfer's strength, leaving
+    // out the putter, empty slots and the driver after the first stroke of the hole; the
+    // putter when none qualifies. Used by the shot planner.
+    int LongestClub() const;
+    // The computer golfer's club for a shot of `distance` metres: the putter on the green within
+    // 75 ft of the pin; the longest club (no driver off the ground) when even it falls short;
+    // else the shortest club that reaches. The choice is selected (first bag slot holding it)
+    // and returned; 16 when nothing reaches. lie: OnGreen, DistanceToPin and OnTeePeg are read.
+    int ClubForDistance(float distance, const VZ_ClubLie& lie);
+    // What the club table needs of this golfer: bag, selected slot, loft adjustments, swing
+    // type and strength.
+    VZ_ClubGolfer ClubInputs() const;
+
+    // --- Ball and tee ---
+    // A new ball in the course world's registry (256-texel texture, all levels), its first
+    // entity flag set and painted from the profile's ball record; replaces any earlier one.
+    VZ_GolfBall* CreateBall(VZ_EntityRegistry* registry);
+    VZ_GolfBall* GetBall() const { return Ball.get(); }
+    // The tee box this golfer plays the hole from: none without tees, the only one when there
+    // is one, else the golfer's own tee number when set or the round's tee (roundTee), the
+    // hole's first tee when no tee has that number.
+    VZ_Line* GetTee(const VZ_Hole* hole, int roundTee) const;
 
     // --- Strokes and scores ---
     // A stroke struck or added with no current hole.
@@ -185,6 +212,8 @@ private:
     void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
                       int currentHole) const;
     void ReadXmlFields(const TiXmlElement* element);
+
+    std::unique_ptr<VZ_GolfBall> Ball;  // owned; null until the round creates it
 };
 
 }  // namespace VZR

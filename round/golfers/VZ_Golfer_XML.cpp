@@ -9,6 +9,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_StringUtils.h"
 #include "foundation/VZ_XmlValues.h"
+#include "physics/golf/VZ_GolfBall.h"
 #include "round/golfers/VZ_Golfer.h"
 
 namespace VZR {
@@ -162,6 +163,7 @@ TiXmlElement* VZ_Golfer::SaveXML(TiXmlNode* parent) const {
         ShotHistory.SaveXML(player);
     }
     XmlAddString("PlyrClubs", ClubsText(Bag).c_str(), player);
+    if (Ball) Ball->WriteXML(player);
     return player;
 }
 

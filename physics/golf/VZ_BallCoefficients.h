@@ -1,0 +1,29 @@
+// The golf ball's lift and drag coefficients: two 40-entry tables indexed by the spin ratio
+// (surface speed of the spin over the ball's speed, 0.01 to 0.40), linearly interpolated. The
+// ball's aerodynamics and the club table's carry model read the same lookups, so a club's
+// predicted carry and its flight in the world agree.
+//
+// Stateless; any thread. Inputs: angular velocity in rad/s, velocity in m/s.
+#pragma once
+
+#include "foundation/VZ_Vector3.h"
+
+namespace VZR {
+
+class VZ_BallCoefficients {
+public:
+    static constexpr int kEntries = 40;
+    static constexpr float kBallRadius = 0.021335f; // m
+
+    static const float kLift[kEntries];
+    static const float kDrag[kEntries];
+
+    // 0 when the spin or the velocity is zero.
+    static float Lift(const VZ_Vector3& spin, const VZ_Vector3& velocity);
+    static float Drag(const VZ_Vector3& spin, const VZ_Vector3& velocity);
+
+    // The interpolated entry of a table for the given spin and velocity.
+    static float Lookup(const float table[kEntries], const VZ_Vector3& spin, const VZ_Vector3& velocity);
+};
+
+} // namespace VZR

@@ -1,0 +1,116 @@
+#include "tools/vzshot/VZShot.h"
+
+#include <cstdio>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseRecords.h"
+#include "course/VZ_GolfTemplate.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_Hole.h"
+#include "course/VZ_WaterManager.h"
+#include "course/features/VZ_Line.h"
+#include "foundation/VZ_FileStream.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlayTestSupport.h"
+#include "physics/golf/VZ_ShotRange.h"
+#include "platform/VZPlatformText.h"
+
+namespace VZR {
+
+namespace {
+
+// The fairway of the shipped surface templates; the template defaults when it cannot be read.
+SurfaceProperties FairwayGround()
+{
+    SurfaceProperties ground;
+    const std::string path = std::string(VZSHOT_TEMPLATES_DIR) + "/Fairway.XML";
+    if (!VZ_ShotRange::ReadGround(path, &ground))
+        std::fprintf(stderr, "vzshot: %s could not be read; default ground values used\n", path.c_str());
+    return ground;
+}
+
+// The file's kind from its header: published, else the editor form.
+DWORD CourseKind(const std::u16string& path)
+{
+    VZ_FileStream stream;
+    VZ_Course2FileHeader header;
+    if (!stream.OpenRead(path.c_str()) || !header.Read(&stream)) return COURSE_KIND_EDITOR;
+    return header.m_xData.dwKind == COURSE_KIND_PUBLISHED ? COURSE_KIND_PUBLISHED : COURSE_KIND_EDITOR;
+}
+
+// The aim from a point towards another, radians about the vertical from +z towards +x.
+float AimTowards(const VZ_Vector3& from, const VZ_Vector3& to)
+{
+    const float dx = to.x - from.x, dz = to.z - from.z;
+    const float length = SquareRoot(dx * dx + dz * dz);
+    if (length == 0.0f) return 0.0f;
+    const float angle = SafeAcos(dz / length);
+    return dx < 0.0f ? -angle : angle;
+}
+
+// A shot from the centre of the hole's first tee towards its pin, in the course's own world.
+// The cups carry no bodies here (their model is the game's), so a ball rolls over them.
+int StrikeOnCourse(const VZShotOptions& options)
+{
+    const std::u16string path = Platform::ToUtf16(options.CourseFile);
+    // The course's surface templates resolve through a library over the shipped templates.
+    VZ_WaterManager water;
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    library.Initialise(&defaultTemplate, Platform::ToUtf16(VZSHOT_TEMPLATES_DIR).c_str());
+    VZ_Course2 course;
+    const CourseLoadResult loaded = course.LoadFile(path.c_str(), CourseKind(path), false);
+    if (loaded != CourseLoadResult::Ok) {
+        std::fprintf(stderr, "vzshot: %s does not load: %s\n", options.CourseFile.c_str(),
+                     VZ_Course2::FailureText(loaded));
+        return 1;
+    }
+    if (course.GetTerrain() == nullptr) {
+        std::fprintf(stderr, "vzshot: %s has no terrain\n", options.CourseFile.c_str());
+        return 1;
+    }
+    VZ_Hole* hole = course.FindHole(options.Hole);
+    if (hole == nullptr) {
+        std::fprintf(stderr, "vzshot: %s has no hole %d (it has %zu holes)\n", options.CourseFile.c_str(), options.Hole,
+                     course.GetHoles().size());
+        return 1;
+    }
+    if (hole->m_xTees.empty() || hole->m_xTees[0].pxTeeBox == nullptr) {
+        std::fprintf(stderr, "vzshot: hole %d has no tee\n", options.Hole);
+        return 1;
+    }
+    PlayTest::BeginPlay(course, options.Hole);
+    const VZ_Vector3 tee = hole->m_xTees[0].pxTeeBox->GetCentroid();
+    VZ_ShotResult shot;
+    {
+        VZ_ShotRange range(VZ_PlayLayer::GetWorld());
+        range.SetStart(tee, AimTowards(tee, hole->GetPinPosition()));
+        shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
+    }
+    PlayTest::EndPlay(course);
+    PrintShot(shot);
+    return 0;
+}
+
+} // namespace
+
+void PrintShot(const VZ_ShotResult& shot)
+{
+    std::printf("club=%s power=%.3f speed=%.2f angle=%.2f spin=%.1f carry=%.2f roll=%.2f total=%.2f apex=%.2f "
+                "flight=%.2f lie=%s%s\n",
+                VZ_Clubs::ShortNameText(shot.Club), shot.Power, shot.LaunchSpeed,
+                shot.LaunchAngle * (180.0 / 3.14159265358979), shot.Spin, shot.Carry, shot.Roll, shot.Total, shot.Apex,
+                shot.FlightTime, shot.Lie.c_str(), shot.Rested ? "" : " (still moving)");
+}
+
+int StrikeShot(const VZShotOptions& options)
+{
+    if (!options.CourseFile.empty()) return StrikeOnCourse(options);
+    VZ_ShotRange range(FairwayGround(), "Fairway");
+    const VZ_ShotResult shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
+    PrintShot(shot);
+    return 0;
+}
+
+} // namespace VZR

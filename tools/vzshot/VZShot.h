@@ -1,0 +1,28 @@
+// The shot half of vzshot: one shot struck through the game's own ball, club table and physics
+// world, headless, and its line of figures.
+#pragma once
+
+#include <string>
+
+namespace VZR {
+
+struct VZShotOptions {
+    int Club = 0;           // club id 0..18
+    float Power = 1.0f;     // swing power 0..1
+    float WindSpeed = 0.0f; // m/s
+    float WindAngle = 0.0f; // radians
+    std::string CourseFile; // empty: flat fairway ground
+    int Hole = 0;           // 1-based, with CourseFile
+};
+
+struct VZ_ShotResult;
+
+// The shot's line: club=SHORT power=P speed=M/S angle=DEG spin=RAD/S carry=M roll=M total=M
+// apex=M flight=S lie=NAME (" (still moving)" after a ball that did not rest in 60 s).
+void PrintShot(const VZ_ShotResult& shot);
+
+// Strikes the shot, prints its line and returns the exit code (0, or 1 when the course or the
+// hole could not be used).
+int StrikeShot(const VZShotOptions& options);
+
+} // namespace VZR

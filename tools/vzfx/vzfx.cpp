@@ -100,7 +100,7 @@ bool WriteWaterNormal(const std::string& folder)
             h += 0.6f * (Noise(u, v, 16, 3) - 0.5f) + 0.3f * (Noise(u, v, 32, 4) - 0.5f);
             heights[static_cast<size_t>(y) * n + x] = h;
         }
-    return WritePng(folder + "/Normal.png", n, n, 3, NormalsFromHeights(heights, n, 1.6f));
+    return WritePng(folder + "/Normal.png", n, n, 3, NormalsFromHeights(heights, n, 0.9f));
 }
 
 // Rain rings: drops at fixed places of the tile, each with its own moment; in frame f a drop's

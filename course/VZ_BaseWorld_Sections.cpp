@@ -257,10 +257,21 @@ INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream* pxStream)
 
 INT VZ_BaseWorld::WriteParticleTemplates(VZ_FileStream* pxStream)
 {
+    // The course's own templates, then those its placed systems use that came from elsewhere
+    // (the template folder), so that every placed system finds its template again on load.
+    std::vector<VZ_ParticleSystemTemplate*> axTemplates;
+    for (const auto& pxTemplate : m_xParticleTemplates) axTemplates.push_back(pxTemplate.get());
+    for (VZ_PlacedEntity* pxEntity : PlacedOfKind(m_xRegistry, PLACED_PARTICLE_SYSTEM)) {
+        VZ_ParticleSystemTemplate* pxUsed = static_cast<VZ_PlacedPS*>(pxEntity)->GetTemplate();
+        if (!pxUsed || pxUsed->GetID().IsNull()) continue;
+        bool bKnown = false;
+        for (VZ_ParticleSystemTemplate* pxTemplate : axTemplates) bKnown = bKnown || pxTemplate->GetID() == pxUsed->GetID();
+        if (!bKnown) axTemplates.push_back(pxUsed);
+    }
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kParticleTemplates);
-    const DWORD dwCount = static_cast<DWORD>(m_xParticleTemplates.size());
+    const DWORD dwCount = static_cast<DWORD>(axTemplates.size());
     pxStream->Write(&dwCount, 4);
-    for (const auto& pxTemplate : m_xParticleTemplates) pxTemplate->WriteChunk(pxStream);
+    for (VZ_ParticleSystemTemplate* pxTemplate : axTemplates) pxTemplate->WriteChunk(pxStream);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kParticleTemplates);
     return 1;
 }

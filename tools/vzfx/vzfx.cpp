@@ -179,10 +179,10 @@ bool WriteParticleTextures(const std::string& folder)
         const float clump = Noise((u + 1.0f) * 0.5f, (v + 1.0f) * 0.5f, 8, 12);
         const float dust = 0.35f * (1.0f - Smoothstep(0.1f, 0.95f, r));
         const float grains = grain > 0.55f - 0.25f * clump ? 0.95f * (1.0f - Smoothstep(0.55f, 0.95f, r)) : 0.0f;
-        const float lum = 0.75f + 0.35f * grain;
+        const float lum = 0.8f + 0.25f * grain;
         o[0] = lum;
-        o[1] = lum * 0.97f;
-        o[2] = lum * 0.9f;
+        o[1] = lum;
+        o[2] = lum;
         o[3] = std::max(dust, grains);
     });
     // A leaf: a pointed oval with a midrib and side veins, autumn colours from green to rust.
@@ -241,14 +241,14 @@ const Template kTemplates[] = {
      "<?xml version=\"1.0\" ?>\n"
      "<ParticleSystem Version=\"1\" Name=\"Sand Spray\" UID=\"1288000000-0-2-{6B3E2F10-5A1C-4D2E-9F10-2C3D4E5F6A02}\">\n"
      "  <Texture>Particles\\Sand.png</Texture>\n"
-     "  <MaxParticles>160</MaxParticles>\n  <CreationRate>0</CreationRate>\n  <Regenerate>0</Regenerate>\n"
-     "  <BirthSize>0.06,0.14</BirthSize>\n  <DeathSize>0.12,0.35</DeathSize>\n"
-     "  <ParticleColourRed>0.86,0.95</ParticleColourRed>\n  <ParticleColourGreen>0.76,0.84</ParticleColourGreen>\n"
-     "  <ParticleColourBlue>0.56,0.64</ParticleColourBlue>\n  <ParticleColourScalar>0.9,1.05</ParticleColourScalar>\n"
+     "  <MaxParticles>240</MaxParticles>\n  <CreationRate>0</CreationRate>\n  <Regenerate>0</Regenerate>\n"
+     "  <BirthSize>0.04,0.1</BirthSize>\n  <DeathSize>0.1,0.3</DeathSize>\n"
+     "  <ParticleColourRed>0.86,0.92</ParticleColourRed>\n  <ParticleColourGreen>0.79,0.84</ParticleColourGreen>\n"
+     "  <ParticleColourBlue>0.64,0.7</ParticleColourBlue>\n  <ParticleColourScalar>0.9,1.08</ParticleColourScalar>\n"
      "  <BirthAlpha>1</BirthAlpha>\n  <DeathAlpha>0</DeathAlpha>\n  <FadeAlpha>0.45,0.65</FadeAlpha>\n"
-     "  <ParticleMass>1</ParticleMass>\n  <InitSpeed>1.8,4.8</InitSpeed>\n"
-     "  <InitDirectionX>-0.6,0.6</InitDirectionX>\n  <InitDirectionY>0.7,1</InitDirectionY>\n"
-     "  <InitDirectionZ>-0.6,0.6</InitDirectionZ>\n  <LifeExpectancy>0.6,1.1</LifeExpectancy>\n"
+     "  <ParticleMass>1</ParticleMass>\n  <InitSpeed>2.2,5.5</InitSpeed>\n"
+     "  <InitDirectionX>-0.75,0.75</InitDirectionX>\n  <InitDirectionY>0.6,1</InitDirectionY>\n"
+     "  <InitDirectionZ>-0.75,0.75</InitDirectionZ>\n  <LifeExpectancy>0.6,1.1</LifeExpectancy>\n"
      "  <WindScalar>0.2</WindScalar>\n  <GravityScalar>1</GravityScalar>\n</ParticleSystem>\n"},
     {"Leaves.xml",
      "<?xml version=\"1.0\" ?>\n"

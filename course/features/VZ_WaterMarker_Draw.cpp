@@ -80,7 +80,7 @@ void VZ_WaterMarker::BuildSurfaceMesh()
     BuildSurfaceFromOutlines(*m_pxSurfaceMesh);
     if (m_pxSurfaceMesh->Indices().empty()) return;
     m_pxSurfaceMesh->FinishVertices();
-    m_pxSurfaceMesh->FinishIndices(2);
+    m_pxSurfaceMesh->FinishIndices(GeometryBuffer::kIndex32);
 }
 
 int VZ_WaterMarker::SelectDropsTexture(float fFrameTime)

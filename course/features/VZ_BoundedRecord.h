@@ -8,15 +8,18 @@
 
 namespace VZR {
 
-// Reads xRecord from the stream when its largest form fits before dwEnd, or when what it
-// actually read ends at or before dwEnd; false otherwise (the stream is then not trustworthy
-// for this section, which fails).
-inline bool ReadRecordBounded(VZ_SaveData& xRecord, VZ_FileStream* pxStream, DWORD dwEnd)
+// Reads a record (a VZ_SaveData with its payload in m_xData) that must lie wholly before dwEnd;
+// false, and the payload as it was, when the header is refused, the record is cut short or it
+// would cross the end (the section then fails).
+template <class Record> bool ReadRecordBounded(Record& xRecord, VZ_FileStream* pxStream, DWORD dwEnd)
 {
     if (!pxStream) return false;
     const DWORD dwStart = pxStream->Tell();
     if (dwStart > dwEnd || dwEnd - dwStart < static_cast<DWORD>(VZ_SaveData::kHeaderSize)) return false;
-    return xRecord.Read(pxStream) && pxStream->Tell() <= dwEnd;
+    const auto xKept = xRecord.m_xData;
+    if (xRecord.Read(pxStream) && pxStream->Tell() <= dwEnd) return true;
+    xRecord.m_xData = xKept;
+    return false;
 }
 
 } // namespace VZR

@@ -37,8 +37,8 @@ VZ_PlacedPS::VZ_PlacedPS(VZ_EntityRegistry* pxRegistry, const VZ_PlacedPS_SaveDa
     if (m_pxTemplate) m_pxTemplate->AddRef();
     m_iKind = PLACED_PARTICLE_SYSTEM;
     if (!xRecord.m_xData.xID.IsNull()) m_xID = xRecord.m_xData.xID;
-    m_vRotation = VZ_Vector3(xRecord.m_xData.afRotation[0], xRecord.m_xData.afRotation[1],
-                             xRecord.m_xData.afRotation[2]);
+    m_vRotation =
+        VZ_Vector3(xRecord.m_xData.afRotation[0], xRecord.m_xData.afRotation[1], xRecord.m_xData.afRotation[2]);
     m_fHeightOffset = xRecord.m_xData.fHeightOffset;
     SetTemplate(FindParticleTemplateByID(pxManager, xRecord.m_xData.xTemplateID));
     UpdateBounds();

@@ -14,9 +14,6 @@ VZ_PlacedPS_SaveData::VZ_PlacedPS_SaveData() : VZ_SaveData(kSize, "PLPS", kVersi
 
 bool VZ_PlacedPS_SaveData::ReadBounded(VZ_FileStream* pxStream, DWORD dwEnd)
 {
-    const Payload xKept = m_xData;
-    if (ReadRecordBounded(*this, pxStream, dwEnd)) return true;
-    m_xData = xKept;
-    return false;
+    return ReadRecordBounded(*this, pxStream, dwEnd);
 }
 } // namespace VZR

@@ -11,6 +11,7 @@
 #include "course/features/VZ_PlacedPS.h"
 #include "course/features/VZ_PlacedPS_SaveData.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_RecordTestFiles.h"
 #include "course/features/VZ_TestStartPos.h"
 #include "course/features/VZ_TestStartPos_SaveData.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -23,29 +24,13 @@
 namespace VZR {
 namespace {
 
-class PlacedPSTest : public ::testing::Test {
+class PlacedPSTest : public ::testing::Test, public RecordTest::RecordFiles {
 protected:
-    TestSupport::ScopedTempFolder folder{"vz-plps"};
-    int serial = 0;
+    PlacedPSTest() : RecordFiles("vz-plps") {}
+
     VZ_EntityRegistry registry{0};
     VZ_ParticleTemplateManager manager;
 
-    std::string NextName() { return folder.Join("r" + std::to_string(++serial) + ".bin"); }
-    template <class Writer> std::vector<BYTE> Bytes(Writer&& write)
-    {
-        const std::string name = NextName();
-        VZ_FileStream xOut;
-        EXPECT_TRUE(xOut.OpenWrite(Platform::ToUtf16(name).c_str()));
-        EXPECT_TRUE(write(&xOut));
-        EXPECT_TRUE(xOut.Close());
-        return FileTest::ReadBytes(name);
-    }
-    void Open(VZ_FileStream& xIn, const std::vector<BYTE>& xBytes)
-    {
-        const std::string name = NextName();
-        FileTest::WriteBytes(name, xBytes);
-        ASSERT_TRUE(xIn.OpenRead(Platform::ToUtf16(name).c_str()));
-    }
     template <class T> static void Put(std::vector<BYTE>& b, size_t offset, T value)
     {
         std::memcpy(b.data() + offset, &value, sizeof value);
@@ -85,7 +70,7 @@ TEST_F(PlacedPSTest, RecordLayoutAndRoundTrip)
     VZ_PlacedPS loaded(&registry, record, &manager);
     EXPECT_EQ(loaded.GetTemplate(), fountain);
     EXPECT_EQ(fountain->GetRefCount(), 2);
-    EXPECT_EQ(manager.GetDefault()->GetRefCount(), 1);  // held, then let go for the record's own
+    EXPECT_EQ(manager.GetDefault()->GetRefCount(), 1); // held, then let go for the record's own
     EXPECT_EQ(loaded.GetID(), placed.GetID());
     EXPECT_FLOAT_EQ(loaded.GetHeightOffset(), 0.75f);
     EXPECT_FLOAT_EQ(loaded.GetRotationAngles().y, 0.2f);
@@ -98,7 +83,7 @@ TEST_F(PlacedPSTest, RecordLayoutAndRoundTrip)
 TEST_F(PlacedPSTest, UnknownTemplateKeepsTheDefaultAndNullIdentifierKeepsTheFreshOne)
 {
     VZ_PlacedPS_SaveData record;
-    record.m_xData.xTemplateID.Generate();  // names no loaded template
+    record.m_xData.xTemplateID.Generate(); // names no loaded template
     const VZ_UniqueID fresh = VZ_PlacedPS(&registry, record, &manager).GetID();
     EXPECT_FALSE(fresh.IsNull());
     VZ_PlacedPS loaded(&registry, record, &manager);
@@ -117,10 +102,10 @@ TEST_F(PlacedPSTest, RefusedAndOutOfBoundsRecords)
     const std::vector<BYTE> good = Bytes([&](VZ_FileStream* s) { return placed.Save(s) == 1; });
     struct Case {
         const char* name;
-        size_t cut;             // bytes kept (0: all)
-        size_t at;              // header field to change, or SIZE_MAX
+        size_t cut; // bytes kept (0: all)
+        size_t at;  // header field to change, or SIZE_MAX
         INT value;
-        DWORD end;              // the section's end as the reader is told
+        DWORD end; // the section's end as the reader is told
         bool ok;
     } const cases[] = {
         {"whole", 0, SIZE_MAX, 0, 100, true},
@@ -166,7 +151,7 @@ TEST_F(PlacedPSTest, TestStartRecordAndPicking)
     ASSERT_TRUE(record.ReadBounded(&in, 56));
     VZ_TestStartPos loaded(&registry, record);
     EXPECT_FLOAT_EQ(loaded.GetPosition().z, 6.0f);
-    EXPECT_FALSE(loaded.GetID() == start->GetID());  // a loaded one is new
+    EXPECT_FALSE(loaded.GetID() == start->GetID()); // a loaded one is new
 
     // Picked only in the editor, on its unit sphere.
     float t = 0.0f;

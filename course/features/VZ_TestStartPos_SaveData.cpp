@@ -13,9 +13,6 @@ VZ_TestStartPos_SaveData::VZ_TestStartPos_SaveData() : VZ_SaveData(kSize, "TSTP"
 
 bool VZ_TestStartPos_SaveData::ReadBounded(VZ_FileStream* pxStream, DWORD dwEnd)
 {
-    const Payload xKept = m_xData;
-    if (ReadRecordBounded(*this, pxStream, dwEnd)) return true;
-    m_xData = xKept;
-    return false;
+    return ReadRecordBounded(*this, pxStream, dwEnd);
 }
 } // namespace VZR

@@ -6,11 +6,11 @@
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_WaterMarker.h"
+#include "course/features/VZ_WaterPass.h"
 #include "course/features/VZ_WaterSurfaceHooks.h"
 #include <cstring>
 
 #include "foundation/VZ_GameClock.h"
-#include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Log.h"
 #include "physics/VZ_Environment.h"
 #include "render/GeometryBuffer.h"
@@ -30,18 +30,6 @@ static_assert(sizeof(PlaneVertex) == 16);
 constexpr DWORD kPlaneFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 constexpr float kDropsFrameTime = 0.04f;
 
-// World to mirror-texture coordinates after the view-projection: x and y from clip space to
-// 0..1 (y down), z and w kept.
-D3DXMATRIX TextureSpace()
-{
-    D3DXMATRIX m;
-    D3DXMatrixIdentity(&m);
-    m._11 = 0.5f;
-    m._22 = -0.5f;
-    m._41 = 0.5f;
-    m._42 = 0.5f;
-    return m;
-}
 } // namespace
 
 void VZ_WaterMarker::MakePlaneBuffer(const WCHAR* szCaller)
@@ -177,7 +165,7 @@ void VZ_WaterMarker::RenderSurface()
         D3DXMatrixPerspectiveFovLH(&xProjection, cam.fFieldOfView, cam.fAspectRatio, cam.fNearPlane + 0.001f,
                                    cam.fFarPlane + 0.1f);
     D3DXMatrixMultiply(&xViewProjection, &cam.xView, &xProjection);
-    const D3DXMATRIX xTextureSpace = TextureSpace();
+    const D3DXMATRIX xTextureSpace = VZ_WaterPass::TextureSpace();
     D3DXMatrixMultiply(&xMirror, &xViewProjection, &xTextureSpace);
 
     VZ_WaterEffect& fx = g_xWaterEffect;
@@ -192,22 +180,8 @@ void VZ_WaterMarker::RenderSurface()
     fx.Parameter(VZ_WaterEffect::kEyePos).SetFloat3(cam.vPosition.x, cam.vPosition.y, cam.vPosition.z);
     VZ_Rendering::SetBlendMode(0);
 
-    const VZ_Environment& env = VZ_Environment::Get();
-    VZ_Vector3 w;
-    env.GetWindDirection(&w);
-    const float f = env.GetWindFraction();
-    const float k = (f + 0.2f) * 0.05f;
-    const float ax = -w.x * k, az = -w.z * k;
-    const float fTurn = 0.17453294f;
-    const float c = static_cast<float>(CosineDouble(fTurn)), sn = static_cast<float>(SineDouble(fTurn));
-    fx.Parameter(VZ_WaterEffect::kTextureScalar1).SetFloat2(ax, az);
-    fx.Parameter(VZ_WaterEffect::kTextureScalar2).SetFloat2((ax * c - az * sn) * 0.6f, (ax * sn + az * c) * 0.6f);
-    fx.Parameter(VZ_WaterEffect::kUnitWindSpeed).SetFloat(f * 0.9f + 0.1f);
-    const float fMix = f * 0.5f + 0.5f;
-    fx.Parameter(VZ_WaterEffect::kUnitWindSpeedForPixelShader).SetFloat(fMix);
-    fx.Parameter(VZ_WaterEffect::kUnitWindSpeedForPixelShaderComplement).SetFloat(1.0f - fMix);
-    fx.Parameter(VZ_WaterEffect::kTime).SetFloat(VZ_GameClock::GetTotalTime() * 0.75f);
-    const float fIntensity = env.m_fWeatherIntensity;
+    VZ_WaterPass::SetWindParameters();
+    const float fIntensity = VZ_Environment::Get().m_fWeatherIntensity;
     fx.Parameter(VZ_WaterEffect::kRainHeaviness).SetFloat(1.0f - (1.0f - fIntensity) * (1.0f - fIntensity));
 
     RenderEffectTechnique& technique = fx.GetTechnique(fIntensity > 0.0f);

@@ -19,7 +19,7 @@ TEST(WaterMarkerDraw, DropFramesStepEveryFortiethOfASecondAndWrap)
     // At most one step a call, however long the frame; nothing for a frame of no time.
     VZ_WaterMarker slow(&registry, VZ_Vector3(0, 0, 0));
     EXPECT_EQ(slow.SelectDropsTexture(0.5f), 1);
-    EXPECT_EQ(slow.SelectDropsTexture(0.0f), 2);  // the long frame's time is still owed
+    EXPECT_EQ(slow.SelectDropsTexture(0.0f), 2); // the long frame's time is still owed
     EXPECT_EQ(slow.SelectDropsTexture(-1.0f), 3);
     VZ_WaterMarker still(&registry, VZ_Vector3(0, 0, 0));
     EXPECT_EQ(still.SelectDropsTexture(0.0f), 0);
@@ -38,7 +38,7 @@ TEST(WaterMarkerDraw, SurfaceMeshFromTheOutlinesAtTheLevel)
     square->Rebuild(1);
     marker.AddOutline(square);
     EXPECT_EQ(marker.GetSurfaceMesh(), nullptr);
-    marker.BuildSurfaceMesh();  // no device: the arrays only
+    marker.BuildSurfaceMesh(); // no device: the arrays only
     ASSERT_NE(marker.GetSurfaceMesh(), nullptr);
     EXPECT_EQ(marker.GetSurfaceMesh()->GetIndexCount(), 6u);
     for (size_t i = 1; i < marker.GetSurfaceMesh()->Positions().size(); i += 3)

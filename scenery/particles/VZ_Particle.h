@@ -17,7 +17,7 @@ struct VZ_Particle {
     float fAge;
     float fBirthAlpha;
     float fDeathAlpha;
-    float fFadeStart;  // age at which the alpha starts moving from birth to death alpha
+    float fFadeStart; // age at which the alpha starts moving from birth to death alpha
     float fLife;
     float fBirthSize;
     float fDeathSize;

@@ -12,6 +12,7 @@
 #include "physics/VZ_Environment.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_SceneView.h"
+#include "scenery/VZ_GroundTestSupport.h"
 #include "scenery/particles/VZ_ParticleSystem.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "scenery/sky/VZ_CloudLayer.h"
@@ -26,11 +27,7 @@ namespace {
 constexpr UINT kWidth = 800, kHeight = 500;
 const std::string kGame = VZ_GAME_DIR;
 
-struct SurfaceVertex {
-    float x, y, z;
-    DWORD colour;
-    float u, v;
-};
+using SurfaceVertex = GroundTest::GroundVertex;
 
 // A ring of ground between two radii about the bunker's centre, at heights that make its lip.
 void AddRing(std::vector<SurfaceVertex>& out, float r0, float y0, float r1, float y1, float shade0, float shade1,
@@ -53,14 +50,7 @@ void AddRing(std::vector<SurfaceVertex>& out, float r0, float y0, float r1, floa
     }
 }
 
-class SandSplashFrame : public SkyTest::SkyDeviceFixture {
-protected:
-    void DrawSurface(const std::vector<SurfaceVertex>& v, VZ_Texture* texture)
-    {
-        VZ_Rendering::SetTexture(0, texture ? texture->GetTexture() : nullptr);
-        real->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(v.size() / 3), v.data(), sizeof(SurfaceVertex));
-    }
-};
+class SandSplashFrame : public SkyTest::SkyDeviceFixture {};
 
 TEST_F(SandSplashFrame, SandSprayOverABunker)
 {
@@ -92,8 +82,8 @@ TEST_F(SandSplashFrame, SandSprayOverABunker)
     ASSERT_NE(grass, nullptr);
     std::vector<SurfaceVertex> bunker, banks;
     AddRing(bunker, 0.0f, -0.25f, 3.2f, -0.2f, 0.95f, 0.9f, 1.5f);
-    AddRing(bunker, 3.2f, -0.2f, 4.0f, 0.05f, 0.9f, 0.7f, 1.5f);  // the sand face under the lip
-    AddRing(banks, 4.0f, 0.05f, 4.5f, 0.2f, 0.6f, 0.85f, 2.0f);    // the turf lip
+    AddRing(bunker, 3.2f, -0.2f, 4.0f, 0.05f, 0.9f, 0.7f, 1.5f); // the sand face under the lip
+    AddRing(banks, 4.0f, 0.05f, 4.5f, 0.2f, 0.6f, 0.85f, 2.0f);  // the turf lip
     AddRing(banks, 4.5f, 0.2f, 400.0f, 0.2f, 0.85f, 0.85f, 2.0f);
 
     // The ball lands half a metre in front of the centre; the spray is one-shot.
@@ -120,26 +110,8 @@ TEST_F(SandSplashFrame, SandSprayOverABunker)
     VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
     sky.RenderSkyDome();
     sky.RenderClouds();
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    VZ_Rendering::SetTransform(D3DTS_WORLD, &identity);
-    VZ_Rendering::SetTransform(D3DTS_VIEW, &camera.xView);
-    VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
-    VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    VZ_Rendering::SetZEnable(TRUE);
-    VZ_Rendering::SetZWrite(TRUE);
-    VZ_Rendering::SetBlendMode(0);
-    VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-    VZ_Rendering::SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-    VZ_Rendering::ForgetStreamAndIndices();
-    DrawSurface(banks, grass);
-    DrawSurface(bunker, sand);
-    VZ_Rendering::ForgetStreamAndIndices();
-    VZ_Rendering::ForgetFVF();
+    GroundTest::DrawGround(real, banks, grass);
+    GroundTest::DrawGround(real, bunker, sand);
     VZ_ParticleSystemManager::Render();
     real->EndScene();
     SaveFrame("sand_splash.png");

@@ -19,8 +19,8 @@ float Draw(const float range[2])
 VZ_ParticleSystem::VZ_ParticleSystem(const VZ_ParticleEmitterDesc& xDesc) : m_xDesc(xDesc)
 {
     if (xDesc.pxTemplate) m_xTemplate.CopyFrom(*xDesc.pxTemplate);
-    m_xDesc.pxTemplate = nullptr;  // the copy is what the system uses
-    m_xTemplate.Resolve();         // a template nobody resolved yet still brings its texture
+    m_xDesc.pxTemplate = nullptr; // the copy is what the system uses
+    m_xTemplate.Resolve();        // a template nobody resolved yet still brings its texture
     const ParticleSystemParams& p = m_xTemplate.GetParams();
     if (p.CreateAllAtInit) {
         const float fRate = p.CreationRate > 0.0f ? p.CreationRate : 0.0f;

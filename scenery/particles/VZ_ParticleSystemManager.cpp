@@ -53,8 +53,8 @@ D3DXMATRIX ProjectionWithNearOffset(float fOffset)
 // The write position through the shared buffer while one pass draws.
 struct BlockWriter {
     IDirect3DVertexBuffer9* pxBuffer;
-    UINT uStart = 0;       // first vertex of the current block
-    UINT uCount = 0;       // vertices written into it
+    UINT uStart = 0; // first vertex of the current block
+    UINT uCount = 0; // vertices written into it
     ParticleVertex* pxOut = nullptr;
 
     bool Lock()
@@ -85,10 +85,7 @@ struct BlockWriter {
         if (uStart >= VZ_ParticleSystemManager::kBufferVertices) uStart = 0;
         uCount = 0;
     }
-    void Put(const VZ_Vector3& p, DWORD c, float u, float v)
-    {
-        pxOut[uCount++] = {p.x, p.y, p.z, c, u, v};
-    }
+    void Put(const VZ_Vector3& p, DWORD c, float u, float v) { pxOut[uCount++] = {p.x, p.y, p.z, c, u, v}; }
 };
 } // namespace
 
@@ -106,9 +103,9 @@ void VZ_ParticleSystemManager::RestoreDeviceObjects()
 {
     if (!s_bLost) return;
     if (!s_pxBuffer)
-        s_pxBuffer = VZ_Rendering::CreateVertexBuffer(kBufferVertices * kStride, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                      kFVF, D3DPOOL_DEFAULT,
-                                                      u"VZ_ParticleSystemManager::RestoreDeviceObjects");
+        s_pxBuffer =
+            VZ_Rendering::CreateVertexBuffer(kBufferVertices * kStride, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
+                                             D3DPOOL_DEFAULT, u"VZ_ParticleSystemManager::RestoreDeviceObjects");
     s_bLost = false;
 }
 
@@ -209,8 +206,8 @@ void VZ_ParticleSystemManager::Render()
         const VZ_Vector3 vA = bFlat ? VZ_Vector3(1.0f, 0.0f, 0.0f) : vRight;
         const VZ_Vector3 vB = bFlat ? VZ_Vector3(0.0f, 0.0f, 1.0f) : vUp;
         for (const VZ_Particle& p : pxSystem->GetParticles()) {
-            const DWORD c = ColourByte(p.fAlpha) << 24 | ColourByte(p.fRed) << 16 | ColourByte(p.fGreen) << 8 |
-                            ColourByte(p.fBlue);
+            const DWORD c =
+                ColourByte(p.fAlpha) << 24 | ColourByte(p.fRed) << 16 | ColourByte(p.fGreen) << 8 | ColourByte(p.fBlue);
             const VZ_Vector3 a = vA * (p.fSize * 0.5f), b = vB * (p.fSize * 0.5f);
             const VZ_Vector3& C = p.vPosition;
             w.Put(C - a - b, c, 0, 1);

@@ -64,7 +64,7 @@ TEST_F(ParticleSystemTest, EmissionCaps)
         int iRegenerate;
         float fDt;
         int iFrames;
-        size_t uLive;        // after the frames
+        size_t uLive; // after the frames
         DWORD dwAllocated;
     } const cases[] = {
         // All at once, and never again without regeneration (lives outlast the frames).
@@ -94,7 +94,7 @@ TEST_F(ParticleSystemTest, EmissionCaps)
 TEST_F(ParticleSystemTest, WithoutRegenerationDeadParticlesAreNotReplaced)
 {
     VZ_ParticleSystemTemplate t;
-        Fix(t, 20, 0.0f, 0, 0.25f);
+    Fix(t, 20, 0.0f, 0, 0.25f);
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
     VZ_ParticleSystem s(d);
@@ -107,7 +107,7 @@ TEST_F(ParticleSystemTest, WithoutRegenerationDeadParticlesAreNotReplaced)
 
     // With regeneration the spare records come back, no new ones are made.
     VZ_ParticleSystemTemplate r;
-        Fix(r, 20, 0.0f, 1, 0.25f);
+    Fix(r, 20, 0.0f, 1, 0.25f);
     d.pxTemplate = &r;
     VZ_ParticleSystem again(d);
     for (int i = 0; i < 12; ++i) again.Update(0.05f);
@@ -118,13 +118,13 @@ TEST_F(ParticleSystemTest, WithoutRegenerationDeadParticlesAreNotReplaced)
 TEST_F(ParticleSystemTest, FrameTimeIsClampedAndZeroAgesNothing)
 {
     VZ_ParticleSystemTemplate t;
-        Fix(t, 1, 0.0f, 0, 10.0f);
+    Fix(t, 1, 0.0f, 0, 10.0f);
     t.GetParams().ParticleMass[0] = t.GetParams().ParticleMass[1] = 0.0f;
     Range(t.GetParams().InitSpeed, 1, 1);
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
     VZ_ParticleSystem s(d);
-    s.Update(0.01f);  // emits
+    s.Update(0.01f); // emits
     ASSERT_EQ(s.GetParticles().size(), 1u);
     s.Update(0.5f);
     EXPECT_FLOAT_EQ(s.GetParticles().front().fAge, 0.1f);
@@ -138,7 +138,7 @@ TEST_F(ParticleSystemTest, MasslessParticlesDriftWithTheWindOnly)
 {
     VZ_Environment& e = VZ_Environment::Get();
     e.SetWindAngle(0.0f);
-    e.SetWindSpeed(e.m_fMaxWindSpeed);  // full wind
+    e.SetWindSpeed(e.m_fMaxWindSpeed); // full wind
     VZ_Vector3 w;
     e.GetWindDirection(&w);
     for (float fMass : {0.0f, 1.0f}) {
@@ -162,7 +162,7 @@ TEST_F(ParticleSystemTest, MasslessParticlesDriftWithTheWindOnly)
 
 TEST_F(ParticleSystemTest, DefaultTemplateGrowsFromNothingToTen)
 {
-    VZ_ParticleSystemTemplate t;  // birth size 0, death size 10, life 1
+    VZ_ParticleSystemTemplate t; // birth size 0, death size 10, life 1
     t.GetParams().MaxParticles = 1;
     t.GetParams().CreationRate = 0.0f;
     VZ_ParticleEmitterDesc d;
@@ -177,7 +177,7 @@ TEST_F(ParticleSystemTest, DefaultTemplateGrowsFromNothingToTen)
     s.Update(0.0999f);
     EXPECT_NEAR(s.GetParticles().front().fSize, 9.999f, 1e-3f);
     s.Update(0.1f);
-    EXPECT_EQ(s.GetParticles().size(), 1u);  // a new one replaced it
+    EXPECT_EQ(s.GetParticles().size(), 1u); // a new one replaced it
     EXPECT_LT(s.GetParticles().front().fAge, 0.5f);
 }
 
@@ -203,26 +203,26 @@ TEST_F(ParticleSystemTest, FadesOverNoTimeStayFinite)
         VZ_ParticleEmitterDesc d;
         d.pxTemplate = &t;
         VZ_ParticleSystem s(d);
-        s.Update(0.02f);    // emitted
-        s.Update(0.0f);     // a zero frame ages nothing and divides by nothing
+        s.Update(0.02f); // emitted
+        s.Update(0.0f);  // a zero frame ages nothing and divides by nothing
         s.Update(0.05f);
         EXPECT_EQ(s.GetParticles().size(), c.uAliveAfterOneFrame);
         for (const VZ_Particle& q : s.GetParticles()) {
             EXPECT_TRUE(std::isfinite(q.fAlpha));
             EXPECT_TRUE(std::isfinite(q.fSize));
-            EXPECT_FLOAT_EQ(q.fAlpha, 1.0f);  // the fade has not begun
+            EXPECT_FLOAT_EQ(q.fAlpha, 1.0f); // the fade has not begun
         }
     }
     // At the very end of life the fade over no time is a step to the death alpha.
     VZ_ParticleSystemTemplate t;
-        Fix(t, 1, 0.0f, 0, 0.5f);
+    Fix(t, 1, 0.0f, 0, 0.5f);
     Range(t.GetParams().FadeAlpha, 1, 1);
     Range(t.GetParams().DeathAlpha, 0.25f, 0.25f);
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
     VZ_ParticleSystem s(d);
     s.Update(0.1f);
-    for (int i = 0; i < 5; ++i) s.Update(0.1f);  // age 0.5 = life = fade start
+    for (int i = 0; i < 5; ++i) s.Update(0.1f); // age 0.5 = life = fade start
     ASSERT_EQ(s.GetParticles().size(), 1u);
     EXPECT_FLOAT_EQ(s.GetParticles().front().fAlpha, 0.25f);
 }
@@ -230,15 +230,15 @@ TEST_F(ParticleSystemTest, FadesOverNoTimeStayFinite)
 TEST_F(ParticleSystemTest, PrewarmIsBoundedForHugeRates)
 {
     VZ_ParticleSystemTemplate t;
-        Fix(t, 1000, 1e30f, 1, 1.0f);
+    Fix(t, 1000, 1e30f, 1, 1.0f);
     t.GetParams().CreateAllAtInit = 1;
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
-    VZ_ParticleSystem s(d);  // returns instead of stepping for ever
+    VZ_ParticleSystem s(d); // returns instead of stepping for ever
     EXPECT_TRUE(s.IsEmpty());
 
     VZ_ParticleSystemTemplate warm;
-        Fix(warm, 10, 0.1f, 1, 100.0f);
+    Fix(warm, 10, 0.1f, 1, 100.0f);
     // 10 x 0.1 s = 1 s = 25 steps of 0.04 s; every third step emits one (the remainder is
     // dropped each time), so 8.
     warm.GetParams().CreateAllAtInit = 1;
@@ -251,18 +251,18 @@ TEST_F(ParticleSystemTest, OneShotSystemsAreDeletedAfterTheirLastParticle)
 {
     VZ_ParticleSystemManager::Initialise();
     VZ_ParticleSystemTemplate t;
-        Fix(t, 5, 0.0f, 0, 0.25f);
+    Fix(t, 5, 0.0f, 0, 0.25f);
     VZ_ParticleEmitterDesc d;
     d.pxTemplate = &t;
     void* one = ParticleHooks().pfnSpawn(d, true);
     void* kept = ParticleHooks().pfnSpawn(d, false);
     ASSERT_NE(one, nullptr);
     ASSERT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 2u);
-    VZ_ParticleSystemManager::Update(0.1f);  // emitted, age 0 after emission
+    VZ_ParticleSystemManager::Update(0.1f); // emitted, age 0 after emission
     VZ_ParticleSystemManager::Update(0.1f);
     VZ_ParticleSystemManager::Update(0.1f);
-    EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 2u);  // age 0.2 of 0.25: alive
-    VZ_ParticleSystemManager::Update(0.1f);  // all died in this update
+    EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 2u); // age 0.2 of 0.25: alive
+    VZ_ParticleSystemManager::Update(0.1f);                       // all died in this update
     ASSERT_EQ(VZ_ParticleSystemManager::GetSystems().size(), 1u);
     EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().front(), kept);
     ParticleHooks().pfnRemove(kept);
@@ -276,7 +276,7 @@ TEST_F(ParticleSystemTest, PlacedSystemStartsOnceAndStops)
     VZ_EntityRegistry registry(0);
     auto* placed = new VZ_PlacedPS(&registry, VZ_Vector3(3, 1, 4), manager.GetDefault());
     EXPECT_EQ(manager.GetDefault()->GetRefCount(), 2);
-    placed->StopEmitter();  // nothing runs: nothing happens
+    placed->StopEmitter(); // nothing runs: nothing happens
     placed->StartEmitter();
     void* first = placed->GetRunningSystem();
     placed->StartEmitter();
@@ -323,11 +323,11 @@ TEST_F(ParticleBatches, BlocksOfThreeHundredVerticesWrapAfterTheBuffer)
     if (real == nullptr) return;
     VZ_ParticleSystemManager::Initialise();
     ASSERT_NE(VZ_ParticleSystemManager::GetVertexBuffer(), nullptr);
-    Make(60);   // 360 vertices: 100 triangles from 0, 20 from 300
-    Make(0);    // nothing drawn, no block used
-    Make(50);   // exactly one block: 100 triangles from 600
-    Make(10);   // 20 triangles from 900
-    Make(1);    // wraps: 2 triangles from 0
+    Make(60); // 360 vertices: 100 triangles from 0, 20 from 300
+    Make(0);  // nothing drawn, no block used
+    Make(50); // exactly one block: 100 triangles from 600
+    Make(10); // 20 triangles from 900
+    Make(1);  // wraps: 2 triangles from 0
     calls.clear();
     real->BeginScene();
     VZ_ParticleSystemManager::Render();

@@ -5,11 +5,11 @@
 
 #include "course/features/VZ_WaterSurfaceHooks.h"
 #include "foundation/VZ_Log.h"
+#include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
-#include "platform/VZPlatformText.h"
 
 namespace VZR {
 
@@ -42,7 +42,8 @@ VZ_NormalMappedWater::VZ_NormalMappedWater(VZ_EntityRegistry* pxRegistry, float 
     ClearFlags(VZ_ENTITY_PLACED);
     CreateMirrorSurface();
     const D3DXVECTOR3 vPoint(0.0f, fHeight, 0.0f), vNormal(0.0f, 1.0f, 0.0f);
-    m_xPlane = D3DXPLANE(vNormal.x, vNormal.y, vNormal.z, -(vPoint.x * vNormal.x + vPoint.y * vNormal.y + vPoint.z * vNormal.z));
+    m_xPlane = D3DXPLANE(vNormal.x, vNormal.y, vNormal.z,
+                         -(vPoint.x * vNormal.x + vPoint.y * vNormal.y + vPoint.z * vNormal.z));
     D3DXMatrixReflect(&m_xReflection, &m_xPlane);
     D3DXMatrixIdentity(&m_xIdentity);
     m_vCornerA = D3DXVECTOR3(fMinX, fHeight, fMaxZ);
@@ -71,8 +72,8 @@ void VZ_NormalMappedWater::CreateMirrorSurface()
     m_pxMirror = CreateTextureChecked(uWidth, uHeight, uLevels, D3DUSAGE_RENDERTARGET, eFormat, D3DPOOL_DEFAULT);
     if (!m_pxMirror) return;
     m_pxMirror->GetSurfaceLevel(0, &m_pxMirrorSurface);
-    m_pxMirrorDepth = CreateDepthStencil(uWidth, uHeight, VZ_Rendering::GetDepthStencilDesc().Format,
-                                         D3DMULTISAMPLE_NONE, 0, FALSE);
+    m_pxMirrorDepth =
+        CreateDepthStencil(uWidth, uHeight, VZ_Rendering::GetDepthStencilDesc().Format, D3DMULTISAMPLE_NONE, 0, FALSE);
 
     HeldSurface xTarget, xDepth;
     pxDevice->GetRenderTarget(0, &xTarget.p);

@@ -18,6 +18,7 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_SceneView.h"
 #include "scenery/SpeedTreeTestStand.h"
+#include "scenery/VZ_GroundTestSupport.h"
 #include "scenery/sky/VZ_CloudLayer.h"
 #include "scenery/sky/VZ_Panorama.h"
 #include "scenery/sky/VZ_PanoramaSettings.h"
@@ -53,8 +54,8 @@ TEST(VZ_NormalMappedWater, ObliqueProjectionPutsTheNearPlaneOnTheWater)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const VZ_SceneCamera cam = VZ_SceneCamera::LookAt(VZ_Vector3(c.eye.x, c.eye.y, c.eye.z),
-                                                          VZ_Vector3(c.at.x, c.at.y, c.at.z), 1.0f, 1.5f, 0.5f, 3000.0f);
+        const VZ_SceneCamera cam = VZ_SceneCamera::LookAt(
+            VZ_Vector3(c.eye.x, c.eye.y, c.eye.z), VZ_Vector3(c.at.x, c.at.y, c.at.z), 1.0f, 1.5f, 0.5f, 3000.0f);
         SetSceneCamera(cam);
         // The mirror pass's view: the world reflected through the water, then the camera.
         const D3DXPLANE plane(0.0f, 1.0f, 0.0f, -c.height);
@@ -69,10 +70,10 @@ TEST(VZ_NormalMappedWater, ObliqueProjectionPutsTheNearPlaneOnTheWater)
                 const D3DXVECTOR4 on = Project({x, c.height, z}, mirrored, m);
                 const D3DXVECTOR4 above = Project({x, c.height + 3.0f, z}, mirrored, m);
                 const D3DXVECTOR4 below = Project({x, c.height - 3.0f, z}, mirrored, m);
-                if (on.w <= 0.0f) continue;  // behind the eye
+                if (on.w <= 0.0f) continue; // behind the eye
                 EXPECT_NEAR(on.z / on.w, 0.0f, 1e-3f);
-                EXPECT_GT(above.z, 0.0f);  // kept: it is what the water mirrors
-                EXPECT_LT(below.z, 0.0f);  // clipped: under the water
+                EXPECT_GT(above.z, 0.0f); // kept: it is what the water mirrors
+                EXPECT_LT(below.z, 0.0f); // clipped: under the water
             }
     }
     // A plane facing the eye (a = b = 0 in view space): only c and d scale the column.
@@ -157,7 +158,7 @@ TEST_F(MirrorPass, DrawsIntoTheMirrorAndRestoresTheTargetsOnce)
     water->InvalidateDeviceObjects();
     EXPECT_EQ(water->GetMirrorTexture(), nullptr);
     s_iCalls = 0;
-    water->RenderReflection();  // only swaps the targets
+    water->RenderReflection(); // only swaps the targets
     EXPECT_EQ(s_iCalls, 0);
     water->RestoreDeviceObjects();
     IDirect3DTexture9* restored = water->GetMirrorTexture();
@@ -176,11 +177,7 @@ TEST_F(MirrorPass, DrawsIntoTheMirrorAndRestoresTheTargetsOnce)
 constexpr UINT kWidth = 960, kHeight = 540;
 const std::string kGameDir = VZ_GAME_DIR;
 
-struct GroundVertex {
-    float x, y, z;
-    DWORD colour;
-    float u, v;
-};
+using GroundTest::GroundVertex;
 
 class LakeFrame : public TreeTest::TreeStandFixture {
 protected:
@@ -209,8 +206,8 @@ protected:
         const size_t n = edge.size();
         const VZ_Vector3 centre(0.0f, 0.0f, 70.0f);
         auto put = [&](const VZ_Vector3& p, float shade) {
-            const DWORD c = 0xFF000000u | DWORD(255 * shade * 0.92f) << 16 | DWORD(255 * shade) << 8 |
-                            DWORD(255 * shade * 0.85f);
+            const DWORD c =
+                0xFF000000u | DWORD(255 * shade * 0.92f) << 16 | DWORD(255 * shade) << 8 | DWORD(255 * shade * 0.85f);
             ground.push_back({p.x, p.y, p.z, c, p.x / 9.0f, p.z / 9.0f});
         };
         for (size_t i = 0; i < n; ++i) {
@@ -233,30 +230,7 @@ protected:
         }
     }
 
-    void DrawGround()
-    {
-        D3DXMATRIX identity;
-        D3DXMatrixIdentity(&identity);
-        const VZ_SceneCamera& cam = GetSceneCamera();
-        VZ_Rendering::SetTransform(D3DTS_WORLD, &identity);
-        VZ_Rendering::SetTransform(D3DTS_VIEW, &cam.xView);
-        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &cam.xProjection);
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        VZ_Rendering::SetBlendMode(0);
-        VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
-        VZ_Rendering::SetTexture(0, grass ? grass->GetTexture() : nullptr);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2);
-        VZ_Rendering::SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-        VZ_Rendering::ForgetStreamAndIndices();
-        real->DrawPrimitiveUP(D3DPT_TRIANGLELIST, UINT(ground.size() / 3), ground.data(), sizeof(GroundVertex));
-        VZ_Rendering::ForgetStreamAndIndices();
-        VZ_Rendering::ForgetFVF();
-    }
+    void DrawGround() { GroundTest::DrawGround(real, ground, grass); }
 
 public:
     // Everything above the water, with the current scene camera.
@@ -351,9 +325,9 @@ TEST_F(LakeFrame, ALakeMirrorsTheSkyAndATreeLine)
     for (const char16_t* name : {u"OAK.SPT", u"PINE.SPT", u"BUSH.SPT"}) {
         SpeedTreeObject* m = engine->FindOrLoadModel(name);
         ASSERT_NE(m, nullptr);
-        RenderAtlas(*m, name == std::u16string(u"OAK.SPT") ? "OAK_BB.PNG"
-                                                           : (name == std::u16string(u"PINE.SPT") ? "PINE_BB.PNG"
-                                                                                                  : "BUSH_BB.PNG"));
+        RenderAtlas(*m, name == std::u16string(u"OAK.SPT")
+                            ? "OAK_BB.PNG"
+                            : (name == std::u16string(u"PINE.SPT") ? "PINE_BB.PNG" : "BUSH_BB.PNG"));
     }
     uint32_t seed = 99;
     auto rnd = [&seed] {

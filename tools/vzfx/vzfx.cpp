@@ -85,7 +85,7 @@ bool WriteWaterNormal(const std::string& folder)
     struct Wave {
         int kx, ky;
         float amplitude, phase;
-    } const waves[] = {{3, 1, 1.0f, 0.3f}, {-2, 3, 0.8f, 1.7f}, {5, -2, 0.55f, 4.1f}, {1, 6, 0.45f, 2.2f},
+    } const waves[] = {{3, 1, 1.0f, 0.3f},   {-2, 3, 0.8f, 1.7f}, {5, -2, 0.55f, 4.1f},  {1, 6, 0.45f, 2.2f},
                        {-7, -3, 0.3f, 0.9f}, {9, 4, 0.22f, 5.3f}, {-4, 11, 0.18f, 3.3f}, {13, -6, 0.12f, 1.1f}};
     std::vector<float> heights(static_cast<size_t>(n) * n);
     for (int y = 0; y < n; ++y)
@@ -134,8 +134,7 @@ bool WriteDrops(const std::string& folder)
 }
 
 // An RGBA sprite from a function giving colour and alpha at (u, v) in -1..1.
-template <class Paint>
-bool WriteSprite(const std::string& path, int n, Paint paint)
+template <class Paint> bool WriteSprite(const std::string& path, int n, Paint paint)
 {
     std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
     for (int y = 0; y < n; ++y)
@@ -189,14 +188,16 @@ bool WriteParticleTextures(const std::string& folder)
     const bool leaf = WriteSprite(folder + "/Leaf.png", 64, [](float u, float v, int, int, float* o) {
         // The leaf lies along the diagonal, stalk at the bottom left.
         const float a = (u - v) * 0.7071f, b = (u + v) * 0.7071f;
-        const float along = -b;  // -1 stalk .. 1 tip
+        const float along = -b; // -1 stalk .. 1 tip
         const float halfWidth = 0.42f * std::sqrt(std::max(0.0f, 1.0f - along * along)) * (1.0f - 0.25f * along);
         const float edge = halfWidth - std::fabs(a) + 0.03f * std::sin(along * 40.0f);
         float alpha = Smoothstep(-0.02f, 0.03f, edge) * (along > -0.95f && along < 0.97f ? 1.0f : 0.0f);
         // The stalk.
         if (along <= -0.8f && along > -1.05f && std::fabs(a) < 0.025f) alpha = 1.0f;
-        const float vein = std::max(1.0f - Smoothstep(0.0f, 0.025f, std::fabs(a)),
-                                    0.6f * (1.0f - Smoothstep(0.0f, 0.02f, std::fabs(std::fmod(std::fabs(a) * 1.2f + along + 2.0f, 0.28f) - 0.14f))));
+        const float vein = std::max(
+            1.0f - Smoothstep(0.0f, 0.025f, std::fabs(a)),
+            0.6f * (1.0f -
+                    Smoothstep(0.0f, 0.02f, std::fabs(std::fmod(std::fabs(a) * 1.2f + along + 2.0f, 0.28f) - 0.14f))));
         const float t = Noise((u + 1.0f) * 0.5f, (v + 1.0f) * 0.5f, 4, 21);
         const float rr = 0.55f + 0.35f * t, gg = 0.42f - 0.12f * t, bb = 0.12f;
         const float shade = 0.8f + 0.2f * edge / std::max(halfWidth, 0.05f) - 0.2f * vein;
@@ -239,7 +240,8 @@ const Template kTemplates[] = {
      "  <WindScalar>0.3</WindScalar>\n  <GravityScalar>1</GravityScalar>\n</ParticleSystem>\n"},
     {"Sand Spray.xml",
      "<?xml version=\"1.0\" ?>\n"
-     "<ParticleSystem Version=\"1\" Name=\"Sand Spray\" UID=\"1288000000-0-2-{6B3E2F10-5A1C-4D2E-9F10-2C3D4E5F6A02}\">\n"
+     "<ParticleSystem Version=\"1\" Name=\"Sand Spray\" "
+     "UID=\"1288000000-0-2-{6B3E2F10-5A1C-4D2E-9F10-2C3D4E5F6A02}\">\n"
      "  <Texture>Particles\\Sand.png</Texture>\n"
      "  <MaxParticles>240</MaxParticles>\n  <CreationRate>0</CreationRate>\n  <Regenerate>0</Regenerate>\n"
      "  <BirthSize>0.04,0.1</BirthSize>\n  <DeathSize>0.1,0.3</DeathSize>\n"

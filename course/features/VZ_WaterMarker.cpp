@@ -223,7 +223,10 @@ INT VZ_WaterMarker::Save(VZ_FileStream* pxStream)
 
 VZ_Entity* VZ_WaterMarker::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT)
 {
-    if (!PlacedServices().m_bEditorActive) return nullptr;
+    // Only the handle is picked, and only where it is drawn: the editor's Height mode while
+    // water markers are shown.
+    const VZ_PlacedServices& s = PlacedServices();
+    if (!s.m_bEditorActive || !s.m_bEditorHeightMode || !s.m_bShowWaterMarkers) return nullptr;
     const float t = IntersectRaySphere(vOrigin, vDirection, m_vPosition, HandleSize());
     if (!(t >= 0.0f)) return nullptr;
     if (pfT) *pfT = t;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "render/GeometryBuffer.h"
@@ -50,6 +51,34 @@ TEST(WaterMarkerDraw, SurfaceMeshFromTheOutlinesAtTheLevel)
     marker.SetMode(1);
     marker.SetMode(0);
     EXPECT_EQ(marker.m_iMode, 0);
+}
+
+} // namespace
+} // namespace VZR
+
+namespace VZR {
+namespace {
+
+TEST(WaterMarkerDraw, HandlePickedOnlyInHeightModeWhileShown)
+{
+    VZ_EntityRegistry registry(0);
+    VZ_WaterMarker marker(&registry, VZ_Vector3(0, 0, 10));
+    VZ_PlacedServices& s = PlacedServices();
+    const VZ_PlacedServices kept = s;
+    float t = 0.0f;
+    const VZ_Vector3 origin(0, 0, 0), ahead(0, 0, 1);
+    const struct {
+        bool editor, height, shown, hit;
+    } cases[] = {
+        {false, true, true, false}, {true, false, true, false}, {true, true, false, false}, {true, true, true, true}};
+    for (const auto& c : cases) {
+        s.m_bEditorActive = c.editor;
+        s.m_bEditorHeightMode = c.height;
+        s.m_bShowWaterMarkers = c.shown;
+        EXPECT_EQ(marker.RayIntersect(origin, ahead, &t, 0) != nullptr, c.hit);
+    }
+    EXPECT_NEAR(t, 10.0f - VZ_WaterMarker::HandleSize(), 1e-4f);
+    s = kept;
 }
 
 } // namespace

@@ -171,18 +171,33 @@ bool WriteParticleTextures(const std::string& folder)
         o[2] = 1.0f;
         o[3] = a * (1.0f - Smoothstep(0.85f, 1.0f, r));
     });
-    // Sand thrown up: a loose clump of grains, darker and lighter, with dust round it.
+    // Sand thrown up: a loose clump of distinct grains (small discs on an 8-pixel lattice, each
+    // jittered, lighter and darker) over a thin veil of dust, denser towards the middle.
     const bool sand = WriteSprite(folder + "/Sand.png", 64, [](float u, float v, int x, int y, float* o) {
         const float r = std::sqrt(u * u + v * v);
-        const float grain = Unit(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 11);
-        const float clump = Noise((u + 1.0f) * 0.5f, (v + 1.0f) * 0.5f, 8, 12);
-        const float dust = 0.35f * (1.0f - Smoothstep(0.1f, 0.95f, r));
-        const float grains = grain > 0.55f - 0.25f * clump ? 0.95f * (1.0f - Smoothstep(0.55f, 0.95f, r)) : 0.0f;
-        const float lum = 0.8f + 0.25f * grain;
+        float grains = 0.0f, lum = 0.85f;
+        const int cx = x / 8, cy = y / 8;
+        for (int j = cy - 1; j <= cy + 1; ++j)
+            for (int i = cx - 1; i <= cx + 1; ++i) {
+                const uint32_t ui = static_cast<uint32_t>(i + 64), uj = static_cast<uint32_t>(j + 64);
+                const float gx = (i + 0.2f + 0.6f * Unit(ui, uj, 31)) * 8.0f;
+                const float gy = (j + 0.2f + 0.6f * Unit(ui, uj, 32)) * 8.0f;
+                const float gr = (gx / 32.0f - 1.0f) * (gx / 32.0f - 1.0f) + (gy / 32.0f - 1.0f) * (gy / 32.0f - 1.0f);
+                if (Unit(ui, uj, 33) > 1.1f - 0.9f * std::min(1.0f, std::sqrt(gr))) continue;
+                const float size = 2.0f + 1.8f * Unit(ui, uj, 34);
+                const float d = std::sqrt((x + 0.5f - gx) * (x + 0.5f - gx) + (y + 0.5f - gy) * (y + 0.5f - gy));
+                const float a = 1.0f - Smoothstep(size - 0.6f, size + 0.4f, d);
+                if (a > grains) {
+                    grains = a;
+                    lum = 0.72f + 0.35f * Unit(ui, uj, 35);
+                }
+            }
+        const float dust = 0.22f * (1.0f - Smoothstep(0.1f, 0.9f, r));
+        const float fade = 1.0f - Smoothstep(0.8f, 1.0f, r);
         o[0] = lum;
         o[1] = lum;
         o[2] = lum;
-        o[3] = std::max(dust, grains);
+        o[3] = std::max(dust, grains * fade);
     });
     // A leaf: a pointed oval with a midrib and side veins, autumn colours from green to rust.
     const bool leaf = WriteSprite(folder + "/Leaf.png", 64, [](float u, float v, int, int, float* o) {

@@ -10,6 +10,7 @@
 #include "render/VZ_SceneView.h"
 #include "render/VZ_Texture.h"
 #include "scenery/particles/VZ_ParticleSystem.h"
+#include "scenery/sky/VZ_TextureStages.h"
 
 namespace VZR {
 
@@ -171,13 +172,7 @@ void VZ_ParticleSystemManager::Render()
     VZ_Rendering::SetAlphaTest(TRUE);
     VZ_Rendering::SetAlphaRef(1);
     VZ_Rendering::SetAlphaFunc(D3DCMP_GREATEREQUAL);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    SetTextureTimesDiffuseStages();
     VZ_Rendering::SetZWrite(FALSE);
 
     BlockWriter w{s_pxBuffer};

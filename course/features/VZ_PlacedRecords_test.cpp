@@ -14,35 +14,17 @@
 #include "course/features/VZ_StoredName.h"
 #include "course/features/VZ_WaterBodyEntry.h"
 #include "course/features/VZ_WaterMarker_SaveData.h"
+#include "course/features/VZ_RecordTestFiles.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZTestFolders.h"
 
 namespace VZR {
 namespace {
-class PlacedRecords : public ::testing::Test {
+class PlacedRecords : public ::testing::Test, public RecordTest::RecordFiles {
 protected:
-    TestSupport::ScopedTempFolder folder{"vz-placed"};
-    int serial = 0;
+    PlacedRecords() : RecordFiles("vz-placed") {}
 
-    std::string NextName() { return folder.Join("r" + std::to_string(++serial) + ".bin"); }
-
-    template <class Writer> std::vector<BYTE> Bytes(Writer&& write)
-    {
-        const std::string name = NextName();
-        VZ_FileStream xOut;
-        EXPECT_TRUE(xOut.OpenWrite(Platform::ToUtf16(name).c_str()));
-        EXPECT_TRUE(write(&xOut));
-        EXPECT_TRUE(xOut.Close());
-        return FileTest::ReadBytes(name);
-    }
-    // Opens the bytes for reading; the stream stays open for the caller.
-    void Open(VZ_FileStream& xIn, const std::vector<BYTE>& xBytes)
-    {
-        const std::string name = NextName();
-        FileTest::WriteBytes(name, xBytes);
-        ASSERT_TRUE(xIn.OpenRead(Platform::ToUtf16(name).c_str()));
-    }
     template <class Record> bool ReadBack(Record& r, const std::vector<BYTE>& xBytes)
     {
         VZ_FileStream xIn;

@@ -1,5 +1,6 @@
 #include "physics/golf/VZ_ShotRange.h"
 
+#include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_Matrix.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -7,6 +8,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBall.h"
+#include "platform/VZPlatformText.h"
 
 namespace VZR {
 
@@ -32,6 +34,14 @@ float Horizontal(const VZ_Vector3& a, const VZ_Vector3& b)
     return SquareRoot(dx * dx + dz * dz);
 }
 } // namespace
+
+bool VZ_ShotRange::ReadGround(const std::string& templateFile, SurfaceProperties* ground)
+{
+    VZ_GolfTemplate surface;
+    const bool ok = surface.LoadXML(Platform::ToUtf16(templateFile).c_str());
+    *ground = ok ? surface.GetNormal() : SurfaceProperties();
+    return ok;
+}
 
 VZ_ShotRange::VZ_ShotRange(const SurfaceProperties& ground, const std::string& groundName)
     : m_pxRound(std::make_unique<Round>()), m_pxWorld(std::make_unique<VZ_PhysicsWorld>(kScale)), m_xGround(ground),

@@ -43,6 +43,10 @@ class VZ_ShotRange {
 public:
     static constexpr int kMaxSteps = 6000; // 60 s of simulated time per shot
 
+    // The normal surface values of a surface template XML file (UTF-8 path); false, with the
+    // defaults, when it cannot be read.
+    static bool ReadGround(const std::string& templateFile, SurfaceProperties* ground);
+
     // The ground's name ("Fairway") is what Lie answers.
     VZ_ShotRange(const SurfaceProperties& ground, const std::string& groundName);
     ~VZ_ShotRange();

@@ -4,12 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_Random.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_ShotRange.h"
-#include "platform/VZPlatformText.h"
 
 using namespace VZR;
 
@@ -17,10 +15,9 @@ namespace {
 
 SurfaceProperties Fairway()
 {
-    VZ_GolfTemplate fairway;
-    const std::u16string path = Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf/Fairway.XML");
-    EXPECT_TRUE(fairway.LoadXML(path.c_str()));
-    return fairway.GetNormal();
+    SurfaceProperties ground;
+    EXPECT_TRUE(VZ_ShotRange::ReadGround(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf/Fairway.XML", &ground));
+    return ground;
 }
 
 class ShotRangeTest : public ::testing::Test {

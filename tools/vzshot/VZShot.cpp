@@ -2,10 +2,8 @@
 
 #include <cstdio>
 
-#include "course/VZ_GolfTemplate.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_ShotRange.h"
-#include "platform/VZPlatformText.h"
 
 namespace VZR {
 
@@ -14,12 +12,11 @@ namespace {
 // The fairway of the shipped surface templates; the template defaults when it cannot be read.
 SurfaceProperties FairwayGround()
 {
-    VZ_GolfTemplate fairway;
-    const std::u16string path = Platform::ToUtf16(std::string(VZSHOT_TEMPLATES_DIR) + "/Fairway.XML");
-    if (!fairway.LoadXML(path.c_str()))
-        std::fprintf(stderr, "vzshot: %s/Fairway.XML could not be read; default ground values used\n",
-                     VZSHOT_TEMPLATES_DIR);
-    return fairway.GetNormal();
+    SurfaceProperties ground;
+    const std::string path = std::string(VZSHOT_TEMPLATES_DIR) + "/Fairway.XML";
+    if (!VZ_ShotRange::ReadGround(path, &ground))
+        std::fprintf(stderr, "vzshot: %s could not be read; default ground values used\n", path.c_str());
+    return ground;
 }
 
 } // namespace

@@ -87,25 +87,28 @@ inline void SetSurface(VZ_GolfTemplate& xTemplate, INT iFeature)
 // The whole course in play; one per test. Installs the world, the context and the round.
 class Course {
 public:
-    // bRolling: heights vary by a few metres instead of lying flat at fHeight.
-    explicit Course(float fHeight = 0.0f, bool bRolling = false)
+    // bRolling: heights vary by a few metres instead of lying flat at fHeight; fSlope: the
+    // ground rises that many metres per metre eastwards.
+    explicit Course(float fHeight = 0.0f, bool bRolling = false, float fSlope = 0.0f)
     {
         m_pxTerrain = QTTest::MakeLeafRoot(kHalf, fHeight);
         Split(m_pxTerrain, 4);
-        if (bRolling) {
+        if (bRolling || fSlope != 0.0f) {
             std::vector<VZ_QTNode*> apxStack{m_pxTerrain};
             while (!apxStack.empty()) {
                 VZ_QTNode* pxNode = apxStack.back();
                 apxStack.pop_back();
                 for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
                     const VZ_Vector3& p = pxVertex->m_vPosition;
-                    pxVertex->m_vPosition.y = fHeight + 2.0f * Sine(p.x * 0.02f) + 1.5f * Cosine(p.z * 0.03f);
+                    const float fRoll = bRolling ? 2.0f * Sine(p.x * 0.02f) + 1.5f * Cosine(p.z * 0.03f) : 0.0f;
+                    pxVertex->m_vPosition.y = fHeight + fRoll + fSlope * p.x;
                 }
                 for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
                     if (pxChild != nullptr) apxStack.push_back(pxChild);
             }
         }
         m_pxTerrain->RecomputeMinMax();
+        m_pxTerrain->RefreshNormals(VZ_AABB(VZ_Vector3(-kHalf, -1e4f, -kHalf), VZ_Vector3(kHalf, 1e4f, kHalf)), true);
 
         VZ_PhysicsWorld::SetGlobal(&m_xWorld);
         m_pxTerrainBody = std::make_unique<VZ_TerrainRigidBody>(nullptr, m_pxTerrain, nullptr, nullptr, &m_xWorld);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <tinyxml.h>
+#include <utility>
 #include <vector>
 
 #include "course/features/VZ_PlacedEntity.h"
@@ -142,6 +143,40 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
     xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(78.0f, 0, 4.0f), Identity(), false);
     EXPECT_NEAR(xBall.DistanceToPin(), 5.0f - VZ_GolfBall::kPinReach, 1e-5f);
     EXPECT_FALSE(xBall.IsWithinGimmieDistance()); // gimme off never concedes
+}
+
+// --- Drops -------------------------------------------------------------------------------------
+
+TEST_F(GolfBallTest, ABallInWaterGoesBackToTheLastValidDropPoint)
+{
+    Course xCourse(1.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(25.0f, 0, 10.0f), Identity(), false);
+    xBall.Update();
+    EXPECT_EQ(xBall.GetLastDropPoint(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+
+    // Rolling on through the hazard and into the water: no drop point is taken there.
+    for (const VZ_Vector3& p : {VZ_Vector3(-10, 0, 40), VZ_Vector3(30, 0, 40)}) {
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, p, Identity(), false);
+        xBall.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+        xBall.Update();
+        EXPECT_EQ(xBall.GetLastDropPoint(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+    }
+    xBall.SetMotionTypeDirect(VZ_MOTION_ASLEEP);
+    xBall.CheckWater();
+    EXPECT_EQ(xBall.BallInWater, 1);
+    EXPECT_EQ(xBall.GetPos(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+    EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+}
+
+TEST_F(GolfBallTest, ASteepLieIsAValidDropPointButNotAValidDropLie)
+{
+    for (const auto& c : {std::pair{0.4663077f, false}, std::pair{0.2679492f, true}}) // 25 and 15 degrees
+    {
+        Course xCourse(0.0f, false, c.first);
+        EXPECT_TRUE(VZ_GolfBall::IsValidDropPoint(VZ_Vector3(10, 0, 0)));
+        EXPECT_EQ(VZ_GolfBall::IsValidDropLie(VZ_Vector3(10, 0, 0)), c.second) << c.first;
+    }
 }
 
 // --- Holing -------------------------------------------------------------------------------------

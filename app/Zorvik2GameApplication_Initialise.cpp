@@ -319,10 +319,12 @@ bool Zorvik2GameApplication::StepModels()
 // 22. Particle-system templates, then surface templates from "Templates\Golf".
 bool Zorvik2GameApplication::StepTemplates()
 {
-    NotBuiltYet(u"particle-system template manager");
+    const int iParticleTemplates = m_xParticleTemplates.Initialise(MakeDataPath(u"Templates\\Particle Systems"));
+    LogMessage(u"   Particle-system templates: %d\n", iParticleTemplates);
     m_xGolfTemplates.Initialise(&m_xDefaultGolfTemplate, MakeDataPath(u"Templates\\Golf"));
     SetDefaultLineTemplate(&m_xDefaultGolfTemplate);
     m_bTemplatesReady = true;
+    LogMessage(u"   Template Managers initialised OK\n");
     return true;
 }
 

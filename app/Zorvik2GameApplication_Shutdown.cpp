@@ -67,8 +67,11 @@ void Zorvik2GameApplication::VShutdown()
     }
     m_bOptionsLoaded = false;
     ShutdownUserInterface();
-    // The particle-system templates are dropped here.
     if (m_bTemplatesReady) {
+        for (size_t i = 0; i < m_xParticleTemplates.GetCount(); ++i)
+            m_xParticleTemplates.GetTemplate(i)->ReleaseResources();
+        m_xParticleTemplates.GetDefault()->ReleaseResources();
+        m_xParticleTemplates.PurgeUnused();
         // Templates give their textures and sounds back while those managers still run.
         for (size_t i = 0; i < m_xGolfTemplates.GetCount(); ++i) m_xGolfTemplates.GetTemplate(i)->ReleaseResources();
         if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();

@@ -97,6 +97,9 @@ public:
     bool ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld);
     bool ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwID);
     bool ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
+    // The PLPS records after the count; each template is found among the course's templates,
+    // else in the particle-template manager, else the manager's default stays.
+    bool ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwCount);
     bool ReadTestStarts(VZ_FileStream* pxStream, DWORD dwEnd);
     bool ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd);
     // Dispatches a world section by identifier; false for an identifier that is not one.

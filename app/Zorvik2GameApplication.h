@@ -30,6 +30,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
+#include "course/features/VZ_ParticleTemplateManager.h"
 #include "foundation/BaseGameStateMachine.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
@@ -349,6 +350,7 @@ private:
     VZ_MusicPlayer m_xMusicPlayer;
     VZ_GolfTemplate m_xDefaultGolfTemplate;
     VZ_GolfTemplateLibrary m_xGolfTemplates;
+    VZ_ParticleTemplateManager m_xParticleTemplates;
     VZ_WaterManager m_xWaterManager;
     std::unique_ptr<VZ_Course2> m_pxCourse;
     VZ_SystemAssets m_xSystemAssets;

@@ -16,6 +16,7 @@
 #include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
 
 namespace VZR {
@@ -186,7 +187,11 @@ void Zorvik2GameApplication::InvalidateMovieRecorder()
     g_xMovieRecorder.InvalidateDeviceObjects();
     TraceOwner(u"movie recorder", true);
 }
-void Zorvik2GameApplication::InvalidateParticleSystems() { TraceOwner(u"particle systems", false); }
+void Zorvik2GameApplication::InvalidateParticleSystems()
+{
+    VZ_ParticleSystemManager::InvalidateDeviceObjects();
+    TraceOwner(u"particle systems", true);
+}
 // The game draws all text from the glyph fonts (the second, D3DX, text path is off): the
 // fonts hold no device objects that a loss would take.
 void Zorvik2GameApplication::InvalidateFonts() { TraceOwner(u"fonts", true); }
@@ -235,7 +240,11 @@ void Zorvik2GameApplication::InvalidatePostProcessing() { g_xPostProcessing.Inva
 void Zorvik2GameApplication::RestorePostProcessing() { g_xPostProcessing.RestoreDeviceObjects(); }
 void Zorvik2GameApplication::InvalidateBallTrail() { g_xRenderBallTrail.InvalidateDeviceObjects(); }
 void Zorvik2GameApplication::RestoreBallTrail() { g_xRenderBallTrail.RestoreDeviceObjects(); }
-void Zorvik2GameApplication::RestoreParticleSystems() { TraceOwner(u"particle systems", false); }
+void Zorvik2GameApplication::RestoreParticleSystems()
+{
+    VZ_ParticleSystemManager::RestoreDeviceObjects();
+    TraceOwner(u"particle systems", true);
+}
 void Zorvik2GameApplication::RestoreFonts() { TraceOwner(u"fonts", true); }
 void Zorvik2GameApplication::RestoreGrass() { TraceOwner(u"grass", false); }
 

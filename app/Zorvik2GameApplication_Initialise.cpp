@@ -24,6 +24,9 @@
 #include "net/transport/VZ_SocketWrapper.h"
 #include "physics/VZ_Environment.h"
 #include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_Pin.h"
+#include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
@@ -316,10 +319,12 @@ bool Zorvik2GameApplication::StepModels()
 // 22. Particle-system templates, then surface templates from "Templates\Golf".
 bool Zorvik2GameApplication::StepTemplates()
 {
-    NotBuiltYet(u"particle-system template manager");
+    const int iParticleTemplates = m_xParticleTemplates.Initialise(MakeDataPath(u"Templates\\Particle Systems"));
+    LogMessage(u"   Particle-system templates: %d\n", iParticleTemplates);
     m_xGolfTemplates.Initialise(&m_xDefaultGolfTemplate, MakeDataPath(u"Templates\\Golf"));
     SetDefaultLineTemplate(&m_xDefaultGolfTemplate);
     m_bTemplatesReady = true;
+    LogMessage(u"   Template Managers initialised OK\n");
     return true;
 }
 
@@ -367,6 +372,13 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
 {
     NotBuiltYet(u"golfer animations");
     m_xSystemAssets.Load(m_xFolders.m_szDataRoot);
+    // The holes' cups and flagsticks for rounds.
+    VZ_Cup::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kCupModel));
+    VZ_Pin::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kPinModel));
+    VZ_Pin::SetMarkerModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kMiniPinModel));
+    WCHAR interfaceArchive[MAX_PATH];
+    if (JoinFolder(interfaceArchive, m_xFolders.m_szDataRoot, u"UI.QXV")) VZ_Pin::SetInterfaceArchive(interfaceArchive);
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
     NotBuiltYet(u"current surface template");
     return true;
 }

@@ -8,7 +8,10 @@
 #include "course/features/VZ_SimpleLineNode.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
 #include "physics/VZ_Environment.h"
+#include "physics/golf/VZ_Pin.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Language.h"
@@ -47,6 +50,10 @@ void Zorvik2GameApplication::VShutdown()
     }
     FreeObjectPools();
     DestroyInteractiveLineStatics();
+    VZ_Hole::SetPinFactory(nullptr);
+    VZ_Cup::SetSharedModel(nullptr);
+    VZ_Pin::SetSharedModel(nullptr);
+    VZ_Pin::SetMarkerModel(nullptr);
     m_xSystemAssets.Free();
     // The golfer animations and the camera go here.
     m_xEntityRegistry.Clear();
@@ -60,8 +67,11 @@ void Zorvik2GameApplication::VShutdown()
     }
     m_bOptionsLoaded = false;
     ShutdownUserInterface();
-    // The particle-system templates are dropped here.
     if (m_bTemplatesReady) {
+        for (size_t i = 0; i < m_xParticleTemplates.GetCount(); ++i)
+            m_xParticleTemplates.GetTemplate(i)->ReleaseResources();
+        m_xParticleTemplates.GetDefault()->ReleaseResources();
+        m_xParticleTemplates.PurgeUnused();
         // Templates give their textures and sounds back while those managers still run.
         for (size_t i = 0; i < m_xGolfTemplates.GetCount(); ++i) m_xGolfTemplates.GetTemplate(i)->ReleaseResources();
         if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();

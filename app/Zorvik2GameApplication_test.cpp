@@ -114,7 +114,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
 
     const std::vector<std::string> expected = {
         // Lost: the renderer's clients, then the application's owners.
-        "point sprites", "movie recorder", "particle systems (not built yet)",
+        "point sprites", "movie recorder", "particle systems",
         "fonts", "grass (not built yet)", "application", "2D render objects",
         "HUD (not built yet)", "interactive lines", "tree engine",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
@@ -122,7 +122,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "ball trail",
         // Reset.
         "font glyphs", "mouse cursor", "point sprites",
-        "movie recorder", "particle systems (not built yet)", "fonts",
+        "movie recorder", "particle systems", "fonts",
         "grass (not built yet)", "application", "2D render objects", "tree engine",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
         "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines",

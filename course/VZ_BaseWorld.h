@@ -11,22 +11,27 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "VZTypes.h"
 #include "course/VZ_CourseRecords.h"
 #include "foundation/VZ_Entity.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_UniqueID.h"
+#include "physics/VZ_CollisionPatchSource.h"
 
 namespace VZR {
+class VZ_CollisionMesh;
 class VZ_FileStream;
 class VZ_Line;
 class VZ_LoadProgress;
 class VZ_ParticleSystemTemplate;
 class VZ_QTNode;
+class VZ_TriangleList;
 
-class VZ_BaseWorld : public VZ_Entity {
+class VZ_BaseWorld : public VZ_Entity, public VZ_CollisionPatchSource {
 public:
     VZ_BaseWorld();
     ~VZ_BaseWorld() override;
@@ -56,6 +61,25 @@ public:
     // Line type codes the lines section can carry: the reader has a loader for each.
     static bool IsStoredLineType(INT iType);
 
+    // --- Play time (VZ_BaseWorld_Play.cpp) ----------------------------------------------------
+    // The ground of a terrain node with a cup cut out: the triangles (x and z in metres) take
+    // the terrain height at their corners and go into two meshes of scale 1; the newest patch
+    // of a node wins. The node already carries the cup-patch bit (VZ_QTN_DRAPED_BATCH).
+    void AddCollisionPatch(VZ_QTNode* pxNode, const VZ_TriangleList& xTriangles);
+    // The second mesh of the node's patch, or null.
+    const VZ_CollisionMesh* FindCollisionPatch(const VZ_QTNode* pxNode) const override;
+    INT GetCollisionPatchCount() const { return static_cast<INT>(m_xPatches.size()); }
+    // Clears the nodes' cup-patch bits and frees every patch.
+    void ReleaseCollisionPatches();
+    // Cutting cups splits the terrain down to metre nodes around each cup. The tree's nodes are
+    // remembered first so that the end of play can merge every node split since and give the
+    // editor (and the next save) the terrain it had.
+    void RememberTerrainShape();
+    void RestoreTerrainShape();
+    // Moving entities (placed kind 6) start on their paths (type 15 while they move) / stop.
+    void StartMovingEntities();
+    void StopMovingEntities();
+
     // --- World sections: writers (1 when the section was written) ---------------------------
     INT WriteLines(VZ_FileStream* pxStream);
     INT WriteTerrain(VZ_FileStream* pxStream);
@@ -73,6 +97,9 @@ public:
     bool ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld);
     bool ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwID);
     bool ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
+    // The PLPS records after the count; each template is found among the course's templates,
+    // else in the particle-template manager, else the manager's default stays.
+    bool ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwCount);
     bool ReadTestStarts(VZ_FileStream* pxStream, DWORD dwEnd);
     bool ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd);
     // Dispatches a world section by identifier; false for an identifier that is not one.
@@ -93,5 +120,14 @@ protected:
     VZ_UniqueID m_xWorldID;
     VZ_EntityRegistry m_xRegistry{0};
     VZ_LoadProgress* m_pxProgress = nullptr;
+
+private:
+    struct CollisionPatch {
+        VZ_QTNode* pxNode = nullptr;
+        std::unique_ptr<VZ_CollisionMesh> apxMeshes[2];
+    };
+    std::vector<CollisionPatch> m_xPatches; // newest first
+    std::unordered_set<const VZ_QTNode*> m_xNodesBeforeCut;
+    bool m_bTerrainRemembered = false;
 };
 } // namespace VZR

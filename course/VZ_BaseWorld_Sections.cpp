@@ -12,6 +12,11 @@
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_ParticleSystemTemplate.h"
 #include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_PlacedPS.h"
+#include "course/features/VZ_PlacedPS_SaveData.h"
+#include "course/features/VZ_ParticleTemplateManager.h"
+#include "course/features/VZ_TestStartPos.h"
+#include "course/features/VZ_TestStartPos_SaveData.h"
 #include "course/features/VZ_WaterLine.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
@@ -184,7 +189,8 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
         }
         return true;
     }
-    if (!pxTrees) return dwCount == 0; // 2-D objects, particle systems and moving entities are not built here
+    if (dwID == CourseSection::kParticleSystems) return ReadParticleSystems(pxStream, dwEnd, dwCount);
+    if (!pxTrees) return dwCount == 0; // 2-D objects and moving entities are not built here
     JXMPlacedSPT xRecord;
     for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
@@ -195,25 +201,77 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
     return true;
 }
 
-INT VZ_BaseWorld::WriteParticleSystems(VZ_FileStream*)
+namespace {
+// The placed entities of one kind, in the registry's order.
+std::vector<VZ_PlacedEntity*> PlacedOfKind(VZ_EntityRegistry& xRegistry, INT iKind)
 {
-    return 0;
+    std::vector<VZ_PlacedEntity*> axFound;
+    if (VZ_EntityRegistry* pxPlaced = xRegistry.GetTypeRegistry(kPlacedEntityType, false))
+        for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
+            if (auto* pxObject = dynamic_cast<VZ_PlacedEntity*>(pxEntity); pxObject && pxObject->GetKind() == iKind)
+                axFound.push_back(pxObject);
+    return axFound;
+}
+} // namespace
+
+INT VZ_BaseWorld::WriteParticleSystems(VZ_FileStream* pxStream)
+{
+    const std::vector<VZ_PlacedEntity*> axSystems = PlacedOfKind(m_xRegistry, PLACED_PARTICLE_SYSTEM);
+    if (axSystems.empty()) return 0;
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kParticleSystems);
+    const DWORD dwCount = static_cast<DWORD>(axSystems.size());
+    pxStream->Write(&dwCount, 4);
+    for (VZ_PlacedEntity* pxSystem : axSystems) pxSystem->Save(pxStream);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kParticleSystems);
+    return 1;
+}
+
+bool VZ_BaseWorld::ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwCount)
+{
+    VZ_PlacedPS_SaveData xRecord;
+    for (DWORD i = 0; i < dwCount; ++i) {
+        if (!xRecord.ReadBounded(pxStream, dwEnd)) return false;
+        auto* pxSystem = new VZ_PlacedPS(&m_xRegistry, xRecord, TGlobal<VZ_ParticleTemplateManager>::Get());
+        // The course's own templates come first: they are what the file refers to.
+        for (const auto& pxTemplate : m_xParticleTemplates)
+            if (pxTemplate->GetID() == xRecord.m_xData.xTemplateID) {
+                pxSystem->SetTemplate(pxTemplate.get());
+                break;
+            }
+    }
+    return true;
 }
 INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream*)
 {
     return 0;
 }
-INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream*)
+INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream* pxStream)
 {
-    return 0;
+    const std::vector<VZ_PlacedEntity*> axStarts = PlacedOfKind(m_xRegistry, PLACED_TEST_START);
+    if (axStarts.empty()) return 0;
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kTestStarts);
+    axStarts.front()->Save(pxStream);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kTestStarts);
+    return 1;
 }
 
 INT VZ_BaseWorld::WriteParticleTemplates(VZ_FileStream* pxStream)
 {
+    // The course's own templates, then those its placed systems use that came from elsewhere
+    // (the template folder), so that every placed system finds its template again on load.
+    std::vector<VZ_ParticleSystemTemplate*> axTemplates;
+    for (const auto& pxTemplate : m_xParticleTemplates) axTemplates.push_back(pxTemplate.get());
+    for (VZ_PlacedEntity* pxEntity : PlacedOfKind(m_xRegistry, PLACED_PARTICLE_SYSTEM)) {
+        VZ_ParticleSystemTemplate* pxUsed = static_cast<VZ_PlacedPS*>(pxEntity)->GetTemplate();
+        if (!pxUsed || pxUsed->GetID().IsNull()) continue;
+        bool bKnown = false;
+        for (VZ_ParticleSystemTemplate* pxTemplate : axTemplates) bKnown = bKnown || pxTemplate->GetID() == pxUsed->GetID();
+        if (!bKnown) axTemplates.push_back(pxUsed);
+    }
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kParticleTemplates);
-    const DWORD dwCount = static_cast<DWORD>(m_xParticleTemplates.size());
+    const DWORD dwCount = static_cast<DWORD>(axTemplates.size());
     pxStream->Write(&dwCount, 4);
-    for (const auto& pxTemplate : m_xParticleTemplates) pxTemplate->WriteChunk(pxStream);
+    for (VZ_ParticleSystemTemplate* pxTemplate : axTemplates) pxTemplate->WriteChunk(pxStream);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kParticleTemplates);
     return 1;
 }
@@ -233,9 +291,12 @@ bool VZ_BaseWorld::ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd)
     return true;
 }
 
-bool VZ_BaseWorld::ReadTestStarts(VZ_FileStream*, DWORD)
+bool VZ_BaseWorld::ReadTestStarts(VZ_FileStream* pxStream, DWORD dwEnd)
 {
-    return false; // test start positions are not built here
+    VZ_TestStartPos_SaveData xRecord;
+    if (!xRecord.ReadBounded(pxStream, dwEnd)) return false;
+    new VZ_TestStartPos(&m_xRegistry, xRecord);
+    return true;
 }
 
 INT VZ_BaseWorld::WriteBluePrint(VZ_FileStream* pxStream)

@@ -25,6 +25,7 @@ void VZ_Course2::Reset()
 {
     s_dwEditorPermissionFlags |= kEditingAllowed;
     m_pxCurrentHole = nullptr;
+    ReleaseCollisionPatches();
     m_xHoles.clear();
     m_xSettings.SetDefaults();
     m_xWorldID.Clear();

@@ -34,6 +34,7 @@
 
 namespace VZR {
 class VZ_Hybrid;
+class VZ_PhysicsWorld;
 class VZ_ResourceList;
 
 // Outcome of a course load; the failure codes are those written to the debugger output.
@@ -79,6 +80,20 @@ public:
     VZ_Hole* FindHoleByGreen(const VZ_Line* pxLine) const;
     VZ_Hole* FindHoleByTee(const VZ_Entity* pxEntity) const;
     const std::vector<std::unique_ptr<VZ_Hole>>& GetHoles() const { return m_xHoles; }
+
+    // --- Play time (VZ_Course2_Play.cpp) ---------------------------------------------------------
+    // The round's start passes, in this order: ChoosePins, CutCups, SetSurfaceConditions, the
+    // play layer's set-up, CreatePins, the moving entities; at the end the reverse: the moving
+    // entities stopped, the play layer's shutdown, ReleasePinObjects, ReleaseCollision. After
+    // the end passes the course is as it was loaded, terrain included.
+    void ChoosePins(INT iChoice, INT iRandom);
+    void CutCups();
+    // 0 soft, 2 dry, anything else normal, on every template of the library.
+    static void SetSurfaceConditions(INT iConditions);
+    void CreatePins(bool bNoFlag, VZ_PhysicsWorld* pxWorld);
+    void ReleasePinObjects(VZ_PhysicsWorld* pxWorld);
+    // The collision patches, the terrain split round the cups, and the cups.
+    void ReleaseCollision(VZ_PhysicsWorld* pxWorld);
 
     // --- Files ---------------------------------------------------------------------------------------
     // Loads the file at the full path. On failure the course is empty and new.

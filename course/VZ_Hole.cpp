@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "course/VZ_CourseFormat.h"
+#include "course/VZ_Cup.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -13,7 +14,11 @@
 
 namespace VZR {
 VZ_Hole::VZ_Hole() = default;
-VZ_Hole::~VZ_Hole() = default;
+VZ_Hole::~VZ_Hole()
+{
+    DeletePinObjects(nullptr);
+    ReleasePinObjects(nullptr);
+}
 
 TeeRecord* VZ_Hole::AddTee(VZ_Line* pxTeeBox)
 {
@@ -57,6 +62,8 @@ void VZ_Hole::DeletePin(const PinRecord* pxPin)
 {
     for (size_t i = 0; i < m_xPins.size(); ++i)
         if (&m_xPins[i] == pxPin) {
+            delete m_xPins[i].pxCup;
+            delete m_xPins[i].pxPin;
             m_xPins.erase(m_xPins.begin() + static_cast<std::ptrdiff_t>(i));
             if (m_iCurrentPin == static_cast<INT>(i)) m_iCurrentPin = -1;
             else if (m_iCurrentPin > static_cast<INT>(i)) --m_iCurrentPin;

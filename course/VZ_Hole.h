@@ -20,14 +20,20 @@
 #include "VZTypes.h"
 #include "course/VZ_CourseRecords.h"
 #include "course/VZ_FlyByPath.h"
+#include "course/VZ_PinObject.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_UniqueID.h"
 #include "foundation/VZ_Vector3.h"
 
 namespace VZR {
+class VZ_BaseWorld;
+class VZ_Cup;
 class VZ_EntityRegistry;
 class VZ_FileStream;
 class VZ_Line;
+class VZ_PhysicsWorld;
+class VZ_PinObject;
+class VZ_QTNode;
 
 struct TeeRecord {
     VZ_Line* pxTeeBox = nullptr;
@@ -40,6 +46,10 @@ struct PinRecord {
     VZ_Vector3 vPosition{0.0f, 0.0f, 0.0f};
     VZ_UniqueID xID;
     INT iDifficulty = 1;
+    // Play time only, owned by the hole: the cup (from CutCups to DeletePinObjects) and the
+    // flagstick (from RebuildPinFlags to ReleasePinObjects).
+    VZ_Cup* pxCup = nullptr;
+    VZ_PinObject* pxPin = nullptr;
 };
 
 struct ShotMarkerRecord {
@@ -92,6 +102,36 @@ public:
     // random number.
     void ChoosePin(INT iChoice, INT iRandom);
 
+    // --- Play time (VZ_Hole_Play.cpp) ----------------------------------------------------------
+    bool IsPracticeRange() const { return m_iPracticeKind != 0; }
+    // The pins that are played: every pin on a practice range, else the current one.
+    template <class F> void ForPlayedPins(F fn)
+    {
+        if (IsPracticeRange()) {
+            for (PinRecord& p : m_xPins) fn(p);
+        } else if (m_iCurrentPin >= 0 && m_iCurrentPin < static_cast<INT>(m_xPins.size())) {
+            fn(m_xPins[static_cast<size_t>(m_iCurrentPin)]);
+        }
+    }
+    // A cup and a flagstick (when a factory is installed) at every played pin, stored in its
+    // record; returns the current pin's cup.
+    VZ_Cup* CreateCups(VZ_EntityRegistry* pxRegistry, const VZ_QTNode* pxTerrain);
+    // Creates the cups, splits the terrain round each to metre nodes and gives the world a
+    // collision patch per node: the node's ground with the cup's disc cut out.
+    void CutCups(VZ_BaseWorld& xWorld);
+    // Deletes every cup (records and pins stay).
+    void DeletePinObjects(VZ_PhysicsWorld* pxWorld);
+    // Makes the flagstick of every played pin (with the factory) and builds its flag and body.
+    void RebuildPinFlags(VZ_EntityRegistry* pxRegistry, bool bNoFlag, VZ_PhysicsWorld* pxWorld);
+    // Drops the flagsticks of the played pins with their flag objects.
+    void ReleasePinObjects(VZ_PhysicsWorld* pxWorld);
+    VZ_Cup* GetCurrentCup() const;
+    // The current pin's position; the zero vector without one.
+    VZ_Vector3 GetPinPosition() const;
+    // True on a practice range; else whether the entity is the current pin's flagstick.
+    bool IsCurrentPin(const VZ_Entity* pxPin) const;
+    static void SetPinFactory(VZ_PinObject::Factory pfnFactory) { s_pfnPinFactory = pfnFactory; }
+
     // --- File -------------------------------------------------------------------------------------
     // HOL2 and the nested container. Returns false when the stream refused a byte.
     bool Write(VZ_FileStream* pxStream) const;
@@ -112,5 +152,8 @@ public:
     INT m_iNumber = -1;
     INT m_iPar = -1;
     INT m_iPracticeKind = 0;
+
+private:
+    static inline VZ_PinObject::Factory s_pfnPinFactory = nullptr;
 };
 } // namespace VZR

@@ -51,6 +51,9 @@ public:
     const std::vector<WaterVertex>& GetVertices() const { return m_xVertices; }
     const std::vector<DWORD>& GetIndices() const { return m_xIndices; }
     GeometryBuffer* GetMesh() const { return m_pxMesh.get(); }
+    // Draws the water mesh with the water effect's "NewTech3D": rippled by the wind, lit by
+    // the sun, a little behind the ground it lies on. Nothing without a mesh.
+    void DrawWaterSurfaces();
     // Vertices and indices of the mesh as read or built.
     UINT GetMeshVertexCount() const { return m_uMeshVertices; }
     UINT GetMeshIndexCount() const { return m_uMeshIndices; }

@@ -225,6 +225,10 @@ class VZ_QTNode
     void RecomputeHeights();
     void RecomputeMinMax();
     void PropagateVariance();
+    // Frees the four (leaf) children and points the neighbours that saw them back at this
+    // node, without the neighbour checks of TryMerge: for undoing splits whose families are
+    // known, deepest first (the ground cut round the cups at the end of play).
+    void MergeChildren();
     // Recomputes the normals of the vertices of nodes overlapping the box in x and z; without
     // force a vertex already computed this frame (game-clock frame count) is left.
     void RefreshNormals(const VZ_AABB& xBox, bool bForce);
@@ -251,7 +255,6 @@ class VZ_QTNode
     void LinkChildren(VZ_QTNode* apxChildren[4]);
     bool ShareVertices(VZ_QTNode* apxChildren[4]);
     bool NeighboursAllowMerge();
-    void MergeChildren();
     void FixMinMaxFromVertices();
     void ResampleFrom(const VZ_QTNode* pxOld);
     static void CopyMatching(VZ_QTNode* pxOld, VZ_QTNode* pxNewRoot);

@@ -25,6 +25,11 @@ struct VZ_PlacedServices {
     bool m_bEditorActive = false;
     // The editor is in its Surface mode: water outlines are traced at height 0.
     bool m_bEditorSurfaceMode = false;
+    // The editor is in its Height mode (water marker handles shown), shows water markers, and
+    // shows areas as outlines only.
+    bool m_bEditorHeightMode = false;
+    bool m_bShowWaterMarkers = true;
+    bool m_bAreasAsOutlines = false;
     // The model drawn for objects whose model is missing, in the editor only; borrowed.
     VZ_Model* m_pxPlaceholderModel = nullptr;
 

@@ -16,6 +16,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriMeshShape.h"
 #include "render/GeometryBuffer.h"
+#include "render/VZ_Rendering.h"
 
 namespace VZR {
 VZ_WaterMarker::VZ_WaterMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition)
@@ -25,6 +26,7 @@ VZ_WaterMarker::VZ_WaterMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& 
     m_iKind = PLACED_WATER_MARKER;
     const float s = HandleSize();
     m_vScale = VZ_Vector3(s, s, s);
+    MakePlaneBuffer(u"VZ_WaterMarker::VZ_WaterMarker");
     UpdateBounds();
 }
 
@@ -39,6 +41,7 @@ VZ_WaterMarker::VZ_WaterMarker(VZ_EntityRegistry* pxRegistry, const VZ_WaterMark
 
 VZ_WaterMarker::~VZ_WaterMarker()
 {
+    VZ_Rendering::ReleaseVertexBuffer(m_pxPlane);
     DeleteOutlines();
 }
 
@@ -108,6 +111,8 @@ INT VZ_WaterMarker::RelateLineAreas(const VZ_Line& a, const VZ_Line& b)
 
 void VZ_WaterMarker::SetMode(INT iMode)
 {
+    if (iMode == m_iMode) return;
+    if (iMode == 1) RefreshPlane();
     m_iMode = iMode;
 }
 
@@ -272,15 +277,5 @@ void VZ_WaterMarker::BuildSurfaceFromOutlines(GeometryBuffer& xBuffer) const
         }
         for (int k = 0; k < 3; ++k) xBuffer.AddColour(m_dwColour);
     }
-}
-
-void VZ_WaterMarker::Render(DWORD dwFlags)
-{
-    // The editor shows the outlines, see-through in the marker's colour; play draws the
-    // surface mesh that the course's play build makes.
-    if (!PlacedServices().m_bEditorActive) return;
-    const DWORD dwColour = (m_dwColour & 0x00ffffff) | 0x80000000;
-    for (VZ_Line* pxLine : m_apxOutlines)
-        pxLine->RenderArea((dwFlags & 2) ? 0x22 : (LINE_DRAW_FILL_COLOUR | LINE_DRAW_FILL), dwColour);
 }
 } // namespace VZR

@@ -12,9 +12,11 @@
 // Owner: the course's entity registry; the marker owns its outlines. Thread: main.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "course/features/VZ_PlacedEntity.h"
+#include "platform/VZDirectX.h"
 
 namespace VZR {
 class GeometryBuffer;
@@ -31,7 +33,12 @@ public:
     VZ_WaterMarker(VZ_EntityRegistry* pxRegistry, const VZ_WaterMarker_SaveData& xRecord);
     ~VZ_WaterMarker() override;
 
+    // Editor: the handle in Height mode, then the flat plane (mode 1) or the outlines (mode 0);
+    // with flag 2 the outlines over everything. Play: the water surface, mirrored by the
+    // marker's water surface, rippled by the wind and by rain.
     void Render(DWORD dwFlags) override;
+    void InvalidateDeviceObjects() override;
+    void RestoreDeviceObjects() override;
     VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iFlag) override;
     void AddToPhysics(VZ_PhysicsWorld* pxWorld) override;
     void UpdateBounds() override;
@@ -50,7 +57,19 @@ public:
     // to the ground and fixes them.
     void TakeBody(const VZ_WaterBodyEntry& xEntry);
 
+    // 1 shows the flat plane at the level (refreshed first), 0 the outlines.
     void SetMode(INT iMode);
+    // The plane's four corners: the course's box at y = 0 in the marker colour, alpha 160.
+    void RefreshPlane();
+    // Play: the shared water surface of the marker's level (not owned; null outside play).
+    void SetWaterSurface(VZ_Entity* pxSurface) { m_pxWaterSurface = pxSurface; }
+    VZ_Entity* GetWaterSurface() const { return m_pxWaterSurface; }
+    // Play: the surface mesh from the outlines, with its device buffers.
+    void BuildSurfaceMesh();
+    GeometryBuffer* GetSurfaceMesh() const { return m_pxSurfaceMesh.get(); }
+    // Advances the rain-drop frame (one step per 0.04 s of frame time, at most one a call)
+    // and returns its index 0..7.
+    int SelectDropsTexture(float fFrameTime);
     // The marker stands on the ground; the outlines lie at the water level.
     void DropToGround();
     void RebuildLines();
@@ -81,9 +100,19 @@ public:
     DWORD m_dwColour = kDefaultColour;
 
 private:
+    void RenderSurface();
+    void RenderHandle();
+    void RenderPlane();
+    void MakePlaneBuffer(const WCHAR* szCaller);
+
     // Every outline's integer ring, turned to winding 1, cut into triangles (first ear).
     void TriangulateOutlines(VZ_TriangleList& xTriangles) const;
 
     std::vector<VZ_Line*> m_apxOutlines;
+    VZ_Entity* m_pxWaterSurface = nullptr;
+    std::unique_ptr<GeometryBuffer> m_pxSurfaceMesh;
+    IDirect3DVertexBuffer9* m_pxPlane = nullptr;
+    float m_fDropsTime = 0.0f;
+    int m_iDropsFrame = 0;
 };
 } // namespace VZR

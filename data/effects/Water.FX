@@ -113,6 +113,25 @@ pixelshader WaterRainPS
     }
 }
 
+// The water mesh that follows the terrain under water lines has no mirror of its own: it takes
+// a sky tint where the mirror would be.
+pixelshader WaterMeshPS
+{
+    WATER_INPUTS
+    void main()
+    {
+        float sunlight = ShadowFactor(vShadow1, vShadow2, vShadow3, vViewDepth);
+        vec3 normal = RippleNormal(vRipple1, vRipple2);
+        vec3 toEye = SafeNormalize(g_EyePos - vPosition);
+        float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(toEye, normal), 0.0), 4.0);
+        vec3 sky = mix(vec3(0.55, 0.68, 0.8), vec3(0.35, 0.5, 0.7), clamp(normal.y, 0.0, 1.0));
+        vec3 colour = mix(kWaterColour * (0.5 + 0.5 * sunlight), sky, fresnel * 0.8);
+        vec3 halfway = SafeNormalize(toEye + SafeNormalize(g_LightDir));
+        colour += vec3(1.0, 0.95, 0.85) * pow(max(dot(normal, halfway), 0.0), 120.0) * sunlight;
+        vzColour = vec4(ApplyFog(colour, vFog), 1.0);
+    }
+}
+
 technique NewTech { pass P0 { VertexShader = WaterVS; PixelShader = WaterPS; } }
 technique NewTechRain { pass P0 { VertexShader = WaterVS; PixelShader = WaterRainPS; } }
-technique NewTech3D { pass P0 { VertexShader = WaterVS; PixelShader = WaterPS; } }
+technique NewTech3D { pass P0 { VertexShader = WaterVS; PixelShader = WaterMeshPS; } }

@@ -115,8 +115,38 @@ VZ_MeshSource MakeCup()
 
 VZ_MeshSource MakeFlagstick()
 {
-    VZ_MeshSource mesh = Flagstick(2.13f, 0.5f, 0.36f, true);
+    // A 2.2 m pole on four bones up its length (0.4, 0.95, 1.5 and 2.05 m) so that it bends in
+    // the wind; the flag is a cloth the pin hangs from the top two bones. In play the pole wears
+    // the stick texture the pin paints (v from 0 at the foot to 1 at the top); the pole strip of
+    // Pin.PNG is its texture elsewhere.
+    constexpr float kHeight = 2.2f, kRadius = 0.0125f, kFirstBone = 0.4f, kBoneStep = 0.55f;
+    std::vector<ProfilePoint> profile = {{0.0f, 0.0f}};
+    for (int i = 0; i <= 16; ++i) profile.push_back({kRadius, kHeight * static_cast<float>(i) / 16.0f});
+    profile.push_back({0.0f, kHeight});
+    VZ_MeshSource mesh;
+    Append(mesh, Lathe(profile, 10, false), 0, UVRect{0.0f, 0.0f, 1.0f, 1.0f}, 0);
+    for (auto& vertex : mesh.vertices) vertex.fU *= 0.25f;
+    static const char* const names[4] = {"Stick 1", "Stick 2", "Stick 3", "Stick 4"};
+    for (int b = 0; b < 4; ++b) {
+        const VZ_Vector3 at(0.0f, kFirstBone + kBoneStep * static_cast<float>(b), 0.0f);
+        const VZ_Vector3 parent(0.0f, kFirstBone + kBoneStep * static_cast<float>(b - 1), 0.0f);
+        mesh.bones.push_back(MakeBone(static_cast<SHORT>(b - 1), names[b], at, parent));
+    }
+    for (size_t v = 0; v < mesh.vertices.size(); ++v) {
+        const float y = mesh.vertices[v].vPosition.y;
+        mesh.vertices[v].fV = y / kHeight;
+        const float f = std::clamp((y - kFirstBone) / kBoneStep, 0.0f, 3.0f);
+        const int first = std::min(static_cast<int>(f), 2);
+        const float w = std::clamp(f - static_cast<float>(first), 0.0f, 1.0f);
+        VZ_SkinRecord& skin = mesh.skin[v];
+        skin.iInfluences = 2;
+        skin.auBones[0] = static_cast<BYTE>(first);
+        skin.auBones[1] = static_cast<BYTE>(first + 1);
+        skin.afWeights[0] = 1.0f - w;
+        skin.afWeights[1] = w;
+    }
     mesh.diffuse = {"Pin.PNG"};
+    mesh.physics = {0.3f, 0.4f, 0.05f};
     return mesh;
 }
 

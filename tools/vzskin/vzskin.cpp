@@ -2,7 +2,8 @@
 //   Kitparts.png          the 256 x 512 skin atlas, every sprite in its rectangle of the skin's
 //                         sprite table (ui/core/VZ_UI_Skin.h): white shapes with soft edges
 //                         that the widgets tint, plus a few coloured icons;
-//   Cursor0.png .. 7.png  the eight cursor pictures at their table sizes.
+//   Cursor0.png .. 7.png  the eight cursor pictures at their table sizes;
+//   FLAGSTUFF.PNG         the numerals the flagsticks paint on their flags.
 //
 //   vzskin OUTPUT_FOLDER
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "VZSkinCanvas.h"
 #include "VZSkinSplash.h"
 #include "platform/d3dx/VZImageFile.h"
+#include "VZSkinFlagDigits.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Skin.h"
 
@@ -413,7 +415,8 @@ int main(int argc, char** argv)
         }
     }
     const std::pair<const char*, SkinArt::Canvas> splashes[] = {{"Splash.png", SkinArt::DrawTitleSplash()},
-                                                                {"Developer.png", SkinArt::DrawDeveloperSplash()}};
+                                                                {"Developer.png", SkinArt::DrawDeveloperSplash()},
+                                                                {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()}};
     for (const auto& [name, canvas] : splashes)
         if (!WritePng(canvas, folder / name)) {
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());

@@ -1,0 +1,111 @@
+// The world's play-time state: the ground cut open round the cups, and the moving entities.
+#include <vector>
+
+#include "course/VZ_BaseWorld.h"
+#include "course/features/VZ_MovingEntity.h"
+#include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_TriangleList.h"
+#include "foundation/VZ_CollisionMesh.h"
+#include "terrain/VZ_QTNode.h"
+
+namespace VZR {
+void VZ_BaseWorld::AddCollisionPatch(VZ_QTNode* pxNode, const VZ_TriangleList& xTriangles)
+{
+    if (!pxNode) return;
+    CollisionPatch xPatch;
+    xPatch.pxNode = pxNode;
+    xPatch.apxMeshes[0] = std::make_unique<VZ_CollisionMesh>(0, 1.0f);
+    xPatch.apxMeshes[1] = std::make_unique<VZ_CollisionMesh>(0, 1.0f);
+    for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next) {
+        VZ_CollisionTriangle xTriangle;
+        for (int i = 0; i < 3; ++i) {
+            VZ_Vector3 v = t->corners[i];
+            v.y = m_pxTerrain ? m_pxTerrain->GetHeight(v.x, v.z) : 0.0f;
+            xTriangle.m_avCorner[i] = v;
+        }
+        xPatch.apxMeshes[0]->AddTri(xTriangle);
+        xPatch.apxMeshes[1]->AddTri(xTriangle);
+    }
+    m_xPatches.insert(m_xPatches.begin(), std::move(xPatch));
+}
+
+const VZ_CollisionMesh* VZ_BaseWorld::FindCollisionPatch(const VZ_QTNode* pxNode) const
+{
+    for (const CollisionPatch& xPatch : m_xPatches)
+        if (xPatch.pxNode == pxNode) return xPatch.apxMeshes[1].get();
+    return nullptr;
+}
+
+void VZ_BaseWorld::ReleaseCollisionPatches()
+{
+    for (CollisionPatch& xPatch : m_xPatches)
+        xPatch.pxNode->m_wFlags &= static_cast<WORD>(~VZ_QTN_DRAPED_BATCH);
+    m_xPatches.clear();
+}
+
+namespace {
+void CollectNodes(const VZ_QTNode* pxNode, std::unordered_set<const VZ_QTNode*>& xOut)
+{
+    xOut.insert(pxNode);
+    if (pxNode->HasChildren())
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) CollectNodes(pxChild, xOut);
+}
+
+// Children first, so that a family split twice merges from the bottom.
+void MergeNew(VZ_QTNode* pxNode, const std::unordered_set<const VZ_QTNode*>& xOld)
+{
+    if (!pxNode->HasChildren()) return;
+    for (VZ_QTNode* pxChild : pxNode->m_apxChildren) MergeNew(pxChild, xOld);
+    if (!xOld.count(pxNode->m_apxChildren[0])) pxNode->MergeChildren();
+}
+} // namespace
+
+void VZ_BaseWorld::RememberTerrainShape()
+{
+    m_xNodesBeforeCut.clear();
+    m_bTerrainRemembered = m_pxTerrain != nullptr;
+    if (m_pxTerrain) CollectNodes(m_pxTerrain, m_xNodesBeforeCut);
+}
+
+void VZ_BaseWorld::RestoreTerrainShape()
+{
+    if (m_bTerrainRemembered && m_pxTerrain) {
+        MergeNew(m_pxTerrain, m_xNodesBeforeCut);
+        m_pxTerrain->RecomputeHeights();
+    }
+    m_xNodesBeforeCut.clear();
+    m_bTerrainRemembered = false;
+}
+
+void VZ_BaseWorld::StartMovingEntities()
+{
+    // Starting changes the entity's type (15 while it moves), which refiles it: take the list
+    // first.
+    std::vector<VZ_MovingEntity*> xMoving;
+    for (INT i = 0; i < m_xRegistry.GetCount(); ++i) {
+        VZ_Entity* pxEntity = m_xRegistry.GetAt(i);
+        if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) continue;
+        auto* pxPlaced = static_cast<VZ_PlacedEntity*>(pxEntity);
+        if (pxPlaced->GetKind() == PLACED_MOVING_ENTITY)
+            if (auto* pxMoving = dynamic_cast<VZ_MovingEntity*>(pxPlaced)) xMoving.push_back(pxMoving);
+    }
+    for (VZ_MovingEntity* pxMoving : xMoving) pxMoving->StartMoving(1);
+}
+
+void VZ_BaseWorld::StopMovingEntities()
+{
+    std::vector<VZ_MovingEntity*> xPlaced, xMoving;
+    for (INT i = 0; i < m_xRegistry.GetCount(); ++i) {
+        VZ_Entity* pxEntity = m_xRegistry.GetAt(i);
+        auto* pxEntityMoving = dynamic_cast<VZ_MovingEntity*>(pxEntity);
+        if (!pxEntityMoving) continue;
+        if (pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED) {
+            if (pxEntityMoving->GetKind() == PLACED_MOVING_ENTITY) xPlaced.push_back(pxEntityMoving);
+        } else if (pxEntity->GetType() == VZ_ENTITY_TYPE_MOVING) {
+            xMoving.push_back(pxEntityMoving);
+        }
+    }
+    for (VZ_MovingEntity* pxEntity : xPlaced) pxEntity->StopMoving();
+    for (VZ_MovingEntity* pxEntity : xMoving) pxEntity->StopMoving();
+}
+} // namespace VZR

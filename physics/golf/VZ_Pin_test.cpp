@@ -1,0 +1,270 @@
+// The flagstick: its stripes and flag attachment, the wind spring, which pins take part in
+// play, and a frame of the pin with its painted stick and numbered cloth flag on a green.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "course/VZ_Hole.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "physics/VZ_Environment.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "physics/VZ_RigidBody.h"
+#include "foundation/VZ_CollisionMesh.h"
+#include "physics/golf/VZ_Pin.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_SceneLighting.h"
+#include "render/VZ_SceneView.h"
+#include "render/VZ_StandardEffects.h"
+#include "render/VZ_TextureManager.h"
+#include "scenery/cloth/VZ_Flag.h"
+
+namespace VZR {
+namespace {
+TEST(PinStripes, CountAndMarginsDecideTheStripes)
+{
+    struct Case {
+        INT iCount;
+        float fTop, fBottom;
+        size_t uExpected;
+    };
+    const Case axCases[] = {{4, 25.0f, 0.0f, 4}, {40, 0.0f, 0.0f, 32}, {0, 10.0f, 10.0f, 0},
+                            {3, 60.0f, 40.0f, 0}, {3, 70.0f, 40.0f, 0}, {-2, 0.0f, 0.0f, 0}};
+    for (const Case& c : axCases) EXPECT_EQ(VZ_Pin::StripesFor(c.iCount, c.fTop, c.fBottom).size(), c.uExpected);
+    // Four stripes below a 25 % top margin: the first one step below the margin, the last one
+    // reaching the foot.
+    const auto xStripes = VZ_Pin::StripesFor(4, 25.0f, 0.0f);
+    const float fStep = 192.0f / 7.0f;
+    EXPECT_FLOAT_EQ(xStripes[0].fTop, 256.0f - 64.0f - fStep);
+    EXPECT_FLOAT_EQ(xStripes[3].fTop, 0.0f);
+    EXPECT_FLOAT_EQ(xStripes[3].fHeight, fStep);
+}
+
+TEST(PinFlag, TheLowerEdgeHangsOnTheBoneAboveIt)
+{
+    int iBone = 0;
+    float fOffset = 0.0f;
+    VZ_Pin::LowerAttachment(0.508f, 2.2f, &iBone, &fOffset);
+    EXPECT_EQ(iBone, 2);
+    EXPECT_NEAR(fOffset, 0.55f - 0.508f, 1e-6f);
+    VZ_Pin::LowerAttachment(0.8f, 2.2f, &iBone, &fOffset);
+    EXPECT_EQ(iBone, 1);
+    EXPECT_NEAR(fOffset, 0.3f, 1e-6f);
+    // A flag on a taller stick is measured in the model's height; tiny flags are held at 0.1.
+    VZ_Pin::LowerAttachment(0.01f, 2.2f, &iBone, &fOffset);
+    EXPECT_NEAR(fOffset, 0.45f, 1e-6f);
+}
+
+// Pins on a hole without a device: the sway and which pins play.
+class PinPlay : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_xHole.m_iNumber = 7;
+        m_xHole.AddPin(VZ_Vector3(0.0f, 0.0f, 0.0f));
+        m_xHole.AddPin(VZ_Vector3(5.0f, 0.0f, 0.0f));
+        m_xHole.m_iCurrentPin = 0;
+        for (PinRecord& p : m_xHole.m_xPins) p.pxPin = VZ_Pin::Create(&m_xRegistry, p.vPosition, &m_xHole);
+        m_fSavedWind = VZ_Environment::Get().m_fWindSpeed;
+    }
+    void TearDown() override
+    {
+        VZ_Environment::Get().m_fWindSpeed = m_fSavedWind;
+        m_xHole.ReleasePinObjects(nullptr);
+    }
+    VZ_Pin* Pin(int i) { return static_cast<VZ_Pin*>(m_xHole.m_xPins[static_cast<size_t>(i)].pxPin); }
+    void SetWind(float fSpeed)
+    {
+        VZ_Environment::Get().m_fWindSpeed = fSpeed;
+    }
+
+    VZ_EntityRegistry m_xRegistry{0};
+    VZ_Hole m_xHole;
+    float m_fSavedWind = 0.0f;
+};
+
+TEST_F(PinPlay, WithoutWindTheStickSettlesAndInWindItKeepsSwaying)
+{
+    SetWind(0.0f);
+    VZ_Pin* pxPin = Pin(0);
+    ASSERT_TRUE(pxPin->IsActive());
+    for (int i = 0; i < 600; ++i) pxPin->UpdateBy(1.0f / 60.0f);
+    EXPECT_NEAR(pxPin->GetSwayAngle(), 0.01f / 3.0f, 0.01f); // the small still-air gust only
+    const float fStill = pxPin->GetSwayAngle();
+    for (int i = 0; i < 60; ++i) pxPin->UpdateBy(1.0f / 60.0f);
+    EXPECT_NEAR(pxPin->GetSwayAngle(), fStill, 0.01f);
+
+    SetWind(12.0f);
+    float fMin = 1e9f, fMax = -1e9f;
+    for (int i = 0; i < 1200; ++i) {
+        pxPin->UpdateBy(1.0f / 60.0f);
+        if (i > 300) fMin = std::min(fMin, pxPin->GetSwayAngle()), fMax = std::max(fMax, pxPin->GetSwayAngle());
+    }
+    EXPECT_GT(fMax, 0.03f);
+    EXPECT_GT(fMax - fMin, 0.01f); // still moving
+}
+
+TEST_F(PinPlay, OnlyTheCurrentPinOfANumberedHoleTakesPart)
+{
+    VZ_Pin* pxCurrent = Pin(0);
+    VZ_Pin* pxOther = Pin(1);
+    EXPECT_TRUE(pxCurrent->IsActive());
+    EXPECT_FALSE(pxOther->IsActive());
+    SetWind(12.0f);
+    for (int i = 0; i < 60; ++i) pxOther->UpdateBy(1.0f / 60.0f);
+    EXPECT_EQ(pxOther->GetSwayAngle(), 0.0f);
+
+    m_xHole.m_iPracticeKind = 3; // a putting range: every pin plays
+    EXPECT_TRUE(pxOther->IsActive());
+    for (int i = 0; i < 60; ++i) pxOther->UpdateBy(1.0f / 60.0f);
+    EXPECT_NE(pxOther->GetSwayAngle(), 0.0f);
+}
+
+TEST_F(PinPlay, RemovedOrInactivePinsHaveNoBody)
+{
+    VZ_Model xModel;
+    xModel.m_pxCollisionMesh = std::make_unique<VZ_CollisionMesh>(1, 1.0f);
+    xModel.m_pxCollisionMesh->AddTri({{VZ_Vector3(-0.01f, 0, 0), VZ_Vector3(0.01f, 0, 0), VZ_Vector3(0, 2.2f, 0)}});
+    VZ_Pin::SetSharedModel(&xModel);
+    VZ_EntityRegistry xRegistry{0};
+    VZ_Pin xPin(&xRegistry, VZ_Vector3(0.0f, 0.0f, 0.0f), &m_xHole);
+    VZ_Pin::SetSharedModel(nullptr);
+    VZ_PhysicsWorld xWorld(100.0f);
+    xPin.AddToPhysics(&xWorld); // not the hole's current pin
+    EXPECT_EQ(xPin.GetRigidBody(0), nullptr);
+    m_xHole.m_iPracticeKind = 1;
+    xPin.SetRemoved(true);
+    xPin.AddToPhysics(&xWorld);
+    EXPECT_EQ(xPin.GetRigidBody(0), nullptr);
+    xPin.SetRemoved(false);
+    xPin.AddToPhysics(&xWorld);
+    ASSERT_NE(xPin.GetRigidBody(0), nullptr);
+    EXPECT_FLOAT_EQ(xPin.GetRigidBody(0)->GetRestitutionValue(), 0.4f);
+    xPin.RemoveFromPhysics(&xWorld);
+}
+
+// --- Frame ---------------------------------------------------------------------------------------
+
+constexpr UINT kWidth = 640, kHeight = 480;
+
+class PinFrame : public RenderTest::RenderingFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpModule(false, kWidth, kHeight);
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+        m_sFolder = RenderTest::MakeTestFolder("pin_frame");
+        ASSERT_TRUE(RenderTest::BuildEffectsArchive(m_sFolder));
+        ASSERT_EQ(g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0), 0);
+        const std::string sGame = VZ_GAME_DIR;
+        m_xTextures.Initialise(Platform::ToUtf16(sGame + "/Textures").c_str());
+        m_xModels.Initialise(Platform::ToUtf16(sGame).c_str(), nullptr, nullptr);
+        m_sObjects = Platform::ToUtf16(sGame + "/Sys/Objs.QXV");
+        VZ_Pin::SetInterfaceArchive(Platform::ToUtf16(sGame + "/Sys/UI.QXV").c_str());
+    }
+    void TearDown() override
+    {
+        VZ_Pin::SetSharedModel(nullptr);
+        VZ_Pin::SetInterfaceArchive(nullptr);
+        m_xModels.ReleaseAll();
+        m_xTextures.ReleaseAll();
+        g_xObjectsEffect.Release();
+        RenderTest::RenderingFixture::TearDown();
+    }
+
+    void DrawGreen(const VZ_Matrix& xViewProjection)
+    {
+        VZ_Texture* pxGrass = m_xTextures.Get(u"Green.png", 0);
+        ASSERT_NE(pxGrass, nullptr);
+        VZ_Matrix xScale, xMove;
+        VZ_Matrix::Scaling(xScale, 14.0f, 0.02f, 14.0f);
+        VZ_Matrix::Translation(xMove, 0.0f, -0.01f, 0.0f);
+        const VZ_Matrix xWvp = xScale * xMove * xViewProjection;
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection)
+            .SetMatrix(reinterpret_cast<const D3DMATRIX*>(&xWvp));
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(0.35f, 0.8f, -0.45f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(pxGrass);
+        RenderEffectTechnique& xTechnique = g_xObjectsEffect.GetObjectTechnique(0);
+        ASSERT_TRUE(xTechnique.Begin(0));
+        VZ_Rendering::DrawPrimitive2();
+        xTechnique.End();
+        ReleaseTextureRef(pxGrass);
+    }
+
+    std::u16string m_sFolder, m_sObjects;
+    VZ_TextureManager m_xTextures;
+    VZ_ModelManager m_xModels;
+};
+
+TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
+{
+    VZ_Model* pxModel = m_xModels.GetFromArchive(m_sObjects.c_str(), u"PIN.VQ2", 0);
+    ASSERT_NE(pxModel, nullptr);
+    ASSERT_TRUE(pxModel->IsSkinned());
+    VZ_Pin::SetSharedModel(pxModel);
+
+    VZ_EntityRegistry xRegistry{0};
+    VZ_Hole xHole;
+    xHole.m_iNumber = 7;
+    xHole.m_xPinDesc.dwMainColour = 0xFFF4F1E6;
+    xHole.m_xPinDesc.dwStripeColour = 0xFFC0261E;
+    xHole.m_xPinDesc.iStripes = 6;
+    xHole.m_xFlagDesc.dwColour = 0xFFF2C21B;
+    xHole.AddPin(VZ_Vector3(0.0f, 0.0f, 0.0f));
+    xHole.m_iCurrentPin = 0;
+    const float fSavedWind = VZ_Environment::Get().m_fWindSpeed;
+    VZ_Environment::Get().m_fWindSpeed = 6.0f;
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
+    xHole.RebuildPinFlags(&xRegistry, false, nullptr);
+    VZ_Hole::SetPinFactory(nullptr);
+    auto* pxPin = static_cast<VZ_Pin*>(xHole.m_xPins[0].pxPin);
+    ASSERT_NE(pxPin, nullptr);
+    ASSERT_NE(pxPin->GetStickTexture(), nullptr);
+    ASSERT_NE(pxPin->GetFlagTexture(), nullptr);
+    ASSERT_NE(pxPin->GetFlag(), nullptr);
+    // The painted flag on its own, for eyes: yellow with a black 7 in a white border.
+    const std::u16string sFlag = Platform::ToUtf16(TestSupport::FramesFolder() + "/pin_flag_texture.png");
+    EXPECT_EQ(D3DXSaveTextureToFileW(sFlag.c_str(), D3DXIFF_PNG, pxPin->GetFlagTexture(), nullptr), D3D_OK);
+    for (int i = 0; i < 240; ++i) pxPin->UpdateBy(1.0f / 60.0f);
+
+    // Seen from the side of the wind, a little downwind, so the flag flies across the view.
+    VZ_Vector3 vWind(1.0f, 0.0f, 0.0f);
+    VZ_Environment::Get().GetWindDirection(&vWind);
+    const VZ_Vector3 vSide(-vWind.z, 0.0f, vWind.x);
+    const VZ_Vector3 vEye = vSide * 3.4f + vWind * 0.8f + VZ_Vector3(0.0f, 1.45f, 0.0f);
+    const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, VZ_Vector3(0.0f, 1.3f, 0.0f) + vWind * 0.2f, 0.75f,
+                                                          static_cast<float>(kWidth) / kHeight, 0.1f, 200.0f);
+    SetSceneCamera(xCamera);
+    VZ_Matrix xViewProjection;
+    std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
+    SetSceneView(xViewProjection, xCamera.vPosition);
+    // The sun behind the camera's shoulder.
+    VZ_Vector3 vLight = (vSide + vWind * 0.4f + VZ_Vector3(0.0f, 1.4f, 0.0f)) * -1.0f;
+    vLight.Normalise();
+    SetSceneLightDirection(vLight);
+    SetSceneAmbientColour(0xFF6A7078);
+
+    real->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF8DB6E2, 1.0f, 0);
+    VZ_Rendering::SetZEnable(TRUE);
+    VZ_Rendering::SetZWrite(TRUE);
+    DrawGreen(xViewProjection);
+    pxPin->Render(0);
+    real->EndScene();
+
+    Platform::Test::Held<IDirect3DSurface9> xBack;
+    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+    const std::u16string sPath = Platform::ToUtf16(TestSupport::FramesFolder() + "/pin_flag_frame.png");
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(sPath.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+
+    xHole.ReleasePinObjects(nullptr);
+    VZ_Environment::Get().m_fWindSpeed = fSavedWind;
+}
+} // namespace
+} // namespace VZR

@@ -1,0 +1,81 @@
+// VZ_PlayLayer: the play-time resources of a course while it is played: the physics world with
+// the terrain's rigid body, the two entity quadtrees (the object tree the world and the drawing
+// query, the line tree that answers which surface lies under a point), the shadow maps, the
+// multi-level terrain texture, the triangle-mesh renderer for courses that carry meshes, the two
+// render-quadtree roots, and the hole in focus.
+//
+// It is a terrain-side module but owns physics and shadow objects, so it lives here, the lowest
+// library that links the terrain, the renderer, the course and the physics together; the
+// round, which builds and releases it, lies above.
+//
+// Module state, not an object: one course is played at a time. Initialise builds everything for
+// the loaded course; Shutdown releases it all. Device-side parts (terrain texture, shadow maps,
+// mesh renderer) are made only when a device exists, so headless tools and tests play shots on
+// the same world. Main thread only.
+#pragma once
+
+#include <vector>
+
+#include "VZTypes.h"
+#include "foundation/VZ_AABB.h"
+
+namespace VZR {
+class VZ_Course2;
+class VZ_EntityQuadTree;
+class VZ_Hole;
+class VZ_MegaTexture;
+class VZ_PhysicsWorld;
+class VZ_RenderQTNode;
+class VZ_ShadowMapManager;
+class VZ_TerrainRigidBody;
+class VZ_TriMeshRenderer;
+
+class VZ_PlayLayer {
+public:
+    static constexpr float kWorldScale = 100.0f;
+    static constexpr float kQuadTreeLeafSize = 16.0f;
+    // The band round the hole whose placed objects are put into the physics world (600 feet).
+    static constexpr float kPhysicsFocusMargin = 182.88f;
+
+    // Builds everything for the course (which must stay loaded until Shutdown).
+    static void Initialise(VZ_Course2& xCourse);
+    static void Shutdown();
+    static bool IsActive();
+
+    // Focus on a hole (null: none): the hole's focus box, the guide line's box and the shadow
+    // maps' bounds.
+    static void SetUpHole(VZ_Hole* pxHole);
+    // Puts the placed objects near the hole into the physics world once per hole number.
+    static void OnHoleChanged();
+    // One frame of physics: the world stepped with the game clock's frame time (more substeps
+    // when the clock runs fast), then every rigid body's update.
+    static void UpdatePhysics();
+    static void SetRoundUnderWay(bool bUnderWay);
+
+    // The shadow split distances for the shadow option: 1 (near, 150), 2 (near, 75, 300),
+    // 3 (near, 25, 150, 400), otherwise none.
+    static std::vector<float> ShadowSplitsFor(INT iShadowOption, float fNear);
+    // (Re)creates the shadow maps from the shadow option; also when the option changes.
+    static void CreateShadowMap();
+
+    // The per-frame terrain passes: the terrain texture and render quadtree from the camera,
+    // then the draw of the terrain (view kind 1 the main view, 0 the map view).
+    static void RenderScene(const bool* pbWholeCourse);
+    static void RenderTerrain(INT iViewKind, INT iOutline, float fValue);
+    static void SetTerrainPassEnabled(bool bEnabled);
+
+    // "Driving Range", "Chipping Range", "Putting Range" or "Hole", as text identifiers.
+    static DWORD GetHoleKindText(const VZ_Hole* pxHole);
+
+    static VZ_PhysicsWorld* GetWorld();
+    static VZ_TerrainRigidBody* GetTerrainBody();
+    static VZ_EntityQuadTree* GetDrawingTree();
+    static VZ_EntityQuadTree* GetSurfaceTree();
+    static VZ_ShadowMapManager* GetShadowMaps();
+    static VZ_MegaTexture* GetTerrainTexture();
+    static VZ_Hole* GetCurrentHole();
+    static const VZ_AABB& GetFocusBox();
+    static const VZ_AABB& GetCombinedBox();
+    static INT GetPhysicsActivations();
+};
+} // namespace VZR

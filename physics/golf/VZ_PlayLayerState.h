@@ -1,0 +1,50 @@
+// The play layer's module state, shared by its source files (VZ_PlayLayer*.cpp) only.
+#pragma once
+
+#include <memory>
+
+#include "foundation/VZ_AABB.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_GolfBallContext.h"
+#include "physics/golf/VZ_PlayCourseLinks.h"
+#include "physics/golf/VZ_TerrainRigidBody.h"
+#include "render/VZ_ShadowMapManager.h"
+#include "render/VZ_TriMeshRenderer.h"
+#include "terrain/VZ_MegaTexture.h"
+#include "terrain/VZ_RenderQTNode.h"
+
+namespace VZR {
+class VZ_Course2;
+class VZ_EntityQuadTree;
+class VZ_Hole;
+
+struct PlayLayerState {
+    bool bActive = false;
+    bool bRoundUnderWay = false;
+    bool bTerrainPass = false;
+    VZ_Course2* pxCourse = nullptr;
+    std::unique_ptr<VZ_PlayCourseLinks> pxLinks;
+    std::unique_ptr<VZ_MegaTexture> pxTerrainTexture;
+    bool bTextureMode = false;
+    std::unique_ptr<VZ_ShadowMapManager> pxShadows;
+    std::unique_ptr<VZ_TriMeshRenderer> pxMeshRenderer;
+    VZ_EntityQuadTree* pxDrawingTree = nullptr;
+    VZ_EntityQuadTree* pxSurfaceTree = nullptr;
+    std::unique_ptr<VZ_PhysicsWorld> pxWorld;
+    std::unique_ptr<VZ_TerrainRigidBody> pxTerrainBody;
+    VZ_GolfBallContext xBallContext;
+    VZ_RenderQTNode xMainRoot;
+    VZ_RenderQTNode xReflectionRoot;
+
+    bool bHoleSetUp = false;
+    VZ_Hole* pxHole = nullptr;
+    VZ_AABB xFocusBox, xGuideBox, xCombinedBox;
+    INT iLastPhysicsHole = -1;
+    INT iPhysicsActivations = 0;
+
+    float fTextureSeconds = 0.0f;
+    float fDrawSeconds = 0.0f;
+};
+
+PlayLayerState& PlayLayer();
+} // namespace VZR

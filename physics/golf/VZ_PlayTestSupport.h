@@ -1,0 +1,37 @@
+// Test helpers of the play layer: a round's start and end passes on a loaded course, in the
+// round controller's order.
+#pragma once
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_Cup.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayLayer.h"
+
+namespace VZR::PlayTest {
+inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
+{
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
+    xCourse.ChoosePins(1, 0);
+    xCourse.CutCups();
+    VZ_Course2::SetSurfaceConditions(1);
+    VZ_PlayLayer::Initialise(xCourse);
+    xCourse.CreatePins(false, VZ_PlayLayer::GetWorld());
+    xCourse.StartMovingEntities();
+    xCourse.SetCurrentHole(iHole);
+    VZ_PlayLayer::SetUpHole(xCourse.GetCurrentHole());
+    VZ_PlayLayer::OnHoleChanged();
+    VZ_PlayLayer::SetRoundUnderWay(true);
+    VZ_Cup::SetRoundRunning(true);
+}
+
+inline void EndPlay(VZ_Course2& xCourse)
+{
+    VZ_Cup::SetRoundRunning(false);
+    VZ_PlayLayer::SetRoundUnderWay(false);
+    xCourse.StopMovingEntities();
+    // The layer's shutdown takes every body out of the world before it goes.
+    VZ_PlayLayer::Shutdown();
+    xCourse.ReleasePinObjects(nullptr);
+    xCourse.ReleaseCollision(nullptr);
+}
+} // namespace VZR::PlayTest

@@ -223,6 +223,8 @@ private:
     bool ApplyPlacementRule(INT iMode, VZ_Vector3* pq);
     // At rest at q (metres) and p (world units); bNewLie also clears the holed and water flags.
     void SettleAt(const VZ_Vector3& q, const VZ_Vector3& p, const VZ_Matrix& xOrientation, bool bNewLie);
+    // The ring (when asked) and the spray where the ball enters water.
+    void SpawnWaterEffects(const VZ_Vector3& vPoint, bool bWithRing);
     void TakeModels();
     void DropModels();
     // Objects between the camera and the ball fade while the golfer lines up.

@@ -189,16 +189,7 @@ void VZ_GolfBall::EnterWater(const VZ_Vector3& vPoint, bool bWithRing)
         m_iLandingCount = 1;
     }
     VZ_SoundEffectTable::PlayWaterHitAt(vPoint, 5.0f, 20.0f);
-    // The ring and spray belong to the particle systems, which the play layer spawns from the
-    // entry point it reads back (GetWaterEntry).
-    (void)bWithRing;
-}
-
-void VZ_GolfBall::SandSplash(const VZ_Vector3& vVelocity)
-{
-    // The sand thrown from a bunker is a particle system of the play layer; nothing of the
-    // ball's own state changes.
-    (void)vVelocity;
+    SpawnWaterEffects(vPoint, bWithRing);
 }
 
 void VZ_GolfBall::PlayHoledReaction()

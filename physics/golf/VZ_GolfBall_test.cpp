@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "course/features/VZ_ParticleEmitterDesc.h"
+#include "course/features/VZ_ParticleHooks.h"
+#include "course/features/VZ_ParticleSystemTemplate.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_ContactPoint.h"
@@ -298,6 +301,64 @@ TEST_F(GolfBallTest, WaterIsEnteredOnceAndAPredictionLeavesNoTrace)
     EXPECT_EQ(xBall.GetWaterEntry(), vEntry);
     // The water's drag holds the sinking ball well below free fall (14 m/s after a second).
     EXPECT_GT(xBall.GetLinearVelocity().y, -6.0f * kScale);
+}
+
+// What the particle hooks were asked to start.
+struct Spawned {
+    ParticleSystemParams xParams;
+    VZ_ParticleEmitterDesc xDesc;
+    bool bOneShot;
+};
+std::vector<Spawned>& SpawnLog()
+{
+    static std::vector<Spawned> s_axLog;
+    return s_axLog;
+}
+void* RecordSpawn(const VZ_ParticleEmitterDesc& xDesc, bool bOneShot)
+{
+    SpawnLog().push_back({xDesc.pxTemplate->GetParams(), xDesc, bOneShot});
+    return nullptr;
+}
+
+TEST_F(GolfBallTest, WaterAndSandThrowOneShotParticles)
+{
+    Course xCourse(1.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    SpawnLog().clear();
+    const VZ_ParticleHooks xSaved = ParticleHooks();
+    ParticleHooks().pfnSpawn = RecordSpawn;
+
+    // A water body's entry: ring and spray; the spray's speed follows the ball's.
+    xBall.SetLinearVelocity(VZ_Vector3(0, -10, 0) * kScale);
+    xBall.EnterWater(VZ_Vector3(30, 0.5f, 40), true);
+    ASSERT_EQ(SpawnLog().size(), 2u);
+    const Spawned& xRing = SpawnLog()[0];
+    EXPECT_TRUE(xRing.bOneShot);
+    EXPECT_EQ(xRing.xParams.MaxParticles, 20);
+    EXPECT_EQ(xRing.xParams.OriginType, 1);
+    EXPECT_FLOAT_EQ(xRing.xDesc.vPosition.y, 0.51f);
+    const Spawned& xSpray = SpawnLog()[1];
+    EXPECT_EQ(xSpray.xParams.MaxParticles, 400);
+    EXPECT_EQ(xSpray.xParams.OriginKind, 2);
+    EXPECT_FLOAT_EQ(xSpray.xParams.InitSpeed[1], 3.0f);
+    EXPECT_FLOAT_EQ(xSpray.xParams.MinHeight, 0.49f);
+    EXPECT_NEAR(xSpray.xDesc.vBoxMax.x - xSpray.xDesc.vBoxMin.x, 2 * 0.0320025f, 1e-5f);
+
+    // Once in the water, nothing more; in a prediction, no effects at all.
+    xBall.EnterWater(VZ_Vector3(31, 0.5f, 40), true);
+    EXPECT_EQ(SpawnLog().size(), 2u);
+
+    // Sand out of a bunker without a texture: the fixed sand colour, thrown along the strike.
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(-75, 0, 0), Identity(), false);
+    xBall.SandSplash(VZ_Vector3(0, 8, 6));
+    ASSERT_EQ(SpawnLog().size(), 3u);
+    const Spawned& xSand = SpawnLog()[2];
+    EXPECT_EQ(xSand.xParams.MaxParticles, 200);
+    EXPECT_FLOAT_EQ(xSand.xParams.ParticleColourRed[0], 190.0f / 255.0f);
+    EXPECT_FLOAT_EQ(xSand.xParams.InitSpeed[0], 5.0f);
+    EXPECT_FLOAT_EQ(xSand.xParams.InitDirectionY[1], 0.8f + 0.15f);
+    EXPECT_FLOAT_EQ(xSand.xDesc.vPosition.y, xBall.GetPos().y - VZ_GolfBall::kRadius);
+    ParticleHooks() = xSaved;
 }
 
 // --- Tee ----------------------------------------------------------------------------------------

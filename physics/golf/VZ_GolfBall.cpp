@@ -11,12 +11,11 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_SphereShape.h"
 #include "physics/VZ_Tee.h"
+#include "render/VZ_SceneView.h"
 #include "terrain/VZ_QTNode.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 const VZ_GolfBallContext kNoContext;
 VZ_GolfBallRound kNoRound;
 const VZ_GolfBallContext* s_pxContext = nullptr;
@@ -27,23 +26,19 @@ constexpr const WCHAR* kDefaultLogos[3] = {u"Ostrel.PNG", u"Dravenlo.PNG", u"Zor
 void CopyName(WCHAR* pszOut, const WCHAR* pszIn)
 {
     int i = 0;
-    for (; pszIn != nullptr && pszIn[i] != 0 && i < MAX_PATH - 1; ++i)
-        pszOut[i] = pszIn[i];
-    for (; i < MAX_PATH; ++i)
-        pszOut[i] = 0;
+    for (; pszIn != nullptr && pszIn[i] != 0 && i < MAX_PATH - 1; ++i) pszOut[i] = pszIn[i];
+    for (; i < MAX_PATH; ++i) pszOut[i] = 0;
 }
 
 void PutU32(BYTE*& p, uint32_t u)
 {
-    for (int i = 0; i < 4; ++i)
-        *p++ = static_cast<BYTE>(u >> (8 * i));
+    for (int i = 0; i < 4; ++i) *p++ = static_cast<BYTE>(u >> (8 * i));
 }
 
 uint32_t GetU32(const BYTE*& p)
 {
     uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= static_cast<uint32_t>(*p++) << (8 * i);
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(*p++) << (8 * i);
     return u;
 }
 
@@ -70,16 +65,14 @@ static_assert(12 + 64 + 12 + 12 == VZ_GolfBallRecord::kSize, "record layout");
 
 bool VZ_GolfBallRecord::Read(const BYTE* pData, size_t uSize, VZ_GolfBallRecord* pxOut)
 {
-    if (pData == nullptr || pxOut == nullptr || uSize < kSize)
-        return false;
+    if (pData == nullptr || pxOut == nullptr || uSize < kSize) return false;
     const BYTE* p = pData;
     VZ_GolfBallRecord x;
     x.m_vPosition.x = GetFloat(p);
     x.m_vPosition.y = GetFloat(p);
     x.m_vPosition.z = GetFloat(p);
     for (auto& row : x.m_xOrientation.m)
-        for (float& f : row)
-            f = GetFloat(p);
+        for (float& f : row) f = GetFloat(p);
     x.m_iInCup = static_cast<int32_t>(GetU32(p));
     x.m_iInWater = static_cast<int32_t>(GetU32(p));
     x.m_iCupTouch = static_cast<int32_t>(GetU32(p));
@@ -97,8 +90,7 @@ void VZ_GolfBallRecord::Write(BYTE* pOut) const
     PutFloat(p, m_vPosition.y);
     PutFloat(p, m_vPosition.z);
     for (const auto& row : m_xOrientation.m)
-        for (float f : row)
-            PutFloat(p, f);
+        for (float f : row) PutFloat(p, f);
     PutU32(p, static_cast<uint32_t>(m_iInCup));
     PutU32(p, static_cast<uint32_t>(m_iInWater));
     PutU32(p, static_cast<uint32_t>(m_iCupTouch));
@@ -139,8 +131,7 @@ VZ_GolfBall::VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iT
     SetRestThresholds(5.0f, 1.0f);
     SetBallMarker(1);
     TakeModels();
-    if (VZ_PhysicsWorld* pxWorld = VZ_PhysicsWorld::GetGlobal())
-    {
+    if (VZ_PhysicsWorld* pxWorld = VZ_PhysicsWorld::GetGlobal()) {
         SetWorld(pxWorld);
         SetShape(new VZ_SphereShape(kRadius * pxWorld->GetScale()));
         EnableContactHistory(1, 8);
@@ -155,8 +146,7 @@ VZ_GolfBall::VZ_GolfBall(VZ_EntityRegistry* pxRegistry, INT iTextureSize, INT iT
 
 VZ_GolfBall::~VZ_GolfBall()
 {
-    if (GetWorld() != nullptr)
-        GetWorld()->RemoveBody(this);
+    if (GetWorld() != nullptr) GetWorld()->RemoveBody(this);
     m_pxTee.reset();
     DropModels();
 }
@@ -173,23 +163,19 @@ void VZ_GolfBall::SetLogoTextures(DWORD dwColour, const WCHAR* szLogo1, const WC
 
 void VZ_GolfBall::Update()
 {
-    if (m_vPosition != m_vLastPosition)
-        m_vLastPosition = m_vPosition;
+    if (m_vPosition != m_vLastPosition) m_vLastPosition = m_vPosition;
     m_fTreeSoundTimer += VZ_GameClock::GetFrameTime();
     VZ_GolfBallRound& xRound = GetRound();
-    if (!xRound.IsCurrentBall(this))
-        return;
+    if (!xRound.IsCurrentBall(this)) return;
 
     m_vPosition = GetRenderPositionMetres();
     AddTrailPoint(m_vPosition);
 
     // A ball that left the terrain is stopped where it is.
-    if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain)
-    {
+    if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain) {
         VZ_AABB xBox;
         pxTerrain->GetBounds(xBox);
-        if (!xBox.ContainsXZ(m_vPosition) || m_vPosition.y < xBox.m_vMin.y - 1.0f)
-        {
+        if (!xBox.ContainsXZ(m_vPosition) || m_vPosition.y < xBox.m_vMin.y - 1.0f) {
             LogMessage(u"***** LAST SHOT FAILED *****\n***** LAST SHOT FAILED *****\n"
                        u"***** LAST SHOT FAILED *****\n***** LAST SHOT FAILED *****\n");
             SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
@@ -200,25 +186,20 @@ void VZ_GolfBall::Update()
 
     // Only a ball at rest that touches the cup is holed.
     if (!xRound.IsReplaying() && BallInCup == 0 && GetMotionType() == VZ_MOTION_ASLEEP && DistanceToPin() < 0.06f &&
-        TouchesCup())
-    {
+        TouchesCup()) {
         BallInCup = 1;
         PlayHoledReaction();
     }
 
-    if (!xRound.IsReplaying() && BallInCup == 0 && m_iCupTouched != 0 && m_iNearMissPlayed == 0)
-        CheckNearMiss();
+    if (!xRound.IsReplaying() && BallInCup == 0 && m_iCupTouched != 0 && m_iNearMissPlayed == 0) CheckNearMiss();
 
     RecordDropPoint();
 
-    if (xRound.IsDropPhase())
-    {
+    if (xRound.IsDropPhase()) {
         m_fDropTimer += VZ_GameClock::GetFrameTime();
-        if (m_fDropTimer > 2.0f)
-            m_fDropTimer = 0.0f;
+        if (m_fDropTimer > 2.0f) m_fDropTimer = 0.0f;
         float fOffset = 0.0f;
-        if (m_fDropTimer < 1.0f)
-        {
+        if (m_fDropTimer < 1.0f) {
             float t3 = m_fDropTimer * m_fDropTimer * m_fDropTimer;
             t3 = t3 < 0.0f ? 0.0f : (t3 > 1.0f ? 1.0f : t3);
             fOffset = 1.4f - 1.4f * t3;
@@ -243,11 +224,12 @@ float VZ_GolfBall::GetDistanceScale(const VZ_Vector3& vPoint) const
 {
     VZ_Vector3 vCamera, vForward;
     float fFov = 1.0f;
-    if (!GetRound().GetCamera(&vCamera, &vForward, &fFov))
-        return 1.1f;
+    if (!GetRound().GetCamera(&vCamera, &vForward, &fFov)) {
+        vCamera = GetSceneCamera().vPosition;
+        fFov = 1.0f;
+    }
     const float d = (vPoint - vCamera).Length();
-    if (d <= 20.0f)
-        return 1.1f;
+    if (d <= 20.0f) return 1.1f;
     float a = (d - 20.0f) / 280.0f;
     a = a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a);
     const float f = fFov < 0.0f ? 0.0f : (fFov > 1.0f ? 1.0f : fFov);
@@ -258,8 +240,7 @@ float VZ_GolfBall::GetDistanceScale(const VZ_Vector3& vPoint) const
 
 bool VZ_GolfBall::WriteXML(TiXmlNode* pxParent) const
 {
-    if (pxParent == nullptr)
-        return false;
+    if (pxParent == nullptr) return false;
     TiXmlElement xElement("GolfBall");
     XmlAddInt("BallInCup", BallInCup, &xElement);
     XmlAddInt("BallInWater", BallInWater, &xElement);
@@ -276,8 +257,7 @@ bool VZ_GolfBall::WriteXML(TiXmlNode* pxParent) const
 bool VZ_GolfBall::ReadXML(const TiXmlNode* pxParent)
 {
     const TiXmlNode* pxElement = pxParent != nullptr ? pxParent->FirstChild("GolfBall") : nullptr;
-    if (pxElement == nullptr)
-        return false;
+    if (pxElement == nullptr) return false;
     // Everything is read and checked before the ball changes: a saved game is outside bytes.
     int iInCup = BallInCup;
     int iInWater = BallInWater;
@@ -293,8 +273,7 @@ bool VZ_GolfBall::ReadXML(const TiXmlNode* pxParent)
     XmlGetVector(pxElement, "m_xPos", &vEntity);
     const float fInverse = GetWorld() != nullptr ? GetWorld()->GetInverseScale() : 1.0f;
     if (!IsFiniteVector(vLastHit) || !IsFiniteVector(vPosition) || !IsFiniteMatrix(xOrientation) ||
-        !IsFiniteVector(vEntity) || !IsOnCourse(vPosition * fInverse) || !IsOnCourse(vEntity))
-    {
+        !IsFiniteVector(vEntity) || !IsOnCourse(vPosition * fInverse) || !IsOnCourse(vEntity)) {
         LogMessage(u"Saved golf ball refused: a value is not a number or lies off the course\n");
         return false;
     }
@@ -309,11 +288,9 @@ bool VZ_GolfBall::ReadXML(const TiXmlNode* pxParent)
 
 bool VZ_GolfBall::IsOnCourse(const VZ_Vector3& vMetres) const
 {
-    if (!IsFiniteVector(vMetres))
-        return false;
+    if (!IsFiniteVector(vMetres)) return false;
     const VZ_Course2* pxCourse = GetContext().m_pxCourse;
-    if (pxCourse == nullptr)
-        return true;
+    if (pxCourse == nullptr) return true;
     VZ_AABB xArea = const_cast<VZ_Course2*>(pxCourse)->GetBounds();
     return xArea.IsEmptyX() || xArea.ContainsXZ(vMetres);
 }
@@ -332,8 +309,7 @@ bool VZ_GolfBall::SetStateFromRecord(const VZ_GolfBallRecord& xRecord)
 {
     const float fInverse = GetWorld() != nullptr ? GetWorld()->GetInverseScale() : 1.0f;
     if (!IsFiniteVector(xRecord.m_vPosition) || !IsFiniteMatrix(xRecord.m_xOrientation) ||
-        !IsFiniteVector(xRecord.m_vWaterEntry) || !IsOnCourse(xRecord.m_vPosition * fInverse))
-    {
+        !IsFiniteVector(xRecord.m_vWaterEntry) || !IsOnCourse(xRecord.m_vPosition * fInverse)) {
         LogMessage(u"Golf ball record refused: a value is not a number or lies off the course\n");
         return false;
     }
@@ -355,38 +331,15 @@ bool VZ_GolfBall::SetStateFromMessage(const VZ_Vector3& vPositionWorld, INT iMod
 {
     const float s = WorldScale();
     const VZ_Vector3 vMetres = vPositionWorld * (1.0f / s);
-    if (!IsFiniteVector(vPositionWorld) || !IsFiniteMatrix(xOrientation) || !IsOnCourse(vMetres))
-    {
+    if (!IsFiniteVector(vPositionWorld) || !IsFiniteMatrix(xOrientation) || !IsOnCourse(vMetres)) {
         LogMessage(u"Golf ball placement refused: a value is not a number or lies off the course\n");
         return false;
     }
+    // Only two rules here: the ground, or a peg; any other mode keeps the position.
+    const bool bGround = iMode == PLACE_ON_GROUND || (GetRound().GetRoundFlags() & VZ_ROUND_TEE_PEGS) == 0;
     VZ_Vector3 q = vMetres;
-    VZ_Vector3 p = vPositionWorld;
-    m_iOnTee = 0;
-    if (iMode == PLACE_ON_GROUND || (GetRound().GetRoundFlags() & VZ_ROUND_TEE_PEGS) == 0)
-    {
-        q.y = GroundHeight(q.x, q.z) + kRadius - 0.001f;
-        m_pxTee.reset();
-        p = q * s;
-    }
-    else if (iMode == PLACE_ON_TEE)
-    {
-        m_iOnTee = 1;
-        q.y = GroundHeight(q.x, q.z);
-        PlaceTee(q);
-        q.y += kTeeHeight;
-        p = q * s;
-    }
-    m_vPosition = q;
-    SetPositionActual(p, 1);
-    SetOrientation(xOrientation);
-    SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
-    SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
-    GetRound().SetTeeToggle(m_iOnTee != 0);
-    SetMotionType(VZ_MOTION_ASLEEP);
-    CollideWithWorld();
-    m_iCupTouched = 0;
-    m_vCupTouchVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
+    const bool bMoved = ApplyPlacementRule(bGround ? PLACE_ON_GROUND : (iMode == PLACE_ON_TEE ? PLACE_ON_TEE : -1), &q);
+    SettleAt(q, bMoved ? q * s : vPositionWorld, xOrientation, false);
     return true;
 }
 } // namespace VZR

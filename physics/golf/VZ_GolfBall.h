@@ -34,8 +34,7 @@
 
 class TiXmlNode;
 
-namespace VZR
-{
+namespace VZR {
 class VZ_GolfTemplate;
 class VZ_Model;
 class VZ_SoundWrapper;
@@ -45,8 +44,7 @@ struct SurfaceProperties;
 
 // A ball state as replays and network play carry it: position (world units), orientation, the
 // holed, water and cup-touch flags and the water entry point (metres). 100 bytes little-endian.
-struct VZ_GolfBallRecord
-{
+struct VZ_GolfBallRecord {
     static constexpr size_t kSize = 100;
 
     VZ_Vector3 m_vPosition;
@@ -61,19 +59,17 @@ struct VZ_GolfBallRecord
     void Write(BYTE* pOut) const;
 };
 
-class VZ_GolfBall : public VZ_RigidBody
-{
-  public:
-    static constexpr float kRadius = 0.021335f;     // m
-    static constexpr float kDiameter = 0.04267f;    // m
-    static constexpr float kMass = 0.0456f;         // kg
-    static constexpr float kTeeHeight = 0.046335f;  // centre above the ground on a peg
-    static constexpr float kPinReach = 0.038665f;   // 0.06 m less the radius
+class VZ_GolfBall : public VZ_RigidBody {
+public:
+    static constexpr float kRadius = 0.021335f;    // m
+    static constexpr float kDiameter = 0.04267f;   // m
+    static constexpr float kMass = 0.0456f;        // kg
+    static constexpr float kTeeHeight = 0.046335f; // centre above the ground on a peg
+    static constexpr float kPinReach = 0.038665f;  // 0.06 m less the radius
     static constexpr int kNoClub = 19;
 
     // Placement modes of Place.
-    enum PlaceMode : INT
-    {
+    enum PlaceMode : INT {
         PLACE_ON_TEE = 0,
         PLACE_ON_GROUND = 1,
         PLACE_ON_TEE_AT_HEIGHT = 3,
@@ -221,7 +217,14 @@ class VZ_GolfBall : public VZ_RigidBody
     // Colour and logo names of the ball's texture (painted by the drawing code).
     void SetLogoTextures(DWORD dwColour, const WCHAR* szLogo1, const WCHAR* szLogo2, const WCHAR* szLogo3);
 
-  private:
+private:
+    // The placement rule of a mode (ground, peg, peg at the given height) applied to q
+    // (metres); true when it moved the ball.
+    bool ApplyPlacementRule(INT iMode, VZ_Vector3* pq);
+    // At rest at q (metres) and p (world units); bNewLie also clears the holed and water flags.
+    void SettleAt(const VZ_Vector3& q, const VZ_Vector3& p, const VZ_Matrix& xOrientation, bool bNewLie);
+    // The ring (when asked) and the spray where the ball enters water.
+    void SpawnWaterEffects(const VZ_Vector3& vPoint, bool bWithRing);
     void TakeModels();
     void DropModels();
     // Objects between the camera and the ball fade while the golfer lines up.

@@ -16,8 +16,7 @@
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
 
-namespace VZR
-{
+namespace VZR {
 class VZ_Course2;
 class VZ_EntityQuadTree;
 class VZ_GolfBall;
@@ -27,27 +26,24 @@ class VZ_QTNode;
 class VZ_RigidBody;
 class VZ_SurfaceTemplateSource;
 
-struct VZ_GolfBallContext
-{
-    VZ_Course2* m_pxCourse = nullptr;          // holes, the current hole, water bodies, course area
-    VZ_QTNode* m_pxTerrain = nullptr;          // ground heights and normals (metres)
-    VZ_RigidBody* m_pxTerrainBody = nullptr;   // the course ground in the physics world
+struct VZ_GolfBallContext {
+    VZ_Course2* m_pxCourse = nullptr;             // holes, the current hole, water bodies, course area
+    VZ_QTNode* m_pxTerrain = nullptr;             // ground heights and normals (metres)
+    VZ_RigidBody* m_pxTerrainBody = nullptr;      // the course ground in the physics world
     VZ_EntityQuadTree* m_pxSurfaceTree = nullptr; // the areas painted on the ground
     const VZ_SurfaceTemplateSource* m_pxTemplates = nullptr;
 };
 
 // Round flags the ball reads.
-enum GolfBallRoundFlags : DWORD
-{
-    VZ_ROUND_TEE_PEGS = 0x10,         // tee shots are played from a peg
-    VZ_ROUND_VIEW_FADE = 0x2000,      // objects between camera and ball fade
-    VZ_ROUND_FADE_ALWAYS = 0x20000,   // fade in every state, not only while lining up
-    VZ_ROUND_FADE_SEGMENT = 0x40000,  // fade along the camera-to-ball segment
+enum GolfBallRoundFlags : DWORD {
+    VZ_ROUND_TEE_PEGS = 0x10,        // tee shots are played from a peg
+    VZ_ROUND_VIEW_FADE = 0x2000,     // objects between camera and ball fade
+    VZ_ROUND_FADE_ALWAYS = 0x20000,  // fade in every state, not only while lining up
+    VZ_ROUND_FADE_SEGMENT = 0x40000, // fade along the camera-to-ball segment
 };
 
 // Shot types of the HUD.
-enum GolfShotType : INT
-{
+enum GolfShotType : INT {
     VZ_SHOT_NORMAL = 0,
     VZ_SHOT_CHIP = 1,
     VZ_SHOT_BLAST = 2,
@@ -55,9 +51,8 @@ enum GolfShotType : INT
     VZ_SHOT_CHIP_AND_RUN = 4,
 };
 
-class VZ_GolfBallRound
-{
-  public:
+class VZ_GolfBallRound {
+public:
     virtual ~VZ_GolfBallRound() = default;
 
     // The ball of the golfer whose turn it is.

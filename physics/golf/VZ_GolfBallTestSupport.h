@@ -22,7 +22,7 @@
 #include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_EntityQuadTree.h"
-#include "foundation/VZ_EntityQuadTreeLinks.h"
+#include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_SurfaceTemplateSource.h"
 #include "physics/golf/VZ_GolfBall.h"
@@ -31,44 +31,14 @@
 #include "terrain/VZ_QTTestSupport.h"
 #include "terrain/VZ_TerrainSection.h"
 
-namespace VZR::GolfBallTest
-{
+namespace VZR::GolfBallTest {
 inline constexpr float kScale = 100.0f;
 inline constexpr float kHalf = 128.0f;
 
-// A closed rectangle standing in for a painted course area.
-class Area : public VZ_Entity
-{
-  public:
-    Area(float fMinX, float fMinZ, float fMaxX, float fMaxZ, INT iType)
-    {
-        m_xBounds = VZ_AABB(VZ_Vector3(fMinX, 0, fMinZ), VZ_Vector3(fMaxX, 0, fMaxZ));
-        m_iType = iType;
-    }
-};
+using Area = PhysicsTest::TestArea;
 
-class Links : public VZ_EntityQuadTreeLinks
-{
-  public:
-    bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override
-    {
-        return pxLine->GetOwnBounds().ContainsPoint2D(x, z);
-    }
-    int GetPlacedKind(VZ_Entity*) const override { return 0; }
-    void AddTreeToList(VZ_Entity*, int) const override {}
-    int GetTreeExclusion(VZ_Entity*) const override { return 0; }
-    VZ_Vector3 GetModelPosition(VZ_Entity* pxMoving) const override { return pxMoving->GetPosition(); }
-    VZ_QTNode* GetTerrainChild(VZ_QTNode* pxNode, int) const override { return pxNode; }
-    void GetTerrainHeightRange(VZ_QTNode*, float* pfMin, float* pfMax) const override
-    {
-        *pfMin = -50.0f;
-        *pfMax = 50.0f;
-    }
-};
-
-class Templates : public VZ_SurfaceTemplateSource
-{
-  public:
+class Templates : public VZ_SurfaceTemplateSource {
+public:
     const VZ_GolfTemplate* GetSurfaceTemplate(VZ_Entity* pxArea) const override
     {
         const auto it = m_xTemplates.find(pxArea);
@@ -78,9 +48,8 @@ class Templates : public VZ_SurfaceTemplateSource
 };
 
 // The round as the tests steer it.
-class Round : public VZ_GolfBallRound
-{
-  public:
+class Round : public VZ_GolfBallRound {
+public:
     DWORD GetRoundFlags() const override { return m_dwFlags; }
     INT GetCurrentClub() const override { return m_iClub; }
     float GetStrength() const override { return m_fStrength; }
@@ -99,8 +68,7 @@ inline void SetSurface(VZ_GolfTemplate& xTemplate, INT iFeature)
 {
     SurfaceProperties& p = xTemplate.GetNormal();
     xTemplate.SetFeature(iFeature);
-    switch (iFeature)
-    {
+    switch (iFeature) {
     case SurfaceFeatureFairway:
         p = {0.35f, 0.4f, 0.12f, 1.0f, 1.0f, 1.0f, 0.25f, 0.9f, 0.5f, 0.8f};
         break;
@@ -117,32 +85,30 @@ inline void SetSurface(VZ_GolfTemplate& xTemplate, INT iFeature)
 }
 
 // The whole course in play; one per test. Installs the world, the context and the round.
-class Course
-{
-  public:
-    // bRolling: heights vary by a few metres instead of lying flat at fHeight.
-    explicit Course(float fHeight = 0.0f, bool bRolling = false)
+class Course {
+public:
+    // bRolling: heights vary by a few metres instead of lying flat at fHeight; fSlope: the
+    // ground rises that many metres per metre eastwards.
+    explicit Course(float fHeight = 0.0f, bool bRolling = false, float fSlope = 0.0f)
     {
         m_pxTerrain = QTTest::MakeLeafRoot(kHalf, fHeight);
         Split(m_pxTerrain, 4);
-        if (bRolling)
-        {
+        if (bRolling || fSlope != 0.0f) {
             std::vector<VZ_QTNode*> apxStack{m_pxTerrain};
-            while (!apxStack.empty())
-            {
+            while (!apxStack.empty()) {
                 VZ_QTNode* pxNode = apxStack.back();
                 apxStack.pop_back();
-                for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-                {
+                for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
                     const VZ_Vector3& p = pxVertex->m_vPosition;
-                    pxVertex->m_vPosition.y = fHeight + 2.0f * Sine(p.x * 0.02f) + 1.5f * Cosine(p.z * 0.03f);
+                    const float fRoll = bRolling ? 2.0f * Sine(p.x * 0.02f) + 1.5f * Cosine(p.z * 0.03f) : 0.0f;
+                    pxVertex->m_vPosition.y = fHeight + fRoll + fSlope * p.x;
                 }
                 for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-                    if (pxChild != nullptr)
-                        apxStack.push_back(pxChild);
+                    if (pxChild != nullptr) apxStack.push_back(pxChild);
             }
         }
         m_pxTerrain->RecomputeMinMax();
+        m_pxTerrain->RefreshNormals(VZ_AABB(VZ_Vector3(-kHalf, -1e4f, -kHalf), VZ_Vector3(kHalf, 1e4f, kHalf)), true);
 
         VZ_PhysicsWorld::SetGlobal(&m_xWorld);
         m_pxTerrainBody = std::make_unique<VZ_TerrainRigidBody>(nullptr, m_pxTerrain, nullptr, nullptr, &m_xWorld);
@@ -197,7 +163,7 @@ class Course
     VZ_QTNode* m_pxTerrain = nullptr;
     std::unique_ptr<VZ_TerrainRigidBody> m_pxTerrainBody;
     VZ_EntityQuadTree* m_pxTree = nullptr;
-    Links m_xLinks;
+    PhysicsTest::TestQuadTreeLinks m_xLinks;
     Templates m_xTemplates;
     std::vector<std::unique_ptr<Area>> m_apxAreas;
     std::vector<std::unique_ptr<VZ_GolfTemplate>> m_apxTemplateStore;
@@ -208,13 +174,11 @@ class Course
     Area* m_pxGreen = nullptr;
     Area* m_pxWater = nullptr;
 
-  private:
+private:
     static void Split(VZ_QTNode* pxNode, int iLevels)
     {
-        if (pxNode->m_sLevel >= iLevels || !pxNode->Split())
-            return;
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-            Split(pxChild, iLevels);
+        if (pxNode->m_sLevel >= iLevels || !pxNode->Split()) return;
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild, iLevels);
     }
 
     Area* AddArea(float fMinX, float fMinZ, float fMaxX, float fMaxZ, INT iFeature, INT iType = VZ_ENTITY_TYPE_LINE)

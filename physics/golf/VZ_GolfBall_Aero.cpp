@@ -7,10 +7,8 @@
 #include "physics/golf/VZ_BallCoefficients.h"
 #include "physics/golf/VZ_GolfBall.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr float kArea = 0.0014299972f; // m^2, pi r^2
 constexpr float kWindFactor = 0.005f;
 constexpr float kWindHeight = 9.144f; // m above the strike point at full strength
@@ -50,16 +48,14 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
     const VZ_Vector3 V = GetLinearVelocity() * fInverse;
     const VZ_Vector3& W = GetAngularVelocity();
 
-    if (GetContactHistory().Count() != 0)
-    {
+    if (GetContactHistory().Count() != 0) {
         GroundKick();
         ApplyCupPull();
         return 0;
     }
 
     const VZ_Environment& xEnvironment = VZ_Environment::Get();
-    if (m_iWindEnabled != 0)
-    {
+    if (m_iWindEnabled != 0) {
         float h = (GetPositionMetres().y - LastHitFrom.y) / kWindHeight;
         h = h < 0.0f ? 0.0f : (h > 1.0f ? 1.0f : h);
         VZ_Vector3 vDirection;
@@ -68,17 +64,14 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
     }
 
     const float fSpeedSq = V.LengthSquared();
-    if (fSpeedSq > 0.0f)
-    {
+    if (fSpeedSq > 0.0f) {
         const float rho = BallInWater != 0 ? kWaterDensity : xEnvironment.m_fAirDensity;
         const float C = DragCoefficient(W, V);
         AddForce(Normalised(-V) * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
-        if (BallInWater != 0)
-            WriteAngularVelocity(GetAngularVelocity() * kWaterSpinKept);
+        if (BallInWater != 0) WriteAngularVelocity(GetAngularVelocity() * kWaterSpinKept);
     }
 
-    if (W.LengthSquared() > 0.0f && BallInWater == 0)
-    {
+    if (W.LengthSquared() > 0.0f && BallInWater == 0) {
         const VZ_Vector3 L = Normalised(CrossVector3(Normalised(W), Normalised(V)));
         const float C = LiftCoefficient(W, V);
         AddForce(L * (kLiftFactor * C) * (xEnvironment.m_fAirDensity * 0.5f * kArea) * fSpeedSq * s);
@@ -90,8 +83,7 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
 
 void VZ_GolfBall::GroundKick()
 {
-    if (!(NextRandom() < kKickChance))
-        return;
+    if (!(NextRandom() < kKickChance)) return;
     VZ_Entity* pxSurface = GetSurface();
     const VZ_GolfTemplate* pxTemplate = TemplateOf(pxSurface);
     const INT iFeature = pxTemplate != nullptr ? pxTemplate->GetFeature() : -1;
@@ -110,31 +102,25 @@ void VZ_GolfBall::GroundKick()
 
     const float m1 = NextRandom() * k * 0.75f * t;
     AddForce(N * m1);
-    if (!bGreen)
-        AddForce(T * (-m1 * fBrake));
+    if (!bGreen) AddForce(T * (-m1 * fBrake));
 
     const float k2 = bGreen ? 0.5f : 1.0f;
     VZ_Vector3 B = Normalised(CrossVector3(N, Normalised(v)));
-    if (NextRandom() > 0.5f)
-        B = -B;
+    if (NextRandom() > 0.5f) B = -B;
     const float m2 = NextRandom() * k2 * 0.1f * t;
     AddForce(B * m2);
-    if (!bGreen)
-        AddForce(T * (-m2 * fBrake));
+    if (!bGreen) AddForce(T * (-m2 * fBrake));
 }
 
 void VZ_GolfBall::ApplyCupPull()
 {
     const VZ_Hole* pxHole = GetRound().IsReplaying() ? GetRound().GetReplayHole() : CurrentHole();
-    if (pxHole == nullptr)
-        return;
+    if (pxHole == nullptr) return;
     const float s = WorldScale();
     const VZ_Vector3 D = PinPosition(pxHole) - GetPositionMetres();
     const float d2 = D.LengthSquared();
-    if (d2 < 0.0036f)
-        AddForce(D * (16.666668f * 0.4f * s));
-    else if (d2 < 0.005184f)
-        AddForce(Normalised(D) * (0.1f * s));
+    if (d2 < 0.0036f) AddForce(D * (16.666668f * 0.4f * s));
+    else if (d2 < 0.005184f) AddForce(Normalised(D) * (0.1f * s));
     else if (d2 < 0.011664f && GetContactHistory().Count() != 0)
         AddForce(Normalised(VZ_Vector3(D.x, 0.0f, D.z)) * (0.05f * s));
 }

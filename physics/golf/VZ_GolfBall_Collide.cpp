@@ -15,11 +15,10 @@
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/golf/VZ_GolfBall.h"
+#include "render/VZ_SceneView.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 // Sound-effect table rows.
 constexpr int kRowLeaves = 13;
 constexpr int kRowTrunkHit1 = 14;
@@ -38,10 +37,9 @@ bool IsPlacedKind(const VZ_Entity* pxEntity, INT iKind)
 
 VZ_Vector3 CameraPosition()
 {
-    VZ_Vector3 vCamera(0.0f, 0.0f, 0.0f), vForward;
+    VZ_Vector3 vCamera, vForward;
     float fFov;
-    VZ_GolfBall::GetRound().GetCamera(&vCamera, &vForward, &fFov);
-    return vCamera;
+    return VZ_GolfBall::GetRound().GetCamera(&vCamera, &vForward, &fFov) ? vCamera : GetSceneCamera().vPosition;
 }
 } // namespace
 
@@ -54,12 +52,10 @@ void VZ_GolfBall::OnCollision(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoi
 {
     const VZ_Vector3 n = iIsBodyA != 0 ? xPoint.m_vNormal : -xPoint.m_vNormal;
     const float vn = DotVector3(GetLinearVelocity(), n);
-    if (!(vn < 0.0f))
-        return;
+    if (!(vn < 0.0f)) return;
     const float s = WorldScale();
 
-    if (m_iCollisionLogged == 0)
-    {
+    if (m_iCollisionLogged == 0) {
         const VZ_Vector3& p = GetPositionMetres();
         LogMessage(u"--== Ball Collided with something ==-- (Internal time step = %d) (Pos: %.2f, %.2f, %.2f)\n",
                    static_cast<int>(GetForceStepCount()), p.x, p.y, p.z);
@@ -67,73 +63,54 @@ void VZ_GolfBall::OnCollision(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoi
     }
 
     VZ_Entity* pxOwner = pxOther->GetOwner();
-    if (IsPlacedKind(pxOwner, PLACED_TREE))
-        PlayObjectHitSound(pxOther, m_iPredicting != 0);
+    if (IsPlacedKind(pxOwner, PLACED_TREE)) PlayObjectHitSound(pxOther, m_iPredicting != 0);
 
     const bool bGround = pxOther == GetContext().m_pxTerrainBody && pxOther != nullptr;
-    if (bGround)
-    {
-        if (m_iPredicting != 0)
-        {
-            if (m_iPredictedLandingRecorded == 0)
-            {
+    if (bGround) {
+        if (m_iPredicting != 0) {
+            if (m_iPredictedLandingRecorded == 0) {
                 m_vPredictedLanding = GetPositionMetres();
                 m_iPredictedLandingRecorded = 1;
                 LogMessage(u"\n\nPredicted carry = %f metres\n\n\n", (m_vPredictedLanding - LastHitFrom).Length());
             }
-        }
-        else if (m_iLandingCount == 0)
-        {
+        } else if (m_iLandingCount == 0) {
             m_vFirstLanding = m_vPosition;
             m_iLandingCount = 1;
-        }
-        else if (m_iLandingCount == 1)
-        {
+        } else if (m_iLandingCount == 1) {
             m_vSecondLanding = m_vPosition;
             m_iLandingCount = 2;
         }
     }
 
-    if (BallInWater == 0 && pxOwner != nullptr && pxOwner->GetType() == VZ_ENTITY_TYPE_WATER_MARKER)
-    {
+    if (BallInWater == 0 && pxOwner != nullptr && pxOwner->GetType() == VZ_ENTITY_TYPE_WATER_MARKER) {
         VZ_Vector3 vPoint = GetRenderPositionMetres();
         vPoint.y = static_cast<const VZ_WaterMarker*>(pxOwner)->m_fLevel;
         EnterWater(vPoint, true);
     }
 
-    if (vn < -s)
-    {
-        if (bGround)
-        {
+    if (vn < -s) {
+        if (bGround) {
             VZ_Entity* pxArea = AreaAt(GetPositionMetres(), false);
             if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE)
                 EnterWater(GetRenderPositionMetres(), false);
-            else if (const VZ_GolfTemplate* pxTemplate = TemplateOf(pxArea))
-            {
+            else if (const VZ_GolfTemplate* pxTemplate = TemplateOf(pxArea)) {
                 const SurfaceProperties& xProps = pxTemplate->GetActiveProperties();
                 ApplySpinGrab(n, xProps.Softness, vn);
                 ApplyImpactScalars(n, xProps.CollisionScalar, xProps.AngularCollisionScalar, xProps.CompressionScalar,
                                    vn);
             }
         }
-        if (m_iPredicting != 0)
-            return;
-        if (bGround)
-            PlayImpactSound(AreaAt(GetPositionMetres(), true), pxOwner);
-        else
-            PlayImpactSound(nullptr, pxOwner);
-    }
-    else if (bGround)
-    {
+        if (m_iPredicting != 0) return;
+        if (bGround) PlayImpactSound(AreaAt(GetPositionMetres(), true), pxOwner);
+        else PlayImpactSound(nullptr, pxOwner);
+    } else if (bGround) {
         VZ_Entity* pxArea = AreaAt(GetPositionMetres(), false);
         if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE)
             EnterWater(GetRenderPositionMetres(), false);
     }
 
-    if (m_iPredicting != 0)
-        return;
-    if (pxOwner != nullptr && (pxOwner->GetType() == VZ_ENTITY_TYPE_CUP_RIM || IsCup(pxOwner)))
-    {
+    if (m_iPredicting != 0) return;
+    if (pxOwner != nullptr && (pxOwner->GetType() == VZ_ENTITY_TYPE_CUP_RIM || IsCup(pxOwner))) {
         m_vCupTouchVelocity = GetLinearVelocity();
         m_iCupTouched = 1;
     }
@@ -152,8 +129,7 @@ void VZ_GolfBall::ApplySpinGrab(const VZ_Vector3& n, float fSoftness, float fNor
 void VZ_GolfBall::ApplyImpactScalars(const VZ_Vector3& n, float a, float b, float c, float fNormalSpeed)
 {
     float e = a;
-    if (c != 0.0f)
-    {
+    if (c != 0.0f) {
         const float s = WorldScale();
         const float m = fNormalSpeed < 0.0f ? -fNormalSpeed : fNormalSpeed;
         const float h = m < 10.0f * s ? 1.0f + (a - 1.0f) * m / (10.0f * s) : a;
@@ -170,17 +146,11 @@ void VZ_GolfBall::ApplyImpactScalars(const VZ_Vector3& n, float a, float b, floa
 void VZ_GolfBall::PlayImpactSound(VZ_Entity* pxArea, VZ_Entity* pxOther)
 {
     VZ_SoundWrapper* pxSound = nullptr;
-    if (pxArea != nullptr)
-    {
-        if (const VZ_GolfTemplate* pxTemplate = TemplateOf(pxArea))
-            pxSound = pxTemplate->GetCollisionSound();
-    }
-    else if (pxOther != nullptr)
-        pxSound = pxOther->GetSurfaceSound(m_vPosition);
-    if (pxSound == nullptr)
-        return;
-    if (pxSound == m_pxLastImpactSound && VZ_GameClock::SecondsSince(m_iLastImpactTime) < m_fLastImpactLength)
-        return;
+    if (pxArea != nullptr) {
+        if (const VZ_GolfTemplate* pxTemplate = TemplateOf(pxArea)) pxSound = pxTemplate->GetCollisionSound();
+    } else if (pxOther != nullptr) pxSound = pxOther->GetSurfaceSound(m_vPosition);
+    if (pxSound == nullptr) return;
+    if (pxSound == m_pxLastImpactSound && VZ_GameClock::SecondsSince(m_iLastImpactTime) < m_fLastImpactLength) return;
     pxSound->Play3D(m_vPosition, CameraPosition(), 10.0f, 50.0f, 0, 0, 0);
     m_pxLastImpactSound = pxSound;
     m_fLastImpactLength = pxSound->GetLength();
@@ -191,24 +161,18 @@ void VZ_GolfBall::PlayObjectHitSound(VZ_RigidBody* pxOther, bool bSilent)
 {
     int iRow = -1;
     const VZ_CollisionShape* pxShape = pxOther->GetShape();
-    if (pxShape != nullptr && pxShape->GetType() == VZ_SHAPE_SPHERE)
-    {
+    if (pxShape != nullptr && pxShape->GetType() == VZ_SHAPE_SPHERE) {
         // The crown: leaves and branches slow the ball and rustle at most once a second.
-        if (m_fTreeSoundTimer > 1.0f)
-        {
+        if (m_fTreeSoundTimer > 1.0f) {
             iRow = RandomChance(0.5f) ? RandomInt(kRowTree1, kRowTree1 + 5) : kRowLeaves;
             m_fTreeSoundTimer = 0.0f;
         }
         WriteLinearVelocity(GetLinearVelocity() * 0.97f);
         WriteAngularVelocity(GetAngularVelocity() * 0.97f);
-    }
-    else
-        iRow = RandomInt(kRowTrunkHit1, kRowTrunkHit1 + 2);
-    if (bSilent || iRow < 0)
-        return;
+    } else iRow = RandomInt(kRowTrunkHit1, kRowTrunkHit1 + 2);
+    if (bSilent || iRow < 0) return;
     VZ_SoundWrapper* pxSound = VZ_SoundEffectTable::GetSound(iRow);
-    if (pxSound == nullptr)
-        return;
+    if (pxSound == nullptr) return;
     const float fShift = RandomFloat(-0.05f, 0.05f);
     const LONG iFrequency = static_cast<LONG>(static_cast<float>(pxSound->GetSampleRate()) * (1.0f + fShift));
     pxSound->Play3D(m_vPosition, CameraPosition(), 1.0f, 1.0e9f, 0, 0, iFrequency);
@@ -216,37 +180,23 @@ void VZ_GolfBall::PlayObjectHitSound(VZ_RigidBody* pxOther, bool bSilent)
 
 void VZ_GolfBall::EnterWater(const VZ_Vector3& vPoint, bool bWithRing)
 {
-    if (BallInWater != 0)
-        return;
+    if (BallInWater != 0) return;
     BallInWater = 1;
     m_vWaterEntry = vPoint;
-    if (m_iPredicting != 0)
-        return;
-    if (m_iLandingCount == 0)
-    {
+    if (m_iPredicting != 0) return;
+    if (m_iLandingCount == 0) {
         m_vFirstLanding = m_vPosition;
         m_iLandingCount = 1;
     }
     VZ_SoundEffectTable::PlayWaterHitAt(vPoint, 5.0f, 20.0f);
-    // The ring and spray belong to the particle systems, which the play layer spawns from the
-    // entry point it reads back (GetWaterEntry).
-    (void)bWithRing;
-}
-
-void VZ_GolfBall::SandSplash(const VZ_Vector3& vVelocity)
-{
-    // The sand thrown from a bunker is a particle system of the play layer; nothing of the
-    // ball's own state changes.
-    (void)vVelocity;
+    SpawnWaterEffects(vPoint, bWithRing);
 }
 
 void VZ_GolfBall::PlayHoledReaction()
 {
     const VZ_GolfBallRound& xRound = GetRound();
-    if (xRound.IsPracticePlay() || !xRound.CrowdSoundsOn())
-        return;
-    switch (xRound.GetScoreNameIndex())
-    {
+    if (xRound.IsPracticePlay() || !xRound.CrowdSoundsOn()) return;
+    switch (xRound.GetScoreNameIndex()) {
     case 0:
         VZ_SoundEffectTable::Play(kRowCheer, 0, 1.0f);
         VZ_SoundEffectTable::Play(kRowApplauseHeavy, 0, 1.0f);
@@ -268,18 +218,14 @@ void VZ_GolfBall::PlayHoledReaction()
 void VZ_GolfBall::CheckNearMiss()
 {
     const VZ_GolfBallRound& xRound = GetRound();
-    if (!xRound.CrowdSoundsOn())
-        return;
-    if (!(m_vCupTouchVelocity.LengthSquared() < 9.0f) || !(DistanceToPin() > 0.16267f))
-        return;
+    if (!xRound.CrowdSoundsOn()) return;
+    if (!(m_vCupTouchVelocity.LengthSquared() < 9.0f) || !(DistanceToPin() > 0.16267f)) return;
     const VZ_Hole* pxHole = CurrentHole();
-    if (pxHole == nullptr || xRound.GetStrokesOnHole() > pxHole->GetPar() + 1)
-        return;
+    if (pxHole == nullptr || xRound.GetStrokesOnHole() > pxHole->GetPar() + 1) return;
     const VZ_Vector3 vPin = PinPosition(pxHole);
     const float dx = LastHitFrom.x - vPin.x;
     const float dz = LastHitFrom.z - vPin.z;
-    if (!(dx * dx + dz * dz > 0.9144f * 0.9144f))
-        return;
+    if (!(dx * dx + dz * dz > 0.9144f * 0.9144f)) return;
     VZ_SoundEffectTable::Play(kRowGroan, 0, 1.0f);
     m_iNearMiss = 1;
     m_iNearMissPlayed = 1;

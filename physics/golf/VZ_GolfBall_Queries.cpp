@@ -14,10 +14,8 @@
 #include "physics/golf/VZ_GolfBall.h"
 #include "terrain/VZ_QTNode.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 constexpr float kMaxDropSlope = 0.34906587f; // 20 degrees
 constexpr INT kLakeEdgeSplineType = 28;
 constexpr float kGimmeDistances[6] = {0.0f, 0.0762f, 0.1524f, 0.2286f, 0.3048f, 0.4572f};
@@ -25,8 +23,7 @@ constexpr float kGimmeDistances[6] = {0.0f, 0.0762f, 0.1524f, 0.2286f, 0.3048f, 
 bool CourseAreaContains(const VZ_Vector3& p)
 {
     VZ_Course2* pxCourse = VZ_GolfBall::GetContext().m_pxCourse;
-    if (pxCourse == nullptr)
-        return true;
+    if (pxCourse == nullptr) return true;
     const VZ_AABB xArea = pxCourse->GetBounds();
     return xArea.IsEmptyX() || xArea.ContainsXZ(p);
 }
@@ -68,12 +65,10 @@ float VZ_GolfBall::GroundHeight(float x, float z)
 bool VZ_GolfBall::TouchesGround() const
 {
     const VZ_RigidBody* pxGround = GetContext().m_pxTerrainBody;
-    if (pxGround == nullptr)
-        return false;
+    if (pxGround == nullptr) return false;
     const auto& xHistory = GetContactHistory();
     for (int i = 0; i < xHistory.Count(); ++i)
-        if (xHistory[i].m_pxOther == pxGround)
-            return true;
+        if (xHistory[i].m_pxOther == pxGround) return true;
     return false;
 }
 
@@ -81,8 +76,7 @@ bool VZ_GolfBall::TouchesCup() const
 {
     const auto& xHistory = GetContactHistory();
     for (int i = 0; i < xHistory.Count(); ++i)
-        if (xHistory[i].m_pxOther != nullptr && IsCup(xHistory[i].m_pxOther->GetOwner()))
-            return true;
+        if (xHistory[i].m_pxOther != nullptr && IsCup(xHistory[i].m_pxOther->GetOwner())) return true;
     return false;
 }
 
@@ -110,8 +104,7 @@ VZ_Entity* VZ_GolfBall::GetSurface() const
 const VZ_GolfTemplate* VZ_GolfBall::GetSurfaceProperties(SurfaceProperties* pxOut) const
 {
     const VZ_GolfTemplate* pxTemplate = TemplateOf(GetSurface());
-    if (pxTemplate != nullptr)
-    {
+    if (pxTemplate != nullptr) {
         *pxOut = pxTemplate->GetActiveProperties();
         return pxTemplate;
     }
@@ -138,21 +131,17 @@ bool VZ_GolfBall::IsOnFairway() const
 
 bool VZ_GolfBall::IsInHazard() const
 {
-    if (GetMotionType() != VZ_MOTION_ASLEEP)
-        return false;
+    if (GetMotionType() != VZ_MOTION_ASLEEP) return false;
     const VZ_GolfTemplate* pxTemplate = TemplateOf(GetSurface());
     return pxTemplate != nullptr && pxTemplate->GetFeature() == SurfaceFeatureHazard;
 }
 
 bool VZ_GolfBall::IsOutOfBounds() const
 {
-    if (!CourseAreaContains(m_vPosition))
-        return true;
-    if (GetMotionType() != VZ_MOTION_ASLEEP)
-        return false;
+    if (!CourseAreaContains(m_vPosition)) return true;
+    if (GetMotionType() != VZ_MOTION_ASLEEP) return false;
     const VZ_GolfTemplate* pxTemplate = TemplateOf(GetSurface());
-    if (pxTemplate == nullptr)
-        return false;
+    if (pxTemplate == nullptr) return false;
     const INT iFeature = pxTemplate->GetFeature();
     return iFeature == SurfaceFeatureOutOfBounds || iFeature == SurfaceFeatureHazard;
 }
@@ -188,8 +177,7 @@ bool VZ_GolfBall::IsOnTeeBox() const
 float VZ_GolfBall::DistanceToPin() const
 {
     const VZ_Hole* pxHole = CurrentHole();
-    if (pxHole == nullptr)
-        return 0.0f;
+    if (pxHole == nullptr) return 0.0f;
     const float d = HorizontalDistance(m_vPosition, PinPosition(pxHole)) - kPinReach;
     return d > 0.0f ? d : 0.0f;
 }
@@ -197,8 +185,7 @@ float VZ_GolfBall::DistanceToPin() const
 bool VZ_GolfBall::IsWithinGimmieDistance() const
 {
     const INT iSetting = GetRound().GetGimmeSetting();
-    if (iSetting <= 0 || iSetting > 5)
-        return false;
+    if (iSetting <= 0 || iSetting > 5) return false;
     return DistanceToPin() <= kGimmeDistances[iSetting];
 }
 
@@ -219,26 +206,22 @@ float VZ_GolfBall::HeightAbovePin() const
         pxHole->m_iCurrentPin >= static_cast<INT>(pxHole->m_xPins.size()))
         return 0.0f;
     float fGround = m_vPosition.y - kRadius;
-    if (m_iOnTee != 0)
-        fGround -= 0.025f;
+    if (m_iOnTee != 0) fGround -= 0.025f;
     return PinPosition(pxHole).y - fGround;
 }
 
 float VZ_GolfBall::DistanceToGreenEdge() const
 {
     const VZ_Hole* pxHole = CurrentHole();
-    if (pxHole == nullptr || pxHole->m_pxGreen == nullptr)
-        return 0.0f;
+    if (pxHole == nullptr || pxHole->m_pxGreen == nullptr) return 0.0f;
     const VZ_Vector2 P(m_vPosition.x, m_vPosition.z);
     const VZ_Vector3 vPin = PinPosition(pxHole);
     VZ_Vector2 D(vPin.x - P.x, vPin.z - P.y);
     const float fLength = SquareRoot(D.x * D.x + D.y * D.y);
-    if (fLength > 0.0f)
-        D = VZ_Vector2(D.x / fLength, D.y / fLength);
+    if (fLength > 0.0f) D = VZ_Vector2(D.x / fLength, D.y / fLength);
     float fLimit = FLT_MAX;
     VZ_Vector2 vHit;
-    if (!pxHole->m_pxGreen->IntersectSegment(P, D, &fLimit, vHit))
-        return 0.0f;
+    if (!pxHole->m_pxGreen->IntersectSegment(P, D, &fLimit, vHit)) return 0.0f;
     const float dx = vHit.x - P.x;
     const float dz = vHit.y - P.y;
     return SquareRoot(dx * dx + dz * dz);
@@ -250,20 +233,16 @@ void VZ_GolfBall::GetGroundNormal(VZ_Vector3* pvOut) const
 {
     *pvOut = VZ_Vector3(0.0f, 1.0f, 0.0f);
     const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain;
-    if (TouchesGround() && pxTerrain != nullptr)
-        pxTerrain->GetNormal(m_vPosition.x, m_vPosition.z, *pvOut);
-    else if (GetContactHistory().Count() != 0)
-        AverageContactNormal(pvOut);
+    if (TouchesGround() && pxTerrain != nullptr) pxTerrain->GetNormal(m_vPosition.x, m_vPosition.z, *pvOut);
+    else if (GetContactHistory().Count() != 0) AverageContactNormal(pvOut);
 }
 
 bool VZ_GolfBall::AverageContactNormal(VZ_Vector3* pvOut) const
 {
     const auto& xHistory = GetContactHistory();
-    if (xHistory.Count() == 0)
-        return false;
+    if (xHistory.Count() == 0) return false;
     VZ_Vector3 vSum(0.0f, 0.0f, 0.0f);
-    for (int i = 0; i < xHistory.Count(); ++i)
-        vSum += xHistory[i].m_vNormal;
+    for (int i = 0; i < xHistory.Count(); ++i) vSum += xHistory[i].m_vNormal;
     vSum = vSum * (1.0f / static_cast<float>(xHistory.Count()));
     vSum.Normalise();
     *pvOut = vSum;
@@ -274,24 +253,17 @@ bool VZ_GolfBall::AverageContactNormal(VZ_Vector3* pvOut) const
 
 bool VZ_GolfBall::IsInWater(const VZ_Vector3& vPoint, VZ_WaterMarker** ppxOut)
 {
-    if (ppxOut != nullptr)
-        *ppxOut = nullptr;
+    if (ppxOut != nullptr) *ppxOut = nullptr;
     VZ_Entity* pxArea = AreaAt(vPoint, false);
-    if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE)
-        return true;
+    if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE) return true;
     VZ_Course2* pxCourse = GetContext().m_pxCourse;
-    if (pxCourse == nullptr)
-        return false;
+    if (pxCourse == nullptr) return false;
     const VZ_EntityRegistry* pxBodies = pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false);
-    if (pxBodies == nullptr)
-        return false;
-    for (VZ_Entity* pxEntity : pxBodies->GetEntities())
-    {
+    if (pxBodies == nullptr) return false;
+    for (VZ_Entity* pxEntity : pxBodies->GetEntities()) {
         auto* pxMarker = static_cast<VZ_WaterMarker*>(pxEntity);
-        if (pxMarker->ContainsPoint(vPoint))
-        {
-            if (ppxOut != nullptr)
-                *ppxOut = pxMarker;
+        if (pxMarker->ContainsPoint(vPoint)) {
+            if (ppxOut != nullptr) *ppxOut = pxMarker;
             return true;
         }
     }
@@ -300,46 +272,37 @@ bool VZ_GolfBall::IsInWater(const VZ_Vector3& vPoint, VZ_WaterMarker** ppxOut)
 
 bool VZ_GolfBall::IsValidDropPoint(const VZ_Vector3& vPoint)
 {
-    if (!CourseAreaContains(vPoint))
-        return false;
+    if (!CourseAreaContains(vPoint)) return false;
     VZ_Entity* pxArea = AreaAt(vPoint, false);
-    if (pxArea == nullptr)
-        return true;
+    if (pxArea == nullptr) return true;
     const VZ_GolfTemplate* pxTemplate = TemplateOf(pxArea);
-    if (pxTemplate != nullptr)
-    {
+    if (pxTemplate != nullptr) {
         const INT iFeature = pxTemplate->GetFeature();
         if (iFeature == SurfaceFeatureBunker || iFeature == SurfaceFeatureHazard ||
             iFeature == SurfaceFeatureOutOfBounds)
             return false;
-        if (pxTemplate->GetHoleSplineType() == kLakeEdgeSplineType)
-            return false;
+        if (pxTemplate->GetHoleSplineType() == kLakeEdgeSplineType) return false;
     }
     return !IsInWater(vPoint, nullptr);
 }
 
 bool VZ_GolfBall::IsValidDropLie(const VZ_Vector3& vPoint)
 {
-    if (!IsValidDropPoint(vPoint))
-        return false;
+    if (!IsValidDropPoint(vPoint)) return false;
     VZ_Vector3 n(0.0f, 1.0f, 0.0f);
-    if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain)
-        pxTerrain->GetNormal(vPoint.x, vPoint.z, n);
+    if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain) pxTerrain->GetNormal(vPoint.x, vPoint.z, n);
     return !(SafeAcos(n.y) > kMaxDropSlope);
 }
 
 void VZ_GolfBall::RecordDropPoint()
 {
-    if (BallInWater != 0 || IsOutOfBounds())
-        return;
-    if (IsValidDropLie(m_vPosition))
-        m_vLastDropPoint = VZ_Vector3(m_vPosition.x, 0.0f, m_vPosition.z);
+    if (BallInWater != 0 || IsOutOfBounds()) return;
+    if (IsValidDropLie(m_vPosition)) m_vLastDropPoint = VZ_Vector3(m_vPosition.x, 0.0f, m_vPosition.z);
 }
 
 void VZ_GolfBall::CheckWater()
 {
-    if (BallInWater != 0 || !IsInWater(m_vPosition, nullptr))
-        return;
+    if (BallInWater != 0 || !IsInWater(m_vPosition, nullptr)) return;
     m_vWaterEntry = m_vLastDropPoint;
     m_vPosition = m_vLastDropPoint;
     BallInWater = 1;

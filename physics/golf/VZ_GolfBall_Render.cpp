@@ -12,10 +12,8 @@
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_SceneView.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 VZ_Model* s_pxSharedBall = nullptr;
 VZ_Model* s_pxSharedMarker = nullptr;
 
@@ -23,8 +21,7 @@ VZ_Model* s_pxSharedMarker = nullptr;
 VZ_Model* LoadBallModel()
 {
     VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
-    if (pxModels == nullptr)
-        return nullptr;
+    if (pxModels == nullptr) return nullptr;
     WCHAR szArchive[MAX_PATH];
     Platform::FormatWideBuffer(szArchive, MAX_PATH, u"%s\\Objs.QXV", GetDataRootFolder());
     return pxModels->GetFromArchive(szArchive, u"BALL.VQ2", 0);
@@ -53,21 +50,16 @@ void VZ_GolfBall::SetSharedModels(VZ_Model* pxBall, VZ_Model* pxMarker)
 void VZ_GolfBall::TakeModels()
 {
     m_pxModel = s_pxSharedBall;
-    if (m_pxModel != nullptr)
-        m_pxModel->AddReference();
-    else
-        m_pxModel = LoadBallModel(); // comes with its reference
+    if (m_pxModel != nullptr) m_pxModel->AddReference();
+    else m_pxModel = LoadBallModel(); // comes with its reference
     m_pxMarkerModel = s_pxSharedMarker;
-    if (m_pxMarkerModel != nullptr)
-        m_pxMarkerModel->AddReference();
+    if (m_pxMarkerModel != nullptr) m_pxMarkerModel->AddReference();
 }
 
 void VZ_GolfBall::DropModels()
 {
-    if (m_pxModel != nullptr)
-        m_pxModel->ReleaseReference();
-    if (m_pxMarkerModel != nullptr)
-        m_pxMarkerModel->ReleaseReference();
+    if (m_pxModel != nullptr) m_pxModel->ReleaseReference();
+    if (m_pxMarkerModel != nullptr) m_pxMarkerModel->ReleaseReference();
     m_pxModel = nullptr;
     m_pxMarkerModel = nullptr;
 }
@@ -79,30 +71,25 @@ void VZ_GolfBall::SubmitModelFlagged(DWORD dwFlags)
 
 void VZ_GolfBall::Render(DWORD dwFlags)
 {
-    if ((dwFlags & kRenderBall) == 0 || m_pxModel == nullptr)
-        return;
+    if ((dwFlags & kRenderBall) == 0 || m_pxModel == nullptr) return;
     const VZ_GolfBallRound& xRound = GetRound();
     const VZ_Vector3 p = GetRenderPosition();
     // The mesh is built at the ball's own size.
     const float k = GetDistanceScale(p);
     const float r = k * kRadius;
     const bool bCurrent = xRound.IsCurrentBall(this);
-    if (VZ_ViewCulling::ClassifySphere(p, r) == VZ_CullResult::Outside)
-        return;
-    if (bCurrent)
-    {
+    if (VZ_ViewCulling::ClassifySphere(p, r) == VZ_CullResult::Outside) return;
+    if (bCurrent) {
         Draw(m_pxModel, p, VZ_Vector3(k, k, k), GetRenderOrientationMetres());
         return;
     }
-    if (xRound.HasFinishedHole(this))
-        return;
+    if (xRound.HasFinishedHole(this)) return;
     VZ_Matrix xUpright;
     VZ_Matrix::Identity(xUpright);
     if (IsOnGreen())
         Draw(m_pxModel, VZ_Vector3(p.x, p.y - kRadius, p.z), VZ_Vector3(0.75f * k, 0.005f / kDiameter, 0.75f * k),
              xUpright);
-    else
-        Draw(m_pxModel, p, VZ_Vector3(k, k, k), xUpright);
+    else Draw(m_pxModel, p, VZ_Vector3(k, k, k), xUpright);
 }
 
 void VZ_GolfBall::UpdateViewFade()
@@ -110,14 +97,12 @@ void VZ_GolfBall::UpdateViewFade()
     const VZ_GolfBallRound& xRound = GetRound();
     const DWORD dwFlags = xRound.GetRoundFlags();
     VZ_PlacedServices& xServices = PlacedServices();
-    if (((dwFlags & VZ_ROUND_FADE_ALWAYS) == 0 && !xRound.IsLiningUp()) || (dwFlags & VZ_ROUND_VIEW_FADE) == 0)
-        return;
+    if (((dwFlags & VZ_ROUND_FADE_ALWAYS) == 0 && !xRound.IsLiningUp()) || (dwFlags & VZ_ROUND_VIEW_FADE) == 0) return;
     xServices.m_bViewFadeEnabled = false;
     xServices.m_bFadeProbeSet = false;
     const VZ_SceneCamera& xCamera = GetSceneCamera();
     const VZ_Vector3& c = xCamera.vPosition;
-    if ((dwFlags & VZ_ROUND_FADE_SEGMENT) != 0)
-    {
+    if ((dwFlags & VZ_ROUND_FADE_SEGMENT) != 0) {
         VZ_AABB xBox;
         xBox.AddPoint(c);
         xBox.AddPoint(m_vPosition);
@@ -130,20 +115,15 @@ void VZ_GolfBall::UpdateViewFade()
     }
     const VZ_Vector3 d = m_vPosition - c;
     const float fDistance = d.Length();
-    if (!(DotVector3(xCamera.vForward, d) > 0.0f) || !(fDistance < 30.0f))
-        return;
+    if (!(DotVector3(xCamera.vForward, d) > 0.0f) || !(fDistance < 30.0f)) return;
     VZ_AABB xBox = GetOwnBounds();
-    if (xRound.IsEstablishingBallPosition())
-    {
+    if (xRound.IsEstablishingBallPosition()) {
         const VZ_Vector3 vCentre = (xBox.m_vMin + xBox.m_vMax) * 0.5f;
         xBox = VZ_AABB(vCentre + (xBox.m_vMin - vCentre) * 2.0f, vCentre + (xBox.m_vMax - vCentre) * 2.0f);
-    }
-    else
-    {
+    } else {
         xBox.AddPoint(c);
         VZ_Vector3 vCharacter;
-        if (xRound.GetCharacterPosition(&vCharacter))
-            xBox.AddPoint(vCharacter);
+        if (xRound.GetCharacterPosition(&vCharacter)) xBox.AddPoint(vCharacter);
     }
     xServices.m_xFadeBox = xBox;
     xServices.m_bViewFadeEnabled = true;

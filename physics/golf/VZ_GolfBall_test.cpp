@@ -7,8 +7,12 @@
 #include <limits>
 #include <memory>
 #include <tinyxml.h>
+#include <utility>
 #include <vector>
 
+#include "course/features/VZ_ParticleEmitterDesc.h"
+#include "course/features/VZ_ParticleHooks.h"
+#include "course/features/VZ_ParticleSystemTemplate.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_ContactPoint.h"
@@ -16,11 +20,10 @@
 #include "physics/VZ_Tee.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "render/VZ_SceneView.h"
 
-namespace VZR
-{
-namespace
-{
+namespace VZR {
+namespace {
 using namespace GolfBallTest;
 
 VZ_Matrix Identity()
@@ -54,17 +57,14 @@ void AppendBody(std::vector<uint32_t>& auOut, const VZ_RigidBody& x)
     const uint64_t uSteps = x.GetForceStepCount();
     AppendBits(auOut, &uSteps, sizeof uSteps);
     const auto& xHistory = x.GetContactHistory();
-    for (int i = 0; i < xHistory.Count(); ++i)
-        AppendBits(auOut, &xHistory[i], sizeof(VZ_ContactHistoryEntry));
+    for (int i = 0; i < xHistory.Count(); ++i) AppendBits(auOut, &xHistory[i], sizeof(VZ_ContactHistoryEntry));
 }
 
 std::vector<uint32_t> WorldBits(VZ_PhysicsWorld& xWorld)
 {
     std::vector<uint32_t> au;
-    for (const VZ_RigidBody* pxBody : xWorld.GetBodies())
-        AppendBody(au, *pxBody);
-    for (const VZ_Contact& xContact : xWorld.GetContacts())
-    {
+    for (const VZ_RigidBody* pxBody : xWorld.GetBodies()) AppendBody(au, *pxBody);
+    for (const VZ_Contact& xContact : xWorld.GetContacts()) {
         AppendBits(au, &xContact, sizeof(VZ_Contact));
     }
     const size_t uContacts = xWorld.GetContacts().size();
@@ -82,9 +82,8 @@ void DriverLaunch(int iClub, VZ_Vector3* pvVelocity, VZ_Vector3* pvSpin)
     *pvSpin = VZ_Vector3(-pxClub->Spin, 0.0f, 0.0f);
 }
 
-class GolfBallTest : public ::testing::Test
-{
-  protected:
+class GolfBallTest : public ::testing::Test {
+protected:
     void SetUp() override { VZ_Environment::Get().SetDefaults(); }
     void TearDown() override { VZ_Environment::Get().SetDefaults(); }
 };
@@ -95,8 +94,7 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
 {
     Course xCourse(2.0f);
     VZ_GolfBall xBall(nullptr, 256, 0);
-    struct Row
-    {
+    struct Row {
         float x, z;
         INT iFeature;
         bool bFairway, bHazard, bOut, bDrop, bWater;
@@ -109,8 +107,7 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
         {0, 110, SurfaceFeatureOutOfBounds, false, false, true, false, false},
         {0, -60, SurfaceFeatureOther, false, false, false, true, false},
     };
-    for (const Row& r : axRows)
-    {
+    for (const Row& r : axRows) {
         SCOPED_TRACE(testing::Message() << r.x << ", " << r.z);
         xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(r.x, 0, r.z), Identity(), false);
         EXPECT_FLOAT_EQ(xBall.GetPos().y, 2.0f + VZ_GolfBall::kRadius - 0.001f);
@@ -151,6 +148,40 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
     EXPECT_FALSE(xBall.IsWithinGimmieDistance()); // gimme off never concedes
 }
 
+// --- Drops -------------------------------------------------------------------------------------
+
+TEST_F(GolfBallTest, ABallInWaterGoesBackToTheLastValidDropPoint)
+{
+    Course xCourse(1.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(25.0f, 0, 10.0f), Identity(), false);
+    xBall.Update();
+    EXPECT_EQ(xBall.GetLastDropPoint(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+
+    // Rolling on through the hazard and into the water: no drop point is taken there.
+    for (const VZ_Vector3& p : {VZ_Vector3(-10, 0, 40), VZ_Vector3(30, 0, 40)}) {
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, p, Identity(), false);
+        xBall.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+        xBall.Update();
+        EXPECT_EQ(xBall.GetLastDropPoint(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+    }
+    xBall.SetMotionTypeDirect(VZ_MOTION_ASLEEP);
+    xBall.CheckWater();
+    EXPECT_EQ(xBall.BallInWater, 1);
+    EXPECT_EQ(xBall.GetPos(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+    EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(25.0f, 0.0f, 10.0f));
+}
+
+TEST_F(GolfBallTest, ASteepLieIsAValidDropPointButNotAValidDropLie)
+{
+    for (const auto& c : {std::pair{0.4663077f, false}, std::pair{0.2679492f, true}}) // 25 and 15 degrees
+    {
+        Course xCourse(0.0f, false, c.first);
+        EXPECT_TRUE(VZ_GolfBall::IsValidDropPoint(VZ_Vector3(10, 0, 0)));
+        EXPECT_EQ(VZ_GolfBall::IsValidDropLie(VZ_Vector3(10, 0, 0)), c.second) << c.first;
+    }
+}
+
 // --- Holing -------------------------------------------------------------------------------------
 
 TEST_F(GolfBallTest, OnlyABallAtRestTouchingTheCupIsHoled)
@@ -164,21 +195,17 @@ TEST_F(GolfBallTest, OnlyABallAtRestTouchingTheCupIsHoled)
     VZ_RigidBody xRimBody(nullptr, "Rim");
     VZ_ContactPoint xPoint{};
     xPoint.m_vNormal = VZ_Vector3(0, 1, 0);
-    struct Row
-    {
+    struct Row {
         float fDistance; // from the pin
         bool bTouchCup;
         INT iMotion;
         INT iHoled;
     } axRows[] = {
-        {0.05f, true, VZ_MOTION_ASLEEP, 1},
-        {0.05f, false, VZ_MOTION_ASLEEP, 0}, // resting on the rim
-        {0.05f, true, VZ_MOTION_ACTIVE, 0},  // still moving
-        {0.01f, true, VZ_MOTION_SETTLING, 0},
-        {0.2f, true, VZ_MOTION_ASLEEP, 0},
+        {0.05f, true, VZ_MOTION_ASLEEP, 1},   {0.05f, false, VZ_MOTION_ASLEEP, 0}, // resting on the rim
+        {0.05f, true, VZ_MOTION_ACTIVE, 0},                                        // still moving
+        {0.01f, true, VZ_MOTION_SETTLING, 0}, {0.2f, true, VZ_MOTION_ASLEEP, 0},
     };
-    for (const Row& r : axRows)
-    {
+    for (const Row& r : axRows) {
         xBall.Place(5, VZ_Vector3(75.0f + r.fDistance, -0.05f, 0.0f), Identity(), false);
         xBall.ClearContactCount();
         xBall.RecordContact(r.bTouchCup ? &xCupBody : &xRimBody, xPoint, 0.0f, 1);
@@ -196,20 +223,18 @@ TEST_F(GolfBallTest, ImpactScalarsBlendBySpeedAndAngle)
     VZ_GolfBall xBall(nullptr, 256, 0);
     const float s = kScale;
     const VZ_Vector3 n(0, 1, 0);
-    struct Row
-    {
+    struct Row {
         VZ_Vector3 v; // m/s
         float a, b, c;
         float e; // the velocity factor
     } axRows[] = {
-        {{3, -20, 0}, 0.8f, 0.5f, 0.0f, 0.8f},   // no compression: the scalar at any speed
-        {{0, -5, 0}, 0.8f, 0.5f, 1.0f, 0.9f},    // head-on at half of 10 m/s
-        {{0, -20, 0}, 0.8f, 0.5f, 1.0f, 0.8f},   // head-on above 10 m/s
-        {{4, -3, 0}, 0.8f, 0.5f, 1.0f, 0.964f},  // glancing slow impact keeps more
+        {{3, -20, 0}, 0.8f, 0.5f, 0.0f, 0.8f},  // no compression: the scalar at any speed
+        {{0, -5, 0}, 0.8f, 0.5f, 1.0f, 0.9f},   // head-on at half of 10 m/s
+        {{0, -20, 0}, 0.8f, 0.5f, 1.0f, 0.8f},  // head-on above 10 m/s
+        {{4, -3, 0}, 0.8f, 0.5f, 1.0f, 0.964f}, // glancing slow impact keeps more
         {{4, -3, 0}, 0.8f, 0.5f, 0.5f, 0.952f},
     };
-    for (const Row& r : axRows)
-    {
+    for (const Row& r : axRows) {
         xBall.SetLinearVelocity(r.v * s);
         xBall.SetAngularVelocity(VZ_Vector3(0, 0, 200));
         xBall.ApplyImpactScalars(n, r.a, r.b, r.c, r.v.y * s);
@@ -220,8 +245,7 @@ TEST_F(GolfBallTest, ImpactScalarsBlendBySpeedAndAngle)
 
     // Spin grab: 10000 rpm or more takes the whole softness of the sliding part, half that spin half.
     const float fFullSpin = 10000.0f * 6.2831854820251465f / 60.0f;
-    for (float fShare : {1.0f, 0.5f})
-    {
+    for (float fShare : {1.0f, 0.5f}) {
         xBall.SetLinearVelocity(VZ_Vector3(4, -3, 0) * s);
         xBall.SetAngularVelocity(VZ_Vector3(fFullSpin * fShare, 0, 0));
         xBall.ApplySpinGrab(n, 0.4f, -3 * s);
@@ -238,14 +262,12 @@ TEST_F(GolfBallTest, OnlyAnImpactFasterThanOneMetrePerSecondTakesTheSurfaceScala
     VZ_ContactPoint xPoint{};
     xPoint.m_vNormal = VZ_Vector3(0, 1, 0); // from the ground towards the ball (ball is body A)
     const float s = kScale;
-    struct Row
-    {
+    struct Row {
         float fSpeed; // m/s along the normal, negative into the ground
         bool bChanged;
         INT iLandings;
     } axRows[] = {{0.5f, false, 0}, {-0.9f, false, 1}, {-1.1f, true, 2}};
-    for (const Row& r : axRows)
-    {
+    for (const Row& r : axRows) {
         const VZ_Vector3 v(2.0f * s, r.fSpeed * s, 0.0f);
         xBall.SetLinearVelocity(v);
         xBall.OnCollision(xCourse.m_pxTerrainBody.get(), xPoint, 1);
@@ -266,12 +288,10 @@ TEST_F(GolfBallTest, WaterIsEnteredOnceAndAPredictionLeavesNoTrace)
     EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(0, 0, 0));
 
     VZ_Vector3 vEntry{};
-    for (int i = 0; i < 60; ++i)
-    {
+    for (int i = 0; i < 60; ++i) {
         xCourse.m_xWorld.Update(1.0f / 60.0f, 0);
         xBall.Update();
-        if (xBall.BallInWater != 0 && vEntry == VZ_Vector3(0, 0, 0))
-            vEntry = xBall.GetWaterEntry();
+        if (xBall.BallInWater != 0 && vEntry == VZ_Vector3(0, 0, 0)) vEntry = xBall.GetWaterEntry();
     }
     ASSERT_EQ(xBall.BallInWater, 1);
     EXPECT_NEAR(vEntry.x, 30.0f, 0.1f);
@@ -283,6 +303,64 @@ TEST_F(GolfBallTest, WaterIsEnteredOnceAndAPredictionLeavesNoTrace)
     EXPECT_GT(xBall.GetLinearVelocity().y, -6.0f * kScale);
 }
 
+// What the particle hooks were asked to start.
+struct Spawned {
+    ParticleSystemParams xParams;
+    VZ_ParticleEmitterDesc xDesc;
+    bool bOneShot;
+};
+std::vector<Spawned>& SpawnLog()
+{
+    static std::vector<Spawned> s_axLog;
+    return s_axLog;
+}
+void* RecordSpawn(const VZ_ParticleEmitterDesc& xDesc, bool bOneShot)
+{
+    SpawnLog().push_back({xDesc.pxTemplate->GetParams(), xDesc, bOneShot});
+    return nullptr;
+}
+
+TEST_F(GolfBallTest, WaterAndSandThrowOneShotParticles)
+{
+    Course xCourse(1.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    SpawnLog().clear();
+    const VZ_ParticleHooks xSaved = ParticleHooks();
+    ParticleHooks().pfnSpawn = RecordSpawn;
+
+    // A water body's entry: ring and spray; the spray's speed follows the ball's.
+    xBall.SetLinearVelocity(VZ_Vector3(0, -10, 0) * kScale);
+    xBall.EnterWater(VZ_Vector3(30, 0.5f, 40), true);
+    ASSERT_EQ(SpawnLog().size(), 2u);
+    const Spawned& xRing = SpawnLog()[0];
+    EXPECT_TRUE(xRing.bOneShot);
+    EXPECT_EQ(xRing.xParams.MaxParticles, 20);
+    EXPECT_EQ(xRing.xParams.OriginType, 1);
+    EXPECT_FLOAT_EQ(xRing.xDesc.vPosition.y, 0.51f);
+    const Spawned& xSpray = SpawnLog()[1];
+    EXPECT_EQ(xSpray.xParams.MaxParticles, 400);
+    EXPECT_EQ(xSpray.xParams.OriginKind, 2);
+    EXPECT_FLOAT_EQ(xSpray.xParams.InitSpeed[1], 3.0f);
+    EXPECT_FLOAT_EQ(xSpray.xParams.MinHeight, 0.49f);
+    EXPECT_NEAR(xSpray.xDesc.vBoxMax.x - xSpray.xDesc.vBoxMin.x, 2 * 0.0320025f, 1e-5f);
+
+    // Once in the water, nothing more; in a prediction, no effects at all.
+    xBall.EnterWater(VZ_Vector3(31, 0.5f, 40), true);
+    EXPECT_EQ(SpawnLog().size(), 2u);
+
+    // Sand out of a bunker without a texture: the fixed sand colour, thrown along the strike.
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(-75, 0, 0), Identity(), false);
+    xBall.SandSplash(VZ_Vector3(0, 8, 6));
+    ASSERT_EQ(SpawnLog().size(), 3u);
+    const Spawned& xSand = SpawnLog()[2];
+    EXPECT_EQ(xSand.xParams.MaxParticles, 200);
+    EXPECT_FLOAT_EQ(xSand.xParams.ParticleColourRed[0], 190.0f / 255.0f);
+    EXPECT_FLOAT_EQ(xSand.xParams.InitSpeed[0], 5.0f);
+    EXPECT_FLOAT_EQ(xSand.xParams.InitDirectionY[1], 0.8f + 0.15f);
+    EXPECT_FLOAT_EQ(xSand.xDesc.vPosition.y, xBall.GetPos().y - VZ_GolfBall::kRadius);
+    ParticleHooks() = xSaved;
+}
+
 // --- Tee ----------------------------------------------------------------------------------------
 
 TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
@@ -290,12 +368,11 @@ TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
     Course xCourse(2.5f);
     VZ_GolfBall xBall(nullptr, 256, 0);
     const float h = 2.5f;
-    struct Row
-    {
+    struct Row {
         DWORD dwFlags;
         INT iMode;
         INT iPractice;
-        float fY;   // centre
+        float fY; // centre
         bool bPeg;
     } axRows[] = {
         {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE, 0, h + 0.046335f, true},
@@ -304,8 +381,7 @@ TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
         {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE_AT_HEIGHT, 0, 2.6f, true},
         {VZ_ROUND_TEE_PEGS, VZ_GolfBall::PLACE_ON_TEE, 3, h + VZ_GolfBall::kRadius - 0.001f, false}, // putting range
     };
-    for (const Row& r : axRows)
-    {
+    for (const Row& r : axRows) {
         xCourse.m_xRound.m_dwFlags = r.dwFlags;
         xCourse.m_xCourse.GetCurrentHole()->m_iPracticeKind = r.iPractice;
         xBall.Place(r.iMode, VZ_Vector3(-30.0f, 2.6f, 5.0f), Identity(), false);
@@ -313,8 +389,7 @@ TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
         EXPECT_NEAR(xBall.GetPositionMetres().y, r.fY, 1e-5f);
         EXPECT_EQ(xBall.IsOnTee(), r.bPeg);
         ASSERT_EQ(xBall.GetTee() != nullptr, r.bPeg);
-        if (r.bPeg)
-            EXPECT_EQ(xBall.GetTee()->GetPositionMetres(), VZ_Vector3(-30.0f, h, 5.0f));
+        if (r.bPeg) EXPECT_EQ(xBall.GetTee()->GetPositionMetres(), VZ_Vector3(-30.0f, h, 5.0f));
     }
 }
 
@@ -348,10 +423,8 @@ TEST_F(GolfBallTest, PredictRollLeavesTheWorldBitForBit)
     const VZ_Vector3 vPredicted = xBall.GetPredictedRest();
     EXPECT_GT(vPredicted.z, 60.0f);
 
-    for (int iFrame : {0, 1, 200})
-    {
-        for (int i = 0; i < iFrame; ++i)
-        {
+    for (int iFrame : {0, 1, 200}) {
+        for (int i = 0; i < iFrame; ++i) {
             xCourse.m_xWorld.Update(1.0f / 60.0f, 0);
             xBall.Update();
         }
@@ -371,8 +444,7 @@ TEST_F(GolfBallTest, CarryOfALaunchOverFlatGround)
     EXPECT_EQ(xBall.PredictCarry(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 30, 0)), 0.0f);
 
     VZ_Clubs::InitCarryTables();
-    for (int iClub : {CLUB_DRIVER, CLUB_7_IRON, CLUB_SAND_WEDGE})
-    {
+    for (int iClub : {CLUB_DRIVER, CLUB_7_IRON, CLUB_SAND_WEDGE}) {
         VZ_Vector3 v, w;
         DriverLaunch(iClub, &v, &w);
         const std::vector<uint32_t> auBefore = WorldBits(xCourse.m_xWorld);
@@ -386,8 +458,7 @@ TEST_F(GolfBallTest, CarryOfALaunchOverFlatGround)
 
 // --- Repeatable shots ---------------------------------------------------------------------------
 
-struct ShotResult
-{
+struct ShotResult {
     std::vector<uint32_t> auTrace;
     VZ_Vector3 vStart, vLanding, vRest;
     float fApex = 0.0f;
@@ -412,8 +483,7 @@ ShotResult PlayDrive()
     xBall.ComputeLaunch(vStart, 0.3f, 0.0f, &vLaunch, &vSpin, true, true);
     xBall.StrikeBall(vLaunch, vSpin, false);
     x.vStart = xBall.GetShotStart();
-    for (int i = 0; i < 60 * 30 && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i)
-    {
+    for (int i = 0; i < 60 * 30 && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
         xCourse.m_xWorld.Update(1.0f / 60.0f, 0);
         xBall.Update();
         AppendBody(x.auTrace, xBall);
@@ -439,8 +509,7 @@ TEST_F(GolfBallTest, TheSameDriveGivesTheSameBitsEveryRun)
     std::printf("drive: carry %.1f m, total %.1f m, apex %.1f m\n", fCarry, fTotal, a.fApex);
     EXPECT_GT(fCarry, 180.0f);
     EXPECT_GT(fTotal, fCarry);
-    EXPECT_EQ(VZ_GolfBall::ShotSeed(VZ_Vector3(1, 2, 3), VZ_Vector3(4, 5, 6), VZ_Vector3(7, 8, 9)),
-              0xc0400000u)
+    EXPECT_EQ(VZ_GolfBall::ShotSeed(VZ_Vector3(1, 2, 3), VZ_Vector3(4, 5, 6), VZ_Vector3(7, 8, 9)), 0xc0400000u)
         << "the seed is the bit pattern of the ordered float sum, -3";
 }
 
@@ -475,8 +544,7 @@ TEST_F(GolfBallTest, RecordRoundTripAndRefusalOfBadValues)
 
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     const float fInf = std::numeric_limits<float>::infinity();
-    struct Bad
-    {
+    struct Bad {
         const char* szWhat;
         void (*pfnSpoil)(VZ_GolfBallRecord&, float, float);
         bool bPlacement; // a network placement carries the same value
@@ -488,8 +556,7 @@ TEST_F(GolfBallTest, RecordRoundTripAndRefusalOfBadValues)
         {"off the course", [](VZ_GolfBallRecord& r, float, float) { r.m_vPosition.x = 1.0e6f; }, true},
         {"off the course far north", [](VZ_GolfBallRecord& r, float, float) { r.m_vPosition.z = 13000.0f; }, true},
     };
-    for (const Bad& b : axBad)
-    {
+    for (const Bad& b : axBad) {
         VZ_GolfBallRecord xSpoilt = xRecord;
         b.pfnSpoil(xSpoilt, fNaN, fInf);
         BYTE abSpoilt[VZ_GolfBallRecord::kSize];
@@ -527,18 +594,16 @@ TEST_F(GolfBallTest, SavedGameKeepsTheBallBitForBitAndRefusesBadValues)
     TiXmlElement xEmpty("Player");
     EXPECT_FALSE(xCopy.ReadXML(&xEmpty));
 
-    struct Bad
-    {
+    struct Bad {
         const char* szElement;
         const char* szText;
     } axBad[] = {
-        {"PosActual", "7fc00000, 0, 0"},        // NaN
-        {"m_xPos", "0, 7f800000, 0"},           // infinity
-        {"LastHitFrom", "ff800000, 0, 0"},      // minus infinity
-        {"PosActual", "4a000000, 0, 0"},        // 2097152 units: off the course
+        {"PosActual", "7fc00000, 0, 0"},   // NaN
+        {"m_xPos", "0, 7f800000, 0"},      // infinity
+        {"LastHitFrom", "ff800000, 0, 0"}, // minus infinity
+        {"PosActual", "4a000000, 0, 0"},   // 2097152 units: off the course
     };
-    for (const Bad& b : axBad)
-    {
+    for (const Bad& b : axBad) {
         TiXmlElement xSpoilt("Player");
         xBall.WriteXML(&xSpoilt);
         TiXmlElement* pxValue = xSpoilt.FirstChildElement("GolfBall")->FirstChildElement(b.szElement);
@@ -553,6 +618,21 @@ TEST_F(GolfBallTest, SavedGameKeepsTheBallBitForBitAndRefusesBadValues)
     }
 }
 
+// --- Drawing ------------------------------------------------------------------------------------
+
+TEST_F(GolfBallTest, FarBallsAreDrawnLargerUpToFifteenTimes)
+{
+    Course xCourse;
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    SetSceneCamera(VZ_SceneCamera::LookAt(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 0, 1), 0.8f, 1.0f, 0.1f, 3000.0f));
+    const struct {
+        float fDistance, fScale;
+    } axRows[] = {{10.0f, 1.1f}, {20.0f, 1.1f}, {160.0f, 8.05f}, {300.0f, 15.0f}, {900.0f, 15.0f}};
+    for (const auto& r : axRows)
+        EXPECT_NEAR(xBall.GetDistanceScale(VZ_Vector3(0, 0, r.fDistance)), r.fScale, 1e-4f) << r.fDistance;
+    SetSceneCamera(VZ_SceneCamera());
+}
+
 // --- Air ----------------------------------------------------------------------------------------
 
 TEST_F(GolfBallTest, WindGrowsWithHeightAboveTheStrikeAndLiftNeedsSpin)
@@ -561,13 +641,11 @@ TEST_F(GolfBallTest, WindGrowsWithHeightAboveTheStrikeAndLiftNeedsSpin)
     VZ_GolfBall xBall(nullptr, 256, 0);
     VZ_Environment::Get().SetWindAngle(0.0f); // towards +z
     VZ_Environment::Get().SetWindSpeed(10.0f);
-    struct Row
-    {
+    struct Row {
         float fHeight; // above the strike point
         float fForce;  // per world scale
     } axRows[] = {{0.0f, 0.025f}, {-3.0f, 0.025f}, {4.572f, 0.0375f}, {9.144f, 0.05f}, {30.0f, 0.05f}};
-    for (const Row& r : axRows)
-    {
+    for (const Row& r : axRows) {
         xBall.LastHitFrom = VZ_Vector3(0, 5, 0);
         xBall.SetPositionActual(VZ_Vector3(0, 5 + r.fHeight, 0) * kScale, 1);
         xBall.SetLinearVelocity(VZ_Vector3(0, 0, 0));

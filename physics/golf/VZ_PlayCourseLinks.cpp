@@ -2,9 +2,11 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
+#include "course/features/VZ_BaseTemplate.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_Texture.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -67,10 +69,35 @@ void SetTopDown(const D3DXMATRIX& xViewProjection)
 }
 } // namespace
 
+// The ground beyond the course boundary continues in the boundary's own surface colour, so the
+// land round the course is not left blank.
+DWORD VZ_PlayCourseLinks::BackgroundColour() const
+{
+    const VZ_Line* pxBoundary = m_pxCourse ? m_pxCourse->GetBoundary() : nullptr;
+    const VZ_BaseTemplate* pxTemplate = pxBoundary ? pxBoundary->GetTemplate() : nullptr;
+    if (pxTemplate && pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetAverageColour())
+        return pxTemplate->GetTexture()->GetAverageColour() | 0xFF000000;
+    if (pxTemplate && pxTemplate->Colour != -1 && pxTemplate->Colour != 0) return static_cast<DWORD>(pxTemplate->Colour) | 0xFF000000;
+    return 0xFF3E6A2C;
+}
+
+namespace {
+// A line whose template has neither a texture nor a colour of its own (the default template
+// when its picture is missing) would paint plain white; the ground below shows instead.
+bool PaintsNothing(const VZ_Line& xLine)
+{
+    const VZ_BaseTemplate* pxTemplate = xLine.GetTemplate();
+    return pxTemplate && !(pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetTexture()) &&
+           pxTemplate->Colour == -1;
+}
+} // namespace
+
 void VZ_PlayCourseLinks::DrawLineArea(VZ_Entity* pxLine, int, DWORD dwColour, const D3DXMATRIX& xViewProjection)
 {
     auto* pxArea = dynamic_cast<VZ_Line*>(pxLine);
     if (!pxArea) return;
+    if (pxArea == m_pxCourse->GetBoundary()) ClearDevice(D3DCLEAR_TARGET, BackgroundColour(), 1.0f, 0);
+    if (PaintsNothing(*pxArea)) return;
     SetTopDown(xViewProjection);
     pxArea->RenderArea(LINE_DRAW_FILL, dwColour);
 }
@@ -78,7 +105,9 @@ void VZ_PlayCourseLinks::DrawLineArea(VZ_Entity* pxLine, int, DWORD dwColour, co
 void VZ_PlayCourseLinks::DrawWorld(const D3DXMATRIX& xViewProjection)
 {
     if (!m_pxCourse) return;
+    ClearDevice(D3DCLEAR_TARGET, BackgroundColour(), 1.0f, 0);
     SetTopDown(xViewProjection);
-    for (VZ_Line* pxLine : m_pxCourse->GetLines()) pxLine->RenderArea(LINE_DRAW_FILL, 0xFFFFFFFF);
+    for (VZ_Line* pxLine : m_pxCourse->GetLines())
+        if (!PaintsNothing(*pxLine)) pxLine->RenderArea(LINE_DRAW_FILL, 0xFFFFFFFF);
 }
 } // namespace VZR

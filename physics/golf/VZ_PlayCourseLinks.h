@@ -42,6 +42,8 @@ public:
     const VZ_LineTreeLinks& GetLineLinks() const { return m_xLineLinks; }
 
 private:
+    DWORD BackgroundColour() const;
+
     VZ_Course2* m_pxCourse = nullptr;
     VZ_LineTreeLinks m_xLineLinks;
 };

@@ -8,9 +8,10 @@ namespace VZR {
 namespace {
 constexpr INT kBallTextureSize = 256;
 constexpr DWORD kBallEntityFlag = 1;
-}  // namespace
+} // namespace
 
-VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry) {
+VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry)
+{
     Ball = std::make_unique<VZ_GolfBall>(registry, kBallTextureSize, 0);
     Ball->AddFlags(kBallEntityFlag);
     const VZ_PlayerDataBall& look = Profile.BallData;
@@ -19,7 +20,8 @@ VZ_GolfBall* VZ_Golfer::CreateBall(VZ_EntityRegistry* registry) {
     return Ball.get();
 }
 
-VZ_Line* VZ_Golfer::GetTee(const VZ_Hole* hole, int roundTee) const {
+VZ_Line* VZ_Golfer::GetTee(const VZ_Hole* hole, int roundTee) const
+{
     if (hole == nullptr || hole->m_xTees.empty()) return nullptr;
     if (hole->m_xTees.size() == 1) return hole->m_xTees.front().pxTeeBox;
     const int number = PlayerTeeValid != 0 ? PlayerTeeNumber : roundTee;
@@ -28,4 +30,4 @@ VZ_Line* VZ_Golfer::GetTee(const VZ_Hole* hole, int roundTee) const {
     return hole->m_xTees.front().pxTeeBox;
 }
 
-}  // namespace VZR
+} // namespace VZR

@@ -10,7 +10,8 @@
 namespace VZR {
 namespace {
 
-TEST(GolferBall, TeeChoiceFollowsTheGolferThenTheRound) {
+TEST(GolferBall, TeeChoiceFollowsTheGolferThenTheRound)
+{
     int boxes[3] = {};
     auto* first = reinterpret_cast<VZ_Line*>(&boxes[0]);
     auto* second = reinterpret_cast<VZ_Line*>(&boxes[1]);
@@ -31,10 +32,10 @@ TEST(GolferBall, TeeChoiceFollowsTheGolferThenTheRound) {
         int valid, own, round;
         VZ_Line* expected;
     } rows[] = {
-        {0, 0, 3, third},   // the round's tee
-        {0, 3, 1, first},   // an own number not in force
-        {1, 3, 1, third},   // the golfer's own tee
-        {1, 5, 1, second},  // no tee numbered 5: the hole's first tee
+        {0, 0, 3, third},  // the round's tee
+        {0, 3, 1, first},  // an own number not in force
+        {1, 3, 1, third},  // the golfer's own tee
+        {1, 5, 1, second}, // no tee numbered 5: the hole's first tee
         {0, 0, 2, second},
     };
     for (const Row& r : rows) {
@@ -44,7 +45,8 @@ TEST(GolferBall, TeeChoiceFollowsTheGolferThenTheRound) {
     }
 }
 
-TEST(GolferBall, CreateBallPaintsItFromTheProfileAndSavesIt) {
+TEST(GolferBall, CreateBallPaintsItFromTheProfileAndSavesIt)
+{
     VZ_Golfer golfer(VZ_Golfer::kTypeComputer);
     golfer.Profile.BallData.BallColour = static_cast<INT>(0xFFFF8000);
     golfer.Profile.BallData.LogoTextures[1][0] = u'Q';
@@ -65,5 +67,5 @@ TEST(GolferBall, CreateBallPaintsItFromTheProfileAndSavesIt) {
     EXPECT_STREQ(last->Value(), "GolfBall") << "the ball's element comes last";
 }
 
-}  // namespace
-}  // namespace VZR
+} // namespace
+} // namespace VZR

@@ -54,6 +54,19 @@ enum class PasswordChange {
     Set,
 };
 
+// What the tree engine (a layer beside the course) does with tree files in the Resources
+// section; the application installs it. Without it tree files are neither packed nor read.
+struct TreeResourceHooks {
+    // Reads one tree record and its data (dwAvailable bytes of the sub-section from the
+    // stream's position) and registers the tree; false when the record is refused.
+    bool (*read)(VZ_FileStream* pxStream, DWORD dwAvailable) = nullptr;
+    // Writes one tree record and the file (repacked with its textures limited to iLimit and
+    // without its composite maps and billboards when iLimit is not 0); false when nothing was
+    // written.
+    bool (*write)(VZ_FileStream* pxStream, const WCHAR* pszName, const WCHAR* pszFile, DWORD dwFlags, DWORD dwSecond,
+                  INT iLimit) = nullptr;
+};
+
 class VZ_Course2 : public VZ_BaseWorld {
 public:
     // Bit of the editor permission flags: editing allowed.
@@ -155,6 +168,37 @@ public:
     // Names, hole numbers, tee-set lengths and course type for course lists.
     INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);
 
+    // --- Resources -----------------------------------------------------------------------------
+    // The course's own files (settings pictures, flag textures, ambient sounds) and those of
+    // every entity of the registry.
+    void CollectResources(VZ_ResourceList* pxList) override;
+    void CollectEntityResources(VZ_ResourceList* pxList);
+    // Packs every listed file (textures limited to iMaxTextureSize; no sounds in play-by-mail).
+    INT WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail, const WCHAR* pszFallback);
+    INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
+    INT WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
+    INT WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
+    INT WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
+    INT WriteOtherResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
+    // Registers every packed file with its manager; false for a damaged container, record or
+    // sound. A name that would leave its folder is refused (logged, not registered).
+    bool ReadResourcesChunk(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadTextureResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadSoundResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadObjectResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadTreeResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    static void SetTreeResourceHooks(const TreeResourceHooks& xHooks);
+
+    // Files packed as other resources, for their later readers: the full path they stand for,
+    // where their bytes lie in the course file and how many there are.
+    struct OtherResource {
+        WCHAR acPath[MAX_PATH] = {};
+        DWORD dwOffset = 0;
+        DWORD dwSize = 0;
+    };
+    const std::vector<OtherResource>& GetOtherResources() const { return m_xOtherResources; }
+
     VZCFileHeader m_xSettings;
     VZ_FlyByList m_xFlyBys;
     std::unique_ptr<VZ_Hybrid> m_pxSpecialLine[2];
@@ -177,6 +221,9 @@ private:
     bool m_bLoading = false;
     bool m_bSkipHeavy = false;
 
+    std::vector<OtherResource> m_xOtherResources;
+
+    static inline TreeResourceHooks s_xTreeHooks;
     static inline DWORD s_dwEditorPermissionFlags = kEditingAllowed;
     static inline WCHAR s_acCoursesFolder[MAX_PATH] = {};
 };

@@ -103,6 +103,9 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
         const DWORD dwID = xSection.dwID;
         if (IsWorldSection(dwID)) bOk = ReadWorldSection(pxStream, dwID, dwEnd);
         else switch (dwID) {
+            case CourseSection::kResources:
+                bOk = ReadResourcesChunk(pxStream, dwEnd);
+                break;
             case CourseSection::kMark:
                 bOk = CheckAuthenticityMark(pxStream, dwEnd, m_dwFileKind);
                 break;

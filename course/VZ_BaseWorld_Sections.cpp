@@ -15,6 +15,8 @@
 #include "course/features/VZ_WaterLine.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "render/JXMObj2D.h"
+#include "render/VZ_Obj2D.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_TerrainSection.h"
 
@@ -149,6 +151,13 @@ INT VZ_BaseWorld::WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID)
     const INT iKind = dwID == CourseSection::kPlacedObjects  ? PLACED_OBJ3D
                       : dwID == CourseSection::kGrassObjects ? PLACED_GRASS_OBJECT
                                                              : -1;
+    if (dwID == CourseSection::kObjects2D)
+        if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
+            for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
+                if (auto* pxObject = dynamic_cast<VZ_Obj2D*>(pxEntity)) {
+                    pxObject->Save(pxStream);
+                    ++dwCount;
+                }
     if (iKind >= 0)
         if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
             for (VZ_Entity* pxEntity : pxPlaced->GetEntities()) {
@@ -184,7 +193,15 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
         }
         return true;
     }
-    if (!pxTrees) return dwCount == 0; // 2-D objects, particle systems and moving entities are not built here
+    if (dwID == CourseSection::kObjects2D) {
+        JXMObj2D xObject;
+        for (DWORD i = 0; i < dwCount; ++i) {
+            if (!xObject.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+            new VZ_Obj2D(&m_xRegistry, xObject); // files itself in the registry
+        }
+        return true;
+    }
+    if (!pxTrees) return dwCount == 0; // particle systems and moving entities are not built here
     JXMPlacedSPT xRecord;
     for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;

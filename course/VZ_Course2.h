@@ -35,6 +35,7 @@
 namespace VZR {
 class VZ_Hybrid;
 class VZ_ResourceList;
+class VZ_WaterMarker;
 
 // Outcome of a course load; the failure codes are those written to the debugger output.
 enum class CourseLoadResult : INT {
@@ -71,6 +72,7 @@ class VZ_Course2 : public VZ_BaseWorld {
 public:
     // Bit of the editor permission flags: editing allowed.
     static constexpr DWORD kEditingAllowed = 2;
+    static constexpr INT kWaterMarkerType = 14;
 
     VZ_Course2();
     ~VZ_Course2() override;
@@ -153,8 +155,18 @@ public:
     bool ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd);
     INT WriteSettings(VZ_FileStream* pxStream);
     bool ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd);
+    // Water markers (H20 records) and their water bodies (outlines); neither section is written
+    // for a course without markers.
     INT WriteWaterMarkers(VZ_FileStream* pxStream);
+    bool ReadWaterMarkers(VZ_FileStream* pxStream, DWORD dwEnd);
     INT WriteWaterBodies(VZ_FileStream* pxStream);
+    bool ReadWaterBodies(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd);
+    // Every water marker of the registry, in registry order.
+    std::vector<VZ_WaterMarker*> GetWaterMarkers();
+    // Traces every marker's water against the terrain (markers with fixed outlines keep
+    // theirs); after loading.
+    void RefreshWaterMarkers();
     INT WriteHybridLines(VZ_FileStream* pxStream);
     bool ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd);
     INT OutputGPSChunk(VZ_FileStream* pxStream);

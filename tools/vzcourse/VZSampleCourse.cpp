@@ -179,7 +179,9 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     b.Ellipse(60.0f, 250.0f, 10.0f, 5.0f, u"Bunker", 8);
     b.Ellipse(345.0f, 180.0f, 8.0f, 5.0f, u"Bunker", 8);
 
-    // The pond in front of the first green, as a water line over the basin.
+    // The pond in front of the first green: its bed painted as water, and a water line over
+    // the basin for the water meshes.
+    b.Ellipse(kPondX, kPondZ, 47.0f, 32.0f, u"Water", 10);
     {
         VZ_HybridParams xParams;
         xParams.m_uControlPointCount = 10;

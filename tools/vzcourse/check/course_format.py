@@ -228,10 +228,10 @@ def check(path):
                 name = payload[:520].decode('utf-16-le').split('\0')[0]
                 assert name and not name.startswith(('\\', '/')) and '..' not in name.split('\\'), name
                 if tag == 'RGEN':
-                    offset, length = struct.unpack_from('<II', payload, 520)
+                    offset, packed = struct.unpack_from('<II', payload, 520)
                 else:
-                    offset, length = struct.unpack_from('<II', payload, 524 if tag != 'RSPT' else 528)
-                assert offset == size and length > 0 and sp + 12 + size + length == sp + slen, (tag, offset, length)
+                    offset, packed = struct.unpack_from('<II', payload, 524 if tag != 'RSPT' else 528)
+                assert offset == size and packed > 0 and size + packed == slen - 12, (tag, offset, packed)
                 rebuilt += section(ssid, record(tag, 1, payload) + data[sp + 12 + size:sp + slen])
                 sp += slen
             assert sp == pos + length

@@ -7,6 +7,7 @@
 #include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileContainer.h"
@@ -412,5 +413,33 @@ TEST_F(CourseFileTest, WaterMarkersAndTheirBodiesTravelOnlyWhenThereAreAny)
         if (x.dwID == CourseSection::kWaterMarkers) PutWord(bytes, x.dwOffset + 12, 1000);
     WriteBytes(Path("bad.VJ2"), bytes);
     EXPECT_EQ(loaded.LoadFile(WidePath("bad.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::ReaderFailed);
+}
+} // namespace
+
+namespace {
+TEST_F(CourseFileTest, MovingEntitiesTravelWithTheirModelAndPath)
+{
+    Fill(course);
+    VZ_HybridParams params;
+    params.m_uControlPointCount = 4;
+    params.m_vCornerA = {10.0f, 0.0f, 10.0f};
+    params.m_vCornerB = {30.0f, 0.0f, 30.0f};
+    params.m_iClosed = 1;
+    auto* cart = new VZ_Obj3D(nullptr, VZ_Vector3(10.0f, 0.0f, 10.0f), nullptr, u"Cart.VQ2");
+    auto* mover = new VZ_MovingEntity(course.GetRegistry(), cart, VZ_Vector3(10.0f, 0.0f, 10.0f));
+    mover->SetPath(new VZ_Hybrid(nullptr, params));
+    mover->m_fSpeed = 3.0f;
+    const VZ_UniqueID id = mover->GetID();
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("m.VJ2").c_str()));
+
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("m.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    auto* back = dynamic_cast<VZ_MovingEntity*>(VZ_EntityRegistry::FindByID(loaded.GetRegistry(), id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_fSpeed, 3.0f);
+    ASSERT_NE(back->GetModelObject(), nullptr);
+    EXPECT_EQ(std::u16string(back->GetModelObject()->GetName()), u"Cart.VQ2");
+    ASSERT_NE(back->GetPath(), nullptr);
+    EXPECT_NEAR(back->GetPathLength(), mover->GetPathLength(), 1e-3f);
 }
 } // namespace

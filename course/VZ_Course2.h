@@ -179,6 +179,11 @@ public:
     INT WritePlayMail(VZ_FileStream* pxStream);
     // Names, hole numbers, tee-set lengths and course type for course lists.
     INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);
+    // The preview picture: the settings' picture, else the course from above; left out (0)
+    // when neither can be made (no device).
+    INT WriteInfoPreview(VZ_FileStream* pxStream);
+    // The course drawn from 1000 m above into a 512 x 512 target, as JPEG bytes.
+    bool RenderPreview(std::vector<BYTE>& xJpeg);
 
     // --- Resources -----------------------------------------------------------------------------
     // The course's own files (settings pictures, flag textures, ambient sounds) and those of

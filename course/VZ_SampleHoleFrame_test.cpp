@@ -17,6 +17,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
+#include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_DeviceSource.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_ShadowMapManager.h"
@@ -185,6 +186,44 @@ TEST_F(SampleHoleFrame, FirstHoleFromTheTee)
     const DWORD dwGround = pixels[(kHeight - 10) * kWidth + kWidth / 2];
     EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF) << std::hex << dwGround;
     EXPECT_EQ(pixels[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
+}
+} // namespace
+} // namespace VZR
+
+namespace VZR {
+namespace {
+// The Info section's preview: the sample course from above, saved as sample_preview.png; a
+// published file carries it as the second sub-section.
+TEST_F(SampleHoleFrame, PreviewFromAbove)
+{
+    Start();
+    if (!started) return;
+    ASSERT_EQ(course.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
+              CourseLoadResult::Ok);
+    std::vector<BYTE> jpeg;
+    ASSERT_TRUE(course.RenderPreview(jpeg));
+    ASSERT_GT(jpeg.size(), 1000u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    // Decoded again and saved for eyes.
+    IDirect3DTexture9* decoded = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemory(source.device, jpeg.data(), static_cast<UINT>(jpeg.size()), &decoded),
+              D3D_OK);
+    const std::u16string png = Platform::ToUtf16(TestSupport::FramesFolder() + "/sample_preview.png");
+    EXPECT_EQ(D3DXSaveTextureToFileW(png.c_str(), D3DXIFF_PNG, decoded, nullptr), D3D_OK);
+    decoded->Release();
+
+    ASSERT_TRUE(course.PublishFile(WidePath("p.VJP").c_str(), 256, 0));
+    const std::vector<BYTE> bytes = CourseTest::ReadBytes(Path("p.VJP"));
+    const std::vector<CourseTest::SectionInfo> sections = CourseTest::Sections(bytes);
+    ASSERT_FALSE(sections.empty());
+    ASSERT_EQ(sections[0].dwID, CourseSection::kInfo);
+    const DWORD info = sections[0].dwOffset;
+    EXPECT_EQ(CourseTest::GetWord(bytes, info + 16), 5u);
+    const DWORD names = info + 28;
+    const DWORD preview = names + CourseTest::GetWord(bytes, names + 8);
+    EXPECT_EQ(CourseTest::GetWord(bytes, preview + 4), 0xE67FCB10u);
+    EXPECT_EQ(CourseTest::GetWord(bytes, preview + 12) + 16, CourseTest::GetWord(bytes, preview + 8));
 }
 } // namespace
 } // namespace VZR

@@ -3,6 +3,7 @@
 // the author's files, and registered with the managers under the names the objects ask for.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseFormat.h"
@@ -15,6 +16,7 @@
 #include "foundation/VZ_ResourceList.h"
 #include "foundation/VZ_SoundManager.h"
 #include "foundation/VZ_WaveFile.h"
+#include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
@@ -44,6 +46,43 @@ bool RegisteredName(WCHAR* pszOutput, const WCHAR* pszName)
 bool FindOnDisk(WCHAR* pszOutput, const WCHAR* pszName)
 {
     return VZ_ResourceList::ResolveName(pszOutput, pszName) && FileExists(pszOutput);
+}
+
+// The whole file, when it holds 1 to kMaxResourceBytes bytes that all read.
+bool ReadWholeFile(const WCHAR* pszPath, std::vector<BYTE>& xBytes)
+{
+    VZ_FileStream xIn;
+    if (!xIn.OpenRead(pszPath)) return false;
+    const DWORD dwSize = xIn.GetFileSize();
+    if (dwSize == 0 || dwSize > kMaxResourceBytes) return false;
+    xBytes.resize(dwSize);
+    return xIn.Read(xBytes.data(), dwSize) == dwSize;
+}
+
+// What a writer puts into a stream, gathered through a temporary file, so that a sub-section
+// is written only whole; false when the writer fails or writes nothing.
+bool GatherBytes(const std::function<bool(VZ_FileStream*)>& fnFill, std::vector<BYTE>& xBytes)
+{
+    WCHAR acTemp[MAX_PATH];
+    if (!CreateTempFileName(acTemp)) return false;
+    bool bOk = false;
+    {
+        VZ_FileStream xTemp;
+        bOk = xTemp.OpenWrite(acTemp) && fnFill(&xTemp) && !xTemp.HasError() && xTemp.Close();
+    }
+    bOk = bOk && ReadWholeFile(acTemp, xBytes);
+    Platform::DeleteFile(acTemp);
+    return bOk;
+}
+
+// One sub-section: its header, the record and the file's bytes right behind it.
+INT WriteSubSection(VZ_FileStream* pxStream, DWORD dwID, VZ_SaveData& xRecord, const std::vector<BYTE>& xBytes)
+{
+    const DWORD dwSub = WriteSectionStart(pxStream, dwID);
+    xRecord.Write(pxStream);
+    pxStream->Write(xBytes.data(), static_cast<DWORD>(xBytes.size()));
+    WriteSectionEnd(pxStream, dwSub, dwID);
+    return 1;
 }
 
 // Reads a record, checks that its data follows it at once and fits the sub-section, and reads
@@ -151,15 +190,11 @@ INT VZ_Course2::WriteTextureResources(VZ_FileStream* pxStream, const VZ_Resource
             LogMessage(u"[Publish] Failed to output texture: %s\n", xEntry.path);
             continue;
         }
-        const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kTexture);
         VZ_ResTextureHeader xRecord;
         SetName(xRecord.m_xData.acName, xEntry.path);
         xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
         xRecord.m_xData.dwDataSize = static_cast<DWORD>(xDDS.size());
-        xRecord.Write(pxStream);
-        pxStream->Write(xDDS.data(), static_cast<DWORD>(xDDS.size()));
-        WriteSectionEnd(pxStream, dwSub, ResourceSection::kTexture);
-        ++n;
+        n += WriteSubSection(pxStream, ResourceSection::kTexture, xRecord, xDDS);
     }
     return n;
 }
@@ -167,25 +202,19 @@ INT VZ_Course2::WriteTextureResources(VZ_FileStream* pxStream, const VZ_Resource
 INT VZ_Course2::WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList)
 {
     INT n = 0;
-    {
-        for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kSounds)) {
-            WCHAR acFile[MAX_PATH];
-            if (!FindOnDisk(acFile, xEntry.path)) continue;
-            VZ_WaveFile xWave;
-            if (FAILED(xWave.Open(acFile)) || !xWave.GetFormat()) continue;
-            const DWORD dwSize = GetFileSizeByName(acFile);
-            if (dwSize == 0 || dwSize > kMaxResourceBytes) continue;
-            const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kSound);
-            VZ_ResSoundHeader xRecord;
-            SetName(xRecord.m_xData.acName, xEntry.path);
-            xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
-            xRecord.m_xData.dwDataSize = dwSize;
-            std::memcpy(xRecord.m_xData.abWaveFormat, xWave.GetFormat(), sizeof(xRecord.m_xData.abWaveFormat));
-            xRecord.Write(pxStream);
-            CopyFileToStream(acFile, pxStream);
-            WriteSectionEnd(pxStream, dwSub, ResourceSection::kSound);
-            ++n;
-        }
+    for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kSounds)) {
+        WCHAR acFile[MAX_PATH];
+        std::vector<BYTE> xBytes;
+        VZ_WaveFile xWave;
+        if (!FindOnDisk(acFile, xEntry.path) || FAILED(xWave.Open(acFile)) || !xWave.GetFormat() ||
+            !ReadWholeFile(acFile, xBytes))
+            continue;
+        VZ_ResSoundHeader xRecord;
+        SetName(xRecord.m_xData.acName, xEntry.path);
+        xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+        std::memcpy(xRecord.m_xData.abWaveFormat, xWave.GetFormat(), sizeof(xRecord.m_xData.abWaveFormat));
+        n += WriteSubSection(pxStream, ResourceSection::kSound, xRecord, xBytes);
     }
     return n;
 }
@@ -197,29 +226,23 @@ INT VZ_Course2::WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceL
     for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kObjects)) {
         WCHAR acFile[MAX_PATH];
         if (!FindOnDisk(acFile, xEntry.path)) continue;
-        const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kObject);
-        const DWORD dwRecord = pxStream->Tell();
-        VZ_ResObjectHeader xRecord;
-        SetName(xRecord.m_xData.acName, xEntry.path);
-        xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
-        xRecord.Write(pxStream);
-        const DWORD dwData = pxStream->Tell();
         // The course form names textures relative to the model's folder; its length is what
         // the record gives.
-        const bool bCopied = pxModels ? pxModels->CopyModelFile(acFile, pxStream) : CopyFileToStream(acFile, pxStream);
-        const DWORD dwEnd = pxStream->Tell();
-        if (!bCopied || dwEnd == dwData) {
-            // Nothing usable: the sub-section is taken back.
-            pxStream->Seek(dwSub);
+        std::vector<BYTE> xBytes;
+        const bool bCopied = GatherBytes(
+            [&](VZ_FileStream* pxTemp) {
+                return pxModels ? pxModels->CopyModelFile(acFile, pxTemp) : CopyFileToStream(acFile, pxTemp);
+            },
+            xBytes);
+        if (!bCopied) {
             LogMessage(u"[Publish] Failed to output object: %s\n", xEntry.path);
             continue;
         }
-        xRecord.m_xData.dwDataSize = dwEnd - dwData;
-        pxStream->Seek(dwRecord);
-        xRecord.Write(pxStream);
-        pxStream->Seek(dwEnd);
-        WriteSectionEnd(pxStream, dwSub, ResourceSection::kObject);
-        ++n;
+        VZ_ResObjectHeader xRecord;
+        SetName(xRecord.m_xData.acName, xEntry.path);
+        xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+        n += WriteSubSection(pxStream, ResourceSection::kObject, xRecord, xBytes);
     }
     return n;
 }
@@ -231,13 +254,19 @@ INT VZ_Course2::WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceLis
     INT n = 0;
     for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kTrees)) {
         WCHAR acFile[MAX_PATH];
-        if (!FindOnDisk(acFile, xEntry.path)) continue;
-        const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kTree);
-        if (!s_xTreeHooks.write(pxStream, xEntry.path, acFile, static_cast<DWORD>(xEntry.value),
-                                static_cast<DWORD>(xEntry.extra), bPlayMail ? iMaxTextureSize : 0)) {
-            pxStream->Seek(dwSub);
+        std::vector<BYTE> xBytes; // the tree's record and file, as the engine writes them
+        if (!FindOnDisk(acFile, xEntry.path) || !GatherBytes(
+                                                     [&](VZ_FileStream* pxTemp) {
+                                                         return s_xTreeHooks.write(
+                                                             pxTemp, xEntry.path, acFile,
+                                                             static_cast<DWORD>(xEntry.value),
+                                                             static_cast<DWORD>(xEntry.extra),
+                                                             bPlayMail ? iMaxTextureSize : 0);
+                                                     },
+                                                     xBytes))
             continue;
-        }
+        const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kTree);
+        pxStream->Write(xBytes.data(), static_cast<DWORD>(xBytes.size()));
         WriteSectionEnd(pxStream, dwSub, ResourceSection::kTree);
         ++n;
     }
@@ -249,17 +278,12 @@ INT VZ_Course2::WriteOtherResources(VZ_FileStream* pxStream, const VZ_ResourceLi
     INT n = 0;
     for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kFiles)) {
         WCHAR acFile[MAX_PATH];
-        if (!FindOnDisk(acFile, xEntry.path)) continue;
-        const DWORD dwSize = GetFileSizeByName(acFile);
-        if (dwSize == 0 || dwSize > kMaxResourceBytes) continue;
-        const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kOther);
+        std::vector<BYTE> xBytes;
+        if (!FindOnDisk(acFile, xEntry.path) || !ReadWholeFile(acFile, xBytes)) continue;
         VZ_ResGenericHeader xRecord;
         SetName(xRecord.m_xData.acName, xEntry.path);
-        xRecord.m_xData.dwDataSize = dwSize;
-        xRecord.Write(pxStream);
-        CopyFileToStream(acFile, pxStream);
-        WriteSectionEnd(pxStream, dwSub, ResourceSection::kOther);
-        ++n;
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+        n += WriteSubSection(pxStream, ResourceSection::kOther, xRecord, xBytes);
     }
     return n;
 }

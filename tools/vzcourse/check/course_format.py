@@ -20,6 +20,8 @@ PLACED, TREES, OBJ2D, HOLES, SETTINGS = 0x21804C3D, 0x052F189B, 0x3B4A38F5, 0x23
 PTEMPLATES, GRASSOBJ, GRASSTREE, BLUEPRINT = 0x9F7EC9CA, 0xF171FD7C, 0x829CB6AF, 0xA5482E30
 INFO, RESOURCES = 0x7C8CE144, 0x01AE3501
 WATERMARKERS, WATERBODIES = 0xC143710C, 0x805DE301
+# Sections of a count and that many records of one kind: tag, size, version.
+COUNTED_RECORDS = {WATERMARKERS: ('H20', 92, 0), OBJ2D: ('OB2D', 596, 0)}
 RESOURCE_RECORDS = {0x4592B98F: ('RTXT', 548), 0xB777B679: ('RSND', 568), 0x78120D4C: ('ROBJ', 548),
                     0xDD41CED6: ('RSPT', 552), 0xDE5C5B5A: ('RGEN', 544)}
 INFO_NAMES, INFO_HOLES, INFO_TEES, INFO_TYPE = 0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32
@@ -235,21 +237,14 @@ def check(path):
                 rebuilt += section(ssid, record(tag, 1, payload) + data[sp + 12 + size:sp + slen])
                 sp += slen
             assert sp == pos + length
-        elif sid == WATERMARKERS:
+        elif sid in COUNTED_RECORDS:
+            tag, size, version = COUNTED_RECORDS[sid]
             n, = struct.unpack_from('<I', body)
             rebuilt = struct.pack('<I', n)
             at = pos + 16
             for _ in range(n):
-                payload, at = parse_record(data, at, 'H20', 92, 0)
-                rebuilt += record('H20', 0, payload)
-            assert at == pos + length
-        elif sid == OBJ2D:
-            n, = struct.unpack_from('<I', body)
-            rebuilt = struct.pack('<I', n)
-            at = pos + 16
-            for _ in range(n):
-                payload, at = parse_record(data, at, 'OB2D', 596, 0)
-                rebuilt += record('OB2D', 0, payload)
+                payload, at = parse_record(data, at, tag, size, version)
+                rebuilt += record(tag, version, payload)
             assert at == pos + length
         elif sid == FLYBY:
             payload, at = parse_record(data, pos + 12, 'FLYB', 72, 1)

@@ -97,6 +97,24 @@ bool ReadRecordAndData(VZ_FileStream* pxStream, DWORD dwSubEnd, const VZ_SaveDat
     xData.resize(dwDataSize);
     return pxStream->Read(xData.data(), dwDataSize) == dwDataSize;
 }
+enum class PackedRead { Ok, Refused, Damaged };
+
+// A record and its packed file; the name it is registered under in pszName. Refused: the name
+// would leave its folder (logged, nothing registered); Damaged: the section fails.
+template <class Record>
+PackedRead ReadPacked(VZ_FileStream* pxStream, DWORD dwSubEnd, Record& xRecord, std::vector<BYTE>& xData,
+                      WCHAR* pszName)
+{
+    if (!xRecord.Read(pxStream) ||
+        !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset, xRecord.m_xData.dwDataSize, xData))
+        return PackedRead::Damaged;
+    TerminateField(xRecord.m_xData.acName);
+    if (!RegisteredName(pszName, xRecord.m_xData.acName)) {
+        LogMessage(u"Course resource refused (name leaves its folder): %s\n", xRecord.m_xData.acName);
+        return PackedRead::Refused;
+    }
+    return PackedRead::Ok;
+}
 } // namespace
 
 void VZ_Course2::SetTreeResourceHooks(const TreeResourceHooks& xHooks)
@@ -342,15 +360,9 @@ bool VZ_Course2::ReadTextureResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
 {
     VZ_ResTextureHeader xRecord;
     std::vector<BYTE> xData;
-    if (!xRecord.Read(pxStream) ||
-        !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset, xRecord.m_xData.dwDataSize, xData))
-        return false;
-    TerminateField(xRecord.m_xData.acName);
     WCHAR acName[MAX_PATH];
-    if (!RegisteredName(acName, xRecord.m_xData.acName)) {
-        LogMessage(u"Course resource refused (name leaves its folder): %s\n", xRecord.m_xData.acName);
-        return true;
-    }
+    const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
+    if (eRead != PackedRead::Ok) return eRead == PackedRead::Refused;
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) {
         VZ_Texture* pxTexture =
             pxTextures->CreateFromMemory(acName, xData.data(), static_cast<UINT>(xData.size()), xRecord.m_xData.dwFlags);
@@ -364,18 +376,13 @@ bool VZ_Course2::ReadSoundResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
 {
     VZ_ResSoundHeader xRecord;
     std::vector<BYTE> xData;
-    if (!xRecord.Read(pxStream) ||
-        !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset, xRecord.m_xData.dwDataSize, xData))
-        return false;
-    TerminateField(xRecord.m_xData.acName);
+    WCHAR acName[MAX_PATH];
+    const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
+    if (eRead == PackedRead::Damaged) return false;
     // The data must be a WAV file with wave data (the sound manager checks its chunks).
     if (xData.size() < 12 || std::memcmp(xData.data(), "RIFF", 4) != 0 || std::memcmp(xData.data() + 8, "WAVE", 4) != 0)
         return false;
-    WCHAR acName[MAX_PATH];
-    if (!RegisteredName(acName, xRecord.m_xData.acName)) {
-        LogMessage(u"Course resource refused (name leaves its folder): %s\n", xRecord.m_xData.acName);
-        return true;
-    }
+    if (eRead == PackedRead::Refused) return true;
     VZ_SoundManager* pxSounds = TGlobal<VZ_SoundManager>::Get();
     if (!pxSounds) return true;
     return pxSounds->CreateFromWaveMemory(acName, xData.data(), static_cast<DWORD>(xData.size()),
@@ -386,15 +393,9 @@ bool VZ_Course2::ReadObjectResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
 {
     VZ_ResObjectHeader xRecord;
     std::vector<BYTE> xData;
-    if (!xRecord.Read(pxStream) ||
-        !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset, xRecord.m_xData.dwDataSize, xData))
-        return false;
-    TerminateField(xRecord.m_xData.acName);
     WCHAR acName[MAX_PATH];
-    if (!RegisteredName(acName, xRecord.m_xData.acName)) {
-        LogMessage(u"Course resource refused (name leaves its folder): %s\n", xRecord.m_xData.acName);
-        return true;
-    }
+    const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
+    if (eRead != PackedRead::Ok) return eRead == PackedRead::Refused;
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get())
         pxModels->LoadFromImage(acName, xRecord.m_xData.acName, xData.data(), xData.size(), xRecord.m_xData.dwFlags);
     return true;

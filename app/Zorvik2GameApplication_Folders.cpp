@@ -4,6 +4,7 @@
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_ResourceList.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformText.h"
 
@@ -33,6 +34,14 @@ void Zorvik2GameApplication::SetUpFolders()
     LogMessage(u"Path to Players: %s\n", NativePathText(MakeDataPath(u"Sys\\Players")).c_str());
     LogMessage(u"Path to Saved Games: %s\n", NativePathText(MakeDataPath(u"Sys\\Saved Games")).c_str());
     m_xFolders.ReadResourcesFolder(m_szWorkingFolder);
+    // Where published courses find the files they pack and register.
+    VZ_ResourceFolders resources;
+    Platform::WideCopy(resources.szDataRoot, MAX_PATH, m_xFolders.m_szDataRoot);
+    Platform::WideCopy(resources.szResourceBase, MAX_PATH, m_xFolders.m_szResourceBase);
+    Platform::WideCopy(resources.szSounds, MAX_PATH, m_xFolders.m_szSounds);
+    Platform::WideCopy(resources.szTextures, MAX_PATH, m_xFolders.m_szTextures);
+    Platform::WideCopy(resources.szSecondResourceBase, MAX_PATH, m_xFolders.m_szSecondResourceBase);
+    VZ_ResourceList::SetFolders(resources);
     ReadCoursesFolder();
 }
 

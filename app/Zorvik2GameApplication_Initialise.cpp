@@ -3,6 +3,7 @@
 // not exist yet say so in the log (NotBuiltYet) and do nothing.
 #include <iterator>
 
+#include "app/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
@@ -426,6 +427,7 @@ bool Zorvik2GameApplication::StepCourse()
 {
     m_pxCourse = std::make_unique<VZ_Course2>();
     m_pxCourse->CreateEmpty();
+    InstallTreeResourceHooks();
     return true;
 }
 

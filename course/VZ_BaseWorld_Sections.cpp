@@ -9,6 +9,8 @@
 #include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_MovingEntity.h"
+#include "course/features/VZ_MovingEntity_SaveData.h"
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_ParticleSystemTemplate.h"
 #include "course/features/VZ_PlacedEntity.h"
@@ -20,6 +22,8 @@
 #include "course/features/VZ_WaterLine.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "render/JXMObj2D.h"
+#include "render/VZ_Obj2D.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_TerrainSection.h"
 
@@ -31,6 +35,7 @@ constexpr INT kTypeBlend = 17;
 constexpr INT kTypeOverlay = 19;
 constexpr INT kTypeWaterLine = 20;
 constexpr INT kPlacedEntityType = 13;
+constexpr INT kMovingEntityType = 15;
 
 bool ReadCount(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwSmallestItem, DWORD& dwCount)
 {
@@ -154,6 +159,13 @@ INT VZ_BaseWorld::WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID)
     const INT iKind = dwID == CourseSection::kPlacedObjects  ? PLACED_OBJ3D
                       : dwID == CourseSection::kGrassObjects ? PLACED_GRASS_OBJECT
                                                              : -1;
+    if (dwID == CourseSection::kObjects2D)
+        if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
+            for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
+                if (auto* pxObject = dynamic_cast<VZ_Obj2D*>(pxEntity)) {
+                    pxObject->Save(pxStream);
+                    ++dwCount;
+                }
     if (iKind >= 0)
         if (VZ_EntityRegistry* pxPlaced = m_xRegistry.GetTypeRegistry(kPlacedEntityType, false))
             for (VZ_Entity* pxEntity : pxPlaced->GetEntities()) {
@@ -190,7 +202,24 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
         return true;
     }
     if (dwID == CourseSection::kParticleSystems) return ReadParticleSystems(pxStream, dwEnd, dwCount);
-    if (!pxTrees) return dwCount == 0; // 2-D objects and moving entities are not built here
+    if (dwID == CourseSection::kObjects2D) {
+        JXMObj2D xObject;
+        for (DWORD i = 0; i < dwCount; ++i) {
+            if (!xObject.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+            new VZ_Obj2D(&m_xRegistry, xObject); // files itself in the registry
+        }
+        return true;
+    }
+    if (dwID == CourseSection::kMovingEntities) {
+        VZ_MovingEntity_SaveData xRecord;
+        for (DWORD i = 0; i < dwCount; ++i) {
+            if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+            // Files itself in the registry; it reads its model and path records itself.
+            if (!VZ_MovingEntity::Load(pxStream, &m_xRegistry, xRecord, dwEnd) || pxStream->Tell() > dwEnd) return false;
+        }
+        return true;
+    }
+    if (!pxTrees) return dwCount == 0;
     JXMPlacedSPT xRecord;
     for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
@@ -241,9 +270,21 @@ bool VZ_BaseWorld::ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWO
     }
     return true;
 }
-INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream*)
+INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream* pxStream)
 {
-    return 0;
+    // Filed under 13, or under 15 while they move.
+    std::vector<VZ_MovingEntity*> xMovers;
+    for (INT iType : {kPlacedEntityType, kMovingEntityType})
+        if (VZ_EntityRegistry* pxTyped = m_xRegistry.GetTypeRegistry(iType, false))
+            for (VZ_Entity* pxEntity : pxTyped->GetEntities())
+                if (auto* pxMover = dynamic_cast<VZ_MovingEntity*>(pxEntity)) xMovers.push_back(pxMover);
+    if (xMovers.empty()) return 0;
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kMovingEntities);
+    const DWORD dwCount = static_cast<DWORD>(xMovers.size());
+    pxStream->Write(&dwCount, 4);
+    for (VZ_MovingEntity* pxMover : xMovers) pxMover->Save(pxStream);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kMovingEntities);
+    return 1;
 }
 INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream* pxStream)
 {

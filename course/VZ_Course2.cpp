@@ -39,6 +39,7 @@ void VZ_Course2::Reset()
     m_xFlyBys.clear();
     m_xCompositeTexture.clear();
     m_xSpatialReference.clear();
+    m_xOtherResources.clear();
     SetBounds(VZ_AABB());
 }
 

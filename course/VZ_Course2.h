@@ -36,6 +36,7 @@ namespace VZR {
 class VZ_Hybrid;
 class VZ_PhysicsWorld;
 class VZ_ResourceList;
+class VZ_WaterMarker;
 
 // Outcome of a course load; the failure codes are those written to the debugger output.
 enum class CourseLoadResult : INT {
@@ -55,10 +56,24 @@ enum class PasswordChange {
     Set,
 };
 
+// What the tree engine (a layer beside the course) does with tree files in the Resources
+// section; the application installs it. Without it tree files are neither packed nor read.
+struct TreeResourceHooks {
+    // Reads one tree record and its data (dwAvailable bytes of the sub-section from the
+    // stream's position) and registers the tree; false when the record is refused.
+    bool (*read)(VZ_FileStream* pxStream, DWORD dwAvailable) = nullptr;
+    // Writes one tree record and the file (repacked with its textures limited to iLimit and
+    // without its composite maps and billboards when iLimit is not 0); false when nothing was
+    // written.
+    bool (*write)(VZ_FileStream* pxStream, const WCHAR* pszName, const WCHAR* pszFile, DWORD dwFlags, DWORD dwSecond,
+                  INT iLimit) = nullptr;
+};
+
 class VZ_Course2 : public VZ_BaseWorld {
 public:
     // Bit of the editor permission flags: editing allowed.
     static constexpr DWORD kEditingAllowed = 2;
+    static constexpr INT kWaterMarkerType = 14;
 
     VZ_Course2();
     ~VZ_Course2() override;
@@ -155,8 +170,18 @@ public:
     bool ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd);
     INT WriteSettings(VZ_FileStream* pxStream);
     bool ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd);
+    // Water markers (H20 records) and their water bodies (outlines); neither section is written
+    // for a course without markers.
     INT WriteWaterMarkers(VZ_FileStream* pxStream);
+    bool ReadWaterMarkers(VZ_FileStream* pxStream, DWORD dwEnd);
     INT WriteWaterBodies(VZ_FileStream* pxStream);
+    bool ReadWaterBodies(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd);
+    // Every water marker of the registry, in registry order.
+    std::vector<VZ_WaterMarker*> GetWaterMarkers();
+    // Traces every marker's water against the terrain (markers with fixed outlines keep
+    // theirs); after loading.
+    void RefreshWaterMarkers();
     INT WriteHybridLines(VZ_FileStream* pxStream);
     bool ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd);
     INT OutputGPSChunk(VZ_FileStream* pxStream);
@@ -169,6 +194,42 @@ public:
     INT WritePlayMail(VZ_FileStream* pxStream);
     // Names, hole numbers, tee-set lengths and course type for course lists.
     INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);
+    // The preview picture: the settings' picture, else the course from above; left out (0)
+    // when neither can be made (no device).
+    INT WriteInfoPreview(VZ_FileStream* pxStream);
+    // The course drawn from 1000 m above into a 512 x 512 target, as JPEG bytes.
+    bool RenderPreview(std::vector<BYTE>& xJpeg);
+
+    // --- Resources -----------------------------------------------------------------------------
+    // The course's own files (settings pictures, flag textures, ambient sounds) and those of
+    // every entity of the registry.
+    void CollectResources(VZ_ResourceList* pxList) override;
+    void CollectEntityResources(VZ_ResourceList* pxList);
+    // Packs every listed file (textures limited to iMaxTextureSize; no sounds in play-by-mail).
+    INT WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail, const WCHAR* pszFallback);
+    INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
+    INT WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
+    INT WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
+    INT WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
+    INT WriteOtherResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
+    // Registers every packed file with its manager; false for a damaged container, record or
+    // sound. A name that would leave its folder is refused (logged, not registered).
+    bool ReadResourcesChunk(VZ_FileStream* pxStream, DWORD dwEnd);
+    bool ReadTextureResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadSoundResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadObjectResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadTreeResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    bool ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
+    static void SetTreeResourceHooks(const TreeResourceHooks& xHooks);
+
+    // Files packed as other resources, for their later readers: the full path they stand for,
+    // where their bytes lie in the course file and how many there are.
+    struct OtherResource {
+        WCHAR acPath[MAX_PATH] = {};
+        DWORD dwOffset = 0;
+        DWORD dwSize = 0;
+    };
+    const std::vector<OtherResource>& GetOtherResources() const { return m_xOtherResources; }
 
     VZCFileHeader m_xSettings;
     VZ_FlyByList m_xFlyBys;
@@ -192,6 +253,9 @@ private:
     bool m_bLoading = false;
     bool m_bSkipHeavy = false;
 
+    std::vector<OtherResource> m_xOtherResources;
+
+    static inline TreeResourceHooks s_xTreeHooks;
     static inline DWORD s_dwEditorPermissionFlags = kEditingAllowed;
     static inline WCHAR s_acCoursesFolder[MAX_PATH] = {};
 };

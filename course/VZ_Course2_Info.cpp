@@ -38,6 +38,7 @@ INT VZ_Course2::WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType)
     pxStream->Write(d.acDescription, sizeof(d.acDescription));
     WriteSectionEnd(pxStream, dwSub, kInfoNames);
     ++dwCount;
+    dwCount += static_cast<DWORD>(WriteInfoPreview(pxStream));
 
     dwSub = WriteSectionStart(pxStream, kInfoHoleNumbers);
     const DWORD dwHoles = static_cast<DWORD>(m_xHoles.size());

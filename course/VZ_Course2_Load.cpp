@@ -104,6 +104,9 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
         const DWORD dwID = xSection.dwID;
         if (IsWorldSection(dwID)) bOk = ReadWorldSection(pxStream, dwID, dwEnd);
         else switch (dwID) {
+            case CourseSection::kResources:
+                bOk = ReadResourcesChunk(pxStream, dwEnd);
+                break;
             case CourseSection::kMark:
                 bOk = CheckAuthenticityMark(pxStream, dwEnd, m_dwFileKind);
                 break;
@@ -117,14 +120,14 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
                 bOk = ReadSettings(pxStream, dwEnd);
                 break;
             case CourseSection::kWaterMarkers:
-            case CourseSection::kWaterBodies: {
-                // Water markers are not built here: only an empty list reads.
-                DWORD dwCount = 1;
-                bOk = dwEnd >= pxStream->Tell() + 4 && pxStream->Read(&dwCount, 4) == 4 && dwCount == 0;
+                bOk = ReadWaterMarkers(pxStream, dwEnd);
                 break;
-            }
+            case CourseSection::kWaterBodies:
+                bOk = ReadWaterBodies(pxStream, dwEnd);
+                break;
             case CourseSection::kWaterBodiesOld:
-                break; // always succeeds
+                bOk = ReadWaterBodiesOld(pxStream, dwEnd);
+                break;
             case CourseSection::kHybridLines:
                 bOk = ReadHybridLines(pxStream, dwEnd);
                 break;
@@ -189,6 +192,7 @@ void VZ_Course2::AfterLoadPasses()
     }
     UpdateWorldBounds();
     if (m_pxProgress) m_pxProgress->SetMessage("Updating Water Markers");
+    RefreshWaterMarkers();
     UpdateEditLock();
 }
 

@@ -77,9 +77,9 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
 {
     const CourseSettingsPayload xBefore = m_xSettings.m_xData;
     SetEditPassword(ePassword, pszPassword);
-    (void)iMaxTextureSize;
     const bool bOk = SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
         INT n = WriteInfoChunk(pxStream, iCourseType);
+        n += WriteResourcesChunk(pxStream, iMaxTextureSize, false, nullptr);
         n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
         n += WriteTriMesh(pxStream);
         if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
@@ -96,10 +96,10 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
 
 bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType)
 {
-    (void)iMaxTextureSize;
     return SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
         INT n = WritePlayMail(pxStream);
         n += WriteInfoChunk(pxStream, iCourseType);
+        n += WriteResourcesChunk(pxStream, iMaxTextureSize, true, nullptr);
         n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
         if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
             n += pxWater->Write(pxStream);

@@ -9,11 +9,16 @@
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_GrassSectionIO.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Line.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "course/features/VZ_WaterMarker_SaveData.h"
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
 #include "terrain/VZ_LoadProgress.h"
+#include "terrain/VZ_QTNode.h"
 
 namespace VZR {
 namespace {
@@ -153,13 +158,90 @@ bool VZ_Course2::ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd)
     return true;
 }
 
-INT VZ_Course2::WriteWaterMarkers(VZ_FileStream*)
+std::vector<VZ_WaterMarker*> VZ_Course2::GetWaterMarkers()
 {
-    return 0;
-} // no water markers in this course model yet
-INT VZ_Course2::WriteWaterBodies(VZ_FileStream*)
+    std::vector<VZ_WaterMarker*> xMarkers;
+    if (const VZ_EntityRegistry* pxTyped = m_xRegistry.GetTypeRegistry(kWaterMarkerType, false))
+        for (VZ_Entity* pxEntity : pxTyped->GetEntities())
+            if (auto* pxMarker = dynamic_cast<VZ_WaterMarker*>(pxEntity)) xMarkers.push_back(pxMarker);
+    return xMarkers;
+}
+
+INT VZ_Course2::WriteWaterMarkers(VZ_FileStream* pxStream)
 {
-    return 0;
+    const std::vector<VZ_WaterMarker*> xMarkers = GetWaterMarkers();
+    if (xMarkers.empty()) return 0;
+    return Section(pxStream, CourseSection::kWaterMarkers, [&] {
+        const DWORD dwCount = static_cast<DWORD>(xMarkers.size());
+        pxStream->Write(&dwCount, 4);
+        for (VZ_WaterMarker* pxMarker : xMarkers) pxMarker->Save(pxStream);
+    });
+}
+
+bool VZ_Course2::ReadWaterMarkers(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    // Every marker is at least a record header.
+    if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * 16 > Remaining(pxStream, dwEnd))
+        return false;
+    for (DWORD i = 0; i < dwCount; ++i) {
+        VZ_WaterMarker_SaveData xRecord;
+        if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
+        new VZ_WaterMarker(&m_xRegistry, xRecord); // files itself in the registry
+    }
+    return true;
+}
+
+INT VZ_Course2::WriteWaterBodies(VZ_FileStream* pxStream)
+{
+    const std::vector<VZ_WaterMarker*> xMarkers = GetWaterMarkers();
+    if (xMarkers.empty()) return 0;
+    return Section(pxStream, CourseSection::kWaterBodies, [&] {
+        const DWORD dwCount = static_cast<DWORD>(xMarkers.size());
+        pxStream->Write(&dwCount, 4);
+        for (VZ_WaterMarker* pxMarker : xMarkers) pxMarker->WriteBody(pxStream);
+    });
+}
+
+bool VZ_Course2::ReadWaterBodies(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    if (!ReadWord(pxStream, dwEnd, dwCount) || static_cast<uint64_t>(dwCount) * 16 > Remaining(pxStream, dwEnd))
+        return false;
+    for (DWORD i = 0; i < dwCount; ++i)
+        if (!VZ_WaterMarker::Load(pxStream, &m_xRegistry, dwEnd)) return false;
+    return true;
+}
+
+bool VZ_Course2::ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    DWORD dwCount = 0;
+    if (ReadWord(pxStream, dwEnd, dwCount)) VZ_WaterMarker::LoadOldBodies(pxStream, dwCount, &m_xRegistry, dwEnd);
+    return true; // the older form never fails the load
+}
+
+namespace {
+const VZ_QTNode* s_pxRefreshTerrain = nullptr;
+bool RefreshTerrainHeight(float x, float z, float* pfHeight)
+{
+    *pfHeight = s_pxRefreshTerrain ? s_pxRefreshTerrain->GetHeight(x, z) : 0.0f;
+    return s_pxRefreshTerrain != nullptr;
+}
+} // namespace
+
+void VZ_Course2::RefreshWaterMarkers()
+{
+    if (!m_pxTerrain) return;
+    m_pxTerrain->RecomputeMinMax();
+    // The markers trace against this course's ground for the time of the refresh.
+    VZ_PlacedServices& xServices = PlacedServices();
+    const VZ_PlacedServices xSaved = xServices;
+    s_pxRefreshTerrain = m_pxTerrain;
+    xServices.m_pfnTerrainHeight = &RefreshTerrainHeight;
+    if (GetBoundary()) xServices.m_xCourseBox = GetBoundary()->GetBounds();
+    for (VZ_WaterMarker* pxMarker : GetWaterMarkers()) pxMarker->RebuildAgainstTerrain();
+    xServices = xSaved;
+    s_pxRefreshTerrain = nullptr;
 }
 
 INT VZ_Course2::WriteHybridLines(VZ_FileStream* pxStream)

@@ -7,7 +7,9 @@
 #include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileContainer.h"
 #include "terrain/VZ_QTNode.h"
 #include <functional>
@@ -373,3 +375,71 @@ TEST_F(CourseFileTest, PublishedFileCarriesInfoAndLoadsOnlyAsPublished)
     EXPECT_EQ(loaded.LoadFile(WidePath("p.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
     EXPECT_EQ(loaded.GetHoles().size(), 1u);
 }
+
+namespace {
+TEST_F(CourseFileTest, WaterMarkersAndTheirBodiesTravelOnlyWhenThereAreAny)
+{
+    Fill(course);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("dry.VJ2").c_str()));
+    for (const SectionInfo& x : Sections(ReadBytes(Path("dry.VJ2")))) {
+        EXPECT_NE(x.dwID, CourseSection::kWaterMarkers);
+        EXPECT_NE(x.dwID, CourseSection::kWaterBodies);
+    }
+
+    // A pond drawn as a line: its outline is fixed, so the load keeps it as stored.
+    VZ_Line* shape = AddArea(course, -200.0f, 30.0f, -160.0f, 60.0f);
+    auto* marker = new VZ_WaterMarker(course.GetRegistry(), VZ_Vector3(-180.0f, 0.0f, 45.0f));
+    marker->SetOutlineFromLine(*shape);
+    marker->m_dwColour = 0xFF102030;
+    ASSERT_EQ(marker->GetOutlines().size(), 1u);
+    const size_t points = marker->GetOutlines()[0]->GetPointCount();
+    const VZ_UniqueID id = marker->GetID();
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("wet.VJ2").c_str()));
+
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("wet.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    const std::vector<VZ_WaterMarker*> markers = loaded.GetWaterMarkers();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0]->GetID(), id);
+    EXPECT_EQ(markers[0]->m_dwColour, 0xFF102030u);
+    EXPECT_EQ(markers[0]->m_fLevel, marker->m_fLevel);
+    ASSERT_EQ(markers[0]->GetOutlines().size(), 1u);
+    EXPECT_EQ(markers[0]->GetOutlines()[0]->GetPointCount(), points);
+    EXPECT_TRUE(markers[0]->ContainsPoint(VZ_Vector3(-180.0f, 0.0f, 45.0f)));
+
+    // A count the section cannot hold fails the load.
+    std::vector<BYTE> bytes = ReadBytes(Path("wet.VJ2"));
+    for (const SectionInfo& x : Sections(bytes))
+        if (x.dwID == CourseSection::kWaterMarkers) PutWord(bytes, x.dwOffset + 12, 1000);
+    WriteBytes(Path("bad.VJ2"), bytes);
+    EXPECT_EQ(loaded.LoadFile(WidePath("bad.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::ReaderFailed);
+}
+} // namespace
+
+namespace {
+TEST_F(CourseFileTest, MovingEntitiesTravelWithTheirModelAndPath)
+{
+    Fill(course);
+    VZ_HybridParams params;
+    params.m_uControlPointCount = 4;
+    params.m_vCornerA = {10.0f, 0.0f, 10.0f};
+    params.m_vCornerB = {30.0f, 0.0f, 30.0f};
+    params.m_iClosed = 1;
+    auto* cart = new VZ_Obj3D(nullptr, VZ_Vector3(10.0f, 0.0f, 10.0f), nullptr, u"Cart.VQ2");
+    auto* mover = new VZ_MovingEntity(course.GetRegistry(), cart, VZ_Vector3(10.0f, 0.0f, 10.0f));
+    mover->SetPath(new VZ_Hybrid(nullptr, params));
+    mover->m_fSpeed = 3.0f;
+    const VZ_UniqueID id = mover->GetID();
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("m.VJ2").c_str()));
+
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("m.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    auto* back = dynamic_cast<VZ_MovingEntity*>(VZ_EntityRegistry::FindByID(loaded.GetRegistry(), id));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_fSpeed, 3.0f);
+    ASSERT_NE(back->GetModelObject(), nullptr);
+    EXPECT_EQ(std::u16string(back->GetModelObject()->GetName()), u"Cart.VQ2");
+    ASSERT_NE(back->GetPath(), nullptr);
+    EXPECT_NEAR(back->GetPathLength(), mover->GetPathLength(), 1e-3f);
+}
+} // namespace

@@ -8,6 +8,7 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "render/VZ_Obj2D.h"
 
 namespace VZR {
 VZ_FlyByPath* VZ_FlyByPath::Create(VZ_FlyByList& xList, VZ_Entity* pxKey)
@@ -72,7 +73,8 @@ INT VZ_FlyByPath::Read(VZ_FlyByList& xList, VZ_FileStream* pxStream, VZ_EntityRe
     const VZ_UniqueID& xKeyID = xRecord.m_xData.xKeyID;
     if (xKeyID.IsNull()) return 1;
     VZ_Entity* pxKey = pxRegistry ? VZ_EntityRegistry::FindByID(pxRegistry, xKeyID) : nullptr;
-    if (!pxKey || pxKey->GetType() != kKeyEntityType) return 1;
+    // Only a 2-D object keys a path.
+    if (!pxKey || pxKey->GetType() != kKeyEntityType || !dynamic_cast<VZ_Obj2D*>(pxKey)) return 1;
     const INT iCount = xRecord.m_xData.iKeyCount;
     // Each key is a 32-byte record: a count the section cannot hold is damage.
     const DWORD dwPos = pxStream->Tell();

@@ -29,7 +29,7 @@ using VZ_FlyByList = std::vector<std::unique_ptr<VZ_FlyByPath>>;
 
 class VZ_FlyByPath {
 public:
-    // The entity type and placed kind that a path's key must have (a 2-D object).
+    // The entity type of a path's key; the key must be a 2-D object (VZ_Obj2D).
     static constexpr INT kKeyEntityType = 13;
 
     VZ_Entity* m_pxKey = nullptr;

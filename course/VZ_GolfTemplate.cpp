@@ -3,6 +3,7 @@
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_GolfTemplate_SaveData.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_ResourceList.h"
 #include "platform/VZPlatformText.h"
 
 namespace VZR {
@@ -244,4 +245,10 @@ bool VZ_GolfTemplate::WriteChunk(VZ_FileStream* stream) {
     return record.Write(stream);
 }
 
+void VZ_GolfTemplate::CollectResources(VZ_ResourceList* list)
+{
+    VZ_BaseTemplate::CollectResources(list);
+    // Hazard-marker and cladding textures are drawn from the program's own files.
+    if (list && m_iBlendEdges != 0 && m_szBlendTexturePath[0]) list->AddTexture(m_szBlendTexturePath, 0);
+}
 }  // namespace VZR

@@ -99,6 +99,8 @@ public:
     float GetBlendDistance() const { return m_fBlendDistance; }
     float GetBlendVariance() const { return m_fBlendVariance; }
     const WCHAR* GetBlendTexturePath() const { return m_szBlendTexturePath; }
+    // The base's texture and sounds, and the blend texture while edges blend.
+    void CollectResources(VZ_ResourceList* list) override;
     void SetBlendEdges(bool on, float distance, float variance, const WCHAR* texturePath);
 
     const WCHAR* GetLieText() const { return m_szLieText; }

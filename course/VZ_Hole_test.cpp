@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+
 #include "course/VZ_CourseTestSupport.h"
 #include "course/features/VZ_Hybrid.h"
+#include "render/VZ_Obj2D.h"
 
 using namespace VZR;
 
@@ -100,10 +102,14 @@ TEST(FlyByPath, WrittenPathReadsBackWithItsKey)
 {
     CourseTest::CourseFixture fixture;
     VZ_EntityRegistry registry(0);
-    auto* key = new VZ_Entity(&registry, {0.0f, 0.0f, 0.0f}, 1.0f, 1.0f, 1.0f);
-    key->SetType(VZ_FlyByPath::kKeyEntityType);
-    key->GetID().Generate();
     VZ_FlyByList list;
+    auto* key = new VZ_Obj2D(&registry, {0.0f, 0.0f, 0.0f}, nullptr);
+    key->GetID().Generate();
+    // Any other entity is no key: its paths are dropped.
+    auto* other = new VZ_Entity(&registry, {0.0f, 0.0f, 0.0f}, 1.0f, 1.0f, 1.0f);
+    other->SetType(VZ_FlyByPath::kKeyEntityType);
+    other->GetID().Generate();
+    VZ_FlyByPath::Create(list, other);
     VZ_FlyByPath* path = VZ_FlyByPath::Create(list, key);
     path->m_iExtra = 9;
     for (float t : {0.0f, 0.5f, 1.0f}) path->m_xKeys[path->AddKey(t)].vPosition = {t * 100.0f, 20.0f, 0.0f};
@@ -111,15 +117,20 @@ TEST(FlyByPath, WrittenPathReadsBackWithItsKey)
     {
         VZ_FileStream out;
         ASSERT_TRUE(out.OpenWrite(file.c_str()));
-        EXPECT_EQ(VZ_FlyByPath::Write(&out, list), 1);
+        EXPECT_EQ(VZ_FlyByPath::Write(&out, list), 2);
         ASSERT_TRUE(out.Close());
     }
     VZ_FileStream in;
     ASSERT_TRUE(in.OpenRead(file.c_str()));
-    FileSectionHeader header;
-    ASSERT_TRUE(header.Read(&in));
     VZ_FlyByList read;
-    ASSERT_EQ(VZ_FlyByPath::Read(read, &in, &registry, header.dwLength), 1);
+    DWORD pos = 0;
+    for (int i = 0; i < 2; ++i) {
+        in.Seek(pos);
+        FileSectionHeader header;
+        ASSERT_TRUE(header.Read(&in));
+        ASSERT_EQ(VZ_FlyByPath::Read(read, &in, &registry, pos + header.dwLength), 1);
+        pos += header.dwLength;
+    }
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->m_pxKey, key);
     EXPECT_EQ(read[0]->m_iExtra, 9);

@@ -160,4 +160,25 @@ bool CreateTempFileName(WCHAR* output) {
     return Platform::WideCopy(output, MAX_PATH, path.c_str());
 }
 
+bool IsRelativeGamePath(const WCHAR* name, size_t maxLength) {
+    if (!name) return false;
+    size_t n = 0;
+    while (n < maxLength && name[n]) ++n;
+    if (n == 0 || n == maxLength) return false;
+    size_t start = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        const WCHAR c = i < n ? name[i] : WCHAR(0);
+        if (c != 0 && (c < 0x20 || c == u':')) return false;
+        if (c == 0 || IsSeparator(c)) {
+            const size_t length = i - start;
+            if (length == 0 && (start == 0 || c == 0)) return false;  // leading or trailing separator
+            const bool dots = (length == 1 && name[start] == u'.') ||
+                              (length == 2 && name[start] == u'.' && name[start + 1] == u'.');
+            if (dots) return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
 }  // namespace VZR

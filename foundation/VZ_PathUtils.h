@@ -51,4 +51,9 @@ bool MakeNumberedFileName(WCHAR* output, const WCHAR* folder, const WCHAR* prefi
 // first three characters of "VZTemp_") and writes its path into output.
 bool CreateTempFileName(WCHAR* output);
 
+// True for a name that stays inside the folder it is joined to: not empty, zero-terminated
+// within maxLength units, no leading or trailing separator, no drive or stream colon, no "." or
+// ".." component and no control character. Backslash and slash both separate components.
+bool IsRelativeGamePath(const WCHAR* name, size_t maxLength = MAX_PATH);
+
 }  // namespace VZR

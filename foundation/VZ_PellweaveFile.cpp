@@ -7,6 +7,7 @@
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_StringUtils.h"
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
@@ -360,6 +361,49 @@ bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
         }
     }
     return true;
+}
+
+bool VZ_PellweaveFile::Publish(const WCHAR* sourcePath, const WCHAR* destinationPath, UINT largestSide,
+                               const std::function<void(VZ_PellweaveFile&)>& callback, TextureShrinker shrink) {
+    VZ_PellweaveFile source;
+    if (!source.Open(sourcePath) || !source.LoadDirectory()) return false;
+    struct Member {
+        WCHAR szTemp[MAX_PATH];
+        WCHAR szName[MAX_PATH];
+    };
+    std::vector<Member> members;
+    for (DWORD i = 0; i < source.GetEntryCount(); ++i) {
+        Member member{};
+        NarrowToWide(member.szName, source.GetEntry(i)->szName, MAX_PATH);
+        if (!CreateTempFileName(member.szTemp)) continue;
+        BYTE* data = nullptr;
+        DWORD size = 0;
+        source.ReadEntry(i, &data, &size);
+        std::unique_ptr<BYTE[]> held(data);
+        VZ_FileStream out;
+        bool written = out.OpenWrite(member.szTemp);
+        if (written && size != 0) written = out.Write(data, size) == size;
+        written = written && out.Close();
+        if (!written) {
+            out.Discard();
+            Platform::DeleteFile(member.szTemp);
+            continue;
+        }
+        members.push_back(member);
+    }
+    source.Close();
+    for (Member& member : members) {
+        if (!HasFileExtension(member.szName, u"TGA") && !HasFileExtension(member.szName, u"DDS")) continue;
+        if (shrink) shrink(member.szTemp, largestSide);
+        ChangeFileExtension(member.szName, u"DDS");
+    }
+    VZ_PellweaveFile writer;
+    writer.SetOutputPath(destinationPath);
+    for (const Member& member : members) writer.AddFile(member.szTemp, member.szName);
+    if (callback) callback(writer);
+    const bool ok = writer.Write();
+    for (const Member& member : members) Platform::DeleteFile(member.szTemp);
+    return ok;
 }
 
 }  // namespace VZR

@@ -237,4 +237,39 @@ TEST_F(PellweaveFileTest, UnpackableFileFailsTheWriteAndNamesIt)
     EXPECT_FALSE(fs::exists(folder / "toolong.qxv"));
 }
 
+// Publishing shrinks the texture members (here a stand-in that marks the file) and stores them
+// as DDS; other members pass unchanged and the caller may add its own files.
+void MarkShrunk(const WCHAR* path, UINT largest)
+{
+    VZ_FileStream out;
+    ASSERT_TRUE(out.OpenWrite(path));
+    const std::string text = "shrunk to " + std::to_string(largest);
+    out.Write(text.data(), static_cast<DWORD>(text.size()));
+    ASSERT_TRUE(out.Close());
+}
+
+TEST_F(PellweaveFileTest, PublishShrinksTexturesAndLetsTheCallerAddFiles)
+{
+    Put("a.bin", "tga bytes");
+    Put("b.bin", "tree");
+    Put("extra.bin", "added");
+    VZ_PellweaveFile writer;
+    ASSERT_TRUE(writer.AddFile(Path("a.bin").c_str(), u"Bark.tga"));
+    ASSERT_TRUE(writer.AddFile(Path("b.bin").c_str(), u"Tree.spt"));
+    writer.SetOutputPath(Path("in.qxv").c_str());
+    ASSERT_TRUE(writer.Write());
+
+    ASSERT_TRUE(VZ_PellweaveFile::Publish(
+        Path("in.qxv").c_str(), Path("out.qxv").c_str(), 64,
+        [&](VZ_PellweaveFile& w) { w.AddFile(Path("extra.bin").c_str(), u"Extra.bin"); }, &MarkShrunk));
+    VZ_PellweaveFile published(Path("out.qxv").c_str());
+    ASSERT_TRUE(published.LoadDirectory());
+    EXPECT_EQ(published.GetEntryCount(), 3u);
+    EXPECT_EQ(ReadMember(published, "Bark.dds"), "shrunk to 64");
+    EXPECT_EQ(ReadMember(published, "Tree.spt"), "tree");
+    EXPECT_EQ(ReadMember(published, "Extra.bin"), "added");
+
+    EXPECT_FALSE(VZ_PellweaveFile::Publish(Path("missing.qxv").c_str(), Path("x.qxv").c_str(), 64, nullptr, nullptr));
+}
+
 }  // namespace

@@ -78,13 +78,20 @@ RenderEffectTechnique* VZ_Model::GetShadowedTechnique() const
     return &g_xObjectsEffect.GetShadowedObjectTechnique(m_apxMeshes[0]->HasTangentFrame(), m_apxMeshes[0]->HasSpecularMap());
 }
 
-void VZ_Model::CollectResourceFiles(std::vector<std::u16string>& files) const
+RenderEffectTechnique* VZ_Model::GetHierarchyTechnique() const
 {
-    if (m_pxImpactSound != nullptr) files.emplace_back(m_pxImpactSound->GetName());
+    if (m_apxMeshes.empty()) return nullptr;
+    return IsSkinned() ? &g_xObjectsEffect.GetHierarchyTechnique(0) : &g_xObjectsEffect.GetObjectTechnique(0);
+}
+
+void VZ_Model::CollectOwnResources(VZ_ResourceList* list) const
+{
+    if (list == nullptr) return;
+    if (m_pxImpactSound != nullptr) list->AddFile(m_pxImpactSound->GetName(), static_cast<INT>(m_pxImpactSound->GetFlags()));
     for (const auto& mesh : m_apxMeshes)
-        for (const auto* list : {&mesh->GetDiffuseTextures(), &mesh->GetBumpTextures(), &mesh->GetSpecularTextures()})
-            for (const VZ_Texture* texture : *list)
-                if (texture != nullptr) files.emplace_back(texture->GetPath());
+        for (const auto* textures : {&mesh->GetDiffuseTextures(), &mesh->GetBumpTextures(), &mesh->GetSpecularTextures()})
+            for (const VZ_Texture* texture : *textures)
+                if (texture != nullptr) list->AddTexture(texture->GetPath(), 0);
 }
 
 const VZ_NamedPoint* VZ_Model::FindNamedRecord(const char* name) const

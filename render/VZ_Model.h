@@ -15,6 +15,7 @@
 #include "VZTypes.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_CollisionMesh.h"
+#include "foundation/VZ_ResourceList.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_Animation.h"
 #include "render/VZ_ModelRecords.h"
@@ -25,7 +26,7 @@ class RenderEffectTechnique;
 class VZ_SoundWrapper;
 struct VZ_RenderInstance;
 
-class VZ_Model {
+class VZ_Model : public VZ_ResourceOwner {
 public:
     // Format-1 file flags.
     static constexpr DWORD kFileFlagSound = 0x2;
@@ -39,7 +40,7 @@ public:
     };
 
     VZ_Model();
-    ~VZ_Model();
+    ~VZ_Model() override;
     VZ_Model(const VZ_Model&) = delete;
     VZ_Model& operator=(const VZ_Model&) = delete;
 
@@ -56,9 +57,13 @@ public:
     // Mesh 0 casts no shadow.
     bool HasGeometryFlag() const { return !m_apxMeshes.empty() && m_apxMeshes[0]->CastsNoShadow(); }
     RenderEffectTechnique* GetShadowedTechnique() const;
-    // The files of the impact sound and of every texture of every mesh, for a course that
-    // travels with its resources.
-    void CollectResourceFiles(std::vector<std::u16string>& files) const;
+    // The technique placed objects of this model are grouped under: the skinned hierarchy's
+    // for a skinned model, else the plain objects'; null without meshes.
+    RenderEffectTechnique* GetHierarchyTechnique() const;
+    // For a course that travels with its resources: the model's file is its key path; its
+    // impact sound's file and the file of every texture of every mesh go to the list.
+    const WCHAR* GetResourceFilePath() const override { return m_sKeyPath.c_str(); }
+    void CollectOwnResources(VZ_ResourceList* list) const override;
     // The first named point of exactly that name (case counts), or null.
     const VZ_NamedPoint* FindNamedRecord(const char* name) const;
     VZ_Animation* GetAnimation(size_t n) const;

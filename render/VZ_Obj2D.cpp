@@ -1,10 +1,13 @@
 #include "render/VZ_Obj2D.h"
 
+#include "foundation/VZ_ResourceList.h"
+
 #include <cmath>
 #include <cstring>
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Geometry.h"
+#include "foundation/VZ_ResourceList.h"
 #include "platform/VZPlatformText.h"
 #include "render/JXMObj2D.h"
 #include "render/VZ_ObjectsEffect.h"
@@ -92,6 +95,8 @@ VZ_Obj2D::VZ_Obj2D(VZ_EntityRegistry* registry, const JXMObj2D& record)
         if (m_pxTexture != nullptr && m_pxTexture->GetTexture() == nullptr) ReleaseTextureRef(m_pxTexture);
     }
     if (m_pxTexture != nullptr) CopyTexturePath();
+    // A texture missing on this machine keeps its name, so that a save does not lose it.
+    else Platform::WideCopy(m_szTexturePath, MAX_PATH, path);
     m_vScale = VZ_Vector3(record.m_xData.fWidth, record.m_xData.fHeight, record.m_xData.fScaleZ);
     m_fHeightOffset = record.m_xData.fHeightOffset;
     m_iMirrored = record.m_xData.iMirrored != 0 ? 1 : 0;
@@ -114,6 +119,11 @@ VZ_Obj2D::VZ_Obj2D(VZ_EntityRegistry* registry, const VZ_Obj2D& other)
 VZ_Obj2D::~VZ_Obj2D()
 {
     if (m_pxTexture != nullptr) ReleaseTextureRef(m_pxTexture);
+}
+
+void VZ_Obj2D::CollectResources(VZ_ResourceList* list)
+{
+    if (list != nullptr && m_szTexturePath[0] != 0) list->AddTexture(m_szTexturePath, 0);
 }
 
 void VZ_Obj2D::CopyTexturePath()
@@ -178,6 +188,8 @@ void VZ_Obj2D::BuildQuad(const VZ_Vector3& towards, VZ_Render2DRecord& record) c
 
 void VZ_Obj2D::Draw()
 {
+    // Without its picture the object is only a marker: the editor shows it, play does not.
+    if (m_pxTexture == nullptr && !s_bEditorActive) return;
     const VZ_SceneCamera& camera = GetSceneCamera();
     const VZ_Vector3 base(m_vPosition.x, m_vPosition.y + m_fHeightOffset, m_vPosition.z);
     const float detail = GetDetailViewDistance();
@@ -196,6 +208,7 @@ void VZ_Obj2D::Draw()
 
 INT VZ_Obj2D::RenderToShadowMap()
 {
+    if (m_pxTexture == nullptr) return 0;
     VZ_Render2DRecord record;
     BuildQuad(GetSceneLightDirection(), record);
     record.pxTechnique = &g_xObjectsEffect.GetObjectTechnique(0);

@@ -47,6 +47,8 @@ public:
     VZ_Entity* RayIntersect(const VZ_Vector3& origin, const VZ_Vector3& direction, float* t, INT flag) override;
     INT IsPlaced() override { return 1; }
     const WCHAR* GetDescription() override;
+    // Its texture travels with a published course.
+    void CollectResources(VZ_ResourceList* list) override;
     void UpdateBounds() override;
 
     // Queues the camera-facing quad unless it is beyond the detail distance or out of view.

@@ -94,7 +94,7 @@ TEST_F(Obj2DTest, SavingAndLoadingKeepsEveryField)
     EXPECT_EQ(loaded.GetTexture()->GetReferenceCount(), 2);
 }
 
-TEST_F(Obj2DTest, ANullIdentifierGetsAFreshOneAndAMissingTextureNone)
+TEST_F(Obj2DTest, ANullIdentifierGetsAFreshOneAndAMissingTextureKeepsItsName)
 {
     if (real == nullptr) return;
     JXMObj2D record;
@@ -104,7 +104,8 @@ TEST_F(Obj2DTest, ANullIdentifierGetsAFreshOneAndAMissingTextureNone)
     VZ_Obj2D object(nullptr, record);
     EXPECT_FALSE(object.GetID().IsNull());
     EXPECT_EQ(object.GetTexture(), nullptr);
-    EXPECT_EQ(object.GetTexturePath()[0], 0);
+    // Saved again under its name, so a course opened where the picture is missing loses nothing.
+    EXPECT_EQ(std::u16string(object.GetTexturePath()), missing);
     VZ_Render2DRecord quad;
     object.BuildQuad(VZ_Vector3(0.0f, 0.0f, 1.0f), quad);
     EXPECT_EQ(quad.pxTexture, nullptr);

@@ -58,7 +58,7 @@ public:
     // ReleaseResources, then the three paths with the other's references (each counted), the
     // name, Translucency and Colour. Not the identifier, the loaded flag or the count.
     virtual void CopyBase(const VZ_BaseTemplate& other);
-    // Adds the files the template needs to a course's resource list; nothing in the base.
+    // Adds the files the template needs to a course's resource list: its texture and sounds.
     virtual void CollectResources(VZ_ResourceList* list);
     // Reads one saved record of the kind; false (template unchanged) when it is refused.
     virtual bool ReadChunk(VZ_FileStream* stream) = 0;

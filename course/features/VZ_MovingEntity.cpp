@@ -15,6 +15,8 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriMeshShape.h"
+#include "render/VZ_AnimationController.h"
+#include "render/VZ_Hierarchy.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_RenderInstance.h"
 
@@ -36,6 +38,8 @@ VZ_MovingEntity::VZ_MovingEntity(VZ_EntityRegistry* pxRegistry, VZ_Obj3D* pxMode
 VZ_MovingEntity::~VZ_MovingEntity()
 {
     if (m_pxWorld) RemoveFromPhysics(m_pxWorld);
+    m_pxController.reset();
+    m_pxHierarchy.reset();
 }
 
 void VZ_MovingEntity::SetModel(VZ_Obj3D* pxModel)
@@ -44,6 +48,7 @@ void VZ_MovingEntity::SetModel(VZ_Obj3D* pxModel)
     m_pxModel.reset(pxModel);
     // The moving entity alone draws and updates its model.
     if (pxModel && pxModel->GetRegistry()) pxModel->GetRegistry()->Remove(pxModel);
+    RefreshHierarchy();
 }
 
 void VZ_MovingEntity::SetPath(VZ_Hybrid* pxPath)
@@ -72,6 +77,7 @@ void VZ_MovingEntity::ResetPath()
     m_xClock.fAnimationTime = 0.0f;
     m_xClock.fPathTime = 0.0f;
     if (m_pxPath) PlaceAtDistance(0.0f);
+    if (m_pxHierarchy) PoseAt(0.0f, true);
 }
 
 float VZ_MovingEntity::DistanceAt(float fPathTime) const
@@ -170,6 +176,7 @@ void VZ_MovingEntity::StepPath(float fDt)
     if (m_pxModel) {
         PlaceOnGround(m_xClock.fPathTime);
         m_pxModel->UpdateBounds();
+        if (m_pxHierarchy) PoseAt(m_xClock.fAnimationTime, false);
         MoveBodies(fDt);
     }
 }
@@ -182,6 +189,7 @@ void VZ_MovingEntity::StepModel(float fFraction)
     if (m_pxModel) {
         PlaceOnGround(fPath);
         m_pxModel->UpdateBounds();
+        if (m_pxHierarchy) PoseAt(fAnimation, true);
     }
 }
 
@@ -191,20 +199,30 @@ void VZ_MovingEntity::PreviewStep(float fDt)
     m_fPreviewDistance =
         m_fPathLength > 0.0f ? MovingEntityClock::Wrap(m_fPreviewDistance + m_fSpeed * fDt, m_fPathLength) : 0.0f;
     PlaceAtDistance(m_fPreviewDistance);
+    if (m_pxHierarchy) {
+        const float fLength = GetAnimationLength();
+        m_fPreviewAnimationTime =
+            fLength > 0.0f ? MovingEntityClock::Wrap(m_fPreviewAnimationTime + m_fAnimationRate * fDt, fLength) : 0.0f;
+        if (!m_pxController) StartAnimation();
+        PoseAt(m_fPreviewAnimationTime, true);
+    }
 }
 
 void VZ_MovingEntity::StartMoving(INT iSetType)
 {
     if (iSetType) SetType(VZ_ENTITY_TYPE_MOVING);
     m_xClock = MovingEntityClock{};
+    m_xClock.fAnimationLength = GetAnimationLength();
     m_xClock.fPathDuration = GetPathDuration();
     m_iMoving = 1;
+    StartAnimation();
     ResetPath();
 }
 
 void VZ_MovingEntity::StopMoving()
 {
     m_iMoving = 0;
+    m_pxController.reset();
     SetType(VZ_ENTITY_TYPE_PLACED);
     ResetPath();
 }
@@ -262,6 +280,10 @@ void VZ_MovingEntity::Render(DWORD dwFlags)
     if (!m_pxModel) return;
     const VZ_PlacedServices& s = PlacedServices();
     if (s.m_bEditorActive && m_iMoving) return;
+    if (m_pxHierarchy) {
+        RenderAnimated(dwFlags);
+        return;
+    }
     VZ_Model* pxModel = m_pxModel->GetModel();
     if (!pxModel) pxModel = s.m_bEditorActive ? s.m_pxPlaceholderModel : nullptr;
     if (!pxModel) return;
@@ -313,7 +335,7 @@ void VZ_MovingEntity::FillRecord(VZ_MovingEntity_SaveData& xRecord) const
     d.xID = m_xID;
     d.iHasModel = m_pxModel ? 1 : 0;
     if (m_pxModel) {
-        d.iModelKind = m_pxModel->GetKind() == PLACED_HIERARCHY ? PLACED_HIERARCHY : PLACED_OBJ3D;
+        d.iModelKind = IsAnimated() ? PLACED_HIERARCHY : PLACED_OBJ3D;
         const VZ_Vector3& s = m_pxModel->GetScale();
         const VZ_Vector3& r = m_pxModel->GetRotationAngles();
         d.afModelScale[0] = s.x;
@@ -373,7 +395,7 @@ VZ_MovingEntity* VZ_MovingEntity::Load(VZ_FileStream* pxStream, VZ_EntityRegistr
     pxEntity->m_vRotation = VZ_Vector3(d.afRotation[0], d.afRotation[1], d.afRotation[2]);
     if (!d.xID.IsNull()) pxEntity->m_xID = d.xID;
     pxEntity->m_fSpeed = std::isfinite(d.fSpeed) ? d.fSpeed : 0.0f;
-    pxEntity->m_iAnimationIndex = d.iAnimationIndex >= 0 ? d.iAnimationIndex : -1;
+    pxEntity->SetAnimationIndex(d.iAnimationIndex);
     pxEntity->m_fAnimationRate = std::isfinite(d.fAnimationRate) ? d.fAnimationRate : 1.0f;
     pxEntity->m_iOrientationMode =
         d.iOrientationMode >= ORIENT_NONE && d.iOrientationMode <= ORIENT_YAW_TERRAIN ? d.iOrientationMode : ORIENT_YAW;

@@ -9,6 +9,10 @@
 // A path of zero length, or a speed of 0, keeps the model at the path's start: distances are
 // reduced by one remainder, never by subtracting the length in a loop.
 //
+// A skinned model is animated: the carried object keeps its placement and record, a skeleton
+// (VZ_Hierarchy) beside it draws the model posed by one of its clips (the animation index),
+// played from the entity's clock while it moves and from the preview time in the editor.
+//
 // Saved as an MVOB record followed by the model's POBJ record and the path's HYB1 record.
 // Entity type 13 (15 while moving), kind 6. Owner: the course's entity registry. Thread: main.
 #pragma once
@@ -20,6 +24,9 @@
 #include "physics/VZ_SubstepListener.h"
 
 namespace VZR {
+class VZ_Animation;
+class VZ_AnimationController;
+class VZ_Hierarchy;
 class VZ_Hybrid;
 class VZ_Obj3D;
 class VZ_MovingEntity_SaveData;
@@ -62,6 +69,16 @@ public:
     void PreviewStep(float fDt);
     const MovingEntityClock& GetClock() const { return m_xClock; }
 
+    // --- Animation (skinned models) ---------------------------------------------------------------
+    bool IsAnimated() const { return m_pxHierarchy != nullptr; }
+    VZ_Hierarchy* GetHierarchy() const { return m_pxHierarchy.get(); }
+    // -1 unless the model is animated and has a clip of that index; a chosen clip makes the
+    // model's scale uniform (its x factor).
+    void SetAnimationIndex(INT iIndex);
+    // The selected clip's length in seconds; 0 without one.
+    float GetAnimationLength() const;
+    bool HasAnimationController() const { return m_pxController != nullptr; }
+
     // The model's rotation and its transform on the path: the entity's own rotation, then the
     // path frame of the orientation mode.
     VZ_Matrix BuildTransform() const;
@@ -81,13 +98,15 @@ public:
     const WCHAR* GetDescription() override { return u""; }
     void UpdateBounds() override {}
     void SetScaleXYZ(float x, float y, float z) override;
+    // The model's files, and the animals' call under the data root's animations when present.
+    void CollectResources(VZ_ResourceList* pxList) override;
 
     // Course files older than version 2 keep the models' absolute heights; newer ones take the
     // path's heights as heights above the ground. Set by the course file reader.
     static bool s_bAbsoluteHeights;
 
     float m_fSpeed = 1.0f;
-    INT m_iAnimationIndex = -1;
+    INT m_iAnimationIndex = -1; // set through SetAnimationIndex
     float m_fAnimationRate = 1.0f;
     INT m_iOrientationMode = ORIENT_YAW;
     INT m_iRidesOnWater = 0;
@@ -100,6 +119,14 @@ private:
     void PlaceOnGround(float fPathTime);
     void MoveBodies(float fDt);
     float GroundAt(float x, float z, const VZ_Vector3& vPoint) const;
+    // The skeleton for a skinned model (none otherwise).
+    void RefreshHierarchy();
+    const VZ_Animation* SelectedAnimation() const;
+    void StartAnimation();
+    // Poses the skeleton at the clip time; with bBlendVertices the skinned vertices too (drawn
+    // frames), else the bone matrices only (substeps).
+    void PoseAt(float fAnimationTime, bool bBlendVertices);
+    void RenderAnimated(DWORD dwFlags);
 
     std::unique_ptr<VZ_Obj3D> m_pxModel;
     std::unique_ptr<VZ_Hybrid> m_pxPath;
@@ -110,5 +137,7 @@ private:
     INT m_iEdited = 0;
     MovingEntityClock m_xClock;
     VZ_PhysicsWorld* m_pxWorld = nullptr; // the world it is registered with while added
+    std::unique_ptr<VZ_Hierarchy> m_pxHierarchy;
+    std::unique_ptr<VZ_AnimationController> m_pxController; // while moving with a clip
 };
 } // namespace VZR

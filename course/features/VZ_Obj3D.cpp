@@ -6,6 +6,7 @@
 #include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Geometry.h"
+#include "foundation/VZ_ResourceList.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_TriMeshShape.h"
@@ -282,5 +283,17 @@ INT VZ_Obj3D::Save(VZ_FileStream* pxStream)
     JXMObj3D xRecord;
     FillRecord(xRecord);
     return xRecord.Write(pxStream) ? 1 : 0;
+}
+} // namespace VZR
+
+namespace VZR {
+void VZ_Obj3D::CollectResources(VZ_ResourceList* pxList)
+{
+    if (pxList && m_pxModel) pxList->AddObject(m_pxModel, 0);
+}
+
+void VZ_Obj3D::UpdateTechnique()
+{
+    SetRenderGroup(m_pxModel ? m_pxModel->GetHierarchyTechnique() : nullptr, GetRenderGroupNext());
 }
 } // namespace VZR

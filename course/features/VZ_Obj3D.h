@@ -42,6 +42,10 @@ public:
     const WCHAR* GetDescription() override;
     void RenderCulled(RenderEffectTechnique* pxTechnique, DWORD dwFlags) override;
     void UpdateBounds() override;
+    // The model (with its textures and sound) travels with a published course.
+    void CollectResources(VZ_ResourceList* pxList) override;
+    // The object's render group takes the model's technique (none without a model).
+    void UpdateTechnique() override;
     INT Save(VZ_FileStream* pxStream) override;
     VZ_Model* GetModel() override { return m_pxModel; }
     const WCHAR* GetName() override { return m_awcName; }

@@ -24,8 +24,6 @@
 #include "platform/VZTestFolders.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
-#include "render/VZ_ModelTestSupport.h"
-#include "render/VZ_ModelWriter.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_Texture.h"
@@ -33,8 +31,6 @@
 
 namespace VZR {
 namespace {
-using SurfaceTextureTest::Palette;
-using SurfaceTextureTest::SurfaceTexture;
 constexpr UINT kWidth = 512, kHeight = 384;
 
 // The basin: ground falling to -4 m at (15, 120), 30 m to the shore at level -1, with an
@@ -125,11 +121,11 @@ protected:
         started = true;
     }
 
-    VZ_BaseTemplate* Template(const Palette& palette, int seed, const WCHAR* name)
+    // A template with one of the game's surface textures (built by the vz_content target).
+    VZ_BaseTemplate* Template(const WCHAR* name)
     {
-        const std::vector<BYTE> tga = SurfaceTexture(palette, seed);
-        VZ_Texture* texture = textures.CreateFromMemory(name, tga.data(), static_cast<UINT>(tga.size()), 0);
-        EXPECT_NE(texture, nullptr);
+        VZ_Texture* texture = textures.Get(name, 0);
+        EXPECT_TRUE(texture && texture->GetTexture()) << Platform::ToUtf8(name);
         templates.push_back(std::make_unique<LineTest::PlainTemplate>());
         templates.back()->SetTexture(texture);
         return templates.back().get();
@@ -150,13 +146,12 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
 {
     StartWithEffects();
     if (!started) return;
-    textures.Initialise(Platform::ToUtf16(folder.Path()).c_str());
+    textures.Initialise(Platform::ToUtf16(VZ_GAME_TEXTURES).c_str());
     models = std::make_unique<VZ_ModelManager>();
 
-    VZ_BaseTemplate* rough = Template({50, 84, 32, 0.60f, 0.0f, 0.08f}, 11, u"Rough.tga");
-    VZ_BaseTemplate* fairway = Template({86, 150, 56, 0.30f, 0.14f, 0.05f}, 23, u"Fairway.tga");
-    VZ_BaseTemplate* water = Template({34, 74, 96, 0.35f, 0.0f, 0.04f}, 51, u"Water.tga");
-    Template({150, 118, 86, 0.45f, 0.0f, 0.12f}, 61, u"Hut.tga");
+    VZ_BaseTemplate* rough = Template(u"Rough.png");
+    VZ_BaseTemplate* fairway = Template(u"Fairway.png");
+    VZ_BaseTemplate* water = Template(u"Water.png");
     const std::vector<BYTE> mask = BlendMask();
     ASSERT_NE(textures.CreateFromMemory(u"Default Blend.tga", mask.data(), static_cast<UINT>(mask.size()), 0), nullptr);
 
@@ -183,23 +178,14 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
         pxOutline->Rebuild(1);
     }
 
-    // A hut on the shore.
-    const VZ_MeshSource cube = [] {
-        VZ_MeshSource m = ModelTest::Cube({0, 0, 0, 0, 0, 0}, 0.5f);
-        m.diffuse = {"Hut.tga"};
-        return m;
-    }();
-    const std::vector<BYTE> image = VZ_ModelWriter::WriteContainer(cube);
-    VZ_Model* model = models->LoadFromImage(u"Objects\\Hut.VQ2", nullptr, image.data(), image.size(), 0);
-    ASSERT_NE(model, nullptr);
-    model->AddReference();
+    // The greenkeeper's hut (tools/vzmodel) on the shore.
+    VZ_Model* model = models->Get(Platform::ToUtf16(VZ_GAME_OBJECTS "/Hut.VQ2").c_str(), 0);
+    ASSERT_NE(model, nullptr) << "built by the vz_content target";
     hut = std::make_unique<VZ_Obj3D>(nullptr, VZ_Vector3(-12, 0, 96), model, u"Hut.VQ2");
-    hut->SetScaleXYZ(5, 3.5f, 4);
-    hut->SetRotation(VZ_Vector3(0, 0.5f, 0));
-    hut->SetHeightOffset(1.75f);
+    hut->SetRotation(VZ_Vector3(0, 2.6f, 0));
 
     // From the tee side, looking over the fairway to the lake.
-    const VZ_SceneCamera camera = VZ_SceneCamera::LookAt(VZ_Vector3(-30, 14, 62), VZ_Vector3(2, 0, 122), 0.9f,
+    const VZ_SceneCamera camera = VZ_SceneCamera::LookAt(VZ_Vector3(-30, 8, 70), VZ_Vector3(4, -1, 118), 0.9f,
                                                          static_cast<float>(kWidth) / kHeight, 1.0f, 2000.0f);
     SetSceneCamera(camera);
     std::memcpy(&LineServices().m_xViewProjection, &camera.xViewProjection, sizeof(VZ_Matrix));
@@ -235,7 +221,7 @@ TEST_F(PlacedFrame, LakeWithIslandBlendedFairwayAndHut)
     // Water in the lake, ground on the island, the fairway's colour fading across the band.
     const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(device);
     auto At = [&](float x, float z) {
-        D3DXVECTOR3 p, w(x, 0.0f, z);
+        D3DXVECTOR3 p, w(x, -1.0f, z); // the water outlines lie at the level
         D3DXVec3TransformCoord(&p, &w, &camera.xViewProjection);
         const int px = static_cast<int>((p.x * 0.5f + 0.5f) * kWidth),
                   py = static_cast<int>((0.5f - p.y * 0.5f) * kHeight);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/VZ_PathUtils.h"
+
 namespace VZR::StoredName {
 void Copy(WCHAR (&destination)[kLength], const WCHAR* source)
 {
@@ -26,21 +28,6 @@ size_t Length(const WCHAR (&name)[kLength])
 
 bool IsBareRelative(const WCHAR (&name)[kLength])
 {
-    const size_t n = Length(name);
-    if (n == 0 || n == kLength) return false;
-    size_t start = 0;
-    for (size_t i = 0; i <= n; ++i) {
-        const WCHAR c = i < n ? name[i] : WCHAR(0);
-        if (c != 0 && (c < 0x20 || c == u':')) return false;
-        if (c == 0 || c == u'\\' || c == u'/') {
-            const size_t len = i - start;
-            if (len == 0 && (start == 0 || c == 0)) return false; // leading or trailing separator
-            const bool dots =
-                (len == 1 && name[start] == u'.') || (len == 2 && name[start] == u'.' && name[start + 1] == u'.');
-            if (dots) return false;
-            start = i + 1;
-        }
-    }
-    return true;
+    return IsRelativeGamePath(name, kLength);
 }
 } // namespace VZR::StoredName

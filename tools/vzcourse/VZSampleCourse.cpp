@@ -7,6 +7,8 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_WaterLine.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "render/VZ_Obj2D.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -177,7 +179,9 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     b.Ellipse(60.0f, 250.0f, 10.0f, 5.0f, u"Bunker", 8);
     b.Ellipse(345.0f, 180.0f, 8.0f, 5.0f, u"Bunker", 8);
 
-    // The pond in front of the first green, as a water line over the basin.
+    // The pond in front of the first green: its bed painted as water, and a water line over
+    // the basin for the water meshes.
+    b.Ellipse(kPondX, kPondZ, 47.0f, 32.0f, u"Water", 10);
     {
         VZ_HybridParams xParams;
         xParams.m_uControlPointCount = 10;
@@ -229,6 +233,28 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     for (const auto& pxHole : xCourse.GetHoles()) {
         const float fSize = VZ_Hole::MarkerSizeForLength(pxHole->GetGuideLength(), 0.0f);
         for (ShotMarkerRecord& m : pxHole->m_xShotMarkers) m.fScale = fSize;
+    }
+
+    // The pond's water body, traced from the basin 2.5 m above its floor.
+    auto* pxMarker = new VZ_WaterMarker(xCourse.GetRegistry(), {kPondX, SampleCourseHeight(kPondX, kPondZ), kPondZ});
+    pxMarker->m_fLevel = SampleCourseHeight(kPondX, kPondZ) + 2.5f;
+    pxMarker->m_dwColour = 0xff0a2a3a;
+    xCourse.RefreshWaterMarkers();
+    if (pxMarker->GetOutlines().empty()) b.m_bOk = false;
+
+    // The course's fly-by: from behind the first tee, over the pond, round the first green.
+    auto* pxFlyByKey = new VZ_Obj2D(xCourse.GetRegistry(), {-820.0f, SampleCourseHeight(-820.0f, -300.0f), -300.0f}, nullptr);
+    VZ_FlyByPath* pxFlyBy = VZ_FlyByPath::Create(xCourse.m_xFlyBys, pxFlyByKey);
+    pxFlyBy->m_fDuration = 24.0f;
+    pxFlyBy->m_iLookAtMode = 1;
+    pxFlyBy->m_vLookAt = {kGreens[0].x, 2.0f, kGreens[0].z};
+    const float afKeys[][4] = {{0.0f, -840.0f, 30.0f, -300.0f},
+                               {0.35f, -740.0f, 22.0f, -330.0f},
+                               {0.7f, -650.0f, 18.0f, -345.0f},
+                               {1.0f, -600.0f, 16.0f, -300.0f}};
+    for (const auto& k : afKeys) {
+        const size_t i = pxFlyBy->AddKey(k[0]);
+        pxFlyBy->m_xKeys[i].vPosition = {k[1], SampleCourseHeight(k[1], k[3]) + k[2], k[3]};
     }
 
     CourseSettingsPayload& d = xCourse.m_xSettings.m_xData;

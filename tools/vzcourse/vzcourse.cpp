@@ -80,6 +80,9 @@ int Info(const std::u16string& path)
                     box.m_vMax.z - box.m_vMin.z, box.m_vMin.y + 1.0f, box.m_vMax.y - 1.0f, root->GetMaxLevel());
     } else std::printf("terrain: none\n");
     std::printf("lines: %zu\n", course.GetLines().size());
+    std::printf("water markers: %zu\n", course.GetWaterMarkers().size());
+    std::printf("fly-by paths: %zu\n", course.m_xFlyBys.size());
+    std::printf("packed files: %zu other\n", course.GetOtherResources().size());
     for (const auto& hole : course.GetHoles()) {
         std::printf("hole %d: par %d, length %.1f m, tees %zu, pins %zu, shot markers %zu, \"%s\"\n", hole->m_iNumber,
                     hole->GetPar(), hole->GetGuideLength(), hole->m_xTees.size(), hole->m_xPins.size(),

@@ -57,6 +57,9 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
         ok = false;
     }
 
+    std::filesystem::create_directories(folder + "/Objects");
+    ok = Save(folder + "/Objects/Hut.VQ2", VZ_ModelWriter::WriteContainer(MakeHut())) && ok;
+
     ok = Save(characters + "/Male 01.VQ2", VZ_ModelWriter::WriteContainer(MakeGolfer())) && ok;
     ok = Save(characters + "/Anims/[VZR] STAND.VZA", VZ_ModelWriter::WriteAnimationBlock(MakeIdleClip())) && ok;
     ok = Save(characters + "/Anims/[VZR] DRIVER SWING PART 1.VZA", VZ_ModelWriter::WriteAnimationBlock(MakeSwingClip())) && ok;

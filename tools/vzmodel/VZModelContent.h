@@ -31,6 +31,9 @@ VZ_MeshSource MakeQuestionMark();
 VZ_MeshSource MakePanorama();
 VZ_MeshSource MakeClub(Club club);
 VZ_MeshSource MakeGolfer();
+// The greenkeeper's hut placed on courses (about 4.7 x 4 x 4.6 m, origin at the ground in the
+// middle, door facing -z), textured by "Hut.PNG".
+VZ_MeshSource MakeHut();
 VZ_AnimationSource MakeIdleClip();
 VZ_AnimationSource MakeSwingClip();
 // The golfer's address pose: one local rotation per bone.
@@ -40,6 +43,8 @@ std::vector<VZ_Quaternion> AddressPose();
 //   Objs/                the members of Objs.QXV
 //   Textures/Objects/    the objects' textures
 //   Characters/          "Male 01.VQ2", Anims/, Textures/Default/
+//   Objects/             the models placed on courses ("Hut.VQ2"), looked up in the
+//                        working folder's Objects
 // objFolder holds the Wavefront sources ("Camera.obj"). False when a file could not be made.
 bool WriteContent(const std::string& folder, const std::string& objFolder);
 

@@ -32,6 +32,9 @@ private:
     std::vector<uint8_t> m_abPixels;  // RGBA rows, top first
 };
 
+// Paints the hut's texture atlas (VZModelHut.cpp).
+void PaintHut(Image& image);
+
 // Smooth value noise in 0..1 at (x, y) with the lattice spacing 1.
 float ValueNoise(float x, float y, uint32_t seed);
 

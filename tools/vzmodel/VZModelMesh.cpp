@@ -168,6 +168,14 @@ VZ_MeshSource Box(float sx, float sy, float sz)
     return mesh;
 }
 
+VZ_MeshSource Triangle(const VZ_Vector3 (&corners)[3], const VZ_Vector3& normal, const float (&uv)[3][2])
+{
+    VZ_MeshSource mesh;
+    for (int i = 0; i < 3; ++i) AddVertex(mesh, corners[i], normal, uv[i][0], uv[i][1]);
+    AddTriangle(mesh, 0, 1, 2);
+    return mesh;
+}
+
 VZ_MeshSource Tube(const std::vector<VZ_Vector3>& path, float radius, int segments)
 {
     VZ_MeshSource mesh;

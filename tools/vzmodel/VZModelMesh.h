@@ -40,6 +40,9 @@ VZ_MeshSource Tube(const std::vector<VZ_Vector3>& path, float radius, int segmen
 // the origin along +x and -y.
 VZ_MeshSource Sheet(float width, float height, int columns, int rows);
 
+// One flat triangle facing the side the normal points to, with a texture coordinate per corner.
+VZ_MeshSource Triangle(const VZ_Vector3 (&corners)[3], const VZ_Vector3& normal, const float (&uv)[3][2]);
+
 // Moves the positions (and turns the normals) by the matrix.
 void Transform(VZ_MeshSource& mesh, const VZ_Matrix& matrix);
 // A matrix that turns +y to the direction from a to b, scales y by the distance and moves the

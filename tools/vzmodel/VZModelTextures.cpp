@@ -131,6 +131,10 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
     });
     save(ball, objectTextures + "/Ball.PNG");
 
+    Image hut(512, 512);
+    PaintHut(hut);
+    save(hut, objectTextures + "/Hut.PNG");
+
     Image tee(32, 32);
     tee.Fill(0, 0, 1, 1, {0.95f, 0.55f, 0.2f}, 0.15f, 21);
     save(tee, objectTextures + "/Tee.PNG");

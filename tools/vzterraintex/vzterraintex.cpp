@@ -85,7 +85,9 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         // Blades: fine noise stretched along v, so the grass has a grain.
         const float fBlade = Noise(u, v, 128, s.iSeed + 101) * 0.6f + Noise(u * 1.0f, v, 64, s.iSeed + 131) * 0.4f;
         const float fFine = Fractal(u, v, 32, 3, s.iSeed + 57);
-        t = fCoarse * 0.45f + fBlade * s.fBlades + fFine * (0.55f - s.fBlades);
+        // Little coarse variation: a tile repeats every few metres, and large blotches would
+        // show the repeat as a chequer across the course.
+        t = fCoarse * 0.22f + fBlade * s.fBlades + fFine * (0.78f - s.fBlades);
         fHeight = fBlade * 0.8f + fCoarse * 0.2f;
         if (s.fStripes > 0.0f) {
             // Two passes of the mower a tile, blended softly at their edges.

@@ -18,7 +18,12 @@ CONTAINER, SECTION = 0x40A41481, 0x8A3DDA02
 MARK, LINES, TEMPLATES, TERRAIN = 0x206076C2, 0x7549DD94, 0xE6E4C694, 0x01EAA20F
 PLACED, TREES, OBJ2D, HOLES, SETTINGS = 0x21804C3D, 0x052F189B, 0x3B4A38F5, 0x2362E687, 0x0A7C7F66
 PTEMPLATES, GRASSOBJ, GRASSTREE, BLUEPRINT = 0x9F7EC9CA, 0xF171FD7C, 0x829CB6AF, 0xA5482E30
-INFO = 0x7C8CE144
+INFO, RESOURCES = 0x7C8CE144, 0x01AE3501
+WATERMARKERS, WATERBODIES = 0xC143710C, 0x805DE301
+# Sections of a count and that many records of one kind: tag, size, version.
+COUNTED_RECORDS = {WATERMARKERS: ('H20', 92, 0), OBJ2D: ('OB2D', 596, 0)}
+RESOURCE_RECORDS = {0x4592B98F: ('RTXT', 548), 0xB777B679: ('RSND', 568), 0x78120D4C: ('ROBJ', 548),
+                    0xDD41CED6: ('RSPT', 552), 0xDE5C5B5A: ('RGEN', 544)}
 INFO_NAMES, INFO_HOLES, INFO_TEES, INFO_TYPE = 0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32
 TEE, PIN, FLYBY, PINDESC, FLAGDESC, SHOT = 0x2D248D34, 0xC962B459, 0x7FAE4B42, 0xFD12AC74, 0xCC9B4EDC, 0xDF5F4E0C
 
@@ -114,15 +119,26 @@ def write(path):
     lines += hybrid(tee, [(-5, 0, -5), (-5, 0, 5), (5, 0, 5), (5, 0, -5)])
     lines += hybrid(green, [(150, 0, -10), (150, 0, 10), (170, 0, 10), (170, 0, -10)])
     sections = [mark(EDITOR), section(LINES, lines), section(TEMPLATES, struct.pack('<I', 0)), section(TERRAIN, b'')]
-    sections += [section(i, struct.pack('<I', 0)) for i in (PLACED, TREES, OBJ2D)]
+    sections += [section(i, struct.pack('<I', 0)) for i in (PLACED, TREES)]
+    # A 2-D marker object that keys the course's fly-by path (written further on).
+    marker_id = ident()
+    ob2d = struct.pack('<fff', 10.0, 10.0, 10.0) + struct.pack('<fff', -20.0, 0.0, 0.0) + struct.pack('<f', 0.0)
+    ob2d += marker_id + text('', 260) + struct.pack('<i', 0)
+    sections.append(section(OBJ2D, struct.pack('<I', 1) + record('OB2D', 0, ob2d)))
     hole_start = 48 + 16 + sum(len(s) for s in sections)
     head, subs = hole(1, green, tee, [((160, 0, 0), 1), ((162, 0, 4), 2)], (80, 0, 10))
     container_at = hole_start + 12 + 4 + len(head)
     body = struct.pack('<I', 1) + head + struct.pack('<IIII', CONTAINER, len(subs), 0, container_at + 16) + b''.join(subs)
     sections.append(section(HOLES, body))
     sections.append(settings('Python Course'))
-    sections += [section(PTEMPLATES, struct.pack('<I', 0)), section(GRASSOBJ, struct.pack('<I', 0)),
-                 section(GRASSTREE, struct.pack('<I', 0))]
+    h20 = struct.pack('<fff', 60.0, 0.0, 0.0) + ident() + ident() + struct.pack('<fI', -1.0, 0xFF000309)
+    sections.append(section(WATERMARKERS, struct.pack('<I', 1) + record('H20', 0, h20)))
+    sections.append(section(PTEMPLATES, struct.pack('<I', 0)))
+    flyb = marker_id + struct.pack('<fi', 30.0, 1) + struct.pack('<fff', 160.0, 1.0, 0.0) + struct.pack('<ii', 2, 0)
+    keys = record('FLBT', 1, struct.pack('<ffff', 0.0, -20.0, 30.0, 0.0)) + \
+        record('FLBT', 1, struct.pack('<ffff', 1.0, 150.0, 20.0, 0.0))
+    sections.append(section(FLYBY, record('FLYB', 1, flyb) + keys))
+    sections += [section(GRASSOBJ, struct.pack('<I', 0)), section(GRASSTREE, struct.pack('<I', 0))]
     bp = struct.pack('<iffffff', 0, 0.0, 0.0, 1000.0, 1000.0, 0.0, 0.5) + text('', 260) + struct.pack('<i', 1)
     sections.append(section(BLUEPRINT, record('BPRT', 1, bp)))
     data = record('VJC', 2, struct.pack('<I', EDITOR) + ident()) + struct.pack('<IIII', CONTAINER, len(sections), 0, 64)
@@ -201,12 +217,49 @@ def check(path):
                 rebuilt += section(ssid, sub)
                 sp += slen
             assert sp == pos + length
+        elif sid == RESOURCES:
+            cm, cn, cz, cfirst = struct.unpack_from('<IIII', body)
+            assert cm == CONTAINER and cfirst == pos + 12 + 16
+            rebuilt = struct.pack('<IIII', cm, cn, cz, cfirst)
+            sp = cfirst
+            for _ in range(cn):
+                sm, ssid, slen = struct.unpack_from('<III', data, sp)
+                assert sm == SECTION and ssid in RESOURCE_RECORDS
+                tag, size = RESOURCE_RECORDS[ssid]
+                payload, at = parse_record(data, sp + 12, tag, size, 1)
+                name = payload[:520].decode('utf-16-le').split('\0')[0]
+                assert name and not name.startswith(('\\', '/')) and '..' not in name.split('\\'), name
+                if tag == 'RGEN':
+                    offset, packed = struct.unpack_from('<II', payload, 520)
+                else:
+                    offset, packed = struct.unpack_from('<II', payload, 524 if tag != 'RSPT' else 528)
+                assert offset == size and packed > 0 and size + packed == slen - 12, (tag, offset, packed)
+                rebuilt += section(ssid, record(tag, 1, payload) + data[sp + 12 + size:sp + slen])
+                sp += slen
+            assert sp == pos + length
+        elif sid in COUNTED_RECORDS:
+            tag, size, version = COUNTED_RECORDS[sid]
+            n, = struct.unpack_from('<I', body)
+            rebuilt = struct.pack('<I', n)
+            at = pos + 16
+            for _ in range(n):
+                payload, at = parse_record(data, at, tag, size, version)
+                rebuilt += record(tag, version, payload)
+            assert at == pos + length
+        elif sid == FLYBY:
+            payload, at = parse_record(data, pos + 12, 'FLYB', 72, 1)
+            keys, = struct.unpack_from('<i', payload, 64 - 16)
+            rebuilt = record('FLYB', 1, payload)
+            for _ in range(keys):
+                key, at = parse_record(data, at, 'FLBT', 32, 1)
+                rebuilt += record('FLBT', 1, key)
+            assert at == pos + length
         elif sid == SETTINGS:
             p, _ = parse_record(data, pos + 12, 'VZC', 11672, 1)
             ambient, = struct.unpack_from('<i', p, 4944 - 16)
             assert 0 <= ambient <= 8
             rebuilt = record('VZC', 1, p)
-        elif sid in (PLACED, TREES, OBJ2D, GRASSOBJ, GRASSTREE, PTEMPLATES, TEMPLATES):
+        elif sid in (PLACED, TREES, GRASSOBJ, GRASSTREE, PTEMPLATES, TEMPLATES):
             n, = struct.unpack_from('<I', body)
             rebuilt = body
         else:

@@ -1,0 +1,67 @@
+#include "app/VZ_TreeResources.h"
+
+#include <vector>
+
+#include "course/VZ_Course2.h"
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_PellweaveFile.h"
+#include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_TexturePacking.h"
+#include "scenery/VZ_ResSpeedTreeHeader.h"
+#include "scenery/Zorvik2SpeedTreeEngine.h"
+
+namespace VZR {
+
+namespace {
+
+bool ReadWholeFile(const WCHAR* path, std::vector<BYTE>& bytes)
+{
+    VZ_FileStream stream;
+    if (!stream.OpenRead(path)) return false;
+    const DWORD size = stream.GetFileSize();
+    if (size == 0 || size > VZ_ResSpeedTreeHeader::kMaxDataSize) return false;
+    bytes.resize(size);
+    return stream.Read(bytes.data(), size) == size;
+}
+
+bool ReadTree(VZ_FileStream* stream, DWORD available)
+{
+    VZ_ResSpeedTreeHeader record;
+    if (!record.ReadWithData(stream, available) || record.m_vData.empty()) return false;
+    if (Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) engine->LoadModelFromResource(record);
+    return true;
+}
+
+bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWORD flags, DWORD second, INT limit)
+{
+    VZ_ResSpeedTreeHeader record;
+    Platform::WideCopy(record.m_xData.szName, 260, name);
+    record.m_xData.dwFlags = flags;
+    record.m_xData.dwSecond = second;
+    bool read = false;
+    if (limit > 0) {
+        // Play-by-mail: the tree's archive again with its textures no larger than the limit.
+        WCHAR temp[MAX_PATH];
+        if (CreateTempFileName(temp)) {
+            if (VZ_PellweaveFile::Publish(file, temp, static_cast<UINT>(limit), nullptr, &ShrinkTextureToDDS))
+                read = ReadWholeFile(temp, record.m_vData);
+            Platform::DeleteFile(temp);
+        }
+    }
+    if (!read && !ReadWholeFile(file, record.m_vData)) return false;
+    return record.WriteWithData(stream);
+}
+
+}  // namespace
+
+void InstallTreeResourceHooks()
+{
+    TreeResourceHooks hooks;
+    hooks.read = &ReadTree;
+    hooks.write = &WriteTree;
+    VZ_Course2::SetTreeResourceHooks(hooks);
+}
+
+}  // namespace VZR

@@ -1,0 +1,131 @@
+// The preview picture of the Info section: the settings' own picture when it names one that
+// can be loaded, otherwise the course drawn from straight above; stored as a JPEG file.
+#include <cstring>
+#include <vector>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseFormat.h"
+#include "course/features/VZ_BaseTemplate.h"
+#include "course/features/VZ_Line.h"
+#include "course/features/VZ_LineServices.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
+#include "platform/d3dx/VZD3DXTexture.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
+
+namespace VZR {
+namespace {
+constexpr DWORD kInfoPreview = 0xE67FCB10;
+constexpr UINT kPreviewSide = 512;
+constexpr D3DCOLOR kPreviewBackground = 0x00617AA1;
+
+template <class T> struct Held {
+    T* p = nullptr;
+    ~Held()
+    {
+        if (p) p->Release();
+    }
+};
+
+bool EncodeJpeg(IDirect3DSurface9* pxSurface, std::vector<BYTE>& xOut)
+{
+    Held<ID3DXBuffer> xBuffer;
+    if (FAILED(D3DXSaveSurfaceToFileInMemory(&xBuffer.p, D3DXIFF_JPG, pxSurface, nullptr, nullptr)) || !xBuffer.p)
+        return false;
+    const BYTE* pBytes = static_cast<const BYTE*>(xBuffer.p->GetBufferPointer());
+    xOut.assign(pBytes, pBytes + xBuffer.p->GetBufferSize());
+    return true;
+}
+
+// The settings' picture from the textures folder, as JPEG bytes; false when there is none.
+bool NamedPicture(const WCHAR* pszName, std::vector<BYTE>& xOut)
+{
+    VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+    if (!pszName[0] || !pxTextures || !VZ_Rendering::GetDevice()) return false;
+    WCHAR acFound[MAX_PATH];
+    if (pxTextures->FindFile(acFound, pszName) != 1) return false;
+    WCHAR acPath[MAX_PATH];
+    Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", pxTextures->GetTexturesFolder(), acFound);
+    Held<IDirect3DTexture9> xTexture;
+    xTexture.p = CreateTextureFromFileChecked(acPath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+                                              D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    Held<IDirect3DSurface9> xSurface;
+    return xTexture.p && SUCCEEDED(xTexture.p->GetSurfaceLevel(0, &xSurface.p)) && EncodeJpeg(xSurface.p, xOut);
+}
+} // namespace
+
+bool VZ_Course2::RenderPreview(std::vector<BYTE>& xJpeg)
+{
+    IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+    if (!pxDevice) return false;
+    UpdateWorldBounds();
+    const VZ_AABB xBox = GetBounds();
+    const float fWidth = xBox.m_vMax.x - xBox.m_vMin.x, fDepth = xBox.m_vMax.z - xBox.m_vMin.z;
+    if (!(fWidth > 0.0f) || !(fDepth > 0.0f)) return false;
+
+    UINT uWidth = kPreviewSide, uHeight = kPreviewSide, uLevels = 1;
+    D3DFORMAT eFormat = D3DFMT_X8R8G8B8;
+    D3DXCheckTextureRequirements(pxDevice, &uWidth, &uHeight, &uLevels, D3DUSAGE_RENDERTARGET, &eFormat,
+                                 D3DPOOL_DEFAULT);
+    Held<IDirect3DTexture9> xTarget;
+    xTarget.p = CreateTextureChecked(uWidth, uHeight, 1, D3DUSAGE_RENDERTARGET, eFormat, D3DPOOL_DEFAULT);
+    Held<IDirect3DSurface9> xSurface, xDepth, xOldTarget, xOldDepth;
+    if (!xTarget.p || FAILED(xTarget.p->GetSurfaceLevel(0, &xSurface.p))) return false;
+    xDepth.p = CreateDepthStencil(uWidth, uHeight, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, TRUE);
+    if (!xDepth.p) return false;
+
+    // From 1000 m above the middle, looking down with z up the picture, as wide as the course.
+    const D3DXVECTOR3 vCentre((xBox.m_vMin.x + xBox.m_vMax.x) * 0.5f, (xBox.m_vMin.y + xBox.m_vMax.y) * 0.5f,
+                              (xBox.m_vMin.z + xBox.m_vMax.z) * 0.5f);
+    const D3DXVECTOR3 vEye(vCentre.x, vCentre.y + 1000.0f, vCentre.z), vUp(0.0f, 0.0f, 1.0f);
+    D3DXMATRIX xView, xProjection, xViewProjection;
+    D3DXMatrixLookAtLH(&xView, &vEye, &vCentre, &vUp);
+    D3DXMatrixOrthoLH(&xProjection, fWidth, fDepth, 1.0f, 5000.0f);
+    D3DXMatrixMultiply(&xViewProjection, &xView, &xProjection);
+
+    pxDevice->GetRenderTarget(0, &xOldTarget.p);
+    pxDevice->GetDepthStencilSurface(&xOldDepth.p);
+    const VZ_Matrix xOldViewProjection = LineServices().m_xViewProjection;
+    pxDevice->SetRenderTarget(0, xSurface.p);
+    pxDevice->SetDepthStencilSurface(xDepth.p);
+    pxDevice->BeginScene();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kPreviewBackground, 1.0f, 0);
+    VZ_Rendering::SetZEnable(FALSE); // the areas lie in one plane: later ones paint over
+    VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    std::memcpy(&LineServices().m_xViewProjection, &xViewProjection, sizeof(VZ_Matrix));
+    // Lines without a surface picture (the boundary, water lines) leave the background.
+    for (VZ_Line* pxLine : m_xLines) {
+        const VZ_BaseTemplate* pxTemplate = pxLine->GetTemplate();
+        if (pxTemplate && pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetTexture())
+            pxLine->RenderAreaWithAlpha(255);
+    }
+    VZ_Rendering::SetZEnable(TRUE);
+    // Placed objects from above; shot markers stay out of the picture.
+    VZ_Rendering::SetTransform(D3DTS_VIEW, &xView);
+    VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xProjection);
+    for (VZ_Entity* pxEntity : m_xRegistry.GetEntities())
+        if (pxEntity && !pxEntity->IsHidden() && pxEntity->GetType() == 13) pxEntity->Render(0);
+    pxDevice->EndScene();
+    LineServices().m_xViewProjection = xOldViewProjection;
+    pxDevice->SetRenderTarget(0, xOldTarget.p);
+    pxDevice->SetDepthStencilSurface(xOldDepth.p);
+    return EncodeJpeg(xSurface.p, xJpeg);
+}
+
+INT VZ_Course2::WriteInfoPreview(VZ_FileStream* pxStream)
+{
+    std::vector<BYTE> xJpeg;
+    WCHAR acName[MAX_PATH];
+    Platform::WideCopy(acName, MAX_PATH, m_xSettings.m_xData.acPreview);
+    if (!NamedPicture(acName, xJpeg) && !RenderPreview(xJpeg)) return 0;
+    const DWORD dwStart = WriteSectionStart(pxStream, kInfoPreview);
+    const DWORD dwCount = static_cast<DWORD>(xJpeg.size());
+    pxStream->Write(&dwCount, 4);
+    if (dwCount) pxStream->Write(xJpeg.data(), dwCount);
+    WriteSectionEnd(pxStream, dwStart, kInfoPreview);
+    return 1;
+}
+} // namespace VZR

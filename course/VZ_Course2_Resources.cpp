@@ -1,0 +1,431 @@
+// The Resources section of published and play-by-mail course files: every texture, sound,
+// model, tree and other file the course uses, packed so the course plays on a machine without
+// the author's files, and registered with the managers under the names the objects ask for.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseFormat.h"
+#include "course/VZ_ResourceRecords.h"
+#include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_ResourceList.h"
+#include "foundation/VZ_SoundManager.h"
+#include "foundation/VZ_WaveFile.h"
+#include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_TextureManager.h"
+#include "render/VZ_TexturePacking.h"
+#include "terrain/VZ_LoadProgress.h"
+
+namespace VZR {
+namespace {
+// A packed file larger than this is not a course resource.
+constexpr DWORD kMaxResourceBytes = 256u * 1024u * 1024u;
+
+// A record's name as a terminated wide text.
+template <size_t N> void SetName(WCHAR (&acField)[N], const WCHAR* pszName)
+{
+    std::fill(acField, acField + N, WCHAR(0));
+    Platform::WideCopy(acField, N, pszName);
+}
+
+// The full path under which a loaded resource is registered: ":SYSTEM:\x" as data root + "\x",
+// any other name under the resources folder. False for a name that would leave its folder.
+bool RegisteredName(WCHAR* pszOutput, const WCHAR* pszName)
+{
+    return VZ_ResourceList::ResolveName(pszOutput, pszName);
+}
+
+// Where a listed file lies on this machine; false when it is not there.
+bool FindOnDisk(WCHAR* pszOutput, const WCHAR* pszName)
+{
+    return VZ_ResourceList::ResolveName(pszOutput, pszName) && FileExists(pszOutput);
+}
+
+// The whole file, when it holds 1 to kMaxResourceBytes bytes that all read.
+bool ReadWholeFile(const WCHAR* pszPath, std::vector<BYTE>& xBytes)
+{
+    VZ_FileStream xIn;
+    if (!xIn.OpenRead(pszPath)) return false;
+    const DWORD dwSize = xIn.GetFileSize();
+    if (dwSize == 0 || dwSize > kMaxResourceBytes) return false;
+    xBytes.resize(dwSize);
+    return xIn.Read(xBytes.data(), dwSize) == dwSize;
+}
+
+// What a writer puts into a stream, gathered through a temporary file, so that a sub-section
+// is written only whole; false when the writer fails or writes nothing.
+bool GatherBytes(const std::function<bool(VZ_FileStream*)>& fnFill, std::vector<BYTE>& xBytes)
+{
+    WCHAR acTemp[MAX_PATH];
+    if (!CreateTempFileName(acTemp)) return false;
+    bool bOk = false;
+    {
+        VZ_FileStream xTemp;
+        bOk = xTemp.OpenWrite(acTemp) && fnFill(&xTemp) && !xTemp.HasError() && xTemp.Close();
+    }
+    bOk = bOk && ReadWholeFile(acTemp, xBytes);
+    Platform::DeleteFile(acTemp);
+    return bOk;
+}
+
+// One sub-section: its header, the record and the file's bytes right behind it.
+INT WriteSubSection(VZ_FileStream* pxStream, DWORD dwID, VZ_SaveData& xRecord, const std::vector<BYTE>& xBytes)
+{
+    const DWORD dwSub = WriteSectionStart(pxStream, dwID);
+    xRecord.Write(pxStream);
+    pxStream->Write(xBytes.data(), static_cast<DWORD>(xBytes.size()));
+    WriteSectionEnd(pxStream, dwSub, dwID);
+    return 1;
+}
+
+// Reads a record, checks that its data follows it at once and fits the sub-section, and reads
+// the data. False when any of that fails.
+bool ReadRecordAndData(VZ_FileStream* pxStream, DWORD dwSubEnd, const VZ_SaveData& xRecord, DWORD dwDataOffset,
+                       DWORD dwDataSize, std::vector<BYTE>& xData)
+{
+    const DWORD dwStart = pxStream->Tell();
+    if (dwDataSize == 0 || dwDataSize > kMaxResourceBytes) return false;
+    if (dwDataOffset != static_cast<DWORD>(xRecord.GetSize())) return false;
+    if (static_cast<UINT64>(dwStart) + dwDataSize > dwSubEnd) return false;
+    xData.resize(dwDataSize);
+    return pxStream->Read(xData.data(), dwDataSize) == dwDataSize;
+}
+enum class PackedRead { Ok, Refused, Damaged };
+
+// A record and its packed file; the name it is registered under in pszName. Refused: the name
+// would leave its folder (logged, nothing registered); Damaged: the section fails.
+template <class Record>
+PackedRead ReadPacked(VZ_FileStream* pxStream, DWORD dwSubEnd, Record& xRecord, std::vector<BYTE>& xData,
+                      WCHAR* pszName)
+{
+    if (!xRecord.Read(pxStream) ||
+        !ReadRecordAndData(pxStream, dwSubEnd, xRecord, xRecord.m_xData.dwDataOffset, xRecord.m_xData.dwDataSize, xData))
+        return PackedRead::Damaged;
+    TerminateField(xRecord.m_xData.acName);
+    if (!RegisteredName(pszName, xRecord.m_xData.acName)) {
+        LogMessage(u"Course resource refused (name leaves its folder): %s\n", xRecord.m_xData.acName);
+        return PackedRead::Refused;
+    }
+    return PackedRead::Ok;
+}
+} // namespace
+
+void VZ_Course2::SetTreeResourceHooks(const TreeResourceHooks& xHooks)
+{
+    s_xTreeHooks = xHooks;
+}
+
+void VZ_Course2::CollectResources(VZ_ResourceList* pxList)
+{
+    if (!pxList) return;
+    const CourseSettingsPayload& d = m_xSettings.m_xData;
+    const WCHAR* pszTextures = VZ_ResourceList::GetFolders().szTextures;
+    WCHAR acPath[MAX_PATH];
+    auto AddTextureIn = [&](const WCHAR* pszName, INT iFlags) {
+        if (!pszName[0]) return;
+        Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", pszTextures, pszName);
+        pxList->AddTexture(acPath, iFlags);
+    };
+    AddTextureIn(d.acPreview, 3);
+    AddTextureIn(d.acPanorama1, 3);
+    AddTextureIn(d.acPanorama2, 3);
+    for (const auto& pxHole : m_xHoles) AddTextureIn(pxHole->m_xFlagDesc.acTexture, 0);
+    const INT iAmbient = std::clamp(d.iAmbientCount, 0, VZCFileHeader::kMaxAmbient);
+    for (INT i = 0; i < iAmbient; ++i) {
+        WCHAR acFile[MAX_PATH];
+        Platform::WideCopy(acFile, MAX_PATH, d.axAmbient[i].acFile);
+        if (acFile[0]) pxList->AddFile(acFile, 8);
+    }
+}
+
+void VZ_Course2::CollectEntityResources(VZ_ResourceList* pxList)
+{
+    if (!pxList) return;
+    for (VZ_Entity* pxEntity : m_xRegistry.GetEntities())
+        if (pxEntity) pxEntity->CollectResources(pxList);
+}
+
+INT VZ_Course2::WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail,
+                                   const WCHAR* pszFallback)
+{
+    (void)pszFallback;
+    const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kResources);
+    const DWORD dwContainer = WriteContainerStart(pxStream);
+    VZ_ResourceList xList;
+    CollectResources(&xList);
+    CollectEntityResources(&xList);
+    if (m_pxProgress) {
+        m_pxProgress->BeginStage(6);
+        m_pxProgress->SetMessage("Textures");
+    }
+    INT n = WriteTextureResources(pxStream, xList, iMaxTextureSize, bPlayMail);
+    if (!bPlayMail) {
+        if (m_pxProgress) m_pxProgress->SetMessage("Sounds");
+        n += WriteSoundResources(pxStream, xList);
+    }
+    if (m_pxProgress) m_pxProgress->SetMessage("Objects");
+    n += WriteObjectResources(pxStream, xList);
+    if (m_pxProgress) m_pxProgress->SetMessage("Trees");
+    n += WriteTreeResources(pxStream, xList, iMaxTextureSize, bPlayMail);
+    if (m_pxProgress) m_pxProgress->SetMessage("Other Resources");
+    n += WriteOtherResources(pxStream, xList);
+    WriteContainerEnd(pxStream, dwContainer, static_cast<DWORD>(n));
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kResources);
+    if (m_pxProgress) m_pxProgress->EndStage();
+    return 1;
+}
+
+INT VZ_Course2::WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize,
+                                      bool bPlayMail)
+{
+    INT n = 0;
+    const VZ_ResourceFolders& xFolders = VZ_ResourceList::GetFolders();
+    for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kTextures)) {
+        if (!VZ_ResourceList::IsSafeResourceName(xEntry.path)) continue;
+        WCHAR acFile[MAX_PATH];
+        bool bFound = FindOnDisk(acFile, xEntry.path);
+        if (!bFound) {
+            Platform::WideCopy(acFile, MAX_PATH, xEntry.path);
+            bFound = (xFolders.szDataRoot[0] && FindFileCached(acFile, xFolders.szDataRoot)) ||
+                     (xFolders.szTextures[0] && FindFileCached(acFile, xFolders.szTextures));
+        }
+        const VZ_Texture* pxHeld = nullptr;
+        if (!bFound) {
+            VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+            pxHeld = pxTextures ? pxTextures->FindByFileName(xEntry.path) : nullptr;
+            if (!pxHeld) continue;
+        }
+        std::vector<BYTE> xDDS;
+        if (!EncodeTextureForPacking(bFound ? acFile : nullptr, pxHeld, static_cast<UINT>(std::max(iMaxTextureSize, 1)),
+                                     bPlayMail, (xEntry.value & 2) != 0, xDDS)) {
+            LogMessage(u"[Publish] Failed to output texture: %s\n", xEntry.path);
+            continue;
+        }
+        VZ_ResTextureHeader xRecord;
+        SetName(xRecord.m_xData.acName, xEntry.path);
+        xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xDDS.size());
+        n += WriteSubSection(pxStream, ResourceSection::kTexture, xRecord, xDDS);
+    }
+    return n;
+}
+
+INT VZ_Course2::WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList)
+{
+    INT n = 0;
+    for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kSounds)) {
+        WCHAR acFile[MAX_PATH];
+        std::vector<BYTE> xBytes;
+        VZ_WaveFile xWave;
+        if (!FindOnDisk(acFile, xEntry.path) || FAILED(xWave.Open(acFile)) || !xWave.GetFormat() ||
+            !ReadWholeFile(acFile, xBytes))
+            continue;
+        VZ_ResSoundHeader xRecord;
+        SetName(xRecord.m_xData.acName, xEntry.path);
+        xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+        std::memcpy(xRecord.m_xData.abWaveFormat, xWave.GetFormat(), sizeof(xRecord.m_xData.abWaveFormat));
+        n += WriteSubSection(pxStream, ResourceSection::kSound, xRecord, xBytes);
+    }
+    return n;
+}
+
+INT VZ_Course2::WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList)
+{
+    INT n = 0;
+    VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
+    for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kObjects)) {
+        WCHAR acFile[MAX_PATH];
+        if (!FindOnDisk(acFile, xEntry.path)) continue;
+        // The course form names textures relative to the model's folder; its length is what
+        // the record gives.
+        std::vector<BYTE> xBytes;
+        const bool bCopied = GatherBytes(
+            [&](VZ_FileStream* pxTemp) {
+                return pxModels ? pxModels->CopyModelFile(acFile, pxTemp) : CopyFileToStream(acFile, pxTemp);
+            },
+            xBytes);
+        if (!bCopied) {
+            LogMessage(u"[Publish] Failed to output object: %s\n", xEntry.path);
+            continue;
+        }
+        VZ_ResObjectHeader xRecord;
+        SetName(xRecord.m_xData.acName, xEntry.path);
+        xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+        n += WriteSubSection(pxStream, ResourceSection::kObject, xRecord, xBytes);
+    }
+    return n;
+}
+
+INT VZ_Course2::WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize,
+                                   bool bPlayMail)
+{
+    if (!s_xTreeHooks.write) return 0;
+    INT n = 0;
+    for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kTrees)) {
+        WCHAR acFile[MAX_PATH];
+        std::vector<BYTE> xBytes; // the tree's record and file, as the engine writes them
+        if (!FindOnDisk(acFile, xEntry.path) || !GatherBytes(
+                                                     [&](VZ_FileStream* pxTemp) {
+                                                         return s_xTreeHooks.write(
+                                                             pxTemp, xEntry.path, acFile,
+                                                             static_cast<DWORD>(xEntry.value),
+                                                             static_cast<DWORD>(xEntry.extra),
+                                                             bPlayMail ? iMaxTextureSize : 0);
+                                                     },
+                                                     xBytes))
+            continue;
+        const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kTree);
+        pxStream->Write(xBytes.data(), static_cast<DWORD>(xBytes.size()));
+        WriteSectionEnd(pxStream, dwSub, ResourceSection::kTree);
+        ++n;
+    }
+    return n;
+}
+
+INT VZ_Course2::WriteOtherResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList)
+{
+    INT n = 0;
+    for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kFiles)) {
+        WCHAR acFile[MAX_PATH];
+        std::vector<BYTE> xBytes;
+        if (!FindOnDisk(acFile, xEntry.path) || !ReadWholeFile(acFile, xBytes)) continue;
+        VZ_ResGenericHeader xRecord;
+        SetName(xRecord.m_xData.acName, xEntry.path);
+        xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+        n += WriteSubSection(pxStream, ResourceSection::kOther, xRecord, xBytes);
+    }
+    return n;
+}
+
+bool VZ_Course2::ReadResourcesChunk(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    FileContainerHeader xContainer;
+    if (pxStream->Tell() + 16 > dwEnd || !xContainer.Read(pxStream)) return false;
+    // Every sub-section is at least its header.
+    if (xContainer.dwFirstSection < pxStream->Tell() || xContainer.dwFirstSection > dwEnd ||
+        static_cast<UINT64>(xContainer.dwSectionCount) * 12 > dwEnd - xContainer.dwFirstSection)
+        return false;
+    if (m_pxProgress) m_pxProgress->BeginStage(10);
+    DWORD dwPos = xContainer.dwFirstSection;
+    INT iShown = 0;
+    bool bOk = true;
+    for (DWORD i = 0; i < xContainer.dwSectionCount && bOk; ++i) {
+        const INT iStep = static_cast<INT>(10ull * i / xContainer.dwSectionCount);
+        if (m_pxProgress && iStep > iShown) {
+            m_pxProgress->SetMessage("Resource");
+            iShown = iStep;
+        }
+        pxStream->Seek(dwPos);
+        FileSectionHeader xSub;
+        if (!xSub.Read(pxStream, dwEnd)) {
+            bOk = false;
+            break;
+        }
+        const DWORD dwSubEnd = dwPos + xSub.dwLength;
+        switch (xSub.dwID) {
+        case ResourceSection::kTexture:
+            bOk = ReadTextureResources(pxStream, dwSubEnd);
+            break;
+        case ResourceSection::kSound:
+            if (!m_bSkipHeavy) bOk = ReadSoundResources(pxStream, dwSubEnd);
+            break;
+        case ResourceSection::kObject:
+            bOk = ReadObjectResources(pxStream, dwSubEnd);
+            break;
+        case ResourceSection::kTree:
+            bOk = ReadTreeResources(pxStream, dwSubEnd);
+            break;
+        case ResourceSection::kOther:
+            bOk = ReadOtherResources(pxStream, dwSubEnd);
+            break;
+        default:
+            break;
+        }
+        dwPos = dwSubEnd;
+    }
+    if (m_pxProgress) m_pxProgress->EndStage();
+    return bOk;
+}
+
+bool VZ_Course2::ReadTextureResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
+{
+    VZ_ResTextureHeader xRecord;
+    std::vector<BYTE> xData;
+    WCHAR acName[MAX_PATH];
+    const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
+    if (eRead != PackedRead::Ok) return eRead == PackedRead::Refused;
+    if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) {
+        VZ_Texture* pxTexture =
+            pxTextures->CreateFromMemory(acName, xData.data(), static_cast<UINT>(xData.size()), xRecord.m_xData.dwFlags);
+        // Only the cache keeps it: the objects that use it ask by name.
+        if (pxTexture) ReleaseTextureRef(pxTexture);
+    }
+    return true;
+}
+
+bool VZ_Course2::ReadSoundResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
+{
+    VZ_ResSoundHeader xRecord;
+    std::vector<BYTE> xData;
+    WCHAR acName[MAX_PATH];
+    const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
+    if (eRead == PackedRead::Damaged) return false;
+    // The data must be a WAV file with wave data (the sound manager checks its chunks).
+    if (xData.size() < 12 || std::memcmp(xData.data(), "RIFF", 4) != 0 || std::memcmp(xData.data() + 8, "WAVE", 4) != 0)
+        return false;
+    if (eRead == PackedRead::Refused) return true;
+    VZ_SoundManager* pxSounds = TGlobal<VZ_SoundManager>::Get();
+    if (!pxSounds) return true;
+    return pxSounds->CreateFromWaveMemory(acName, xData.data(), static_cast<DWORD>(xData.size()),
+                                          xRecord.m_xData.dwFlags) != nullptr;
+}
+
+bool VZ_Course2::ReadObjectResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
+{
+    VZ_ResObjectHeader xRecord;
+    std::vector<BYTE> xData;
+    WCHAR acName[MAX_PATH];
+    const PackedRead eRead = ReadPacked(pxStream, dwSubEnd, xRecord, xData, acName);
+    if (eRead != PackedRead::Ok) return eRead == PackedRead::Refused;
+    if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get())
+        pxModels->LoadFromImage(acName, xRecord.m_xData.acName, xData.data(), xData.size(), xRecord.m_xData.dwFlags);
+    return true;
+}
+
+bool VZ_Course2::ReadTreeResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
+{
+    // Without a tree engine the trees are not drawn: their files are not needed.
+    if (!s_xTreeHooks.read) return true;
+    const DWORD dwPos = pxStream->Tell();
+    return dwSubEnd > dwPos && s_xTreeHooks.read(pxStream, dwSubEnd - dwPos);
+}
+
+bool VZ_Course2::ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
+{
+    VZ_ResGenericHeader xRecord;
+    if (!xRecord.Read(pxStream)) return false;
+    const DWORD dwData = pxStream->Tell();
+    if (xRecord.m_xData.dwDataSize == 0 || xRecord.m_xData.dwDataOffset != static_cast<DWORD>(xRecord.GetSize()) ||
+        static_cast<UINT64>(dwData) + xRecord.m_xData.dwDataSize > dwSubEnd)
+        return false;
+    TerminateField(xRecord.m_xData.acName);
+    OtherResource xOther;
+    if (!RegisteredName(xOther.acPath, xRecord.m_xData.acName)) {
+        LogMessage(u"Course resource refused (name leaves its folder): %s\n", xRecord.m_xData.acName);
+        return true;
+    }
+    xOther.dwOffset = dwData;
+    xOther.dwSize = xRecord.m_xData.dwDataSize;
+    m_xOtherResources.push_back(xOther);
+    return true;
+}
+} // namespace VZR

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "course/VZ_Hole.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
-#include "foundation/VZ_CollisionMesh.h"
 #include "physics/golf/VZ_Pin.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -34,7 +34,7 @@ TEST(PinStripes, CountAndMarginsDecideTheStripes)
         float fTop, fBottom;
         size_t uExpected;
     };
-    const Case axCases[] = {{4, 25.0f, 0.0f, 4}, {40, 0.0f, 0.0f, 32}, {0, 10.0f, 10.0f, 0},
+    const Case axCases[] = {{4, 25.0f, 0.0f, 4},  {40, 0.0f, 0.0f, 32}, {0, 10.0f, 10.0f, 0},
                             {3, 60.0f, 40.0f, 0}, {3, 70.0f, 40.0f, 0}, {-2, 0.0f, 0.0f, 0}};
     for (const Case& c : axCases) EXPECT_EQ(VZ_Pin::StripesFor(c.iCount, c.fTop, c.fBottom).size(), c.uExpected);
     // Four stripes below a 25 % top margin: the first one step below the margin, the last one
@@ -79,10 +79,7 @@ protected:
         m_xHole.ReleasePinObjects(nullptr);
     }
     VZ_Pin* Pin(int i) { return static_cast<VZ_Pin*>(m_xHole.m_xPins[static_cast<size_t>(i)].pxPin); }
-    void SetWind(float fSpeed)
-    {
-        VZ_Environment::Get().m_fWindSpeed = fSpeed;
-    }
+    void SetWind(float fSpeed) { VZ_Environment::Get().m_fWindSpeed = fSpeed; }
 
     VZ_EntityRegistry m_xRegistry{0};
     VZ_Hole m_xHole;

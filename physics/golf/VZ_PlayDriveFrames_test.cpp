@@ -153,8 +153,8 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     xBall.Place(VZ_GolfBall::PLACE_ON_TEE, vTee, PhysicsTest::Identity(), false);
     const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_DRIVER);
     const float fSpeed = VZ_Clubs::BallSpeed(CLUB_DRIVER, 1.0f);
-    const VZ_Vector3 vVelocity = vDir * (fSpeed * Cosine(pxClub->LaunchLoft)) +
-                                 VZ_Vector3(0.0f, fSpeed * Sine(pxClub->LaunchLoft), 0.0f);
+    const VZ_Vector3 vVelocity =
+        vDir * (fSpeed * Cosine(pxClub->LaunchLoft)) + VZ_Vector3(0.0f, fSpeed * Sine(pxClub->LaunchLoft), 0.0f);
     const VZ_Vector3 vSpinAxis(vDir.z, 0.0f, -vDir.x); // back spin about the horizontal across the line
     xBall.StrikeBall(vVelocity, vSpinAxis * -pxClub->Spin, false);
     g_xRenderBallTrail.SetOwner(&xBall.GetTrails());

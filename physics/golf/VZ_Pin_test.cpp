@@ -12,6 +12,7 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayFrameSupport.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
@@ -148,31 +149,11 @@ TEST_F(PinPlay, RemovedOrInactivePinsHaveNoBody)
 
 // --- Frame ---------------------------------------------------------------------------------------
 
-constexpr UINT kWidth = 640, kHeight = 480;
-
-class PinFrame : public RenderTest::RenderingFixture {
+class PinFrame : public PlayTest::FrameFixture {
 protected:
     void SetUp() override
     {
-        SetUpModule(false, kWidth, kHeight);
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_sFolder = RenderTest::MakeTestFolder("pin_frame");
-        ASSERT_TRUE(RenderTest::BuildEffectsArchive(m_sFolder));
-        ASSERT_EQ(g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0), 0);
-        const std::string sGame = VZ_GAME_DIR;
-        m_xTextures.Initialise(Platform::ToUtf16(sGame + "/Textures").c_str());
-        m_xModels.Initialise(Platform::ToUtf16(sGame).c_str(), nullptr, nullptr);
-        m_sObjects = Platform::ToUtf16(sGame + "/Sys/Objs.QXV");
-        VZ_Pin::SetInterfaceArchive(Platform::ToUtf16(sGame + "/Sys/UI.QXV").c_str());
-    }
-    void TearDown() override
-    {
-        VZ_Pin::SetSharedModel(nullptr);
-        VZ_Pin::SetInterfaceArchive(nullptr);
-        m_xModels.ReleaseAll();
-        m_xTextures.ReleaseAll();
-        g_xObjectsEffect.Release();
-        RenderTest::RenderingFixture::TearDown();
+        if (!SetUpFrames(640, 480, "pin_frame")) GTEST_SKIP() << "no headless device";
     }
 
     void DrawGreen(const VZ_Matrix& xViewProjection)
@@ -193,15 +174,11 @@ protected:
         xTechnique.End();
         ReleaseTextureRef(pxGrass);
     }
-
-    std::u16string m_sFolder, m_sObjects;
-    VZ_TextureManager m_xTextures;
-    VZ_ModelManager m_xModels;
 };
 
 TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
 {
-    VZ_Model* pxModel = m_xModels.GetFromArchive(m_sObjects.c_str(), u"PIN.VQ2", 0);
+    VZ_Model* pxModel = Object(u"PIN.VQ2");
     ASSERT_NE(pxModel, nullptr);
     ASSERT_TRUE(pxModel->IsSkinned());
     VZ_Pin::SetSharedModel(pxModel);
@@ -236,11 +213,10 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     const VZ_Vector3 vSide(-vWind.z, 0.0f, vWind.x);
     const VZ_Vector3 vEye = vSide * 3.4f + vWind * 0.8f + VZ_Vector3(0.0f, 1.45f, 0.0f);
     const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, VZ_Vector3(0.0f, 1.3f, 0.0f) + vWind * 0.2f, 0.75f,
-                                                          static_cast<float>(kWidth) / kHeight, 0.1f, 200.0f);
-    SetSceneCamera(xCamera);
+                                                          Aspect(), 0.1f, 200.0f);
+    UseCamera(xCamera);
     VZ_Matrix xViewProjection;
     std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
-    SetSceneView(xViewProjection, xCamera.vPosition);
     // The sun behind the camera's shoulder.
     VZ_Vector3 vLight = (vSide + vWind * 0.4f + VZ_Vector3(0.0f, 1.4f, 0.0f)) * -1.0f;
     vLight.Normalise();
@@ -255,10 +231,7 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     pxPin->Render(0);
     real->EndScene();
 
-    Platform::Test::Held<IDirect3DSurface9> xBack;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    const std::u16string sPath = Platform::ToUtf16(TestSupport::FramesFolder() + "/pin_flag_frame.png");
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(sPath.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    SaveFrame("pin_flag_frame.png");
 
     xHole.ReleasePinObjects(nullptr);
     VZ_Environment::Get().m_fWindSpeed = fSavedWind;

@@ -94,10 +94,10 @@ void VZ_Course2::BuildWaterSurfaces()
         if (xGroup.empty()) continue;
         VZ_AABB xBox(VZ_Vector3(1e30f, 1e30f, 1e30f), VZ_Vector3(-1e30f, -1e30f, -1e30f));
         for (VZ_WaterMarker* pxMarker : xGroup) pxMarker->GetLinesBounds(xBox);
-        VZ_Entity* pxSurface =
-            xHooks.pfnCreate ? xHooks.pfnCreate(&m_xRegistry, xGroup.front()->m_fLevel, xBox.m_vMin.x, xBox.m_vMin.z,
-                                                xBox.m_vMax.x, xBox.m_vMax.z)
-                             : nullptr;
+        VZ_Entity* pxSurface = xHooks.pfnCreate
+                                   ? xHooks.pfnCreate(&m_xRegistry, xGroup.front()->m_fLevel, xBox.m_vMin.x,
+                                                      xBox.m_vMin.z, xBox.m_vMax.x, xBox.m_vMax.z)
+                                   : nullptr;
         ++s_iWaterSurfaceCount;
         for (VZ_WaterMarker* pxMarker : xGroup) {
             pxMarker->SetWaterSurface(pxSurface);

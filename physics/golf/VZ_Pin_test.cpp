@@ -62,6 +62,26 @@ TEST(PinFlag, TheLowerEdgeHangsOnTheBoneAboveIt)
     EXPECT_NEAR(fOffset, 0.45f, 1e-6f);
 }
 
+TEST(PinFlag, OnlyBackgroundNamesInsideTheTexturesFolderAreLookedUp)
+{
+    struct Case {
+        const char16_t* pszName;
+        bool bUsable;
+    };
+    const Case axCases[] = {{u"Flags\\Club Flag.png", true},
+                            {u"Flag.png", true},
+                            {u"..\\..\\secret.png", false},
+                            {u"C:\\Flag.png", false},
+                            {u"\\Flag.png", false},
+                            {u"/etc/flag.png", false},
+                            {u"", false}};
+    for (const Case& c : axCases) {
+        WCHAR acName[260] = {};
+        for (size_t i = 0; c.pszName[i] && i < 259; ++i) acName[i] = c.pszName[i];
+        EXPECT_EQ(VZ_Pin::IsFlagTextureNameUsable(acName), c.bUsable) << Platform::ToUtf8(c.pszName);
+    }
+}
+
 // Pins on a hole without a device: the sway and which pins play.
 class PinPlay : public ::testing::Test {
 protected:
@@ -212,8 +232,8 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     VZ_Environment::Get().GetWindDirection(&vWind);
     const VZ_Vector3 vSide(-vWind.z, 0.0f, vWind.x);
     const VZ_Vector3 vEye = vSide * 3.4f + vWind * 0.8f + VZ_Vector3(0.0f, 1.45f, 0.0f);
-    const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, VZ_Vector3(0.0f, 1.3f, 0.0f) + vWind * 0.2f, 0.75f,
-                                                          Aspect(), 0.1f, 200.0f);
+    const VZ_SceneCamera xCamera =
+        VZ_SceneCamera::LookAt(vEye, VZ_Vector3(0.0f, 1.3f, 0.0f) + vWind * 0.2f, 0.75f, Aspect(), 0.1f, 200.0f);
     UseCamera(xCamera);
     VZ_Matrix xViewProjection;
     std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));

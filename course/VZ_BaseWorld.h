@@ -79,6 +79,13 @@ public:
     // Moving entities (placed kind 6) start on their paths (type 15 while they move) / stop.
     void StartMovingEntities();
     void StopMovingEntities();
+    // The emitters of the placed particle systems (kind 5) start / stop. The particle-system
+    // manager lives in the scenery above: the caller initialises it before the start (when the
+    // course has placed entities) and shuts it down after the stop.
+    void StartParticleSystems();
+    void StopParticleSystems();
+    // Whether the registry holds any placed entity (type 13).
+    bool HasPlacedEntities() const;
 
     // --- World sections: writers (1 when the section was written) ---------------------------
     INT WriteLines(VZ_FileStream* pxStream);

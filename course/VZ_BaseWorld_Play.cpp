@@ -4,6 +4,7 @@
 #include "course/VZ_BaseWorld.h"
 #include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_PlacedPS.h"
 #include "course/features/VZ_TriangleList.h"
 #include "foundation/VZ_CollisionMesh.h"
 #include "terrain/VZ_QTNode.h"
@@ -38,8 +39,7 @@ const VZ_CollisionMesh* VZ_BaseWorld::FindCollisionPatch(const VZ_QTNode* pxNode
 
 void VZ_BaseWorld::ReleaseCollisionPatches()
 {
-    for (CollisionPatch& xPatch : m_xPatches)
-        xPatch.pxNode->m_wFlags &= static_cast<WORD>(~VZ_QTN_DRAPED_BATCH);
+    for (CollisionPatch& xPatch : m_xPatches) xPatch.pxNode->m_wFlags &= static_cast<WORD>(~VZ_QTN_DRAPED_BATCH);
     m_xPatches.clear();
 }
 
@@ -107,5 +107,34 @@ void VZ_BaseWorld::StopMovingEntities()
     }
     for (VZ_MovingEntity* pxEntity : xPlaced) pxEntity->StopMoving();
     for (VZ_MovingEntity* pxEntity : xMoving) pxEntity->StopMoving();
+}
+
+namespace {
+template <class F> void ForParticleSystems(VZ_EntityRegistry& xRegistry, F fn)
+{
+    for (INT i = 0; i < xRegistry.GetCount(); ++i) {
+        VZ_Entity* pxEntity = xRegistry.GetAt(i);
+        if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) continue;
+        if (static_cast<VZ_PlacedEntity*>(pxEntity)->GetKind() != PLACED_PARTICLE_SYSTEM) continue;
+        if (auto* pxSystem = dynamic_cast<VZ_PlacedPS*>(pxEntity)) fn(*pxSystem);
+    }
+}
+} // namespace
+
+void VZ_BaseWorld::StartParticleSystems()
+{
+    ForParticleSystems(m_xRegistry, [](VZ_PlacedPS& x) { x.StartEmitter(); });
+}
+
+void VZ_BaseWorld::StopParticleSystems()
+{
+    ForParticleSystems(m_xRegistry, [](VZ_PlacedPS& x) { x.StopEmitter(); });
+}
+
+bool VZ_BaseWorld::HasPlacedEntities() const
+{
+    for (INT i = 0; i < m_xRegistry.GetCount(); ++i)
+        if (m_xRegistry.GetAt(i)->GetType() == VZ_ENTITY_TYPE_PLACED) return true;
+    return false;
 }
 } // namespace VZR

@@ -109,6 +109,18 @@ public:
     void ReleasePinObjects(VZ_PhysicsWorld* pxWorld);
     // The collision patches, the terrain split round the cups, and the cups.
     void ReleaseCollision(VZ_PhysicsWorld* pxWorld);
+    // One reflective surface per water level (markers within 5 cm share one, made through the
+    // scenery's water hooks) and each marker's surface mesh; the count and flag below follow.
+    void BuildWaterSurfaces();
+    // Clears the water manager; deletes the surfaces and the markers' links to them.
+    void ReleaseWaterSurfaces();
+    static INT GetWaterSurfaceCount() { return s_iWaterSurfaceCount; }
+    static bool HasWaterSurfaces() { return s_bHasWaterSurfaces; }
+    // A water height in whole centimetres, truncated toward zero (10.04 m as a float is 1003).
+    static INT WaterLevelCentimetres(float fLevel);
+    // The levels that get a surface, in marker order: a marker's level joins an earlier one less
+    // than 6 cm from it.
+    static std::vector<INT> GroupWaterLevels(const std::vector<INT>& xMarkerLevels);
 
     // --- Files ---------------------------------------------------------------------------------------
     // Loads the file at the full path. On failure the course is empty and new.
@@ -257,6 +269,8 @@ private:
 
     static inline TreeResourceHooks s_xTreeHooks;
     static inline DWORD s_dwEditorPermissionFlags = kEditingAllowed;
+    static inline INT s_iWaterSurfaceCount = 0;
+    static inline bool s_bHasWaterSurfaces = false;
     static inline WCHAR s_acCoursesFolder[MAX_PATH] = {};
 };
 } // namespace VZR

@@ -3,7 +3,8 @@
 #include "foundation/VZ_SoundEffectTable.h"
 
 namespace VZR {
-VZ_CupRim::VZ_CupRim(VZ_EntityRegistry* pxRegistry) : VZ_Entity(pxRegistry, VZ_Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, 1.0f)
+VZ_CupRim::VZ_CupRim(VZ_EntityRegistry* pxRegistry)
+    : VZ_Entity(pxRegistry, VZ_Vector3(0.0f, 0.0f, 0.0f), 1.0f, 1.0f, 1.0f)
 {
     SetType(kType);
 }

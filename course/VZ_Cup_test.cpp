@@ -29,7 +29,7 @@ TEST(CupRing, EighteenPointsFromNorthTurningWestWoundAsAHole)
     EXPECT_EQ(pxFirst->z, -19940);
     EXPECT_LT(pxFirst->next->x, 10000);
     EXPECT_EQ(xRing.GetWinding(), 2);
-    for (const VZ_SimpleLineNode* n = pxFirst; ; n = n->next) {
+    for (const VZ_SimpleLineNode* n = pxFirst;; n = n->next) {
         const double dx = n->x - 10000.0, dz = n->z + 20000.0;
         EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 60.0, 1.5); // truncated to whole millimetres
         if (n->next == pxFirst) break;
@@ -210,6 +210,26 @@ TEST_F(CupTest, APracticeRangeCutsACupAtEveryPin)
     EXPECT_NE(pxHole->m_xPins[1].pxCup, nullptr);
     m_xCourse.ReleaseCollision(nullptr);
     EXPECT_EQ(pxHole->m_xPins[0].pxCup, nullptr);
+}
+
+TEST(WaterLevels, MarkersWithinFiveCentimetresShareASurface)
+{
+    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.0f), 1000);
+    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.05f), 1005);
+    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.1f), 1010);
+    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(10.04f), 1003); // 10.04f is 10.0399999...
+    EXPECT_EQ(VZ_Course2::WaterLevelCentimetres(-0.5f), -50);
+    EXPECT_EQ(VZ_Course2::GroupWaterLevels({1000, 1005, 1010}), (std::vector<INT>{1000, 1010}));
+    EXPECT_EQ(VZ_Course2::GroupWaterLevels({1010, 1000, 1005}), (std::vector<INT>{1010, 1000}));
+    EXPECT_TRUE(VZ_Course2::GroupWaterLevels({}).empty());
+}
+
+TEST_F(CupTest, ACourseWithoutWaterMarkersHasNoWaterSurfaces)
+{
+    m_xCourse.BuildWaterSurfaces();
+    EXPECT_FALSE(VZ_Course2::HasWaterSurfaces());
+    EXPECT_EQ(VZ_Course2::GetWaterSurfaceCount(), 0);
+    m_xCourse.ReleaseWaterSurfaces();
 }
 } // namespace
 } // namespace VZR

@@ -145,7 +145,8 @@ void VZ_Pin::CreateFlag()
     PaintFlagTexture();
     const float fGround = m_vPosition.y;
     const VZ_Vector3 vOrigin(m_vPosition.x, fGround - kSunkDepth + h - kSunkDepth, m_vPosition.z);
-    m_pxFlag = std::make_unique<VZ_Flag>(vOrigin, Clamp(fFlagWidth, 0.1f, h * 0.5f), Clamp(fFlagHeight, 0.1f, h * 0.5f));
+    m_pxFlag =
+        std::make_unique<VZ_Flag>(vOrigin, Clamp(fFlagWidth, 0.1f, h * 0.5f), Clamp(fFlagHeight, 0.1f, h * 0.5f));
     m_pxFlag->SetTexture(m_pxFlagTexture);
     m_pxFlag->SetFlapSound(VZ_SoundEffectTable::GetSound(kFlapSoundRow));
     UpdateBounds();
@@ -160,10 +161,13 @@ void VZ_Pin::UpdateBounds()
     const VZ_AABB& xModel = m_pxModel->m_xBounds;
     VZ_AABB xBox;
     const VZ_Vector3 vAt = m_vPosition + VZ_Vector3(0.0f, m_fHeightOffset, 0.0f);
-    xBox.m_vMin = vAt + VZ_Vector3(xModel.m_vMin.x * m_vScale.x, xModel.m_vMin.y * m_vScale.y, xModel.m_vMin.z * m_vScale.z);
-    xBox.m_vMax = vAt + VZ_Vector3(xModel.m_vMax.x * m_vScale.x, xModel.m_vMax.y * m_vScale.y, xModel.m_vMax.z * m_vScale.z);
+    xBox.m_vMin =
+        vAt + VZ_Vector3(xModel.m_vMin.x * m_vScale.x, xModel.m_vMin.y * m_vScale.y, xModel.m_vMin.z * m_vScale.z);
+    xBox.m_vMax =
+        vAt + VZ_Vector3(xModel.m_vMax.x * m_vScale.x, xModel.m_vMax.y * m_vScale.y, xModel.m_vMax.z * m_vScale.z);
     const float fWidth = m_pxHole ? m_pxHole->m_xFlagDesc.fWidth : 0.3556f;
-    const float m = Clamp(fWidth / (h / kModelHeight), 0.1f, std::max(0.1f, (xModel.m_vMax.y - xModel.m_vMin.y) * 0.5f));
+    const float m =
+        Clamp(fWidth / (h / kModelHeight), 0.1f, std::max(0.1f, (xModel.m_vMax.y - xModel.m_vMin.y) * 0.5f));
     xBox.m_vMin = xBox.m_vMin - VZ_Vector3(m, m, m);
     xBox.m_vMax = xBox.m_vMax + VZ_Vector3(m, m, m);
     SetBounds(xBox);

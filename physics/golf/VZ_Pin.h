@@ -88,6 +88,9 @@ public:
         float fTop, fHeight;
     };
     static std::vector<Stripe> StripesFor(INT iCount, float fTopMargin, float fBottomMargin);
+    // A flag background name from a course file is looked up only when it stays inside the
+    // textures folder (no drive, root, "." or ".." part).
+    static bool IsFlagTextureNameUsable(const WCHAR (&acName)[260]);
     // Where the flag's lower edge hangs: the bone index and its offset up the stick.
     static void LowerAttachment(float fFlagHeight, float fStickHeight, int* piBone, float* pfOffset);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "course/VZ_Hole.h"
+#include "course/features/VZ_StoredName.h"
 #include "foundation/VZ_Log.h"
 #include "physics/golf/VZ_Pin.h"
 #include "render/VZ_Rendering.h"
@@ -103,6 +104,11 @@ private:
 };
 } // namespace
 
+bool VZ_Pin::IsFlagTextureNameUsable(const WCHAR (&acName)[260])
+{
+    return StoredName::IsBareRelative(acName);
+}
+
 std::vector<VZ_Pin::Stripe> VZ_Pin::StripesFor(INT iCount, float fTopMargin, float fBottomMargin)
 {
     std::vector<Stripe> xStripes;
@@ -142,8 +148,9 @@ void VZ_Pin::PaintFlagTexture()
     // The background: the flag colour over the background picture when there is one.
     VZ_Texture* pxBackground = nullptr;
     if (xDesc.acTexture[0]) {
-        if (VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get())
-            pxBackground = pxManager->Get(xDesc.acTexture, 0);
+        // The name comes from the course file: only a name inside the textures folder is looked up.
+        VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
+        if (pxManager && IsFlagTextureNameUsable(xDesc.acTexture)) pxBackground = pxManager->Get(xDesc.acTexture, 0);
         if (!pxBackground || !pxBackground->GetTexture()) {
             char acName[260] = {};
             for (int i = 0; i < 259 && xDesc.acTexture[i]; ++i)

@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "course/VZ_Hole.h"
+#include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
-#include "foundation/VZ_CollisionMesh.h"
 #include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayFrameSupport.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
@@ -34,7 +35,7 @@ TEST(PinStripes, CountAndMarginsDecideTheStripes)
         float fTop, fBottom;
         size_t uExpected;
     };
-    const Case axCases[] = {{4, 25.0f, 0.0f, 4}, {40, 0.0f, 0.0f, 32}, {0, 10.0f, 10.0f, 0},
+    const Case axCases[] = {{4, 25.0f, 0.0f, 4},  {40, 0.0f, 0.0f, 32}, {0, 10.0f, 10.0f, 0},
                             {3, 60.0f, 40.0f, 0}, {3, 70.0f, 40.0f, 0}, {-2, 0.0f, 0.0f, 0}};
     for (const Case& c : axCases) EXPECT_EQ(VZ_Pin::StripesFor(c.iCount, c.fTop, c.fBottom).size(), c.uExpected);
     // Four stripes below a 25 % top margin: the first one step below the margin, the last one
@@ -61,6 +62,26 @@ TEST(PinFlag, TheLowerEdgeHangsOnTheBoneAboveIt)
     EXPECT_NEAR(fOffset, 0.45f, 1e-6f);
 }
 
+TEST(PinFlag, OnlyBackgroundNamesInsideTheTexturesFolderAreLookedUp)
+{
+    struct Case {
+        const char16_t* pszName;
+        bool bUsable;
+    };
+    const Case axCases[] = {{u"Flags\\Club Flag.png", true},
+                            {u"Flag.png", true},
+                            {u"..\\..\\secret.png", false},
+                            {u"C:\\Flag.png", false},
+                            {u"\\Flag.png", false},
+                            {u"/etc/flag.png", false},
+                            {u"", false}};
+    for (const Case& c : axCases) {
+        WCHAR acName[260] = {};
+        for (size_t i = 0; c.pszName[i] && i < 259; ++i) acName[i] = c.pszName[i];
+        EXPECT_EQ(VZ_Pin::IsFlagTextureNameUsable(acName), c.bUsable) << Platform::ToUtf8(c.pszName);
+    }
+}
+
 // Pins on a hole without a device: the sway and which pins play.
 class PinPlay : public ::testing::Test {
 protected:
@@ -79,10 +100,7 @@ protected:
         m_xHole.ReleasePinObjects(nullptr);
     }
     VZ_Pin* Pin(int i) { return static_cast<VZ_Pin*>(m_xHole.m_xPins[static_cast<size_t>(i)].pxPin); }
-    void SetWind(float fSpeed)
-    {
-        VZ_Environment::Get().m_fWindSpeed = fSpeed;
-    }
+    void SetWind(float fSpeed) { VZ_Environment::Get().m_fWindSpeed = fSpeed; }
 
     VZ_EntityRegistry m_xRegistry{0};
     VZ_Hole m_xHole;
@@ -151,31 +169,11 @@ TEST_F(PinPlay, RemovedOrInactivePinsHaveNoBody)
 
 // --- Frame ---------------------------------------------------------------------------------------
 
-constexpr UINT kWidth = 640, kHeight = 480;
-
-class PinFrame : public RenderTest::RenderingFixture {
+class PinFrame : public PlayTest::FrameFixture {
 protected:
     void SetUp() override
     {
-        SetUpModule(false, kWidth, kHeight);
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_sFolder = RenderTest::MakeTestFolder("pin_frame");
-        ASSERT_TRUE(RenderTest::BuildEffectsArchive(m_sFolder));
-        ASSERT_EQ(g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0), 0);
-        const std::string sGame = VZ_GAME_DIR;
-        m_xTextures.Initialise(Platform::ToUtf16(sGame + "/Textures").c_str());
-        m_xModels.Initialise(Platform::ToUtf16(sGame).c_str(), nullptr, nullptr);
-        m_sObjects = Platform::ToUtf16(sGame + "/Sys/Objs.QXV");
-        VZ_Pin::SetInterfaceArchive(Platform::ToUtf16(sGame + "/Sys/UI.QXV").c_str());
-    }
-    void TearDown() override
-    {
-        VZ_Pin::SetSharedModel(nullptr);
-        VZ_Pin::SetInterfaceArchive(nullptr);
-        m_xModels.ReleaseAll();
-        m_xTextures.ReleaseAll();
-        g_xObjectsEffect.Release();
-        RenderTest::RenderingFixture::TearDown();
+        if (!SetUpFrames(640, 480, "pin_frame")) GTEST_SKIP() << "no headless device";
     }
 
     void DrawGreen(const VZ_Matrix& xViewProjection)
@@ -196,15 +194,11 @@ protected:
         xTechnique.End();
         ReleaseTextureRef(pxGrass);
     }
-
-    std::u16string m_sFolder, m_sObjects;
-    VZ_TextureManager m_xTextures;
-    VZ_ModelManager m_xModels;
 };
 
 TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
 {
-    VZ_Model* pxModel = m_xModels.GetFromArchive(m_sObjects.c_str(), u"PIN.VQ2", 0);
+    VZ_Model* pxModel = Object(u"PIN.VQ2");
     ASSERT_NE(pxModel, nullptr);
     ASSERT_TRUE(pxModel->IsSkinned());
     VZ_Pin::SetSharedModel(pxModel);
@@ -238,12 +232,11 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     VZ_Environment::Get().GetWindDirection(&vWind);
     const VZ_Vector3 vSide(-vWind.z, 0.0f, vWind.x);
     const VZ_Vector3 vEye = vSide * 3.4f + vWind * 0.8f + VZ_Vector3(0.0f, 1.45f, 0.0f);
-    const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, VZ_Vector3(0.0f, 1.3f, 0.0f) + vWind * 0.2f, 0.75f,
-                                                          static_cast<float>(kWidth) / kHeight, 0.1f, 200.0f);
-    SetSceneCamera(xCamera);
+    const VZ_SceneCamera xCamera =
+        VZ_SceneCamera::LookAt(vEye, VZ_Vector3(0.0f, 1.3f, 0.0f) + vWind * 0.2f, 0.75f, Aspect(), 0.1f, 200.0f);
+    UseCamera(xCamera);
     VZ_Matrix xViewProjection;
     std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
-    SetSceneView(xViewProjection, xCamera.vPosition);
     // The sun behind the camera's shoulder.
     VZ_Vector3 vLight = (vSide + vWind * 0.4f + VZ_Vector3(0.0f, 1.4f, 0.0f)) * -1.0f;
     vLight.Normalise();
@@ -258,10 +251,7 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     pxPin->Render(0);
     real->EndScene();
 
-    Platform::Test::Held<IDirect3DSurface9> xBack;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    const std::u16string sPath = Platform::ToUtf16(TestSupport::FramesFolder() + "/pin_flag_frame.png");
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(sPath.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    SaveFrame("pin_flag_frame.png");
 
     xHole.ReleasePinObjects(nullptr);
     VZ_Environment::Get().m_fWindSpeed = fSavedWind;

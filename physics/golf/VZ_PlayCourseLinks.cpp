@@ -77,7 +77,8 @@ DWORD VZ_PlayCourseLinks::BackgroundColour() const
     const VZ_BaseTemplate* pxTemplate = pxBoundary ? pxBoundary->GetTemplate() : nullptr;
     if (pxTemplate && pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetAverageColour())
         return pxTemplate->GetTexture()->GetAverageColour() | 0xFF000000;
-    if (pxTemplate && pxTemplate->Colour != -1 && pxTemplate->Colour != 0) return static_cast<DWORD>(pxTemplate->Colour) | 0xFF000000;
+    if (pxTemplate && pxTemplate->Colour != -1 && pxTemplate->Colour != 0)
+        return static_cast<DWORD>(pxTemplate->Colour) | 0xFF000000;
     return 0xFF3E6A2C;
 }
 

@@ -19,6 +19,7 @@
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayFrameSupport.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
@@ -44,23 +45,14 @@ bool TrailsShown()
     return true;
 }
 
-class DriveFrames : public RenderTest::RenderingFixture {
+class DriveFrames : public PlayTest::FrameFixture {
 protected:
     void SetUp() override
     {
-        SetUpModule(false, kWidth, kHeight);
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_sFolder = RenderTest::MakeTestFolder("drive_frames");
-        ASSERT_TRUE(RenderTest::BuildEffectsArchive(m_sFolder));
-        ASSERT_EQ(g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0), 0);
-        const std::string sGame = VZ_GAME_DIR;
-        m_xTextures.Initialise(Platform::ToUtf16(sGame + "/Textures").c_str());
-        m_xModels.Initialise(Platform::ToUtf16(sGame).c_str(), nullptr, nullptr);
-        const std::u16string sObjects = Platform::ToUtf16(sGame + "/Sys/Objs.QXV");
-        VZ_Cup::SetSharedModel(m_xModels.GetFromArchive(sObjects.c_str(), u"UnitCup.VQ2", 0));
-        VZ_Pin::SetSharedModel(m_xModels.GetFromArchive(sObjects.c_str(), u"PIN.VQ2", 0));
-        VZ_Pin::SetInterfaceArchive(Platform::ToUtf16(sGame + "/Sys/UI.QXV").c_str());
-        m_pxBallModel = m_xModels.GetFromArchive(sObjects.c_str(), u"BALL.VQ2", 0);
+        if (!SetUpFrames(kWidth, kHeight, "drive_frames")) GTEST_SKIP() << "no headless device";
+        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
+        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        m_pxBallModel = Object(u"BALL.VQ2");
         ASSERT_NE(m_pxBallModel, nullptr);
         VZ_GolfBall::SetSharedModels(m_pxBallModel, nullptr);
 
@@ -80,23 +72,14 @@ protected:
             GetGameOptions().m_iBallTrail = m_iSavedTrail;
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
             VZ_GolfBall::SetSharedModels(nullptr, nullptr);
-            VZ_Cup::SetSharedModel(nullptr);
-            VZ_Pin::SetSharedModel(nullptr);
-            VZ_Pin::SetInterfaceArchive(nullptr);
-            m_xModels.ReleaseAll();
-            m_xTextures.ReleaseAll();
-            g_xObjectsEffect.Release();
         }
-        RenderTest::RenderingFixture::TearDown();
+        PlayTest::FrameFixture::TearDown();
     }
 
     // One frame from the camera: sky, terrain, flagstick, ball and trail.
     void DrawFrame(const VZ_SceneCamera& xCamera, VZ_GolfBall& xBall, VZ_Pin* pxPin, const std::string& sName)
     {
-        SetSceneCamera(xCamera);
-        VZ_Matrix xViewProjection;
-        std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
-        SetSceneView(xViewProjection, xCamera.vPosition);
+        UseCamera(xCamera);
         VZ_PlayLayer::RenderScene(nullptr);
 
         real->BeginScene();
@@ -113,16 +96,9 @@ protected:
         VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xCamera.xProjection);
         g_xRenderBallTrail.Render();
         real->EndScene();
-
-        Platform::Test::Held<IDirect3DSurface9> xBack;
-        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-        const std::u16string sPath = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + sName);
-        EXPECT_EQ(D3DXSaveSurfaceToFileW(sPath.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+        SaveFrame(sName);
     }
 
-    std::u16string m_sFolder;
-    VZ_TextureManager m_xTextures;
-    VZ_ModelManager m_xModels;
     VZ_Model* m_pxBallModel = nullptr;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;
@@ -153,8 +129,8 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     xBall.Place(VZ_GolfBall::PLACE_ON_TEE, vTee, PhysicsTest::Identity(), false);
     const VZ_ClubData* pxClub = VZ_Clubs::Get(CLUB_DRIVER);
     const float fSpeed = VZ_Clubs::BallSpeed(CLUB_DRIVER, 1.0f);
-    const VZ_Vector3 vVelocity = vDir * (fSpeed * Cosine(pxClub->LaunchLoft)) +
-                                 VZ_Vector3(0.0f, fSpeed * Sine(pxClub->LaunchLoft), 0.0f);
+    const VZ_Vector3 vVelocity =
+        vDir * (fSpeed * Cosine(pxClub->LaunchLoft)) + VZ_Vector3(0.0f, fSpeed * Sine(pxClub->LaunchLoft), 0.0f);
     const VZ_Vector3 vSpinAxis(vDir.z, 0.0f, -vDir.x); // back spin about the horizontal across the line
     xBall.StrikeBall(vVelocity, vSpinAxis * -pxClub->Spin, false);
     g_xRenderBallTrail.SetOwner(&xBall.GetTrails());

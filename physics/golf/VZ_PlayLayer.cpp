@@ -121,7 +121,8 @@ void CreateTerrainTexture(PlayLayerState& s)
     if (!VZ_Rendering::GetDevice() || !s.pxCourse->GetTerrain()) return;
     const bool bMeshes = s.pxCourse->m_bTriMeshesRead;
     if (bMeshes)
-        s.pxTerrainTexture = std::make_unique<VZ_MegaTexture>(*s.pxLinks, 3, VZ_MegaTexture::kLevelExtents + 4, 0, 0.0f);
+        s.pxTerrainTexture =
+            std::make_unique<VZ_MegaTexture>(*s.pxLinks, 3, VZ_MegaTexture::kLevelExtents + 4, 0, 0.0f);
     else
         s.pxTerrainTexture = std::make_unique<VZ_MegaTexture>(*s.pxLinks, VZ_MegaTexture::kMaxLevels,
                                                               VZ_MegaTexture::kLevelExtents, 0, 0.0f);
@@ -196,10 +197,14 @@ void VZ_PlayLayer::Shutdown()
 std::vector<float> VZ_PlayLayer::ShadowSplitsFor(INT iShadowOption, float fNear)
 {
     switch (iShadowOption) {
-    case 1: return {fNear, 150.0f};
-    case 2: return {fNear, 75.0f, 300.0f};
-    case 3: return {fNear, 25.0f, 150.0f, 400.0f};
-    default: return {};
+    case 1:
+        return {fNear, 150.0f};
+    case 2:
+        return {fNear, 75.0f, 300.0f};
+    case 3:
+        return {fNear, 25.0f, 150.0f, 400.0f};
+    default:
+        return {};
     }
 }
 
@@ -225,9 +230,8 @@ void VZ_PlayLayer::SetUpHole(VZ_Hole* pxHole)
     // The focus area is the hole's own box (pins, tees, markers); the guide box that of its
     // guide points from the first tee to the green.
     pxHole->GetBounds(s.xFocusBox);
-    const std::vector<VZ_Vector3> xGuide = pxHole->m_xTees.empty()
-                                               ? std::vector<VZ_Vector3>()
-                                               : pxHole->GetGuidePoints(&pxHole->m_xTees.front());
+    const std::vector<VZ_Vector3> xGuide =
+        pxHole->m_xTees.empty() ? std::vector<VZ_Vector3>() : pxHole->GetGuidePoints(&pxHole->m_xTees.front());
     if (xGuide.size() >= 2) {
         for (const VZ_Vector3& p : xGuide) s.xGuideBox.AddPoint(p);
         s.xCombinedBox.m_vMin = (s.xFocusBox.m_vMin + s.xGuideBox.m_vMin) * 0.5f;
@@ -278,21 +282,55 @@ void VZ_PlayLayer::UpdatePhysics()
 DWORD VZ_PlayLayer::GetHoleKindText(const VZ_Hole* pxHole)
 {
     switch (pxHole ? pxHole->m_iPracticeKind : 0) {
-    case 1: return 1000993; // "Driving Range"
-    case 2: return 1000995; // "Chipping Range"
-    case 3: return 1000997; // "Putting Range"
-    default: return 1000378; // "Hole"
+    case 1:
+        return 1000993; // "Driving Range"
+    case 2:
+        return 1000995; // "Chipping Range"
+    case 3:
+        return 1000997; // "Putting Range"
+    default:
+        return 1000378; // "Hole"
     }
 }
 
-VZ_PhysicsWorld* VZ_PlayLayer::GetWorld() { return PlayLayer().pxWorld.get(); }
-VZ_TerrainRigidBody* VZ_PlayLayer::GetTerrainBody() { return PlayLayer().pxTerrainBody.get(); }
-VZ_EntityQuadTree* VZ_PlayLayer::GetDrawingTree() { return PlayLayer().pxDrawingTree; }
-VZ_EntityQuadTree* VZ_PlayLayer::GetSurfaceTree() { return PlayLayer().pxSurfaceTree; }
-VZ_ShadowMapManager* VZ_PlayLayer::GetShadowMaps() { return PlayLayer().pxShadows.get(); }
-VZ_MegaTexture* VZ_PlayLayer::GetTerrainTexture() { return PlayLayer().pxTerrainTexture.get(); }
-VZ_Hole* VZ_PlayLayer::GetCurrentHole() { return PlayLayer().pxHole; }
-const VZ_AABB& VZ_PlayLayer::GetFocusBox() { return PlayLayer().xFocusBox; }
-const VZ_AABB& VZ_PlayLayer::GetCombinedBox() { return PlayLayer().xCombinedBox; }
-INT VZ_PlayLayer::GetPhysicsActivations() { return PlayLayer().iPhysicsActivations; }
+VZ_PhysicsWorld* VZ_PlayLayer::GetWorld()
+{
+    return PlayLayer().pxWorld.get();
+}
+VZ_TerrainRigidBody* VZ_PlayLayer::GetTerrainBody()
+{
+    return PlayLayer().pxTerrainBody.get();
+}
+VZ_EntityQuadTree* VZ_PlayLayer::GetDrawingTree()
+{
+    return PlayLayer().pxDrawingTree;
+}
+VZ_EntityQuadTree* VZ_PlayLayer::GetSurfaceTree()
+{
+    return PlayLayer().pxSurfaceTree;
+}
+VZ_ShadowMapManager* VZ_PlayLayer::GetShadowMaps()
+{
+    return PlayLayer().pxShadows.get();
+}
+VZ_MegaTexture* VZ_PlayLayer::GetTerrainTexture()
+{
+    return PlayLayer().pxTerrainTexture.get();
+}
+VZ_Hole* VZ_PlayLayer::GetCurrentHole()
+{
+    return PlayLayer().pxHole;
+}
+const VZ_AABB& VZ_PlayLayer::GetFocusBox()
+{
+    return PlayLayer().xFocusBox;
+}
+const VZ_AABB& VZ_PlayLayer::GetCombinedBox()
+{
+    return PlayLayer().xCombinedBox;
+}
+INT VZ_PlayLayer::GetPhysicsActivations()
+{
+    return PlayLayer().iPhysicsActivations;
+}
 } // namespace VZR

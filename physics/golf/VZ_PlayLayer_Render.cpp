@@ -1,7 +1,8 @@
 // The play layer's per-frame terrain passes.
-#include <cmath>
+#include <cstring>
 
 #include "course/VZ_Course2.h"
+#include "course/features/VZ_ViewCulling.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "physics/golf/VZ_PlayLayer.h"
@@ -12,27 +13,6 @@
 
 namespace VZR {
 namespace {
-// Inward planes of the view-projection (left, right, bottom, top, near, far).
-void FrustumPlanes(const D3DXMATRIX& m, VZ_Plane axOut[6])
-{
-    const float c[4][4] = {{m._11, m._21, m._31, m._41},
-                           {m._12, m._22, m._32, m._42},
-                           {m._13, m._23, m._33, m._43},
-                           {m._14, m._24, m._34, m._44}};
-    auto Plane = [&](int i, float s, int j) {
-        VZ_Plane p(c[3][0] + s * c[j][0], c[3][1] + s * c[j][1], c[3][2] + s * c[j][2], c[3][3] + s * c[j][3]);
-        if (j == 2 && s == 0.0f) p = VZ_Plane(c[2][0], c[2][1], c[2][2], c[2][3]);
-        const float l = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
-        axOut[i] = l > 0.0f ? VZ_Plane(p.a / l, p.b / l, p.c / l, p.d / l) : p;
-    };
-    Plane(0, 1.0f, 0);
-    Plane(1, -1.0f, 0);
-    Plane(2, 1.0f, 1);
-    Plane(3, -1.0f, 1);
-    Plane(4, 0.0f, 2);
-    Plane(5, -1.0f, 2);
-}
-
 VZ_TerrainCamera TerrainCamera()
 {
     const VZ_SceneCamera& xScene = GetSceneCamera();
@@ -42,7 +22,9 @@ VZ_TerrainCamera TerrainCamera()
     xCamera.vPosition = xScene.vPosition;
     xCamera.fNear = xScene.fNearPlane;
     xCamera.fFar = xScene.fFarPlane;
-    FrustumPlanes(xScene.xViewProjection, xCamera.axFrustum);
+    VZ_Matrix xViewProjection;
+    std::memcpy(&xViewProjection, &xScene.xViewProjection, sizeof(xViewProjection));
+    VZ_ViewCulling::FrustumPlanes(xViewProjection, xCamera.axFrustum);
     return xCamera;
 }
 } // namespace

@@ -24,12 +24,7 @@ TEST(PlayLayerShadows, SplitDistancesFollowTheOption)
         std::vector<float> xSplits;
     };
     const Case axCases[] = {
-        {0, {}},
-        {1, {0.1f, 150.0f}},
-        {2, {0.1f, 75.0f, 300.0f}},
-        {3, {0.1f, 25.0f, 150.0f, 400.0f}},
-        {4, {}},
-        {-1, {}},
+        {0, {}}, {1, {0.1f, 150.0f}}, {2, {0.1f, 75.0f, 300.0f}}, {3, {0.1f, 25.0f, 150.0f, 400.0f}}, {4, {}}, {-1, {}},
     };
     for (const Case& c : axCases) EXPECT_EQ(VZ_PlayLayer::ShadowSplitsFor(c.iOption, 0.1f), c.xSplits) << c.iOption;
     EXPECT_EQ(VZ_PlayLayer::ShadowSplitsFor(2, 0.5f).front(), 0.5f);

@@ -6,6 +6,7 @@
 #include "course/VZ_Cup.h"
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
 
 namespace VZR::PlayTest {
 inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
@@ -16,7 +17,10 @@ inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
     VZ_Course2::SetSurfaceConditions(1);
     VZ_PlayLayer::Initialise(xCourse);
     xCourse.CreatePins(false, VZ_PlayLayer::GetWorld());
+    xCourse.BuildWaterSurfaces();
     xCourse.StartMovingEntities();
+    if (xCourse.HasPlacedEntities()) VZ_ParticleSystemManager::Initialise();
+    xCourse.StartParticleSystems();
     xCourse.SetCurrentHole(iHole);
     VZ_PlayLayer::SetUpHole(xCourse.GetCurrentHole());
     VZ_PlayLayer::OnHoleChanged();
@@ -28,9 +32,12 @@ inline void EndPlay(VZ_Course2& xCourse)
 {
     VZ_Cup::SetRoundRunning(false);
     VZ_PlayLayer::SetRoundUnderWay(false);
+    xCourse.StopParticleSystems();
+    VZ_ParticleSystemManager::Shutdown();
     xCourse.StopMovingEntities();
     // The layer's shutdown takes every body out of the world before it goes.
     VZ_PlayLayer::Shutdown();
+    xCourse.ReleaseWaterSurfaces();
     xCourse.ReleasePinObjects(nullptr);
     xCourse.ReleaseCollision(nullptr);
 }

@@ -28,20 +28,29 @@ Stroke Then(Stroke s, std::initializer_list<std::pair<float, float>> more)
 std::vector<Stroke> Digit(int d)
 {
     switch (d) {
-    case 0: return {Arc(0.5f, 0.5f, 0.36f, 0.44f, 0.0f, 360.0f)};
-    case 1: return {{{0.3f, 0.22f}, {0.56f, 0.05f}, {0.56f, 0.95f}}, {{0.28f, 0.95f}, {0.82f, 0.95f}}};
-    case 2: return {Then(Arc(0.5f, 0.28f, 0.36f, 0.23f, 170.0f, 390.0f), {{0.12f, 0.95f}, {0.9f, 0.95f}})};
-    case 3: return {Arc(0.5f, 0.27f, 0.34f, 0.22f, 200.0f, 450.0f), Arc(0.5f, 0.72f, 0.38f, 0.23f, 270.0f, 520.0f)};
-    case 4: return {{{0.7f, 0.95f}, {0.7f, 0.05f}, {0.08f, 0.68f}, {0.93f, 0.68f}}};
+    case 0:
+        return {Arc(0.5f, 0.5f, 0.36f, 0.44f, 0.0f, 360.0f)};
+    case 1:
+        return {{{0.3f, 0.22f}, {0.56f, 0.05f}, {0.56f, 0.95f}}, {{0.28f, 0.95f}, {0.82f, 0.95f}}};
+    case 2:
+        return {Then(Arc(0.5f, 0.28f, 0.36f, 0.23f, 170.0f, 390.0f), {{0.12f, 0.95f}, {0.9f, 0.95f}})};
+    case 3:
+        return {Arc(0.5f, 0.27f, 0.34f, 0.22f, 200.0f, 450.0f), Arc(0.5f, 0.72f, 0.38f, 0.23f, 270.0f, 520.0f)};
+    case 4:
+        return {{{0.7f, 0.95f}, {0.7f, 0.05f}, {0.08f, 0.68f}, {0.93f, 0.68f}}};
     case 5:
         return {Then({{0.86f, 0.05f}, {0.22f, 0.05f}}, {}), Then({{0.22f, 0.05f}, {0.17f, 0.46f}}, {}),
                 Arc(0.5f, 0.67f, 0.37f, 0.28f, 215.0f, 510.0f)};
     case 6:
-        return {Arc(0.5f, 0.69f, 0.36f, 0.26f, 0.0f, 360.0f), {{0.14f, 0.69f}, {0.2f, 0.32f}, {0.44f, 0.07f}, {0.76f, 0.07f}}};
-    case 7: return {{{0.1f, 0.05f}, {0.9f, 0.05f}, {0.42f, 0.95f}}};
-    case 8: return {Arc(0.5f, 0.27f, 0.3f, 0.22f, 0.0f, 360.0f), Arc(0.5f, 0.72f, 0.37f, 0.23f, 0.0f, 360.0f)};
+        return {Arc(0.5f, 0.69f, 0.36f, 0.26f, 0.0f, 360.0f),
+                {{0.14f, 0.69f}, {0.2f, 0.32f}, {0.44f, 0.07f}, {0.76f, 0.07f}}};
+    case 7:
+        return {{{0.1f, 0.05f}, {0.9f, 0.05f}, {0.42f, 0.95f}}};
+    case 8:
+        return {Arc(0.5f, 0.27f, 0.3f, 0.22f, 0.0f, 360.0f), Arc(0.5f, 0.72f, 0.37f, 0.23f, 0.0f, 360.0f)};
     default:
-        return {Arc(0.5f, 0.31f, 0.36f, 0.26f, 0.0f, 360.0f), {{0.86f, 0.31f}, {0.8f, 0.68f}, {0.56f, 0.93f}, {0.24f, 0.93f}}};
+        return {Arc(0.5f, 0.31f, 0.36f, 0.26f, 0.0f, 360.0f),
+                {{0.86f, 0.31f}, {0.8f, 0.68f}, {0.56f, 0.93f}, {0.24f, 0.93f}}};
     }
 }
 } // namespace
@@ -54,17 +63,18 @@ Canvas DrawFlagDigits()
     for (int d = 0; d < 10; ++d) {
         const std::vector<Stroke> strokes = Digit(d);
         const float w = static_cast<float>(kCell - 2 * kMargin), h = static_cast<float>(kHeight - 2 * kMargin);
-        canvas.Fill(d * kCell, 0, kCell, kHeight,
-                    [&](float x, float y) {
-                        for (const Stroke& s : strokes)
-                            for (size_t i = 0; i + 1 < s.size(); ++i) {
-                                const float ax = kMargin + s[i].first * w, ay = kMargin + s[i].second * h;
-                                const float bx = kMargin + s[i + 1].first * w, by = kMargin + s[i + 1].second * h;
-                                if (SegmentDistance(x, y, ax, ay, bx, by) <= kHalfWidth) return true;
-                            }
-                        return false;
-                    },
-                    Colour{1.0f, 1.0f, 1.0f, 1.0f});
+        canvas.Fill(
+            d * kCell, 0, kCell, kHeight,
+            [&](float x, float y) {
+                for (const Stroke& s : strokes)
+                    for (size_t i = 0; i + 1 < s.size(); ++i) {
+                        const float ax = kMargin + s[i].first * w, ay = kMargin + s[i].second * h;
+                        const float bx = kMargin + s[i + 1].first * w, by = kMargin + s[i + 1].second * h;
+                        if (SegmentDistance(x, y, ax, ay, bx, by) <= kHalfWidth) return true;
+                    }
+                return false;
+            },
+            Colour{1.0f, 1.0f, 1.0f, 1.0f});
     }
     return canvas;
 }

@@ -1,0 +1,81 @@
+// Test helpers of the play frames: the headless device with the objects effect, texture and
+// model managers over the game folder the build lays out, the shared cup and flagstick models,
+// and the back buffer saved into the frames folder.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "course/VZ_Cup.h"
+#include "physics/golf/VZ_Pin.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_SceneView.h"
+#include "render/VZ_StandardEffects.h"
+#include "render/VZ_TextureManager.h"
+
+namespace VZR::PlayTest {
+class FrameFixture : public RenderTest::RenderingFixture {
+protected:
+    // The device at the size, the effects archive in a scratch folder of the name, the game's
+    // textures and models; false (the test skips) without a headless device.
+    bool SetUpFrames(UINT uWidth, UINT uHeight, const char* pszName)
+    {
+        SetUpModule(false, uWidth, uHeight);
+        if (real == nullptr) return false;
+        m_uWidth = uWidth;
+        m_uHeight = uHeight;
+        m_sFolder = RenderTest::MakeTestFolder(pszName);
+        EXPECT_TRUE(RenderTest::BuildEffectsArchive(m_sFolder));
+        EXPECT_EQ(g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0), 0);
+        const std::string sGame = VZ_GAME_DIR;
+        m_xTextures.Initialise(Platform::ToUtf16(sGame + "/Textures").c_str());
+        m_xModels.Initialise(Platform::ToUtf16(sGame).c_str(), nullptr, nullptr);
+        m_sObjects = Platform::ToUtf16(sGame + "/Sys/Objs.QXV");
+        VZ_Pin::SetInterfaceArchive(Platform::ToUtf16(sGame + "/Sys/UI.QXV").c_str());
+        return true;
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            VZ_Cup::SetSharedModel(nullptr);
+            VZ_Pin::SetSharedModel(nullptr);
+            VZ_Pin::SetInterfaceArchive(nullptr);
+            m_xModels.ReleaseAll();
+            m_xTextures.ReleaseAll();
+            g_xObjectsEffect.Release();
+        }
+        RenderTest::RenderingFixture::TearDown();
+    }
+
+    VZ_Model* Object(const char16_t* pszName) { return m_xModels.GetFromArchive(m_sObjects.c_str(), pszName, 0); }
+
+    // The camera for the scene's draws and culling.
+    static void UseCamera(const VZ_SceneCamera& xCamera)
+    {
+        SetSceneCamera(xCamera);
+        VZ_Matrix xViewProjection;
+        std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
+        SetSceneView(xViewProjection, xCamera.vPosition);
+    }
+
+    // The back buffer as a PNG in the frames folder.
+    void SaveFrame(const std::string& sName)
+    {
+        Platform::Test::Held<IDirect3DSurface9> xBack;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+        const std::u16string sPath = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + sName);
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(sPath.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    }
+
+    float Aspect() const { return static_cast<float>(m_uWidth) / static_cast<float>(m_uHeight); }
+
+    UINT m_uWidth = 0, m_uHeight = 0;
+    std::u16string m_sFolder, m_sObjects;
+    VZ_TextureManager m_xTextures;
+    VZ_ModelManager m_xModels;
+};
+} // namespace VZR::PlayTest

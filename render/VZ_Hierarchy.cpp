@@ -270,7 +270,8 @@ void VZ_Hierarchy::DrawSkinnedBatches(VZ_RenderInstance& instance, bool shadowPa
                                         ? textures[static_cast<size_t>(batch.iMaterial)]
                                         : nullptr;
         if (shadowPass) {
-            if (texture != nullptr && hooks.setCasterAlphaTexture != nullptr) hooks.setCasterAlphaTexture(texture, 1);
+            // A batch without a texture casts whole: the previous caster's cut-out must not stay.
+            if (hooks.setCasterAlphaTexture != nullptr) hooks.setCasterAlphaTexture(texture, texture != nullptr ? 1 : 0);
         } else {
             if (overridden) effect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(instance.pxTextureOverride);
             else if (texture != nullptr) effect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(texture);

@@ -1,6 +1,6 @@
 // A whole frame through the objects effect: the built-in sphere and cube above a ground slab,
 // lit by the sun and shadowed through a hardware shadow map drawn with the shadow-map effect,
-// saved as objects_frame.png in the test's working folder.
+// saved as objects_frame.png in the frames folder.
 #include <gtest/gtest.h>
 
 #include <cmath>

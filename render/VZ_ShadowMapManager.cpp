@@ -9,11 +9,15 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Geometry.h"
+#include "foundation/VZ_Matrix.h"
 #include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_ModelDrawing.h"
+#include "render/VZ_ObjectsEffect.h"
 #include "render/VZ_Render2DObjects.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_ShadowMapCount.h"
+#include "render/VZ_StandardEffects.h"
 #include "render/VZ_Texture.h"
 
 namespace VZR {
@@ -110,6 +114,49 @@ float RayBoxExitDistance(const D3DXVECTOR3& p, const D3DXVECTOR3& d, const Box3&
     return exit >= kBig ? 0.0f : std::max(exit, 0.0f);
 }
 
+// The model draws' link to the current manager (VZ_ModelDrawing.h): receivers take the
+// slices' matrices in the objects effect, casters hand their world matrix, cut-out texture and
+// bone palette to the caster pass under way.
+const D3DXMATRIX& AsD3DX(const VZ_Matrix& m)
+{
+    static_assert(sizeof(VZ_Matrix) == sizeof(D3DXMATRIX));
+    return *reinterpret_cast<const D3DXMATRIX*>(&m);
+}
+
+void HookReceiverMatrices(const VZ_Matrix& world)
+{
+    if (VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current())
+        manager->SetEffectMatrices(&AsD3DX(world), g_xObjectsEffect);
+}
+
+void HookCasterWorld(const VZ_Matrix& world, int)
+{
+    if (VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current()) manager->SetWorldMatrix(&AsD3DX(world), true);
+}
+
+void HookCasterAlphaTexture(const VZ_Texture* texture, int enable)
+{
+    if (VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current())
+        manager->SetAlphaTextureOf(enable != 0 ? texture : nullptr, true);
+}
+
+void HookCasterPalette(const VZ_Matrix* palette, int bones, int maxInfluences)
+{
+    VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current();
+    if (manager == nullptr || palette == nullptr || bones <= 0) return;
+    manager->SetMatrixPalette(&AsD3DX(palette[0]), static_cast<UINT>(bones),
+                              static_cast<UINT>(std::max(maxInfluences, 1)));
+}
+
+const ModelDrawing::ShadowHooks kModelHooks = [] {
+    ModelDrawing::ShadowHooks hooks;
+    hooks.setReceiverMatrices = HookReceiverMatrices;
+    hooks.setCasterWorld = HookCasterWorld;
+    hooks.setCasterAlphaTexture = HookCasterAlphaTexture;
+    hooks.setCasterPalette = HookCasterPalette;
+    return hooks;
+}();
+
 bool OutsideFrustum(const VZ_SliceFrustum& frustum, const VZ_AABB& box)
 {
     return ClassifyBoxFrustum(frustum.axPlanes, box.GetCentre(), box.GetHalfExtents()) == VZ_BOX_OUTSIDE;
@@ -192,11 +239,16 @@ VZ_ShadowMapManager::VZ_ShadowMapManager(const std::vector<float>& splitDistance
     }
     m_xDeferred.Presize(extraDeferred > 0 ? extraDeferred : 0);
     s_pxCurrent = this;
+    // Models draw shadowed and cast only while there are maps to draw into and sample.
+    ModelDrawing::SetShadowHooks(m_iSliceCount > 0 ? &kModelHooks : nullptr);
 }
 
 VZ_ShadowMapManager::~VZ_ShadowMapManager()
 {
-    if (s_pxCurrent == this) s_pxCurrent = nullptr;
+    if (s_pxCurrent == this) {
+        s_pxCurrent = nullptr;
+        ModelDrawing::SetShadowHooks(nullptr);
+    }
     m_xEffect.Release();
     for (ShadowMapSlice& slice : m_axSlices) ReleaseSlice(slice);
     if (m_pxWhite != nullptr) m_pxWhite->Release();

@@ -13,7 +13,10 @@
 // the alpha-tested caster technique; the entity sets its world matrix (SetWorldMatrix, and
 // SetAlphaTexture for cut-out textures) and draws its geometry. An entity that answers nonzero
 // is drawn again in the hierarchy technique (RenderToShadowMapHierarchy), where skinned models
-// hand their bone palette through SetMatrixPalette.
+// hand their bone palette through SetMatrixPalette. Models and skinned hierarchies reach these
+// through the model draws' shadow hooks (VZ_ModelDrawing.h), which the manager installs while
+// it has slices and removes when it goes; with them installed the models' lit draws take the
+// shadowed techniques and the slices' matrices.
 //
 // Entities are marked once per slice with an 8-bit stamp (the entity's shadow query mark);
 // when the stamp wraps, every mark the manager set is cleared so no caster is ever skipped.

@@ -251,19 +251,16 @@ VZ_ShadowMapManager::~VZ_ShadowMapManager()
     }
     m_xEffect.Release();
     for (ShadowMapSlice& slice : m_axSlices) ReleaseSlice(slice);
-    if (m_pxWhite != nullptr) m_pxWhite->Release();
 }
 
 VZ_ShadowMapManager* VZ_ShadowMapManager::Current() { return s_pxCurrent; }
 
 void VZ_ShadowMapManager::ReleaseSlice(ShadowMapSlice& slice)
 {
-    if (slice.pxMapSurface != nullptr) slice.pxMapSurface->Release();
-    if (slice.pxDepthSurface != nullptr) slice.pxDepthSurface->Release();
-    if (slice.pxMapTexture != nullptr) slice.pxMapTexture->Release();
-    if (slice.pxDepthTexture != nullptr) slice.pxDepthTexture->Release();
-    slice.pxMapSurface = slice.pxDepthSurface = nullptr;
-    slice.pxMapTexture = slice.pxDepthTexture = nullptr;
+    slice.pxMapSurface.Reset();
+    slice.pxDepthSurface.Reset();
+    slice.pxMapTexture.Reset();
+    slice.pxDepthTexture.Reset();
 }
 
 void VZ_ShadowMapManager::CreateMaps()
@@ -272,22 +269,22 @@ void VZ_ShadowMapManager::CreateMaps()
     for (ShadowMapSlice& slice : m_axSlices) {
         ReleaseSlice(slice);
         if (hardware) {
-            slice.pxMapTexture = CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
-                                                      D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
-            slice.pxDepthTexture = CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_DEPTHSTENCIL,
-                                                        D3DFMT_D24S8, D3DPOOL_DEFAULT);
-            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, &slice.pxMapSurface);
-            if (slice.pxDepthTexture != nullptr) slice.pxDepthTexture->GetSurfaceLevel(0, &slice.pxDepthSurface);
+            slice.pxMapTexture.Reset(CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
+                                                          D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT));
+            slice.pxDepthTexture.Reset(CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_DEPTHSTENCIL,
+                                                            D3DFMT_D24S8, D3DPOOL_DEFAULT));
+            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, slice.pxMapSurface.Out());
+            if (slice.pxDepthTexture != nullptr) slice.pxDepthTexture->GetSurfaceLevel(0, slice.pxDepthSurface.Out());
         } else {
-            slice.pxMapTexture = CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
-                                                      D3DFMT_R32F, D3DPOOL_DEFAULT);
-            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, &slice.pxMapSurface);
-            slice.pxDepthSurface =
-                CreateDepthStencil(kShadowMapSize, kShadowMapSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE);
+            slice.pxMapTexture.Reset(CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
+                                                          D3DFMT_R32F, D3DPOOL_DEFAULT));
+            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, slice.pxMapSurface.Out());
+            slice.pxDepthSurface.Reset(
+                CreateDepthStencil(kShadowMapSize, kShadowMapSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE));
         }
     }
     if (m_pxWhite == nullptr && !m_axSlices.empty()) {
-        m_pxWhite = CreateTextureChecked(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        m_pxWhite.Reset(CreateTextureChecked(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
         D3DLOCKED_RECT locked{};
         if (m_pxWhite != nullptr && SUCCEEDED(m_pxWhite->LockRect(0, &locked, nullptr, 0))) {
             *static_cast<DWORD*>(locked.pBits) = 0xFFFFFFFFu;
@@ -381,8 +378,8 @@ HRESULT VZ_ShadowMapManager::SetRenderTargets(bool begin, ShadowMapSlice& slice)
     if (device == nullptr) return E_FAIL;
     const bool hardware = VZ_Rendering::HardwareShadowMaps();
     if (begin) {
-        device->GetRenderTarget(0, &m_pxSavedTarget);
-        device->GetDepthStencilSurface(&m_pxSavedDepth);
+        device->GetRenderTarget(0, m_pxSavedTarget.Out());
+        device->GetDepthStencilSurface(m_pxSavedDepth.Out());
         device->GetViewport(&m_xSavedViewport);
         if (FAILED(device->SetRenderTarget(0, slice.pxMapSurface))) return E_FAIL;
         device->SetRenderTarget(1, nullptr);
@@ -411,9 +408,8 @@ HRESULT VZ_ShadowMapManager::SetRenderTargets(bool begin, ShadowMapSlice& slice)
     HRESULT result = D3D_OK;
     if (FAILED(device->SetRenderTarget(0, m_pxSavedTarget)) || FAILED(device->SetDepthStencilSurface(m_pxSavedDepth)))
         result = E_FAIL;
-    if (m_pxSavedTarget != nullptr) m_pxSavedTarget->Release();
-    if (m_pxSavedDepth != nullptr) m_pxSavedDepth->Release();
-    m_pxSavedTarget = m_pxSavedDepth = nullptr;
+    m_pxSavedTarget.Reset();
+    m_pxSavedDepth.Reset();
     VZ_Rendering::SetColourWrite(15);
     return result;
 }

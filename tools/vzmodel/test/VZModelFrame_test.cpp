@@ -6,14 +6,14 @@
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/VZ_AABB.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
-#include "foundation/VZ_AABB.h"
 #include "render/VZ_Hierarchy.h"
-#include "render/VZ_ModelDrawing.h"
 #include "render/VZ_Model.h"
+#include "render/VZ_ModelDrawing.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_RenderTestSupport.h"
@@ -172,7 +172,8 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
 
     Platform::Test::Held<IDirect3DSurface9> back;
     ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(FramePath("golfer_frame.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(FramePath("golfer_frame.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+              D3D_OK);
 
     // Spot checks: the shirt is blue, the flag red, the ball bright.
     const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
@@ -212,8 +213,9 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
     golfer.Render(0);
     driver->Render(club);
     real->EndScene();
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(FramePath("golfer_closeup.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
-              D3D_OK);
+    EXPECT_EQ(
+        D3DXSaveSurfaceToFileW(FramePath("golfer_closeup.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+        D3D_OK);
 }
 
 // A static model as a scene entity: it casts through the model's shadow draw and draws itself

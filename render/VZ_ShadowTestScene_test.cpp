@@ -9,7 +9,6 @@
 #include "render/VZ_Obj2D.h"
 #include "render/VZ_ObjectsEffect.h"
 #include "render/VZ_Render2DObjects.h"
-#include "render/VZ_TextureManager.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
@@ -17,29 +16,11 @@
 #include "render/VZ_ShadowMapCount.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffects.h"
+#include "render/VZ_TextureManager.h"
 
 namespace VZR::RenderTest {
 
 namespace {
-
-D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b)
-{
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, DWORD colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return nullptr;
-    D3DLOCKED_RECT locked;
-    if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
-        *static_cast<DWORD*>(locked.pBits) = colour;
-        texture->UnlockRect(0);
-    }
-    return texture;
-}
 
 // Grass: greens that vary in blades and patches.
 IDirect3DTexture9* GrassTexture(IDirect3DDevice9* device)

@@ -360,7 +360,7 @@ private:
     VZ_Panorama m_xPanorama;
     VZ_Weather* m_pxWeather = nullptr;
     VZ_UI_GameSkin m_xGameSkin;
-    // The tree engine and the vertex stream it fills tree buffers through (start-up step 29).
+    // The tree engine and the vertex stream it fills tree buffers through (StepTrees).
     SpeedTreeVertexStreamV1 m_xTreeVertexStream;
     std::unique_ptr<Zorvik2SpeedTreeEngine> m_pxTreeEngine;
 

@@ -115,7 +115,7 @@ bool Zorvik2GameApplication::VInitialise()
     return true;
 }
 
-// 1. The icon and the renderer's frame hooks: none at the begin, the overlay at the end.
+// The icon and the renderer's frame hooks: none at the begin, the overlay at the end.
 bool Zorvik2GameApplication::StepIconAndHooks()
 {
     NotBuiltYet(u"application icon (resource 104)");
@@ -148,7 +148,7 @@ bool Zorvik2GameApplication::StepLogStart()
     return true;
 }
 
-// 5. WinSock 2.2, then the update check.
+// WinSock 2.2, then the update check.
 bool Zorvik2GameApplication::StepNetwork()
 {
     VZ_SocketWrapper::Startup();
@@ -156,7 +156,7 @@ bool Zorvik2GameApplication::StepNetwork()
     return true;
 }
 
-// 6. The language tables; their loader has already told the user what went wrong.
+// The language tables; their loader has already told the user what went wrong.
 bool Zorvik2GameApplication::StepLanguage()
 {
     if (!LoadLanguageSettings(m_aiAllowedLanguages)) return FailStartup(u"");
@@ -164,8 +164,8 @@ bool Zorvik2GameApplication::StepLanguage()
     return true;
 }
 
-// 7. The glyphs of the selected language's characters. The glyph textures are made on the
-// device, so with the font table (step 15) the fonts are rasterised; this rebuild covers a table
+// The glyphs of the selected language's characters. The glyph textures are made on the
+// device, so with the font table (StepFontTable) the fonts are rasterised; this rebuild covers a table
 // that already exists.
 bool Zorvik2GameApplication::StepFontGlyphs()
 {
@@ -192,7 +192,7 @@ bool Zorvik2GameApplication::StepDevice()
     return true;
 }
 
-// 10. The renderer, the null identifier, the random generator and the game clock.
+// The renderer, the null identifier, the random generator and the game clock.
 bool Zorvik2GameApplication::StepRendererAndTimer()
 {
     VZ_Rendering::SetClient(this);
@@ -217,7 +217,7 @@ bool Zorvik2GameApplication::StepInput()
     return true;
 }
 
-// 12. The texture manager with the characters' textures; then the user interface.
+// The texture manager with the characters' textures; then the user interface.
 bool Zorvik2GameApplication::StepTextures()
 {
     m_xTextureManager.Initialise(m_xFolders.m_szTextures);
@@ -236,7 +236,7 @@ bool Zorvik2GameApplication::StepFirstSplash()
     return true;
 }
 
-// 14. Sound, music, the options record and the main menu's music.
+// Sound, music, the options record and the main menu's music.
 bool Zorvik2GameApplication::StepSoundAndOptions()
 {
     m_xSoundManager.Initialise(GetWindow(), m_xFolders.m_szSounds);
@@ -252,7 +252,7 @@ bool Zorvik2GameApplication::StepSoundAndOptions()
     return true;
 }
 
-// 15. The five fonts, rasterised for the selected language.
+// The five fonts, rasterised for the selected language.
 bool Zorvik2GameApplication::StepFontTable()
 {
     if (VZ_Rendering::InitialiseFonts(kFontDescriptors, static_cast<int>(std::size(kFontDescriptors)), kDefaultFont,
@@ -262,7 +262,7 @@ bool Zorvik2GameApplication::StepFontTable()
     return true;
 }
 
-// 16. The developer splash, one frame, and the texts.
+// The developer splash, one frame, and the texts.
 bool Zorvik2GameApplication::StepDeveloperSplash()
 {
     if (m_bPublisher) NotBuiltYet(u"developer splash screen");
@@ -279,7 +279,7 @@ bool Zorvik2GameApplication::StepMovieRecorder()
     return true;
 }
 
-// 18. The entity quadtree's node pool.
+// The entity quadtree's node pool.
 bool Zorvik2GameApplication::StepFirstPool()
 {
     SetUpPool(SpatialNodePool());
@@ -317,7 +317,7 @@ bool Zorvik2GameApplication::StepModels()
     return true;
 }
 
-// 22. Particle-system templates, then surface templates from "Templates\Golf".
+// Particle-system templates, then surface templates from "Templates\Golf".
 bool Zorvik2GameApplication::StepTemplates()
 {
     const int iParticleTemplates = m_xParticleTemplates.Initialise(MakeDataPath(u"Templates\\Particle Systems"));
@@ -336,7 +336,7 @@ bool Zorvik2GameApplication::StepCamera()
     return true;
 }
 
-// 24. The terrain's pools and the outline polygons' pool.
+// The terrain's pools and the outline polygons' pool.
 bool Zorvik2GameApplication::StepMorePools()
 {
     SetUpPool(QTNodePool());
@@ -384,7 +384,7 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
     return true;
 }
 
-// 27. The interactive lines' device objects and the lines' pools.
+// The interactive lines' device objects and the lines' pools.
 bool Zorvik2GameApplication::StepLinesAndPools()
 {
     WCHAR archive[MAX_PATH];
@@ -398,7 +398,7 @@ bool Zorvik2GameApplication::StepLinesAndPools()
     return true;
 }
 
-// 28. Rain, the sockets' buffer sizes and the wind that counts as full.
+// Rain, the sockets' buffer sizes and the wind that counts as full.
 bool Zorvik2GameApplication::StepRainNetworkWind()
 {
     NotBuiltYet(u"rain (Rain.QXV)");

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_PellweaveFile.h"
+#include "platform/VZPlatformText.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "render/VZ_DeviceSource.h"
 #include "render/VZ_Rendering.h"
@@ -81,6 +83,30 @@ inline bool StartRendering(benchmark::State& state, HeadlessSource& source, cons
     VZ_StandardEffectFiles none;
     for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
     VZ_Rendering::Initialise(&none);
+    return true;
+}
+
+// Makes the device and hands it to the rendering module (without the standard effects) with
+// folder as the data root, holding the effect sources of the source tree (data/effects) packed
+// as Effects.QXV. False when there is no headless device or the archive cannot be written.
+inline bool StartRenderingWithSourceEffects(HeadlessSource& source, const std::filesystem::path& folder)
+{
+    if (!source.Create()) return false;
+    VZ_Rendering::SetDeviceSource(&source);
+    VZ_StandardEffectFiles none;
+    for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
+    if (VZ_Rendering::Initialise(&none) != 1) return false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    VZ_PellweaveFile archive;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(VZ_SOURCE_ROOT) / "data" / "effects"))
+        if (!archive.AddFile(Platform::ToUtf16(entry.path().string()).c_str(),
+                             Platform::ToUtf16(entry.path().filename().string()).c_str()))
+            return false;
+    archive.SetOutputPath(Platform::ToUtf16((folder / "Effects.QXV").string()).c_str());
+    if (!archive.Write()) return false;
+    SetDataRootFolder(Platform::ToUtf16(folder.string()).c_str());
     return true;
 }
 

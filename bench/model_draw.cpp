@@ -54,11 +54,7 @@ class Scene {
 public:
     Scene()
     {
-        if (!m_source.Create()) return;
-        VZ_Rendering::SetDeviceSource(&m_source);
-        VZ_StandardEffectFiles none;
-        for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-        if (VZ_Rendering::Initialise(&none) != 1 || !PackEffects()) return;
+        if (!Bench::StartRenderingWithSourceEffects(m_source, m_folder)) return;
         if (g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0) != 0) return;
         m_source.device->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_texture, nullptr);
         const std::vector<BYTE> image = VZ_ModelWriter::WriteContainer(SphereSource());
@@ -97,23 +93,9 @@ public:
     }
 
 private:
-    bool PackEffects()
-    {
-        m_folder = std::filesystem::temp_directory_path() / ("vz_bench_models_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        VZ_PellweaveFile archive;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(VZ_SOURCE_ROOT) / "data" / "effects"))
-            if (!archive.AddFile(Platform::ToUtf16(entry.path().string()).c_str(),
-                                 Platform::ToUtf16(entry.path().filename().string()).c_str()))
-                return false;
-        archive.SetOutputPath(Platform::ToUtf16((m_folder / "Effects.QXV").string()).c_str());
-        if (!archive.Write()) return false;
-        SetDataRootFolder(Platform::ToUtf16(m_folder.string()).c_str());
-        return true;
-    }
-
     Bench::HeadlessSource m_source{kWidth, kHeight};
-    std::filesystem::path m_folder;
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("vz_bench_models_" + std::to_string(::getpid()));
     VZ_ModelManager m_models;
     VZ_Model* m_model = nullptr;
     IDirect3DTexture9* m_texture = nullptr;

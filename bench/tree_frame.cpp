@@ -47,11 +47,7 @@ public:
         std::filesystem::create_directories(m_folder);
         for (const auto& t : kTrees) std::ofstream(m_folder / t[0]) << t[1];
         if (withDevice) {
-            if (!m_source.Create()) return;
-            VZ_Rendering::SetDeviceSource(&m_source);
-            VZ_StandardEffectFiles none;
-            for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-            if (VZ_Rendering::Initialise(&none) != 1 || !PackEffects()) return;
+            if (!Bench::StartRenderingWithSourceEffects(m_source, m_folder)) return;
         }
         m_engine = std::make_unique<Zorvik2SpeedTreeEngine>();
         m_engine->m_strObjectsFolder = Platform::ToUtf16(m_folder.string());
@@ -114,20 +110,6 @@ public:
     }
 
 private:
-    bool PackEffects()
-    {
-        VZ_PellweaveFile archive;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(VZ_SOURCE_ROOT) / "data" / "effects"))
-            if (!archive.AddFile(Platform::ToUtf16(entry.path().string()).c_str(),
-                                 Platform::ToUtf16(entry.path().filename().string()).c_str()))
-                return false;
-        archive.SetOutputPath(Platform::ToUtf16((m_folder / "Effects.QXV").string()).c_str());
-        if (!archive.Write()) return false;
-        SetDataRootFolder(Platform::ToUtf16(m_folder.string()).c_str());
-        return true;
-    }
-
     Bench::HeadlessSource m_source{kWidth, kHeight};
     std::filesystem::path m_folder;
     SpeedTreeVertexStreamV1 m_stream;

@@ -5,6 +5,10 @@
 set(VZ_FP_FLAGS -msse2 -mfpmath=sse -ffp-contract=off -fno-fast-math)
 set(VZ_WARN_FLAGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# The build tree whose generated content (textures, archives, skin art) the tests read: this one,
+# or, for the sanitized clang build that makes no content, the main build's.
+set(VZ_CONTENT_BUILD ${CMAKE_BINARY_DIR} CACHE PATH "Build tree holding the generated content the tests read")
+
 add_library(vz_options INTERFACE)
 target_compile_options(vz_options INTERFACE ${VZ_FP_FLAGS} ${VZ_WARN_FLAGS})
 target_include_directories(vz_options INTERFACE ${PROJECT_SOURCE_DIR}/Common/Include ${PROJECT_SOURCE_DIR})
@@ -34,7 +38,7 @@ function(vz_library name)
   add_library(${name} STATIC ${srcs})
   set_property(GLOBAL APPEND PROPERTY VZ_ALL_LIBRARIES ${name})
   target_link_libraries(${name} PUBLIC vz_options ${VZ_PUBLIC} PRIVATE ${VZ_PRIVATE})
-  if(VZ_TESTS AND tests AND NOT VZ_FUZZ)
+  if(VZ_TESTS AND tests)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
     # Fixtures and shipped data are found from the source root, never from __FILE__ (a

@@ -288,10 +288,17 @@ TEST(EditPassword, DigestVectors)
         {u"password", "2adf488132ca8cec26c2b4912d8f2d3eca2d6ed2"},
         // 60 message bytes: the padding takes a second block.
         {u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcd", "a88f10a6e9a0560a0881ebad66fb39d5b57c8620"},
+        // Messages over several blocks, the bit length past one byte: 86 bytes (two blocks)
+        // and 264 bytes of characters beyond ASCII (five blocks).
+        {u"The quick brown fox jumps over the lazy dog", "f15b86927bf2d09221bad815b79dc26f1b48b352"},
+        {nullptr, "d7fc0e89e19f751f85a270d2e0abf107f51f88a2"},
     };
+    std::u16string repeated;
+    for (int i = 0; i < 12; ++i) repeated += u"Fairway\u00e9 \u03a9 ";
     for (const Vector& v : vectors) {
+        const std::u16string text = v.text != nullptr ? std::u16string(v.text) : repeated;
         BYTE digest[20];
-        VZ_EditPassword::ComputeSHA1(v.text, std::char_traits<char16_t>::length(v.text), digest);
+        VZ_EditPassword::ComputeSHA1(text.c_str(), text.size(), digest);
         char hex[41] = {};
         for (int i = 0; i < 20; ++i) std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
         EXPECT_STREQ(hex, v.hex);

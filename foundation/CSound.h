@@ -15,7 +15,7 @@
 #include "foundation/VZ_WaveFile.h"
 #include "platform/sound/IDirectSound3DBuffer8.h"
 #include "platform/sound/IDirectSoundBuffer8.h"
-#include "platform/sound/VZComRef.h"
+#include "platform/VZComRef.h"
 
 namespace VZR {
 

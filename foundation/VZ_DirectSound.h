@@ -10,7 +10,7 @@
 #include "foundation/CSound.h"
 #include "platform/sound/IDirectSound3DListener8.h"
 #include "platform/sound/IDirectSound8.h"
-#include "platform/sound/VZComRef.h"
+#include "platform/VZComRef.h"
 
 namespace VZR {
 

@@ -150,6 +150,74 @@ TEST_F(GameOptionsTest, DefaultsFollowTheStoredLayout)
     EXPECT_EQ(withDevice.m_iDepthOfField, 1);
 }
 
+// Every default of the stored record against fixed bytes: the table lists each field that is not
+// zero (offset, value, repeat count); every other byte of the 7504 must be zero.
+TEST_F(GameOptionsTest, EveryDefaultMatchesTheFixedBytes)
+{
+    struct Field {
+        size_t offset;
+        enum Kind { kInt, kWord, kFloat } kind;
+        double value;
+        int count;
+    };
+    constexpr Field::Kind I = Field::kInt, W = Field::kWord, F = Field::kFloat;
+    const Field table[] = {
+        {0, I, 7504, 1},     {4, I, 8, 1},          {5208, I, 1, 10},         // size, version, text flags
+        {5248, W, 17, 1},    {5250, W, 31, 1},      {5252, W, 30, 1},         // W, S, A
+        {5254, W, 32, 1},    {5256, W, 57, 1},      {5258, W, 42, 1},         // D, Space, Left Shift
+        {5260, W, 20, 1},    {5268, I, 2, 1},                                 // T, walking speed
+        {5804, F, 300, 2},   {5816, F, 50, 1},      {5820, I, 1, 1},          // pattern, crowd sounds
+        {5824, F, 0.1, 10},  {5864, F, 50, 10},     {5932, I, 4, 1},          // ball camera
+        {5936, F, 1, 1},     {5940, F, 0.5, 1},     {5944, I, 1, 1},          // volumes, 3D sound
+        {5948, F, 1, 1},     {5964, F, 1, 1},       {5972, I, 500, 1},        // mouse
+        {5980, I, 1, 1},     {6584, F, 300, 2},     {6596, F, 50, 1},         // second pattern
+        {7140, I, 1, 1},     {7148, F, 0.25, 2},    {7160, F, 0.25, 1},       // shadows, tree LOD, draw
+        {7164, F, 0.5, 1},   {7168, I, 512, 1},     {7172, I, 1, 1},          // terrain, texture, blending
+        {7176, I, 1, 1},     {7192, F, 0.375, 1},   {7204, I, 2, 1},          // tree detail, reflections
+        {7216, I, 1, 1},     {7220, I, 64, 1},      {7224, I, 65, 1},         // Esc, F6, F7
+        {7228, I, 66, 1},    {7232, I, 19, 1},      {7236, I, 42, 1},         // F8, R, Left Shift
+        {7240, I, 203, 1},   {7244, I, 205, 1},     {7248, I, 16, 1},         // Left, Right, Q
+        {7252, I, 30, 1},    {7256, I, 200, 1},     {7260, I, 208, 1},        // A, Up, Down
+        {7264, I, 34, 1},    {7268, I, 33, 1},      {7272, I, 20, 1},         // G, F, T
+        {7276, I, 46, 1},    {7280, I, 57, 1},      {7284, I, 0x100FF, 1},    // C, Space, left button
+        {7288, I, 31, 1},    {7292, I, 47, 1},      {7368, I, 1, 1},          // S, V, ball trail
+        {7380, I, 4, 1},     {7388, F, 1.4, 1},     {7392, F, 0.6, 1},        // contrast, brightness
+        {7396, I, 1, 1},     {7408, F, 2.4384, 1},  {7424, F, 1, 1},
+        {7428, F, 1.0471976, 1}, {7432, F, 1, 1},   {7436, I, 1, 1},          // field of view
+        {7440, F, 1, 1},     {7452, I, 2, 1},       {7456, I, 1, 3},
+        {7472, I, 1, 1},     {7480, F, 1, 1},       {7488, I, 1, 1},
+        {7496, I, 1, 2},
+    };
+    std::vector<BYTE> expected(VZ_GameOptions::kSize, 0);
+    for (const Field& field : table)
+        for (int i = 0; i < field.count; ++i) {
+            BYTE* at = expected.data() + field.offset + static_cast<size_t>(i) * (field.kind == W ? 2 : 4);
+            if (field.kind == I) {
+                const INT v = static_cast<INT>(field.value);
+                std::memcpy(at, &v, sizeof v);
+            } else if (field.kind == W) {
+                const WORD v = static_cast<WORD>(field.value);
+                std::memcpy(at, &v, sizeof v);
+            } else {
+                const FLOAT v = static_cast<FLOAT>(field.value);
+                std::memcpy(at, &v, sizeof v);
+            }
+        }
+    const VZ_GameOptions record = Defaults();
+    const BYTE* actual = reinterpret_cast<const BYTE*>(&record);
+    for (size_t offset = 0; offset < expected.size(); offset += 4)
+        EXPECT_EQ(std::memcmp(actual + offset, expected.data() + offset, 4), 0)
+            << "bytes at " << offset << " differ from the fixed default";
+    // A device with shader model 3 turns bloom and depth of field on and nothing else.
+    const D3DCAPS9 sm3 = Caps(3, 3);
+    VZ_GameOptions withDevice = Defaults(&sm3);
+    EXPECT_EQ(withDevice.m_iShaderModel, 2);
+    EXPECT_EQ(withDevice.m_iBloom, 1);
+    EXPECT_EQ(withDevice.m_iDepthOfField, 1);
+    withDevice.m_iShaderModel = withDevice.m_iBloom = withDevice.m_iDepthOfField = 0;
+    EXPECT_TRUE(SameBytes(withDevice, record));
+}
+
 TEST_F(GameOptionsTest, RecordRoundTripsThroughTheRegistry)
 {
     VZ_GameOptions& options = GetGameOptions();

@@ -1,14 +1,13 @@
 // Reads fuzzed bytes as a DXF drawing, then uses it as the import dialog does: every entity's
 // points for the line conversion, every layer's face mesh built at another scale, and height
 // queries through the face meshes' quadtrees.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_PointBuffer.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -16,18 +15,14 @@ using namespace VZR;
 namespace {
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path =
-        Platform::ToUtf16("/tmp/vz_fuzz_dxf_" + std::to_string(::getpid()) + ".DXF");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("dxf", ".DXF");
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     VZ_DXF_Document document;
     if (!document.Import(ScratchPath().c_str())) return 0;

@@ -1,8 +1,6 @@
 // Reads fuzzed bytes as spline (HYB1) and water-line (WTRL) records with their control points,
 // then rebuilds each line that was accepted so its curve, area test and self-crossing repair
 // run on whatever points the bytes held.
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,6 +8,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_WaterLine.h"
 #include "foundation/VZ_FileStream.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -17,7 +16,7 @@ using namespace VZR;
 namespace {
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path = Platform::ToUtf16("/tmp/vz_fuzz_lines_" + std::to_string(::getpid()) + ".bin");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("lines", ".bin");
     return path;
 }
 
@@ -35,10 +34,7 @@ void Exercise(VZ_Hybrid& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     VZ_FileStream stream;
     if (!stream.OpenRead(ScratchPath().c_str())) return 0;

@@ -1,8 +1,6 @@
 // Reads fuzzed bytes as a packed archive, from memory and from a file, the way the game's
 // owners do: every member by index, by its own name and by a lower-case copy of it, and the
 // in-place locations of a memory archive. No read may leave the archive's bytes.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "foundation/VZ_PellweaveFile.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -18,7 +17,7 @@ namespace {
 
 const std::u16string& ScratchPath()
 {
-    static const std::u16string path = Platform::ToUtf16("/tmp/vz_fuzz_archive_" + std::to_string(::getpid()) + ".qxv");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("archive", ".qxv");
     return path;
 }
 
@@ -62,10 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (memory.GetStatus() == VZ_PellweaveFile::kStatusOpen) ReadAll(memory);
     }
 
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
     VZ_PellweaveFile archive(ScratchPath().c_str());
     if (archive.GetStatus() == VZ_PellweaveFile::kStatusOpen && archive.LoadDirectory()) ReadAll(archive);
     return 0;

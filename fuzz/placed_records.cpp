@@ -1,8 +1,6 @@
 // Reads fuzzed bytes as the records of placed objects, borders, blend lines, water bodies and
 // moving entities (with the model and path records that follow them), building each object
 // that is accepted.
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +13,7 @@
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_WaterBodyEntry.h"
 #include "foundation/VZ_FileStream.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -22,8 +21,7 @@ using namespace VZR;
 namespace {
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path =
-        Platform::ToUtf16("/tmp/vz_fuzz_placed_" + std::to_string(::getpid()) + ".bin");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("placed", ".bin");
     return path;
 }
 
@@ -31,10 +29,7 @@ const std::u16string& ScratchPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16) return 0;
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     VZ_FileStream stream;
     if (!stream.OpenRead(ScratchPath().c_str())) return 0;

@@ -1,11 +1,10 @@
 // Reads fuzzed bytes as a player file through every reader of the profile: the full load,
 // the personal record, the picture bytes and the statistics.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "foundation/VZ_FileStream.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 
@@ -14,18 +13,14 @@ using namespace VZR;
 namespace {
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path =
-        Platform::ToUtf16("/tmp/vz_fuzz_player_" + std::to_string(::getpid()) + ".PLR");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("player", ".PLR");
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     const WCHAR* path = ScratchPath().c_str();
     VZ_PlayerProfile profile;

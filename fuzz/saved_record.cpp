@@ -1,12 +1,11 @@
 // Reads fuzzed bytes as a run of saved records through the generic record reader and the
 // header reader, with and without the tag check.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_SaveData.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -27,17 +26,14 @@ protected:
 };
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path = Platform::ToUtf16("/tmp/vz_fuzz_record_" + std::to_string(::getpid()) + ".bin");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("record", ".bin");
     return path;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     VZ_FileStream stream;
     if (!stream.OpenRead(ScratchPath().c_str())) return 0;

@@ -1,8 +1,6 @@
 // Walks fuzzed bytes as a keyed section container, in memory and from a file, the way every
 // reader does: both finders for the identifiers present, and a nested walk through the
 // section headers' own bounded reads.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -17,7 +16,7 @@ using namespace VZR;
 namespace {
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path = Platform::ToUtf16("/tmp/vz_fuzz_container_" + std::to_string(::getpid()) + ".bin");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("container", ".bin");
     return path;
 }
 
@@ -52,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
     for (DWORD id : ids) delete[] LoadContainerSection(ScratchPath().c_str(), id);
     VZ_FileStream stream;
     if (stream.OpenRead(ScratchPath().c_str())) Walk(stream, stream.GetFileSize(), 0);

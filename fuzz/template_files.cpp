@@ -1,8 +1,6 @@
 // Feeds fuzzed bytes to the template readers: the first byte picks the reader, the rest is the
 // file. 0: a run of TMPL records; 1: a run of PSTM records; 2: a surface template XML file;
 // 3: a particle template XML file; 4: the XML value readers over a parsed document.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "course/features/VZ_ParticleSystemTemplate.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_XmlValues.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -17,8 +16,7 @@ using namespace VZR;
 namespace {
 
 const std::u16string& ScratchPath() {
-    static const std::u16string path =
-        Platform::ToUtf16("/tmp/vz_fuzz_template_" + std::to_string(::getpid()) + ".bin");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("template", ".bin");
     return path;
 }
 
@@ -73,10 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadValues(data, size);
         return 0;
     }
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
 
     switch (mode) {
     case 0: ReadRecords<VZ_GolfTemplate>(); break;

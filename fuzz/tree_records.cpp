@@ -1,11 +1,10 @@
 // Reads fuzzed bytes as placed-tree records, a tree resource with its data, a tree
 // description and wind settings: every reader must refuse bad input without crashing.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "foundation/VZ_FileStream.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 #include "platform/treekit/CSpeedTreeRT.h"
 #include "scenery/JXMPlacedSPT.h"
@@ -18,7 +17,7 @@ namespace {
 
 const std::u16string& ScratchPath()
 {
-    static const std::u16string path = Platform::ToUtf16("/tmp/vz_fuzz_tree_" + std::to_string(::getpid()) + ".bin");
+    static const std::u16string path = FuzzSupport::ScratchPathFor("tree", ".bin");
     return path;
 }
 
@@ -31,10 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SpeedTreeWind wind;
     wind.ParseSettings(reinterpret_cast<const char*>(data), size);
 
-    std::FILE* file = std::fopen(Platform::ToUtf8(ScratchPath()).c_str(), "wb");
-    if (!file) return 0;
-    if (size) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    if (!FuzzSupport::WriteScratch(ScratchPath(), data, size)) return 0;
     VZ_FileStream stream;
     if (!stream.OpenRead(ScratchPath().c_str())) return 0;
     for (int i = 0; i < 16 && !stream.IsEOF(); ++i) {

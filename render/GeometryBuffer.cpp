@@ -52,8 +52,8 @@ GeometryBuffer::GeometryBuffer(UINT capacity)
 
 GeometryBuffer::~GeometryBuffer()
 {
-    VZ_Rendering::ReleaseVertexBuffer(m_pxVertexBuffer);
-    VZ_Rendering::ReleaseIndexBuffer(m_pxIndexBuffer);
+    m_pxVertexBuffer.Reset();
+    m_pxIndexBuffer.Reset();
     ReleaseTextures(m_apxDiffuse);
     ReleaseTextures(m_apxBump);
     ReleaseTextures(m_apxSpecular);
@@ -197,13 +197,13 @@ void GeometryBuffer::FinishVertices()
     std::unique_ptr<BYTE[]> block = BuildVertexData(&size);
     if (!block) return;
     // A buffer too small for the new data is made again rather than overrun.
-    if (m_pxVertexBuffer != nullptr && m_uVertexBufferBytes < size) VZ_Rendering::ReleaseVertexBuffer(m_pxVertexBuffer);
+    if (m_pxVertexBuffer != nullptr && m_uVertexBufferBytes < size) m_pxVertexBuffer.Reset();
     if (m_pxVertexBuffer == nullptr) {
-        m_pxVertexBuffer = VZ_Rendering::CreateVertexBuffer(size, D3DUSAGE_WRITEONLY, m_dwFVF, D3DPOOL_MANAGED,
-                                                            u"GeometryBuffer::FinishVertices");
+        m_pxVertexBuffer.Reset(VZ_Rendering::CreateVertexBuffer(size, D3DUSAGE_WRITEONLY, m_dwFVF, D3DPOOL_MANAGED,
+                                                                u"GeometryBuffer::FinishVertices"));
         m_uVertexBufferBytes = m_pxVertexBuffer != nullptr ? size : 0;
     }
-    Upload(m_pxVertexBuffer, block.get(), size);
+    Upload(m_pxVertexBuffer.Get(), block.get(), size);
     m_afPositions.clear();
     m_afNormals.clear();
     m_adwColours.clear();
@@ -216,20 +216,19 @@ void GeometryBuffer::FinishIndices(int width)
     std::unique_ptr<BYTE[]> block = BuildIndexData(width, &size);
     m_adwIndices.clear();
     if (!block) return;
-    if (m_pxIndexBuffer != nullptr && m_uIndexBufferBytes < size) VZ_Rendering::ReleaseIndexBuffer(m_pxIndexBuffer);
+    if (m_pxIndexBuffer != nullptr && m_uIndexBufferBytes < size) m_pxIndexBuffer.Reset();
     if (m_pxIndexBuffer == nullptr) {
-        m_pxIndexBuffer = VZ_Rendering::CreateIndexBuffer(size, D3DUSAGE_WRITEONLY,
-                                                          width == kIndex32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16,
-                                                          D3DPOOL_MANAGED);
+        m_pxIndexBuffer.Reset(VZ_Rendering::CreateIndexBuffer(
+            size, D3DUSAGE_WRITEONLY, width == kIndex32 ? D3DFMT_INDEX32 : D3DFMT_INDEX16, D3DPOOL_MANAGED));
         m_uIndexBufferBytes = m_pxIndexBuffer != nullptr ? size : 0;
     }
-    Upload(m_pxIndexBuffer, block.get(), size);
+    Upload(m_pxIndexBuffer.Get(), block.get(), size);
 }
 
 void GeometryBuffer::Reset()
 {
-    VZ_Rendering::ReleaseVertexBuffer(m_pxVertexBuffer);
-    VZ_Rendering::ReleaseIndexBuffer(m_pxIndexBuffer);
+    m_pxVertexBuffer.Reset();
+    m_pxIndexBuffer.Reset();
     m_uVertexBufferBytes = 0;
     m_uIndexBufferBytes = 0;
     InitialiseArrays(0);
@@ -260,7 +259,7 @@ void GeometryBuffer::AddBatch(UINT firstIndex, UINT indexCount, INT material)
 void GeometryBuffer::Bind()
 {
     VZ_Rendering::SetFVF(m_dwFVF);
-    VZ_Rendering::SetStreamSource(m_pxVertexBuffer, 0, m_uStride);
+    VZ_Rendering::SetStreamSource(m_pxVertexBuffer.Get(), 0, m_uStride);
 }
 
 void GeometryBuffer::Unbind()
@@ -274,7 +273,7 @@ void GeometryBuffer::Draw(int type, UINT firstIndex, INT count, bool bind)
     const UINT n = count < 0 ? m_uIndexCount : static_cast<UINT>(count);
     if (type != kTriangles && type != kStrip) return;
     if (bind) Bind();
-    VZ_Rendering::SetIndices(m_pxIndexBuffer);
+    VZ_Rendering::SetIndices(m_pxIndexBuffer.Get());
     if (type == kTriangles)
         DrawIndexedPrims(D3DPT_TRIANGLELIST, 0, 0, m_uVertexCount, firstIndex, n / 3);
     else if (n >= 3)

@@ -21,6 +21,7 @@
 
 #include "VZTypes.h"
 #include "platform/VZDirectX.h"
+#include "render/VZ_DeviceRef.h"
 #include "render/VZ_ModelRecords.h"
 
 namespace VZR {
@@ -121,8 +122,8 @@ public:
     int GetIndexWidth() const { return m_iIndexWidth; }
     int GetPositionSize() const { return m_iPositionSize; }
     int GetTexCoordSize(int set) const { return m_aiTexSize[set]; }
-    IDirect3DVertexBuffer9* GetVertexBuffer() const { return m_pxVertexBuffer; }
-    IDirect3DIndexBuffer9* GetIndexBuffer() const { return m_pxIndexBuffer; }
+    IDirect3DVertexBuffer9* GetVertexBuffer() const { return m_pxVertexBuffer.Get(); }
+    IDirect3DIndexBuffer9* GetIndexBuffer() const { return m_pxIndexBuffer.Get(); }
     std::vector<float>& Positions() { return m_afPositions; }
     std::vector<DWORD>& Indices() { return m_adwIndices; }
 
@@ -161,8 +162,8 @@ private:
     void SetSurfaceTextures(VZ_RenderInstance& instance, const VZ_Matrix& world);
     void DrawTexturedBatches(VZ_RenderInstance& instance);
 
-    IDirect3DVertexBuffer9* m_pxVertexBuffer = nullptr;
-    IDirect3DIndexBuffer9* m_pxIndexBuffer = nullptr;
+    VertexBufferRef m_pxVertexBuffer;
+    IndexBufferRef m_pxIndexBuffer;
     UINT m_uVertexBufferBytes = 0;
     UINT m_uIndexBufferBytes = 0;
     int m_iIndexWidth = 0;

@@ -47,7 +47,7 @@ std::u16string ErrorText(ID3DXBuffer* errors)
 
 }  // namespace
 
-RenderEffect::RenderEffect() : m_pxEffect(nullptr), m_szPath{}, m_szEntryName{}, m_dwFlags(0) {}
+RenderEffect::RenderEffect() : m_szPath{}, m_szEntryName{}, m_dwFlags(0) {}
 
 bool RenderEffect::Load(const WCHAR* path, const WCHAR* entryName, DWORD flags)
 {
@@ -55,10 +55,7 @@ bool RenderEffect::Load(const WCHAR* path, const WCHAR* entryName, DWORD flags)
     WideCopy(m_szEntryName, MAX_PATH, entryName != nullptr ? entryName : u"");
     m_dwFlags = flags;
     // A second load replaces the effect of the first; keeping it would leak it.
-    if (m_pxEffect != nullptr) {
-        m_pxEffect->Release();
-        m_pxEffect = nullptr;
-    }
+    m_pxEffect.Reset();
     const bool created = CreateEffect();
     EffectList().push_back(this);  // listed also after a failure, so ReloadAll retries it
     return created;
@@ -66,10 +63,7 @@ bool RenderEffect::Load(const WCHAR* path, const WCHAR* entryName, DWORD flags)
 
 bool RenderEffect::Reload()
 {
-    if (m_pxEffect != nullptr) {
-        m_pxEffect->Release();
-        m_pxEffect = nullptr;
-    }
+    m_pxEffect.Reset();
     return CreateEffect();
 }
 
@@ -82,10 +76,7 @@ void RenderEffect::Release()
     std::vector<RenderEffect*>& list = EffectList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     ClearHandles();
-    if (m_pxEffect != nullptr) {
-        m_pxEffect->Release();
-        m_pxEffect = nullptr;
-    }
+    m_pxEffect.Reset();
 }
 
 bool RenderEffect::GetParameterHandle(const char* name, RenderEffectParameter& out)
@@ -163,9 +154,9 @@ bool RenderEffect::CreateEffect()
     for (const DefineEntry& entry : m_axDefinitions) macros.push_back(D3DXMACRO{entry.pszName, entry.szValue});
     macros.push_back(D3DXMACRO{nullptr, nullptr});
 
-    ID3DXBuffer* errors = nullptr;
-    const bool created = m_szEntryName[0] != 0 ? CreateFromArchive(macros.data(), &errors)
-                                               : CreateFromFile(macros.data(), &errors);
+    BufferRef errors;
+    const bool created = m_szEntryName[0] != 0 ? CreateFromArchive(macros.data(), errors.Out())
+                                               : CreateFromFile(macros.data(), errors.Out());
     if (created) {
         GetParameterHandle("g_FogDensity", m_xFogDensity);
         GetParameterHandle("g_FogColour", m_xFogColour);
@@ -175,7 +166,6 @@ bool RenderEffect::CreateEffect()
         ClearHandles();
     }
     m_axDefinitions.clear();
-    if (errors != nullptr) errors->Release();
     return created;
 }
 
@@ -193,9 +183,9 @@ bool RenderEffect::CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** erro
     if (data != nullptr && size > 0) {
         MyEffectIncludeHandler include;
         created = SUCCEEDED(D3DXCreateEffect(VZ_Rendering::GetDevice(), data, size, macros, &include, m_dwFlags,
-                                             nullptr, &m_pxEffect, errors));
+                                             nullptr, m_pxEffect.Out(), errors));
         if (!created) {
-            m_pxEffect = nullptr;
+            m_pxEffect.Reset();
             LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", NativePathText(m_szPath).c_str(), m_szEntryName);
             if (*errors != nullptr) LogMessage(u"D3DXCreateEffect failed: %s\n", ErrorText(*errors).c_str());
         }
@@ -208,9 +198,9 @@ bool RenderEffect::CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** erro
 bool RenderEffect::CreateFromFile(const D3DXMACRO* macros, ID3DXBuffer** errors)
 {
     const bool created = SUCCEEDED(D3DXCreateEffectFromFileW(VZ_Rendering::GetDevice(), m_szPath, macros, nullptr,
-                                                             m_dwFlags, nullptr, &m_pxEffect, errors));
+                                                             m_dwFlags, nullptr, m_pxEffect.Out(), errors));
     if (!created) {
-        m_pxEffect = nullptr;
+        m_pxEffect.Reset();
         LogMessage(u"Failed to create effect from file: %s\n", NativePathText(m_szPath).c_str());
         if (*errors != nullptr) LogMessage(u"D3DXCreateEffectFromFile failed: %s\n", ErrorText(*errors).c_str());
     }

@@ -12,7 +12,9 @@
 // record the effect filled is emptied, so nothing is set or begun through a stale handle.
 //
 // Effects are static objects or members of their owners and are released explicitly; there is
-// no virtual destructor. Main thread only; the list and the global definitions take no locks.
+// no virtual destructor, so the destructors of this base and of the effect bases above it are
+// protected: only a concrete effect class is ever destroyed. Main thread only; the list and the
+// global definitions take no locks.
 #pragma once
 
 #include <vector>
@@ -22,6 +24,7 @@
 #include "render/DefineEntry.h"
 #include "render/RenderEffectParameter.h"
 #include "render/RenderEffectTechnique.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -75,6 +78,8 @@ public:
     static const std::vector<RenderEffect*>& GetEffectList();
 
 protected:
+    ~RenderEffect() = default;
+
     // GetParameterHandle or GetTechnique of each name into the record of the same index.
     void LookUpParameters(const char* const* names, RenderEffectParameter* records, int count);
     void LookUpTechniques(const char* const* names, RenderEffectTechnique* records, int count);
@@ -89,7 +94,7 @@ private:
     std::vector<DefineEntry> m_axDefinitions;
     RenderEffectParameter m_xFogDensity;  // "g_FogDensity"
     RenderEffectParameter m_xFogColour;   // "g_FogColour"
-    ID3DXEffect* m_pxEffect;
+    EffectRef m_pxEffect;
     WCHAR m_szPath[MAX_PATH];       // the archive that holds the source, or the source file
     WCHAR m_szEntryName[MAX_PATH];  // the source's member name; empty for a file
     DWORD m_dwFlags;

@@ -217,7 +217,8 @@ TEST_F(RenderEffectTest, AFailedReloadEmptiesEveryRecordUntilOneSucceeds)
 TEST_F(RenderEffectTest, FogReachesEveryListedEffectThatHasIt)
 {
     // Objects.FX includes the common fog parameters; the test effect has none.
-    RenderEffect objects;
+    struct PlainEffect : public RenderEffect {};
+    PlainEffect objects;
     TestEffect test;
     ASSERT_TRUE(objects.Load(archive, u"Objects.FX", 0));
     ASSERT_TRUE(test.Load(archive, u"Test.fx", 0));

@@ -49,6 +49,9 @@ public:
     static void SetMaxShadowZAll(float z1, float z2, float z3);
     static const std::vector<VZ_BaseEffectUsesShadow*>& GetShadowEffectList();
 
+protected:
+    ~VZ_BaseEffectUsesShadow() = default;
+
 private:
     RenderEffectParameter m_axShadow[kShadowRecordCount];
 };

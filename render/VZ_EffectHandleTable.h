@@ -25,6 +25,8 @@ public:
     static const char* ParameterName(ParameterId parameter) { return Ids::kParameterNames[parameter]; }
 
 protected:
+    ~VZ_EffectHandleTable() = default;
+
     // Every technique, then every parameter, in enum order.
     void LookUpAllHandles()
     {

@@ -135,14 +135,11 @@ IDirect3DTexture9* CreateGlyphTexture(const VZGlyphCanvas& canvas)
         levels = 1;
         format = D3DFMT_A8R8G8B8;
     }
-    IDirect3DTexture9* texture = CreateTextureChecked(width, height, levels, 0, format, D3DPOOL_MANAGED);
+    TextureRef texture(CreateTextureChecked(width, height, levels, 0, format, D3DPOOL_MANAGED));
     if (texture == nullptr) return nullptr;
     D3DLOCKED_RECT locked;
     // The texels are written as 32-bit words; another format (or a failed lock) leaves no texture.
-    if (format != D3DFMT_A8R8G8B8 || FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
-        texture->Release();
-        return nullptr;
-    }
+    if (format != D3DFMT_A8R8G8B8 || FAILED(texture->LockRect(0, &locked, nullptr, 0))) return nullptr;
     const int rows = std::min(static_cast<int>(height), canvas.Height());
     const int columns = std::min(static_cast<int>(width), canvas.Width());
     for (int y = 0; y < rows; ++y) {
@@ -151,7 +148,7 @@ IDirect3DTexture9* CreateGlyphTexture(const VZGlyphCanvas& canvas)
         for (int x = 0; x < columns; ++x) out[x] = 0x00FFFFFFu | (static_cast<DWORD>(grey[x]) << 24);
     }
     texture->UnlockRect(0);
-    return texture;
+    return texture.Detach();
 }
 
 }  // namespace
@@ -161,10 +158,7 @@ VZ_Font2::VZ_Font2()
     m_xDescriptor.iWeight = 400;
 }
 
-VZ_Font2::~VZ_Font2()
-{
-    if (m_pxGlyphTexture != nullptr) m_pxGlyphTexture->Release();
-}
+VZ_Font2::~VZ_Font2() = default;
 
 const WCHAR* VZ_Font2::DefaultCharacterList()
 {
@@ -203,8 +197,7 @@ int VZ_Font2::CreateFontData(const WCHAR* characters)
     VZGlyphCanvas canvas(static_cast<int>(kTextureWidth), static_cast<int>(textureHeight));
     DrawCells(*gdi, indices, glyphs.get(), canvas);
 
-    if (m_pxGlyphTexture != nullptr) m_pxGlyphTexture->Release();
-    m_pxGlyphTexture = CreateGlyphTexture(canvas);
+    m_pxGlyphTexture.Reset(CreateGlyphTexture(canvas));
 
     for (size_t i = 0; i < count; ++i) {
         VZ_Glyph& glyph = glyphs[i];

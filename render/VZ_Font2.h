@@ -18,6 +18,7 @@
 #include "platform/VZDirectX.h"
 #include "render/VZ_FontDescriptor.h"
 #include "render/VZ_Glyph.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -49,7 +50,7 @@ public:
     float m_fTexelHeight = 0.0f;  // 1 / the texture's height
     std::unique_ptr<VZ_Glyph[]> m_pxGlyphs;
     UINT m_uGlyphCount = 0;
-    IDirect3DTexture9* m_pxGlyphTexture = nullptr;  // owned; null draws untextured quads
+    TextureRef m_pxGlyphTexture;  // owned; null draws untextured quads
     VZ_FontDescriptor m_xDescriptor;
     float m_fLineHeight = 0.0f;                     // the face's text height (tmHeight) in pixels
 };

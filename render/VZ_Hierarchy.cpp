@@ -50,7 +50,7 @@ VZ_Hierarchy::~VZ_Hierarchy()
 
 void VZ_Hierarchy::ReleaseSkeleton()
 {
-    VZ_Rendering::ReleaseVertexBuffer(m_pxVertexBuffer);
+    m_pxVertexBuffer.Reset();
     m_axBones.clear();
     m_axRotations.clear();
     m_axPalette.clear();
@@ -101,12 +101,12 @@ void VZ_Hierarchy::InitialiseSkeleton()
 
 void VZ_Hierarchy::PrepareVB()
 {
-    VZ_Rendering::ReleaseVertexBuffer(m_pxVertexBuffer);
+    m_pxVertexBuffer.Reset();
     const UINT bytes = static_cast<UINT>(m_axVertexCopy.size()) * kSkinnedVertexStride;
     if (bytes == 0) return;
     const DWORD usage = m_bHardware ? D3DUSAGE_WRITEONLY : (D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC);
-    m_pxVertexBuffer = VZ_Rendering::CreateVertexBuffer(bytes, usage, kSkinnedVertexFVF, D3DPOOL_DEFAULT,
-                                                        u"VZ_Hierarchy::PrepareVB");
+    m_pxVertexBuffer.Reset(
+        VZ_Rendering::CreateVertexBuffer(bytes, usage, kSkinnedVertexFVF, D3DPOOL_DEFAULT, u"VZ_Hierarchy::PrepareVB"));
     if (m_pxVertexBuffer == nullptr) return;
     void* data = nullptr;
     if (SUCCEEDED(m_pxVertexBuffer->Lock(0, 0, &data, m_bHardware ? 0 : D3DLOCK_DISCARD)) && data != nullptr) {
@@ -270,7 +270,9 @@ void VZ_Hierarchy::DrawSkinnedBatches(VZ_RenderInstance& instance, bool shadowPa
                                         ? textures[static_cast<size_t>(batch.iMaterial)]
                                         : nullptr;
         if (shadowPass) {
-            if (texture != nullptr && hooks.setCasterAlphaTexture != nullptr) hooks.setCasterAlphaTexture(texture, 1);
+            // A batch without a texture casts whole: the previous caster's cut-out must not stay.
+            if (hooks.setCasterAlphaTexture != nullptr)
+                hooks.setCasterAlphaTexture(texture, texture != nullptr ? 1 : 0);
         } else {
             if (overridden) effect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(instance.pxTextureOverride);
             else if (texture != nullptr) effect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(texture);
@@ -379,7 +381,7 @@ void VZ_Hierarchy::DrawShadowHW(VZ_RenderInstance& instance)
 
 void VZ_Hierarchy::InvalidateDeviceObjects()
 {
-    VZ_Rendering::ReleaseVertexBuffer(m_pxVertexBuffer);
+    m_pxVertexBuffer.Reset();
 }
 
 void VZ_Hierarchy::RestoreDeviceObjects()

@@ -27,6 +27,7 @@
 #include "foundation/VZ_Quaternion.h"
 #include "platform/VZDirectX.h"
 #include "render/VZ_ModelRecords.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -118,7 +119,7 @@ protected:
     std::vector<VZ_SkinnedVertex> m_axVertexCopy;
     std::list<std::unique_ptr<Attachment>> m_axAttachments;
     VZ_Matrix m_xExtraMatrix;
-    IDirect3DVertexBuffer9* m_pxVertexBuffer = nullptr;
+    VertexBufferRef m_pxVertexBuffer;
     UINT m_uVertexCount = 0;
     bool m_bHierarchical = true;
     bool m_bHardware = false;

@@ -56,9 +56,11 @@ void VZ_Model::RenderShadow(VZ_RenderInstance& instance)
     if (hooks.setCasterWorld != nullptr) hooks.setCasterWorld(world, 0);
     const std::vector<VZ_Texture*>& textures = mesh.GetDiffuseTextures();
     for (const VZ_MeshBatch& batch : mesh.GetBatches()) {
-        if (batch.iMaterial >= 0 && static_cast<size_t>(batch.iMaterial) < textures.size() &&
-            textures[static_cast<size_t>(batch.iMaterial)] != nullptr && hooks.setCasterAlphaTexture != nullptr)
-            hooks.setCasterAlphaTexture(textures[static_cast<size_t>(batch.iMaterial)], 1);
+        // A batch without a texture casts whole: the previous caster's cut-out must not stay.
+        const VZ_Texture* texture = batch.iMaterial >= 0 && static_cast<size_t>(batch.iMaterial) < textures.size()
+                                        ? textures[static_cast<size_t>(batch.iMaterial)]
+                                        : nullptr;
+        if (hooks.setCasterAlphaTexture != nullptr) hooks.setCasterAlphaTexture(texture, texture != nullptr ? 1 : 0);
         mesh.Draw(GeometryBuffer::kTriangles, batch.uFirstIndex, static_cast<INT>(batch.uIndexCount), true);
     }
 }

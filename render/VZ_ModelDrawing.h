@@ -2,10 +2,10 @@
 // (VZ_Hierarchy) share: the objects effect's per-draw parameters, the surface textures of bump
 // and specular techniques, and the link to the shadow maps.
 //
-// The shadow-map manager lives above these draws; while play runs it installs its hooks here
-// (SetShadowHooks), and the draws then pick the shadowed techniques and hand it their world
-// matrices and alpha textures. Without hooks the draws use the plain techniques and skip every
-// shadow step. Main thread.
+// The shadow-map manager (VZ_ShadowMapManager) installs its hooks here (SetShadowHooks) while it
+// exists with maps to draw into, and removes them when it goes; the draws then pick the shadowed
+// techniques and hand it their world matrices, alpha textures and bone palettes. Without hooks
+// the draws use the plain techniques and skip every shadow step. Main thread.
 #pragma once
 
 #include "VZTypes.h"
@@ -26,7 +26,7 @@ struct ShadowHooks {
     void (*setReceiverMatrices)(const VZ_Matrix& world) = nullptr;
     // Caster passes: the world matrix (skinned 1 for the palette path).
     void (*setCasterWorld)(const VZ_Matrix& world, int skinned) = nullptr;
-    // Caster passes: the texture whose alpha cuts the shadow.
+    // Caster passes: the texture whose alpha cuts the shadow (enable 0: none, the caster is whole).
     void (*setCasterAlphaTexture)(const VZ_Texture* texture, int enable) = nullptr;
     // Caster passes of palette-skinned hierarchies.
     void (*setCasterPalette)(const VZ_Matrix* palette, int bones, int maxInfluences) = nullptr;

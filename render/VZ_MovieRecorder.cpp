@@ -13,13 +13,6 @@ VZ_MovieRecorder g_xMovieRecorder;
 
 namespace {
 
-template <typename T>
-void ReleaseObject(T*& object)
-{
-    if (object != nullptr) object->Release();
-    object = nullptr;
-}
-
 }  // namespace
 
 bool VZ_MovieRecorder::Initialise()
@@ -77,19 +70,20 @@ void VZ_MovieRecorder::CreateDeviceObjects()
 {
     if (m_iWidth <= 0 || m_iHeight <= 0) return;
     const UINT width = static_cast<UINT>(m_iWidth), height = static_cast<UINT>(m_iHeight);
-    m_pxRenderTexture = CreateTextureChecked(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT);
-    if (m_pxRenderTexture != nullptr) m_pxRenderTexture->GetSurfaceLevel(0, &m_pxRenderSurface);
-    m_pxSystemTexture = CreateTextureChecked(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM);
-    if (m_pxSystemTexture != nullptr) m_pxSystemTexture->GetSurfaceLevel(0, &m_pxSystemSurface);
+    m_pxRenderTexture.Reset(
+        CreateTextureChecked(width, height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT));
+    if (m_pxRenderTexture != nullptr) m_pxRenderTexture->GetSurfaceLevel(0, m_pxRenderSurface.Out());
+    m_pxSystemTexture.Reset(CreateTextureChecked(width, height, 1, 0, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM));
+    if (m_pxSystemTexture != nullptr) m_pxSystemTexture->GetSurfaceLevel(0, m_pxSystemSurface.Out());
     m_axFrameBuffer.assign(static_cast<size_t>(width) * height * 4, 0);
 }
 
 void VZ_MovieRecorder::ReleaseDeviceObjects()
 {
-    ReleaseObject(m_pxRenderSurface);
-    ReleaseObject(m_pxRenderTexture);
-    ReleaseObject(m_pxSystemSurface);
-    ReleaseObject(m_pxSystemTexture);
+    m_pxRenderSurface.Reset();
+    m_pxRenderTexture.Reset();
+    m_pxSystemSurface.Reset();
+    m_pxSystemTexture.Reset();
     m_axFrameBuffer.clear();
     m_axFrameBuffer.shrink_to_fit();
 }
@@ -118,18 +112,17 @@ void VZ_MovieRecorder::CaptureFrame()
 {
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
     if (!m_bRecording || m_pxEncoder == nullptr || m_pxRenderSurface == nullptr || device == nullptr) return;
-    IDirect3DSurface9* target = nullptr;
-    if (FAILED(device->GetRenderTarget(0, &target)) || target == nullptr) {
+    SurfaceRef target;
+    if (FAILED(device->GetRenderTarget(0, target.Out())) || target == nullptr) {
         LogMessage(u"MovieRec: Failed to GetRenderTarget\n");
         return;
     }
     if (FAILED(device->StretchRect(target, nullptr, m_pxRenderSurface, nullptr, D3DTEXF_LINEAR)) &&
         FAILED(device->StretchRect(target, nullptr, m_pxRenderSurface, nullptr, D3DTEXF_POINT))) {
         LogMessage(u"MovieRec: Failed to StretchRect\n");
-        target->Release();
         return;
     }
-    target->Release();
+    target.Reset();
     if (m_pxSystemSurface == nullptr ||
         FAILED(D3DXLoadSurfaceFromSurface(m_pxSystemSurface, nullptr, nullptr, m_pxRenderSurface, nullptr, nullptr,
                                           D3DX_FILTER_POINT, 0)))

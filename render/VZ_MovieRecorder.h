@@ -17,6 +17,7 @@
 #include "foundation/VZ_MovieEncoderDivX.h"
 #include "foundation/VZ_MovieEncoderWMV.h"
 #include "platform/VZDirectX.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -70,10 +71,10 @@ private:
     bool m_bRecording = false;
     INT64 m_iFrameClock = 0;
     float m_fFrameInterval = 1.0f / 30.0f;
-    IDirect3DTexture9* m_pxRenderTexture = nullptr;
-    IDirect3DSurface9* m_pxRenderSurface = nullptr;
-    IDirect3DTexture9* m_pxSystemTexture = nullptr;
-    IDirect3DSurface9* m_pxSystemSurface = nullptr;
+    TextureRef m_pxRenderTexture;
+    SurfaceRef m_pxRenderSurface;
+    TextureRef m_pxSystemTexture;
+    SurfaceRef m_pxSystemSurface;
     std::vector<BYTE> m_axFrameBuffer;
     bool m_bReleased = false;
     int m_iWidth = 640;

@@ -1,6 +1,6 @@
 // A whole frame through the objects effect: the built-in sphere and cube above a ground slab,
 // lit by the sun and shadowed through a hardware shadow map drawn with the shadow-map effect,
-// saved as objects_frame.png in the test's working folder.
+// saved as objects_frame.png in the frames folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +21,9 @@
 namespace VZR {
 namespace {
 
+using RenderTest::Multiply;
+using RenderTest::SolidTexture;
+
 constexpr UINT kSize = 256;
 constexpr UINT kMapSize = 1024;
 
@@ -38,25 +41,6 @@ D3DXMATRIX World(float sx, float sy, float sz, float x, float y, float z)
     D3DXMatrixTranslation(&move, x, y, z);
     D3DXMatrixMultiply(&world, &scale, &move);
     return world;
-}
-
-D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b)
-{
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, DWORD colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return nullptr;
-    D3DLOCKED_RECT locked;
-    if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
-        *static_cast<DWORD*>(locked.pBits) = colour;
-        texture->UnlockRect(0);
-    }
-    return texture;
 }
 
 // Screen pixel of a world point.

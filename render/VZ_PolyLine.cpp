@@ -19,9 +19,9 @@ void VZ_PolyLine::CreateVB(int points)
     Release();
     m_iCapacity = points > 0 ? points : 0;
     if (m_iCapacity == 0) return;
-    m_pxBuffer = VZ_Rendering::CreateVertexBuffer(m_uStride * static_cast<UINT>(m_iCapacity),
-                                                  D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, m_dwFVF, D3DPOOL_DEFAULT,
-                                                  u"VZ_PolyLine::CreateVB");
+    m_pxBuffer.Reset(VZ_Rendering::CreateVertexBuffer(m_uStride * static_cast<UINT>(m_iCapacity),
+                                                      D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, m_dwFVF, D3DPOOL_DEFAULT,
+                                                      u"VZ_PolyLine::CreateVB"));
 }
 
 HRESULT VZ_PolyLine::Lock()
@@ -63,7 +63,7 @@ void VZ_PolyLine::Draw()
 void VZ_PolyLine::Release()
 {
     Unlock();
-    VZ_Rendering::ReleaseVertexBuffer(m_pxBuffer);
+    m_pxBuffer.Reset();
 }
 
 void VZ_PolyLine::InvalidateDeviceObjects()

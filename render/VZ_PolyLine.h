@@ -9,6 +9,7 @@
 
 #include "foundation/VZ_Vector3.h"
 #include "platform/VZDirectX.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -41,7 +42,7 @@ public:
     bool HasBuffer() const { return m_pxBuffer != nullptr; }
 
 private:
-    IDirect3DVertexBuffer9* m_pxBuffer = nullptr;
+    VertexBufferRef m_pxBuffer;
     int m_iCapacity = 0;
     BYTE* m_pWrite = nullptr;
     DWORD m_dwFVF;

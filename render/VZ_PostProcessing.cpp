@@ -18,29 +18,22 @@ constexpr UINT kQuadBytes = 128;
 constexpr UINT kDoFBytes = 4608;  // 24 quads of six vertices
 constexpr float kPi = 3.14159265358979f;
 
-template <typename T>
-void ReleaseObject(T*& object)
-{
-    if (object != nullptr) object->Release();
-    object = nullptr;
-}
-
 // Render target 0 and the depth surface, saved and put back.
 struct SavedTargets {
-    IDirect3DSurface9* pxTarget = nullptr;
-    IDirect3DSurface9* pxDepth = nullptr;
+    SurfaceRef pxTarget;
+    SurfaceRef pxDepth;
 
     explicit SavedTargets(IDirect3DDevice9* device)
     {
-        device->GetRenderTarget(0, &pxTarget);
-        device->GetDepthStencilSurface(&pxDepth);
+        device->GetRenderTarget(0, pxTarget.Out());
+        device->GetDepthStencilSurface(pxDepth.Out());
     }
     void Restore(IDirect3DDevice9* device)
     {
         device->SetRenderTarget(0, pxTarget);
         device->SetDepthStencilSurface(pxDepth);
-        ReleaseObject(pxTarget);
-        ReleaseObject(pxDepth);
+        pxTarget.Reset();
+        pxDepth.Reset();
     }
 };
 
@@ -84,12 +77,12 @@ void VZ_PostProcessing::CreateRenderTargets()
 {
     const D3DSURFACE_DESC& back = VZ_Rendering::GetBackBufferDesc();
     for (int i = 0; i < 3; ++i) {
-        ReleaseObject(m_apxSurfaces[i]);
-        ReleaseObject(m_apxTargets[i]);
+        m_apxSurfaces[i].Reset();
+        m_apxTargets[i].Reset();
         if (back.Width == 0 || back.Height == 0) continue;
-        m_apxTargets[i] = CreateTextureChecked(back.Width, back.Height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8,
-                                               D3DPOOL_DEFAULT);
-        if (m_apxTargets[i] != nullptr) m_apxTargets[i]->GetSurfaceLevel(0, &m_apxSurfaces[i]);
+        m_apxTargets[i].Reset(
+            CreateTextureChecked(back.Width, back.Height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT));
+        if (m_apxTargets[i] != nullptr) m_apxTargets[i]->GetSurfaceLevel(0, m_apxSurfaces[i].Out());
     }
 }
 
@@ -97,24 +90,24 @@ void VZ_PostProcessing::ReleaseRenderTargets()
 {
     if (!m_bInitialised) return;
     for (int i = 0; i < 3; ++i) {
-        ReleaseObject(m_apxSurfaces[i]);
-        ReleaseObject(m_apxTargets[i]);
+        m_apxSurfaces[i].Reset();
+        m_apxTargets[i].Reset();
     }
-    VZ_Rendering::ReleaseVertexBuffer(m_pxQuadVB);
-    VZ_Rendering::ReleaseVertexBuffer(m_pxDoFVB);
+    m_pxQuadVB.Reset();
+    m_pxDoFVB.Reset();
     m_fQuadExtent = m_fQuadScale = 0.0f;
 }
 
 void VZ_PostProcessing::CreateQuadVB()
 {
     m_fQuadExtent = m_fQuadScale = 0.0f;
-    VZ_Rendering::ReleaseVertexBuffer(m_pxQuadVB);
-    VZ_Rendering::ReleaseVertexBuffer(m_pxDoFVB);
-    m_pxQuadVB = VZ_Rendering::CreateVertexBuffer(kQuadBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
-                                                  D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB");
+    m_pxQuadVB.Reset();
+    m_pxDoFVB.Reset();
+    m_pxQuadVB.Reset(VZ_Rendering::CreateVertexBuffer(kQuadBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
+                                                      D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB"));
     if (m_pxQuadVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing quads\n");
-    m_pxDoFVB = VZ_Rendering::CreateVertexBuffer(kDoFBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
-                                                 D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB (m_pxDoFVB)");
+    m_pxDoFVB.Reset(VZ_Rendering::CreateVertexBuffer(kDoFBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
+                                                     D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB (m_pxDoFVB)"));
     if (m_pxDoFVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing DoF quads\n");
     for (float& value : m_afDoF) value = 0.0f;
     SetDefaultDepthOfField();
@@ -193,13 +186,13 @@ void VZ_PostProcessing::FilterStep(int technique, float factor, float& scale)
 void VZ_PostProcessing::CopyBackBufferToTarget2()
 {
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
-    IDirect3DSurface9* back = nullptr;
-    device->GetRenderTarget(0, &back);
+    SurfaceRef back;
+    device->GetRenderTarget(0, back.Out());
     device->SetDepthStencilSurface(nullptr);
     device->SetRenderTarget(0, m_apxSurfaces[2]);
     if (back != nullptr && m_apxSurfaces[m_iCurrent] != nullptr)
         device->StretchRect(back, nullptr, m_apxSurfaces[m_iCurrent], nullptr, D3DTEXF_LINEAR);
-    ReleaseObject(back);
+    back.Reset();
     m_xEffect.Parameter(Ids::kSrcColor).SetTexture(m_apxTargets[m_iCurrent]);
     RenderEffectTechnique& copy = m_xEffect.Technique(Ids::kPostProcessCopy);
     if (copy.Begin(0)) {

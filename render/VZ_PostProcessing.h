@@ -11,6 +11,7 @@
 
 #include "platform/VZDirectX.h"
 #include "render/VZ_PostProcessingEffect.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -70,11 +71,11 @@ private:
 
     bool m_bInitialised = false;
     VZ_PostProcessingEffect m_xEffect;
-    IDirect3DTexture9* m_apxTargets[3] = {};
-    IDirect3DSurface9* m_apxSurfaces[3] = {};
-    IDirect3DVertexBuffer9* m_pxQuadVB = nullptr;
+    TextureRef m_apxTargets[3];
+    SurfaceRef m_apxSurfaces[3];
+    VertexBufferRef m_pxQuadVB;
     int m_iCurrent = 0;
-    IDirect3DVertexBuffer9* m_pxDoFVB = nullptr;
+    VertexBufferRef m_pxDoFVB;
     float m_fQuadExtent = 0.0f;
     float m_fQuadScale = 0.0f;
     float m_afDoF[6] = {0.1f, 0.4f, 200.0f, 700.0f, 1.0f, 0.6f};

@@ -90,9 +90,9 @@ void InitQuadBuckets()
 {
     VZ_RenderingState& s = RenderingState();
     if (s.pxBucketVertexBuffer == nullptr)
-        s.pxBucketVertexBuffer = CreateVertexBuffer(kBucketCount * kBucketVertices * kBucketVertexStride,
-                                                    D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kBucketFVF, D3DPOOL_DEFAULT,
-                                                    u"VZ_Rendering::InitQuadBuckets");
+        s.pxBucketVertexBuffer.Reset(CreateVertexBuffer(kBucketCount * kBucketVertices * kBucketVertexStride,
+                                                        D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kBucketFVF,
+                                                        D3DPOOL_DEFAULT, u"VZ_Rendering::InitQuadBuckets"));
     for (UINT i = 0; i < kBucketCount; ++i) {
         Buckets().axBuckets[i].uFirstVertex = i * kBucketVertices;
         Buckets().axBuckets[i].uVertexCount = 0;
@@ -103,7 +103,7 @@ void ReleaseQuadBuckets()
 {
     VZ_RenderingState& s = RenderingState();
     if (Buckets().bBucketsLocked) UnlockQuadBuckets();
-    ReleaseVertexBuffer(s.pxBucketVertexBuffer);
+    s.pxBucketVertexBuffer.Reset();
     for (VZ_QuadBucket& bucket : Buckets().axBuckets) bucket.uVertexCount = 0;
 }
 

@@ -195,10 +195,9 @@ void CreateQuadVertexBuffer(const WCHAR* caller)
 {
     VZ_RenderingState& s = RenderingState();
     if (s.pxQuadVertexBuffer != nullptr) return;
-    s.pxQuadVertexBuffer =
-        VZ_Rendering::CreateVertexBuffer(kQuadBufferVertices * kQuadVertexStride,
-                                         D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_DONOTCLIP, kQuadFVF,
-                                         D3DPOOL_DEFAULT, caller);
+    s.pxQuadVertexBuffer.Reset(VZ_Rendering::CreateVertexBuffer(
+        kQuadBufferVertices * kQuadVertexStride, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_DONOTCLIP, kQuadFVF,
+        D3DPOOL_DEFAULT, caller));
     EmptyQuadQueue();
 }
 

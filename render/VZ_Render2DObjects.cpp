@@ -129,17 +129,17 @@ void VZ_Render2DObjects::DrawList(std::vector<VZ_Render2DRecord>& list, int& cou
 
 void VZ_Render2DObjects::InvalidateDeviceObjects()
 {
-    VZ_Rendering::ReleaseVertexBuffer(m_pxVertices);
-    VZ_Rendering::ReleaseIndexBuffer(m_pxIndices);
+    m_pxVertices.Reset();
+    m_pxIndices.Reset();
 }
 
 void VZ_Render2DObjects::RestoreDeviceObjects()
 {
     InvalidateDeviceObjects();
-    m_pxVertices = VZ_Rendering::CreateVertexBuffer(kVertexBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
-                                                    D3DPOOL_DEFAULT, u"VZ_Render2DObjects::RestoreDeviceObjects");
-    m_pxIndices = VZ_Rendering::CreateIndexBuffer(kIndexCount * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                                  D3DPOOL_DEFAULT);
+    m_pxVertices.Reset(VZ_Rendering::CreateVertexBuffer(kVertexBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
+                                                        D3DPOOL_DEFAULT, u"VZ_Render2DObjects::RestoreDeviceObjects"));
+    m_pxIndices.Reset(VZ_Rendering::CreateIndexBuffer(kIndexCount * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
+                                                      D3DPOOL_DEFAULT));
     void* locked = nullptr;
     if (m_pxIndices != nullptr && SUCCEEDED(m_pxIndices->Lock(0, 0, &locked, 0))) {
         WORD* index = static_cast<WORD*>(locked);

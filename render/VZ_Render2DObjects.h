@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/VZDirectX.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -61,8 +62,8 @@ private:
     int m_iMainCount = 0;
     std::vector<VZ_Render2DRecord> m_axSecond;
     int m_iSecondCount = 0;
-    IDirect3DVertexBuffer9* m_pxVertices = nullptr;
-    IDirect3DIndexBuffer9* m_pxIndices = nullptr;
+    VertexBufferRef m_pxVertices;
+    IndexBufferRef m_pxIndices;
 };
 
 extern VZ_Render2DObjects g_xRender2DObjects;

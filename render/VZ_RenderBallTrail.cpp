@@ -63,8 +63,9 @@ void VZ_RenderBallTrail::DirectionAt(const VZ_BallTrailRecord& trail, int i, flo
 void VZ_RenderBallTrail::CreateCurrentBuffer()
 {
     if (m_pxCurrent == nullptr)
-        m_pxCurrent = VZ_Rendering::CreateVertexBuffer(kTrailBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
-                                                       D3DPOOL_DEFAULT, u"VZ_RenderBallTrail::RestoreDeviceObjects");
+        m_pxCurrent.Reset(VZ_Rendering::CreateVertexBuffer(kTrailBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
+                                                           D3DPOOL_DEFAULT,
+                                                           u"VZ_RenderBallTrail::RestoreDeviceObjects"));
 }
 
 void VZ_RenderBallTrail::Initialise()
@@ -74,31 +75,31 @@ void VZ_RenderBallTrail::Initialise()
     m_bInitialised = true;
     CreateCurrentBuffer();
     if (m_pxStored == nullptr)
-        m_pxStored = VZ_Rendering::CreateVertexBuffer(kStoredTrails * kTrailBytes, D3DUSAGE_WRITEONLY, kFVF,
-                                                      D3DPOOL_MANAGED, u"VZ_RenderBallTrail::Initialise");
+        m_pxStored.Reset(VZ_Rendering::CreateVertexBuffer(kStoredTrails * kTrailBytes, D3DUSAGE_WRITEONLY, kFVF,
+                                                          D3DPOOL_MANAGED, u"VZ_RenderBallTrail::Initialise"));
     if (m_pxTubeIndices == nullptr)
-        m_pxTubeIndices = VZ_Rendering::CreateIndexBuffer(kTubeIndices * sizeof(WORD), D3DUSAGE_WRITEONLY,
-                                                          D3DFMT_INDEX16, D3DPOOL_MANAGED);
+        m_pxTubeIndices.Reset(VZ_Rendering::CreateIndexBuffer(kTubeIndices * sizeof(WORD), D3DUSAGE_WRITEONLY,
+                                                              D3DFMT_INDEX16, D3DPOOL_MANAGED));
     if (m_pxLineIndices == nullptr)
-        m_pxLineIndices = VZ_Rendering::CreateIndexBuffer(kLineIndices * sizeof(WORD), D3DUSAGE_WRITEONLY,
-                                                          D3DFMT_INDEX16, D3DPOOL_MANAGED);
+        m_pxLineIndices.Reset(VZ_Rendering::CreateIndexBuffer(kLineIndices * sizeof(WORD), D3DUSAGE_WRITEONLY,
+                                                              D3DFMT_INDEX16, D3DPOOL_MANAGED));
     FillIndexBuffers();
     m_iRingsBuilt = 0;
 }
 
 void VZ_RenderBallTrail::Release()
 {
-    if (m_bInitialised) VZ_Rendering::ReleaseVertexBuffer(m_pxCurrent);
-    VZ_Rendering::ReleaseIndexBuffer(m_pxTubeIndices);
-    VZ_Rendering::ReleaseVertexBuffer(m_pxStored);
-    VZ_Rendering::ReleaseIndexBuffer(m_pxLineIndices);
+    if (m_bInitialised) m_pxCurrent.Reset();
+    m_pxTubeIndices.Reset();
+    m_pxStored.Reset();
+    m_pxLineIndices.Reset();
     m_bInitialised = false;
     m_pxOwner = nullptr;
 }
 
 void VZ_RenderBallTrail::InvalidateDeviceObjects()
 {
-    if (m_bInitialised) VZ_Rendering::ReleaseVertexBuffer(m_pxCurrent);
+    if (m_bInitialised) m_pxCurrent.Reset();
 }
 
 void VZ_RenderBallTrail::RestoreDeviceObjects()

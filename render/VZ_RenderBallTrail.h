@@ -13,6 +13,7 @@
 
 #include "platform/VZDirectX.h"
 #include "render/VZ_BallTrailRecord.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -65,10 +66,10 @@ private:
     void CreateCurrentBuffer();
 
     bool m_bInitialised = false;
-    IDirect3DVertexBuffer9* m_pxStored = nullptr;
-    IDirect3DIndexBuffer9* m_pxTubeIndices = nullptr;
-    IDirect3DVertexBuffer9* m_pxCurrent = nullptr;
-    IDirect3DIndexBuffer9* m_pxLineIndices = nullptr;
+    VertexBufferRef m_pxStored;
+    IndexBufferRef m_pxTubeIndices;
+    VertexBufferRef m_pxCurrent;
+    IndexBufferRef m_pxLineIndices;
     const VZ_BallTrailOwner* m_pxOwner = nullptr;
     int m_iRingsBuilt = 0;
     int m_iTrailCount = VZ_BallTrailOwner::kTrailCount;

@@ -52,6 +52,11 @@ public:
     }
 };
 
+// a x b.
+D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b);
+// A 1x1 managed A8R8G8B8 texture of that colour (the caller releases it); null on failure.
+IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, DWORD colour);
+
 // The back buffer's pixels, A8R8G8B8, rows top first.
 std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device);
 

@@ -272,6 +272,25 @@ D3DSURFACE_DESC TestDeviceSource::GetBackBufferDesc()
     return Platform::Test::HeadlessBackBufferDesc(width, height);
 }
 
+D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b)
+{
+    D3DXMATRIX out;
+    D3DXMatrixMultiply(&out, &a, &b);
+    return out;
+}
+
+IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, DWORD colour)
+{
+    IDirect3DTexture9* texture = nullptr;
+    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return nullptr;
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
+        *static_cast<DWORD*>(locked.pBits) = colour;
+        texture->UnlockRect(0);
+    }
+    return texture;
+}
+
 std::vector<DWORD> ReadBackBuffer(IDirect3DDevice9* device)
 {
     return Platform::Test::ReadBackBufferPixels(device);

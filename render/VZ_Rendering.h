@@ -133,6 +133,8 @@ IDirect3DVertexBuffer9* CreateVertexBuffer(UINT bytes, DWORD usage, DWORD fvf, D
 // Null for zero bytes, silently when there are more indices than the device's maximum vertex
 // index, or on failure ("CreateIndexBuffer Failed: %d, %d, %d, %d\n").
 IDirect3DIndexBuffer9* CreateIndexBuffer(UINT bytes, DWORD usage, D3DFORMAT format, D3DPOOL pool);
+// For owners outside the renderer that hold raw pointers; the renderer's own owners use the
+// holders of VZ_DeviceRef.h.
 void ReleaseVertexBuffer(IDirect3DVertexBuffer9*& buffer);
 void ReleaseIndexBuffer(IDirect3DIndexBuffer9*& buffer);
 ID3DXRenderToSurface* CreateRenderToSurface(UINT width, UINT height, D3DFORMAT format, BOOL depthStencil,

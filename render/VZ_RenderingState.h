@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "render/VZ_DeviceRef.h"
 #include "render/VZ_DeviceSource.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_QuadBucket.h"
@@ -77,16 +78,16 @@ struct VZ_RenderingState {
     INT iStreamOffset = -1;
     INT iStreamStride = -1;
 
-    IDirect3DVertexBuffer9* pxQuadVertexBuffer = nullptr;    // s_pxQuadVertexBuffer
-    IDirect3DVertexBuffer9* pxBucketVertexBuffer = nullptr;
-    IDirect3DVertexBuffer9* pxLineVertexBuffer = nullptr;    // s_pxLineVertexBuffer
-    IDirect3DVertexBuffer9* pxBigSquareVB = nullptr;         // s_pxBigSquareVB
-    IDirect3DVertexBuffer9* pxPrimitiveVB = nullptr;         // s_pxPrimitiveVB
-    IDirect3DIndexBuffer9* pxPrimitiveIB = nullptr;
-    IDirect3DVertexBuffer9* pxPrimitive2VB = nullptr;        // s_pxPrimitive2VB
-    IDirect3DIndexBuffer9* pxPrimitive2IB = nullptr;
+    VertexBufferRef pxQuadVertexBuffer;  // s_pxQuadVertexBuffer
+    VertexBufferRef pxBucketVertexBuffer;
+    VertexBufferRef pxLineVertexBuffer;  // s_pxLineVertexBuffer
+    VertexBufferRef pxBigSquareVB;       // s_pxBigSquareVB
+    VertexBufferRef pxPrimitiveVB;       // s_pxPrimitiveVB
+    IndexBufferRef pxPrimitiveIB;
+    VertexBufferRef pxPrimitive2VB;      // s_pxPrimitive2VB
+    IndexBufferRef pxPrimitive2IB;
 
-    IDirect3DQuery9* apxOcclusion[2] = {};
+    QueryRef apxOcclusion[2];
     bool bOcclusionSupported = false;
 
     D3DCOLOR dwClearColour = 0xFFC8C8DC;

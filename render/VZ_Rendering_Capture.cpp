@@ -29,9 +29,9 @@ HRESULT EncodeFrontBuffer(ID3DXBuffer** file)
     IDirect3D9* d3d = source.GetDirect3D();
     HRESULT result = d3d != nullptr ? d3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode) : D3DERR_INVALIDCALL;
     if (FAILED(result)) return result;
-    IDirect3DSurface9* screen = nullptr;
-    result = device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, &screen,
-                                                 nullptr);
+    SurfaceRef screen;
+    result = device->CreateOffscreenPlainSurface(mode.Width, mode.Height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH,
+                                                 screen.Out(), nullptr);
     if (FAILED(result)) return result;
     result = device->GetFrontBufferData(0, screen);
     if (SUCCEEDED(result)) {
@@ -47,7 +47,6 @@ HRESULT EncodeFrontBuffer(ID3DXBuffer** file)
         }
         result = D3DXSaveSurfaceToFileInMemory(file, D3DXIFF_BMP, screen, nullptr, part);
     }
-    screen->Release();
     return result;
 }
 
@@ -72,12 +71,11 @@ bool WriteNewFile(const WCHAR* path, ID3DXBuffer* bytes, bool exclusive, bool* e
 
 HRESULT SaveFrontBuffer(const WCHAR* path)
 {
-    ID3DXBuffer* bytes = nullptr;
-    const HRESULT result = EncodeFrontBuffer(&bytes);
+    BufferRef bytes;
+    const HRESULT result = EncodeFrontBuffer(bytes.Out());
     if (FAILED(result)) return result;
     bool existed = false;
     const bool ok = WriteNewFile(path, bytes, false, &existed);
-    bytes->Release();
     return ok ? D3D_OK : E_FAIL;
 }
 
@@ -86,8 +84,8 @@ HRESULT SaveScreenshot()
     WCHAR folder[MAX_PATH];
     Platform::FormatWideBuffer(folder, MAX_PATH, u"%s\\%s", GetDataRootFolder(), u"SShots");
     CreateFolder(folder);
-    ID3DXBuffer* bytes = nullptr;
-    const HRESULT result = EncodeFrontBuffer(&bytes);
+    BufferRef bytes;
+    const HRESULT result = EncodeFrontBuffer(bytes.Out());
     if (FAILED(result)) return result;
     // Every number tried is used up; a name taken meanwhile is skipped as well.
     HRESULT saved = E_FAIL;
@@ -105,7 +103,6 @@ HRESULT SaveScreenshot()
         }
         if (!existed) break;
     }
-    bytes->Release();
     return saved;
 }
 

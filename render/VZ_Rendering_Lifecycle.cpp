@@ -26,23 +26,21 @@ void CreateLineVertexBuffer(const WCHAR* caller)
 {
     VZ_RenderingState& s = RenderingState();
     if (s.pxLineVertexBuffer == nullptr)
-        s.pxLineVertexBuffer = VZ_Rendering::CreateVertexBuffer(kLineVertexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                                D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_DEFAULT, caller);
+        s.pxLineVertexBuffer.Reset(
+            VZ_Rendering::CreateVertexBuffer(kLineVertexBufferBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                             D3DFVF_XYZ | D3DFVF_DIFFUSE, D3DPOOL_DEFAULT, caller));
 }
 
 void CreateOcclusionQueries()
 {
     VZ_RenderingState& s = RenderingState();
-    for (IDirect3DQuery9*& query : s.apxOcclusion)
-        if (query == nullptr && FAILED(s.pxDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, &query))) query = nullptr;
+    for (QueryRef& query : s.apxOcclusion)
+        if (query == nullptr && FAILED(s.pxDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, query.Out()))) query.Reset();
 }
 
 void ReleaseOcclusionQueries()
 {
-    for (IDirect3DQuery9*& query : RenderingState().apxOcclusion) {
-        if (query != nullptr) query->Release();
-        query = nullptr;
-    }
+    for (QueryRef& query : RenderingState().apxOcclusion) query.Reset();
 }
 
 void AllocateStageCache()
@@ -83,7 +81,7 @@ VZ_FrameHook GetGrabFrameHook() { return RenderingState().pfnGrabFrameHook; }
 
 IDirect3DQuery9* GetOcclusionQuery(int index)
 {
-    return index == 0 || index == 1 ? RenderingState().apxOcclusion[index] : nullptr;
+    return index == 0 || index == 1 ? RenderingState().apxOcclusion[index].Get() : nullptr;
 }
 
 // --- Device and caps -------------------------------------------------------------------------
@@ -95,11 +93,9 @@ void CaptureDevice()
     s.pxDevice = source.GetDevice();
     if (s.pxDevice == nullptr) return;
     s.xBackBufferDesc = source.GetBackBufferDesc();
-    IDirect3DSurface9* depth = nullptr;
-    if (SUCCEEDED(s.pxDevice->GetDepthStencilSurface(&depth)) && depth != nullptr) {
+    SurfaceRef depth;
+    if (SUCCEEDED(s.pxDevice->GetDepthStencilSurface(depth.Out())) && depth != nullptr)
         depth->GetDesc(&s.xDepthStencilDesc);
-        depth->Release();
-    }
     if (s.pxClient != nullptr && s.xBackBufferDesc.Height != 0)
         s.pxClient->SetCameraAspectRatio(static_cast<float>(s.xBackBufferDesc.Width) /
                                          static_cast<float>(s.xBackBufferDesc.Height));
@@ -153,8 +149,8 @@ int Initialise(const VZ_StandardEffectFiles* effectFiles)
     VZ_RenderingState& s = RenderingState();
     CaptureDevice();
     ReleaseQuadBuckets();
-    ReleaseVertexBuffer(s.pxQuadVertexBuffer);
-    ReleaseVertexBuffer(s.pxLineVertexBuffer);
+    s.pxQuadVertexBuffer.Reset();
+    s.pxLineVertexBuffer.Reset();
     InitQuadBuckets();
     EmptyQuadQueue();
     CreateQuadVertexBuffer(u"VZ_Rendering::Initialise (s_pxQuadVertexBuffer)");
@@ -165,8 +161,8 @@ int Initialise(const VZ_StandardEffectFiles* effectFiles)
     ApplyStateCache();
 
     if (s.pxBigSquareVB == nullptr)
-        s.pxBigSquareVB = CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, D3DFVF_XYZRHW, D3DPOOL_MANAGED,
-                                             u"VZ_Rendering::Initialise (s_pxBigSquareVB)");
+        s.pxBigSquareVB.Reset(CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, D3DFVF_XYZRHW, D3DPOOL_MANAGED,
+                                                 u"VZ_Rendering::Initialise (s_pxBigSquareVB)"));
     if (s.pxBigSquareVB == nullptr)
         LogMessage(u"Failed to create the vertex buffer for the 4 stencil shadow vertices\n");
     else
@@ -176,9 +172,9 @@ int Initialise(const VZ_StandardEffectFiles* effectFiles)
     SetDefaultStates();
 
     ReleaseOcclusionQueries();
-    IDirect3DQuery9* probe = nullptr;
-    s.bOcclusionSupported = s.pxDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, &probe) != D3DERR_NOTAVAILABLE;
-    if (probe != nullptr) probe->Release();
+    QueryRef probe;
+    s.bOcclusionSupported = s.pxDevice->CreateQuery(D3DQUERYTYPE_OCCLUSION, probe.Out()) != D3DERR_NOTAVAILABLE;
+    probe.Reset();
     if (s.bOcclusionSupported) CreateOcclusionQueries();
 
     CreatePrimitives();
@@ -234,8 +230,8 @@ void InvalidateDeviceObjects()
     s.pxDevice = nullptr;
     VZ_EntityRegistry::InvalidateAllDeviceObjects();
     ReleaseQuadBuckets();
-    ReleaseVertexBuffer(s.pxQuadVertexBuffer);
-    ReleaseVertexBuffer(s.pxLineVertexBuffer);
+    s.pxQuadVertexBuffer.Reset();
+    s.pxLineVertexBuffer.Reset();
     EmptyQuadQueue();
     if (s.bOcclusionSupported) ReleaseOcclusionQueries();
     VZ_RenderingClient* client = Client();
@@ -293,13 +289,13 @@ void ReleaseAll()
     g_xWaterEffect.Release();
     g_xLinesEffect.Release();
     ReleasePrimitives();
-    ReleaseVertexBuffer(s.pxBigSquareVB);
+    s.pxBigSquareVB.Reset();
     ReleaseQuadBuckets();
     s.axStages.clear();
     s.uStageCount = 0;
     ReleaseOcclusionQueries();
-    ReleaseVertexBuffer(s.pxQuadVertexBuffer);
-    ReleaseVertexBuffer(s.pxLineVertexBuffer);
+    s.pxQuadVertexBuffer.Reset();
+    s.pxLineVertexBuffer.Reset();
 }
 
 }  // namespace VZ_Rendering

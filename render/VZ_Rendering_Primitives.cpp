@@ -112,25 +112,25 @@ void CreatePrimitives()
     VZ_RenderingState& s = RenderingState();
     if (s.pxDevice == nullptr) return;
     ReleasePrimitives();
-    s.pxPrimitiveVB = CreateVertexBuffer(kSphereVertices * kPrimitiveStride, D3DUSAGE_WRITEONLY, kPrimitiveFVF,
-                                         D3DPOOL_MANAGED, u"VZ_Rendering::CreatePrimitives (s_pxPrimitiveVB)");
-    s.pxPrimitiveIB = CreateIndexBuffer(kSphereTriangles * 3 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                        D3DPOOL_MANAGED);
+    s.pxPrimitiveVB.Reset(CreateVertexBuffer(kSphereVertices * kPrimitiveStride, D3DUSAGE_WRITEONLY, kPrimitiveFVF,
+                                             D3DPOOL_MANAGED, u"VZ_Rendering::CreatePrimitives (s_pxPrimitiveVB)"));
+    s.pxPrimitiveIB.Reset(
+        CreateIndexBuffer(kSphereTriangles * 3 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED));
     Fill(s.pxPrimitiveVB, s.pxPrimitiveIB, BuildSphereGeometry);
-    s.pxPrimitive2VB = CreateVertexBuffer(kCubeVertices * kPrimitiveStride, D3DUSAGE_WRITEONLY, kPrimitiveFVF,
-                                          D3DPOOL_MANAGED, u"VZ_Rendering::CreatePrimitives (s_pxPrimitive2VB)");
-    s.pxPrimitive2IB = CreateIndexBuffer(kCubeTriangles * 3 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16,
-                                         D3DPOOL_MANAGED);
+    s.pxPrimitive2VB.Reset(CreateVertexBuffer(kCubeVertices * kPrimitiveStride, D3DUSAGE_WRITEONLY, kPrimitiveFVF,
+                                              D3DPOOL_MANAGED, u"VZ_Rendering::CreatePrimitives (s_pxPrimitive2VB)"));
+    s.pxPrimitive2IB.Reset(
+        CreateIndexBuffer(kCubeTriangles * 3 * sizeof(WORD), D3DUSAGE_WRITEONLY, D3DFMT_INDEX16, D3DPOOL_MANAGED));
     Fill(s.pxPrimitive2VB, s.pxPrimitive2IB, BuildCubeGeometry);
 }
 
 void ReleasePrimitives()
 {
     VZ_RenderingState& s = RenderingState();
-    ReleaseVertexBuffer(s.pxPrimitiveVB);
-    ReleaseIndexBuffer(s.pxPrimitiveIB);
-    ReleaseVertexBuffer(s.pxPrimitive2VB);
-    ReleaseIndexBuffer(s.pxPrimitive2IB);
+    s.pxPrimitiveVB.Reset();
+    s.pxPrimitiveIB.Reset();
+    s.pxPrimitive2VB.Reset();
+    s.pxPrimitive2IB.Reset();
 }
 
 IDirect3DVertexBuffer9* GetSphereVertexBuffer() { return RenderingState().pxPrimitiveVB; }

@@ -1,5 +1,6 @@
 // Creation and release of device objects, with their failures logged.
 #include "foundation/VZ_Log.h"
+#include "render/VZ_DeviceRef.h"
 #include "render/VZ_RenderingState.h"
 
 namespace VZR {
@@ -35,21 +36,28 @@ IDirect3DIndexBuffer9* CreateIndexBuffer(UINT bytes, DWORD usage, D3DFORMAT form
     return buffer;
 }
 
+void ForgetIfBound(IDirect3DVertexBuffer9* buffer)
+{
+    if (buffer != nullptr && RenderingState().pxStream == buffer)
+        ForgetStreamAndIndices(); // a new buffer may get the same address
+}
+
+void ForgetIfBound(IDirect3DIndexBuffer9* buffer)
+{
+    if (buffer != nullptr && RenderingState().pxIndices == buffer) ForgetStreamAndIndices();
+}
+
 void ReleaseVertexBuffer(IDirect3DVertexBuffer9*& buffer)
 {
     if (buffer == nullptr) return;
-    VZ_RenderingState& s = RenderingState();
-    if (s.pxStream == buffer) ForgetStreamAndIndices();  // a new buffer may get the same address
-    buffer->Release();
+    VZ_ReleaseBoundBuffer{}(buffer);
     buffer = nullptr;
 }
 
 void ReleaseIndexBuffer(IDirect3DIndexBuffer9*& buffer)
 {
     if (buffer == nullptr) return;
-    VZ_RenderingState& s = RenderingState();
-    if (s.pxIndices == buffer) ForgetStreamAndIndices();
-    buffer->Release();
+    VZ_ReleaseBoundBuffer{}(buffer);
     buffer = nullptr;
 }
 
@@ -88,17 +96,14 @@ void HelperCreateRenderSurface(UINT& width, UINT& height, IDirect3DTexture9** te
     }
     if (texture != nullptr) *texture = created;
     if (created == nullptr) return;
-    IDirect3DSurface9* level = nullptr;
-    if (FAILED(created->GetSurfaceLevel(0, &level)) || level == nullptr) return;
-    if (surface != nullptr) *surface = level;
+    SurfaceRef level;
+    if (FAILED(created->GetSurfaceLevel(0, level.Out())) || level == nullptr) return;
     D3DSURFACE_DESC desc{};
     level->GetDesc(&desc);
-    ID3DXRenderToSurface* helper = CreateRenderToSurface(desc.Width, desc.Height, desc.Format, FALSE, D3DFMT_UNKNOWN);
-    if (renderToSurface != nullptr)
-        *renderToSurface = helper;
-    else if (helper != nullptr)
-        helper->Release();
-    if (surface == nullptr) level->Release();
+    Platform::ComRef<ID3DXRenderToSurface> helper(
+        CreateRenderToSurface(desc.Width, desc.Height, desc.Format, FALSE, D3DFMT_UNKNOWN));
+    if (renderToSurface != nullptr) *renderToSurface = helper.Detach();
+    if (surface != nullptr) *surface = level.Detach();
     width = w;
     height = h;
 }

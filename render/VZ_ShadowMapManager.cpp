@@ -9,11 +9,15 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Geometry.h"
+#include "foundation/VZ_Matrix.h"
 #include "render/VZ_BaseEffectUsesShadow.h"
+#include "render/VZ_ModelDrawing.h"
+#include "render/VZ_ObjectsEffect.h"
 #include "render/VZ_Render2DObjects.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_ShadowMapCount.h"
+#include "render/VZ_StandardEffects.h"
 #include "render/VZ_Texture.h"
 
 namespace VZR {
@@ -110,6 +114,49 @@ float RayBoxExitDistance(const D3DXVECTOR3& p, const D3DXVECTOR3& d, const Box3&
     return exit >= kBig ? 0.0f : std::max(exit, 0.0f);
 }
 
+// The model draws' link to the current manager (VZ_ModelDrawing.h): receivers take the
+// slices' matrices in the objects effect, casters hand their world matrix, cut-out texture and
+// bone palette to the caster pass under way.
+const D3DXMATRIX& AsD3DX(const VZ_Matrix& m)
+{
+    static_assert(sizeof(VZ_Matrix) == sizeof(D3DXMATRIX));
+    return *reinterpret_cast<const D3DXMATRIX*>(&m);
+}
+
+void HookReceiverMatrices(const VZ_Matrix& world)
+{
+    if (VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current())
+        manager->SetEffectMatrices(&AsD3DX(world), g_xObjectsEffect);
+}
+
+void HookCasterWorld(const VZ_Matrix& world, int)
+{
+    if (VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current()) manager->SetWorldMatrix(&AsD3DX(world), true);
+}
+
+void HookCasterAlphaTexture(const VZ_Texture* texture, int enable)
+{
+    if (VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current())
+        manager->SetAlphaTextureOf(enable != 0 ? texture : nullptr, true);
+}
+
+void HookCasterPalette(const VZ_Matrix* palette, int bones, int maxInfluences)
+{
+    VZ_ShadowMapManager* manager = VZ_ShadowMapManager::Current();
+    if (manager == nullptr || palette == nullptr || bones <= 0) return;
+    manager->SetMatrixPalette(&AsD3DX(palette[0]), static_cast<UINT>(bones),
+                              static_cast<UINT>(std::max(maxInfluences, 1)));
+}
+
+const ModelDrawing::ShadowHooks kModelHooks = [] {
+    ModelDrawing::ShadowHooks hooks;
+    hooks.setReceiverMatrices = HookReceiverMatrices;
+    hooks.setCasterWorld = HookCasterWorld;
+    hooks.setCasterAlphaTexture = HookCasterAlphaTexture;
+    hooks.setCasterPalette = HookCasterPalette;
+    return hooks;
+}();
+
 bool OutsideFrustum(const VZ_SliceFrustum& frustum, const VZ_AABB& box)
 {
     return ClassifyBoxFrustum(frustum.axPlanes, box.GetCentre(), box.GetHalfExtents()) == VZ_BOX_OUTSIDE;
@@ -192,26 +239,28 @@ VZ_ShadowMapManager::VZ_ShadowMapManager(const std::vector<float>& splitDistance
     }
     m_xDeferred.Presize(extraDeferred > 0 ? extraDeferred : 0);
     s_pxCurrent = this;
+    // Models draw shadowed and cast only while there are maps to draw into and sample.
+    ModelDrawing::SetShadowHooks(m_iSliceCount > 0 ? &kModelHooks : nullptr);
 }
 
 VZ_ShadowMapManager::~VZ_ShadowMapManager()
 {
-    if (s_pxCurrent == this) s_pxCurrent = nullptr;
+    if (s_pxCurrent == this) {
+        s_pxCurrent = nullptr;
+        ModelDrawing::SetShadowHooks(nullptr);
+    }
     m_xEffect.Release();
     for (ShadowMapSlice& slice : m_axSlices) ReleaseSlice(slice);
-    if (m_pxWhite != nullptr) m_pxWhite->Release();
 }
 
 VZ_ShadowMapManager* VZ_ShadowMapManager::Current() { return s_pxCurrent; }
 
 void VZ_ShadowMapManager::ReleaseSlice(ShadowMapSlice& slice)
 {
-    if (slice.pxMapSurface != nullptr) slice.pxMapSurface->Release();
-    if (slice.pxDepthSurface != nullptr) slice.pxDepthSurface->Release();
-    if (slice.pxMapTexture != nullptr) slice.pxMapTexture->Release();
-    if (slice.pxDepthTexture != nullptr) slice.pxDepthTexture->Release();
-    slice.pxMapSurface = slice.pxDepthSurface = nullptr;
-    slice.pxMapTexture = slice.pxDepthTexture = nullptr;
+    slice.pxMapSurface.Reset();
+    slice.pxDepthSurface.Reset();
+    slice.pxMapTexture.Reset();
+    slice.pxDepthTexture.Reset();
 }
 
 void VZ_ShadowMapManager::CreateMaps()
@@ -220,22 +269,22 @@ void VZ_ShadowMapManager::CreateMaps()
     for (ShadowMapSlice& slice : m_axSlices) {
         ReleaseSlice(slice);
         if (hardware) {
-            slice.pxMapTexture = CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
-                                                      D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT);
-            slice.pxDepthTexture = CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_DEPTHSTENCIL,
-                                                        D3DFMT_D24S8, D3DPOOL_DEFAULT);
-            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, &slice.pxMapSurface);
-            if (slice.pxDepthTexture != nullptr) slice.pxDepthTexture->GetSurfaceLevel(0, &slice.pxDepthSurface);
+            slice.pxMapTexture.Reset(CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
+                                                          D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT));
+            slice.pxDepthTexture.Reset(CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_DEPTHSTENCIL,
+                                                            D3DFMT_D24S8, D3DPOOL_DEFAULT));
+            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, slice.pxMapSurface.Out());
+            if (slice.pxDepthTexture != nullptr) slice.pxDepthTexture->GetSurfaceLevel(0, slice.pxDepthSurface.Out());
         } else {
-            slice.pxMapTexture = CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
-                                                      D3DFMT_R32F, D3DPOOL_DEFAULT);
-            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, &slice.pxMapSurface);
-            slice.pxDepthSurface =
-                CreateDepthStencil(kShadowMapSize, kShadowMapSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE);
+            slice.pxMapTexture.Reset(CreateTextureChecked(kShadowMapSize, kShadowMapSize, 1, D3DUSAGE_RENDERTARGET,
+                                                          D3DFMT_R32F, D3DPOOL_DEFAULT));
+            if (slice.pxMapTexture != nullptr) slice.pxMapTexture->GetSurfaceLevel(0, slice.pxMapSurface.Out());
+            slice.pxDepthSurface.Reset(
+                CreateDepthStencil(kShadowMapSize, kShadowMapSize, D3DFMT_D24S8, D3DMULTISAMPLE_NONE, 0, FALSE));
         }
     }
     if (m_pxWhite == nullptr && !m_axSlices.empty()) {
-        m_pxWhite = CreateTextureChecked(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        m_pxWhite.Reset(CreateTextureChecked(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
         D3DLOCKED_RECT locked{};
         if (m_pxWhite != nullptr && SUCCEEDED(m_pxWhite->LockRect(0, &locked, nullptr, 0))) {
             *static_cast<DWORD*>(locked.pBits) = 0xFFFFFFFFu;
@@ -329,8 +378,8 @@ HRESULT VZ_ShadowMapManager::SetRenderTargets(bool begin, ShadowMapSlice& slice)
     if (device == nullptr) return E_FAIL;
     const bool hardware = VZ_Rendering::HardwareShadowMaps();
     if (begin) {
-        device->GetRenderTarget(0, &m_pxSavedTarget);
-        device->GetDepthStencilSurface(&m_pxSavedDepth);
+        device->GetRenderTarget(0, m_pxSavedTarget.Out());
+        device->GetDepthStencilSurface(m_pxSavedDepth.Out());
         device->GetViewport(&m_xSavedViewport);
         if (FAILED(device->SetRenderTarget(0, slice.pxMapSurface))) return E_FAIL;
         device->SetRenderTarget(1, nullptr);
@@ -359,9 +408,8 @@ HRESULT VZ_ShadowMapManager::SetRenderTargets(bool begin, ShadowMapSlice& slice)
     HRESULT result = D3D_OK;
     if (FAILED(device->SetRenderTarget(0, m_pxSavedTarget)) || FAILED(device->SetDepthStencilSurface(m_pxSavedDepth)))
         result = E_FAIL;
-    if (m_pxSavedTarget != nullptr) m_pxSavedTarget->Release();
-    if (m_pxSavedDepth != nullptr) m_pxSavedDepth->Release();
-    m_pxSavedTarget = m_pxSavedDepth = nullptr;
+    m_pxSavedTarget.Reset();
+    m_pxSavedDepth.Reset();
     VZ_Rendering::SetColourWrite(15);
     return result;
 }

@@ -13,7 +13,10 @@
 // the alpha-tested caster technique; the entity sets its world matrix (SetWorldMatrix, and
 // SetAlphaTexture for cut-out textures) and draws its geometry. An entity that answers nonzero
 // is drawn again in the hierarchy technique (RenderToShadowMapHierarchy), where skinned models
-// hand their bone palette through SetMatrixPalette.
+// hand their bone palette through SetMatrixPalette. Models and skinned hierarchies reach these
+// through the model draws' shadow hooks (VZ_ModelDrawing.h), which the manager installs while
+// it has slices and removes when it goes; with them installed the models' lit draws take the
+// shadowed techniques and the slices' matrices.
 //
 // Entities are marked once per slice with an 8-bit stamp (the entity's shadow query mark);
 // when the stamp wraps, every mark the manager set is cleared so no caster is ever skipped.
@@ -32,6 +35,7 @@
 #include "foundation/VZ_Vector3.h"
 #include "platform/VZDirectX.h"
 #include "render/VZ_ShadowMapEffect.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -78,10 +82,10 @@ struct ShadowRenderRequest {
 };
 
 struct ShadowMapSlice {
-    IDirect3DTexture9* pxMapTexture = nullptr;
-    IDirect3DTexture9* pxDepthTexture = nullptr;  // hardware path only
-    IDirect3DSurface9* pxMapSurface = nullptr;
-    IDirect3DSurface9* pxDepthSurface = nullptr;
+    TextureRef pxMapTexture;
+    TextureRef pxDepthTexture;  // hardware path only
+    SurfaceRef pxMapSurface;
+    SurfaceRef pxDepthSurface;
     D3DXMATRIX xLightMatrix;                      // world to the light's post-projective space
     VZ_EntityList xCasters;
     VZ_SliceFrustum xFrustum;
@@ -160,8 +164,8 @@ private:
     std::vector<ShadowMapSlice> m_axSlices;
     bool m_bRestoreNeeded = false;
     VZ_ShadowMapEffect m_xEffect;
-    IDirect3DSurface9* m_pxSavedTarget = nullptr;
-    IDirect3DSurface9* m_pxSavedDepth = nullptr;
+    SurfaceRef m_pxSavedTarget;
+    SurfaceRef m_pxSavedDepth;
     D3DVIEWPORT9 m_xSavedViewport{};
     VZ_Vector3 m_vToLight{0.0f, 1.0f, 0.0f};
     std::vector<float> m_afSplits;
@@ -172,7 +176,7 @@ private:
     int m_iSliceCount = 0;
     VZ_EntityList m_xDeferred;
     std::vector<bool> m_abOrthoFit;
-    IDirect3DTexture9* m_pxWhite = nullptr;  // the alpha map of casters without one
+    TextureRef m_pxWhite;  // the alpha map of casters without one
 };
 
 // What the light fits read.

@@ -1,6 +1,7 @@
 // The shadow-map manager: the option tables, the stamps, the light fits, and whole frames of
 // the built-in sphere and cube (and a post, a low wall and a slab on legs) casting through the
-// manager onto a ground plane, saved as shadow_frame.png.
+// manager onto a ground plane. The frame saved for eyes (shadow_frame.png) is the same scene
+// with the golfer among the casters, drawn by the model tool's frame test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -201,7 +202,6 @@ TEST_F(ShadowFrame, CastersShadowThePlane)
     // Each caster is drawn into the slices it can shadow; all of them into one at least.
     EXPECT_GE(scene.Manager().GetSlice(0).xCasters.Count() + scene.Manager().GetSlice(1).xCasters.Count(),
               static_cast<int>(scene.Casters().size()));
-    scene.SaveFrame(real, "shadow_frame.png");
     const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
     // Ground under each caster along the sunlight is darker than open ground beside it.
     for (const ShadowTestScene::Probe& probe : scene.ShadowProbes()) {

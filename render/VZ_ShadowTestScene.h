@@ -1,7 +1,9 @@
 // Test support (built into the test binary only): a small sunny scene for shadow frames. A
 // ground slab receives; the built-in sphere and cube, a post, a low wall, a slab on a leg and a
 // 2D sign board (cut out by its alpha) cast through a two-slice shadow-map manager; everything
-// is drawn through the objects effect (g_xObjectsEffect) from the scene camera. Main thread.
+// is drawn through the objects effect (g_xObjectsEffect) from the scene camera. Entities added
+// by the test (models, skinned hierarchies) cast too and draw themselves after the built-in
+// objects, through the model draws' shadow hooks. Main thread.
 #pragma once
 
 #include <memory>
@@ -37,7 +39,11 @@ public:
 
     // The shadow pass and the lit frame into the back buffer.
     bool RenderFrame(IDirect3DDevice9* device);
+    // Saves the back buffer as a PNG of that name in the frames folder.
     void SaveFrame(IDirect3DDevice9* device, const char* fileName);
+
+    // An entity that casts and draws itself (Render) in the lit pass; the test keeps it.
+    void AddEntity(VZ_Entity* entity) { m_apxExtra.push_back(entity); }
 
     VZ_ShadowMapManager& Manager() { return *m_pxManager; }
     std::vector<VZ_Entity*> Casters() const;
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<VZ_ShadowMapManager> m_pxManager;
     std::unique_ptr<VZ_TextureManager> m_pxTextures;
     std::unique_ptr<VZ_Obj2D> m_pxSign;
+    std::vector<VZ_Entity*> m_apxExtra;
     std::vector<Probe> m_axProbes;
     UINT m_uWidth = 0, m_uHeight = 0;
 };

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "foundation/VZ_Entity.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/VZ_Obj2D.h"
 #include "render/VZ_ObjectsEffect.h"
 #include "render/VZ_Render2DObjects.h"
-#include "render/VZ_TextureManager.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
@@ -15,29 +16,11 @@
 #include "render/VZ_ShadowMapCount.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffects.h"
+#include "render/VZ_TextureManager.h"
 
 namespace VZR::RenderTest {
 
 namespace {
-
-D3DXMATRIX Multiply(const D3DXMATRIX& a, const D3DXMATRIX& b)
-{
-    D3DXMATRIX out;
-    D3DXMatrixMultiply(&out, &a, &b);
-    return out;
-}
-
-IDirect3DTexture9* SolidTexture(IDirect3DDevice9* device, DWORD colour)
-{
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr))) return nullptr;
-    D3DLOCKED_RECT locked;
-    if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
-        *static_cast<DWORD*>(locked.pBits) = colour;
-        texture->UnlockRect(0);
-    }
-    return texture;
-}
 
 // Grass: greens that vary in blades and patches.
 IDirect3DTexture9* GrassTexture(IDirect3DDevice9* device)
@@ -205,6 +188,7 @@ void ShadowTestScene::TearDown()
     m_pxTextures.reset();
     g_xRender2DObjects.InvalidateDeviceObjects();
     m_axObjects.clear();
+    m_apxExtra.clear();
     m_axProbes.clear();
     g_xObjectsEffect.Release();
     SetShadowMapCount(0);
@@ -221,6 +205,7 @@ std::vector<VZ_Entity*> ShadowTestScene::Casters() const
     for (const auto& object : m_axObjects)
         if (object->caster) casters.push_back(object.get());
     if (m_pxSign != nullptr) casters.push_back(m_pxSign.get());
+    casters.insert(casters.end(), m_apxExtra.begin(), m_apxExtra.end());
     return casters;
 }
 
@@ -259,6 +244,7 @@ bool ShadowTestScene::RenderFrame(IDirect3DDevice9* device)
         if (object->sphere) VZ_Rendering::DrawSphere(); else VZ_Rendering::DrawPrimitive2();
         technique.End();
     }
+    for (VZ_Entity* entity : m_apxExtra) entity->Render(0);
     if (m_pxSign != nullptr) {
         m_pxSign->Draw();
         g_xRender2DObjects.Render();
@@ -271,9 +257,8 @@ void ShadowTestScene::SaveFrame(IDirect3DDevice9* device, const char* fileName)
 {
     Platform::Test::Held<IDirect3DSurface9> back;
     if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()))) return;
-    const std::string name(fileName);
-    const std::u16string wide(name.begin(), name.end());
-    D3DXSaveSurfaceToFileW(wide.c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr);
+    const std::u16string path = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + fileName);
+    D3DXSaveSurfaceToFileW(path.c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr);
 }
 
 float ShadowTestScene::BrightnessAt(const std::vector<DWORD>& pixels, const VZ_Vector3& point) const

@@ -86,9 +86,7 @@ const WCHAR* VZ_Texture::GetRelativePath() const
 
 void VZ_Texture::ReleaseTexture()
 {
-    if (m_pxTexture == nullptr) return;
-    m_pxTexture->Release();
-    m_pxTexture = nullptr;
+    m_pxTexture.Reset();
 }
 
 DWORD VZ_Texture::ComputeAverageColour() const

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/VZDirectX.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 
@@ -37,7 +38,7 @@ private:
     friend class VZ_TextureManager;
     friend void ReleaseTextureRef(VZ_Texture*& entry);
 
-    IDirect3DTexture9* m_pxTexture = nullptr;
+    TextureRef m_pxTexture;
     WCHAR m_szPath[MAX_PATH] = {};  // upper case; the file name alone in file-name mode
     UINT m_uWidth = 0;
     UINT m_uHeight = 0;

@@ -197,7 +197,7 @@ VZ_Texture* VZ_TextureManager::CreateFromMemory(const WCHAR* name, const void* d
 VZ_Texture* VZ_TextureManager::AddExisting(IDirect3DTexture9* texture)
 {
     auto entry = std::make_unique<VZ_Texture>();
-    entry->m_pxTexture = texture;
+    entry->m_pxTexture.Reset(texture);
     entry->m_iKind = 8;
     D3DSURFACE_DESC desc{};
     if (texture != nullptr && SUCCEEDED(texture->GetLevelDesc(0, &desc))) {
@@ -291,7 +291,7 @@ VZ_Texture* VZ_TextureManager::AddEntry(IDirect3DTexture9* texture, const WCHAR*
                                         DWORD flags)
 {
     auto entry = std::make_unique<VZ_Texture>();
-    entry->m_pxTexture = texture;
+    entry->m_pxTexture.Reset(texture);
     StorePath(*entry, path);
     entry->m_uWidth = texture != nullptr ? fit.width : 0;
     entry->m_uHeight = texture != nullptr ? fit.height : 0;

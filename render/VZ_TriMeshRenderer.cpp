@@ -40,11 +40,11 @@ DWORD VZ_TriMeshRenderer::RestoreDeviceObjects()
     for (DWORD i = 0; i < m_uSlotCount; ++i) {
         if (i >= m_xSlots.size()) m_xSlots.emplace_back();
         Slot& xSlot = m_xSlots[i];
-        xSlot.pxVertexBuffer = VZ_Rendering::CreateVertexBuffer(
+        xSlot.pxVertexBuffer.Reset(VZ_Rendering::CreateVertexBuffer(
             m_uVertexBufferSize, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, m_dwVertexFormat, D3DPOOL_DEFAULT,
-            u"VZ_TriMeshRenderer::RestoreDeviceObjects");
-        xSlot.pxIndexBuffer = VZ_Rendering::CreateIndexBuffer(m_uIndexBufferSize, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
-                                                              m_eIndexFormat, D3DPOOL_DEFAULT);
+            u"VZ_TriMeshRenderer::RestoreDeviceObjects"));
+        xSlot.pxIndexBuffer.Reset(VZ_Rendering::CreateIndexBuffer(
+            m_uIndexBufferSize, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, m_eIndexFormat, D3DPOOL_DEFAULT));
         xSlot.pxUser = nullptr;
         xSlot.uLastDraw = 0;
         ++m_uSlotsCreated;
@@ -56,8 +56,8 @@ DWORD VZ_TriMeshRenderer::RestoreDeviceObjects()
 void VZ_TriMeshRenderer::InvalidateDeviceObjects()
 {
     for (Slot& xSlot : m_xSlots) {
-        VZ_Rendering::ReleaseVertexBuffer(xSlot.pxVertexBuffer);
-        VZ_Rendering::ReleaseIndexBuffer(xSlot.pxIndexBuffer);
+        xSlot.pxVertexBuffer.Reset();
+        xSlot.pxIndexBuffer.Reset();
         if (xSlot.pxUser) {
             xSlot.pxUser->m_pxRenderer = nullptr;
             xSlot.pxUser->m_iSlot = -1;

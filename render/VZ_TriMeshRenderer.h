@@ -22,6 +22,7 @@
 #include "VZTypes.h"
 #include "platform/VZDirectX.h"
 #include "render/RenderEffectParameter.h"
+#include "render/VZ_DeviceRef.h"
 
 namespace VZR {
 class RenderEffect;
@@ -30,8 +31,8 @@ class VZ_TriMeshGeometry;
 class VZ_TriMeshRenderer {
 public:
     struct Slot {
-        IDirect3DVertexBuffer9* pxVertexBuffer = nullptr;
-        IDirect3DIndexBuffer9* pxIndexBuffer = nullptr;
+        VertexBufferRef pxVertexBuffer;
+        IndexBufferRef pxIndexBuffer;
         VZ_TriMeshGeometry* pxUser = nullptr;
         DWORD uLastDraw = 0;
     };

@@ -9,29 +9,28 @@ export VZ_HEADLESS=1
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
 unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
-# With VZ_SANITIZE=1, the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# in a build of their own (no benchmarks). Leaks of system libraries are suppressed by name, not
-# by turning leak checking off.
+# Fuzz targets and, with VZ_SANITIZE=1, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer: one clang build serves both (the libraries are compiled once).
+# Leaks of system libraries are suppressed by name, not by turning leak checking off.
+SANITIZE=${VZ_SANITIZE:-0}
+SAN_TESTS=OFF
+[ "$SANITIZE" = 1 ] && SAN_TESTS=ON
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVZ_FUZZ=ON -DVZ_TESTS=$SAN_TESTS -DVZ_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DVZ_CONTENT_BUILD="$PWD/build" >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)"
 asan_tests=0
-if [ "${VZ_SANITIZE:-0}" = 1 ]; then
-  SAN_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVZ_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$SAN_FLAGS" -DCMAKE_C_FLAGS="$SAN_FLAGS" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-  cmake --build build-asan --parallel "$(nproc)"
+if [ "$SANITIZE" = 1 ]; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-    ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-asan/ctest.log
-  asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-asan/ctest.log | grep -oE "[0-9]+$" || echo 0)
+    ctest --test-dir build-fuzz --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-fuzz/ctest.log
+  asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-fuzz/ctest.log | grep -oE "[0-9]+$" || echo 0)
 fi
 
-# Fuzz targets: a clang build of their own, each run for a bounded time.
+# Each fuzz target runs for a bounded time.
 FUZZ_SECONDS=${VZ_FUZZ_SECONDS:-20}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVZ_FUZZ=ON -DVZ_TESTS=OFF -DVZ_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-cmake --build build-fuzz --parallel "$(nproc)"
 shopt -s nullglob
 targets=(build-fuzz/fuzz/fuzz_*)
 run_one() {

@@ -1,6 +1,6 @@
 // The clip-map texture's level moves and wrapped copies, the triangle-mesh renderer's slots,
 // and a whole frame of a golf hole drawn through the clip-map levels from a player's eye,
-// saved as terrain_golf_hole.png in the test's working folder.
+// saved as terrain_golf_hole.png in the frames folder.
 #include "terrain/VZ_MegaTexture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "foundation/VZ_Entity.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/MyEffectIncludeHandler.h"
 #include "render/VZ_LinesEffect.h"
@@ -365,7 +366,8 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 
     Platform::Test::Held<IDirect3DSurface9> xBack;
     ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"terrain_golf_hole.png", D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/terrain_golf_hole.png");
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
 
     // The ground fills the lower half and is green; the sky stays above the horizon.
     const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);

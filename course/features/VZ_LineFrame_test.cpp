@@ -1,6 +1,6 @@
 // A headless frame of painted areas: rough, a fairway, a green and a bunker drawn from hybrid
 // splines over the ground, each filled with its template's texture, saved as lines_frame.png
-// in the test's working folder.
+// in the frames folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "foundation/VZ_FileTestSupport.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 
@@ -126,7 +127,8 @@ TEST_F(LineFrame, FairwayGreenAndBunkerOverRough)
 
     IDirect3DSurface9* back = nullptr;
     ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"lines_frame.png", D3DXIFF_PNG, back, nullptr, nullptr), D3D_OK);
+    const std::u16string frame = Platform::ToUtf16(TestSupport::FramesFolder() + "/lines_frame.png");
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(frame.c_str(), D3DXIFF_PNG, back, nullptr, nullptr), D3D_OK);
     back->Release();
 
     // Each area shows its own surface at its middle.

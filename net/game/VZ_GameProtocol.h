@@ -70,7 +70,7 @@ inline constexpr int kVariablePayload = -1;
 inline constexpr int kUnknownMessage = -2;
 int GetClientPayloadSize(WORD id);
 
-// 43: the current player's aim angle.
+// MSGID_AIM: the current player's aim angle.
 //   0 u32 player id | 4 f32 aim angle (radians)
 struct VZ_NetAim {
     static constexpr size_t kWireSize = 8;
@@ -79,7 +79,7 @@ struct VZ_NetAim {
     void Serialise(VZ_WireCursor& io);
 };
 
-// 45: the current player's target point.
+// MSGID_TARGET: the current player's target point.
 //   0 u32 player id | 4 f32[3] point
 struct VZ_NetTarget {
     static constexpr size_t kWireSize = 16;
@@ -88,7 +88,7 @@ struct VZ_NetTarget {
     void Serialise(VZ_WireCursor& io);
 };
 
-// 42: the decision about a lost ball.
+// MSGID_BALL_RELIEF: the decision about a lost ball.
 //   0 f32[3] point where the ball was last hit | 12 u32 choice (0 drop, 1 mulligan, 2 place)
 struct VZ_NetBallRelief {
     static constexpr size_t kWireSize = 16;
@@ -97,7 +97,7 @@ struct VZ_NetBallRelief {
     void Serialise(VZ_WireCursor& io);
 };
 
-// 44: the ball goes back to where it was hit.
+// MSGID_REPLAY_STROKE: the ball goes back to where it was hit.
 //   0 f32[3] point
 struct VZ_NetReplayStroke {
     static constexpr size_t kWireSize = 12;
@@ -105,8 +105,8 @@ struct VZ_NetReplayStroke {
     void Serialise(VZ_WireCursor& io);
 };
 
-// One 32-bit value: club id (35), player id (22, data-channel download request), sizes and
-// counts of the data channel.
+// One 32-bit value: the club id of MSGID_CLUB_CHANGE, the player id of MSGID_PLAYER_LEFT and of
+// the data channel's MSGID_UPDN_DOWNLOAD request, sizes and counts of the data channel.
 //   0 u32 value
 struct VZ_NetValue {
     static constexpr size_t kWireSize = 4;
@@ -117,7 +117,7 @@ struct VZ_NetValue {
 // A message whose payload is one VZ_NetValue.
 void BuildValueMessage(VZ_NetMessage& message, WORD id, DWORD value);
 
-// 10: a chat line.
+// MSGID_CHAT: a chat line.
 //   0 u32 sender's player id | 4 UTF-16 text including its terminator (at most 2044 units)
 // The message builds only when the whole text with its terminator fits; parsing requires an
 // even payload of at least one character ending in a terminator.

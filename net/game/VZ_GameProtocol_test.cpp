@@ -176,6 +176,36 @@ TEST(VZ_GameProtocol, PlayerInfoFieldsSitAtTheirOffsets)
     EXPECT_EQ(Encode(back), b);
 }
 
+// Every default of the player record against fixed bytes: the table lists each value that is
+// not zero (offset, 32-bit little-endian value); the model file name is the only text; every
+// other byte of the 1832 is zero.
+TEST(VZ_GameProtocol, PlayerInfoDefaultsMatchTheFixedBytes)
+{
+    const struct {
+        size_t offset;
+        DWORD value;
+    } table[] = {
+        {72, 0xFFFFFFFFu},  // ball: none chosen
+        {604, 2},           // swing type
+        {612, 2},           // the personal value after it
+        {616 + 4 * 1, 2},  {616 + 4 * 2, 4},   {616 + 4 * 3, 6},   {616 + 4 * 4, 7},   {616 + 4 * 5, 8},
+        {616 + 4 * 6, 9},  {616 + 4 * 7, 10},  {616 + 4 * 8, 11},  {616 + 4 * 9, 12},  {616 + 4 * 10, 13},
+        {616 + 4 * 11, 14}, {616 + 4 * 12, 15}, {616 + 4 * 13, 16},  // the bag (club 0 first)
+        {1820, 0x3F000000u},  // power against accuracy 0.5
+    };
+    std::vector<BYTE> expected(VZ_NetPlayerInfo::kWireSize, 0);
+    for (const auto& field : table)
+        for (int i = 0; i < 4; ++i) expected[field.offset + static_cast<size_t>(i)] = BYTE(field.value >> (8 * i));
+    const char model[] = "Male 01.VQ2";
+    for (size_t i = 0; model[i] != 0; ++i) expected[76 + 2 * i] = BYTE(model[i]);
+
+    const std::vector<BYTE> actual = Encode(VZ_NetPlayerInfo());
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t offset = 0; offset < expected.size(); offset += 4)
+        EXPECT_EQ(std::memcmp(actual.data() + offset, expected.data() + offset, 4), 0)
+            << "bytes at " << offset << " differ from the fixed default";
+}
+
 TEST(VZ_GameProtocol, TextFieldsAlwaysEndWithATerminator)
 {
     std::vector<BYTE> b(VZ_NetPlayerInfo::kWireSize, 0x41);  // 'A' everywhere, no terminator

@@ -77,7 +77,7 @@ public:
     virtual void VOnConnectionRefused(VZ_SocketWrapper* socket) {}
     // A connection was removed.
     virtual void VOnPlayerDisconnected(VZ_ServerConnection* connection) {}
-    // Fills the set-up sent as message 1.
+    // Fills the set-up sent as MSGID_SERVER_INFO.
     virtual void GetServerInfo(VZ_NetServerInfo* info) {}
 
     // Set before Start. Port 0 lets the system choose (tests); GetGamePort and GetDataPort

@@ -1,4 +1,4 @@
-// Where a player's ball lies when he becomes the current player (message 34, from the host).
+// Where a player's ball lies when he becomes the current player (MSGID_PLAYER_AT_BALL, from the host).
 //
 //   0  u32      player id
 //   4  f32[3]   ball position

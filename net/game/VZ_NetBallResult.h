@@ -1,5 +1,5 @@
-// Where the current player's ball came to rest (message 38, from the host once every player
-// stands at stage 4). Each field is copied from and back to the same member of the ball.
+// Where the current player's ball came to rest (MSGID_BALL_RESULT, from the host once every
+// player stands at VZ_STAGE_BALL_AT_REST). Each field is copied from and back to the same member of the ball.
 //
 //   0  f32[3]   position ("PosActual")
 //  12  f32[16]  orientation ("OriActual"), 4 x 4 row-major

@@ -1,4 +1,4 @@
-// A struck ball as the current player's machine sends it at the stroke (message 36), taken
+// A struck ball as the current player's machine sends it at the stroke (MSGID_BALL_STATE), taken
 // from his ball at the moment of impact; the other machines replay the stroke from it.
 //
 //   0  f32[3]   position

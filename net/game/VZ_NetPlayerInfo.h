@@ -1,4 +1,4 @@
-// One player of a network game (messages 20 and 21): built by each client from its own
+// One player of a network game (MSGID_PLAYER_INFO and MSGID_CLIENT_INFO): built by each client from its own
 // profile, completed by the server with the player id and the own-record flag.
 //
 //    0  WCHAR[32]   player name

@@ -1,4 +1,4 @@
-// The set-up of a hosted game (message 1): what a joining or inspecting client learns about
+// The set-up of a hosted game (MSGID_SERVER_INFO): what a joining or inspecting client learns about
 // the server, filled by the host from his network game set-up. The settings are those of the
 // round set-up, copied one to one.
 //

@@ -7,8 +7,9 @@
 // thread; the data-channel thread of its own; the list-lock methods below only with the
 // server's list lock held. Lock order: the server's list lock before the connection's lock.
 //
-// Safety: a message is taken only with its exact payload size; until the player record (21)
-// has arrived only 1 and 21 are taken, and 21 only once; messages that name a player are
+// Safety: a message is taken only with its exact payload size; until the player record
+// (MSGID_CLIENT_INFO) has arrived only MSGID_SERVER_INFO and MSGID_CLIENT_INFO are taken, and
+// MSGID_CLIENT_INFO only once; messages that name a player are
 // relayed only when that player is the sender; a connection whose send ring overflows is
 // closed rather than left to miss a message. What a connection may make the server relay is
 // budgeted (the server's relay budget, refilled per second): relays past it are dropped, and a
@@ -79,7 +80,7 @@ public:
     DWORD GetPeerAddress() const;
 
     // Data channel. With the server's list lock held: whether a data socket is attached, and
-    // attaching one (which acknowledges it with 2 and starts the data thread).
+    // attaching one (which acknowledges it with MSGID_UPDN_UID and starts the data thread).
     bool HasDataSocket() const { return m_DataSocket != nullptr; }
     void StartUpDnThread(std::unique_ptr<VZ_SocketWrapper> socket);
     // Stops the data thread cooperatively and waits for it (owner's thread).

@@ -101,7 +101,8 @@ public:
     // status stays; the idle socket tells that the connection is gone.
     void Disconnect();
 
-    // The next game message when connected, after keeping the players for 20 and 22.
+    // The next game message when connected, after keeping the players for MSGID_PLAYER_INFO and
+    // MSGID_PLAYER_LEFT.
     bool PollMessage(VZ_NetMessage& message);
 
     bool FindPlayerInfo(DWORD playerID, VZ_NetPlayerInfo* record);
@@ -114,12 +115,13 @@ public:
     // The round's golfer whose network id is the own player id, or none.
     VZ_Golfer* FindLocalPlayer(const VZ_BaseGameModeData& round) const;
 
-    // 10 with the own id and the text, once the own id is known.
+    // MSGID_CHAT with the own id and the text, once the own id is known.
     bool SendChat(const WCHAR* text);
+    // MSGID_MULLIGAN.
     bool SendMessage46();
-    // 45, at most once per send interval, and only for a point other than the last one sent.
+    // MSGID_TARGET, at most once per send interval, and only for a point other than the last one sent.
     bool SendTarget(DWORD playerID, const float point[3]);
-    // 43, at most once per send interval unless forced.
+    // MSGID_AIM, at most once per send interval unless forced.
     bool SendAim(DWORD playerID, float angle, bool forced);
     // 36 with the current golfer's ball as the caller took it at the stroke.
     bool SendBallState(const VZ_NetBallState& ball);

@@ -16,12 +16,12 @@ public:
     VZ_Zorvik2Server();
     ~VZ_Zorvik2Server() override;
 
-    // Queues 4 (connection accepted).
+    // Queues MSGID_CONNECT_OK.
     void VOnNewConnection(VZ_ServerConnection* connection) override;
     // The welcome: 1, 2, one 20 per joined player (the newcomer's own copy flagged), then the
     // newcomer's 20 to every other joined player.
     void SendStateToNewPlayer(VZ_ServerConnection* connection) override;
-    // Queues 3 (server full or game started).
+    // Queues MSGID_SERVER_FULL (server full or game started).
     void VOnConnectionRefused(VZ_SocketWrapper* socket) override;
     // Broadcasts 22 with the player's id (joined players only).
     void VOnPlayerDisconnected(VZ_ServerConnection* connection) override;

@@ -1,42 +1,20 @@
-// Test support (platform tests only): a headless device shared by the tests of one binary, a
-// small owning holder for the COM-shaped objects, and helpers that draw and read pixels back.
+// Test support (platform tests only): a headless device shared by the tests of one binary and
+// helpers that draw and read pixels back.
 // Main thread.
 #pragma once
 
 #include <cstring>
 #include <vector>
 
+#include "platform/VZComRef.h"
 #include "platform/d3d9/IDirect3D9.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 
 namespace VZR::Platform::Test {
 
-// Holds one reference; releases it when it goes.
+// Tests hold device objects in the platform's one reference holder.
 template <class T>
-class Held {
-public:
-    Held() = default;
-    explicit Held(T* object) : m_object(object) {}
-    ~Held() { Reset(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    void Reset()
-    {
-        if (m_object != nullptr) m_object->Release();
-        m_object = nullptr;
-    }
-    T** Out()
-    {
-        Reset();
-        return &m_object;
-    }
-    T* Get() const { return m_object; }
-    T* operator->() const { return m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
-
-private:
-    T* m_object = nullptr;
-};
+using Held = ComRef<T>;
 
 // The headless device of the test binary, reset to a back buffer of that size (X8R8G8B8 with
 // a D24S8 depth surface) and Direct3D's default state. Null when no EGL context can be made.

@@ -1,22 +1,26 @@
 // The built-in models through the game's own loaders and draws: the golfer at address holding
 // the driver, beside the flagstick, with the ball on its tee, skinned and lit, saved as
-// golfer_frame.png in the test's working folder.
+// golfer_frame.png in the frames folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/VZ_AABB.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/VZ_Hierarchy.h"
 #include "render/VZ_Model.h"
+#include "render/VZ_ModelDrawing.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_ShadowTestScene.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TextureManager.h"
 #include "tools/vzmodel/VZModelContent.h"
@@ -30,6 +34,11 @@ constexpr UINT kWidth = 640, kHeight = 480;
 VZ_Matrix Multiply(const VZ_Matrix& a, const VZ_Matrix& b)
 {
     return a * b;
+}
+
+std::u16string FramePath(const char* name)
+{
+    return Platform::ToUtf16(TestSupport::FramesFolder() + "/" + name);
 }
 
 D3DXVECTOR3 V(const VZ_Vector3& v)
@@ -163,7 +172,8 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
 
     Platform::Test::Held<IDirect3DSurface9> back;
     ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"golfer_frame.png", D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(FramePath("golfer_frame.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+              D3D_OK);
 
     // Spot checks: the shirt is blue, the pole drawn, the ball bright.
     const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
@@ -201,7 +211,102 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
     golfer.Render(0);
     driver->Render(club);
     real->EndScene();
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(u"golfer_closeup.png", D3DXIFF_PNG, back.Get(), nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(
+        D3DXSaveSurfaceToFileW(FramePath("golfer_closeup.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+        D3D_OK);
+}
+
+// A static model as a scene entity: it casts through the model's shadow draw and draws itself
+// with its instance.
+struct ModelEntity : public VZ_Entity {
+    VZ_Model* model;
+    VZ_RenderInstance instance;
+    ModelEntity(VZ_Model* m, const VZ_RenderInstance& i, const VZ_AABB& box)
+        : VZ_Entity(nullptr, i.xPosition, 1.0f, 1.0f, 1.0f), model(m), instance(i)
+    {
+        SetBounds(box);
+    }
+    INT RenderToShadowMap() override
+    {
+        model->RenderShadow(instance);
+        return 0;
+    }
+    void Render(DWORD) override { model->Render(instance); }
+};
+
+// The golfer at address with the driver, the ball on its tee, among the shadow scene's casters:
+// the skinned golfer and the static club, ball and tee cast through the model draws' hooks
+// into the sun's shadow maps and are drawn shadowed; saved as shadow_frame.png.
+TEST_F(GolferFrame, GolferAndClubCastShadowsAmongTheSceneCasters)
+{
+    VZ_Model* golferModel = models.GetInFolder(u"Male 01.VQ2", Platform::ToUtf16(content + "/Characters").c_str(), 2);
+    VZ_Model* ball = Object(u"BALL.VQ2");
+    VZ_Model* tee = Object(u"TEE.VZO");
+    VZ_Model* driver = Object(u"DRIVER.VQ2");
+    ASSERT_TRUE(golferModel && ball && tee && driver);
+
+    RenderTest::ShadowTestScene scene;
+    ASSERT_TRUE(scene.SetUp(real, kWidth, kHeight));
+    ASSERT_TRUE(ModelDrawing::ShadowsActive());
+
+    // Facing the camera's left, so the swing plane shows; the sun is behind his right shoulder.
+    const VZ_Vector3 place(2.2f, 0.0f, -4.4f);
+    const float turn = -2.6f;
+    VZ_Hierarchy golfer(nullptr, place, golferModel);
+    golfer.m_vRotation.y = turn;
+    const std::vector<VZ_Quaternion> pose = VZModel::AddressPose();
+    std::copy(pose.begin(), pose.end(), golfer.GetBoneRotations());
+    golfer.Update();
+    golfer.SetBounds(VZ_AABB(place - VZ_Vector3(0.9f, 0.0f, 0.9f), place + VZ_Vector3(0.9f, 1.9f, 0.9f)));
+
+    VZ_Matrix golferTurn, golferMove, golferWorld;
+    VZ_Matrix::RotationY(golferTurn, turn);
+    VZ_Matrix::Translation(golferMove, place.x, place.y, place.z);
+    golferWorld = golferTurn * golferMove;
+    VZ_Hierarchy::BoneState* grip = golfer.FindBone("DUM_RightHand");
+    ASSERT_NE(grip, nullptr);
+    VZ_RenderInstance club;
+    VZ_Matrix hand;
+    VZ_Matrix::Translation(hand, grip->vPosition.x, grip->vPosition.y, grip->vPosition.z);
+    club.xWorld = Multiply(Multiply(grip->xWorldRotation, hand), golferWorld);
+    club.dwFlags = kInstanceExplicitMatrix;
+    VZ_Vector3 head;
+    VZ_Vector3::TransformCoord(head, driver->FindNamedRecord("EndPoint")->vPosition, club.xWorld);
+    VZ_RenderInstance peg;
+    peg.xPosition = VZ_Vector3(head.x, -0.03f, head.z);
+    peg.xScale = VZ_Vector3(0.1f, 0.1f, 0.1f);
+    VZ_RenderInstance golfBall;
+    golfBall.xPosition = VZ_Vector3(head.x, 0.024f + 0.02135f, head.z);
+
+    const VZ_AABB nearGolfer(place - VZ_Vector3(1.6f, 0.0f, 1.6f), place + VZ_Vector3(1.6f, 1.6f, 1.6f));
+    ModelEntity clubEntity(driver, club, nearGolfer), teeEntity(tee, peg, nearGolfer),
+        ballEntity(ball, golfBall, nearGolfer);
+    for (VZ_Entity* entity : std::initializer_list<VZ_Entity*>{&golfer, &clubEntity, &teeEntity, &ballEntity})
+        scene.AddEntity(entity);
+
+    ASSERT_TRUE(scene.RenderFrame(real));
+    scene.SaveFrame(real, "shadow_frame.png");
+    const std::vector<DWORD> lit = RenderTest::ReadBackBuffer(real);
+
+    // The golfer's shadow: ground the sun sees through his chest is darker than open ground
+    // beside him, and darker than the same ground drawn without him.
+    VZ_Vector3 chest;
+    VZ_Vector3::TransformCoord(chest, golfer.GetBone(3).vPosition, golferWorld);
+    const VZ_Vector3 toSun = -GetSceneLightDirection();
+    const float along = chest.y / toSun.y;
+    const VZ_Vector3 shaded(chest.x - toSun.x * along, 0.0f, chest.z - toSun.z * along);
+    const VZ_Vector3 open(place.x - 1.2f, 0.0f, place.z - 1.0f);
+    const float inShadow = scene.BrightnessAt(lit, shaded), inSun = scene.BrightnessAt(lit, open);
+    ASSERT_GE(inShadow, 0.0f);
+    ASSERT_GE(inSun, 0.0f);
+    EXPECT_LT(inShadow, inSun * 0.75f) << inShadow << " / " << inSun;
+
+    golfer.AddFlags(VZ_ENTITY_HIDDEN);
+    ASSERT_TRUE(scene.RenderFrame(real));
+    const float withoutGolfer = scene.BrightnessAt(RenderTest::ReadBackBuffer(real), shaded);
+    EXPECT_LT(inShadow, withoutGolfer * 0.75f) << inShadow << " / " << withoutGolfer;
+    scene.TearDown();
+    EXPECT_FALSE(ModelDrawing::ShadowsActive());
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ double Attack(double t)
     return std::min(1.0, t / kAttack);
 }
 
-}  // namespace
+} // namespace
 
-void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind,
-                double hertz, double q, double decay, double amp)
+void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind, double hertz,
+                double q, double decay, double amp)
 {
     VZSynthFilter filter(kind, hertz, q, s.GetRate());
     const long start = s.FrameAt(at);
@@ -102,6 +102,24 @@ void Chirp(VZSynthSignal& s, double at, double seconds, double f0, double f1, do
     }
 }
 
+void BirdNote(VZSynthSignal& s, double at, double seconds, double f0, double peak, double f1, double trillHertz,
+              double trillDepth, double amp)
+{
+    const long start = s.FrameAt(at);
+    const long frames = s.FrameAt(seconds);
+    double phase = 0.0;
+    for (long i = 0; i < frames; ++i) {
+        const double x = static_cast<double>(i) / frames;
+        const double t = static_cast<double>(i) / s.GetRate();
+        // A quadratic through f0, peak (half way) and f1.
+        const double glide = f0 * (1.0 - x) * (1.0 - 2.0 * x) + 4.0 * peak * x * (1.0 - x) + f1 * x * (2.0 * x - 1.0);
+        const double f = glide * (1.0 + trillDepth * std::sin(2.0 * M_PI * trillHertz * t));
+        phase += 2.0 * M_PI * f / s.GetRate();
+        const double envelope = std::min(1.0, x / 0.12) * std::pow(1.0 - x, 0.7);
+        s.AddAll(start + i, amp * envelope * (std::sin(phase) + 0.12 * std::sin(2.0 * phase)));
+    }
+}
+
 void Voice(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, double f0, double f1, double formant1,
            double formant2, double amp)
 {
@@ -142,4 +160,4 @@ void NoiseBed(VZSynthSignal& s, VZSynthNoise& n, VZSynthFilter::Kind kind, doubl
     }
 }
 
-}  // namespace VZR::Synth
+} // namespace VZR::Synth

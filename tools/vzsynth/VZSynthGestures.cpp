@@ -14,10 +14,10 @@ double Attack(double t)
     return std::min(1.0, t / kAttack);
 }
 
-} // namespace
+}  // namespace
 
-void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind, double hertz,
-                double q, double decay, double amp)
+void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind,
+                double hertz, double q, double decay, double amp)
 {
     VZSynthFilter filter(kind, hertz, q, s.GetRate());
     const long start = s.FrameAt(at);
@@ -88,20 +88,6 @@ void Bubble(VZSynthSignal& s, double at, double hertz, double amp)
     }
 }
 
-void Chirp(VZSynthSignal& s, double at, double seconds, double f0, double f1, double amp)
-{
-    const long start = s.FrameAt(at);
-    const long frames = s.FrameAt(seconds);
-    double phase = 0.0;
-    for (long i = 0; i < frames; ++i) {
-        const double x = static_cast<double>(i) / frames;
-        const double t = static_cast<double>(i) / s.GetRate();
-        const double f = (f0 + (f1 - f0) * x) * (1.0 + 0.03 * std::sin(2.0 * M_PI * 35.0 * t));
-        phase += 2.0 * M_PI * f / s.GetRate();
-        s.AddAll(start + i, amp * std::sin(M_PI * x) * std::sin(phase));
-    }
-}
-
 void BirdNote(VZSynthSignal& s, double at, double seconds, double f0, double peak, double f1, double trillHertz,
               double trillDepth, double amp)
 {
@@ -160,4 +146,4 @@ void NoiseBed(VZSynthSignal& s, VZSynthNoise& n, VZSynthFilter::Kind kind, doubl
     }
 }
 
-} // namespace VZR::Synth
+}  // namespace VZR::Synth

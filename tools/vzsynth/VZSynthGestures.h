@@ -12,11 +12,11 @@
 
 namespace VZR::Synth {
 
-using Partials = std::initializer_list<std::pair<double, double>>; // (hertz, relative amplitude)
+using Partials = std::initializer_list<std::pair<double, double>>;  // (hertz, relative amplitude)
 
 // Filtered noise that decays exponentially (time constant decay seconds).
-void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind, double hertz,
-                double q, double decay, double amp);
+void NoiseBurst(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, VZSynthFilter::Kind kind,
+                double hertz, double q, double decay, double amp);
 // A sine gliding exponentially from f0 to f1 hertz, decaying.
 void Tone(VZSynthSignal& s, double at, double seconds, double f0, double f1, double decay, double amp);
 // Inharmonic partials of a struck object, all decaying together.
@@ -28,8 +28,6 @@ void Grains(VZSynthSignal& s, VZSynthNoise& n, double at, double span, int count
 void Sweep(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, double f0, double f1, double q, double amp);
 // A water bubble: a short sine rising in pitch.
 void Bubble(VZSynthSignal& s, double at, double hertz, double amp);
-// A bird's note: a sine gliding f0 to f1 with a quick warble.
-void Chirp(VZSynthSignal& s, double at, double seconds, double f0, double f1, double amp);
 // A sung bird note: the pitch follows a smooth arch from f0 through peak to f1 (peak = f0 for
 // a plain glide), trilled at trillHertz by trillDepth (a fraction of the pitch), with a faint
 // second harmonic and a quick rise and softer fall.
@@ -44,4 +42,4 @@ void Clap(VZSynthSignal& s, VZSynthNoise& n, double at, double amp);
 void NoiseBed(VZSynthSignal& s, VZSynthNoise& n, VZSynthFilter::Kind kind, double hertz, double q, double amp,
               double wanderHertz, double wanderDepth);
 
-} // namespace VZR::Synth
+}  // namespace VZR::Synth

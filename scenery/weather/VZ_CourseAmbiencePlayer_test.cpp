@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_Random.h"
+#include "foundation/VZ_SoundEffectTable.h"
 #include "foundation/VZ_SoundManager.h"
 #include "foundation/VZ_SoundTestSupport.h"
 #include "foundation/VZ_SoundWrapper.h"
+#include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 
 namespace VZR {
@@ -188,6 +191,41 @@ TEST(VZ_CourseAmbiencePlayer, PlaysTheCoursesSoundsFromTheSoundFolder)
     player.Stop();
     EXPECT_EQ(player.GetPlaying(), nullptr);
     EXPECT_EQ(loaded->GetReferenceCount(), 0);
+    manager.Shutdown();
+}
+
+// A new course's birds are the game's own packed birdsong: the sound-effect table loads them
+// from Snds.QXV and the player's look-up in the sound folder finds them there.
+TEST(VZ_CourseAmbiencePlayer, TheDefaultBirdsComeFromTheGamesSoundArchive)
+{
+    setenv("VZ_HEADLESS", "1", 0);
+    const std::string sky = VZ_SKY_ARCHIVE;
+    const std::u16string dataRoot = Platform::ToUtf16(sky.substr(0, sky.size() - 8));
+    TestSupport::ScopedTempFolder folder("vz-ambience");
+    VZ_SoundManager manager;
+    manager.Initialise(nullptr, Platform::ToUtf16(folder.Path()).c_str());
+    ASSERT_TRUE(manager.IsReady());
+    SetDataRootFolder(dataRoot.c_str());
+    VZ_SoundEffectTable::LoadAll();
+
+    SeedRandom(5u);
+    List list;
+    VZ_CourseAmbiencePlayer player;
+    player.SetSoundList(&list.count, list.entries);
+    ASSERT_EQ(player.Start(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(player.GetSlot(i).pxSound, nullptr) << i;
+        EXPECT_GT(player.GetSlot(i).pxSound->GetLength(), 5.0f); // a whole song, not a blip
+    }
+    bool played = false;
+    for (int second = 0; second < 121 && !played; ++second) {
+        player.Update(1.0f);
+        played = player.GetPlaying() != nullptr;
+    }
+    EXPECT_TRUE(played);
+    player.Stop();
+    VZ_SoundEffectTable::ReleaseAll();
+    SetDataRootFolder(u"");
     manager.Shutdown();
 }
 

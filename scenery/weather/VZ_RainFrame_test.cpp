@@ -1,7 +1,9 @@
 // Rain drawn on the headless device over a rainy sky, from the game's generated Rain.QXV.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/VZ_Geometry.h"
 #include "render/VZ_Model.h"
@@ -32,52 +34,59 @@ std::u16string GroundTexture()
 
 class RainDrawing : public SkyTest::SkyDeviceFixture {
 protected:
-    // Wet rough grass to the horizon, fading into the grey of the rain.
-    void DrawGround(VZ_Texture* grass)
+    // Wet rough grass to the horizon, fading into the grey of the rain with distance from the
+    // eye (each vertex carries the haze colour and, in its alpha, how much grass shows).
+    void DrawGround(VZ_Texture* grass, const VZ_Vector3& eye)
     {
         struct Vertex {
             float x, y, z;
             DWORD colour;
             float u, v;
         };
-        const float half = 1500.0f, tile = 6.0f;
-        const DWORD tint = 0xFF9AA39Au;
-        const Vertex quad[4] = {{-half, 0.0f, -half, tint, -half / tile, -half / tile},
-                                {-half, 0.0f, half, tint, -half / tile, half / tile},
-                                {half, 0.0f, -half, tint, half / tile, -half / tile},
-                                {half, 0.0f, half, tint, half / tile, half / tile}};
+        const float half = 1500.0f, tile = 6.0f, haze0 = 6.0f, haze1 = 160.0f;
+        const int cells = 60;
+        auto vertex = [&](int i, int j) {
+            const float x = -half + 2.0f * half * i / cells, z = -half + 2.0f * half * j / cells;
+            const float d = std::sqrt((x - eye.x) * (x - eye.x) + (z - eye.z) * (z - eye.z));
+            const float shown = std::clamp((haze1 - d) / (haze1 - haze0), 0.0f, 1.0f);
+            const DWORD alpha = static_cast<DWORD>(shown * 255.0f + 0.5f);
+            return Vertex{x, 0.0f, z, alpha << 24 | 0x7F8388u, x / tile, z / tile};
+        };
+        std::vector<Vertex> strip;
+        // Straight to the device: the effects drawn before leave states the cache does not know.
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
-        VZ_Rendering::SetTransform(D3DTS_WORLD, &identity);
-        VZ_Rendering::SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-        VZ_Rendering::SetTexture(0, grass != nullptr ? grass->GetTexture() : nullptr);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        VZ_Rendering::SetSamplerAddressU(0, D3DTADDRESS_WRAP);
-        VZ_Rendering::SetSamplerAddressV(0, D3DTADDRESS_WRAP);
-        device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-        device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
-        device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        const float fogStart = 20.0f, fogEnd = 450.0f;
-        device->SetRenderState(D3DRS_FOGENABLE, TRUE);
-        device->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
-        device->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_LINEAR);
-        device->SetRenderState(D3DRS_FOGCOLOR, 0xFF7F8388u);
-        device->SetRenderState(D3DRS_FOGSTART, *reinterpret_cast<const DWORD*>(&fogStart));
-        device->SetRenderState(D3DRS_FOGEND, *reinterpret_cast<const DWORD*>(&fogEnd));
-        device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(Vertex));
+        device->SetTransform(D3DTS_WORLD, &identity);
+        device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        device->SetTexture(0, grass != nullptr ? grass->GetTexture() : nullptr);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_BLENDDIFFUSEALPHA);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR);
+        device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        device->SetRenderState(D3DRS_TEXTUREFACTOR, 0xFFFFFFFFu);
+        device->SetRenderState(D3DRS_LIGHTING, FALSE);
         device->SetRenderState(D3DRS_FOGENABLE, FALSE);
-        VZ_Rendering::SetTexture(0, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (real != nullptr) g_xRainEffect.Release();
-        SkyDeviceFixture::TearDown();
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ZENABLE, TRUE);
+        device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        for (DWORD state : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER})
+            device->SetSamplerState(0, static_cast<D3DSAMPLERSTATETYPE>(state), D3DTEXF_LINEAR);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+        device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+        for (int j = 0; j < cells; ++j) {
+            strip.clear();
+            for (int i = 0; i <= cells; ++i) {
+                strip.push_back(vertex(i, j));
+                strip.push_back(vertex(i, j + 1));
+            }
+            device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2 * cells, strip.data(), sizeof(Vertex));
+        }
+        device->SetTexture(0, nullptr);
+        VZ_Rendering::ApplyStateCache(); // the cache's states again for what follows
     }
 };
 
@@ -120,7 +129,7 @@ TEST_F(RainDrawing, AShowerOverTheHills)
     VZ_PanoramaSettings scenery;
     scenery.pxTexture = textures->GetFromArchive(desc.szArchivePath, u"SCENERY.PNG", 0);
     scenery.fHeightOffset = -25.0f;
-    scenery.fHeightFactor = 0.12f;
+    scenery.fHeightFactor = 0.24f;
     VZ_Panorama panorama;
     panorama.SetSettings(&scenery);
     panorama.SetModel(
@@ -149,7 +158,7 @@ TEST_F(RainDrawing, AShowerOverTheHills)
         sky.RenderSkyDome();
         sky.RenderClouds();
         panorama.RenderAtFarPlane(false);
-        DrawGround(grass);
+        DrawGround(grass, eye);
         if (frame == 29) dry = RenderTest::ReadBackBuffer(device);
         rain.Render(intensity, wind, camera, 1.0f / 30.0f, frame / 30.0f);
         if (frame < 29) device->Present(nullptr, nullptr, nullptr, nullptr);

@@ -185,7 +185,8 @@ int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, fl
     const int font = row.VGetFont();
     const float tx = row.DrawIcon(x, y, layer);
     const DWORD colour = row.IsSelected() ? kWhite : row.IsUnderMouse(x, y, hot) ? kSelection : kBlack;
-    VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
+                           VZ_Rendering::GetTextScaleY());
     return 1;
 }
 

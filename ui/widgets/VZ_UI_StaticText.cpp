@@ -74,8 +74,13 @@ void VZ_UI_StaticText::SetFont(int newFont)
 
 void VZ_UI_StaticText::FitScale()
 {
-    const float width = VZ_Rendering::GetTextWidth(m_szText, font, 1.0f, 0.0f);
-    scaleX = scaleY = width > w && width > 0.0f ? w / width : 1.0f;
+    scaleX = VZ_Rendering::GetTextScaleX();
+    scaleY = VZ_Rendering::GetTextScaleY();
+    const float width = VZ_Rendering::GetTextWidth(m_szText, font, scaleX, 0.0f);
+    if (width > w && width > 0.0f) {
+        scaleX *= w / width;
+        scaleY *= w / width;
+    }
 }
 
 void VZ_UI_StaticText::VResizeByHandle(int handle, const float delta[2])

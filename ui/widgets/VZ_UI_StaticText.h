@@ -31,7 +31,7 @@ public:
     VZ_UI_Item* VClone() const override;
 
     void SetFont(int newFont);
-    // Shrinks the scale so that the text fits the width.
+    // Takes the global text scale, narrowed so that the text fits the width.
     void FitScale();
 
     const WCHAR* GetText() const { return m_szText; }

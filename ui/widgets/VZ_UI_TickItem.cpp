@@ -71,7 +71,8 @@ void VZ_UI_TickItem::VDraw(int active, int layer)
     const float bw = lineHeight / 1024.0f * UI::ScreenWidth(), bh = lineHeight / 768.0f * UI::ScreenHeight();
     DrawUITickBox(x, ty, bw, bh, layer, IsTicked());
     if (hot) DrawUIPanel(x + 1.0f, ty + 1.0f, bw - 2.0f, bh - 2.0f, layer, 209);
-    VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
+                           VZ_Rendering::GetTextScaleY());
 }
 
 }  // namespace VZR

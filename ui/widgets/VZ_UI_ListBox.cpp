@@ -10,6 +10,7 @@
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Metrics.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -451,6 +452,20 @@ void VZ_UI_ListBox::VDraw(int active, int layer)
     VZ_Rendering::ClearClip();
     if (needH != 0 && hBar != nullptr) hBar->VDraw(active, layer);
     if (needV != 0 && vBar != nullptr) vBar->VDraw(active, layer);
+}
+
+int VZ_UI_ListBox::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    VZ_UI_LayoutPlacement place;
+    if (!stream.SkipLine() || !place.Read(stream, origin)) return 0;
+    x = place.x;
+    y = place.y;
+    w = place.w;
+    h = place.h;
+    style = place.style;
+    VCreateScrollBars();
+    Layout();
+    return 1;
 }
 
 } // namespace VZR

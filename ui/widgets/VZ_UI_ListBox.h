@@ -48,6 +48,7 @@ public:
     void VMove(float dx, float dy) override;
     void VResizeByHandle(int handle, const float delta[2]) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
     virtual void VSort(Compare compare);
     virtual int VGetFont() const { return font; }

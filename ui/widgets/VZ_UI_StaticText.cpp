@@ -6,6 +6,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Skin.h"
 
 namespace VZR {
@@ -131,6 +132,24 @@ void VZ_UI_StaticText::VDraw(int, int layer)
     for (size_t i = 0; i < m_apLines.size(); ++i)
         VZ_Rendering::DrawText(nullptr, ax, ay + static_cast<float>(i) * lineHeight, colour, flags, m_apLines[i], layer + 1,
                                0xFFFFFFFFu, font, scaleX, scaleY);
+}
+
+int VZ_UI_StaticText::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    std::u16string caption;
+    VZ_UI_LayoutPlacement place;
+    uint32_t newColour = 0;
+    if (!stream.SkipLine() || !stream.ReadCaption(caption) || !place.Read(stream, origin) ||
+        !stream.ReadHex("COLOUR", newColour))
+        return 0;
+    x = place.x;
+    y = place.y;
+    w = place.w;
+    h = place.h;
+    style = place.style;
+    colour = newColour;
+    VSetText(caption.c_str());
+    return 1;
 }
 
 }  // namespace VZR

@@ -28,6 +28,7 @@ public:
     // At most 1024 characters; re-wraps with style 8. Null empties the text, lines stay.
     void VSetText(const WCHAR* text) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
 
     void SetFont(int newFont);

@@ -4,6 +4,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
@@ -73,6 +74,20 @@ void VZ_UI_TickItem::VDraw(int active, int layer)
     if (hot) DrawUIPanel(x + 1.0f, ty + 1.0f, bw - 2.0f, bh - 2.0f, layer, 209);
     VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
                            VZ_Rendering::GetTextScaleY());
+}
+
+int VZ_UI_TickItem::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    std::u16string caption;
+    VZ_UI_LayoutPlacement place;
+    if (!stream.SkipLine() || !stream.ReadCaption(caption) || !place.Read(stream, origin)) return 0;
+    x = place.x;
+    y = place.y;
+    w = place.w;
+    h = place.h;
+    style = place.style;
+    VSetText(caption.c_str());
+    return 1;
 }
 
 }  // namespace VZR

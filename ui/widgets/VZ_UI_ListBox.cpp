@@ -124,6 +124,15 @@ void VZ_UI_ListBox::Layout()
         widest = std::max(widest, row->VGetWidth());
         total += row->VGetHeight();
     }
+    m_fLaidWidest = widest;
+    m_fLaidTotal = total;
+    m_uLaidRows = rows.size();
+    m_iLaidFont = VGetFont();
+    ApplyLayout(widest, total);
+}
+
+void VZ_UI_ListBox::ApplyLayout(float widest, float total)
+{
     const float viewW = w - 2.0f * MarginX(), viewH = h - 2.0f * MarginY();
     hModel.total = static_cast<int>(widest);
     hModel.Clamp();
@@ -172,13 +181,21 @@ VZ_UI_ListBoxElement* VZ_UI_ListBox::AddElement(VZ_UI_ListBoxElement* row)
     row->owner = this;
     row->index = static_cast<int>(rows.size());
     rows.push_back(row);
-    Layout();
+    if (m_uLaidRows + 1 == rows.size() && m_iLaidFont == VGetFont()) {
+        m_fLaidWidest = std::max(m_fLaidWidest, row->VGetWidth());
+        m_fLaidTotal += row->VGetHeight();
+        m_uLaidRows = rows.size();
+        ApplyLayout(m_fLaidWidest, m_fLaidTotal);
+    } else {
+        Layout();
+    }
     return row;
 }
 
 void VZ_UI_ListBox::Renumber()
 {
     for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = static_cast<int>(i);
+    m_uLaidRows = static_cast<size_t>(-1); // measured again as a whole next time
 }
 
 void VZ_UI_ListBox::RemoveRow(VZ_UI_ListBoxElement* row)

@@ -191,6 +191,31 @@ TEST_F(ListBoxTest, WrapKeepsLongWordsWhole)
               (std::vector<std::u16string>{u"a", u"Supercalifragilisticexpialidociouslylongwordthatneverends", u"b"}));
 }
 
+// Rows appended one by one add their own measures; the models are those a whole layout gives.
+TEST_F(ListBoxTest, AppendedRowsLayOutAsAWhole)
+{
+    VZ_UI_ListBox list(10.0f, 10.0f, 200.0f, 100.0f, nullptr, 0, nullptr);
+    auto expectWhole = [&](const char* when) {
+        const int widest = list.hModel.total, total = list.vModel.total, needH = list.needH, needV = list.needV;
+        list.Layout();
+        EXPECT_EQ(list.hModel.total, widest) << when;
+        EXPECT_EQ(list.vModel.total, total) << when;
+        EXPECT_EQ(list.needH, needH) << when;
+        EXPECT_EQ(list.needV, needV) << when;
+    };
+    for (const WCHAR* text : {u"Oak", u"A much wider row of text than the list", u"Pine", u"Ash"}) list.AddRow(text);
+    expectWhole("appended");
+    list.RemoveRow(list.GetRow(1));
+    list.AddRow(u"Birch");
+    expectWhole("after a removal");
+    list.font = VZ_Rendering::GetSecondDefaultFont();
+    list.AddRow(u"Willow in the small font");
+    expectWhole("after a change of font");
+    list.Clear();
+    for (int i = 0; i < 12; ++i) list.AddRow(u"Row");
+    expectWhole("after clearing");
+}
+
 // Rows draw their text at the global text scale, while their measures stay those of scale 1.
 TEST_F(ListBoxTest, RowsDrawAtTheGlobalTextScale)
 {

@@ -120,20 +120,12 @@ TEST_F(RainDrawing, AShowerOverTheHills)
     VZ_SkySettings settings;
     VZ_Sky sky;
     sky.SetSettings(&settings);
-    VZ_SkyDesc desc;
-    desc.SetDefaults();
-    std::char_traits<char16_t>::copy(desc.szArchivePath, SkyTest::SkyArchive().c_str(),
-                                     SkyTest::SkyArchive().size() + 1);
+    const VZ_SkyDesc desc = SkyTest::GameSkyDesc();
     ASSERT_TRUE(sky.Initialise(desc));
     VZ_CloudLayer::LoadTexture(desc.szArchivePath, u"Clouds_Rain01.png");
     VZ_PanoramaSettings scenery;
-    scenery.pxTexture = textures->GetFromArchive(desc.szArchivePath, u"SCENERY.PNG", 0);
-    scenery.fHeightOffset = -25.0f;
-    scenery.fHeightFactor = 0.24f;
     VZ_Panorama panorama;
-    panorama.SetSettings(&scenery);
-    panorama.SetModel(
-        models->GetFromArchive(SkyTest::ObjectsArchive().c_str(), u"panorama.vq2", VZ_ModelManager::kNoCollision));
+    LoadScenery(scenery, panorama, 0.24f);
 
     VZ_Texture* grass = textures->Get(GroundTexture().c_str(), 0);
     ASSERT_NE(grass, nullptr);

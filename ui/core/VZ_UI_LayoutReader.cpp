@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/VZPlatformText.h"
+#include "ui/core/VZ_UI_Item.h"
 #include "ui/core/VZ_UI_Screen.h"
 
 namespace VZR {
@@ -131,6 +132,20 @@ bool VZ_UI_LayoutPlacement::Read(VZ_UI_LayoutReader& reader, const float origin[
     h = fh * H;
     style = static_cast<uint32_t>(flags);
     return true;
+}
+
+bool VZ_UI_LayoutPlacement::ReadCaptioned(VZ_UI_LayoutReader& reader, const float origin[2], std::u16string& caption)
+{
+    return reader.SkipLine() && reader.ReadCaption(caption) && Read(reader, origin);
+}
+
+void VZ_UI_LayoutPlacement::ApplyTo(VZ_UI_Item& item) const
+{
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.style = style;
 }
 
 } // namespace VZR

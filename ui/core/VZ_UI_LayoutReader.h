@@ -13,6 +13,8 @@
 
 namespace VZR {
 
+class VZ_UI_Item;
+
 class VZ_UI_LayoutReader {
 public:
     // Lines longer than this are refused.
@@ -51,6 +53,10 @@ struct VZ_UI_LayoutPlacement {
     // Reads the "OFS", "DIM" and "FLAGS" lines; false (nothing kept) when any is wrong or a
     // size is negative.
     bool Read(VZ_UI_LayoutReader& reader, const float origin[2]);
+    // The layout of a captioned widget: a line skipped, the caption line, then the placement.
+    bool ReadCaptioned(VZ_UI_LayoutReader& reader, const float origin[2], std::u16string& caption);
+    // Moves and sizes the item and sets its style.
+    void ApplyTo(VZ_UI_Item& item) const;
 };
 
 } // namespace VZR

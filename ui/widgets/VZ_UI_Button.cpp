@@ -110,12 +110,8 @@ int VZ_UI_Button::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
 {
     std::u16string caption;
     VZ_UI_LayoutPlacement place;
-    if (!stream.SkipLine() || !stream.ReadCaption(caption) || !place.Read(stream, origin)) return 0;
-    x = place.x;
-    y = place.y;
-    w = place.w;
-    h = place.h;
-    style = place.style;
+    if (!place.ReadCaptioned(stream, origin, caption)) return 0;
+    place.ApplyTo(*this);
     VSetText(caption.c_str());
     return 1;
 }

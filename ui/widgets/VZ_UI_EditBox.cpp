@@ -280,11 +280,7 @@ int VZ_UI_EditBox::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]
 {
     VZ_UI_LayoutPlacement place;
     if (!stream.SkipLine() || !place.Read(stream, origin)) return 0;
-    x = place.x;
-    y = place.y;
-    w = place.w;
-    h = place.h;
-    style = place.style;
+    place.ApplyTo(*this);
     return 1;
 }
 

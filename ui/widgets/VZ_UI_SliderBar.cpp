@@ -292,10 +292,7 @@ int VZ_UI_SliderBar::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[
     if (!stream.SkipLine() || !place.Read(stream, origin) || !stream.ReadPair("MIN/MAX", minimum, maximum) ||
         !stream.ReadFloat("DEFAULT", value))
         return 0;
-    x = place.x;
-    y = place.y;
-    w = place.w;
-    style = place.style;
+    place.ApplyTo(*this);
     ForceHeight();
     own.minimum = minimum;
     own.maximum = maximum;

@@ -139,14 +139,8 @@ int VZ_UI_StaticText::VReadLayout(VZ_UI_LayoutReader& stream, const float origin
     std::u16string caption;
     VZ_UI_LayoutPlacement place;
     uint32_t newColour = 0;
-    if (!stream.SkipLine() || !stream.ReadCaption(caption) || !place.Read(stream, origin) ||
-        !stream.ReadHex("COLOUR", newColour))
-        return 0;
-    x = place.x;
-    y = place.y;
-    w = place.w;
-    h = place.h;
-    style = place.style;
+    if (!place.ReadCaptioned(stream, origin, caption) || !stream.ReadHex("COLOUR", newColour)) return 0;
+    place.ApplyTo(*this);
     colour = newColour;
     VSetText(caption.c_str());
     return 1;

@@ -148,4 +148,14 @@ void VZ_UI_LayoutPlacement::ApplyTo(VZ_UI_Item& item) const
     item.style = style;
 }
 
+int ReadCaptionedLayout(VZ_UI_Item& item, VZ_UI_LayoutReader& reader, const float origin[2])
+{
+    std::u16string caption;
+    VZ_UI_LayoutPlacement place;
+    if (!place.ReadCaptioned(reader, origin, caption)) return 0;
+    place.ApplyTo(item);
+    item.VSetText(caption.c_str());
+    return 1;
+}
+
 } // namespace VZR

@@ -59,4 +59,8 @@ struct VZ_UI_LayoutPlacement {
     void ApplyTo(VZ_UI_Item& item) const;
 };
 
+// The whole layout of a captioned widget (a button or a tick item): placed, styled and given
+// the caption. 1, or 0 with the item unchanged.
+int ReadCaptionedLayout(VZ_UI_Item& item, VZ_UI_LayoutReader& reader, const float origin[2]);
+
 } // namespace VZR

@@ -108,12 +108,7 @@ void VZ_UI_Button::VDraw(int active, int layer)
 
 int VZ_UI_Button::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
 {
-    std::u16string caption;
-    VZ_UI_LayoutPlacement place;
-    if (!place.ReadCaptioned(stream, origin, caption)) return 0;
-    place.ApplyTo(*this);
-    VSetText(caption.c_str());
-    return 1;
+    return ReadCaptionedLayout(*this, stream, origin);
 }
 
 }  // namespace VZR

@@ -46,6 +46,8 @@
 #include "scenery/sky/VZ_PanoramaSettings.h"
 #include "scenery/sky/VZ_Sky.h"
 #include "scenery/sky/VZ_SkySettings.h"
+#include "scenery/weather/VZ_CourseAmbiencePlayer.h"
+#include "scenery/weather/VZ_Rain.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_GameSkin.h"
 
@@ -118,6 +120,10 @@ public:
     VZ_Panorama& GetPanorama() { return m_xPanorama; }
     VZ_SkySettings& GetSkySettings() { return m_xSkySettings; }
     VZ_PanoramaSettings& GetPanoramaSettings() { return m_xPanoramaSettings; }
+    // The course's ambient sounds (the play layer and the editor's play test start and stop
+    // them; the sky's update steps them) and the program's rain.
+    VZ_CourseAmbiencePlayer& GetAmbiencePlayer() { return m_xAmbiencePlayer; }
+    VZ_Rain& GetRain() { return m_xRain; }
     // The round's weather registers itself while a round runs (null otherwise), so that the
     // application can quieten it.
     void SetWeather(VZ_Weather* weather) { m_pxWeather = weather; }
@@ -359,6 +365,8 @@ private:
     VZ_Sky m_xSky;
     VZ_Panorama m_xPanorama;
     VZ_Weather* m_pxWeather = nullptr;
+    VZ_CourseAmbiencePlayer m_xAmbiencePlayer;
+    VZ_Rain m_xRain;
     VZ_UI_GameSkin m_xGameSkin;
     // The tree engine and the vertex stream it fills tree buffers through (StepTrees).
     SpeedTreeVertexStreamV1 m_xTreeVertexStream;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
+#include "scenery/weather/VZ_Weather.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_PostProcessing.h"
 #include "render/VZ_Render2DObjects.h"
@@ -264,12 +265,14 @@ void Zorvik2GameApplication::RestoreApplication()
     RebuildFonts();
 }
 
-// The course's ambience, the weather sounds and the terrain texture join here with their
-// subsystems.
+// Sounds set their volumes again after a reset; the terrain texture joins here with its
+// subsystem.
 void Zorvik2GameApplication::RestoreApplicationTail()
 {
-    TraceOwner(u"course ambience", false);
-    TraceOwner(u"weather sounds", false);
+    m_xAmbiencePlayer.RefreshVolume();
+    TraceOwner(u"course ambience", true);
+    if (m_pxWeather != nullptr) m_pxWeather->RefreshSoundVolumes();
+    TraceOwner(u"weather sounds", true);
     TraceOwner(u"terrain texture update", false);
 }
 

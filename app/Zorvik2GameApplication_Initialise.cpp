@@ -401,7 +401,12 @@ bool Zorvik2GameApplication::StepLinesAndPools()
 // Rain, the sockets' buffer sizes and the wind that counts as full.
 bool Zorvik2GameApplication::StepRainNetworkWind()
 {
-    NotBuiltYet(u"rain (Rain.QXV)");
+    WCHAR rain[MAX_PATH];
+    if (!JoinFolder(rain, m_xFolders.m_szDataRoot, u"Rain.QXV")) return FailStartup(u"The rain could not be found.");
+    // As the sky: bare working folders run without rain; an archive that cannot be read ends
+    // start-up.
+    if (!FileExists(rain)) LogMessage(u"   Rain archive missing, no rain: %s\n", rain);
+    else if (!m_xRain.Initialise(rain)) return FailStartup(u"The rain could not be loaded.");
     VZ_SocketWrapper::SetBufferSizes(kSocketBufferBytes, kSocketBufferBytes);
     VZ_Environment::Get().m_fMaxWindSpeed = kMaxWindSpeed;
     return true;
@@ -428,6 +433,12 @@ bool Zorvik2GameApplication::StepCourse()
     m_pxCourse = std::make_unique<VZ_Course2>();
     m_pxCourse->CreateEmpty();
     InstallTreeResourceHooks();
+    CourseSettingsPayload& settings = m_pxCourse->m_xSettings.m_xData;
+    m_xAmbiencePlayer.SetSoundList(&settings.iAmbientCount, settings.axAmbient);
+    m_xSky.SetAmbienceStep([] {
+        if (Zorvik2GameApplication* app = Zorvik2GameApplication::Get())
+            app->GetAmbiencePlayer().Update(VZ_GameClock::GetFrameTime());
+    });
     return true;
 }
 

@@ -122,7 +122,7 @@ const WCHAR* Zorvik2GameApplication::GetEffectsArchivePath()
 
 void Zorvik2GameApplication::QuietenAmbience()
 {
-    // The course ambience player is quietened here too once it exists.
+    m_xAmbiencePlayer.Quieten();
     if (m_pxWeather != nullptr) m_pxWeather->PauseSounds();
 }
 

@@ -81,6 +81,8 @@ void Zorvik2GameApplication::VShutdown()
     m_bTemplatesReady = false;
     // The sky and the panorama give their models and textures back before the managers go.
     m_xSky.Release();
+    m_xAmbiencePlayer.Stop();
+    m_xRain.Release();
     m_xPanorama.ReleaseModel();
     if (m_bPointSpritesReady) VZ_PointSpriteManager::Shutdown();
     m_bPointSpritesReady = false;

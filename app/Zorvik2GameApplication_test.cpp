@@ -127,7 +127,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
         "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines",
         "post-processing render targets", "ball trail", "font glyphs",
-        "course ambience (not built yet)", "weather sounds (not built yet)", "terrain texture update (not built yet)",
+        "course ambience", "weather sounds", "terrain texture update (not built yet)",
     };
     std::vector<std::string> got;
     for (const std::u16string& name : trace) got.push_back(ToUtf8(name));

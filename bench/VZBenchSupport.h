@@ -12,7 +12,9 @@
 #include "platform/VZPlatformText.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "render/VZ_DeviceSource.h"
+#include "render/VZ_Font2.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
 #include "render/VZ_StandardEffectFiles.h"
 
 namespace VZR::Bench {
@@ -118,6 +120,35 @@ inline void StopRendering(HeadlessSource& source)
     VZ_Rendering::SetDeviceSource(nullptr);
     source.device->Release();
     source.d3d->Release();
+}
+
+// The interface's screen: the device handed to the rendering module (without effects) and
+// the two interface fonts in Arial. False when there is no headless device.
+inline bool StartInterfaceScreen(HeadlessSource& source)
+{
+    if (!source.Create()) return false;
+    VZ_Rendering::SetDeviceSource(&source);
+    VZ_StandardEffectFiles none;
+    for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
+    if (VZ_Rendering::Initialise(&none) != 1) return false;
+    VZ_FontDescriptor fonts[2];
+    fonts[0].fSize = 0.019f;
+    fonts[1].fSize = 0.014f;
+    for (VZ_FontDescriptor& font : fonts) std::copy_n(u"Arial", 6, font.szFace);
+    VZ_Rendering::InitialiseFonts(fonts, 2, 0, 1);
+    VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
+    return true;
+}
+
+// Releases what StartInterfaceScreen made (whatever part of it was made).
+inline void StopInterfaceScreen(HeadlessSource& source)
+{
+    VZ_Rendering::ReleaseFonts();
+    VZ_Rendering::ReleaseAll();
+    VZ_Rendering::InvalidateDeviceObjects();
+    VZ_Rendering::SetDeviceSource(nullptr);
+    if (source.device != nullptr) source.device->Release();
+    if (source.d3d != nullptr) source.d3d->Release();
 }
 
 } // namespace VZR::Bench

@@ -35,17 +35,7 @@ class Scene {
 public:
     Scene()
     {
-        if (!m_source.Create()) return;
-        VZ_Rendering::SetDeviceSource(&m_source);
-        VZ_StandardEffectFiles none;
-        for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-        if (VZ_Rendering::Initialise(&none) != 1) return;
-        VZ_FontDescriptor fonts[2];
-        fonts[0].fSize = 0.019f;
-        fonts[1].fSize = 0.014f;
-        for (VZ_FontDescriptor& font : fonts) std::copy_n(u"Arial", 6, font.szFace);
-        VZ_Rendering::InitialiseFonts(fonts, 2, 0, 1);
-        VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
+        if (!Bench::StartInterfaceScreen(m_source)) return;
         SetUISkinHooks(&m_skin);
         m_dialog = new VZ_UI_Dialog(0.0f, 0.0f, 1100.0f, 900.0f, u"Hundred Widgets", 0x5);
         for (int i = 0; i < 99; ++i) {
@@ -75,12 +65,7 @@ public:
             delete m_dialog;
         }
         SetUISkinHooks(nullptr);
-        VZ_Rendering::ReleaseFonts();
-        VZ_Rendering::ReleaseAll();
-        VZ_Rendering::InvalidateDeviceObjects();
-        VZ_Rendering::SetDeviceSource(nullptr);
-        if (m_source.device != nullptr) m_source.device->Release();
-        if (m_source.d3d != nullptr) m_source.d3d->Release();
+        Bench::StopInterfaceScreen(m_source);
     }
 
     bool Ready() const { return m_ready; }

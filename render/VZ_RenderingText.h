@@ -39,6 +39,10 @@ VZ_FontTable& GetFontTable();
 // The default user-interface font and the second default font.
 int GetDefaultFont();
 int GetSecondDefaultFont();
+// The global text scale that the interface's widgets draw their texts at (1, 1 at start).
+void SetTextScale(float scaleX, float scaleY);
+float GetTextScaleX();
+float GetTextScaleY();
 
 // Fills a record (shadow colour 0xFF000000, spacing 0) and draws it. `end` may be null.
 void DrawText(VZ_Vector2* end, float x, float y, DWORD colour, DWORD flags, const WCHAR* text, int layer,

@@ -17,6 +17,7 @@ struct VZ_TextState {
     VZ_FontTable xFonts;
     int iDefaultFont = 0;
     int iSecondDefaultFont = 0;
+    float fScaleX = 1.0f, fScaleY = 1.0f;
 };
 
 VZ_TextState& TextState()
@@ -119,6 +120,22 @@ VZ_FontTable& GetFontTable()
 int GetDefaultFont()
 {
     return TextState().iDefaultFont;
+}
+
+void SetTextScale(float scaleX, float scaleY)
+{
+    TextState().fScaleX = scaleX;
+    TextState().fScaleY = scaleY;
+}
+
+float GetTextScaleX()
+{
+    return TextState().fScaleX;
+}
+
+float GetTextScaleY()
+{
+    return TextState().fScaleY;
 }
 
 int GetSecondDefaultFont()

@@ -1,5 +1,7 @@
 #include "render/VZ_TextureManager.h"
 
+#include <algorithm>
+
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
@@ -270,8 +272,16 @@ VZ_TextureManager::Fit VZ_TextureManager::FitSizeAndFormat(UINT width, UINT heig
     } else if (flags & kFourTimesLimit) {
         limit = m_uMaxSize * 4;
     }
-    fit.width = width < limit ? width : limit;
-    fit.height = height < limit ? height : limit;
+    // A picture larger than the limit shrinks as a whole, so its shape is kept (the panorama,
+    // the splash screens and the texture previews draw from these sizes).
+    fit.width = width;
+    fit.height = height;
+    const UINT longer = width > height ? width : height;
+    if (limit > 0 && longer > limit) {
+        const double scale = static_cast<double>(limit) / static_cast<double>(longer);
+        fit.width = std::max(1u, static_cast<UINT>(width * scale + 0.5));
+        fit.height = std::max(1u, static_cast<UINT>(height * scale + 0.5));
+    }
     fit.pool = (flags & kSystemMemory) ? D3DPOOL_SYSTEMMEM : D3DPOOL_MANAGED;
     if (flags & kPowerOfTwo) {
         fit.width = NextPowerOfTwo(fit.width);

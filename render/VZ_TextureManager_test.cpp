@@ -124,6 +124,26 @@ TEST_F(TextureManagerTest, ImagesAreFittedToTheLimit)
     EXPECT_EQ(full->GetWidth(), 1024u);  // the device takes far more
     EXPECT_EQ(full->GetHeight(), 1024u);
     manager.ReleaseAll();
+    // A picture beyond the limit keeps its shape.
+    const struct {
+        const char16_t* name;
+        UINT width, height, fittedWidth, fittedHeight;
+    } shapes[] = {{u"Band.png", 1024, 256, 512, 128},
+                  {u"Tall.png", 200, 1600, 64, 512},
+                  {u"Line.png", 4096, 2, 512, 1},
+                  {u"Small.png", 300, 100, 300, 100}};
+    for (const auto& shape : shapes) {
+        const std::u16string path = WriteImage(shape.name, shape.width, shape.height, 0xFF808080);
+        VZ_Texture* fitted = manager.Get(path.c_str(), VZ_TextureManager::kNoAverageColour);
+        ASSERT_NE(fitted, nullptr);
+        EXPECT_EQ(fitted->GetWidth(), shape.fittedWidth) << shape.width << "x" << shape.height;
+        EXPECT_EQ(fitted->GetHeight(), shape.fittedHeight) << shape.width << "x" << shape.height;
+        D3DSURFACE_DESC desc{};
+        fitted->GetTexture()->GetLevelDesc(0, &desc);
+        EXPECT_EQ(desc.Width, shape.fittedWidth);
+        EXPECT_EQ(desc.Height, shape.fittedHeight);
+    }
+    manager.ReleaseAll();
     const std::u16string odd = WriteImage(u"Odd.png", 300, 200, 0xFF808080);
     VZ_Texture* rounded = manager.Get(odd.c_str(), VZ_TextureManager::kPowerOfTwo | VZ_TextureManager::kOneLevel);
     EXPECT_EQ(rounded->GetWidth(), 512u);

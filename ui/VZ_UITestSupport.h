@@ -232,7 +232,15 @@ private:
         editor[122] = u"No";
         editor[125] = u"Change All";
         editor[126] = u"Default";
-        m_game = LanguageContainer(VZ_LanguageTable::Build(1000000, {u"Golf"}, 1, 2));
+        editor[131] = u"Preview";
+        const char16_t* soundInfo[] = {u"Duration", u"Secs", u"Sample Rate", u"Khz", u"Mono", u"Stereo", u"Bit"};
+        for (int i = 0; i < 7; ++i) editor[static_cast<size_t>(169 + i)] = soundInfo[i];
+        editor[339] = u"Play";
+        editor[340] = u"Stop";
+        std::vector<std::u16string> game(126);
+        game[0] = u"Golf";
+        game[125] = u"Error With File";
+        m_game = LanguageContainer(VZ_LanguageTable::Build(1000000, game, 1, 2));
         m_editor = LanguageContainer(VZ_LanguageTable::Build(0, editor, 3, 4));
         Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, m_game.data(), static_cast<DWORD>(m_game.size()));
         Platform::RegisterResource(kLanguageResourceType, kEditorLanguageResource, m_editor.data(),

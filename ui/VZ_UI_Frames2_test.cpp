@@ -15,6 +15,7 @@
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_SplashScreen.h"
+#include "ui/requesters/VZ_UI_TexturePreview.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
@@ -107,6 +108,21 @@ TEST_F(Frames2, FileRequesterOverAFolderTree)
     EXPECT_FALSE(DrawAndSave("file_requester").empty());
     GetUIManager().Remove(&requester);
 }
+
+#ifdef VZ_UI_ART_DIR
+// The texture preview over the game's interface art, showing the title picture.
+TEST_F(Frames2, TexturePreviewOfThePictureChosen)
+{
+    const std::u16string art = Platform::ToUtf16(VZ_UI_ART_DIR);
+    VZ_UI_TexturePreview preview(FileList(u"*.png", art.c_str()), (art + u"\\Splash.png").c_str());
+    preview.VMoveTo((ScreenW() - preview.w) / 2.0f, (ScreenH() - preview.h) / 2.0f + TitleHeight() / 2.0f);
+    preview.VHandleKeys();
+    ASSERT_NE(preview.GetPreview(), nullptr);
+    GetUIManager().Push(&preview);
+    EXPECT_FALSE(DrawAndSave("texture_preview").empty());
+    GetUIManager().Remove(&preview);
+}
+#endif
 
 // A loading dialog as the front end draws one: a bar filled to the progress and the stage's
 // message above it.

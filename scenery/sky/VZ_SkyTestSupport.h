@@ -15,7 +15,10 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/sky/VZ_Panorama.h"
+#include "scenery/sky/VZ_PanoramaSettings.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
+#include "scenery/sky/VZ_SkyDesc.h"
 
 namespace VZR::SkyTest {
 
@@ -28,6 +31,15 @@ inline std::u16string ObjectsArchive()
 {
     std::string path = VZ_SKY_ARCHIVE;
     return Platform::ToUtf16(path.substr(0, path.size() - 7) + "Objs.QXV");
+}
+
+// The default sky read from the game's Sky.QXV.
+inline VZ_SkyDesc GameSkyDesc()
+{
+    VZ_SkyDesc desc;
+    desc.SetDefaults();
+    std::char_traits<char16_t>::copy(desc.szArchivePath, SkyArchive().c_str(), SkyArchive().size() + 1);
+    return desc;
 }
 
 class SkyDeviceFixture : public RenderTest::RenderingFixture {
@@ -50,6 +62,17 @@ protected:
         if (real != nullptr) g_xSkyEffect.Release();
         VZ_PointSpriteManager::Shutdown();
         RenderingFixture::TearDown();
+    }
+
+    // The course's distant hills on the panorama band, heightFactor of the band's height.
+    void LoadScenery(VZ_PanoramaSettings& scenery, VZ_Panorama& panorama, float heightFactor)
+    {
+        scenery.pxTexture = textures->GetFromArchive(SkyArchive().c_str(), u"SCENERY.PNG", 0);
+        scenery.fHeightOffset = -25.0f;
+        scenery.fHeightFactor = heightFactor;
+        panorama.SetSettings(&scenery);
+        panorama.SetModel(
+            models->GetFromArchive(ObjectsArchive().c_str(), u"panorama.vq2", VZ_ModelManager::kNoCollision));
     }
 
     // The back buffer as a PNG in the frames folder.

@@ -231,23 +231,15 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
     VZ_SkySettings settings;
     VZ_Sky sky;
     sky.SetSettings(&settings);
-    VZ_SkyDesc desc;
-    desc.SetDefaults();
-    std::char_traits<char16_t>::copy(desc.szArchivePath, SkyTest::SkyArchive().c_str(),
-                                     SkyTest::SkyArchive().size() + 1);
+    const VZ_SkyDesc desc = SkyTest::GameSkyDesc();
     ASSERT_TRUE(sky.Initialise(desc));
     ASSERT_NE(sky.GetSunSprite(), nullptr);
     VZ_CloudLayer::LoadTexture(desc.szArchivePath, u"Clouds_Cloudy01.png");
     ASSERT_NE(VZ_CloudLayer::GetTexture(), nullptr);
     // The course's distant hills on the panorama band.
     VZ_PanoramaSettings scenery;
-    scenery.pxTexture = textures->GetFromArchive(desc.szArchivePath, u"SCENERY.PNG", 0);
-    scenery.fHeightOffset = -25.0f;
-    scenery.fHeightFactor = 0.12f;
     VZ_Panorama panorama;
-    panorama.SetSettings(&scenery);
-    panorama.SetModel(
-        models->GetFromArchive(SkyTest::ObjectsArchive().c_str(), u"panorama.vq2", VZ_ModelManager::kNoCollision));
+    LoadScenery(scenery, panorama, 0.12f);
     ASSERT_NE(panorama.GetModel(), nullptr);
 
     const struct {

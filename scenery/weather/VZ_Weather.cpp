@@ -15,6 +15,7 @@
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffects.h"
 #include "scenery/sky/VZ_CloudLayer.h"
+#include "scenery/weather/VZ_Rain.h"
 
 namespace VZR {
 
@@ -233,6 +234,7 @@ void VZ_Weather::UpdateRain(float time, VZ_Vector3& wind) const
     wind *= 0.8f + 0.2f * std::fabs(std::sin(u));
     wind.x += 0.1f * std::sin(u);
     wind.z += 0.1f * std::cos(u);
+    if (VZ_Rain* rain = VZ_Rain::Get()) rain->Update(m_fIntensity, wind);
 }
 
 void VZ_Weather::RefreshSoundVolumes()

@@ -41,7 +41,7 @@ public:
     void UpdateIntensity(float dt);
     void UpdateSoundVolumes(float dt, float time);
     void UpdateFog();
-    // The rain's intensity and wind (the rain renderer is handed them when it exists).
+    // The rain's wind, handed with the intensity to the program's rain (when there is one).
     void UpdateRain(float time, VZ_Vector3& wind) const;
     // Sets every loop's volume again, forced, for the next 5 seconds (after a device restore or
     // when the window comes back).

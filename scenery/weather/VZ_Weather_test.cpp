@@ -2,60 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
+#include "scenery/weather/VZ_WeatherTestSupport.h"
 
 namespace VZR {
 namespace {
 
-// A sound buffer that only keeps its volume and whether it plays.
-class FakeBuffer final : public IDirectSoundBuffer8 {
-public:
-    LONG volume = 0;
-    bool playing = true;
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
-    HRESULT QueryInterface(const GUID&, void**) override { return E_FAIL; }
-    HRESULT GetCurrentPosition(DWORD*, DWORD*) override { return E_FAIL; }
-    HRESULT GetFormat(WAVEFORMATEX*, DWORD, DWORD*) override { return E_FAIL; }
-    HRESULT GetVolume(LONG* v) override
-    {
-        *v = volume;
-        return S_OK;
-    }
-    HRESULT GetPan(LONG*) override { return E_FAIL; }
-    HRESULT GetFrequency(DWORD*) override { return E_FAIL; }
-    HRESULT GetStatus(DWORD* status) override
-    {
-        *status = playing ? DSBSTATUS_PLAYING : 0;
-        return S_OK;
-    }
-    HRESULT Lock(DWORD, DWORD, void**, DWORD*, void**, DWORD*, DWORD) override { return E_FAIL; }
-    HRESULT Play(DWORD, DWORD, DWORD) override
-    {
-        playing = true;
-        return S_OK;
-    }
-    HRESULT SetCurrentPosition(DWORD) override { return S_OK; }
-    HRESULT SetVolume(LONG v) override
-    {
-        volume = v;
-        return S_OK;
-    }
-    HRESULT SetPan(LONG) override { return S_OK; }
-    HRESULT SetFrequency(DWORD) override { return S_OK; }
-    HRESULT Stop() override
-    {
-        playing = false;
-        return S_OK;
-    }
-    HRESULT Unlock(void*, DWORD, void*, DWORD) override { return S_OK; }
-    HRESULT Restore() override { return S_OK; }
-};
+using WeatherTest::FakeBuffer;
 
 // Runs volume steps until the rain's turn (step 0) has come once.
 void RainStep(VZ_Weather& weather, float dt)
@@ -96,6 +56,53 @@ TEST(VZ_Weather, RainFadesInAndOutAroundAFifth)
     EXPECT_EQ(rain.volume, -10000);
     EXPECT_FALSE(rain.playing);
     weather.AdoptSounds(nullptr, nullptr, nullptr);
+}
+
+// Twenty minutes of showers: the rain loop is handled every fourth frame, fades at its rate
+// towards the intensity's level, is stopped only once silent and played again when the
+// intensity climbs back over a fifth.
+TEST(VZ_Weather, ShowersCycleTheRainLoopInAndOut)
+{
+    SeedRandom(31u);
+    FakeBuffer rain, air, leaves;
+    VZ_Weather weather;
+    weather.SetType(2);
+    weather.AdoptSounds(&rain, &air, &leaves);
+    rain.volume = static_cast<LONG>(10000.0f * weather.GetIntensity() - 10000.0f);
+    VZ_Weather::ResetVolumeStep();
+    const float dt = 1.0f / 30.0f;
+    const LONG step = static_cast<LONG>(weather.GetRainFadeRate() * dt);
+    int stops = 0, restarts = 0;
+    for (int frame = 0; frame < 30 * 60 * 20; ++frame) {
+        weather.UpdateIntensity(dt);
+        const bool rainTurn = VZ_Weather::GetVolumeStep() == 0;
+        const LONG before = rain.volume;
+        const bool wasPlaying = rain.playing;
+        weather.UpdateSoundVolumes(dt, frame * dt);
+        ASSERT_GE(rain.volume, -10000);
+        ASSERT_LE(rain.volume, 0);
+        if (!rainTurn) {
+            ASSERT_EQ(rain.volume, before);
+            continue;
+        }
+        const float intensity = weather.GetIntensity();
+        if (intensity < 0.2f) {
+            if (wasPlaying) ASSERT_EQ(rain.volume, std::max<LONG>(before - step, -10000));
+            if (wasPlaying && !rain.playing) ++stops;
+            ASSERT_EQ(rain.playing, wasPlaying && rain.volume > -10000);
+        } else {
+            ASSERT_TRUE(rain.playing);
+            if (!wasPlaying) ++restarts;
+            const LONG target = static_cast<LONG>(1000.0f * intensity - 1000.0f);
+            ASSERT_LE(std::labs(rain.volume - before), step);
+            ASSERT_LE(std::labs(rain.volume - target), std::labs(before - target));
+        }
+    }
+    EXPECT_GT(stops, 0);
+    EXPECT_GT(restarts, 0);
+    weather.AdoptSounds(nullptr, nullptr, nullptr);
+    VZ_Environment::Get().SetDefaults();
+    VZ_Weather::ResetVolumeStep();
 }
 
 TEST(VZ_Weather, TheWindLoopsSwellInTurn)

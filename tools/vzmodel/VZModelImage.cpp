@@ -21,7 +21,49 @@ uint8_t Byte(float v)
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+uint32_t LatticeHash(uint32_t x, uint32_t y, uint32_t seed)
+{
+    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
 }  // namespace
+
+float PeriodicNoise(float x, float y, int periodX, int periodY, uint32_t seed)
+{
+    const float fx = std::floor(x), fy = std::floor(y);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    auto corner = [&](int cx, int cy) {
+        const uint32_t wx = static_cast<uint32_t>(((cx % periodX) + periodX) % periodX);
+        const uint32_t wy = static_cast<uint32_t>(((cy % periodY) + periodY) % periodY);
+        return (LatticeHash(wx, wy, seed) & 0xffff) / 65535.0f;
+    };
+    float tx = x - fx, ty = y - fy;
+    tx = tx * tx * (3.0f - 2.0f * tx);
+    ty = ty * ty * (3.0f - 2.0f * ty);
+    const float a = corner(ix, iy) + (corner(ix + 1, iy) - corner(ix, iy)) * tx;
+    const float b = corner(ix, iy + 1) + (corner(ix + 1, iy + 1) - corner(ix, iy + 1)) * tx;
+    return a + (b - a) * ty;
+}
+
+float PeriodicNoise(float x, float y, int period, uint32_t seed)
+{
+    return PeriodicNoise(x, y, period, period, seed);
+}
+
+float TiledFbm(float u, float v, int baseCells, int octaves, uint32_t seed)
+{
+    float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
+    int cells = baseCells;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amplitude * PeriodicNoise(u * cells, v * cells, cells, seed + o * 101u);
+        total += amplitude;
+        amplitude *= 0.5f;
+        cells *= 2;
+    }
+    return sum / total;
+}
 
 float ValueNoise(float x, float y, uint32_t seed)
 {

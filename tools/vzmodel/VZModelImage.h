@@ -37,5 +37,11 @@ void PaintHut(Image& image);
 
 // Smooth value noise in 0..1 at (x, y) with the lattice spacing 1.
 float ValueNoise(float x, float y, uint32_t seed);
+// Value noise on a lattice that repeats every period cells (periodX across, periodY down), so
+// a picture made of it tiles.
+float PeriodicNoise(float x, float y, int period, uint32_t seed);
+float PeriodicNoise(float x, float y, int periodX, int periodY, uint32_t seed);
+// Fractal sum of octaves over the unit square (u, v in 0..1), tiling at the square's edges.
+float TiledFbm(float u, float v, int baseCells, int octaves, uint32_t seed);
 
 }  // namespace VZR::VZModel

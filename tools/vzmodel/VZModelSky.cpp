@@ -27,45 +27,6 @@ float SmoothStep(float a, float b, float x)
     return t * t * (3.0f - 2.0f * t);
 }
 
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
-{
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-// Value noise on a lattice that repeats every period cells, so a picture made of it tiles.
-float PeriodicNoise(float x, float y, int period, uint32_t seed)
-{
-    const float fx = std::floor(x), fy = std::floor(y);
-    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    auto corner = [&](int cx, int cy) {
-        const uint32_t wx = static_cast<uint32_t>(((cx % period) + period) % period);
-        const uint32_t wy = static_cast<uint32_t>(((cy % period) + period) % period);
-        return (Hash(wx, wy, seed) & 0xffff) / 65535.0f;
-    };
-    float tx = x - fx, ty = y - fy;
-    tx = tx * tx * (3.0f - 2.0f * tx);
-    ty = ty * ty * (3.0f - 2.0f * ty);
-    const float a = corner(ix, iy) + (corner(ix + 1, iy) - corner(ix, iy)) * tx;
-    const float b = corner(ix, iy + 1) + (corner(ix + 1, iy + 1) - corner(ix, iy + 1)) * tx;
-    return a + (b - a) * ty;
-}
-
-// Fractal sum of octaves over the unit square (u, v in 0..1), tiling at the square's edges.
-float TiledFbm(float u, float v, int baseCells, int octaves, uint32_t seed)
-{
-    float sum = 0.0f, amplitude = 0.5f, total = 0.0f;
-    int cells = baseCells;
-    for (int o = 0; o < octaves; ++o) {
-        sum += amplitude * PeriodicNoise(u * cells, v * cells, cells, seed + o * 101u);
-        total += amplitude;
-        amplitude *= 0.5f;
-        cells *= 2;
-    }
-    return sum / total;
-}
-
 struct CloudStyle {
     const char* name;
     float coverLow, coverHigh; // the noise band that turns from clear sky to full cloud

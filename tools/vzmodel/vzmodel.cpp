@@ -5,6 +5,7 @@
 //                                      Wavefront sources
 //   vzmodel sky OUTDIR                the members of Sky.QXV (see VZModelSky.h)
 //   vzmodel grass OUTDIR              the members of Weeds.QXV (see VZModelGrass.h)
+//   vzmodel rain OUTDIR               the members of Rain.QXV (see VZModelRain.h)
 //   vzmodel obj IN.obj OUT [1|2] [TEXTURE]
 //                                      one static object from a Wavefront file, in model
 //                                      format 1 ("VZO1") or 2 (the default), with an optional
@@ -21,6 +22,7 @@
 #include "tools/vzmodel/VZModelGrass.h"
 #include "tools/vzmodel/VZModelMesh.h"
 #include "tools/vzmodel/VZModelObjFile.h"
+#include "tools/vzmodel/VZModelRain.h"
 #include "tools/vzmodel/VZModelSky.h"
 
 using namespace VZR;
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "content") == 0) return VZModel::WriteContent(argv[2], argv[3]) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "sky") == 0) return VZModel::WriteSkyContent(argv[2]) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "grass") == 0) return VZModel::WriteGrassContent(argv[2]) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "rain") == 0) return VZModel::WriteRainContent(argv[2]) ? 0 : 1;
     if (argc >= 4 && argc <= 6 && std::strcmp(argv[1], "obj") == 0) {
         VZ_MeshSource mesh;
         std::string error;
@@ -48,6 +51,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: vzmodel content OUTDIR OBJDIR | vzmodel sky OUTDIR | vzmodel grass OUTDIR | vzmodel obj IN.obj OUT [1|2] [TEXTURE]\n");
+    std::fprintf(stderr, "usage: vzmodel content OUTDIR OBJDIR | vzmodel sky OUTDIR | vzmodel grass OUTDIR | vzmodel rain OUTDIR | vzmodel obj IN.obj OUT [1|2] [TEXTURE]\n");
     return 1;
 }

@@ -129,29 +129,68 @@ void Brook(S& s, N& n)
     for (int i = 0; i < bubbles; ++i) Bubble(s, n.Uniform() * s.GetSeconds(), n.Range(350.0, 1300.0), n.Range(0.05, 0.2));
 }
 
+// Songs of three birds heard across the course, each phrase a little different: a fluty
+// warbler ending in a twitter, a finch's quickening trill that falls to a flourish, and a tit's
+// see-saw call. A faint echo off the trees follows every note.
+void BirdPhrase(S& s, N& n, int species, double& at)
+{
+    const double key = n.Range(0.92, 1.08); // each phrase in its own key
+    switch (species) {
+    case 0: {
+        const int notes = 3 + static_cast<int>(n.Uniform() * 4);
+        for (int i = 0; i < notes; ++i) {
+            const double length = n.Range(0.12, 0.3);
+            const double low = n.Range(1500.0, 2200.0) * key, high = n.Range(2300.0, 3200.0) * key;
+            if (n.Uniform() < 0.5) BirdNote(s, at, length, low, high, low * n.Range(0.9, 1.1), 7.0, 0.015, 0.6);
+            else BirdNote(s, at, length, high, high * 1.05, low, 6.0, 0.02, 0.55);
+            at += length + n.Range(0.03, 0.1);
+        }
+        for (int i = 0; i < 5; ++i) { // the twitter
+            BirdNote(s, at, 0.035, 5200.0 * key, 6400.0 * key, 4800.0 * key, 0.0, 0.0, 0.25);
+            at += 0.045;
+        }
+        break;
+    }
+    case 1: {
+        const int notes = 8 + static_cast<int>(n.Uniform() * 6);
+        double gap = 0.09;
+        for (int i = 0; i < notes; ++i) {
+            const double pitch = (5200.0 - 1800.0 * i / notes) * key;
+            BirdNote(s, at, 0.05, pitch * 1.1, pitch * 1.15, pitch * 0.85, 0.0, 0.0, 0.45 + 0.3 * i / notes);
+            at += gap;
+            gap = std::max(0.055, gap * 0.93);
+        }
+        BirdNote(s, at + 0.02, 0.32, 2600.0 * key, 4300.0 * key, 2300.0 * key, 40.0, 0.05, 0.7);
+        at += 0.36;
+        break;
+    }
+    default: {
+        const int pairs = 3 + static_cast<int>(n.Uniform() * 3);
+        for (int i = 0; i < pairs; ++i) {
+            BirdNote(s, at, 0.11, 5400.0 * key, 5500.0 * key, 5300.0 * key, 0.0, 0.0, 0.45);
+            BirdNote(s, at + 0.14, 0.15, 3700.0 * key, 3750.0 * key, 3500.0 * key, 0.0, 0.0, 0.55);
+            at += 0.36;
+        }
+        break;
+    }
+    }
+}
+
 void BirdSong(S& s, N& n, int species)
 {
-    double at = n.Range(0.2, 0.8);
-    while (at < s.GetSeconds() - 1.0) {
-        const int notes = 3 + static_cast<int>(n.Uniform() * 5);
-        for (int i = 0; i < notes && at < s.GetSeconds() - 0.5; ++i) {
-            switch (species) {
-                case 0:  // falling whistles
-                    Chirp(s, at, 0.12, 4200.0, 2900.0, 0.5);
-                    at += 0.16;
-                    break;
-                case 1:  // quick rising trills
-                    for (int k = 0; k < 4; ++k) Chirp(s, at + k * 0.035, 0.03, 3000.0, 4800.0, 0.4);
-                    at += 0.22;
-                    break;
-                default:  // two-tone calls
-                    Chirp(s, at, 0.18, 2500.0, 2600.0, 0.45);
-                    Chirp(s, at + 0.22, 0.14, 3300.0, 3100.0, 0.4);
-                    at += 0.45;
-                    break;
-            }
-        }
-        at += n.Range(0.6, 1.8);
+    // The song alone, then its echo: a quieter, duller copy a little later.
+    VZSynthSignal dry(s.GetRate(), 1, s.GetSeconds());
+    double at = n.Range(0.2, 0.6);
+    while (at < s.GetSeconds() - 2.5) {
+        BirdPhrase(dry, n, species, at);
+        at += n.Range(0.9, 2.4);
+    }
+    VZSynthFilter dull(Kind::kLowPass, 2500.0, 0.7, s.GetRate());
+    const long delay = s.FrameAt(0.085);
+    const long frames = static_cast<long>(s.GetFrames());
+    for (long i = 0; i < frames; ++i) {
+        const double echo = i >= delay ? dull.Process(dry.Get(static_cast<size_t>(i - delay), 0)) : 0.0;
+        s.AddAll(i, dry.Get(static_cast<size_t>(i), 0) + 0.22 * echo);
     }
 }
 
@@ -180,13 +219,19 @@ void Crowd(S& s, N& n, int voices, double f0, double f1, double formant1, double
 void Rain(S& s, N& n, double drops, bool onWater)
 {
     NoiseBed(s, n, Kind::kHighPass, 2500.0, 0.7, onWater ? 0.1 : 0.2, 0.2, 0.3);
+    // The hush of rain falling all round, and the low rumble of a downpour on the ground.
+    NoiseBed(s, n, Kind::kBandPass, 1200.0, 0.5, 0.12 + drops / 15000.0, 0.13, 0.25);
+    NoiseBed(s, n, Kind::kLowPass, 300.0, 0.7, drops / 6000.0, 0.07, 0.3);
     const int count = static_cast<int>(drops * s.GetSeconds());
     for (int i = 0; i < count; ++i) {
         const double when = n.Uniform() * s.GetSeconds();
         if (onWater) {
             Bubble(s, when, n.Range(900.0, 3200.0), n.Range(0.05, 0.25));
         } else {
-            NoiseBurst(s, n, when, 0.02, Kind::kBandPass, n.Range(2500.0, 6000.0), 2.0, 0.0025, n.Range(0.1, 0.5));
+            // Most drops patter far off; now and then one splashes close by, lower and louder.
+            if (n.Uniform() < 0.06)
+                NoiseBurst(s, n, when, 0.05, Kind::kBandPass, n.Range(900.0, 2200.0), 1.2, 0.008, n.Range(0.4, 0.9));
+            else NoiseBurst(s, n, when, 0.02, Kind::kBandPass, n.Range(2500.0, 6000.0), 2.0, 0.0025, n.Range(0.1, 0.5));
         }
     }
 }

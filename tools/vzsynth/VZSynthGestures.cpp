@@ -88,7 +88,8 @@ void Bubble(VZSynthSignal& s, double at, double hertz, double amp)
     }
 }
 
-void Chirp(VZSynthSignal& s, double at, double seconds, double f0, double f1, double amp)
+void BirdNote(VZSynthSignal& s, double at, double seconds, double f0, double peak, double f1, double trillHertz,
+              double trillDepth, double amp)
 {
     const long start = s.FrameAt(at);
     const long frames = s.FrameAt(seconds);
@@ -96,9 +97,12 @@ void Chirp(VZSynthSignal& s, double at, double seconds, double f0, double f1, do
     for (long i = 0; i < frames; ++i) {
         const double x = static_cast<double>(i) / frames;
         const double t = static_cast<double>(i) / s.GetRate();
-        const double f = (f0 + (f1 - f0) * x) * (1.0 + 0.03 * std::sin(2.0 * M_PI * 35.0 * t));
+        // A quadratic through f0, peak (half way) and f1.
+        const double glide = f0 * (1.0 - x) * (1.0 - 2.0 * x) + 4.0 * peak * x * (1.0 - x) + f1 * x * (2.0 * x - 1.0);
+        const double f = glide * (1.0 + trillDepth * std::sin(2.0 * M_PI * trillHertz * t));
         phase += 2.0 * M_PI * f / s.GetRate();
-        s.AddAll(start + i, amp * std::sin(M_PI * x) * std::sin(phase));
+        const double envelope = std::min(1.0, x / 0.12) * std::pow(1.0 - x, 0.7);
+        s.AddAll(start + i, amp * envelope * (std::sin(phase) + 0.12 * std::sin(2.0 * phase)));
     }
 }
 

@@ -28,8 +28,11 @@ void Grains(VZSynthSignal& s, VZSynthNoise& n, double at, double span, int count
 void Sweep(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, double f0, double f1, double q, double amp);
 // A water bubble: a short sine rising in pitch.
 void Bubble(VZSynthSignal& s, double at, double hertz, double amp);
-// A bird's note: a sine gliding f0 to f1 with a quick warble.
-void Chirp(VZSynthSignal& s, double at, double seconds, double f0, double f1, double amp);
+// A sung bird note: the pitch follows a smooth arch from f0 through peak to f1 (peak = f0 for
+// a plain glide), trilled at trillHertz by trillDepth (a fraction of the pitch), with a faint
+// second harmonic and a quick rise and softer fall.
+void BirdNote(VZSynthSignal& s, double at, double seconds, double f0, double peak, double f1, double trillHertz,
+              double trillDepth, double amp);
 // A voice "ah"/"oh": a buzz gliding f0 to f1 through formants at (f1, f2) hertz.
 void Voice(VZSynthSignal& s, VZSynthNoise& n, double at, double seconds, double f0, double f1, double formant1,
            double formant2, double amp);

@@ -185,37 +185,31 @@ int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, fl
     const int font = row.VGetFont();
     const float tx = row.DrawIcon(x, y, layer);
     const DWORD colour = row.IsSelected() ? kWhite : row.IsUnderMouse(x, y, hot) ? kSelection : kBlack;
-    VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
+                           VZ_Rendering::GetTextScaleY());
     return 1;
 }
 
 int VZ_UI_GameSkin::VDrawUISliderBar(VZ_UI_SliderBar& slider, float arrowFactor, int active, int layer)
 {
-    float back[4], track[4], forward[4], thumb[4];
-    slider.GetBackArrowRect(back);
-    slider.GetTrackRect(track);
-    slider.GetForwardArrowRect(forward);
-    slider.VGetThumbRect(thumb);
+    // The track is a horizontal scroll bar's, arrow buttons and their glyphs included.
+    const float i = SkinInset();
     const bool dragging = (slider.sliderState & VZ_UI_SliderBar::kDragging) != 0;
     const bool enabled = slider.IsEnabled();
-    auto hotIn = [&](const float r[4]) { return enabled && !dragging && UI_IsMouseInRect(r[0], r[1], r[2], r[3]); };
-    DrawSkinArrowButtonLeft(back[0], back[1], back[2], back[3], layer + 2, hotIn(back), kWhite,
-                            (slider.sliderState & VZ_UI_SliderBar::kBackHeld) != 0);
-    DrawSkinArrowButtonRight(forward[0], forward[1], forward[2], forward[3], layer + 2, hotIn(forward), kWhite,
-                             (slider.sliderState & VZ_UI_SliderBar::kForwardHeld) != 0);
-    const float groove = UI::Round(track[3] / 3.0f);
-    DrawSkinCapsule(track[0] + 2.0f, track[1] + track[3] / 2.0f - groove / 2.0f, track[2] - 4.0f - groove, groove,
-                    kBlack, layer + 4);
-    const float ch = UI::Round(slider.h - 2.0f);
+    DrawSkinHorizontalScrollBar(enabled, layer - 2, slider.x, slider.y, slider.w, slider.h, arrowFactor, !dragging);
+    float thumb[4];
+    slider.VGetThumbRect(thumb);
+    const float ty = UI::Round(slider.y + i), th = UI::Round(slider.h - 2.0f * i);
+    DrawSolidRect(thumb[0], ty, thumb[2], th, enabled ? kBlack : kLight, layer + 3);
     const bool lit = enabled && (dragging || UI_IsMouseInRect(thumb[0], thumb[1], thumb[2], thumb[3]));
-    DrawSkinCapsuleButton(layer + 3, lit, thumb[0], slider.y + 1.0f, std::max(thumb[2] - ch, 0.0f), ch, nullptr,
-                          layer + 1, kWhite, kBlack, enabled ? kLight : kMid, 0, VZ_Rendering::GetDefaultFont());
+    DrawSolidRect(thumb[0] + i / 2.0f, ty + i / 2.0f, thumb[2] - i, th - i, !enabled ? kMid : lit ? kWhite : kLight,
+                  layer + 2);
     if ((slider.style & VZ_UI_SliderBar::kShowValue) != 0) {
         WCHAR text[32];
         slider.FormatValue(text, 32);
         VZ_Rendering::DrawText(nullptr, thumb[0] + thumb[2] / 2.0f, slider.y + slider.h / 2.0f, kBlack,
                                VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, text, layer, 0,
-                               VZ_Rendering::GetSecondDefaultFont(), 1.0f, 1.0f);
+                               VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
     }
     return 1;
 }

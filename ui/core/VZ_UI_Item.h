@@ -22,6 +22,8 @@
 
 namespace VZR {
 
+class VZ_UI_LayoutReader;
+
 struct VZ_UI_ItemTemplate;
 
 // Widgets call back with a code (0 a click), the data and the argument given with the callback.
@@ -98,6 +100,9 @@ public:
     // A new copy, or null for classes that cannot be copied.
     virtual VZ_UI_Item* VClone() const { return nullptr; }
     virtual void VSetStyle(uint32_t newStyle) { style = newStyle; }
+    // Places the item from a layout text (origin: the parent's corner in pixels); 0 when the
+    // text is wrong, and then nothing changes. Widgets that have a layout override it.
+    virtual int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) { return 0; }
     virtual void VDeleteChildren();
 
     // Takes ownership.

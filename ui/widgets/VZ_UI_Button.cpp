@@ -4,6 +4,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 
@@ -103,6 +104,11 @@ void VZ_UI_Button::VDraw(int active, int layer)
     const float width = VZ_Rendering::GetTextWidth(m_szText, captionFont, 1.0f, 0.0f);
     const float scale = width > room && width > 0.0f ? room / width : 1.0f;
     VZ_Rendering::DrawText(nullptr, t + ax, top, colour, flags, m_szText, layer + 1, 0xFFFFFFFFu, captionFont, scale, scale);
+}
+
+int VZ_UI_Button::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    return ReadCaptionedLayout(*this, stream, origin);
 }
 
 }  // namespace VZR

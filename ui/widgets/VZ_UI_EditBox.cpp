@@ -8,6 +8,7 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 
@@ -273,6 +274,14 @@ void VZ_UI_EditBox::VDraw(int active, int layer)
         VZ_Rendering::DrawText(nullptr, x, ty, textColour, 0, text.c_str(), layer + 1, 0, font, 1.0f, 1.0f);
     }
     VZ_Rendering::ClearClip();
+}
+
+int VZ_UI_EditBox::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    VZ_UI_LayoutPlacement place;
+    if (!stream.SkipLine() || !place.Read(stream, origin)) return 0;
+    place.ApplyTo(*this);
+    return 1;
 }
 
 } // namespace VZR

@@ -50,6 +50,7 @@ public:
     void VResizeByHandle(int handle, const float delta[2]) override;
     void VSetCallback(VZ_UI_Callback callback, void* data, int argument) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
 
     // Points the box at another buffer.

@@ -10,6 +10,7 @@
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Metrics.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -123,6 +124,15 @@ void VZ_UI_ListBox::Layout()
         widest = std::max(widest, row->VGetWidth());
         total += row->VGetHeight();
     }
+    m_fLaidWidest = widest;
+    m_fLaidTotal = total;
+    m_uLaidRows = rows.size();
+    m_iLaidFont = VGetFont();
+    ApplyLayout(widest, total);
+}
+
+void VZ_UI_ListBox::ApplyLayout(float widest, float total)
+{
     const float viewW = w - 2.0f * MarginX(), viewH = h - 2.0f * MarginY();
     hModel.total = static_cast<int>(widest);
     hModel.Clamp();
@@ -171,13 +181,21 @@ VZ_UI_ListBoxElement* VZ_UI_ListBox::AddElement(VZ_UI_ListBoxElement* row)
     row->owner = this;
     row->index = static_cast<int>(rows.size());
     rows.push_back(row);
-    Layout();
+    if (m_uLaidRows + 1 == rows.size() && m_iLaidFont == VGetFont()) {
+        m_fLaidWidest = std::max(m_fLaidWidest, row->VGetWidth());
+        m_fLaidTotal += row->VGetHeight();
+        m_uLaidRows = rows.size();
+        ApplyLayout(m_fLaidWidest, m_fLaidTotal);
+    } else {
+        Layout();
+    }
     return row;
 }
 
 void VZ_UI_ListBox::Renumber()
 {
     for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = static_cast<int>(i);
+    m_uLaidRows = static_cast<size_t>(-1); // measured again as a whole next time
 }
 
 void VZ_UI_ListBox::RemoveRow(VZ_UI_ListBoxElement* row)
@@ -451,6 +469,16 @@ void VZ_UI_ListBox::VDraw(int active, int layer)
     VZ_Rendering::ClearClip();
     if (needH != 0 && hBar != nullptr) hBar->VDraw(active, layer);
     if (needV != 0 && vBar != nullptr) vBar->VDraw(active, layer);
+}
+
+int VZ_UI_ListBox::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    VZ_UI_LayoutPlacement place;
+    if (!stream.SkipLine() || !place.Read(stream, origin)) return 0;
+    place.ApplyTo(*this);
+    VCreateScrollBars();
+    Layout();
+    return 1;
 }
 
 } // namespace VZR

@@ -48,6 +48,7 @@ public:
     void VMove(float dx, float dy) override;
     void VResizeByHandle(int handle, const float delta[2]) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
     virtual void VSort(Compare compare);
     virtual int VGetFont() const { return font; }
@@ -110,11 +111,19 @@ public:
 private:
     void PlaceBars(float gap);
     void Renumber();
+    // The models from the widest row and the rows' total height.
+    void ApplyLayout(float widest, float total);
     void Report(int code, VZ_UI_ListBoxElement* row) const
     {
         if (callback != nullptr) callback(code, row, userData);
     }
     void SelectStep(int direction);
+
+    // What the last layout measured, so that a row appended to the same rows in the same font
+    // adds its own measures instead of measuring every row again.
+    float m_fLaidWidest = 0.0f, m_fLaidTotal = 0.0f;
+    size_t m_uLaidRows = static_cast<size_t>(-1);
+    int m_iLaidFont = -1;
 };
 
 } // namespace VZR

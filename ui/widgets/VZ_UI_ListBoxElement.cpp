@@ -79,7 +79,8 @@ void VZ_UI_ListBoxElement::VDraw(float px, float py, int layer, int hot)
     const bool highlighted = IsSelected() || IsUnderMouse(px, py, hot);
     const DWORD colour = highlighted ? 0xC0FFFFFFu : 0xC0D0DCF0u;
     const DWORD textFlags = highlighted ? 4u : 0u;
-    VZ_Rendering::DrawText(nullptr, tx, py, colour, textFlags, text, layer + 1, 0, font, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, tx, py, colour, textFlags, text, layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
+                           VZ_Rendering::GetTextScaleY());
 }
 
 } // namespace VZR

@@ -11,6 +11,7 @@
 #include "ui/VZ_UITestSupport.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
 #include "ui/widgets/VZ_UI_ScrollBar.h"
+#include "ui/widgets/VZ_UI_StaticText.h"
 
 namespace VZR {
 namespace {
@@ -188,6 +189,71 @@ TEST_F(ListBoxTest, WrapKeepsLongWordsWhole)
     list.WrapText(u"a Supercalifragilisticexpialidociouslylongwordthatneverends b", lines);
     EXPECT_EQ(lines,
               (std::vector<std::u16string>{u"a", u"Supercalifragilisticexpialidociouslylongwordthatneverends", u"b"}));
+}
+
+// Rows appended one by one add their own measures; the models are those a whole layout gives.
+TEST_F(ListBoxTest, AppendedRowsLayOutAsAWhole)
+{
+    VZ_UI_ListBox list(10.0f, 10.0f, 200.0f, 100.0f, nullptr, 0, nullptr);
+    auto expectWhole = [&](const char* when) {
+        const int widest = list.hModel.total, total = list.vModel.total, needH = list.needH, needV = list.needV;
+        list.Layout();
+        EXPECT_EQ(list.hModel.total, widest) << when;
+        EXPECT_EQ(list.vModel.total, total) << when;
+        EXPECT_EQ(list.needH, needH) << when;
+        EXPECT_EQ(list.needV, needV) << when;
+    };
+    for (const WCHAR* text : {u"Oak", u"A much wider row of text than the list", u"Pine", u"Ash"}) list.AddRow(text);
+    expectWhole("appended");
+    list.RemoveRow(list.GetRow(1));
+    list.AddRow(u"Birch");
+    expectWhole("after a removal");
+    list.font = VZ_Rendering::GetSecondDefaultFont();
+    list.AddRow(u"Willow in the small font");
+    expectWhole("after a change of font");
+    list.Clear();
+    for (int i = 0; i < 12; ++i) list.AddRow(u"Row");
+    expectWhole("after clearing");
+}
+
+// Rows draw their text at the global text scale, while their measures stay those of scale 1.
+TEST_F(ListBoxTest, RowsDrawAtTheGlobalTextScale)
+{
+    VZ_UI_ListBox list(40.0f, 40.0f, 900.0f, 300.0f, nullptr, VZ_UI_ListBox::kNoBackground, nullptr);
+    list.AddRow(u"WWWWWWWWWW");
+    const float rowWidth = list.GetRow(0)->VGetWidth(), rowHeight = list.GetRow(0)->VGetHeight();
+    auto rightmostInk = [&](float scale) {
+        VZ_Rendering::SetTextScale(scale, scale);
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        EXPECT_TRUE(SUCCEEDED(real->BeginScene()));
+        list.VDraw(1, 10);
+        VZ_Rendering::FlushQuads();
+        real->EndScene();
+        const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(real);
+        int right = -1;
+        // Inside the list's frame.
+        for (int y = 44; y < 40 + static_cast<int>(3.0f * rowHeight); ++y)
+            for (int x = 44; x < 930; ++x)
+                if ((pixels[static_cast<size_t>(y) * 1024 + x] & 0xFF) > 100 && x > right) right = x;
+        return static_cast<float>(right - 40);
+    };
+    const float single = rightmostInk(1.0f), twice = rightmostInk(2.0f);
+    VZ_Rendering::SetTextScale(1.0f, 1.0f);
+    ASSERT_GT(single, 0.0f);
+    EXPECT_GT(twice, 1.7f * single);
+    EXPECT_EQ(list.GetRow(0)->VGetWidth(), rowWidth);
+    EXPECT_EQ(list.GetRow(0)->VGetHeight(), rowHeight);
+
+    // A label fitted to its width starts from the global scale and only narrows it.
+    VZ_Rendering::SetTextScale(1.5f, 1.5f);
+    VZ_UI_StaticText label(0.0f, 0.0f, 1000.0f, 20.0f, u"Short", 0xFFFFFFFFu, 0);
+    label.FitScale();
+    EXPECT_EQ(label.scaleX, 1.5f);
+    label.w = VZ_Rendering::GetTextWidth(u"Short", label.font, 1.0f, 0.0f);
+    label.FitScale();
+    EXPECT_LT(label.scaleX, 1.05f);
+    EXPECT_EQ(label.scaleX, label.scaleY);
+    VZ_Rendering::SetTextScale(1.0f, 1.0f);
 }
 
 } // namespace

@@ -130,7 +130,8 @@ void VZ_UI_MenuItem::VDraw(int active, int layer)
         const bool centred = (style & kCentred) != 0;
         VZ_Rendering::DrawText(nullptr, centred ? x + w / 2.0f : x + 4.0f, y + h / 2.0f, colour,
                                centred ? VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred : VZ_TextRecord::kVCentred,
-                               text, layer + 1, 0, VZ_UI_Skin::Get().menuFont, 1.0f, 1.0f);
+                               text, layer + 1, 0, VZ_UI_Skin::Get().menuFont, VZ_Rendering::GetTextScaleX(),
+                               VZ_Rendering::GetTextScaleY());
         if (submenu != nullptr && submenu->IsVisible()) submenu->VDraw(active, layer);
     }
 }
@@ -177,7 +178,8 @@ void VZ_UI_MenuItem_Toggle::VDraw(int active, int layer)
     const bool centred = (style & kCentred) != 0;
     VZ_Rendering::DrawText(nullptr, centred ? x + w / 2.0f : x + 4.0f, y + h / 2.0f, colour,
                            centred ? VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred : VZ_TextRecord::kVCentred, text,
-                           layer + 1, 0, VZ_UI_Skin::Get().menuFont, 1.0f, 1.0f);
+                           layer + 1, 0, VZ_UI_Skin::Get().menuFont, VZ_Rendering::GetTextScaleX(),
+                           VZ_Rendering::GetTextScaleY());
     const float bh = h - 8.0f;
     const float sw = UI::ScreenWidth();
     const float bw = sw > 0.0f ? UI::ScreenHeight() * bh / sw + 1.0f : bh;

@@ -11,6 +11,7 @@
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Metrics.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -282,6 +283,23 @@ void VZ_UI_SliderBar::VDraw(int active, int layer)
         VZ_Rendering::DrawText(nullptr, thumb[0] + thumb[2] / 2.0f, thumb[1] + thumb[3] / 2.0f, 0xFF000000u, 1u | 8u,
                                text, layer, 0, VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
     }
+}
+
+int VZ_UI_SliderBar::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    VZ_UI_LayoutPlacement place;
+    float minimum = 0.0f, maximum = 0.0f, value = 0.0f;
+    if (!stream.SkipLine() || !place.Read(stream, origin) || !stream.ReadPair("MIN/MAX", minimum, maximum) ||
+        !stream.ReadFloat("DEFAULT", value))
+        return 0;
+    place.ApplyTo(*this);
+    ForceHeight();
+    own.minimum = minimum;
+    own.maximum = maximum;
+    // The value stays inside the range, whichever way round the range was written.
+    own.value = std::clamp(value, std::min(minimum, maximum), std::max(minimum, maximum));
+    if (bound == nullptr) bound = &own;
+    return 1;
 }
 
 } // namespace VZR

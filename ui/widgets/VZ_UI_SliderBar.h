@@ -36,6 +36,7 @@ public:
     int VUpdate() override;
     void VResizeByHandle(int handle, const float delta[2]) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
     virtual void VGetThumbRect(float out[4]) const;
     virtual void VGetDragRange(float out[4]) const;

@@ -6,6 +6,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Skin.h"
 
 namespace VZR {
@@ -74,8 +75,13 @@ void VZ_UI_StaticText::SetFont(int newFont)
 
 void VZ_UI_StaticText::FitScale()
 {
-    const float width = VZ_Rendering::GetTextWidth(m_szText, font, 1.0f, 0.0f);
-    scaleX = scaleY = width > w && width > 0.0f ? w / width : 1.0f;
+    scaleX = VZ_Rendering::GetTextScaleX();
+    scaleY = VZ_Rendering::GetTextScaleY();
+    const float width = VZ_Rendering::GetTextWidth(m_szText, font, scaleX, 0.0f);
+    if (width > w && width > 0.0f) {
+        scaleX *= w / width;
+        scaleY *= w / width;
+    }
 }
 
 void VZ_UI_StaticText::VResizeByHandle(int handle, const float delta[2])
@@ -126,6 +132,18 @@ void VZ_UI_StaticText::VDraw(int, int layer)
     for (size_t i = 0; i < m_apLines.size(); ++i)
         VZ_Rendering::DrawText(nullptr, ax, ay + static_cast<float>(i) * lineHeight, colour, flags, m_apLines[i], layer + 1,
                                0xFFFFFFFFu, font, scaleX, scaleY);
+}
+
+int VZ_UI_StaticText::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    std::u16string caption;
+    VZ_UI_LayoutPlacement place;
+    uint32_t newColour = 0;
+    if (!place.ReadCaptioned(stream, origin, caption) || !stream.ReadHex("COLOUR", newColour)) return 0;
+    place.ApplyTo(*this);
+    colour = newColour;
+    VSetText(caption.c_str());
+    return 1;
 }
 
 }  // namespace VZR

@@ -28,10 +28,11 @@ public:
     // At most 1024 characters; re-wraps with style 8. Null empties the text, lines stay.
     void VSetText(const WCHAR* text) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
 
     void SetFont(int newFont);
-    // Shrinks the scale so that the text fits the width.
+    // Takes the global text scale, narrowed so that the text fits the width.
     void FitScale();
 
     const WCHAR* GetText() const { return m_szText; }

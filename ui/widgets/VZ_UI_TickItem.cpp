@@ -4,6 +4,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_DialogTemplate.h"
+#include "ui/core/VZ_UI_LayoutReader.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
@@ -71,7 +72,13 @@ void VZ_UI_TickItem::VDraw(int active, int layer)
     const float bw = lineHeight / 1024.0f * UI::ScreenWidth(), bh = lineHeight / 768.0f * UI::ScreenHeight();
     DrawUITickBox(x, ty, bw, bh, layer, IsTicked());
     if (hot) DrawUIPanel(x + 1.0f, ty + 1.0f, bw - 2.0f, bh - 2.0f, layer, 209);
-    VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font, 1.0f, 1.0f);
+    VZ_Rendering::DrawText(nullptr, x + bw + 4.0f, ty, colour, 0, m_szText, layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
+                           VZ_Rendering::GetTextScaleY());
+}
+
+int VZ_UI_TickItem::VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2])
+{
+    return ReadCaptionedLayout(*this, stream, origin);
 }
 
 }  // namespace VZR

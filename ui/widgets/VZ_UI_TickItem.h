@@ -22,6 +22,7 @@ public:
     void VSetText(const WCHAR* text) override;
     void VSetCallback(VZ_UI_Callback callback, void* data, int argument) override;
     void VToTemplate(VZ_UI_ItemTemplate& out, const float origin[2]) const override;
+    int VReadLayout(VZ_UI_LayoutReader& stream, const float origin[2]) override;
     VZ_UI_Item* VClone() const override;
     // A completed click on the item flips the bound int and calls back; 1 when it did.
     virtual int VClick();

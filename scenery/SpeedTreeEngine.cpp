@@ -177,4 +177,36 @@ void SpeedTreeEngine::CountPlacedInstance()
     }
 }
 
+SpeedTreeInstance* SpeedTreeEngine::PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
+{
+    if (!pxModel) return nullptr;
+    JXMPlacedSPT record;
+    auto& d = record.m_xData;
+    std::copy(xPlacement.afScale, xPlacement.afScale + 3, d.afScale);
+    std::copy(xPlacement.afPosition, xPlacement.afPosition + 3, d.afPosition);
+    std::copy(xPlacement.afRotation, xPlacement.afRotation + 3, d.afRotation);
+    d.fHeightOffset = 0.0f;
+    // The model is already loaded: the instance takes it with its name, no second look-up.
+    auto* instance = new SpeedTreeInstance(this, record, xPlacement.uiCourse ? 0 : 6);
+    instance->SetName(pxModel->m_strName);
+    instance->SetModel(pxModel, xPlacement.uiCourse ? 0 : 6);
+    CountPlacedInstance();
+    return instance;
+}
+
+SpeedTreeInstance* SpeedTreeEngine::PlaceGrassTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
+{
+    if (!pxModel) return nullptr;
+    JXMPlacedSPT record;
+    auto& d = record.m_xData;
+    std::copy(xPlacement.afScale, xPlacement.afScale + 3, d.afScale);
+    std::copy(xPlacement.afPosition, xPlacement.afPosition + 3, d.afPosition);
+    std::copy(xPlacement.afRotation, xPlacement.afRotation + 3, d.afRotation);
+    auto* instance = new SpeedTreeGrassInstance(this, record);
+    instance->SetName(pxModel->m_strName);
+    instance->SetModel(pxModel, 1);
+    CountPlacedInstance();
+    return instance;
+}
+
 } // namespace VZR

@@ -27,7 +27,6 @@
 #include "scenery/JXMPlacedSPT.h"
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
-#include "scenery/SpeedTreeTextures.h"
 #include "scenery/SpeedTreeVertexStreamV1.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
 
@@ -35,21 +34,6 @@ namespace VZR {
 namespace {
 
 constexpr UINT kWidth = 640, kHeight = 400;
-
-const char* const kDescriptions[][2] = {
-    {"OAK.SPT", "VZTREE 1\nkind broadleaf\nseed 11\nsize 42 4\ntrunk 1.5 0.32\nlimbs 9 3\nleaves 9 7 7\n"
-                "lods 3\nimages 8\nbranchmap OAK_BARK.PNG\nleafmap OAK_LEAF.PNG\nbillboardmap OAK_BB.PNG\n"
-                "branchcolour 0.95 0.9 0.85\nleafcolour 0.95 1 0.9\nambient 0.45\ncollision capsule 0 0 0 1.5 14\n"},
-    {"PINE.SPT", "VZTREE 1\nkind conifer\nseed 5\nsize 55 5\ntrunk 1.1 0.18\nlimbs 22 0\nleaves 7 6 5\n"
-                 "lods 3\nimages 8\nbranchmap PINE_BARK.PNG\nleafmap PINE_LEAF.PNG\nbillboardmap PINE_BB.PNG\n"
-                 "ambient 0.4\ncollision capsule 0 0 0 1.1 50\n"},
-    {"PALM.SPT", "VZTREE 1\nkind palm\nseed 3\nsize 36 3\ntrunk 0.8 0.9\nlimbs 0 0\nleaves 0 1 1\nfronds 11 14\n"
-                 "lods 3\nimages 8\nbranchmap PALM_BARK.PNG\nfrondmap PALM_FROND.PNG\nbillboardmap PALM_BB.PNG\n"
-                 "ambient 0.45\n"},
-    {"BUSH.SPT", "VZTREE 1\nkind bush\nseed 9\nsize 9 1\ntrunk 0.35 0.05\nlimbs 7 2\nleaves 6 2.6 2.6\n"
-                 "lods 3\nimages 8\nbranchmap BUSH_BARK.PNG\nleafmap BUSH_LEAF.PNG\nbillboardmap BUSH_BB.PNG\n"
-                 "ambient 0.5\n"},
-};
 
 IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, const std::vector<uint32_t>& px, UINT w, UINT h)
 {
@@ -64,15 +48,6 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, const std::vector<uint3
     return t;
 }
 
-bool SavePng(IDirect3DDevice9* device, const std::string& path, const std::vector<uint32_t>& px, UINT w, UINT h)
-{
-    IDirect3DTexture9* t = MakeTexture(device, px, w, h);
-    if (!t) return false;
-    const HRESULT hr = D3DXSaveTextureToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, t, nullptr);
-    t->Release();
-    return SUCCEEDED(hr);
-}
-
 class TreeFrame : public RenderTest::RenderingFixture {
 protected:
     void SetUp() override
@@ -83,9 +58,9 @@ protected:
         SetShadowMapCount(2);
         ASSERT_TRUE(RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder("tree_frame")));
         textures = std::make_unique<VZ_TextureManager>();
-        WriteContent();
         engine = std::make_unique<Zorvik2SpeedTreeEngine>();
-        engine->m_strObjectsFolder = Platform::ToUtf16(objects.Path());
+        // The trees the build ships, as the game finds them in its objects folder.
+        engine->m_strObjectsFolder = Platform::ToUtf16(VZ_GAME_OBJECTS);
         SpeedTreeEngineParams params;
         params.pxVertexStream = &stream;
         ASSERT_EQ(engine->Initialise(params), 1);
@@ -105,84 +80,6 @@ protected:
         SetSceneLightDirection({0.0f, -1.0f, 0.0f});
         SetSceneCamera(VZ_SceneCamera());
         RenderTest::RenderingFixture::TearDown();
-    }
-
-    void WriteContent()
-    {
-        using namespace SpeedTreeTextures;
-        const float oak[3] = {0.42f, 0.34f, 0.27f}, pine[3] = {0.45f, 0.3f, 0.22f}, palm[3] = {0.55f, 0.48f, 0.38f};
-        ASSERT_TRUE(SavePng(real, objects.Join("OAK_BARK.PNG"), PaintBark(128, 1, oak), 128, 128));
-        ASSERT_TRUE(SavePng(real, objects.Join("PINE_BARK.PNG"), PaintBark(128, 2, pine), 128, 128));
-        ASSERT_TRUE(SavePng(real, objects.Join("PALM_BARK.PNG"), PaintBark(128, 3, palm), 128, 128));
-        ASSERT_TRUE(SavePng(real, objects.Join("BUSH_BARK.PNG"), PaintBark(64, 4, oak), 64, 64));
-        ASSERT_TRUE(
-            SavePng(real, objects.Join("OAK_LEAF.PNG"), PaintLeafCluster(128, 5, LeafStyle::Broadleaf), 128, 128));
-        ASSERT_TRUE(
-            SavePng(real, objects.Join("PINE_LEAF.PNG"), PaintLeafCluster(128, 6, LeafStyle::Needles), 128, 128));
-        ASSERT_TRUE(SavePng(real, objects.Join("BUSH_LEAF.PNG"), PaintLeafCluster(128, 7, LeafStyle::Bush), 128, 128));
-        ASSERT_TRUE(SavePng(real, objects.Join("PALM_FROND.PNG"), PaintFrond(64, 256, 8), 64, 256));
-        for (const auto& d : kDescriptions) {
-            std::ofstream f(objects.Join(d[0]), std::ios::binary);
-            f << d[1];
-        }
-    }
-
-    // Draws the model from each of its 360-degree directions into a cell of the back buffer
-    // and packs the cells into its billboard atlas, then reloads the model's textures.
-    void RenderAtlas(SpeedTreeObject& model, const std::string& file)
-    {
-        const int images = model.m_iNumImages;
-        const float w = std::max(model.m_afMax[0] - model.m_afMin[0], model.m_afMax[2] - model.m_afMin[2]);
-        const float h = model.m_afMax[1];
-        const UINT cellH = 128, cellW = UINT(std::clamp(std::round(128.0f * w / h), 32.0f, 256.0f));
-        std::vector<uint32_t> atlas(size_t(cellW) * images * cellH, 0);
-        const float origin[3] = {0, 0, 0};
-        SpeedTreeInstance one(engine.get(), origin);
-        one.SetModel(&model, 6);
-        engine->m_iFrameCounter = 0;
-        one.SetLod(1.0f);
-        const uint32_t mask = engine->m_uiPassMask;
-        engine->m_uiPassMask =
-            SpeedTreeEngineBase::kPassBranches | SpeedTreeEngineBase::kPassFronds | SpeedTreeEngineBase::kPassLeaves;
-        VZ_BaseEffectUsesShadow::SetShadowScalarAll(0.0f);
-        engine->GetEffect().SelectTechniqueSet(1);
-        const DWORD key = 0xFF00FF00u;
-        for (int i = 0; i < images; ++i) {
-            const float theta = 6.2831853f * float(i) / float(images);
-            const D3DXVECTOR3 dir(-std::cos(theta), 0.0f, std::sin(theta));
-            const D3DXVECTOR3 at(0.0f, h * 0.5f, 0.0f);
-            const D3DXVECTOR3 eye(at.x - dir.x * 200.0f, at.y, at.z - dir.z * 200.0f);
-            const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
-            D3DXMATRIX view, proj, vp;
-            D3DXMatrixLookAtLH(&view, &eye, &at, &up);
-            D3DXMatrixOrthoOffCenterLH(&proj, -w * 0.5f, w * 0.5f, -h * 0.5f, h * 0.5f, 1.0f, 400.0f);
-            D3DXMatrixMultiply(&vp, &view, &proj);
-            const float e[3] = {eye.x, eye.y, eye.z}, d[3] = {dir.x, dir.y, dir.z};
-            CSpeedTreeRT::SetCamera(e, d);
-            engine->GetEffect().SetCameraAngles();
-            engine->m_pxViewProjection = &vp;
-            D3DVIEWPORT9 viewport{0, 0, cellW, cellH, 0.0f, 1.0f};
-            real->SetViewport(&viewport);
-            real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, key, 1.0f, 0);
-            real->BeginScene();
-            engine->RenderInstanceListPlain(6);
-            real->EndScene();
-            const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
-            for (UINT y = 0; y < cellH; ++y)
-                for (UINT x = 0; x < cellW; ++x) {
-                    const DWORD c = px[size_t(y) * kWidth + x];
-                    atlas[size_t(y) * cellW * images + size_t(i) * cellW + x] =
-                        (c & 0x00FFFFFFu) == (key & 0x00FFFFFFu) ? 0x00284A1Eu : (c | 0xFF000000u);
-                }
-        }
-        D3DVIEWPORT9 full{0, 0, kWidth, kHeight, 0.0f, 1.0f};
-        real->SetViewport(&full);
-        VZ_BaseEffectUsesShadow::SetShadowScalarAll(1.0f);
-        engine->m_uiPassMask = mask;
-        one.DetachModel();
-        ASSERT_TRUE(SavePng(real, objects.Join(file), atlas, cellW * UINT(images), cellH));
-        model.ReleaseTextures();
-        model.LoadTexturesFromFolder(Platform::ToUtf16(objects.Path() + "/"));
     }
 
     SpeedTreeInstance* Plant(const char16_t* name, float x, float z, float yaw, float scale)
@@ -219,13 +116,14 @@ struct StandHook : VZ_ShadowTreeHook {
 TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 {
     if (real == nullptr) return;
-    const char16_t* names[] = {u"OAK.SPT", u"PINE.SPT", u"PALM.SPT", u"BUSH.SPT"};
-    const char* atlases[] = {"OAK_BB.PNG", "PINE_BB.PNG", "PALM_BB.PNG", "BUSH_BB.PNG"};
-    for (int i = 0; i < 4; ++i) {
-        SpeedTreeObject* m = engine->FindOrLoadModel(names[i]);
+    const char16_t* names[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\PALM.VZM", u"Trees\\BUSH.VZM",
+                               u"Trees\\BIRCH.VZM"};
+    for (const char16_t* name : names) {
+        SpeedTreeObject* m = engine->FindOrLoadModel(name);
         ASSERT_NE(m, nullptr);
         ASSERT_NE(m->m_pxBranchBuffer, nullptr);
-        RenderAtlas(*m, atlases[i]);
+        EXPECT_NE(m->GetTexture(0), nullptr) << "bark";
+        EXPECT_NE(m->GetTexture(SpeedTreeObject::kSlotBillboard), nullptr) << "billboard atlas";
     }
 
     // The stand: trees beside the fairway near the camera, a wood far away.
@@ -237,13 +135,13 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
     const struct {
         int kind;
         float x, z;
-    } near[] = {{0, -16, 34}, {1, 22, 48},  {2, 11, 22},  {3, -7, 16},   {0, 30, 80}, {1, -30, 70},
-                {3, 6, 28},   {2, -18, 55}, {1, 40, 110}, {0, -45, 120}, {3, 16, 40}, {1, 5, 95}};
+    } near[] = {{0, -16, 34}, {1, 22, 48},  {2, 11, 22},  {3, -7, 16},   {4, 30, 80}, {1, -30, 70},
+                {3, 6, 28},   {2, -18, 55}, {1, 40, 110}, {0, -45, 120}, {3, 16, 40}, {4, 5, 95}};
     for (const auto& t : near) Plant(names[t.kind], t.x, t.z, rnd() * 6.28f, 0.85f + 0.3f * rnd());
     for (int i = 0; i < 160; ++i) {
         const float x = -420.0f + 840.0f * rnd();
         const float z = 430.0f + 350.0f * rnd();
-        Plant(names[rnd() < 0.55f ? 1 : 0], x, z, rnd() * 6.28f, 0.8f + 0.4f * rnd());
+        Plant(names[rnd() < 0.5f ? 1 : rnd() < 0.7f ? 0 : 4], x, z, rnd() * 6.28f, 0.8f + 0.4f * rnd());
     }
 
     const VZ_Vector3 eye(0.0f, 3.0f, -12.0f), target(0.0f, 9.0f, 60.0f);
@@ -346,10 +244,10 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
 {
     if (real == nullptr) return;
-    SpeedTreeObject* m = engine->FindOrLoadModel(u"PINE.SPT");
+    SpeedTreeObject* m = engine->FindOrLoadModel(u"Trees\\PINE.VZM");
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 1025; ++i) {
-        SpeedTreeInstance* t = Plant(u"PINE.SPT", float(i % 40) * 10.0f, 600.0f + float(i / 40) * 10.0f, 0, 1);
+        SpeedTreeInstance* t = Plant(u"Trees\\PINE.VZM", float(i % 40) * 10.0f, 600.0f + float(i / 40) * 10.0f, 0, 1);
         t->AddToList(3);
     }
     const float camPos[3] = {0, 2, 0};
@@ -367,17 +265,86 @@ TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
     EXPECT_EQ(engine->GetBillboardDrawCount(), 3); // untouched: no billboard pass at all
 }
 
+TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)
+{
+    if (real == nullptr) return;
+    SpeedTreeObject* oak = engine->FindOrLoadModel(u"Trees\\OAK.VZM");
+    ASSERT_NE(oak, nullptr);
+    const VZ_Vector3 eye(0.0f, 6.0f, -30.0f), target(0.0f, 6.0f, 0.0f);
+    const VZ_SceneCamera camera =
+        VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 500.0f);
+    const float camPos[3] = {eye.x, eye.y, eye.z};
+    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
+    CSpeedTreeRT::SetCamera(camPos, camDir);
+    engine->Update(0.016f, camPos);
+    auto covered = [&] {
+        const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
+        int n = 0;
+        for (DWORD c : px) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
+        return n;
+    };
+
+    // The object preview: a lent model, drawn and given back.
+    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+    real->BeginScene();
+    const float at[3] = {0, 0, 0}, turn[3] = {0, 0.5f, 0}, scale[3] = {1, 1, 1};
+    engine->RenderPreview(camera.xViewProjection, at, turn, scale, oak, 1.0f);
+    real->EndScene();
+    EXPECT_GT(covered(), int(kWidth * kHeight / 20));
+    for (const auto& list : oak->m_axLists) EXPECT_EQ(list.iCount, 0);
+
+    // The editor's pass draws plain trees and collects the selected and highlighted ones,
+    // which it draws with their own techniques.
+    SpeedTreeInstance* plain = Plant(u"Trees\\OAK.VZM", -8, 0, 0, 1);
+    SpeedTreeInstance* selected = Plant(u"Trees\\OAK.VZM", 0, 0, 0, 1);
+    SpeedTreeInstance* lit = Plant(u"Trees\\OAK.VZM", 8, 0, 0, 1);
+    selected->m_uiFlags |= SpeedTreeInstance::kFlagSelected;
+    lit->m_uiFlags |= SpeedTreeInstance::kFlagHighlighted;
+    engine->ComputeLods(camPos, 0);
+    engine->m_pxViewProjection = &camera.xViewProjection;
+    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+    real->BeginScene();
+    engine->RenderInstanceList(0, 1);
+    real->EndScene();
+    ASSERT_EQ(engine->GetSelected().size(), 1u);
+    EXPECT_EQ(engine->GetSelected()[0], selected);
+    ASSERT_EQ(engine->GetHighlighted().size(), 1u);
+    EXPECT_EQ(engine->GetHighlighted()[0], lit);
+    const int all = covered();
+    EXPECT_GT(all, int(kWidth * kHeight / 10));
+
+    // One instance alone covers less than the three.
+    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+    real->BeginScene();
+    engine->RenderInstance(*plain);
+    real->EndScene();
+    const int one = covered();
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, all);
+}
+
 TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
 {
     if (real == nullptr) return;
-    // The description names PNG maps; the archive holds the leaf as DDS and no bark at all.
-    IDirect3DTexture9* leaf =
-        MakeTexture(real, SpeedTreeTextures::PaintLeafCluster(64, 1, SpeedTreeTextures::LeafStyle::Broadleaf), 64, 64);
-    ASSERT_NE(leaf, nullptr);
-    ASSERT_EQ(
-        D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), D3DXIFF_DDS, leaf, nullptr),
-        D3D_OK);
-    leaf->Release();
+    // A loose tree in a folder of its own: the description names PNG maps; the archive made of it
+    // holds the leaf as DDS and no bark at all.
+    engine->m_strObjectsFolder = Platform::ToUtf16(objects.Path());
+    {
+        std::ofstream f(objects.Join("OAK.SPT"), std::ios::binary);
+        f << "VZTREE 1\nkind broadleaf\nseed 11\nsize 42 4\nlimbs 6 2\nleaves 6 7 7\n"
+             "branchmap OAK_BARK.PNG\nleafmap OAK_LEAF.PNG\n";
+    }
+    std::vector<uint32_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8 & 0x3F7F1F);
+    for (const char* name : {"OAK_LEAF.DDS", "OAK_BARK.PNG"}) {
+        IDirect3DTexture9* t = MakeTexture(real, pixels, 64, 64);
+        ASSERT_NE(t, nullptr);
+        const bool dds = std::string(name).find(".DDS") != std::string::npos;
+        ASSERT_EQ(D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join(name)).c_str(), dds ? D3DXIFF_DDS : D3DXIFF_PNG,
+                                         t, nullptr),
+                  D3D_OK);
+        t->Release();
+    }
     VZ_PellweaveFile out;
     ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK.SPT")).c_str(), u"OAK.SPT"));
     ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), u"OAK_LEAF.DDS"));

@@ -101,6 +101,12 @@ void SpeedTreeInstance::DetachModel()
     m_pxModel = nullptr;
 }
 
+void SpeedTreeInstance::SetName(const std::u16string& strName)
+{
+    m_strName.clear();
+    for (size_t i = 0; i < strName.size() && i < 260; ++i) m_strName += Platform::WideToUpper(strName[i]);
+}
+
 void SpeedTreeInstance::SetModel(SpeedTreeObject* pxModel, int iList)
 {
     DetachModel();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "foundation/VZ_UniqueID.h"
+#include "foundation/VZ_Vector3.h"
 #include "platform/d3dx/VZD3DXMathTypes.h"
 #include "scenery/JXMPlacedSPT.h"
 
@@ -41,10 +42,25 @@ public:
     void UpdateBounds();
     // Fills a record from this instance.
     void Fill(JXMPlacedSPT& xRecord) const;
-    // Attaches a model (placement, previews); the instance then joins list iList.
+    // The model name (placement), stored upper-cased.
+    void SetName(const std::u16string& strName);
+    // Attaches a model (placement, previews); the instance then joins list iList (none when
+    // iList is negative: a model lent to a preview).
     void SetModel(SpeedTreeObject* pxModel, int iList);
     // Leaves the current list without a model (before a preview is destroyed).
     void DetachModel();
+
+    // Hidden trees never hit; a ray outside the bounds that misses them does not hit. Without
+    // collision objects the bounds are the hit (t = 0 from inside); otherwise the first of the
+    // model's collision objects (feet, scaled per axis, in the tree's frame) that the ray meets.
+    // t is along the given direction, which need not have unit length.
+    bool RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT) const;
+    // The placed objects' view fade: the fade alpha (returns 1) when view fading is on, the
+    // bounds overlap the fade box and the probe segment, when set, meets a collision object;
+    // else 1.0 (returns 0). Kept in m_fViewFade.
+    int GetViewFade();
+    // The one-instance draw, blended with the view fade.
+    void RenderSecondary();
 
     SpeedTreeObject* GetModel() const { return m_pxModel; }
     const std::u16string& GetName() const { return m_strName; }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_Random.h"
+#include "physics/VZ_RigidBody.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZD3DXMath.h"
 #include "scenery/SpeedTreeEngine.h"

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/VZ_UniqueID.h"
@@ -19,6 +20,9 @@ namespace VZR {
 
 class SpeedTreeEngine;
 class SpeedTreeObject;
+class VZ_CollisionMesh;
+class VZ_PhysicsWorld;
+class VZ_RigidBody;
 
 class SpeedTreeInstance {
 public:
@@ -61,6 +65,15 @@ public:
     int GetViewFade();
     // The one-instance draw, blended with the view fade.
     void RenderSecondary();
+    // Course trees in the physics world: a static "SpeedTree" body over the model's collision
+    // triangles (scaled, turned and moved here) and a "SpeedTree Leaf" sphere round the crown
+    // that reports contacts without answering them. Each is made once; the instance owns them
+    // and must be taken out of the world (RemoveFromPhysics) before the world goes.
+    void AddToPhysics(VZ_PhysicsWorld* pxWorld);
+    void RemoveFromPhysics(VZ_PhysicsWorld* pxWorld);
+    // The leaf body when bLeaves, else the trunk body; null when there is none.
+    VZ_RigidBody* GetRigidBody(bool bLeaves) const { return bLeaves ? m_pxLeafBody.get() : m_pxTrunkBody.get(); }
+    VZ_CollisionMesh* GetCollisionMesh() const { return m_pxCollisionMesh.get(); }
 
     SpeedTreeObject* GetModel() const { return m_pxModel; }
     const std::u16string& GetName() const { return m_strName; }
@@ -97,6 +110,8 @@ protected:
     SpeedTreeObject* m_pxModel = nullptr;
     std::u16string m_strName; // upper-cased
     int m_iObjectKind = kKindTree;
+    std::unique_ptr<VZ_RigidBody> m_pxTrunkBody, m_pxLeafBody;
+    std::unique_ptr<VZ_CollisionMesh> m_pxCollisionMesh;
 
     void Start(const JXMPlacedSPT& xRecord, int iList);
     void Leave();

@@ -10,6 +10,10 @@
 #include <string>
 
 #include "course/features/VZ_PlacedServices.h"
+#include "foundation/VZ_CollisionMesh.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "physics/VZ_RigidBody.h"
+#include "physics/VZ_SphereShape.h"
 #include "platform/VZTestFolders.h"
 #include "scenery/SpeedTreeObject.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
@@ -164,6 +168,42 @@ TEST_F(PlacedTreeTest, ViewFadeWhenTheProbeMeetsTheTree)
     services.SetViewFadeProbe(VZ_Vector3(0, 3, -30), VZ_Vector3(0, 3, 30), 0.5f);
     services.m_xFadeBox = VZ_AABB(VZ_Vector3(50, 0, 50), VZ_Vector3(60, 10, 60));
     EXPECT_EQ(tree->GetViewFade(), 0);
+}
+
+TEST_F(PlacedTreeTest, PhysicsBodiesForTrunkAndCrown)
+{
+    VZ_PhysicsWorld world(1.0f);
+    auto tree = Place(u"SPHERE.SPT", 2, 1, 1);
+    tree->m_afPosition[0] = 10.0f;
+    tree->UpdateBounds();
+    SpeedTreeObject* model = tree->GetModel();
+    ASSERT_FALSE(model->m_vCollisionTriangles.empty());
+    ASSERT_GT(model->m_fLeafRadius, 0.0f);
+    tree->AddToPhysics(&world);
+    tree->AddToPhysics(&world); // made once
+    ASSERT_EQ(world.GetBodies().size(), 2u);
+    VZ_RigidBody* trunk = tree->GetRigidBody(false);
+    VZ_RigidBody* leaves = tree->GetRigidBody(true);
+    ASSERT_NE(trunk, nullptr);
+    ASSERT_NE(leaves, nullptr);
+    EXPECT_FALSE(trunk->HasBodyFlag(VZ_BODY_NO_RESPONSE));
+    EXPECT_TRUE(leaves->HasBodyFlag(VZ_BODY_NO_RESPONSE));
+    // The crown sphere takes the smallest scale component; the trunk mesh follows the tree.
+    auto* sphere = dynamic_cast<VZ_SphereShape*>(leaves->GetShape());
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_FLOAT_EQ(sphere->GetRadius(), model->m_fLeafRadius);
+    ASSERT_NE(tree->GetCollisionMesh(), nullptr);
+    EXPECT_EQ(tree->GetCollisionMesh()->GetCount() * 9, int(model->m_vCollisionTriangles.size()));
+    float lo = 1e30f, hi = -1e30f;
+    for (const auto& t : tree->GetCollisionMesh()->GetTriangles())
+        for (const auto& c : t.m_avCorner) lo = std::min(lo, c.x), hi = std::max(hi, c.x);
+    EXPECT_GT(lo, tree->m_afBoundsMin[0] - 1e-3f);
+    EXPECT_LT(hi, tree->m_afBoundsMax[0] + 1e-3f);
+    EXPECT_GT(hi, 10.0f);
+    tree->RemoveFromPhysics(&world);
+    EXPECT_TRUE(world.GetBodies().empty());
+    EXPECT_EQ(tree->GetRigidBody(false), nullptr);
+    EXPECT_EQ(tree->GetCollisionMesh(), nullptr);
 }
 
 } // namespace

@@ -43,6 +43,20 @@ IDirect3DBaseTexture9* TextureOf(const SpeedTreeObject& m, int slot)
 
 } // namespace
 
+template <class Draw> void SpeedTreeEngine::ForEachGeometryKind(Draw draw)
+{
+    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
+                             {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
+                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
+    for (const auto& k : kinds) {
+        if (!(m_uiPassMask & uint32_t(k[0]))) continue;
+        RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
+        if (!technique.Begin(0)) continue;
+        draw(k[1]);
+        technique.End();
+    }
+}
+
 int SpeedTreeEngine::Initialise(const SpeedTreeEngineParams& xParams)
 {
     if (!SpeedTreeEngineBase::Initialise(xParams)) return 0;
@@ -194,16 +208,7 @@ void SpeedTreeEngine::RenderInstance(SpeedTreeInstance& xInstance)
     m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDir).SetFloat3(m_afLightDir[0], m_afLightDir[1], m_afLightDir[2]);
     m_xEffect.SetWindMatrices(m_xWind);
     SpeedTreeInstance* const one[1] = {&xInstance};
-    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
-                             {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
-                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
-    for (const auto& k : kinds) {
-        if (!(m_uiPassMask & uint32_t(k[0]))) continue;
-        RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
-        if (!technique.Begin(0)) continue;
-        GeometryItems(*model, k[1], one, 1, false, false);
-        technique.End();
-    }
+    ForEachGeometryKind([&](int kind) { GeometryItems(*model, kind, one, 1, false, false); });
     if (m_uiPassMask & kPassBillboards) {
         SetBillboardParameters();
         UnbatchedBillboards(*model, one, 1, false, false);
@@ -289,17 +294,10 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
     if (n < 0 || n >= SpeedTreeObject::kNumLists) return;
     const bool filter = n == 0 && iFiltering != 0;
     const bool editor = iEditor != 0;
-    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
-                             {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
-                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
-    for (const auto& k : kinds) {
-        if (!(m_uiPassMask & uint32_t(k[0]))) continue;
-        RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
-        if (!technique.Begin(0)) continue;
+    ForEachGeometryKind([&](int kind) {
         for (auto& m : m_xModels)
-            if (m.second) GeometryPass(*m.second, k[1], n, editor, filter);
-        technique.End();
-    }
+            if (m.second) GeometryPass(*m.second, kind, n, editor, filter);
+    });
     if (m_uiPassMask & kPassBillboards) {
         m_iBillboardDraws = 0;
         SetBillboardParameters();

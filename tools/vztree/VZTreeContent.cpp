@@ -268,6 +268,11 @@ bool MakeTrees(const std::string& strOutput, const std::string& strEffects, cons
         if (ok && tree.bFronds) ok = paint(d.strFrondMap, PaintFrond(128, 512, seed + 2), 128, 512);
         if (!ok) break;
 
+        // A clear stand-in for the atlas until it is drawn, so the model loads without a gap.
+        if (!SavePng(source.device, scratch / d.strBillboardMap, {0u}, 1, 1)) {
+            ok = Fail("cannot write " + d.strBillboardMap);
+            break;
+        }
         SpeedTreeObject* model = engine->FindOrLoadModel(Platform::ToUtf16(tree.strName + ".SPT"));
         if (!model) {
             ok = Fail("the tree kit refused " + tree.strName);

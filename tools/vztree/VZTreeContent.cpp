@@ -189,7 +189,7 @@ std::vector<TreeSpec> ShippedTrees()
          int(LeafStyle::Broadleaf),
          false},
         {"PINE",
-         Describe("VZTREE 1\nkind conifer\nseed 5\nsize 55 5\ntrunk 1.1 0.18\nlimbs 22 0\nleaves 7 6 5\nlods 3\n"
+         Describe("VZTREE 1\nkind conifer\nseed 5\nsize 55 5\ntrunk 1.1 0.18\nlimbs 26 0\nleaves 9 4.5 4\nlods 3\n"
                   "images 8\nbranchmap PINE_BARK.PNG\nleafmap PINE_LEAF.PNG\nbillboardmap PINE_BB.PNG\n"
                   "ambient 0.4\ncollision capsule 0 0 0 1.1 50\n"),
          {0.45f, 0.3f, 0.22f},

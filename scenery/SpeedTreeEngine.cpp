@@ -177,4 +177,40 @@ void SpeedTreeEngine::CountPlacedInstance()
     }
 }
 
+namespace {
+
+// A placed-tree record of the placement, with no name: the placed model is already loaded and
+// the instance takes it with its name, without a second look-up.
+JXMPlacedSPT RecordOf(const TreePlacement& xPlacement)
+{
+    JXMPlacedSPT record;
+    auto& d = record.m_xData;
+    std::copy(xPlacement.afScale, xPlacement.afScale + 3, d.afScale);
+    std::copy(xPlacement.afPosition, xPlacement.afPosition + 3, d.afPosition);
+    std::copy(xPlacement.afRotation, xPlacement.afRotation + 3, d.afRotation);
+    d.fHeightOffset = 0.0f;
+    return record;
+}
+
+} // namespace
+
+SpeedTreeInstance* SpeedTreeEngine::PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
+{
+    return pxModel ? Placed(new SpeedTreeInstance(this, RecordOf(xPlacement), xPlacement.uiCourse ? 0 : 6), pxModel)
+                   : nullptr;
+}
+
+SpeedTreeInstance* SpeedTreeEngine::PlaceGrassTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
+{
+    return pxModel ? Placed(new SpeedTreeGrassInstance(this, RecordOf(xPlacement)), pxModel) : nullptr;
+}
+
+SpeedTreeInstance* SpeedTreeEngine::Placed(SpeedTreeInstance* pxInstance, SpeedTreeObject* pxModel)
+{
+    pxInstance->SetName(pxModel->m_strName);
+    pxInstance->SetModel(pxModel, pxInstance->m_iListNumber);
+    CountPlacedInstance();
+    return pxInstance;
+}
+
 } // namespace VZR

@@ -16,6 +16,18 @@
 
 namespace VZR {
 
+class VZ_EntityRegistry;
+
+// What the editor passes to place a tree: the course's registry, where, turned (pitch, yaw,
+// roll, radians) and scaled, and whether it is a course tree (1) or a preview (0).
+struct TreePlacement {
+    VZ_EntityRegistry* pxRegistry = nullptr;
+    float afPosition[3] = {};
+    float afRotation[3] = {};
+    float afScale[3] = {1.0f, 1.0f, 1.0f};
+    uint32_t uiCourse = 1;
+};
+
 class SpeedTreeEngine : public SpeedTreeEngineBase, public VZ_ShadowTreeHook {
 public:
     static constexpr UINT kBillboardQuadsPerDraw = 512;
@@ -43,6 +55,18 @@ public:
     void RenderInstanceList(int n, int iEditor);
     // Shadow maps: technique set 4, list 2, the kit camera swapped for the light's.
     void RenderFromCamera(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection, float fEpsilon);
+    // The shadow-map renderer's whole-course map: as RenderFromCamera, every course tree.
+    void RenderForShadowMap(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection, float fEpsilon);
+    // The water reflection: list 4 from the mirrored camera, dimmed by the sun's cloud cover.
+    void RenderSunDimmed(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection);
+    // One instance with all five passes (billboards unbatched), e.g. a faded tree drawn again.
+    void RenderInstance(SpeedTreeInstance& xInstance);
+    // The editor's object preview: a model at a place, turn and scale with a level of detail.
+    void RenderPreview(const D3DXMATRIX& xMatrix, const float afPosition[3], const float afRotation[3],
+                       const float afScale[3], SpeedTreeObject* pxModel, float fLod);
+    // Editor render: every instance still waiting for its model, as the placeholder model
+    // (highlighted state 1, selected 2, else 0). Nothing without a placeholder.
+    void RenderMissingModelPlaceholders();
     void RenderPasses(int n, int iEditor, int iFiltering);
     // The shadow-map manager's hook: list 2 is emptied before its caster query and drawn per map.
     void ClearShadowInstances() override { ClearInstanceList(2); }
@@ -70,10 +94,36 @@ public:
     const std::map<uint32_t, std::unique_ptr<InstanceRecord>>& GetMissingModelLists() const { return m_xMissing; }
 
     void CountPlacedInstance();
+    // Editor placement of a course tree (list 0) or a preview (list 6); the caller owns the
+    // instance. Null without a model.
+    SpeedTreeInstance* PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement);
+    SpeedTreeInstance* PlaceGrassTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement);
+    // The editor's selected and highlighted instances of the last editor pass.
+    const std::vector<SpeedTreeInstance*>& GetSelected() const { return m_vSelected; }
+    const std::vector<SpeedTreeInstance*>& GetHighlighted() const { return m_vHighlighted; }
     int GetSelectionCapacity() const { return m_iSelectionCapacity; }
 
 protected:
     void GeometryPass(SpeedTreeObject& xModel, int iKind, int n, bool bEditor, bool bFilter);
+    // The geometry of one kind for the given instances; with bEditor, selected and highlighted
+    // ones are collected instead of drawn, then drawn with their own techniques.
+    void GeometryItems(SpeedTreeObject& xModel, int iKind, SpeedTreeInstance* const* ppItems, int iCount, bool bEditor,
+                       bool bFilter);
+    // Billboards of the given instances in batches of 512 quads, each batch between a begin and
+    // an end of the technique (the editor and single instances).
+    void UnbatchedBillboards(SpeedTreeObject& xModel, SpeedTreeInstance* const* ppItems, int iCount, bool bEditor,
+                             bool bFilter);
+    void BillboardModelParameters(SpeedTreeObject& xModel);
+    // A new placed instance takes the model and its name, joins its list and is counted.
+    SpeedTreeInstance* Placed(SpeedTreeInstance* pxInstance, SpeedTreeObject* pxModel);
+    // Runs draw(kind) for branches, fronds and leaf cards as the pass mask allows, each between
+    // a begin and an end of the kind's current technique.
+    template <class Draw> void ForEachGeometryKind(Draw draw);
+    // Technique set 4, the kit camera swapped for the light's, list n drawn.
+    void RenderShadowList(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection, float fEpsilon,
+                          int n, int iFiltering);
+    void WriteBillboardQuads(SpeedTreeObject& xModel, SpeedTreeInstance* const* ppItems, int iCount, bool bFilter,
+                             RenderEffectTechnique* pxOwnTechnique);
     bool Skip(const SpeedTreeInstance& xInstance, bool bEditor, bool bFilter) const;
     void SetInstanceParameters(const SpeedTreeInstance& xInstance, bool bEditor);
     void SetBillboardParameters();

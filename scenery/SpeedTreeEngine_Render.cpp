@@ -3,8 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_Log.h"
 #include "platform/d3dx/VZD3DXMath.h"
+#include "render/VZ_RenderInstance.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
@@ -14,6 +17,7 @@
 #include "scenery/SpeedTreeObject.h"
 #include "scenery/SpeedTreeVertexStream.h"
 #include "scenery/VZ_SpeedTreeBaseBuffer.h"
+#include "scenery/sky/VZ_Sky.h"
 
 namespace VZR {
 
@@ -38,6 +42,20 @@ IDirect3DBaseTexture9* TextureOf(const SpeedTreeObject& m, int slot)
 }
 
 } // namespace
+
+template <class Draw> void SpeedTreeEngine::ForEachGeometryKind(Draw draw)
+{
+    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
+                             {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
+                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
+    for (const auto& k : kinds) {
+        if (!(m_uiPassMask & uint32_t(k[0]))) continue;
+        RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
+        if (!technique.Begin(0)) continue;
+        draw(k[1]);
+        technique.End();
+    }
+}
 
 int SpeedTreeEngine::Initialise(const SpeedTreeEngineParams& xParams)
 {
@@ -97,7 +115,10 @@ void SpeedTreeEngine::Update(float fSeconds, const float* pCameraPosition)
     SpeedTreeEngineBase::Update(fSeconds, pCameraPosition);
     const VZ_Vector3& light = GetSceneLightDirection();
     const float dir[3] = {light.x, light.y, light.z};
-    const float colour[3] = {1.0f, 0.97f, 0.9f};
+    // The sun's glare colour, dimmed by the cloud cover in front of the sun.
+    const DWORD glare = VZ_Sky::GetGlareColour();
+    const float colour[3] = {float((glare >> 16) & 0xFF) / 255.0f, float((glare >> 8) & 0xFF) / 255.0f,
+                             float(glare & 0xFF) / 255.0f};
     SetLight(dir, colour);
     m_xEffect.SetWindMatrices(m_xWind);
     m_xEffect.SetCameraAngles();
@@ -135,6 +156,18 @@ void SpeedTreeEngine::RenderInstanceList(int n, int iEditor)
 void SpeedTreeEngine::RenderFromCamera(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection,
                                        float fEpsilon)
 {
+    RenderShadowList(xMatrix, pPosition, pDirection, fEpsilon, 2, 1);
+}
+
+void SpeedTreeEngine::RenderForShadowMap(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection,
+                                         float fEpsilon)
+{
+    RenderShadowList(xMatrix, pPosition, pDirection, fEpsilon, 0, 0);
+}
+
+void SpeedTreeEngine::RenderShadowList(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection,
+                                       float fEpsilon, int n, int iFiltering)
+{
     const int before = m_xEffect.GetCurrentVariant(SpeedTreeRenderEffect::kKindBranches);
     m_xEffect.ApplyTechniqueSet(4);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kShadowEpsilon).SetFloat(fEpsilon);
@@ -143,10 +176,83 @@ void SpeedTreeEngine::RenderFromCamera(const D3DXMATRIX& xMatrix, const float* p
     CSpeedTreeRT::GetCamera(savedPos, savedDir);
     CSpeedTreeRT::SetCamera(pPosition, pDirection);
     m_xEffect.SetCameraAngles();
-    RenderPasses(2, 0, 1);
+    RenderPasses(n, 0, iFiltering);
     CSpeedTreeRT::SetCamera(savedPos, savedDir);
     m_xEffect.SetCameraAngles();
     m_xEffect.ApplyTechniqueSet(before);
+}
+
+void SpeedTreeEngine::RenderSunDimmed(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection)
+{
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kDiffuseScale).SetFloat((1.0f - GetSceneCloudCover()) * 0.75f);
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kModelViewProj).SetMatrix(&xMatrix);
+    float savedPos[3], savedDir[3];
+    CSpeedTreeRT::GetCamera(savedPos, savedDir);
+    CSpeedTreeRT::SetCamera(pPosition, pDirection);
+    m_xEffect.SetCameraAngles();
+    RenderPasses(4, 0, 1);
+    CSpeedTreeRT::SetCamera(savedPos, savedDir);
+    m_xEffect.SetCameraAngles();
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDir).SetFloat3(m_afLightDir[0], m_afLightDir[1], m_afLightDir[2]);
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kDiffuseScale).SetFloat(1.0f);
+}
+
+void SpeedTreeEngine::RenderInstance(SpeedTreeInstance& xInstance)
+{
+    SpeedTreeObject* model = xInstance.GetModel();
+    if (!model) return;
+    if (m_pxViewProjection) m_xEffect.Parameter(SpeedTreeRenderEffect::kModelViewProj).SetMatrix(m_pxViewProjection);
+    if (VZ_ShadowMapManager* shadows = VZ_ShadowMapManager::Current()) shadows->SetEffectMatrices(nullptr, m_xEffect);
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDiffuse)
+        .SetFloat3(m_afLightColour[0], m_afLightColour[1], m_afLightColour[2]);
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDir).SetFloat3(m_afLightDir[0], m_afLightDir[1], m_afLightDir[2]);
+    m_xEffect.SetWindMatrices(m_xWind);
+    SpeedTreeInstance* const one[1] = {&xInstance};
+    ForEachGeometryKind([&](int kind) { GeometryItems(*model, kind, one, 1, false, false); });
+    if (m_uiPassMask & kPassBillboards) {
+        SetBillboardParameters();
+        UnbatchedBillboards(*model, one, 1, false, false);
+    }
+}
+
+void SpeedTreeEngine::RenderPreview(const D3DXMATRIX& xMatrix, const float afPosition[3], const float afRotation[3],
+                                    const float afScale[3], SpeedTreeObject* pxModel, float fLod)
+{
+    if (!pxModel) return;
+    SpeedTreeInstance preview(this, afPosition);
+    std::copy(afRotation, afRotation + 3, preview.m_afRotation);
+    std::copy(afScale, afScale + 3, preview.m_afScale);
+    // The model is lent, not joined: the preview is in none of its lists.
+    preview.SetModel(pxModel, -1);
+    preview.SetLod(fLod);
+    preview.UpdateBounds();
+    const D3DXMATRIX* saved = m_pxViewProjection;
+    m_pxViewProjection = &xMatrix;
+    RenderInstance(preview);
+    m_pxViewProjection = saved;
+    preview.DetachModel();
+}
+
+void SpeedTreeEngine::RenderMissingModelPlaceholders()
+{
+    VZ_Model* placeholder = PlacedServices().m_pxPlaceholderModel;
+    if (!placeholder) return;
+    for (const auto& record : m_xMissing)
+        for (int i = 0; i < record.second->iCount; ++i) {
+            const SpeedTreeInstance& t = *record.second->vItems[size_t(i)];
+            VZ_RenderInstance instance;
+            instance.xPosition =
+                VZ_Vector3(t.m_afPosition[0], t.m_afPosition[1] + t.m_fHeightOffset, t.m_afPosition[2]);
+            instance.xAngles = VZ_Vector3(t.m_afRotation[0], t.m_afRotation[1], t.m_afRotation[2]);
+            instance.xScale = VZ_Vector3(t.m_afScale[0], t.m_afScale[1], t.m_afScale[2]);
+            instance.iRenderType = (t.m_uiFlags & SpeedTreeInstance::kFlagHighlighted) ? 1
+                                   : (t.m_uiFlags & SpeedTreeInstance::kFlagSelected)  ? 2
+                                                                                       : 0;
+            instance.iRotationDirty = 1;
+            const VZ_AABB bounds(VZ_Vector3(t.m_afBoundsMin[0], t.m_afBoundsMin[1], t.m_afBoundsMin[2]),
+                                 VZ_Vector3(t.m_afBoundsMax[0], t.m_afBoundsMax[1], t.m_afBoundsMax[2]));
+            VZ_Obj3D::RenderPlacedModel(placeholder, instance, bounds);
+        }
 }
 
 void SpeedTreeEngine::DrawShadowInstances(VZ_ShadowMapEffect& /*effect*/, const D3DXMATRIX& lightMatrix,
@@ -188,20 +294,20 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
     if (n < 0 || n >= SpeedTreeObject::kNumLists) return;
     const bool filter = n == 0 && iFiltering != 0;
     const bool editor = iEditor != 0;
-    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
-                             {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
-                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
-    for (const auto& k : kinds) {
-        if (!(m_uiPassMask & uint32_t(k[0]))) continue;
-        RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
-        if (!technique.Begin(0)) continue;
+    ForEachGeometryKind([&](int kind) {
         for (auto& m : m_xModels)
-            if (m.second) GeometryPass(*m.second, k[1], n, editor, filter);
-        technique.End();
-    }
+            if (m.second) GeometryPass(*m.second, kind, n, editor, filter);
+    });
     if (m_uiPassMask & kPassBillboards) {
         m_iBillboardDraws = 0;
         SetBillboardParameters();
+        if (editor) {
+            for (auto& m : m_xModels)
+                if (m.second)
+                    UnbatchedBillboards(*m.second, m.second->m_axLists[n].vItems.data(), m.second->m_axLists[n].iCount,
+                                        true, filter);
+            return;
+        }
         RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::kKindBillboards);
         if (!technique.Begin(0)) return;
         if (!m_uiRegionLod && m_pxBillboardVertices && m_pxBillboardIndices) {
@@ -218,10 +324,20 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
 void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEditor, bool bFilter)
 {
     auto& list = m.m_axLists[n];
+    GeometryItems(m, kind, list.vItems.data(), list.iCount, bEditor, bFilter);
+}
+
+void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInstance* const* items, int count,
+                                    bool bEditor, bool bFilter)
+{
     VZ_SpeedTreeBaseBuffer* buffer = kind == SpeedTreeRenderEffect::kKindBranches ? m.m_pxBranchBuffer.get()
                                      : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_pxFrondBuffer.get()
                                                                                   : m.m_pxLeafCardBuffer.get();
-    if (list.iCount == 0 || !buffer || !buffer->m_pxVertices || !buffer->m_pxIndices) return;
+    if (count == 0 || !buffer || !buffer->m_pxVertices || !buffer->m_pxIndices) return;
+    if (bEditor) {
+        m_vSelected.clear();
+        m_vHighlighted.clear();
+    }
     const std::vector<SpeedTreeObject::LevelRange>& ranges =
         kind == SpeedTreeRenderEffect::kKindBranches ? m.m_vBranchRanges
         : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_vFrondRanges
@@ -230,10 +346,41 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
                          : kind == SpeedTreeRenderEffect::kKindFronds ? 1
                                                                       : 2;
     bool first = true;
-    for (int i = 0; i < list.iCount; ++i) {
-        SpeedTreeInstance& t = *list.vItems[size_t(i)];
-        if (Skip(t, bEditor, bFilter)) continue;
-        // Levels to draw: one for branches and fronds, two for leaves.
+    auto setUpModel = [&] {
+        first = false;
+        const auto& mat = m.m_axMaterials[material];
+        m_xEffect.Parameter(SpeedTreeRenderEffect::kMaterialAmbient)
+            .SetFloat3(mat.afColours[1][0], mat.afColours[1][1], mat.afColours[1][2]);
+        m_xEffect.Parameter(SpeedTreeRenderEffect::kMaterialDiffuse)
+            .SetFloat3(mat.afColours[0][0], mat.afColours[0][1], mat.afColours[0][2]);
+        if (kind == SpeedTreeRenderEffect::kKindBranches) {
+            if (IDirect3DBaseTexture9* tex = TextureOf(m, 0))
+                m_xEffect.Parameter(SpeedTreeRenderEffect::kBranchDiffuseTexture).SetTexture(tex);
+            if (IDirect3DBaseTexture9* tex = TextureOf(m, 2))
+                m_xEffect.Parameter(SpeedTreeRenderEffect::kBranchNormalTexture).SetTexture(tex);
+        } else if (kind == SpeedTreeRenderEffect::kKindFronds) {
+            if (IDirect3DBaseTexture9* tex = TextureOf(m, SpeedTreeObject::kSlotFrond))
+                m_xEffect.Parameter(SpeedTreeRenderEffect::kFrondDiffuseTexture).SetTexture(tex);
+        } else {
+            if (IDirect3DBaseTexture9* tex = TextureOf(m, SpeedTreeObject::kSlotLeaf))
+                m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafDiffuseTexture).SetTexture(tex);
+            m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafAngleScalars)
+                .SetFloat2(m.m_afLeafAngleScalars[0], m.m_afLeafAngleScalars[1]);
+            float rock[3] = {}, rustle[3] = {};
+            m_xWind.GetLeafRockingAngles(rock, 3);
+            m_xWind.GetLeafRustlingAngles(rustle, 3);
+            float angles[12] = {};
+            const int angleCount = std::min(3, m_xWind.GetNumLeafAngles());
+            for (int a = 0; a < angleCount; ++a) {
+                angles[a * 4] = rock[a] * kDegToRad;
+                angles[a * 4 + 1] = rustle[a] * kDegToRad;
+            }
+            m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafAngles).SetFloatArray(angles, UINT(angleCount * 4));
+        }
+        buffer->Bind();
+    };
+    // Draws the instance's levels of this kind; false when it has none.
+    auto draw = [&](const SpeedTreeInstance& t, bool editorForm) {
         int levels[2] = {-1, -1};
         float alpha[2] = {84.0f, 84.0f};
         if (kind == SpeedTreeRenderEffect::kKindLeafCards) {
@@ -249,41 +396,9 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
                 alpha[0] = t.m_afAlpha[slot];
             }
         }
-        if (levels[0] < 0 && levels[1] < 0) continue;
-        if (first) {
-            first = false;
-            const auto& mat = m.m_axMaterials[material];
-            m_xEffect.Parameter(SpeedTreeRenderEffect::kMaterialAmbient)
-                .SetFloat3(mat.afColours[1][0], mat.afColours[1][1], mat.afColours[1][2]);
-            m_xEffect.Parameter(SpeedTreeRenderEffect::kMaterialDiffuse)
-                .SetFloat3(mat.afColours[0][0], mat.afColours[0][1], mat.afColours[0][2]);
-            if (kind == SpeedTreeRenderEffect::kKindBranches) {
-                if (IDirect3DBaseTexture9* tex = TextureOf(m, 0))
-                    m_xEffect.Parameter(SpeedTreeRenderEffect::kBranchDiffuseTexture).SetTexture(tex);
-                if (IDirect3DBaseTexture9* tex = TextureOf(m, 2))
-                    m_xEffect.Parameter(SpeedTreeRenderEffect::kBranchNormalTexture).SetTexture(tex);
-            } else if (kind == SpeedTreeRenderEffect::kKindFronds) {
-                if (IDirect3DBaseTexture9* tex = TextureOf(m, SpeedTreeObject::kSlotFrond))
-                    m_xEffect.Parameter(SpeedTreeRenderEffect::kFrondDiffuseTexture).SetTexture(tex);
-            } else {
-                if (IDirect3DBaseTexture9* tex = TextureOf(m, SpeedTreeObject::kSlotLeaf))
-                    m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafDiffuseTexture).SetTexture(tex);
-                m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafAngleScalars)
-                    .SetFloat2(m.m_afLeafAngleScalars[0], m.m_afLeafAngleScalars[1]);
-                float rock[3] = {}, rustle[3] = {};
-                m_xWind.GetLeafRockingAngles(rock, 3);
-                m_xWind.GetLeafRustlingAngles(rustle, 3);
-                float angles[12] = {};
-                const int count = std::min(3, m_xWind.GetNumLeafAngles());
-                for (int a = 0; a < count; ++a) {
-                    angles[a * 4] = rock[a] * kDegToRad;
-                    angles[a * 4 + 1] = rustle[a] * kDegToRad;
-                }
-                m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafAngles).SetFloatArray(angles, UINT(count * 4));
-            }
-            buffer->Bind();
-        }
-        SetInstanceParameters(t, bEditor);
+        if (levels[0] < 0 && levels[1] < 0) return;
+        if (first) setUpModel();
+        SetInstanceParameters(t, editorForm);
         for (int l = 0; l < 2; ++l) {
             if (levels[l] < 0 || size_t(levels[l]) >= ranges.size()) continue;
             const SpeedTreeObject::LevelRange& r = ranges[size_t(levels[l])];
@@ -294,7 +409,33 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
             else if (r.uiCount > 2)
                 DrawIndexed(D3DPT_TRIANGLESTRIP, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount - 2);
         }
+    };
+    for (int i = 0; i < count; ++i) {
+        SpeedTreeInstance& t = *items[i];
+        if (Skip(t, bEditor, bFilter)) continue;
+        if (bEditor && (t.m_uiFlags & SpeedTreeInstance::kFlagSelected)) {
+            m_vSelected.push_back(&t);
+            continue;
+        }
+        if (bEditor && (t.m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) {
+            m_vHighlighted.push_back(&t);
+            continue;
+        }
+        draw(t, bEditor);
     }
+    if (!bEditor || (m_vSelected.empty() && m_vHighlighted.empty())) return;
+    // The editor's marked trees with their own techniques; the current one goes on afterwards.
+    RenderEffectTechnique& current = m_xEffect.Current(SpeedTreeRenderEffect::Kind(kind));
+    current.End();
+    const std::pair<std::vector<SpeedTreeInstance*>*, int> marked[] = {{&m_vSelected, 2}, {&m_vHighlighted, 3}};
+    for (const auto& group : marked) {
+        if (group.first->empty()) continue;
+        RenderEffectTechnique& technique = m_xEffect.Variant(SpeedTreeRenderEffect::Kind(kind), group.second);
+        if (!technique.Begin(0)) continue;
+        for (SpeedTreeInstance* t : *group.first) draw(*t, true);
+        technique.End();
+    }
+    current.Begin(0);
 }
 
 void SpeedTreeEngine::SetBillboardParameters()
@@ -318,7 +459,7 @@ void SpeedTreeEngine::SetBillboardParameters()
     m_xEffect.Parameter(SpeedTreeRenderEffect::kBillboardTangents).SetMatrix(&tangents);
 }
 
-void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
+void SpeedTreeEngine::BillboardModelParameters(SpeedTreeObject& m)
 {
     if (IDirect3DBaseTexture9* tex = TextureOf(m, SpeedTreeObject::kSlotBillboard))
         m_xEffect.Parameter(SpeedTreeRenderEffect::kBillboardDiffuseTexture).SetTexture(tex);
@@ -334,9 +475,13 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
         .SetFloat3(mat.afColours[1][0], mat.afColours[1][1], mat.afColours[1][2]);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kAlphaRef).SetInt(84);
     m_xEffect.CommitChanges();
+}
+
+void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
+{
+    BillboardModelParameters(m);
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
     if (!device) return;
-
     if (m_uiRegionLod) {
         // The quads the region LOD method built; drawn from memory.
         if (m.m_vBillboardIndices.empty()) return;
@@ -347,8 +492,17 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
         ++m_iBillboardDraws;
         return;
     }
-    if (!m_pxBillboardVertices || !m_pxBillboardIndices) return;
     auto& list = m.m_axLists[n];
+    WriteBillboardQuads(m, list.vItems.data(), list.iCount, bFilter, nullptr);
+}
+
+void SpeedTreeEngine::WriteBillboardQuads(SpeedTreeObject& m, SpeedTreeInstance* const* items, int count, bool bFilter,
+                                          RenderEffectTechnique* technique)
+{
+    // Without a technique the batches draw inside the caller's begin and end; with one, each
+    // batch begins and ends it (and binds the buffers) itself.
+    if (!m_pxBillboardVertices || !m_pxBillboardIndices) return;
+    const bool ownTechnique = technique != nullptr;
     float* out = nullptr;
     UINT quads = 0;
     auto lock = [&] {
@@ -360,14 +514,22 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
         m_pxBillboardVertices->Unlock();
         out = nullptr;
         if (quads > 0) {
-            DrawIndexed(D3DPT_TRIANGLELIST, 0, quads * 4, 0, quads * 2);
-            ++m_iBillboardDraws;
+            if (!ownTechnique || technique->Begin(0)) {
+                if (ownTechnique) {
+                    VZ_Rendering::SetFVF(kBillboardFVF);
+                    VZ_Rendering::SetStreamSource(m_pxBillboardVertices, 0, kBillboardVertexSize);
+                    VZ_Rendering::SetIndices(m_pxBillboardIndices);
+                }
+                DrawIndexed(D3DPT_TRIANGLELIST, 0, quads * 4, 0, quads * 2);
+                ++m_iBillboardDraws;
+                if (ownTechnique) technique->End();
+            }
         }
         quads = 0;
     };
     if (!lock()) return;
-    for (int i = 0; i < list.iCount; ++i) {
-        const SpeedTreeInstance& t = *list.vItems[size_t(i)];
+    for (int i = 0; i < count; ++i) {
+        const SpeedTreeInstance& t = *items[i];
         if (!t.m_iBillboard || Skip(t, false, bFilter)) continue;
         for (int j = 0; j < 4; ++j) {
             const float* c = m.m_aafCorners[j];
@@ -389,6 +551,32 @@ void SpeedTreeEngine::BatchedBillboards(SpeedTreeObject& m, int n, bool bFilter)
         }
     }
     flush();
+}
+
+void SpeedTreeEngine::UnbatchedBillboards(SpeedTreeObject& m, SpeedTreeInstance* const* items, int count, bool bEditor,
+                                          bool bFilter)
+{
+    if (m.m_iNumImages <= 0) return;
+    BillboardModelParameters(m);
+    std::vector<SpeedTreeInstance*> plain;
+    if (bEditor) {
+        m_vSelected.clear();
+        m_vHighlighted.clear();
+    }
+    for (int i = 0; i < count; ++i) {
+        SpeedTreeInstance* t = items[i];
+        if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagSelected)) m_vSelected.push_back(t);
+        else if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) m_vHighlighted.push_back(t);
+        else plain.push_back(t);
+    }
+    WriteBillboardQuads(m, plain.data(), int(plain.size()), bFilter,
+                        &m_xEffect.Current(SpeedTreeRenderEffect::kKindBillboards));
+    if (!m_vSelected.empty())
+        WriteBillboardQuads(m, m_vSelected.data(), int(m_vSelected.size()), bFilter,
+                            &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 2));
+    if (!m_vHighlighted.empty())
+        WriteBillboardQuads(m, m_vHighlighted.data(), int(m_vHighlighted.size()), bFilter,
+                            &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 3));
 }
 
 } // namespace VZR

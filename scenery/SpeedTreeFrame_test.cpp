@@ -27,7 +27,6 @@
 #include "scenery/JXMPlacedSPT.h"
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
-#include "scenery/SpeedTreeTextures.h"
 #include "scenery/SpeedTreeVertexStreamV1.h"
 #include "scenery/SpeedTreeTestStand.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
@@ -57,13 +56,14 @@ struct StandHook : VZ_ShadowTreeHook {
 TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 {
     if (real == nullptr) return;
-    const char16_t* names[] = {u"OAK.SPT", u"PINE.SPT", u"PALM.SPT", u"BUSH.SPT"};
-    const char* atlases[] = {"OAK_BB.PNG", "PINE_BB.PNG", "PALM_BB.PNG", "BUSH_BB.PNG"};
-    for (int i = 0; i < 4; ++i) {
-        SpeedTreeObject* m = engine->FindOrLoadModel(names[i]);
+    const char16_t* names[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\PALM.VZM", u"Trees\\BUSH.VZM",
+                               u"Trees\\BIRCH.VZM"};
+    for (const char16_t* name : names) {
+        SpeedTreeObject* m = engine->FindOrLoadModel(name);
         ASSERT_NE(m, nullptr);
         ASSERT_NE(m->m_pxBranchBuffer, nullptr);
-        RenderAtlas(*m, atlases[i]);
+        EXPECT_NE(m->GetTexture(0), nullptr) << "bark";
+        EXPECT_NE(m->GetTexture(SpeedTreeObject::kSlotBillboard), nullptr) << "billboard atlas";
     }
 
     // The stand: trees beside the fairway near the camera, a wood far away.
@@ -75,13 +75,13 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
     const struct {
         int kind;
         float x, z;
-    } near[] = {{0, -16, 34}, {1, 22, 48},  {2, 11, 22},  {3, -7, 16},   {0, 30, 80}, {1, -30, 70},
-                {3, 6, 28},   {2, -18, 55}, {1, 40, 110}, {0, -45, 120}, {3, 16, 40}, {1, 5, 95}};
+    } near[] = {{0, -16, 34}, {1, 22, 48},  {2, 11, 22},  {3, -7, 16},   {4, 30, 80}, {1, -30, 70},
+                {3, 6, 28},   {2, -18, 55}, {1, 40, 110}, {0, -45, 120}, {3, 16, 40}, {4, 5, 95}};
     for (const auto& t : near) Plant(names[t.kind], t.x, t.z, rnd() * 6.28f, 0.85f + 0.3f * rnd());
     for (int i = 0; i < 160; ++i) {
         const float x = -420.0f + 840.0f * rnd();
         const float z = 430.0f + 350.0f * rnd();
-        Plant(names[rnd() < 0.55f ? 1 : 0], x, z, rnd() * 6.28f, 0.8f + 0.4f * rnd());
+        Plant(names[rnd() < 0.5f ? 1 : rnd() < 0.7f ? 0 : 4], x, z, rnd() * 6.28f, 0.8f + 0.4f * rnd());
     }
 
     const VZ_Vector3 eye(0.0f, 3.0f, -12.0f), target(0.0f, 9.0f, 60.0f);
@@ -184,10 +184,10 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
 {
     if (real == nullptr) return;
-    SpeedTreeObject* m = engine->FindOrLoadModel(u"PINE.SPT");
+    SpeedTreeObject* m = engine->FindOrLoadModel(u"Trees\\PINE.VZM");
     ASSERT_NE(m, nullptr);
     for (int i = 0; i < 1025; ++i) {
-        SpeedTreeInstance* t = Plant(u"PINE.SPT", float(i % 40) * 10.0f, 600.0f + float(i / 40) * 10.0f, 0, 1);
+        SpeedTreeInstance* t = Plant(u"Trees\\PINE.VZM", float(i % 40) * 10.0f, 600.0f + float(i / 40) * 10.0f, 0, 1);
         t->AddToList(3);
     }
     const float camPos[3] = {0, 2, 0};
@@ -205,17 +205,86 @@ TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
     EXPECT_EQ(engine->GetBillboardDrawCount(), 3); // untouched: no billboard pass at all
 }
 
+TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)
+{
+    if (real == nullptr) return;
+    SpeedTreeObject* oak = engine->FindOrLoadModel(u"Trees\\OAK.VZM");
+    ASSERT_NE(oak, nullptr);
+    const VZ_Vector3 eye(0.0f, 6.0f, -30.0f), target(0.0f, 6.0f, 0.0f);
+    const VZ_SceneCamera camera =
+        VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 500.0f);
+    const float camPos[3] = {eye.x, eye.y, eye.z};
+    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
+    CSpeedTreeRT::SetCamera(camPos, camDir);
+    engine->Update(0.016f, camPos);
+    auto covered = [&] {
+        const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
+        int n = 0;
+        for (DWORD c : px) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
+        return n;
+    };
+
+    // The object preview: a lent model, drawn and given back.
+    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+    real->BeginScene();
+    const float at[3] = {0, 0, 0}, turn[3] = {0, 0.5f, 0}, scale[3] = {1, 1, 1};
+    engine->RenderPreview(camera.xViewProjection, at, turn, scale, oak, 1.0f);
+    real->EndScene();
+    EXPECT_GT(covered(), int(kWidth * kHeight / 20));
+    for (const auto& list : oak->m_axLists) EXPECT_EQ(list.iCount, 0);
+
+    // The editor's pass draws plain trees and collects the selected and highlighted ones,
+    // which it draws with their own techniques.
+    SpeedTreeInstance* plain = Plant(u"Trees\\OAK.VZM", -8, 0, 0, 1);
+    SpeedTreeInstance* selected = Plant(u"Trees\\OAK.VZM", 0, 0, 0, 1);
+    SpeedTreeInstance* lit = Plant(u"Trees\\OAK.VZM", 8, 0, 0, 1);
+    selected->m_uiFlags |= SpeedTreeInstance::kFlagSelected;
+    lit->m_uiFlags |= SpeedTreeInstance::kFlagHighlighted;
+    engine->ComputeLods(camPos, 0);
+    engine->m_pxViewProjection = &camera.xViewProjection;
+    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+    real->BeginScene();
+    engine->RenderInstanceList(0, 1);
+    real->EndScene();
+    ASSERT_EQ(engine->GetSelected().size(), 1u);
+    EXPECT_EQ(engine->GetSelected()[0], selected);
+    ASSERT_EQ(engine->GetHighlighted().size(), 1u);
+    EXPECT_EQ(engine->GetHighlighted()[0], lit);
+    const int all = covered();
+    EXPECT_GT(all, int(kWidth * kHeight / 10));
+
+    // One instance alone covers less than the three.
+    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+    real->BeginScene();
+    engine->RenderInstance(*plain);
+    real->EndScene();
+    const int one = covered();
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, all);
+}
+
 TEST_F(TreeFrame, ArchiveTexturesFallBackToDdsAndMakeNoBlackMap)
 {
     if (real == nullptr) return;
-    // The description names PNG maps; the archive holds the leaf as DDS and no bark at all.
-    IDirect3DTexture9* leaf =
-        MakeTexture(real, SpeedTreeTextures::PaintLeafCluster(64, 1, SpeedTreeTextures::LeafStyle::Broadleaf), 64, 64);
-    ASSERT_NE(leaf, nullptr);
-    ASSERT_EQ(
-        D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), D3DXIFF_DDS, leaf, nullptr),
-        D3D_OK);
-    leaf->Release();
+    // A loose tree in a folder of its own: the description names PNG maps; the archive made of it
+    // holds the leaf as DDS and no bark at all.
+    engine->m_strObjectsFolder = Platform::ToUtf16(objects.Path());
+    {
+        std::ofstream f(objects.Join("OAK.SPT"), std::ios::binary);
+        f << "VZTREE 1\nkind broadleaf\nseed 11\nsize 42 4\nlimbs 6 2\nleaves 6 7 7\n"
+             "branchmap OAK_BARK.PNG\nleafmap OAK_LEAF.PNG\n";
+    }
+    std::vector<uint32_t> pixels(64 * 64);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8 & 0x3F7F1F);
+    for (const char* name : {"OAK_LEAF.DDS", "OAK_BARK.PNG"}) {
+        IDirect3DTexture9* t = MakeTexture(real, pixels, 64, 64);
+        ASSERT_NE(t, nullptr);
+        const bool dds = std::string(name).find(".DDS") != std::string::npos;
+        ASSERT_EQ(D3DXSaveTextureToFileW(Platform::ToUtf16(objects.Join(name)).c_str(), dds ? D3DXIFF_DDS : D3DXIFF_PNG,
+                                         t, nullptr),
+                  D3D_OK);
+        t->Release();
+    }
     VZ_PellweaveFile out;
     ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK.SPT")).c_str(), u"OAK.SPT"));
     ASSERT_TRUE(out.AddFile(Platform::ToUtf16(objects.Join("OAK_LEAF.DDS")).c_str(), u"OAK_LEAF.DDS"));

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_Random.h"
+#include "physics/VZ_RigidBody.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZD3DXMath.h"
 #include "scenery/SpeedTreeEngine.h"
@@ -99,6 +101,12 @@ void SpeedTreeInstance::DetachModel()
     }
     m_iListIndex = -1;
     m_pxModel = nullptr;
+}
+
+void SpeedTreeInstance::SetName(const std::u16string& strName)
+{
+    m_strName.clear();
+    for (size_t i = 0; i < strName.size() && i < 260; ++i) m_strName += Platform::WideToUpper(strName[i]);
 }
 
 void SpeedTreeInstance::SetModel(SpeedTreeObject* pxModel, int iList)

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/VZ_UniqueID.h"
+#include "foundation/VZ_Vector3.h"
 #include "platform/d3dx/VZD3DXMathTypes.h"
 #include "scenery/JXMPlacedSPT.h"
 
@@ -18,6 +20,9 @@ namespace VZR {
 
 class SpeedTreeEngine;
 class SpeedTreeObject;
+class VZ_CollisionMesh;
+class VZ_PhysicsWorld;
+class VZ_RigidBody;
 
 class SpeedTreeInstance {
 public:
@@ -41,10 +46,34 @@ public:
     void UpdateBounds();
     // Fills a record from this instance.
     void Fill(JXMPlacedSPT& xRecord) const;
-    // Attaches a model (placement, previews); the instance then joins list iList.
+    // The model name (placement), stored upper-cased.
+    void SetName(const std::u16string& strName);
+    // Attaches a model (placement, previews); the instance then joins list iList (none when
+    // iList is negative: a model lent to a preview).
     void SetModel(SpeedTreeObject* pxModel, int iList);
     // Leaves the current list without a model (before a preview is destroyed).
     void DetachModel();
+
+    // Hidden trees never hit; a ray outside the bounds that misses them does not hit. Without
+    // collision objects the bounds are the hit (t = 0 from inside); otherwise the first of the
+    // model's collision objects (feet, scaled per axis, in the tree's frame) that the ray meets.
+    // t is along the given direction, which need not have unit length.
+    bool RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT) const;
+    // The placed objects' view fade: the fade alpha (returns 1) when view fading is on, the
+    // bounds overlap the fade box and the probe segment, when set, meets a collision object;
+    // else 1.0 (returns 0). Kept in m_fViewFade.
+    int GetViewFade();
+    // The one-instance draw, blended with the view fade.
+    void RenderSecondary();
+    // Course trees in the physics world: a static "SpeedTree" body over the model's collision
+    // triangles (scaled, turned and moved here) and a "SpeedTree Leaf" sphere round the crown
+    // that reports contacts without answering them. Each is made once; the instance owns them
+    // and must be taken out of the world (RemoveFromPhysics) before the world goes.
+    void AddToPhysics(VZ_PhysicsWorld* pxWorld);
+    void RemoveFromPhysics(VZ_PhysicsWorld* pxWorld);
+    // The leaf body when bLeaves, else the trunk body; null when there is none.
+    VZ_RigidBody* GetRigidBody(bool bLeaves) const { return bLeaves ? m_pxLeafBody.get() : m_pxTrunkBody.get(); }
+    VZ_CollisionMesh* GetCollisionMesh() const { return m_pxCollisionMesh.get(); }
 
     SpeedTreeObject* GetModel() const { return m_pxModel; }
     const std::u16string& GetName() const { return m_strName; }
@@ -81,6 +110,8 @@ protected:
     SpeedTreeObject* m_pxModel = nullptr;
     std::u16string m_strName; // upper-cased
     int m_iObjectKind = kKindTree;
+    std::unique_ptr<VZ_RigidBody> m_pxTrunkBody, m_pxLeafBody;
+    std::unique_ptr<VZ_CollisionMesh> m_pxCollisionMesh;
 
     void Start(const JXMPlacedSPT& xRecord, int iList);
     void Leave();

@@ -322,13 +322,8 @@ TEST_F(LakeFrame, ALakeMirrorsTheSkyAndATreeLine)
     BuildGround(edge);
 
     // A tree line beyond the far bank and a few trees on the sides.
-    for (const char16_t* name : {u"OAK.SPT", u"PINE.SPT", u"BUSH.SPT"}) {
-        SpeedTreeObject* m = engine->FindOrLoadModel(name);
-        ASSERT_NE(m, nullptr);
-        RenderAtlas(*m, name == std::u16string(u"OAK.SPT")
-                            ? "OAK_BB.PNG"
-                            : (name == std::u16string(u"PINE.SPT") ? "PINE_BB.PNG" : "BUSH_BB.PNG"));
-    }
+    for (const char16_t* name : {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\BUSH.VZM"})
+        ASSERT_NE(engine->FindOrLoadModel(name), nullptr);
     uint32_t seed = 99;
     auto rnd = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -337,13 +332,13 @@ TEST_F(LakeFrame, ALakeMirrorsTheSkyAndATreeLine)
     for (int i = 0; i < 46; ++i) {
         const float x = -150.0f + 300.0f * (float(i) + rnd()) / 46.0f;
         const float z = 128.0f + 40.0f * rnd();
-        Plant(rnd() < 0.45f ? u"PINE.SPT" : u"OAK.SPT", x, z, rnd() * 6.28f, 0.9f + 0.35f * rnd());
+        Plant(rnd() < 0.45f ? u"Trees\\PINE.VZM" : u"Trees\\OAK.VZM", x, z, rnd() * 6.28f, 0.9f + 0.35f * rnd());
     }
     for (int i = 0; i < 10; ++i)
-        Plant(u"BUSH.SPT", -80.0f + 160.0f * rnd(), 118.0f + 6.0f * rnd(), rnd() * 6.28f, 1.0f + 0.5f * rnd());
-    Plant(u"OAK.SPT", -72.0f, 52.0f, 1.0f, 1.05f);
-    Plant(u"PINE.SPT", 78.0f, 60.0f, 2.0f, 1.0f);
-    Plant(u"OAK.SPT", 70.0f, 30.0f, 0.4f, 0.9f);
+        Plant(u"Trees\\BUSH.VZM", -80.0f + 160.0f * rnd(), 118.0f + 6.0f * rnd(), rnd() * 6.28f, 1.0f + 0.5f * rnd());
+    Plant(u"Trees\\OAK.VZM", -72.0f, 52.0f, 1.0f, 1.05f);
+    Plant(u"Trees\\PINE.VZM", 78.0f, 60.0f, 2.0f, 1.0f);
+    Plant(u"Trees\\OAK.VZM", 70.0f, 30.0f, 0.4f, 0.9f);
     for (const auto& t : instances) t->AddToList(3);
 
     const VZ_Vector3 eye(-10.0f, 9.0f, -6.0f), target(2.0f, 2.0f, 100.0f);

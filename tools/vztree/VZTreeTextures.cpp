@@ -1,9 +1,9 @@
-#include "scenery/SpeedTreeTextures.h"
+#include "tools/vztree/VZTreeTextures.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace VZR::SpeedTreeTextures {
+namespace VZR::VZTreeTextures {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::vector<uint32_t> PaintFrond(int w, int h, uint32_t seed)
     return px;
 }
 
-} // namespace VZR::SpeedTreeTextures
+} // namespace VZR::VZTreeTextures

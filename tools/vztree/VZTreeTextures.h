@@ -1,12 +1,12 @@
-// SpeedTreeTextures: paints the tree textures the content tools ship beside the tree
-// descriptions: bark, leaf clusters (cut out by alpha) and palm fronds. Pixels are A8R8G8B8,
+// VZTreeTextures: paints the tree textures vztree packs with the tree descriptions:
+// bark, leaf clusters (cut out by alpha) and palm fronds. Pixels are A8R8G8B8,
 // rows top first. Pure functions; any thread.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace VZR::SpeedTreeTextures {
+namespace VZR::VZTreeTextures {
 
 enum class LeafStyle { Broadleaf, Needles, Bush };
 
@@ -17,4 +17,4 @@ std::vector<uint32_t> PaintLeafCluster(int iSize, uint32_t uiSeed, LeafStyle eSt
 // A palm frond along v: a midrib with leaflets either side, clear between them.
 std::vector<uint32_t> PaintFrond(int iWidth, int iHeight, uint32_t uiSeed);
 
-} // namespace VZR::SpeedTreeTextures
+} // namespace VZR::VZTreeTextures

@@ -45,6 +45,10 @@ protected:
         // The save's own identifier is fresh every time; everything else must match.
         std::vector<BYTE> xBytes = CourseTest::ReadBytes(m_xFixture.Path(sName));
         if (xBytes.size() >= 48) std::fill(xBytes.begin() + 20, xBytes.begin() + 48, 0);
+        // So is the spare identifier every water-marker record ("H20", 92 bytes) gets at 56..84.
+        const BYTE kH20[8] = {92, 0, 0, 0, 'H', '2', '0', 0};
+        for (auto it = xBytes.begin(); (it = std::search(it, xBytes.end(), kH20, kH20 + 8)) != xBytes.end(); ++it)
+            if (xBytes.end() - it >= 92) std::fill(it + 56, it + 84, 0);
         return xBytes;
     }
 

@@ -221,10 +221,10 @@ void PathOverGrid(benchmark::State& xState, bool bFromRoot)
         xPairing.Run(
             [&] {
                 float fSum = 0.0f;
-                const VZ_QTNode* pxLeaf = nullptr;
+                VZ_QTHeightPath xPath;
                 for (size_t i = 0; i < uCount; ++i) {
                     fSum += bFromRoot ? xTerrain.pxRoot->GetHeight(xPoints.afX[i], xPoints.afZ[i])
-                                      : xTerrain.pxRoot->GetHeightAlong(xPoints.afX[i], xPoints.afZ[i], pxLeaf);
+                                      : xTerrain.pxRoot->GetHeightAlong(xPoints.afX[i], xPoints.afZ[i], xPath);
                 }
                 benchmark::DoNotOptimize(fSum);
             },

@@ -32,6 +32,7 @@
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_ObjectPool.h"
 #include "foundation/VZ_Vector3.h"
+#include "terrain/VZ_QTHeightPath.h"
 #include "terrain/VZ_QTVertex.h"
 
 namespace VZR
@@ -190,12 +191,19 @@ class VZ_QTNode
     // missing.
     float GetHeightNear(float x, float z) const;
     // GetHeight for queries that follow a path (a rolling ball, a line of samples), called on
-    // the root: the search starts at the leaf of the last call and moves across neighbours, so
-    // nearby points cost no walk from the root. The same bits as GetHeight: the leaf reached is
-    // the one GetHeight's descent picks, edges and corners included. pxLeaf is null at first
-    // and is left at this call's leaf; it is valid only until the tree is next split, merged or
-    // freed, when the caller sets it back to null.
-    float GetHeightAlong(float x, float z, const VZ_QTNode*& pxLeaf) const;
+    // the root: a point in the last leaf's square goes straight to its fan, reusing the last
+    // triangle's vertices when it falls in it again; else the search moves across neighbours
+    // from the last leaf, so nearby points cost no walk from the root. The same bits as
+    // GetHeight: the leaf reached is the one GetHeight's descent picks, edges and corners
+    // included, and the triangle and its plane are computed alike. The path starts empty and
+    // is reset by the caller when the tree is split, merged or freed.
+    float GetHeightAlong(float x, float z, VZ_QTHeightPath& xPath) const
+    {
+        if (xPath.pxLeaf != nullptr && xPath.Holds(x, z) &&
+            VZ_QTHeightPath::Triangle(x - xPath.fCentreX, z - xPath.fCentreZ) == xPath.iTriangle)
+            return xPath.Height(x, z);
+        return HeightAlongElsewhere(x, z, xPath);
+    }
     // Deepest node holding (x, z) (ends included, first child in order that holds it); null
     // outside.
     VZ_QTNode* FindContainingLeaf(float x, float z);
@@ -250,6 +258,13 @@ class VZ_QTNode
     const VZ_QTNode* DescendTo(float x, float z) const;
     float LeafHeight(float x, float z) const;
     VZ_Vector3 EdgeMidpoint(int iDirection) const;
+    // Where an edge's midpoint comes from: the finer neighbour's vertex (pvB null) or the two
+    // corners it is the average of. Likewise for a rim code of QTDetail::kLeafTriangleRim.
+    void EdgeMidpointSource(int iDirection, const VZ_Vector3*& pvA, const VZ_Vector3*& pvB) const;
+    // GetHeightAlong when the point leaves the kept triangle: finds the leaf and keeps the
+    // triangle.
+    float HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) const;
+    void RimPointSource(int iRim, const VZ_Vector3*& pvA, const VZ_Vector3*& pvB) const;
     bool ContainsXZ(float x, float z) const;
     bool OverlapsXZ(const VZ_AABB& xBox) const;
     void LinkChildren(VZ_QTNode* apxChildren[4]);

@@ -22,28 +22,6 @@ inline int ChildIndex(const VZ_Vector3& vCentre, float x, float z)
     return dz > 0.0f ? 1 : 2;
 }
 
-// Height of the plane through C, P1, P2 under (x, z), as a downward ray from above the highest
-// corner; the highest corner when the triangle is degenerate seen from above.
-inline float PlaneHeight(const VZ_Vector3& vC, const VZ_Vector3& vP1, const VZ_Vector3& vP2, float x, float z)
-{
-    const VZ_Vector3 vE1 = vP1 - vC;
-    const VZ_Vector3 vE2 = vP2 - vC;
-    float fTop = vC.y;
-    if (vP1.y > fTop)
-        fTop = vP1.y;
-    if (vP2.y > fTop)
-        fTop = vP2.y;
-    const float d = vE1.z * vE2.x - vE1.x * vE2.z;
-    if (d > -0.00001f && d < 0.00001f)
-        return fTop;
-    const float fOriginY = fTop + 1.0f;
-    const VZ_Vector3 vFromC(x - vC.x, fOriginY - vC.y, z - vC.z);
-    VZ_Vector3 vQ;
-    VZ_Vector3::Cross(vQ, vFromC, vE1);
-    const float t = DotVector3(vE2, vQ) / d;
-    return fOriginY - t;
-}
-
 inline float Clamp01(float f)
 {
     return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
@@ -78,7 +56,7 @@ const VZ_QTNode* VZ_QTNode::DescendTo(float x, float z) const
     return pxNode;
 }
 
-VZ_Vector3 VZ_QTNode::EdgeMidpoint(int iDirection) const
+void VZ_QTNode::EdgeMidpointSource(int iDirection, const VZ_Vector3*& pvA, const VZ_Vector3*& pvB) const
 {
     // The corner of the finer neighbour's child that sits on the shared edge, and the two
     // corners of this node's edge.
@@ -92,37 +70,48 @@ VZ_Vector3 VZ_QTNode::EdgeMidpoint(int iDirection) const
         const VZ_QTVertex* pxShared =
             pxNeighbour->m_apxChildren[kNeighbourChild[iDirection]]->m_apxVertices[kNeighbourSlot[iDirection]];
         if (pxShared)
-            return pxShared->m_vPosition;
+        {
+            pvA = &pxShared->m_vPosition;
+            pvB = nullptr;
+            return;
+        }
     }
-    return QTDetail::Midpoint(Corner(kEdgeA[iDirection]), Corner(kEdgeB[iDirection]));
+    pvA = &Corner(kEdgeA[iDirection]);
+    pvB = &Corner(kEdgeB[iDirection]);
+}
+
+void VZ_QTNode::RimPointSource(int iRim, const VZ_Vector3*& pvA, const VZ_Vector3*& pvB) const
+{
+    if (iRim >= QTDetail::kRimMidpoint)
+    {
+        EdgeMidpointSource(iRim - QTDetail::kRimMidpoint, pvA, pvB);
+        return;
+    }
+    pvA = &Corner(iRim);
+    pvB = nullptr;
+}
+
+VZ_Vector3 VZ_QTNode::EdgeMidpoint(int iDirection) const
+{
+    const VZ_Vector3* pvA = nullptr;
+    const VZ_Vector3* pvB = nullptr;
+    EdgeMidpointSource(iDirection, pvA, pvB);
+    return pvB ? QTDetail::Midpoint(*pvA, *pvB) : *pvA;
 }
 
 float VZ_QTNode::LeafHeight(float x, float z) const
 {
     const VZ_Vector3& vC = Corner(VZ_QT_CENTRE);
-    const float dx = x - vC.x;
-    const float dz = z - vC.z;
-    if (dx <= 0.0f)
+    const int iTriangle = VZ_QTHeightPath::Triangle(x - vC.x, z - vC.z);
+    VZ_Vector3 avRim[2];
+    for (int k = 0; k < 2; ++k)
     {
-        if (dz >= 0.0f)
-        {
-            if (-dx < dz)
-                return PlaneHeight(vC, Corner(VZ_QT_NW), EdgeMidpoint(VZ_QT_NORTH), x, z);
-            return PlaneHeight(vC, EdgeMidpoint(VZ_QT_WEST), Corner(VZ_QT_NW), x, z);
-        }
-        if (-dx < -dz)
-            return PlaneHeight(vC, EdgeMidpoint(VZ_QT_SOUTH), Corner(VZ_QT_SW), x, z);
-        return PlaneHeight(vC, Corner(VZ_QT_SW), EdgeMidpoint(VZ_QT_WEST), x, z);
+        const VZ_Vector3* pvA = nullptr;
+        const VZ_Vector3* pvB = nullptr;
+        RimPointSource(QTDetail::kLeafTriangleRim[iTriangle][k], pvA, pvB);
+        avRim[k] = pvB ? QTDetail::Midpoint(*pvA, *pvB) : *pvA;
     }
-    if (dz >= 0.0f)
-    {
-        if (dz > dx)
-            return PlaneHeight(vC, EdgeMidpoint(VZ_QT_NORTH), Corner(VZ_QT_NE), x, z);
-        return PlaneHeight(vC, Corner(VZ_QT_NE), EdgeMidpoint(VZ_QT_EAST), x, z);
-    }
-    if (-dz > dx)
-        return PlaneHeight(vC, Corner(VZ_QT_SE), EdgeMidpoint(VZ_QT_SOUTH), x, z);
-    return PlaneHeight(vC, EdgeMidpoint(VZ_QT_EAST), Corner(VZ_QT_SE), x, z);
+    return QTDetail::PlaneHeight(vC, avRim[0], avRim[1], x, z);
 }
 
 float VZ_QTNode::GetHeight(float x, float z) const

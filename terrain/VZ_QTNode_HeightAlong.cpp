@@ -1,5 +1,6 @@
 // Terrain quadtree: height queries that follow a path from the leaf of the last one.
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTNodeDetail.h"
 
 namespace VZR {
 namespace {
@@ -24,23 +25,58 @@ int MoveFor(const VZ_QTNode* pxNode, const VZ_QTNode* pxRoot, float x, float z)
 }
 } // namespace
 
-float VZ_QTNode::GetHeightAlong(float x, float z, const VZ_QTNode*& pxLeaf) const
+float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) const
 {
-    // A NaN coordinate passes every comparison test, so only the root's descent is certain.
-    const VZ_QTNode* pxNode = x == x && z == z ? pxLeaf : nullptr;
-    for (int iMoves = 0; pxNode != nullptr; ++iMoves) {
-        const int iDirection = MoveFor(pxNode, this, x, z);
-        if (iDirection < 0) break;
-        pxNode = iMoves < kMaxMoves ? pxNode->m_apxNeighbours[iDirection] : nullptr;
+    if (xPath.pxLeaf == nullptr || !xPath.Holds(x, z)) {
+        // A NaN coordinate passes every comparison test, so only the root's descent is certain.
+        const VZ_QTNode* pxNode = x == x && z == z ? xPath.pxLeaf : nullptr;
+        for (int iMoves = 0; pxNode != nullptr; ++iMoves) {
+            const int iDirection = MoveFor(pxNode, this, x, z);
+            if (iDirection < 0) break;
+            pxNode = iMoves < kMaxMoves ? pxNode->m_apxNeighbours[iDirection] : nullptr;
+        }
+        if (pxNode == nullptr) {
+            // No last leaf, too far from it, or past the terrain's edge: from the root.
+            if (!ContainsXZ(x, z)) return 0.0f;
+            pxNode = this;
+        }
+        // The descent of GetHeight from here: the node holds the point by the same rule.
+        pxNode = pxNode->DescendTo(x, z);
+        const VZ_Vector3& vSW = pxNode->Corner(VZ_QT_SW);
+        const VZ_Vector3& vNE = pxNode->Corner(VZ_QT_NE);
+        const VZ_Vector3& vRootSW = Corner(VZ_QT_SW);
+        xPath.pxLeaf = pxNode;
+        xPath.fWest = vSW.x;
+        xPath.fEast = vNE.x;
+        xPath.fSouth = vSW.z;
+        xPath.fNorth = vNE.z;
+        xPath.bWestClosed = vSW.x == vRootSW.x;
+        xPath.bSouthClosed = vSW.z == vRootSW.z;
+        const VZ_Vector3& vCentre = pxNode->Corner(VZ_QT_CENTRE);
+        xPath.fCentreX = vCentre.x;
+        xPath.fCentreZ = vCentre.z;
+        xPath.pfCentreY = &vCentre.y;
     }
-    if (pxNode == nullptr) {
-        // No last leaf, too far from it, or past the terrain's edge: from the root.
-        if (!ContainsXZ(x, z)) return 0.0f;
-        pxNode = this;
+    // LeafHeight's triangle; its x and z parts are computed once, as PlaneHeight computes them.
+    const int iTriangle = VZ_QTHeightPath::Triangle(x - xPath.fCentreX, z - xPath.fCentreZ);
+    float afX[2];
+    float afZ[2];
+    for (int k = 0; k < 2; ++k) {
+        const VZ_Vector3* pvA = nullptr;
+        const VZ_Vector3* pvB = nullptr;
+        xPath.pxLeaf->RimPointSource(QTDetail::kLeafTriangleRim[iTriangle][k], pvA, pvB);
+        afX[k] = pvB ? (pvA->x + pvB->x) * 0.5f : pvA->x;
+        afZ[k] = pvB ? (pvA->z + pvB->z) * 0.5f : pvA->z;
+        xPath.apfRimY[k][0] = &pvA->y;
+        xPath.apfRimY[k][1] = pvB ? &pvB->y : nullptr;
     }
-    // The descent of GetHeight from here: the node holds the point by the same rule.
-    pxNode = pxNode->DescendTo(x, z);
-    pxLeaf = pxNode;
-    return pxNode->LeafHeight(x, z);
+    xPath.iTriangle = iTriangle;
+    xPath.fE1X = afX[0] - xPath.fCentreX;
+    xPath.fE1Z = afZ[0] - xPath.fCentreZ;
+    xPath.fE2X = afX[1] - xPath.fCentreX;
+    xPath.fE2Z = afZ[1] - xPath.fCentreZ;
+    xPath.fDeterminant = xPath.fE1Z * xPath.fE2X - xPath.fE1X * xPath.fE2Z;
+    xPath.bFlat = xPath.fDeterminant > -0.00001f && xPath.fDeterminant < 0.00001f;
+    return xPath.Height(x, z);
 }
 } // namespace VZR

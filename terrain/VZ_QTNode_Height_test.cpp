@@ -149,10 +149,10 @@ TEST_F(HeightTest, HeightAlongAPathHasTheBitsOfGetHeight)
             pxVertex->m_vPosition.y = 0.37f * static_cast<float>((iVertex++ * 37) % 11) - 1.3f;
     });
     const auto fnBits = [](float f) { return std::bit_cast<uint32_t>(f); };
-    const VZ_QTNode* pxLeaf = nullptr;
+    VZ_QTHeightPath xPath;
     int iCount = 0;
     const auto fnSame = [&](float x, float z) {
-        EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, z, pxLeaf)), fnBits(pxRoot->GetHeight(x, z))) << x << ", " << z;
+        EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, z, xPath)), fnBits(pxRoot->GetHeight(x, z))) << x << ", " << z;
         ++iCount;
     };
     struct Path {
@@ -191,6 +191,41 @@ TEST_F(HeightTest, HeightAlongAPathHasTheBitsOfGetHeight)
     fnSame(std::nanf(""), 3.0f);
     fnSame(3.0f, std::nanf(""));
     EXPECT_GT(iCount, 12000);
+    Free(pxRoot);
+}
+
+// The path keeps the last triangle's vertices, not their heights: heights edited between two
+// queries in the same triangle are read, as are the finer neighbour's midpoints after a split
+// beside the leaf (the path reset, as callers do after a split).
+TEST_F(HeightTest, HeightAlongReadsEditedHeightsAndNewMidpoints)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
+    pxRoot->SplitAtPointToLevel(0.0f, 0.0f, 3);
+    const auto fnBits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    VZ_QTHeightPath xPath;
+    const float afX[] = {3.1f, 3.3f, 3.5f, 2.9f, 7.7f};
+    for (int iEdit = 0; iEdit < 4; ++iEdit) {
+        QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+                pxVertex->m_vPosition.y = 0.25f * float(iEdit + 1) * pxVertex->m_vPosition.x + 0.1f * float(iEdit);
+        });
+        for (float x : afX)
+            EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, 1.3f, xPath)), fnBits(pxRoot->GetHeight(x, 1.3f))) << iEdit;
+    }
+    // Split the leaves around the path's leaf: its midpoints become the new vertices.
+    const VZ_QTNode* pxLeaf = xPath.pxLeaf;
+    ASSERT_NE(pxLeaf, nullptr);
+    const float fWidth = pxLeaf->GetWidth();
+    pxRoot->SplitAtPointToLevel(afX[0] + fWidth, 1.3f, pxLeaf->m_sLevel + 1);
+    pxRoot->SplitAtPointToLevel(afX[0], 1.3f + fWidth, pxLeaf->m_sLevel + 1);
+    QTTest::ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            pxVertex->m_vPosition.y = 0.01f * pxVertex->m_vPosition.x * pxVertex->m_vPosition.z;
+    });
+    xPath.Reset();
+    for (float x = -5.0f; x < 20.0f; x += 0.37f)
+        for (float z = -5.0f; z < 20.0f; z += 0.41f)
+            EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, z, xPath)), fnBits(pxRoot->GetHeight(x, z))) << x << ", " << z;
     Free(pxRoot);
 }
 

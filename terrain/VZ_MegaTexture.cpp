@@ -8,6 +8,7 @@
 #include "foundation/VZ_Log.h"
 #include "render/MyEffectIncludeHandler.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -469,6 +470,8 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
     m_xEffect.Parameter(VZ_MegaTextureEffect::kLightDir).SetFloat3(vToSun.x, vToSun.y, vToSun.z);
     m_xEffect.Parameter(VZ_MegaTextureEffect::kWorldViewProjection).SetMatrix(&xViewProjection);
     m_xEffect.Parameter(VZ_MegaTextureEffect::kLightAmbient).SetVector(fAmbientR, fAmbientG, fAmbientB, 0.5f);
+    // The ground's positions are world positions: the slices' matrices apply unchanged.
+    if (xRequest.pxShadows) xRequest.pxShadows->SetEffectMatrices(nullptr, m_xEffect);
 
     if (xRequest.pxMeshRenderer && !xRequest.xMeshes.empty()) {
         RenderEffectTechnique& xBase = m_xEffect.Technique(
@@ -524,7 +527,11 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
     VZ_Rendering::SetStencilPass(D3DSTENCILOP_REPLACE);
     VZ_Rendering::SetStencilMask(0xFFFFFFFF);
     VZ_Rendering::SetStencilWriteMask(0xFFFFFFFF);
-    RenderEffectTechnique& xTechnique = m_xEffect.GetShadowTechnique(false);
+    // Without a manager the shadow records may still hold another frame's matrices; the plain
+    // lit technique ignores them.
+    RenderEffectTechnique& xTechnique = xRequest.pxShadows
+                                            ? m_xEffect.GetShadowTechnique(false)
+                                            : m_xEffect.Technique(VZ_MegaTextureEffect::kRenderSceneWith1Light);
     if (xTechnique.Begin(0)) {
         DrawRings(xRequest.pxRoot, xCourse);
         xTechnique.End();

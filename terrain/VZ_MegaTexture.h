@@ -27,6 +27,7 @@
 namespace VZR {
 class VZ_Entity;
 class VZ_QTNode;
+class VZ_ShadowMapManager;
 class VZ_TriMeshGeometry;
 class VZ_TriMeshRenderer;
 
@@ -57,6 +58,9 @@ struct VZ_TerrainCamera {
 // One play draw.
 struct VZ_TerrainDrawRequest {
     VZ_RenderQTNode* pxRoot = nullptr;
+    // The sun's shadow maps the ground receives (their maps already bound by the manager's
+    // SetEffectTextures), or none: the ground is then drawn in full sun.
+    VZ_ShadowMapManager* pxShadows = nullptr;
     IDirect3DTexture9* pxOverlay = nullptr;
     D3DXMATRIX xOverlayTransformation;
     std::vector<VZ_TriMeshGeometry*> xMeshes;

@@ -29,7 +29,12 @@ bool OverlapsXZ(const VZ_AABB& a, const VZ_AABB& b)
 // and the next one locked when it would fill.
 class VertexRing : public VZ_TerrainVertexSink {
 public:
-    VertexRing(IDirect3DVertexBuffer9* pxBuffer, int& iStart) : m_pxBuffer(pxBuffer), m_iStart(iStart) { Lock(); }
+    VertexRing(IDirect3DVertexBuffer9* pxBuffer, int& iStart, VZ_MegaTextureCourse* pxCourse = nullptr,
+               const VZ_AABB& xSquare = VZ_AABB())
+        : m_pxBuffer(pxBuffer), m_iStart(iStart), m_pxCourse(pxCourse), m_xSquare(xSquare)
+    {
+        Lock();
+    }
     ~VertexRing() override { Flush(); }
 
     void Append(const VZ_TriMeshVertex* pxVertices, int iCount) override
@@ -42,6 +47,10 @@ public:
         }
         if (m_pxData) std::memcpy(m_pxData + m_iWritten, pxVertices, static_cast<size_t>(iCount) * kVertexBytes);
         m_iWritten += iCount;
+    }
+    void AppendDraped(const VZ_QTNode* pxNode) override
+    {
+        if (m_pxCourse) m_pxCourse->DrawBatches(pxNode, m_xSquare, *this);
     }
 
 private:
@@ -67,6 +76,8 @@ private:
 
     IDirect3DVertexBuffer9* m_pxBuffer;
     int& m_iStart;
+    VZ_MegaTextureCourse* m_pxCourse;
+    VZ_AABB m_xSquare;
     VZ_TriMeshVertex* m_pxData = nullptr;
     int m_iWritten = 0;
 };
@@ -445,7 +456,7 @@ void VZ_MegaTexture::DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse)
         m_xEffect.Parameter(VZ_MegaTextureEffect::kClipMap0)
             .SetTexture(bWorld ? m_pxWorldTexture : m_xLevels[i].pxTexture);
         m_xEffect.CommitChanges();
-        VertexRing xRing(m_pxVertexBuffer, m_iStartVertex);
+        VertexRing xRing(m_pxVertexBuffer, m_iStartVertex, &m_xCourse, xCourse);
         pxRoot->WriteRing(i, false, xRings, xCourse, xRing);
     }
     // The next ring starts on a fresh block.

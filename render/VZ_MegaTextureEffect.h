@@ -55,8 +55,12 @@ public:
     void GetHandles() override;
     // The shadow-map technique, whatever the flag.
     RenderEffectTechnique& GetShadowTechnique(bool bFlag);
+    // This effect's own fog (the editor's top views are drawn without); the program-wide fog
+    // set afterwards overrides it.
+    void SetFogDensity(float fDensity);
 
 private:
+    RenderEffectParameter m_xFogDensity;
     int m_iOverlay = 0;
     float m_fOverlayBlend = 0.0f;
 };

@@ -126,6 +126,12 @@ public:
     void Update(const VZ_TerrainCamera& xCamera);
     void Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_TerrainCamera& xCamera, const VZ_Vector3& vToSun,
               DWORD dwAmbient);
+    // The editor's view: every ring, no fog, a fixed light from over the viewer's shoulder,
+    // plain or as a wireframe. Nothing is drawn without a terrain root and its corners.
+    void DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const VZ_TerrainCamera& xCamera, DWORD dwAmbient);
+    // The reflected view of the water: the whole tree in one ring with the world texture alone.
+    void Render(VZ_RenderQTNode* pxRoot, VZ_ShadowMapManager* pxShadows, const VZ_TerrainCamera& xCamera,
+                const VZ_Vector3& vToSun, DWORD dwAmbient);
     void InvalidateDeviceObjects();
     void RestoreDeviceObjects(const VZ_TerrainCamera& xCamera);
     void ResetLevels();
@@ -156,6 +162,11 @@ private:
     D3DXMATRIX TopDown(const VZ_AABB& xBox, const VZ_TerrainCamera& xCamera) const;
     VZ_AABB CourseBounds() const;
     void DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse);
+    // The rings under the stencil (each pixel to the finest ring) with the technique, and the
+    // states put back; the stencil is cleared first when asked and always after.
+    void DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, RenderEffectTechnique& xTechnique,
+                     bool bStencilClear, bool bStencilOffAfter);
+    void SetLight(const VZ_Vector3& vToLight, const VZ_TerrainCamera& xCamera, DWORD dwAmbient, float fAmbientScale);
     void ReleaseDeviceObjects();
 
     VZ_MegaTextureCourse& m_xCourse;

@@ -572,6 +572,33 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF);
     EXPECT_EQ(xPixels[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
 
+    // The editor's view and the water's reflected view draw the same ground: green under the
+    // camera, the sky untouched; the wireframe shows light lines over the cleared target.
+    auto Frame = [&](const std::function<void()>& fnDraw) {
+        real->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+        fnDraw();
+        real->EndScene();
+        return RenderTest::ReadBackBuffer(real);
+    };
+    for (const std::vector<DWORD>& xView :
+         {Frame([&] { xTexture.DrawEditor(pxTree, false, xCamera, 0xFF8890A0); }),
+          Frame([&] { xTexture.Render(pxTree, nullptr, xCamera, vToSun, 0xFF8890A0); })}) {
+        const DWORD dw = xView[(kHeight - 20) * kWidth + kWidth / 2];
+        EXPECT_GT((dw >> 8) & 0xFF, (dw >> 16) & 0xFF);
+        EXPECT_GT((dw >> 8) & 0xFF, dw & 0xFF);
+        EXPECT_EQ(xView[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
+    }
+    const std::vector<DWORD> xWire = Frame([&] { xTexture.DrawEditor(pxTree, true, xCamera, 0xFF8890A0); });
+    int iLines = 0, iSky = 0;
+    for (int x = 0; x < static_cast<int>(kWidth); ++x) {
+        const DWORD dw = xWire[(kHeight - 20) * kWidth + x];
+        iLines += dw != 0xFF9CC3E6u && ((dw >> 8) & 0xFF) > 200;
+        iSky += dw == 0xFF9CC3E6u;
+    }
+    EXPECT_GT(iLines, 5);
+    EXPECT_GT(iSky, 5); // lines, not filled triangles
+
     for (IDirect3DTexture9* p : m_xTextures) p->Release();
     RenderQTBanks().Reset();
     VZ_TerrainSection::FreeTree(pxRoot);

@@ -198,6 +198,46 @@ void ExtractFrustum(const D3DXMATRIX& m, VZ_Plane axOut[6])
     Plane(5, -1.0f, 2);
 }
 
+// A square of ground split evenly down to the level and shaped by the height function.
+VZ_QTNode* ShapedGround(float fHalf, int iLevel, float (*pfnHeight)(float, float))
+{
+    VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(fHalf);
+    std::function<void(VZ_QTNode*)> Split = [&](VZ_QTNode* pxNode) {
+        if (pxNode->m_sLevel >= iLevel) return;
+        EXPECT_TRUE(pxNode->Split());
+        if (!pxNode->HasChildren()) return;
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild);
+    };
+    Split(pxRoot);
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
+            VZ_QTVertex& v = pxBlock->m_pxElements[i];
+            if (v.m_iUseCount > 0) v.m_vPosition.y = pfnHeight(v.m_vPosition.x, v.m_vPosition.z);
+        }
+    }
+    pxRoot->RecomputeHeights();
+    const float fOut = fHalf * 1.2f;
+    pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-fOut, -100, -fOut), VZ_Vector3(fOut, 100, fOut)), true);
+    return pxRoot;
+}
+
+// The render quadtree of the ground as the camera sees it.
+VZ_RenderQTNode* ViewTree(VZ_QTNode* pxRoot, const VZ_TerrainCamera& xCamera, float fHalf, float fViewDistance)
+{
+    RenderQTBanks().Reset();
+    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
+    pxTree->ResetAsRoot(pxRoot);
+    VZ_RenderQTView xView;
+    xView.vViewpoint = xCamera.vPosition;
+    xView.xAreaBox = VZ_AABB(VZ_Vector3(-fHalf, 0, -fHalf), VZ_Vector3(fHalf, 0, fHalf));
+    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
+    xView.fNearSplitDistance = 60.0f;
+    xView.fDetailThreshold = 40.0f;
+    xView.fViewDistance = fViewDistance;
+    pxTree->Update(xView, false, false);
+    return pxTree;
+}
+
 class TerrainFrame : public RenderTest::RenderingFixture {
 protected:
     static constexpr UINT kWidth = 640;
@@ -353,22 +393,8 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
     } xRestore;
 
     // A gently rolling 128-metre square of fairway.
-    VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(64.0f);
-    std::function<void(VZ_QTNode*)> Split = [&](VZ_QTNode* pxNode) {
-        if (pxNode->m_sLevel >= 5) return;
-        ASSERT_TRUE(pxNode->Split());
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild);
-    };
-    Split(pxRoot);
     auto Height = [](float x, float z) { return 0.15f * std::sin(x * 0.11f) * std::cos(z * 0.09f); };
-    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
-        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
-            VZ_QTVertex& v = pxBlock->m_pxElements[i];
-            if (v.m_iUseCount > 0) v.m_vPosition.y = Height(v.m_vPosition.x, v.m_vPosition.z);
-        }
-    }
-    pxRoot->RecomputeHeights();
-    pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-80, -10, -80), VZ_Vector3(80, 10, 80)), true);
+    VZ_QTNode* pxRoot = ShapedGround(64.0f, 5, Height);
     HoleCourse xCourse;
     xCourse.pxRoot = pxRoot;
     xCourse.pxLines = &m_xLines;
@@ -406,17 +432,7 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
     VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
     xTexture.Update(xCamera);
 
-    RenderQTBanks().Reset();
-    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
-    pxTree->ResetAsRoot(pxRoot);
-    VZ_RenderQTView xView;
-    xView.vViewpoint = xCamera.vPosition;
-    xView.xAreaBox = VZ_AABB(VZ_Vector3(-64, 0, -64), VZ_Vector3(64, 0, 64));
-    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
-    xView.fNearSplitDistance = 60.0f;
-    xView.fDetailThreshold = 40.0f;
-    xView.fViewDistance = 1000.0f;
-    pxTree->Update(xView, false, false);
+    VZ_RenderQTNode* pxTree = ViewTree(pxRoot, xCamera, 64.0f, 1000.0f);
 
     // Brightness where a ground point shows, with and without the manager.
     auto Frame = [&](VZ_ShadowMapManager* pxManager) {
@@ -476,22 +492,7 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
 TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 {
     // The ground: 1024 metres square, 8-metre cells, sculpted.
-    VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(512.0f);
-    std::function<void(VZ_QTNode*)> Split = [&](VZ_QTNode* pxNode) {
-        if (pxNode->m_sLevel >= 7) return;
-        ASSERT_TRUE(pxNode->Split());
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild);
-    };
-    Split(pxRoot);
-    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
-        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
-            VZ_QTVertex& v = pxBlock->m_pxElements[i];
-            if (v.m_iUseCount > 0) v.m_vPosition.y = HoleHeight(v.m_vPosition.x, v.m_vPosition.z);
-        }
-    }
-    pxRoot->RecomputeHeights();
-    pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-600, -100, -600), VZ_Vector3(600, 100, 600)), true);
-
+    VZ_QTNode* pxRoot = ShapedGround(512.0f, 7, HoleHeight);
     HoleCourse xCourse;
     xCourse.pxRoot = pxRoot;
     xCourse.pxLines = &m_xLines;
@@ -537,17 +538,7 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     xTexture.Update(xCamera);
     EXPECT_EQ(xTexture.GetStripsPainted(), iPainted);
 
-    RenderQTBanks().Reset();
-    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
-    pxTree->ResetAsRoot(pxRoot);
-    VZ_RenderQTView xView;
-    xView.vViewpoint = xCamera.vPosition;
-    xView.xAreaBox = VZ_AABB(VZ_Vector3(-512, 0, -512), VZ_Vector3(512, 0, 512));
-    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
-    xView.fNearSplitDistance = 60.0f;
-    xView.fDetailThreshold = 40.0f;
-    xView.fViewDistance = 3000.0f;
-    pxTree->Update(xView, false, false);
+    VZ_RenderQTNode* pxTree = ViewTree(pxRoot, xCamera, 512.0f, 3000.0f);
 
     VZ_TerrainDrawRequest xRequest;
     xRequest.pxRoot = pxTree;

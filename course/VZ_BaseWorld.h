@@ -29,6 +29,7 @@ class VZ_Line;
 class VZ_LoadProgress;
 class VZ_ParticleSystemTemplate;
 class VZ_QTNode;
+class VZ_TerrainVertexSink;
 class VZ_TriangleList;
 
 class VZ_BaseWorld : public VZ_Entity, public VZ_CollisionPatchSource {
@@ -69,6 +70,10 @@ public:
     // The second mesh of the node's patch, or null.
     const VZ_CollisionMesh* FindCollisionPatch(const VZ_QTNode* pxNode) const override;
     INT GetCollisionPatchCount() const { return static_cast<INT>(m_xPatches.size()); }
+    // Writes the node's draped batch (its newest patch, at the terrain heights) into the sink,
+    // a triangle at a time so the sink can start a new block between any two; normals face up,
+    // texture coordinates run over the terrain square (v down from its far edge).
+    void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink) const;
     // Clears the nodes' cup-patch bits and frees every patch.
     void ReleaseCollisionPatches();
     // Cutting cups splits the terrain down to metre nodes around each cup. The tree's nodes are

@@ -8,6 +8,7 @@
 #include "course/features/VZ_TriangleList.h"
 #include "foundation/VZ_CollisionMesh.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_RenderQTNode.h"
 
 namespace VZR {
 void VZ_BaseWorld::AddCollisionPatch(VZ_QTNode* pxNode, const VZ_TriangleList& xTriangles)
@@ -35,6 +36,30 @@ const VZ_CollisionMesh* VZ_BaseWorld::FindCollisionPatch(const VZ_QTNode* pxNode
     for (const CollisionPatch& xPatch : m_xPatches)
         if (xPatch.pxNode == pxNode) return xPatch.apxMeshes[1].get();
     return nullptr;
+}
+
+void VZ_BaseWorld::DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare,
+                               VZ_TerrainVertexSink& xSink) const
+{
+    const float fWidth = xTerrainSquare.m_vMax.x - xTerrainSquare.m_vMin.x;
+    const float fDepth = xTerrainSquare.m_vMax.z - xTerrainSquare.m_vMin.z;
+    if (!(fWidth > 0.0f) || !(fDepth > 0.0f)) return;
+    for (const CollisionPatch& xPatch : m_xPatches) {
+        if (xPatch.pxNode != pxNode) continue;
+        for (const VZ_CollisionTriangle& xTriangle : xPatch.apxMeshes[0]->GetTriangles()) {
+            const VZ_Vector3* v = xTriangle.m_avCorner;
+            VZ_Vector3 n = CrossVector3(v[1] - v[0], v[2] - v[0]);
+            const float fLength = n.Length();
+            if (!(fLength > 0.0f)) continue;
+            n = n * ((n.y < 0.0f ? -1.0f : 1.0f) / fLength);
+            VZ_TriMeshVertex axOut[3];
+            for (int i = 0; i < 3; ++i)
+                axOut[i] = {v[i].x, v[i].y, v[i].z, n.x, n.y, n.z, (v[i].x - xTerrainSquare.m_vMin.x) / fWidth,
+                            1.0f - (v[i].z - xTerrainSquare.m_vMin.z) / fDepth};
+            xSink.Append(axOut, 3);
+        }
+        return; // the newest patch of a node wins
+    }
 }
 
 void VZ_BaseWorld::ReleaseCollisionPatches()

@@ -16,6 +16,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "render/VZ_Model.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_RenderQTNode.h"
 
 namespace VZR {
 namespace {
@@ -196,6 +197,58 @@ TEST_F(CupTest, CuttingOpensTheGroundOnlyOverTheCupAndReleasingClosesIt)
     EXPECT_EQ(pxHole->GetCurrentCup(), nullptr);
     EXPECT_FALSE(AnyNodeFlagged(m_xCourse.GetTerrain()));
     EXPECT_EQ(CountNodes(m_xCourse.GetTerrain()), iNodes);
+}
+
+// Keeps what a draped batch writes.
+struct RecordingSink : VZ_TerrainVertexSink {
+    std::vector<VZ_TriMeshVertex> xVertices;
+    int iCalls = 0;
+    void Append(const VZ_TriMeshVertex* pxVertices, int iCount) override
+    {
+        ++iCalls;
+        xVertices.insert(xVertices.end(), pxVertices, pxVertices + iCount);
+    }
+};
+
+void CollectFlagged(VZ_QTNode* pxNode, std::vector<VZ_QTNode*>& xOut)
+{
+    if (pxNode->m_wFlags & VZ_QTN_DRAPED_BATCH) xOut.push_back(pxNode);
+    if (pxNode->HasChildren())
+        for (VZ_QTNode* c : pxNode->m_apxChildren) CollectFlagged(c, xOut);
+}
+
+TEST_F(CupTest, ADrapedBatchIsWrittenATriangleAtATimeOnTheGround)
+{
+    VZ_Hole* pxHole = m_xCourse.AddHole(1);
+    pxHole->AddPin(VZ_Vector3(40.3f, 0.0f, 20.7f));
+    m_xCourse.ChoosePins(1, 0);
+    m_xCourse.CutCups();
+    std::vector<VZ_QTNode*> xFlagged;
+    CollectFlagged(m_xCourse.GetTerrain(), xFlagged);
+    ASSERT_FALSE(xFlagged.empty());
+
+    const VZ_AABB xSquare(VZ_Vector3(-200.0f, 0.0f, -100.0f), VZ_Vector3(200.0f, 0.0f, 300.0f));
+    for (VZ_QTNode* pxNode : xFlagged) {
+        const VZ_CollisionMesh* pxPatch = m_xCourse.FindCollisionPatch(pxNode);
+        if (!pxPatch) continue;
+        RecordingSink xSink;
+        m_xCourse.DrawBatches(pxNode, xSquare, xSink);
+        // Every triangle, each its own append so a full block can be drawn between any two.
+        ASSERT_EQ(xSink.xVertices.size(), 3u * pxPatch->GetTriangles().size());
+        EXPECT_EQ(xSink.iCalls, pxPatch->GetCount());
+        for (const VZ_TriMeshVertex& v : xSink.xVertices) {
+            EXPECT_NEAR(v.y, 2.5f, 1e-4f);
+            EXPECT_NEAR(v.ny, 1.0f, 1e-4f);
+            EXPECT_NEAR(v.u, (v.x + 200.0f) / 400.0f, 1e-5f);
+            EXPECT_NEAR(v.v, 1.0f - (v.z + 100.0f) / 400.0f, 1e-5f);
+        }
+    }
+    // A node without a batch and a flat square write nothing.
+    RecordingSink xNone;
+    m_xCourse.DrawBatches(m_xCourse.GetTerrain(), xSquare, xNone);
+    m_xCourse.DrawBatches(xFlagged[0], VZ_AABB(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 0, 5)), xNone);
+    EXPECT_TRUE(xNone.xVertices.empty());
+    m_xCourse.ReleaseCollision(nullptr);
 }
 
 TEST_F(CupTest, APracticeRangeCutsACupAtEveryPin)

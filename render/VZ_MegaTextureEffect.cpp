@@ -54,7 +54,13 @@ void VZ_MegaTextureEffect::GetHandles()
 {
     VZ_BaseEffectUsesShadow::GetHandles();
     LookUpAllHandles();
+    GetParameterHandle("g_FogDensity", m_xFogDensity);
     Parameter(kNewOverlayBlend).SetFloat(m_fOverlayBlend);
+}
+
+void VZ_MegaTextureEffect::SetFogDensity(float fDensity)
+{
+    m_xFogDensity.SetFloat(fDensity);
 }
 
 RenderEffectTechnique& VZ_MegaTextureEffect::GetShadowTechnique(bool bFlag)

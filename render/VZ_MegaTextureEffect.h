@@ -2,8 +2,9 @@
 // through the clip-map levels of the multi-level terrain texture, one ring at a time, and the
 // course triangle meshes (base surfaces, blends, overlays, and a height view for the editor).
 //
-// Owned by value by each VZ_MegaTexture. The shadow-map technique shares the lit ground's
-// shaders until the shadow maps' matrices are bound through the base class. Main thread.
+// Owned by value by each VZ_MegaTexture. The shadow-map technique is the lit ground darkened
+// where the sun's shadow maps (bound through the base class) say the ground is hidden from
+// the sun. Main thread.
 #pragma once
 
 #include "render/VZ_BaseEffectUsesShadow.h"
@@ -54,8 +55,12 @@ public:
     void GetHandles() override;
     // The shadow-map technique, whatever the flag.
     RenderEffectTechnique& GetShadowTechnique(bool bFlag);
+    // This effect's own fog (the editor's top views are drawn without); the program-wide fog
+    // set afterwards overrides it.
+    void SetFogDensity(float fDensity);
 
 private:
+    RenderEffectParameter m_xFogDensity;
     int m_iOverlay = 0;
     float m_fOverlayBlend = 0.0f;
 };

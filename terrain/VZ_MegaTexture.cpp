@@ -8,6 +8,7 @@
 #include "foundation/VZ_Log.h"
 #include "render/MyEffectIncludeHandler.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -28,7 +29,12 @@ bool OverlapsXZ(const VZ_AABB& a, const VZ_AABB& b)
 // and the next one locked when it would fill.
 class VertexRing : public VZ_TerrainVertexSink {
 public:
-    VertexRing(IDirect3DVertexBuffer9* pxBuffer, int& iStart) : m_pxBuffer(pxBuffer), m_iStart(iStart) { Lock(); }
+    VertexRing(IDirect3DVertexBuffer9* pxBuffer, int& iStart, VZ_MegaTextureCourse* pxCourse = nullptr,
+               const VZ_AABB& xSquare = VZ_AABB())
+        : m_pxBuffer(pxBuffer), m_iStart(iStart), m_pxCourse(pxCourse), m_xSquare(xSquare)
+    {
+        Lock();
+    }
     ~VertexRing() override { Flush(); }
 
     void Append(const VZ_TriMeshVertex* pxVertices, int iCount) override
@@ -41,6 +47,10 @@ public:
         }
         if (m_pxData) std::memcpy(m_pxData + m_iWritten, pxVertices, static_cast<size_t>(iCount) * kVertexBytes);
         m_iWritten += iCount;
+    }
+    void AppendDraped(const VZ_QTNode* pxNode) override
+    {
+        if (m_pxCourse) m_pxCourse->DrawBatches(pxNode, m_xSquare, *this);
     }
 
 private:
@@ -66,6 +76,8 @@ private:
 
     IDirect3DVertexBuffer9* m_pxBuffer;
     int& m_iStart;
+    VZ_MegaTextureCourse* m_pxCourse;
+    VZ_AABB m_xSquare;
     VZ_TriMeshVertex* m_pxData = nullptr;
     int m_iWritten = 0;
 };
@@ -444,7 +456,7 @@ void VZ_MegaTexture::DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse)
         m_xEffect.Parameter(VZ_MegaTextureEffect::kClipMap0)
             .SetTexture(bWorld ? m_pxWorldTexture : m_xLevels[i].pxTexture);
         m_xEffect.CommitChanges();
-        VertexRing xRing(m_pxVertexBuffer, m_iStartVertex);
+        VertexRing xRing(m_pxVertexBuffer, m_iStartVertex, &m_xCourse, xCourse);
         pxRoot->WriteRing(i, false, xRings, xCourse, xRing);
     }
     // The next ring starts on a fresh block.
@@ -461,14 +473,9 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
         m_xEffect.Parameter(VZ_MegaTextureEffect::kOverlayTransformation).SetMatrix(&xRequest.xOverlayTransformation);
     }
     VZ_Rendering::SetFillMode(D3DFILL_SOLID);
-    D3DXMATRIX xViewProjection;
-    D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
-    const float fAmbientR = ((dwAmbient >> 16) & 0xFF) / 255.0f * 0.5f;
-    const float fAmbientG = ((dwAmbient >> 8) & 0xFF) / 255.0f * 0.5f;
-    const float fAmbientB = (dwAmbient & 0xFF) / 255.0f * 0.5f;
-    m_xEffect.Parameter(VZ_MegaTextureEffect::kLightDir).SetFloat3(vToSun.x, vToSun.y, vToSun.z);
-    m_xEffect.Parameter(VZ_MegaTextureEffect::kWorldViewProjection).SetMatrix(&xViewProjection);
-    m_xEffect.Parameter(VZ_MegaTextureEffect::kLightAmbient).SetVector(fAmbientR, fAmbientG, fAmbientB, 0.5f);
+    SetLight(vToSun, xCamera, dwAmbient, 0.5f);
+    // The ground's positions are world positions: the slices' matrices apply unchanged.
+    if (xRequest.pxShadows) xRequest.pxShadows->SetEffectMatrices(nullptr, m_xEffect);
 
     if (xRequest.pxMeshRenderer && !xRequest.xMeshes.empty()) {
         RenderEffectTechnique& xBase = m_xEffect.Technique(
@@ -509,11 +516,35 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
         VZ_Rendering::SetZFunc(dwZFunc);
     }
 
+    // Without a manager the shadow records may still hold another frame's matrices; the plain
+    // lit technique ignores them.
+    RenderEffectTechnique& xTechnique = xRequest.pxShadows
+                                            ? m_xEffect.GetShadowTechnique(false)
+                                            : m_xEffect.Technique(VZ_MegaTextureEffect::kRenderSceneWith1Light);
+    DrawTerrain(xRequest.pxRoot, xCourse, xTechnique, xRequest.bStencilClear, xRequest.bStencilClear);
+}
+
+void VZ_MegaTexture::SetLight(const VZ_Vector3& vToLight, const VZ_TerrainCamera& xCamera, DWORD dwAmbient,
+                              float fAmbientScale)
+{
+    D3DXMATRIX xViewProjection;
+    D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
+    const float fAmbientR = ((dwAmbient >> 16) & 0xFF) / 255.0f * fAmbientScale;
+    const float fAmbientG = ((dwAmbient >> 8) & 0xFF) / 255.0f * fAmbientScale;
+    const float fAmbientB = (dwAmbient & 0xFF) / 255.0f * fAmbientScale;
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kLightDir).SetFloat3(vToLight.x, vToLight.y, vToLight.z);
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kWorldViewProjection).SetMatrix(&xViewProjection);
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kLightAmbient).SetVector(fAmbientR, fAmbientG, fAmbientB, fAmbientScale);
+}
+
+void VZ_MegaTexture::DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, RenderEffectTechnique& xTechnique,
+                                 bool bStencilClear, bool bStencilOffAfter)
+{
     const DWORD dwAlphaTest = VZ_Rendering::SetAlphaTest(TRUE);
     const DWORD dwAlphaFunc = VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
     const DWORD dwAlphaRef = VZ_Rendering::SetAlphaRef(127);
     VZ_Rendering::SetFVF(kTerrainFVF);
-    if (xRequest.bStencilClear) ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    if (bStencilClear) ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
     // The finest ring that covers a pixel keeps it: a ring draws only where the stencil holds
     // a lower ring number than its own.
     VZ_Rendering::SetStencilEnable(TRUE);
@@ -524,16 +555,55 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
     VZ_Rendering::SetStencilPass(D3DSTENCILOP_REPLACE);
     VZ_Rendering::SetStencilMask(0xFFFFFFFF);
     VZ_Rendering::SetStencilWriteMask(0xFFFFFFFF);
-    RenderEffectTechnique& xTechnique = m_xEffect.GetShadowTechnique(false);
     if (xTechnique.Begin(0)) {
-        DrawRings(xRequest.pxRoot, xCourse);
+        DrawRings(pxRoot, xCourse);
         xTechnique.End();
     }
-    if (xRequest.bStencilClear) VZ_Rendering::SetStencilEnable(FALSE);
+    if (bStencilOffAfter) VZ_Rendering::SetStencilEnable(FALSE);
     ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
     VZ_Rendering::SetFillMode(D3DFILL_SOLID);
     VZ_Rendering::SetAlphaTest(dwAlphaTest);
     VZ_Rendering::SetAlphaFunc(dwAlphaFunc);
     VZ_Rendering::SetAlphaRef(dwAlphaRef);
+}
+
+void VZ_MegaTexture::DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const VZ_TerrainCamera& xCamera,
+                                DWORD dwAmbient)
+{
+    const VZ_AABB xCourse = CourseBounds();
+    if (!pxRoot || xCourse.IsEmptyX()) return;
+    m_xEffect.SetFogDensity(0.0f);
+    VZ_Vector3 vToLight(0.0f, 0.4f, -1.0f);
+    vToLight.Normalise();
+    SetLight(vToLight, xCamera, dwAmbient, 0.75f);
+    RenderEffectTechnique& xTechnique = m_xEffect.Technique(bWireframe
+                                                                ? VZ_MegaTextureEffect::kRenderSceneWith1LightWireframe
+                                                                : VZ_MegaTextureEffect::kRenderSceneWith1Light);
+    if (bWireframe) VZ_Rendering::SetFillMode(D3DFILL_WIREFRAME);
+    DrawTerrain(pxRoot, xCourse, xTechnique, true, true);
+}
+
+void VZ_MegaTexture::Render(VZ_RenderQTNode* pxRoot, VZ_ShadowMapManager* pxShadows, const VZ_TerrainCamera& xCamera,
+                            const VZ_Vector3& vToSun, DWORD dwAmbient)
+{
+    const VZ_AABB xCourse = CourseBounds();
+    if (!pxRoot || xCourse.IsEmptyX()) return;
+    VZ_Rendering::SetFVF(kTerrainFVF);
+    SetLight(vToSun, xCamera, dwAmbient, 1.0f);
+    if (pxShadows) pxShadows->SetEffectMatrices(nullptr, m_xEffect);
+    const float afCentres[6] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kCentreUVs).SetFloatArray(afCentres, 6);
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kClipMapDims).SetFloat3(0.0f, 0.5f, 0.5f);
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kSafetyScalar).SetFloat(kSafetyScalar);
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kSafetyClipMapDimSM1).SetFloat(kSafetyScalar * 0.5f);
+    m_xEffect.Parameter(VZ_MegaTextureEffect::kClipMap0).SetTexture(m_pxWorldTexture);
+    RenderEffectTechnique& xTechnique = m_xEffect.Technique(VZ_MegaTextureEffect::kRenderSceneWith1Light);
+    if (!xTechnique.Begin(0)) return;
+    {
+        VertexRing xRing(m_pxVertexBuffer, m_iStartVertex, &m_xCourse, xCourse);
+        pxRoot->WriteAll(xCourse, xRing);
+    }
+    m_iStartVertex = (m_iStartVertex + kVertexBlock) % kVertexRing;
+    xTechnique.End();
 }
 } // namespace VZR

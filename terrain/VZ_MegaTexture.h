@@ -27,6 +27,7 @@
 namespace VZR {
 class VZ_Entity;
 class VZ_QTNode;
+class VZ_ShadowMapManager;
 class VZ_TriMeshGeometry;
 class VZ_TriMeshRenderer;
 
@@ -42,6 +43,11 @@ public:
     virtual void DrawLineArea(VZ_Entity* pxLine, int iMode, DWORD dwColour, const D3DXMATRIX& xViewProjection) = 0;
     // Paints the whole course from above for the world texture.
     virtual void DrawWorld(const D3DXMATRIX& xViewProjection) = 0;
+    // Writes the course's draped batch for a node marked VZ_QTN_DRAPED_BATCH, drawn instead of
+    // the node's fan; texture coordinates run over the terrain square. None by default.
+    virtual void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink)
+    {
+    }
 };
 
 // The camera of the frame: where it is and how it projects.
@@ -57,6 +63,9 @@ struct VZ_TerrainCamera {
 // One play draw.
 struct VZ_TerrainDrawRequest {
     VZ_RenderQTNode* pxRoot = nullptr;
+    // The sun's shadow maps the ground receives (their maps already bound by the manager's
+    // SetEffectTextures), or none: the ground is then drawn in full sun.
+    VZ_ShadowMapManager* pxShadows = nullptr;
     IDirect3DTexture9* pxOverlay = nullptr;
     D3DXMATRIX xOverlayTransformation;
     std::vector<VZ_TriMeshGeometry*> xMeshes;
@@ -117,6 +126,12 @@ public:
     void Update(const VZ_TerrainCamera& xCamera);
     void Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_TerrainCamera& xCamera, const VZ_Vector3& vToSun,
               DWORD dwAmbient);
+    // The editor's view: every ring, no fog, a fixed light from over the viewer's shoulder,
+    // plain or as a wireframe. Nothing is drawn without a terrain root and its corners.
+    void DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const VZ_TerrainCamera& xCamera, DWORD dwAmbient);
+    // The reflected view of the water: the whole tree in one ring with the world texture alone.
+    void Render(VZ_RenderQTNode* pxRoot, VZ_ShadowMapManager* pxShadows, const VZ_TerrainCamera& xCamera,
+                const VZ_Vector3& vToSun, DWORD dwAmbient);
     void InvalidateDeviceObjects();
     void RestoreDeviceObjects(const VZ_TerrainCamera& xCamera);
     void ResetLevels();
@@ -147,6 +162,11 @@ private:
     D3DXMATRIX TopDown(const VZ_AABB& xBox, const VZ_TerrainCamera& xCamera) const;
     VZ_AABB CourseBounds() const;
     void DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse);
+    // The rings under the stencil (each pixel to the finest ring) with the technique, and the
+    // states put back; the stencil is cleared first when asked and always after.
+    void DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, RenderEffectTechnique& xTechnique,
+                     bool bStencilClear, bool bStencilOffAfter);
+    void SetLight(const VZ_Vector3& vToLight, const VZ_TerrainCamera& xCamera, DWORD dwAmbient, float fAmbientScale);
     void ReleaseDeviceObjects();
 
     VZ_MegaTextureCourse& m_xCourse;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +18,12 @@
 #include "render/MyEffectIncludeHandler.h"
 #include "render/VZ_LinesEffect.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_SceneLighting.h"
+#include "render/VZ_SceneView.h"
+#include "render/VZ_ShadowMapCount.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
 #include "terrain/VZ_QTTestFixture.h"
 
@@ -192,6 +199,46 @@ void ExtractFrustum(const D3DXMATRIX& m, VZ_Plane axOut[6])
     Plane(5, -1.0f, 2);
 }
 
+// A square of ground split evenly down to the level and shaped by the height function.
+VZ_QTNode* ShapedGround(float fHalf, int iLevel, float (*pfnHeight)(float, float))
+{
+    VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(fHalf);
+    std::function<void(VZ_QTNode*)> Split = [&](VZ_QTNode* pxNode) {
+        if (pxNode->m_sLevel >= iLevel) return;
+        EXPECT_TRUE(pxNode->Split());
+        if (!pxNode->HasChildren()) return;
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild);
+    };
+    Split(pxRoot);
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
+            VZ_QTVertex& v = pxBlock->m_pxElements[i];
+            if (v.m_iUseCount > 0) v.m_vPosition.y = pfnHeight(v.m_vPosition.x, v.m_vPosition.z);
+        }
+    }
+    pxRoot->RecomputeHeights();
+    const float fOut = fHalf * 1.2f;
+    pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-fOut, -100, -fOut), VZ_Vector3(fOut, 100, fOut)), true);
+    return pxRoot;
+}
+
+// The render quadtree of the ground as the camera sees it.
+VZ_RenderQTNode* ViewTree(VZ_QTNode* pxRoot, const VZ_TerrainCamera& xCamera, float fHalf, float fViewDistance)
+{
+    RenderQTBanks().Reset();
+    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
+    pxTree->ResetAsRoot(pxRoot);
+    VZ_RenderQTView xView;
+    xView.vViewpoint = xCamera.vPosition;
+    xView.xAreaBox = VZ_AABB(VZ_Vector3(-fHalf, 0, -fHalf), VZ_Vector3(fHalf, 0, fHalf));
+    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
+    xView.fNearSplitDistance = 60.0f;
+    xView.fDetailThreshold = 40.0f;
+    xView.fViewDistance = fViewDistance;
+    pxTree->Update(xView, false, false);
+    return pxTree;
+}
+
 class TerrainFrame : public RenderTest::RenderingFixture {
 protected:
     static constexpr UINT kWidth = 640;
@@ -275,25 +322,178 @@ TEST_F(TerrainFrame, MoreMeshesThanSlotsStillAllDraw)
     xEffect.Release();
 }
 
+// A block held above the ground: it draws itself into the shadow map being rendered.
+struct FloatingBlock : public VZ_Entity {
+    D3DXMATRIX xWorld;
+    FloatingBlock(const VZ_Vector3& vCentre, float fHalf)
+        : VZ_Entity(nullptr, vCentre, 2.0f * fHalf, 2.0f * fHalf, 2.0f * fHalf)
+    {
+        D3DXMATRIX s, t;
+        D3DXMatrixScaling(&s, fHalf, fHalf, fHalf);
+        D3DXMatrixTranslation(&t, vCentre.x, vCentre.y, vCentre.z);
+        D3DXMatrixMultiply(&xWorld, &s, &t);
+    }
+    INT RenderToShadowMap() override
+    {
+        VZ_ShadowMapManager::Current()->SetWorldMatrix(&xWorld, true);
+        VZ_Rendering::DrawPrimitive2();
+        return 0;
+    }
+    // The block in the frame: a stone cube, each face shaded by how much it faces the sun.
+    void Draw(VZ_LinesEffect& xLines, IDirect3DTexture9* pxStone, const D3DXMATRIX& xViewProjection,
+              const VZ_Vector3& vToSun) const
+    {
+        static const float kFaces[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        std::vector<LineVertex> xVertices;
+        for (const auto& n : kFaces) {
+            const VZ_Vector3 vN(n[0], n[1], n[2]);
+            // Two axes across the face.
+            const VZ_Vector3 vA = n[1] != 0.0f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0);
+            const VZ_Vector3 vB(vN.y * vA.z - vN.z * vA.y, vN.z * vA.x - vN.x * vA.z, vN.x * vA.y - vN.y * vA.x);
+            const float fSun = std::max(0.0f, vN.x * vToSun.x + vN.y * vToSun.y + vN.z * vToSun.z);
+            const int iShade = static_cast<int>(255.0f * std::min(1.0f, 0.45f + 0.6f * fSun));
+            const DWORD dwColour = 0xFF000000u | (iShade << 16) | (iShade << 8) | iShade;
+            const float c[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+            LineVertex xCorner[4];
+            for (int k = 0; k < 4; ++k) {
+                const VZ_Vector3 p = vN + vA * c[k][0] + vB * c[k][1];
+                D3DXVECTOR3 vOut;
+                const D3DXVECTOR3 vIn(p.x, p.y, p.z);
+                D3DXVec3TransformCoord(&vOut, &vIn, &xWorld);
+                xCorner[k] = {vOut.x, vOut.y, vOut.z, dwColour, c[k][0] * 0.25f + 0.5f, c[k][1] * 0.25f + 0.5f};
+            }
+            for (int k : {0, 1, 2, 0, 2, 3}) xVertices.push_back(xCorner[k]);
+        }
+        xLines.Parameter(VZ_LinesEffect::kWorldViewProjection).SetMatrix(&xViewProjection);
+        xLines.Parameter(VZ_LinesEffect::kTexture).SetTexture(pxStone);
+        xLines.Parameter(VZ_LinesEffect::kAlpha).SetFloat(1.0f);
+        RenderEffectTechnique& xTechnique = xLines.Technique(VZ_LinesEffect::kOverrideAlpha);
+        if (!xTechnique.Begin(0)) return;
+        VZ_Rendering::SetFVF(0x142);
+        VZ_Rendering::ForgetStreamAndIndices();
+        VZ_Rendering::GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLELIST, static_cast<UINT>(xVertices.size() / 3),
+                                                   xVertices.data(), sizeof(LineVertex));
+        VZ_Rendering::ForgetStreamAndIndices();
+        xTechnique.End();
+    }
+};
+
+TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
+{
+    if (real == nullptr) GTEST_SKIP();
+    RenderEffect::SetShaderModel(2);
+    SetShadowMapCount(1);
+    struct Restore {
+        ~Restore()
+        {
+            SetShadowMapCount(0);
+            RenderEffect::SetShaderModel(0);
+            SetSceneLightDirection({0.0f, -1.0f, 0.0f});
+            SetSceneCamera(VZ_SceneCamera());
+        }
+    } xRestore;
+
+    // A gently rolling 128-metre square of fairway.
+    auto Height = [](float x, float z) { return 0.15f * std::sin(x * 0.11f) * std::cos(z * 0.09f); };
+    VZ_QTNode* pxRoot = ShapedGround(64.0f, 5, Height);
+    HoleCourse xCourse;
+    xCourse.pxRoot = pxRoot;
+    xCourse.pxLines = &m_xLines;
+    Area xArea;
+    xArea.pxEntity = std::make_unique<VZ_Entity>();
+    xArea.pxEntity->SetType(VZ_ENTITY_TYPE_HYBRID);
+    xArea.pxEntity->SetBounds(VZ_AABB(VZ_Vector3(-64, 0, -64), VZ_Vector3(64, 0, 64)));
+    xArea.xOutline = {{-64, 0, 64}, {64, 0, 64}, {64, 0, -64}, {-64, 0, -64}};
+    xArea.pxTexture = Texture("Fairway");
+    xArea.fScale = 9.0f;
+    ASSERT_NE(xArea.pxTexture, nullptr);
+    xCourse.xAreas.push_back(std::move(xArea));
+
+    // The sun from the right and a little behind the camera; the block floats 3 m up.
+    VZ_Vector3 vToSun(0.6f, 0.7f, -0.25f);
+    vToSun.Normalise();
+    SetSceneLightDirection(-vToSun);
+    const VZ_SceneCamera xScene = VZ_SceneCamera::LookAt({2.0f, 7.0f, -24.0f}, {-1.0f, 0.0f, 2.0f}, 0.75f,
+                                                         static_cast<float>(kWidth) / kHeight, 0.5f, 1000.0f);
+    SetSceneCamera(xScene);
+    VZ_TerrainCamera xCamera;
+    xCamera.xView = xScene.xView;
+    xCamera.xProjection = xScene.xProjection;
+    xCamera.vPosition = xScene.vPosition;
+    ExtractFrustum(xScene.xViewProjection, xCamera.axFrustum);
+    FloatingBlock xBlock(VZ_Vector3(0.0f, 3.0f, 0.0f), 1.0f);
+    IDirect3DTexture9* pxStone = Texture("Path");
+    ASSERT_NE(pxStone, nullptr);
+    const float t = 3.0f / vToSun.y;
+    const VZ_Vector3 vShaded(-vToSun.x * t, 0.0f, -vToSun.z * t);
+    const VZ_Vector3 vOpen(4.0f, 0.0f, -2.0f);
+
+    VZ_ShadowMapManager xShadows(std::vector<float>{0.1f, 80.0f}, 1, 18);
+    ASSERT_EQ(xShadows.GetSliceCount(), 1);
+    VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    xTexture.Update(xCamera);
+
+    VZ_RenderQTNode* pxTree = ViewTree(pxRoot, xCamera, 64.0f, 1000.0f);
+
+    // Brightness where a ground point shows, with and without the manager.
+    auto Frame = [&](VZ_ShadowMapManager* pxManager) {
+        const std::vector<VZ_Entity*> xCasters = {&xBlock};
+        real->BeginScene();
+        if (pxManager) {
+            ShadowRenderRequest xShadowRequest;
+            xShadowRequest.xSceneBox = VZ_AABB(VZ_Vector3(-64, -1, -64), VZ_Vector3(64, 5, 64));
+            xShadowRequest.pxEntities = &xCasters;
+            pxManager->Render(xShadowRequest);
+            pxManager->SetEffectTextures();
+        }
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        VZ_TerrainDrawRequest xRequest;
+        xRequest.pxRoot = pxTree;
+        xRequest.pxShadows = pxManager;
+        xTexture.Draw(xRequest, xCamera, vToSun, 0xFF8890A0);
+        xBlock.Draw(m_xLines, pxStone, xScene.xViewProjection, vToSun);
+        real->EndScene();
+        return RenderTest::ReadBackBuffer(real);
+    };
+    auto Brightness = [&](const std::vector<DWORD>& xPixels, const VZ_Vector3& p) {
+        D3DXVECTOR3 vClip;
+        const D3DXVECTOR3 vWorld(p.x, Height(p.x, p.z), p.z);
+        D3DXVec3TransformCoord(&vClip, &vWorld, &xScene.xViewProjection);
+        const int x = static_cast<int>((vClip.x * 0.5f + 0.5f) * kWidth);
+        const int y = static_cast<int>((0.5f - vClip.y * 0.5f) * kHeight);
+        EXPECT_TRUE(x >= 0 && x < static_cast<int>(kWidth) && y >= 0 && y < static_cast<int>(kHeight));
+        const DWORD c = xPixels[std::clamp(y, 0, static_cast<int>(kHeight) - 1) * kWidth +
+                                std::clamp(x, 0, static_cast<int>(kWidth) - 1)];
+        return (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3.0f;
+    };
+    const std::vector<DWORD> xSunny = Frame(nullptr);
+    const std::vector<DWORD> xShadowed = Frame(&xShadows);
+    Platform::Test::Held<IDirect3DSurface9> xBack;
+    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+    const std::string sFrame = TestSupport::FramesFolder() + "/terrain_block_shadow.png";
+    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(sFrame).c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr),
+              D3D_OK);
+
+    // The block's shadow darkens the ground under it; the open ground and the same spot drawn
+    // without the manager stay in the sun.
+    EXPECT_LT(Brightness(xShadowed, vShaded), 0.8f * Brightness(xShadowed, vOpen));
+    EXPECT_LT(Brightness(xShadowed, vShaded), 0.8f * Brightness(xSunny, vShaded));
+    EXPECT_NEAR(Brightness(xShadowed, vOpen), Brightness(xSunny, vOpen), 6.0f);
+
+    for (IDirect3DTexture9* p : m_xTextures) p->Release();
+    m_xTextures.clear();
+    RenderQTBanks().Reset();
+    VZ_TerrainSection::FreeTree(pxRoot);
+}
+
 TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 {
     // The ground: 1024 metres square, 8-metre cells, sculpted.
-    VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(512.0f);
-    std::function<void(VZ_QTNode*)> Split = [&](VZ_QTNode* pxNode) {
-        if (pxNode->m_sLevel >= 7) return;
-        ASSERT_TRUE(pxNode->Split());
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) Split(pxChild);
-    };
-    Split(pxRoot);
-    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
-        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
-            VZ_QTVertex& v = pxBlock->m_pxElements[i];
-            if (v.m_iUseCount > 0) v.m_vPosition.y = HoleHeight(v.m_vPosition.x, v.m_vPosition.z);
-        }
-    }
-    pxRoot->RecomputeHeights();
-    pxRoot->RefreshNormals(VZ_AABB(VZ_Vector3(-600, -100, -600), VZ_Vector3(600, 100, 600)), true);
-
+    VZ_QTNode* pxRoot = ShapedGround(512.0f, 7, HoleHeight);
     HoleCourse xCourse;
     xCourse.pxRoot = pxRoot;
     xCourse.pxLines = &m_xLines;
@@ -339,17 +539,7 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     xTexture.Update(xCamera);
     EXPECT_EQ(xTexture.GetStripsPainted(), iPainted);
 
-    RenderQTBanks().Reset();
-    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
-    pxTree->ResetAsRoot(pxRoot);
-    VZ_RenderQTView xView;
-    xView.vViewpoint = xCamera.vPosition;
-    xView.xAreaBox = VZ_AABB(VZ_Vector3(-512, 0, -512), VZ_Vector3(512, 0, 512));
-    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
-    xView.fNearSplitDistance = 60.0f;
-    xView.fDetailThreshold = 40.0f;
-    xView.fViewDistance = 3000.0f;
-    pxTree->Update(xView, false, false);
+    VZ_RenderQTNode* pxTree = ViewTree(pxRoot, xCamera, 512.0f, 3000.0f);
 
     VZ_TerrainDrawRequest xRequest;
     xRequest.pxRoot = pxTree;
@@ -374,6 +564,33 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     const DWORD dwGround = xPixels[(kHeight - 20) * kWidth + kWidth / 2];
     EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF);
     EXPECT_EQ(xPixels[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
+
+    // The editor's view and the water's reflected view draw the same ground: green under the
+    // camera, the sky untouched; the wireframe shows light lines over the cleared target.
+    auto Frame = [&](const std::function<void()>& fnDraw) {
+        real->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+        fnDraw();
+        real->EndScene();
+        return RenderTest::ReadBackBuffer(real);
+    };
+    for (const std::vector<DWORD>& xView :
+         {Frame([&] { xTexture.DrawEditor(pxTree, false, xCamera, 0xFF8890A0); }),
+          Frame([&] { xTexture.Render(pxTree, nullptr, xCamera, vToSun, 0xFF8890A0); })}) {
+        const DWORD dw = xView[(kHeight - 20) * kWidth + kWidth / 2];
+        EXPECT_GT((dw >> 8) & 0xFF, (dw >> 16) & 0xFF);
+        EXPECT_GT((dw >> 8) & 0xFF, dw & 0xFF);
+        EXPECT_EQ(xView[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
+    }
+    const std::vector<DWORD> xWire = Frame([&] { xTexture.DrawEditor(pxTree, true, xCamera, 0xFF8890A0); });
+    int iLines = 0, iSky = 0;
+    for (int x = 0; x < static_cast<int>(kWidth); ++x) {
+        const DWORD dw = xWire[(kHeight - 20) * kWidth + x];
+        iLines += dw != 0xFF9CC3E6u && ((dw >> 8) & 0xFF) > 200;
+        iSky += dw == 0xFF9CC3E6u;
+    }
+    EXPECT_GT(iLines, 5);
+    EXPECT_GT(iSky, 5); // lines, not filled triangles
 
     for (IDirect3DTexture9* p : m_xTextures) p->Release();
     RenderQTBanks().Reset();

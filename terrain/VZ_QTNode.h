@@ -222,6 +222,11 @@ class VZ_QTNode
     // or when a node budget is given and fewer than four nodes remain in it (every split,
     // forced ones included, takes four). True when the node has children afterwards.
     bool Split(int* piNodeBudget = nullptr);
+    // Splits every leaf whose square meets the box (x and z, edges included) until it is no
+    // wider than the width: the ground under an imported drawing's face mesh gets vertices to
+    // carry the drawing's heights, a box inside one cell included. False when a split was
+    // refused (the pools ran dry); what was split stays.
+    bool RefineUnderBox(const VZ_AABB& xBox, float fWidth);
     // Merges mergeable children bottom-up where the neighbours allow.
     void TryMerge();
     // Sets VZ_QTN_MERGEABLE where the variance is within the threshold and every child has it.

@@ -1,5 +1,6 @@
 // Terrain quadtree: split with neighbour balancing, merge, the marking passes, height ranges
 // and variance, and the lazily refreshed vertex normals.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -129,6 +130,40 @@ void SpanChildHeights(VZ_QTNode* pxNode)
 } // namespace
 
 // ---- Split ------------------------------------------------------------------------------------
+
+namespace {
+// One pass; the number of splits, or -1 when one was refused.
+int RefinePass(VZ_QTNode* pxNode, const VZ_AABB& xBox, float fWidth)
+{
+    const VZ_Vector3& vNW = pxNode->Corner(VZ_QT_NW);
+    const VZ_Vector3& vSE = pxNode->Corner(VZ_QT_SE);
+    const float fMinZ = std::min(vNW.z, vSE.z), fMaxZ = std::max(vNW.z, vSE.z);
+    if (vSE.x < xBox.m_vMin.x || vNW.x > xBox.m_vMax.x || fMaxZ < xBox.m_vMin.z || fMinZ > xBox.m_vMax.z) return 0;
+    int iSplits = 0;
+    if (!pxNode->HasChildren()) {
+        if (pxNode->GetWidth() <= fWidth) return 0;
+        if (!pxNode->Split()) return -1;
+        iSplits = 1;
+    }
+    for (VZ_QTNode* pxChild : pxNode->m_apxChildren) {
+        const int n = RefinePass(pxChild, xBox, fWidth);
+        if (n < 0) return -1;
+        iSplits += n;
+    }
+    return iSplits;
+}
+} // namespace
+
+bool VZ_QTNode::RefineUnderBox(const VZ_AABB& xBox, float fWidth)
+{
+    if (!(fWidth > 0.0f) || xBox.IsEmptyX()) return true;
+    // Balancing splits coarser neighbours behind the walk; passes repeat until one splits nothing.
+    for (;;) {
+        const int n = RefinePass(this, xBox, fWidth);
+        if (n < 0) return false;
+        if (n == 0) return true;
+    }
+}
 
 bool VZ_QTNode::Split(int* piNodeBudget)
 {

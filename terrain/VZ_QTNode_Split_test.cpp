@@ -255,3 +255,36 @@ TEST_F(SplitTest, NormalsAreComputedOncePerFrame)
 }
 } // namespace
 } // namespace VZR
+
+namespace VZR {
+TEST_F(SplitTest, RefineUnderBoxSplitsOnlyTheCellsUnderTheBox)
+{
+    // A box inside one 16-metre cell, away from every vertex, still gets 2-metre cells; cells
+    // well away from it stay coarse.
+    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<VZ_QTNode*> xLeaves;
+        ForEachNode(pxRoot, [&](VZ_QTNode* p) {
+            if (!p->HasChildren()) xLeaves.push_back(p);
+        });
+        for (VZ_QTNode* p : xLeaves) ASSERT_TRUE(p->Split());
+    }
+    const VZ_AABB xBox(VZ_Vector3(3.0f, -5.0f, 3.0f), VZ_Vector3(6.0f, 5.0f, 5.0f));
+    ASSERT_TRUE(pxRoot->RefineUnderBox(xBox, 2.0f));
+    EXPECT_EQ(CheckTree(pxRoot), "");
+    ForEachNode(pxRoot, [&](VZ_QTNode* p) {
+        if (p->HasChildren()) return;
+        const VZ_Vector3& a = p->Corner(VZ_QT_NW);
+        const VZ_Vector3& b = p->Corner(VZ_QT_SE);
+        const bool bMeets = b.x >= 3.0f && a.x <= 6.0f && std::max(a.z, b.z) >= 3.0f && std::min(a.z, b.z) <= 5.0f;
+        if (bMeets) EXPECT_LE(p->GetWidth(), 2.0f);
+        if (a.x > 40.0f || b.x < -40.0f) EXPECT_EQ(p->GetWidth(), 16.0f);
+    });
+    EXPECT_EQ(pxRoot->FindContainingLeaf(4.5f, 4.0f)->GetWidth(), 2.0f);
+    // Already fine enough: nothing changes.
+    const int iNodes = LiveCount(QTNodePool());
+    ASSERT_TRUE(pxRoot->RefineUnderBox(xBox, 2.0f));
+    EXPECT_EQ(LiveCount(QTNodePool()), iNodes);
+    Free(pxRoot);
+}
+} // namespace VZR

@@ -6,6 +6,7 @@
 // wrapped, which is where the level's toroidal update wrote it. The world-texture ring has its
 // centre at 0.5 and s = 0.5, so the same formula gives uv itself.
 #include "Common.fxh"
+#include "Shadows.fxh"
 
 uniform mat4 g_mWorldViewProjection;
 uniform vec3 g_LightDir = vec3(0.3, 0.8, -0.5);      // toward the sun
@@ -45,14 +46,20 @@ sampler2D MaskSampler = sampler_state
     MinFilter = LINEAR; MagFilter = LINEAR; MipFilter = LINEAR; AddressU = WRAP; AddressV = WRAP;
 };
 
-// Sun and sky on a surface: the ambient share lights every side, the sun the sides facing it.
-vec3 Lit(vec3 colour, vec3 normal)
+// Sun and sky on a surface: the ambient share lights every side, the sun the sides facing it,
+// scaled by the share of sunlight the shadow maps leave (1 in the open).
+vec3 LitShadowed(vec3 colour, vec3 normal, float sunlight)
 {
     vec3 n = SafeNormalize(normal);
-    float sun = Diffuse(n, SafeNormalize(g_LightDir));
+    float sun = Diffuse(n, SafeNormalize(g_LightDir)) * sunlight;
     float sky = 0.5 + 0.5 * n.y;
     vec3 light = g_LightAmbient.rgb * (0.6 + 0.8 * sky) + vec3(1.0, 0.97, 0.9) * sun * 0.85;
     return colour * light;
+}
+
+vec3 Lit(vec3 colour, vec3 normal)
+{
+    return LitShadowed(colour, normal, 1.0);
 }
 
 vertexshader GroundVS
@@ -108,6 +115,45 @@ pixelshader GroundOverlayPS
         vec3 overlay = texture(OverlaySampler, overlayUV.xy).rgb;
         colour = mix(colour, overlay, clamp(g_OverlayBlend + g_NewOverlayBlend, 0.0, 1.0));
         vzColour = vec4(ApplyFog(Lit(colour, vNormal), vFog), InLevel(vCourseUV));
+    }
+}
+
+// The ground in the sun's shadows: the positions are world positions, so the slices' texture
+// matrices apply as they are.
+vertexshader ShadowedGroundVS
+{
+    out vec2 vCourseUV;
+    out vec3 vNormal;
+    out vec3 vWorld;
+    out float vFog;
+    out float vViewDepth;
+    out vec4 vShadow1;
+    out vec4 vShadow2;
+    out vec4 vShadow3;
+    void main()
+    {
+        vec4 clip = g_mWorldViewProjection * vec4(vzPosition.xyz, 1.0);
+        gl_Position = vzOutputPosition(clip);
+        vCourseUV = vzTexCoord0.xy;
+        vNormal = vzNormal;
+        vWorld = vzPosition.xyz;
+        vFog = FogFactor(clip.w);
+        vViewDepth = clip.w;
+        ShadowCoordinates(vzPosition.xyz, vShadow1, vShadow2, vShadow3);
+    }
+}
+
+pixelshader ShadowedGroundPS
+{
+    GROUND_INPUTS
+    in float vViewDepth;
+    in vec4 vShadow1;
+    in vec4 vShadow2;
+    in vec4 vShadow3;
+    void main()
+    {
+        float sunlight = ShadowFactor(vShadow1, vShadow2, vShadow3, vViewDepth);
+        vzColour = vec4(ApplyFog(LitShadowed(ClipColour(vCourseUV), vNormal, sunlight), vFog), InLevel(vCourseUV));
     }
 }
 
@@ -189,5 +235,4 @@ technique RenderTriMesh { pass P0 { VertexShader = MeshVS; PixelShader = MeshPS;
 technique RenderTriMeshHeight { pass P0 { VertexShader = MeshVS; PixelShader = MeshHeightPS; } }
 technique RenderTriMeshBlends { pass P0 { VertexShader = MeshVS; PixelShader = MeshBlendPS; } }
 technique RenderTriMeshOverlays { pass P0 { VertexShader = MeshVS; PixelShader = MeshOverlayPS; } }
-// Sun shadows join here once the shadow maps are bound through the effect's shadow base.
-technique RenderSceneWith1LightShadowMap { pass P0 { VertexShader = GroundVS; PixelShader = GroundPS; } }
+technique RenderSceneWith1LightShadowMap { pass P0 { VertexShader = ShadowedGroundVS; PixelShader = ShadowedGroundPS; } }

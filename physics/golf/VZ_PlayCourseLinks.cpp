@@ -111,4 +111,10 @@ void VZ_PlayCourseLinks::DrawWorld(const D3DXMATRIX& xViewProjection)
     for (VZ_Line* pxLine : m_pxCourse->GetLines())
         if (!PaintsNothing(*pxLine)) pxLine->RenderArea(LINE_DRAW_FILL, 0xFFFFFFFF);
 }
+
+void VZ_PlayCourseLinks::DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare,
+                                     VZ_TerrainVertexSink& xSink)
+{
+    if (m_pxCourse) m_pxCourse->DrawBatches(pxNode, xTerrainSquare, xSink);
+}
 } // namespace VZR

@@ -38,6 +38,7 @@ public:
     VZ_Entity* GetLine(int i) const override;
     void DrawLineArea(VZ_Entity* pxLine, int iMode, DWORD dwColour, const D3DXMATRIX& xViewProjection) override;
     void DrawWorld(const D3DXMATRIX& xViewProjection) override;
+    void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink) override;
 
     const VZ_LineTreeLinks& GetLineLinks() const { return m_xLineLinks; }
 

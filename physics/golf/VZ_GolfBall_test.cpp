@@ -515,6 +515,24 @@ TEST_F(GolfBallTest, TheSameDriveGivesTheSameBitsEveryRun)
 
 // --- Saved state --------------------------------------------------------------------------------
 
+// Every default of a new ball's record against fixed bytes: over the origin, its centre a
+// millimetre less than its radius up (0.020335f = 0x3ca69596), unturned (the identity matrix,
+// 1.0f = 0x3f800000), not holed, not in water, the cup untouched.
+TEST_F(GolfBallTest, ANewBallsRecordMatchesTheFixedBytes)
+{
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    VZ_GolfBallRecord xRecord{};
+    xBall.GetStateRecord(&xRecord);
+    BYTE abBytes[VZ_GolfBallRecord::kSize];
+    xRecord.Write(abBytes);
+    BYTE abExpected[VZ_GolfBallRecord::kSize] = {0, 0, 0, 0, 0x96, 0x95, 0xa6, 0x3c};
+    for (int i = 0; i < 4; ++i) { // the diagonal of the orientation, from byte 12
+        abExpected[12 + 20 * i + 2] = 0x80;
+        abExpected[12 + 20 * i + 3] = 0x3f;
+    }
+    for (size_t i = 0; i < sizeof abBytes; ++i) EXPECT_EQ(abBytes[i], abExpected[i]) << "byte " << i;
+}
+
 TEST_F(GolfBallTest, RecordRoundTripAndRefusalOfBadValues)
 {
     Course xCourse(1.0f);

@@ -20,6 +20,7 @@ using Testing::TestPeer;
 using Testing::WaitUntil;
 
 constexpr int kHonest = 8;
+constexpr long kFloodBytes = 1L << 20;
 
 // An honest player: each 1/60 s sends one aim in its own name and reads everything waiting.
 struct HonestPlayer {
@@ -78,6 +79,7 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
 
     // Maximum-size chat lines as fast as the socket takes them; the flooder never reads.
     std::atomic<bool> stop{false};
+    std::atomic<bool> floodEnded{false};
     std::atomic<long> floodBytes{0};
     std::thread flood([&] {
         VZ_NetMessage line;
@@ -89,12 +91,17 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
             else
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
+        floodEnded = true;
     });
 
-    // Three seconds of play at 60 frames a second.
+    // At least three seconds of play at 60 frames a second, and on until the flood is under
+    // way: on a loaded machine the threads may not get to it within the three seconds.
     const auto frame = std::chrono::microseconds(16667);
     auto next = std::chrono::steady_clock::now();
-    for (int f = 0; f < 180; ++f) {
+    const auto end = next + std::chrono::milliseconds(Testing::kGenerousMs);
+    for (int f = 0; f < 180 || (floodBytes.load() <= kFloodBytes && !floodEnded.load() &&
+                                std::chrono::steady_clock::now() < end);
+         ++f) {
         for (auto& player : players) {
             VZ_NetAim aim;
             aim.m_uPlayerID = player->id;
@@ -109,7 +116,7 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
     }
     stop = true;
     flood.join();
-    EXPECT_GT(floodBytes.load(), 1L << 20);  // it did flood
+    EXPECT_GT(floodBytes.load(), kFloodBytes);  // it did flood
 
     // Every honest player is still here and receives every aim of every honest player.
     for (auto& player : players) {
@@ -120,12 +127,12 @@ TEST(GameServerHostile, OneChatFloodCostsHonestPlayersNothing)
                     return false;
             }
             return true;
-        }, 5000));
+        }));
         EXPECT_TRUE(player->inOrder);
         EXPECT_EQ(player->peer.Socket().GetState(), VZ_SOCKET_CONNECTED);
     }
     // The flooder went past its budget and was closed.
-    EXPECT_TRUE(flooder.WaitClosed(5000));
+    EXPECT_TRUE(flooder.WaitClosed());
 }
 
 TEST(GameServerHostile, IdleDataConnectionsDoNotKeepAnHonestOneWaiting)
@@ -149,9 +156,9 @@ TEST(GameServerHostile, IdleDataConnectionsDoNotKeepAnHonestOneWaiting)
     hello.Append(game.DataChannelID(), 28);
     ASSERT_TRUE(data.Send(hello));
     VZ_NetMessage message;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(data.Expect(MSGID_UPDN_UID, message, 2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Served well before any idle one's identify time-out could have freed a place for it (a
+    // fixed wall-clock budget would fail on a loaded machine).
+    ASSERT_TRUE(data.Expect(MSGID_UPDN_UID, message, int(VZ_GameServer::kDataIdentifyTimeout * 1000.0f / 2.0f)));
 
     // The server let go of all but its cap of waiting ones.
     int open = 0;

@@ -17,8 +17,13 @@ namespace VZR::Testing {
 
 inline const DWORD kLoopback = ResolveHostAddress("127.0.0.1");
 
+// The default bound of a wait that must end in success: generous, because it returns as soon
+// as the condition holds and only a broken server runs it out, however loaded the machine.
+// Waits that must see nothing pass their own short bound.
+constexpr int kGenerousMs = 30000;
+
 template <class F>
-bool WaitUntil(F done, int milliseconds = 3000)
+bool WaitUntil(F done, int milliseconds = kGenerousMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
@@ -38,13 +43,13 @@ public:
 
     bool Send(const VZ_NetMessage& message) { return m_Socket.QueueMessage(message); }
 
-    bool Receive(VZ_NetMessage& message, int milliseconds = 3000)
+    bool Receive(VZ_NetMessage& message, int milliseconds = kGenerousMs)
     {
         return WaitUntil([&] { return m_Socket.ReceiveMessage(message); }, milliseconds);
     }
 
     // The next message must have this id; returns it.
-    bool Expect(WORD id, VZ_NetMessage& message, int milliseconds = 3000)
+    bool Expect(WORD id, VZ_NetMessage& message, int milliseconds = kGenerousMs)
     {
         return Receive(message, milliseconds) && message.GetID() == id;
     }
@@ -55,7 +60,7 @@ public:
         return !Receive(message, milliseconds);
     }
 
-    bool WaitClosed(int milliseconds = 3000)
+    bool WaitClosed(int milliseconds = kGenerousMs)
     {
         VZ_NetMessage message;
         return WaitUntil([&] {

@@ -179,13 +179,16 @@ TEST_F(ServerTest, IdleConnectionsNeverKeepAPlayerOut)
 TEST_F(ServerTest, AHalfSentFrameTimesOut)
 {
     StartServer(4);
-    m_Server->SetPartialFrameTimeout(1.0f);
+    // The time-out is set from the test, not raced: an hour while the frame must stand, then
+    // short, so no scheduling delay can close it early or miss the close.
+    m_Server->SetPartialFrameTimeout(3600.0f);
     TestPeer a;
     ASSERT_NE(a.Join(Port(), u"A"), 0u);
     const BYTE half[] = {100, 0, 10, 0, 1, 2};  // a 100-byte chat frame, 2 bytes of it sent
     ASSERT_EQ(a.Socket().SendRaw(half, sizeof(half)), int(sizeof(half)));
     EXPECT_FALSE(a.WaitClosed(300));  // still within the time-out
-    EXPECT_TRUE(a.WaitClosed(3000));
+    m_Server->SetPartialFrameTimeout(0.05f);
+    EXPECT_TRUE(a.WaitClosed());
 }
 
 TEST_F(ServerTest, RelaysCarryTheSendersIdAndSpoofsAreDropped)
@@ -349,7 +352,8 @@ TEST_F(ServerTest, LostConnectionsAreReportedToTheOthers)
     ASSERT_TRUE(a.Expect(MSGID_PLAYER_LEFT, message));
     EXPECT_EQ(PayloadU32(message, 0), idC);
     EXPECT_TRUE(c.WaitClosed());
-    EXPECT_EQ(m_Server->GetConnectionCount(), 1);
+    // The leave is announced before the service thread takes the connection off its list.
+    EXPECT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == 1; }));
 }
 
 TEST_F(ServerTest, ConnectionsThatNeverJoinAreClosed)
@@ -375,23 +379,28 @@ TEST_F(ServerTest, ASlowConsumerIsDisconnectedNotSkipped)
     VZ_NetMessage message;
     ASSERT_TRUE(reader.Expect(MSGID_PLAYER_INFO, message));
 
-    // The sleeper never reads: its rings and buffers fill until the server drops it.
+    // The sleeper never reads: its rings and buffers fill until the server drops it. The
+    // reader sends the next line only once it has its echo, so its own backlog never holds
+    // more than one line however slowly the threads are scheduled: only the sleeper can fill.
     const std::u16string line(2000, u'x');
     ASSERT_TRUE(BuildChatMessage(message, idReader, line.c_str()));
     bool left = false;
     int relayed = 0;
     for (int sent = 0; sent < 1000 && !left; ++sent) {
-        reader.Send(message);
+        ASSERT_TRUE(reader.Send(message));
+        bool echoed = false;
         VZ_NetMessage in;
-        while (!left && reader.Receive(in, sent > 100 ? 5 : 1)) {
-            if (in.GetID() == MSGID_CHAT)
-                ++relayed;
+        while (!echoed && !left) {
+            ASSERT_TRUE(reader.Receive(in)) << "after " << sent << " lines";
+            echoed = in.GetID() == MSGID_CHAT;
             left = in.GetID() == MSGID_PLAYER_LEFT && PayloadU32(in, 0) == idSleeper;
         }
+        relayed += echoed ? 1 : 0;
     }
     EXPECT_TRUE(left);
     EXPECT_GT(relayed, 10);
-    EXPECT_TRUE(sleeper.WaitClosed(5000));
+    EXPECT_EQ(reader.Socket().GetState(), VZ_SOCKET_CONNECTED);
+    EXPECT_TRUE(sleeper.WaitClosed());
     VZ_SocketWrapper::SetBufferSizes(0, 0);
 }
 

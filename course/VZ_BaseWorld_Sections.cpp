@@ -176,7 +176,7 @@ INT VZ_BaseWorld::WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID)
             }
     if (pxTrees)
         for (const PlacedTreePayload& xTree : *pxTrees) {
-            JXMPlacedSPT xRecord;
+            VZ_PlacedTreeRecord xRecord;
             xRecord.m_xData = xTree;
             xRecord.Write(pxStream);
             ++dwCount;
@@ -220,7 +220,7 @@ bool VZ_BaseWorld::ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD
         return true;
     }
     if (!pxTrees) return dwCount == 0;
-    JXMPlacedSPT xRecord;
+    VZ_PlacedTreeRecord xRecord;
     for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
         xRecord.m_xData.acModel[259] = 0;

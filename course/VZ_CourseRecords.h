@@ -217,10 +217,12 @@ struct PlacedTreePayload {
 };
 static_assert(sizeof(PlacedTreePayload) == 612 - 16);
 static_assert(offsetof(PlacedTreePayload, xID) == 580 - 16);
-// A tree instance or grass tree instance as stored.
-class JXMPlacedSPT : public VZ_PayloadRecord<PlacedTreePayload> {
+// The placed-tree record "PSPT" as the course carries it between file and tree engine. The tree
+// engine's own reader of the same bytes is scenery's JXMPlacedSPT, a layer above; this class has a
+// name of its own so the two never share one symbol (their layouts and virtuals differ).
+class VZ_PlacedTreeRecord : public VZ_PayloadRecord<PlacedTreePayload> {
 public:
-    JXMPlacedSPT() : VZ_PayloadRecord(612, "PSPT", 0)
+    VZ_PlacedTreeRecord() : VZ_PayloadRecord(612, "PSPT", 0)
     {
         m_xData.afScale[0] = m_xData.afScale[1] = m_xData.afScale[2] = 1.0f;
         m_xData.iUnused = 1;

@@ -269,7 +269,7 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     Save(Chase(2.5f, 0.7f));
     const VZ_Vector3 vRest = xBall.GetPositionMetres();
     const VZ_Vector3 vMid = (vTee + vRest) * 0.5f;
-    Save(VZ_SceneCamera::LookAt(vMid - vSide * 230.0f + VZ_Vector3(0.0f, 90.0f, 0.0f), vMid, 0.8f,
+    Save(VZ_SceneCamera::LookAt(vMid - vSide * 210.0f + VZ_Vector3(0.0f, 150.0f, 0.0f), vMid, 0.8f,
                                 static_cast<float>(kWidth) / kHeight, 0.5f, 3000.0f));
 
     const float fCarry = std::hypot(xBall.GetFirstLanding().x - vTee.x, xBall.GetFirstLanding().z - vTee.z);

@@ -1,0 +1,36 @@
+// Test support of the drive frames (built into the test binary only): the tree engine over the
+// shipped trees, planted by the test and drawn from the frame's camera. Kept apart from the
+// course headers because the course's stored tree record and the tree engine's one share a
+// name. Main thread, on the headless device.
+#pragma once
+
+#include <memory>
+
+namespace VZR {
+
+struct VZ_SceneCamera;
+
+class DriveTreeStand {
+public:
+    enum Kind { kOak, kPine, kBirch, kBush };
+
+    DriveTreeStand();
+    ~DriveTreeStand();
+    DriveTreeStand(const DriveTreeStand&) = delete;
+    DriveTreeStand& operator=(const DriveTreeStand&) = delete;
+
+    // The engine over the objects folder (UTF-8 path); false when it cannot start.
+    bool Initialise(const char* pszObjectsFolder);
+    // One tree at the ground point (metres), turned by yaw (radians) and scaled.
+    void Plant(Kind eKind, float x, float y, float z, float fYaw, float fScale);
+    size_t Count() const;
+    // Near trees in full, far ones as billboards; leaves culling off.
+    void Draw(const VZ_SceneCamera& xCamera);
+    void Release();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pxImpl;
+};
+
+} // namespace VZR

@@ -73,3 +73,29 @@ TEST_F(AreaPolygonsTest, OutlineWoundTheOtherWayIsTurnedAndLineLeftAlone)
     EXPECT_EQ(line->GetWinding(), 2);
 }
 } // namespace
+
+namespace {
+// The built-in course paints its fairways, greens, bunkers and water as role-0 areas.
+TEST(AreaPolygons, SampleCourseGivesItsPaintedAreas)
+{
+    CourseFixture fixture;
+    std::string path = VZ_SAMPLE_COURSE;
+    path.replace(path.size() - 4, 4, ".VJ2");
+    VZ_Course2 course;
+    ASSERT_EQ(course.LoadFile(Platform::ToUtf16(path).c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok)
+        << "built by the vz_content target";
+
+    std::vector<VZ_AreaPolygon> areas;
+    course.CollectAreaPolygons(areas);
+    ASSERT_GE(areas.size(), 3u);
+    size_t next = 0; // owners follow the course's line order
+    for (const VZ_AreaPolygon& area : areas) {
+        const auto* line = static_cast<const VZ_Line*>(area.pxOwner);
+        EXPECT_TRUE(line->m_iRole == LINE_ROLE_DERIVED_SHAPE || line->m_iRole == LINE_ROLE_COURSE_BOUNDARY);
+        EXPECT_NE(line->GetTemplate(), nullptr);
+        EXPECT_EQ(area.xPolygon.GetWinding(), 1);
+        while (next < course.GetLines().size() && course.GetLines()[next] != line) ++next;
+        EXPECT_LT(next, course.GetLines().size());
+    }
+}
+} // namespace

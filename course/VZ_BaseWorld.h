@@ -31,6 +31,7 @@ class VZ_ParticleSystemTemplate;
 class VZ_QTNode;
 class VZ_TerrainVertexSink;
 class VZ_TriangleList;
+struct VZ_AreaPolygon;
 
 class VZ_BaseWorld : public VZ_Entity, public VZ_CollisionPatchSource {
 public:
@@ -51,6 +52,10 @@ public:
 
     const std::vector<VZ_Line*>& GetLines() const { return m_xLines; }
     VZ_Line* GetBoundary() const { return m_xLines.empty() ? nullptr : m_xLines.front(); }
+    // The painted areas that the terrain's meshes are cut from, appended in line order (later
+    // areas are drawn on top): one outline of winding 1 for every closed line of role 0 or 1
+    // that has a surface template, owned by that line.
+    void CollectAreaPolygons(std::vector<VZ_AreaPolygon>& xOut) const;
     VZ_EntityRegistry* GetRegistry() { return &m_xRegistry; }
     VZ_QTNode* GetTerrain() const { return m_pxTerrain; }
     // Replaces (and frees) the terrain.

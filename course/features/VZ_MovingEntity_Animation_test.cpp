@@ -59,20 +59,27 @@ protected:
         models.reset();
         LineTest::DeviceFixture::TearDown();
     }
+    // The nodding cube loaded with one reference for the caller; null without a device.
+    VZ_Model* LoadNoddingCube()
+    {
+        StartDevice();
+        if (!started) return nullptr;
+        models = std::make_unique<VZ_ModelManager>();
+        const std::vector<BYTE> image = NoddingCube();
+        VZ_Model* model = models->LoadFromImage(u"Objects\\Nod.VQ2", nullptr, image.data(), image.size(), 0);
+        if (model) model->AddReference();
+        return model;
+    }
     std::unique_ptr<VZ_ModelManager> models;
 };
 
 TEST_F(AnimatedMover, TheClipPosesTheSkeletonFromTheClockAndTheRecordKeepsIt)
 {
-    StartDevice();
+    VZ_Model* model = LoadNoddingCube();
     if (!started) return;
-    models = std::make_unique<VZ_ModelManager>();
-    const std::vector<BYTE> image = NoddingCube();
-    VZ_Model* model = models->LoadFromImage(u"Objects\\Nod.VQ2", nullptr, image.data(), image.size(), 0);
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->IsSkinned());
     ASSERT_EQ(model->m_axAnimations.size(), 1u);
-    model->AddReference();
     auto* object = new VZ_Obj3D(nullptr, VZ_Vector3(0, 0, 0), model, u"Nod.VQ2");
     object->SetScaleXYZ(2.0f, 3.0f, 4.0f);
     VZ_MovingEntity mover(nullptr, object, VZ_Vector3(0, 0, 0));
@@ -123,14 +130,10 @@ TEST_F(AnimatedMover, TheClipPosesTheSkeletonFromTheClockAndTheRecordKeepsIt)
 // moves, in the bone's own frame, scaled by the model's x factor.
 TEST_F(AnimatedMover, EachBoneWithTrianglesGetsItsOwnBody)
 {
-    StartDevice();
+    VZ_Model* model = LoadNoddingCube();
     if (!started) return;
-    models = std::make_unique<VZ_ModelManager>();
-    const std::vector<BYTE> image = NoddingCube();
-    VZ_Model* model = models->LoadFromImage(u"Objects\\Nod.VQ2", nullptr, image.data(), image.size(), 0);
     ASSERT_NE(model, nullptr);
     ASSERT_TRUE(model->m_pxCollisionMesh && model->m_pxCollisionMesh->GetCount() > 0);
-    model->AddReference();
     // The triangles each bone should own: those whose first corner lies in the upper half.
     const VZ_MeshSource source = ModelTest::SkinnedCube();
     int expected[2] = {0, 0};

@@ -229,8 +229,39 @@ void VZ_MovingEntity::StopMoving()
 
 void VZ_MovingEntity::MoveBodies(float fDt)
 {
-    if (!m_pxRigidBody) return;
-    m_pxRigidBody->SetPlacement(GetModelPosition(), BuildTransform(), fDt);
+    const VZ_Matrix T = BuildTransform();
+    const VZ_Vector3 P = GetModelPosition();
+    if (m_pxRigidBody) m_pxRigidBody->SetPlacement(P, T, fDt);
+    if (m_axBoneBodies.empty() || !m_pxHierarchy) return;
+    const float s = m_pxModel->GetScale().x;
+    for (const BoneBody& x : m_axBoneBodies) {
+        if (x.iBone >= m_pxHierarchy->GetBoneCount()) continue;
+        const VZ_Hierarchy::BoneState& xBone = m_pxHierarchy->GetBone(x.iBone);
+        VZ_Vector3 vAt;
+        VZ_Vector3::TransformCoord(vAt, xBone.vPosition * s, T);
+        x.pxBody->SetPlacement(vAt + P, xBone.xWorldRotation * T, fDt);
+    }
+}
+
+std::unique_ptr<VZ_RigidBody> VZ_MovingEntity::CreateBody(VZ_CollisionMesh* pxMesh, VZ_PhysicsWorld* pxWorld,
+                                                          bool bRegister)
+{
+    const VZ_Model* pxModel = m_pxModel->GetModel();
+    auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Moving Ent");
+    pxBody->SetShape(new VZ_TriMeshShape(pxMesh));
+    pxBody->SetMass(0.0f, 1);
+    pxBody->SetOwner(this);
+    pxBody->SetFriction(pxModel->m_afPhysics[0]);
+    pxBody->SetRestitution(pxModel->m_afPhysics[1]);
+    pxBody->SetRolling(pxModel->m_afPhysics[2]);
+    pxBody->SetBodyFlags(VZ_BODY_IMMOVABLE);
+    pxWorld->AddBody(pxBody.get());
+    pxWorld->AddAlwaysTested(pxBody.get());
+    if (bRegister) {
+        pxWorld->AddMovingEntity(this);
+        m_pxWorld = pxWorld;
+    }
+    return pxBody;
 }
 
 void VZ_MovingEntity::AddToPhysics(VZ_PhysicsWorld* pxWorld)
@@ -239,6 +270,11 @@ void VZ_MovingEntity::AddToPhysics(VZ_PhysicsWorld* pxWorld)
     VZ_Model* pxModel = m_pxModel->GetModel();
     if (!pxModel || !pxModel->m_pxCollisionMesh || pxModel->m_pxCollisionMesh->GetCount() == 0) return;
     RemoveFromPhysics(pxWorld);
+    if (m_iAnimationIndex >= 0 && m_pxHierarchy) {
+        AddBoneBodies(pxWorld);
+        MoveBodies(0.0f);
+        return;
+    }
     // Scaled only: the body is placed on the path every substep.
     const VZ_Vector3 s = m_pxModel->GetScale();
     auto pxMesh = std::make_unique<VZ_CollisionMesh>(pxModel->m_pxCollisionMesh->GetCount(), pxWorld->GetScale());
@@ -248,20 +284,8 @@ void VZ_MovingEntity::AddToPhysics(VZ_PhysicsWorld* pxWorld)
             x.m_avCorner[k] = VZ_Vector3(t.m_avCorner[k].x * s.x, t.m_avCorner[k].y * s.y, t.m_avCorner[k].z * s.z);
         pxMesh->AddTri(x);
     }
-    auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Moving Ent");
-    pxBody->SetShape(new VZ_TriMeshShape(pxMesh.get()));
-    pxBody->SetMass(0.0f, 1);
-    pxBody->SetOwner(this);
-    pxBody->SetFriction(pxModel->m_afPhysics[0]);
-    pxBody->SetRestitution(pxModel->m_afPhysics[1]);
-    pxBody->SetRolling(pxModel->m_afPhysics[2]);
-    pxBody->SetBodyFlags(VZ_BODY_IMMOVABLE);
-    pxWorld->AddBody(pxBody.get());
-    pxWorld->AddAlwaysTested(pxBody.get());
-    pxWorld->AddMovingEntity(this);
-    m_pxWorld = pxWorld;
+    m_pxRigidBody = CreateBody(pxMesh.get(), pxWorld, true);
     m_pxCollisionMesh = std::move(pxMesh);
-    m_pxRigidBody = std::move(pxBody);
     MoveBodies(0.0f);
 }
 
@@ -270,7 +294,12 @@ void VZ_MovingEntity::RemoveFromPhysics(VZ_PhysicsWorld* pxWorld)
     if (pxWorld) {
         pxWorld->RemoveMovingEntity(this);
         if (m_pxRigidBody) pxWorld->RemoveAlwaysTested(m_pxRigidBody.get());
+        for (const BoneBody& x : m_axBoneBodies) {
+            pxWorld->RemoveAlwaysTested(x.pxBody.get());
+            pxWorld->RemoveBody(x.pxBody.get());
+        }
     }
+    m_axBoneBodies.clear();
     VZ_PlacedEntity::RemoveFromPhysics(pxWorld);
     if (pxWorld == m_pxWorld) m_pxWorld = nullptr;
 }

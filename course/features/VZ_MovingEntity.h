@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "course/features/VZ_MovingEntityClock.h"
 #include "course/features/VZ_PlacedEntity.h"
@@ -25,6 +26,8 @@
 
 namespace VZR {
 class VZ_Animation;
+class VZ_CollisionMesh;
+class VZ_RigidBody;
 class VZ_AnimationController;
 class VZ_Hierarchy;
 class VZ_Hybrid;
@@ -79,6 +82,16 @@ public:
     float GetAnimationLength() const;
     bool HasAnimationController() const { return m_pxController != nullptr; }
 
+    // With a clip selected the ball meets each bone's part of the skin on its own: one body per
+    // bone that owns triangles, its mesh in the bone's own frame so that the body follows the
+    // bone. Filled by AddToPhysics, emptied by RemoveFromPhysics.
+    struct BoneBody {
+        INT iBone = 0;
+        std::unique_ptr<VZ_CollisionMesh> pxMesh; // declared first: the body's shape reads it
+        std::unique_ptr<VZ_RigidBody> pxBody;
+    };
+    const std::vector<BoneBody>& GetBoneBodies() const { return m_axBoneBodies; }
+
     // The model's rotation and its transform on the path: the entity's own rotation, then the
     // path frame of the orientation mode.
     VZ_Matrix BuildTransform() const;
@@ -118,6 +131,9 @@ private:
     void OrientAlongPath(const VZ_Vector3& vPoint);
     void PlaceOnGround(float fPathTime);
     void MoveBodies(float fDt);
+    // The kinematic body over a mesh; bRegister also lists the entity for the world's substeps.
+    std::unique_ptr<VZ_RigidBody> CreateBody(VZ_CollisionMesh* pxMesh, VZ_PhysicsWorld* pxWorld, bool bRegister);
+    void AddBoneBodies(VZ_PhysicsWorld* pxWorld);
     float GroundAt(float x, float z, const VZ_Vector3& vPoint) const;
     // The skeleton for a skinned model (none otherwise).
     void RefreshHierarchy();
@@ -139,5 +155,6 @@ private:
     VZ_PhysicsWorld* m_pxWorld = nullptr; // the world it is registered with while added
     std::unique_ptr<VZ_Hierarchy> m_pxHierarchy;
     std::unique_ptr<VZ_AnimationController> m_pxController; // while moving with a clip
+    std::vector<BoneBody> m_axBoneBodies;
 };
 } // namespace VZR

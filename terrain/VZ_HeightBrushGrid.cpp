@@ -110,32 +110,70 @@ float VZ_HeightBrushGrid::Departure(const VZ_QTNode& xLeaf) const
     return fWorst;
 }
 
-void VZ_HeightBrushGrid::RefineUnder(VZ_QTNode& xNode, float fTolerance) const
+int VZ_HeightBrushGrid::RefineUnder(VZ_QTNode& xNode, float fTolerance) const
 {
     if (xNode.HasChildren()) {
-        for (VZ_QTNode* pxChild : xNode.m_apxChildren) RefineUnder(*pxChild, fTolerance);
-        return;
+        int iSplits = 0;
+        for (VZ_QTNode* pxChild : xNode.m_apxChildren) iSplits += RefineUnder(*pxChild, fTolerance);
+        return iSplits;
     }
     bool bTouches = false;
     for (const VZ_QTVertex* pxVertex : xNode.m_apxVertices)
         bTouches |= BoxContainsPointXZ(m_xBox, pxVertex->m_vPosition);
-    if (!bTouches) return;
+    if (!bTouches) return 0;
     const float w = xNode.GetWidth();
     const bool bSplit = w >= 10.0f * m_fCellSize || (w > 2.0f * m_fCellSize && Departure(xNode) > fTolerance);
-    if (bSplit && xNode.Split()) {
-        for (VZ_QTNode* pxChild : xNode.m_apxChildren) RefineUnder(*pxChild, fTolerance);
+    if (!bSplit || !xNode.Split()) return 0;
+    int iSplits = 1;
+    for (VZ_QTNode* pxChild : xNode.m_apxChildren) iSplits += RefineUnder(*pxChild, fTolerance);
+    return iSplits;
+}
+
+template <class Visit> void VZ_HeightBrushGrid::ForEachLiveVertex(const Visit& fnVisit)
+{
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
+            VZ_QTVertex& v = pxBlock->m_pxElements[i];
+            if (v.m_iUseCount > 0) fnVisit(v);
+        }
     }
 }
 
 void VZ_HeightBrushGrid::ApplyToVertices(VZ_QTNode& xRoot) const
 {
-    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
-        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
-            VZ_QTVertex& v = pxBlock->m_pxElements[i];
-            if (v.m_iUseCount > 0) v.m_vPosition.y = Sample(v.m_vPosition.x, v.m_vPosition.z);
-        }
-    }
+    ForEachLiveVertex([&](VZ_QTVertex& v) { v.m_vPosition.y = Sample(v.m_vPosition.x, v.m_vPosition.z); });
     xRoot.RecomputeHeights();
     xRoot.RefreshNormals(m_xBox, false);
+}
+
+void VZ_HeightBrushGrid::ApplyToMarked(VZ_QTNode& xRoot) const
+{
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        float& y = v.m_vPosition.y;
+        if (v.m_wFlags & VZ_QTV_FIRST_MARKED) {
+            y = Sample(v.m_vPosition.x, v.m_vPosition.z);
+        } else if (v.m_wFlags & VZ_QTV_SECOND_MARKED) {
+            const float w = v.m_fMarkWeight;
+            y = (1.0f - w) * y + w * Sample(v.m_vPosition.x, v.m_vPosition.z);
+        }
+    });
+    xRoot.RecomputeHeights();
+    xRoot.RefreshNormals(m_xBox, true);
+}
+
+void VZ_HeightBrushGrid::ApplyOutsideMarked(VZ_QTNode& xRoot) const
+{
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        float& y = v.m_vPosition.y;
+        if (v.m_wFlags & VZ_QTV_FIRST_MARKED) return;
+        if (v.m_wFlags & VZ_QTV_SECOND_MARKED) {
+            const float w = v.m_fMarkWeight;
+            y = w * y + (1.0f - w) * Sample(v.m_vPosition.x, v.m_vPosition.z);
+        } else {
+            y = Sample(v.m_vPosition.x, v.m_vPosition.z);
+        }
+    });
+    xRoot.RecomputeHeights();
+    xRoot.RefreshNormals(m_xBox, true);
 }
 } // namespace VZR

@@ -40,10 +40,16 @@ public:
     void Release();
 
     // Splits the leaves under the grid that are 10 cells wide or more, or more than 2 cells wide
-    // and further from the grid than the tolerance.
-    void RefineUnder(VZ_QTNode& xNode, float fTolerance) const;
+    // and further from the grid than the tolerance; the number of splits.
+    int RefineUnder(VZ_QTNode& xNode, float fTolerance) const;
     // Every live vertex takes the grid's height; heights and normals in the box are refreshed.
     void ApplyToVertices(VZ_QTNode& xRoot) const;
+    // The first marked list takes the grid's height, the band moves towards it by its weight w;
+    // heights and normals in the box refreshed (forced).
+    void ApplyToMarked(VZ_QTNode& xRoot) const;
+    // Every live vertex outside the first list takes the grid's height, the band moves towards
+    // it by 1 - w; heights and normals in the box refreshed (forced).
+    void ApplyOutsideMarked(VZ_QTNode& xRoot) const;
 
     const VZ_AABB& GetBox() const { return m_xBox; }
     UINT GetColumns() const { return m_uColumns; }
@@ -51,6 +57,7 @@ public:
     Cell& At(UINT c, UINT r) { return m_xCells[c * m_uRows + r]; }
 
 private:
+    template <class Visit> static void ForEachLiveVertex(const Visit& fnVisit);
     float Departure(const VZ_QTNode& xLeaf) const;
 
     VZ_AABB m_xBox;

@@ -15,6 +15,10 @@ VZ_HeightLayer::VZ_HeightLayer()
 
 VZ_HeightLayer::~VZ_HeightLayer()
 {
+    for (VZ_HeightSpline*& pxSpline : m_apxSplines) {
+        delete pxSpline;
+        pxSpline = nullptr;
+    }
     if (s_pxGlobal == this) {
         VZ_QTNode::SetVertexUnmarkHook(nullptr);
         s_pxGlobal = nullptr;
@@ -71,6 +75,8 @@ void VZ_HeightLayer::Finish(const VZ_AABB& xNormalsBox, bool bForce)
 {
     m_pxRoot->RecomputeHeights();
     m_pxRoot->RefreshNormals(xNormalsBox, bForce);
+    ReseatSplines();
+    Refresh();
     m_bTerrainChanged = true;
 }
 
@@ -178,6 +184,7 @@ void VZ_HeightLayer::SmoothTerrainInBox(const VZ_AABB& xBox, float fFilterSize)
 void VZ_HeightLayer::SmoothInside(float fFilterSize)
 {
     if (!m_pxRoot) return;
+    EnsureSelection();
     ForEachLiveVertex([&](VZ_QTVertex& v) {
         if (!(v.m_wFlags & (VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED))) return;
         const VZ_Vector3& p = v.m_vPosition;
@@ -192,6 +199,7 @@ void VZ_HeightLayer::SmoothInside(float fFilterSize)
 void VZ_HeightLayer::SmoothOutside(float fFilterSize)
 {
     if (!m_pxRoot) return;
+    EnsureSelection();
     ForEachLiveVertex([&](VZ_QTVertex& v) {
         if (v.m_wFlags & VZ_QTV_FIRST_MARKED) return;
         const VZ_Vector3& p = v.m_vPosition;
@@ -233,7 +241,9 @@ void VZ_HeightLayer::SpreadDeltas(VZ_QTNode* pxNode, const VZ_AABB& xBox)
 
 void VZ_HeightLayer::RaiseSelection(float fAmount)
 {
-    if (!m_pxRoot || m_xFirst.empty()) return;
+    if (!m_pxRoot) return;
+    EnsureSelection();
+    if (m_xFirst.empty()) return;
     VZ_AABB xBox;
     for (VZ_QTVertex* p : m_xFirst) {
         p->m_fPendingDelta = fAmount;
@@ -270,7 +280,9 @@ float TargetHeight(const std::vector<float>& xHeights, int iTarget)
 
 void VZ_HeightLayer::Flatten(int iTarget)
 {
-    if (!m_pxRoot || m_xFirst.empty()) return;
+    if (!m_pxRoot) return;
+    EnsureSelection();
+    if (m_xFirst.empty()) return;
     std::vector<float> xHeights;
     for (VZ_QTVertex* p : m_xFirst) xHeights.push_back(p->m_vPosition.y);
     const float b = TargetHeight(xHeights, iTarget);
@@ -291,6 +303,7 @@ void VZ_HeightLayer::Flatten(int iTarget)
 void VZ_HeightLayer::FlattenOutside(int iTarget)
 {
     if (!m_pxRoot) return;
+    EnsureSelection();
     std::vector<float> xHeights;
     ForEachLiveVertex([&](VZ_QTVertex& v) {
         if (!(v.m_wFlags & VZ_QTV_FIRST_MARKED)) xHeights.push_back(v.m_vPosition.y);
@@ -310,6 +323,8 @@ void VZ_HeightLayer::FlattenOutside(int iTarget)
     m_pxRoot->RefreshNormals(m_xCourseBox, true);
     RequestSimplify(0.01f);
     RunPendingSimplify();
+    Refresh();
+    ReseatSplines();
     m_bTerrainChanged = true;
 }
 
@@ -367,20 +382,37 @@ void VZ_HeightLayer::RequestSimplify(float fThreshold)
     m_fPendingThreshold = fThreshold;
 }
 
+void VZ_HeightLayer::RequestSimplifyInside(int iValue, float fThreshold)
+{
+    m_iPendingPass = PASS_INSIDE;
+    m_iPendingValue = iValue;
+    m_fPendingThreshold = fThreshold;
+}
+
+void VZ_HeightLayer::RequestSimplifyOutside(int iValue, float fThreshold)
+{
+    m_iPendingPass = PASS_OUTSIDE;
+    m_iPendingValue = iValue;
+    m_fPendingThreshold = fThreshold;
+}
+
 void VZ_HeightLayer::RunPendingSimplify()
 {
-    if (m_iPendingPass == PASS_NONE || !m_pxRoot) {
-        m_iPendingPass = PASS_NONE;
-        return;
-    }
-    if (m_iPendingPass == PASS_WHOLE) {
+    const int iPass = m_iPendingPass;
+    // Cleared first: the passes end in a reselection that may ask for a pass of its own.
+    m_iPendingPass = PASS_NONE;
+    if (!m_pxRoot) return;
+    if (iPass == PASS_WHOLE) {
         m_pxRoot->RecomputeHeights();
         m_pxRoot->MarkMergeable(m_fPendingThreshold, 0);
         m_pxRoot->TryMerge();
         m_pxRoot->RecomputeHeights();
         m_pxRoot->RefreshNormals(m_xCourseBox, false);
+        ReseatSplines();
+        Refresh();
         m_bTerrainChanged = true;
+    } else if (iPass == PASS_INSIDE || iPass == PASS_OUTSIDE) {
+        RunSplinePass(iPass == PASS_INSIDE);
     }
-    m_iPendingPass = PASS_NONE;
 }
 } // namespace VZR

@@ -8,19 +8,30 @@
 // vertex first and applies all of them afterwards, so no result depends on a vertex already
 // moved in the same pass; edits that touch every vertex walk the vertex pool, not the tree.
 //
-// The splines themselves are line entities of the course features: the layer sees them as
-// inside tests and boxes, with the band position t of a vertex computed by the caller.
+// The splines themselves are line entities of the course features: the layer sees them through
+// VZ_HeightSpline, owns the two in its slots and hands one it drops to the editor's undo history
+// (VZ_HeightSplineHistory) when there is one. Selections are rebuilt lazily: an edit that reads
+// them first reselects when a spline changed since the last selection.
+//
+// In the editor's height mode the layer also keeps its own terrain texture (VZ_MegaTexture) and
+// render quadtree, through which it draws the ground (with the blueprint laid over it when one
+// is given) and picks it with the mouse ray.
 //
 // One instance at a time (the global one): it keeps the tree's vertex-release link so that a
-// vertex freed by a merge leaves its list. Terrain borrowed. Main thread only.
+// vertex freed by a merge leaves its list. Terrain, course, camera and blueprint borrowed. Main
+// thread only.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "VZTypes.h"
 #include "foundation/VZ_AABB.h"
+#include "terrain/VZ_HeightSpline.h"
+#include "terrain/VZ_MegaTexture.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_RenderQTNode.h"
 
 namespace VZR {
 class VZ_HeightLayer {
@@ -39,9 +50,38 @@ public:
 
     // The terrain being edited and the course's box.
     void SetTerrain(VZ_QTNode* pxRoot, const VZ_AABB& xCourseBox);
+    // The fall-off type (FALLOFF_*) of the band weights when an edit has to reselect.
+    void SetFalloff(int iFalloff) { m_iFalloff = iFalloff; }
+    int GetFalloff() const { return m_iFalloff; }
+
+    // ---- Splines ----------------------------------------------------------------------------------
+
+    // Puts the spline into the slot (0 first, 1 second), taking it; the spline there before is
+    // dropped. Null only empties the slot. The spline gets the slot's role.
+    void SetSpline(int iSlot, VZ_HeightSpline* pxSpline);
+    VZ_HeightSpline* GetSpline(int iSlot) const { return m_apxSplines[iSlot & 1]; }
+    // Empties the slot holding the spline (nothing for another one): the history takes it.
+    void DeleteSpline(VZ_HeightSpline* pxSpline);
+    // Exchanges the splines with their roles.
+    void SwapSplines();
+    void SetSplineHistory(VZ_HeightSplineHistory* pxHistory) { m_pxHistory = pxHistory; }
+    // A spline's change callback: the global layer reselects before its next edit.
+    static void OnSplineChanged();
+    bool AreSplinesChanged() const { return m_bSplinesChanged; }
+    // Every control point of both splines onto the ground, then each spline redrawn.
+    void ReseatSplines();
 
     // ---- Selection ----------------------------------------------------------------------------
 
+    // Rebuilds both lists from the splines: the old marks cleared (a whole-terrain simplify when
+    // there were any), the splines turned to winding 1, the tree refined along them, the
+    // vertices inside the first collected, those inside the second and not the first collected
+    // with their band weights. Nothing is selected without a first spline.
+    void SelectBySplines(int iFalloff);
+    void SelectBySplinesIfBoth(int iFalloff);
+    // Band position of a point between the first spline (0) and the second (1), from the rays
+    // through the point from the nearest point of either spline; 1 when neither ray meets.
+    float BandPositionOf(const VZ_Vector3& vPoint) const;
     // Rebuilds both lists: the vertices inside the first line, then those inside the second and
     // not the first, with their band weights (none without a second line).
     void SelectByLines(const VZ_QTNode::LineTest& fnFirst, const VZ_AABB& xFirstBox,
@@ -74,8 +114,53 @@ public:
     // ---- Simplification -------------------------------------------------------------------------
 
     void RequestSimplify(float fThreshold);
+    // Simplification inside, or outside, the first spline; the value is kept, not used.
+    void RequestSimplifyInside(int iValue, float fThreshold);
+    void RequestSimplifyOutside(int iValue, float fThreshold);
+    // Runs the pending pass (none without a terrain, or a spline for the inside and outside
+    // ones) and clears it.
     void RunPendingSimplify();
     int GetPendingPass() const { return m_iPendingPass; }
+
+    // ---- Noise inside and outside the splines -----------------------------------------------
+
+    // Presses fractal noise through a 2-metre brush grid over the splines' box into the
+    // selection: the first list takes the grid's height, the band blends towards it by its
+    // weight. Nothing without a first spline.
+    void NoiseInSplines(float fMagnitude, float fFrequency);
+    // The same over the course for every vertex outside the first list, the band blending
+    // towards the noise by 1 - weight.
+    void NoiseOutsideSplines(float fMagnitude, float fFrequency);
+
+    // ---- Terrain texture, view and picking ----------------------------------------------------
+
+    // Entering the height mode: the editor's terrain texture for the course (7 levels), the
+    // splines and selection emptied, nothing pending.
+    void CreateMegaTexture(VZ_MegaTextureCourse& xCourse);
+    // Leaving it: the texture destroyed, the marks cleared (no pass), the splines deleted.
+    void DropMegaTexture();
+    VZ_MegaTexture* GetMegaTexture() const { return m_pxMegaTexture.get(); }
+    void InvalidateDeviceObjects();
+    void RestoreDeviceObjects();
+    // The texture's levels and the view state back to their start.
+    void Reset();
+    // The camera the view is refreshed and drawn from.
+    void SetCamera(const VZ_TerrainCamera& xCamera) { m_xCamera = xCamera; }
+    void SetDetail(float fDetail) { m_fDetail = fDetail; }
+    // The blueprint laid over the ground by Render, or none.
+    void SetBlueprint(const VZ_TerrainOverlay* pxBlueprint) { m_pxBlueprint = pxBlueprint; }
+    // Rebuilds the render quadtree for the camera over the terrain (nothing without one).
+    void Refresh();
+    bool IsRefreshed() const { return m_bRefreshed; }
+    // Runs the pending pass, brings the texture's levels to the camera and refreshes: once a
+    // frame in the height mode, and after the tree was rebuilt.
+    void ReapplyEdit();
+    // The ground through the terrain texture, plain or as a wireframe (nothing without one).
+    void Render(bool bWireframe, DWORD dwAmbient);
+    // Where the ray first meets the ground as drawn, searched over the course's box; false when
+    // it misses the box or the ground.
+    bool PickTerrain(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, VZ_Vector3& vOut);
+    VZ_RenderQTNode& GetRenderRoot() { return m_xRenderRoot; }
 
     // Splits the terrain along each segment of the polyline (as many segments as points, the
     // last closing the line) down to the width at the segment's ends and at points at most
@@ -98,6 +183,15 @@ private:
     void ApplyDeltas();
     void SpreadDeltas(VZ_QTNode* pxNode, const VZ_AABB& xBox);
     void Finish(const VZ_AABB& xNormalsBox, bool bForce);
+    // Reselects when a spline changed since the last selection.
+    void EnsureSelection();
+    // SelectBySplines; without the pass the old marks are cleared without simplifying.
+    void SelectBySplinesWith(int iFalloff, bool bRunPass);
+    // The tree refined along the spline's control-point segments to the level.
+    void RefineAlongSpline(const VZ_HeightSpline& xSpline, int iLevel);
+    // Drops the spline in the slot: to the history when asked and there is one, else deleted.
+    void DropSpline(int iSlot, bool bRecord);
+    void RunSplinePass(bool bInside);
     static void OnVertexReleased(VZ_QTVertex* pxVertex, int iList);
 
     VZ_QTNode* m_pxRoot = nullptr;
@@ -105,8 +199,20 @@ private:
     std::vector<VZ_QTVertex*> m_xFirst;
     std::vector<VZ_QTVertex*> m_xSecond;
     int m_iPendingPass = PASS_NONE;
+    int m_iPendingValue = 0;
     float m_fPendingThreshold = 0.0f;
     bool m_bTerrainChanged = false;
+    int m_iFalloff = FALLOFF_LINEAR;
+    VZ_HeightSpline* m_apxSplines[2] = {}; // owned
+    bool m_bSplinesChanged = false;
+    VZ_HeightSplineHistory* m_pxHistory = nullptr;
+    VZ_MegaTextureCourse* m_pxCourse = nullptr;
+    std::unique_ptr<VZ_MegaTexture> m_pxMegaTexture;
+    VZ_RenderQTNode m_xRenderRoot;
+    bool m_bRefreshed = false;
+    VZ_TerrainCamera m_xCamera;
+    float m_fDetail = 0.0f;
+    const VZ_TerrainOverlay* m_pxBlueprint = nullptr;
     static inline VZ_HeightLayer* s_pxGlobal = nullptr;
     static inline SHORT s_sEditSerial = 1;
 };

@@ -567,8 +567,32 @@ void VZ_MegaTexture::DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse
     VZ_Rendering::SetAlphaRef(dwAlphaRef);
 }
 
+D3DXMATRIX VZ_MegaTexture::OverlayTransformation(const VZ_TerrainOverlay& xOverlay)
+{
+    // Undo the overlay's placement (move, then turn back), bring its extent to one unit, and
+    // map x to u and z to v, v growing southwards as the image's rows do.
+    D3DXMATRIX xMove, xTurn, xScale, xToUV, xOut;
+    D3DXMatrixTranslation(&xMove, -xOverlay.fCentreX, 0.0f, -xOverlay.fCentreZ);
+    D3DXMatrixRotationY(&xTurn, -xOverlay.fRotation);
+    const float fWidth = xOverlay.fWidth != 0.0f ? xOverlay.fWidth : 1.0f;
+    const float fDepth = xOverlay.fDepth != 0.0f ? xOverlay.fDepth : 1.0f;
+    D3DXMatrixScaling(&xScale, 1.0f / fWidth, 1.0f, 1.0f / fDepth);
+    D3DXMatrixIdentity(&xToUV);
+    xToUV._11 = 1.0f; // u = x + 0.5
+    xToUV._41 = 0.5f;
+    xToUV._22 = 0.0f; // v = 0.5 - z
+    xToUV._32 = -1.0f;
+    xToUV._42 = 0.5f;
+    xToUV._33 = 0.0f; // the third coordinate carries the height, unused
+    xToUV._23 = 1.0f;
+    D3DXMatrixMultiply(&xOut, &xMove, &xTurn);
+    D3DXMatrixMultiply(&xOut, &xOut, &xScale);
+    D3DXMatrixMultiply(&xOut, &xOut, &xToUV);
+    return xOut;
+}
+
 void VZ_MegaTexture::DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const VZ_TerrainCamera& xCamera,
-                                DWORD dwAmbient)
+                                DWORD dwAmbient, const VZ_TerrainOverlay* pxOverlay)
 {
     const VZ_AABB xCourse = CourseBounds();
     if (!pxRoot || xCourse.IsEmptyX()) return;
@@ -576,9 +600,17 @@ void VZ_MegaTexture::DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const 
     VZ_Vector3 vToLight(0.0f, 0.4f, -1.0f);
     vToLight.Normalise();
     SetLight(vToLight, xCamera, dwAmbient, 0.75f);
-    RenderEffectTechnique& xTechnique = m_xEffect.Technique(bWireframe
-                                                                ? VZ_MegaTextureEffect::kRenderSceneWith1LightWireframe
-                                                                : VZ_MegaTextureEffect::kRenderSceneWith1Light);
+    const bool bOverlay = !bWireframe && pxOverlay && pxOverlay->pxTexture;
+    if (bOverlay) {
+        const D3DXMATRIX xOverlay = OverlayTransformation(*pxOverlay);
+        m_xEffect.Parameter(VZ_MegaTextureEffect::kOverlay).SetTexture(pxOverlay->pxTexture);
+        m_xEffect.Parameter(VZ_MegaTextureEffect::kOverlayBlend).SetFloat(std::clamp(pxOverlay->fOpacity, 0.0f, 1.0f));
+        m_xEffect.Parameter(VZ_MegaTextureEffect::kOverlayTransformation).SetMatrix(&xOverlay);
+    }
+    RenderEffectTechnique& xTechnique =
+        m_xEffect.Technique(bWireframe ? VZ_MegaTextureEffect::kRenderSceneWith1LightWireframe
+                            : bOverlay ? VZ_MegaTextureEffect::kRenderSceneWith1LightAndOverlay
+                                       : VZ_MegaTextureEffect::kRenderSceneWith1Light);
     if (bWireframe) VZ_Rendering::SetFillMode(D3DFILL_WIREFRAME);
     DrawTerrain(pxRoot, xCourse, xTechnique, true, true);
 }

@@ -76,6 +76,19 @@ struct VZ_TerrainDrawRequest {
     float fZeroHeight = 0.0f;
 };
 
+// An image laid flat over the ground in the editor's view (the blueprint): its centre, its
+// width along x and depth along z before it turns about the vertical axis by the rotation
+// (radians, the same turn as a world rotation about y). Texture borrowed.
+struct VZ_TerrainOverlay {
+    IDirect3DTexture9* pxTexture = nullptr;
+    float fOpacity = 0.5f; // 0 invisible .. 1 opaque
+    float fCentreX = 0.0f;
+    float fCentreZ = 0.0f;
+    float fWidth = 1000.0f;
+    float fDepth = 1000.0f;
+    float fRotation = 0.0f;
+};
+
 // A strip of a level to paint: its ground box and where it goes in the level's texture.
 struct VZ_MegaTextureStrip {
     VZ_AABB xBox;
@@ -127,8 +140,13 @@ public:
     void Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_TerrainCamera& xCamera, const VZ_Vector3& vToSun,
               DWORD dwAmbient);
     // The editor's view: every ring, no fog, a fixed light from over the viewer's shoulder,
-    // plain or as a wireframe. Nothing is drawn without a terrain root and its corners.
-    void DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const VZ_TerrainCamera& xCamera, DWORD dwAmbient);
+    // plain or as a wireframe; a solid view lays the overlay over the ground when it has a
+    // texture. Nothing is drawn without a terrain root and its corners.
+    void DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const VZ_TerrainCamera& xCamera, DWORD dwAmbient,
+                    const VZ_TerrainOverlay* pxOverlay = nullptr);
+    // World position to the overlay's texture coordinates: its north-west corner (min x, max z
+    // before the turn) at (0, 0), its south-east corner at (1, 1).
+    static D3DXMATRIX OverlayTransformation(const VZ_TerrainOverlay& xOverlay);
     // The reflected view of the water: the whole tree in one ring with the world texture alone.
     void Render(VZ_RenderQTNode* pxRoot, VZ_ShadowMapManager* pxShadows, const VZ_TerrainCamera& xCamera,
                 const VZ_Vector3& vToSun, DWORD dwAmbient);

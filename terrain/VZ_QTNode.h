@@ -39,6 +39,7 @@ namespace VZR
 {
 class VZ_BitReader;
 class VZ_Entity;
+class VZ_FaceMeshHeights;
 class VZ_FileStream;
 class VZ_QTSectionCursor;
 struct VZ_Plane;
@@ -227,6 +228,11 @@ class VZ_QTNode
     // carry the drawing's heights, a box inside one cell included. False when a split was
     // refused (the pools ran dry); what was split stays.
     bool RefineUnderBox(const VZ_AABB& xBox, float fWidth);
+    // The heights of a drawing's face mesh placed with its origin at (x offset, z offset): every
+    // live vertex over the placed mesh's box takes the mesh's height where a triangle lies under
+    // it (a vertex between the triangles keeps its own); then the tree is simplified where the
+    // ground is flat enough (threshold 0.1) and the normals over the placed box refreshed.
+    void ImportFaceMeshHeights(VZ_FaceMeshHeights& xMesh, float fOffsetX, float fOffsetZ);
     // Merges mergeable children bottom-up where the neighbours allow.
     void TryMerge();
     // Sets VZ_QTN_MERGEABLE where the variance is within the threshold and every child has it.

@@ -135,18 +135,22 @@ bool VZ_DXF_FaceMesh::TriangleHeight(size_t k, float x, float z, float& height) 
 }
 
 float VZ_DXF_FaceMesh::GetHeight(float x, float z) const {
-    if (m_xTriangles.empty()) return 0.0f;
     float height = 0.0f;
+    return FindHeight(x, z, height) ? height : 0.0f;
+}
+
+bool VZ_DXF_FaceMesh::FindHeight(float x, float z, float& height) const {
+    if (m_xTriangles.empty()) return false;
     if (HasQuadTree()) {
         const VZ_DXF_QuadNode* leaf = FindLeaf(x, z);
-        if (!leaf) return 0.0f;
+        if (!leaf) return false;
         for (DWORD k : leaf->m_xTriangles)
-            if (TriangleHeight(k, x, z, height)) return height;
-        return 0.0f;
+            if (TriangleHeight(k, x, z, height)) return true;
+        return false;
     }
     for (size_t k = 0; k < GetTriangleCount(); ++k)
-        if (TriangleHeight(k, x, z, height)) return height;
-    return 0.0f;
+        if (TriangleHeight(k, x, z, height)) return true;
+    return false;
 }
 
 }  // namespace VZR

@@ -1,6 +1,6 @@
 // VZ_DXF_FaceMesh: the triangles of a height layer of a DXF drawing in course space, drawn by
 // the overlay as a wire frame and asked for the height at any (x, z) by the terrain's height
-// import.
+// import (as the terrain's VZ_FaceMeshHeights).
 //
 // Triangles are kept counter-clockwise in the (x, z) plane; triples with an edge shorter than
 // 1 mm are dropped. The box holds the extent of the kept triangles and stays empty (minimum
@@ -23,16 +23,17 @@
 #include "editor/dxf/VZ_DXF_QuadNode.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Vector3.h"
+#include "terrain/VZ_FaceMeshHeights.h"
 
 namespace VZR {
 
-class VZ_DXF_FaceMesh {
+class VZ_DXF_FaceMesh final : public VZ_FaceMeshHeights {
 public:
     static constexpr int kTreeLevels = 8;
     static constexpr int kNodeCount = 21845;  // 1 + 4 + ... + 16384
 
     VZ_DXF_FaceMesh();
-    ~VZ_DXF_FaceMesh();
+    ~VZ_DXF_FaceMesh() override;
     VZ_DXF_FaceMesh(const VZ_DXF_FaceMesh&) = delete;
     VZ_DXF_FaceMesh& operator=(const VZ_DXF_FaceMesh&) = delete;
 
@@ -41,13 +42,13 @@ public:
     // 1 mm, and keeps the rest.
     void AddTriangles(const std::vector<VZ_Vector3>& points);
 
-    const VZ_AABB& GetBox() const { return m_xBox; }
+    const VZ_AABB& GetBox() const override { return m_xBox; }
     size_t GetTriangleCount() const { return m_xTriangles.size() / 3; }
     // Three points per triangle: triangle k is points 3k, 3k + 1, 3k + 2.
     const std::vector<VZ_Vector3>& GetTriangles() const { return m_xTriangles; }
 
-    void BuildQuadTree();
-    void FreeQuadTree();
+    void BuildQuadTree() override;
+    void FreeQuadTree() override;
     bool HasQuadTree() const { return !m_xNodes.empty(); }
     // The next free node of the tree under construction, or null once all are used.
     VZ_DXF_QuadNode* AllocateNode();
@@ -57,6 +58,8 @@ public:
     // The height of the first triangle (in index order) under (x, z) that is neither vertical
     // nor degenerate; 0 when there is none. Uses the quadtree when it is built.
     float GetHeight(float x, float z) const;
+    // The same height, and whether a triangle lies under (x, z) at all.
+    bool FindHeight(float x, float z, float& height) const override;
 
 private:
     void Subdivide(int node, int level);

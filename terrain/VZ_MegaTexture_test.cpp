@@ -1,6 +1,7 @@
 // The clip-map texture's level moves and wrapped copies, the triangle-mesh renderer's slots,
-// and a whole frame of a golf hole drawn through the clip-map levels from a player's eye,
-// saved as terrain_golf_hole.png in the frames folder.
+// a whole frame of a golf hole drawn through the clip-map levels from a player's eye, saved as
+// terrain_golf_hole.png in the frames folder, and the editor's height-mode view of the hole
+// with a course plan laid over it (height_layer_blueprint.png).
 #include "terrain/VZ_MegaTexture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "render/VZ_ShadowMapCount.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTTestFixture.h"
 
 namespace VZR {
@@ -268,6 +270,31 @@ protected:
         m_xTextures.push_back(pxTexture);
         return pxTexture;
     }
+    // The hole's painted areas, in drawing order.
+    void AddHoleAreas(HoleCourse& xCourse)
+    {
+        auto Add = [&](const char* pszTexture, std::vector<VZ_Vector3> xOutline, float fScale) {
+            Area xArea;
+            xArea.pxEntity = std::make_unique<VZ_Entity>();
+            xArea.pxEntity->SetType(VZ_ENTITY_TYPE_HYBRID);
+            VZ_AABB xBounds;
+            for (const VZ_Vector3& p : xOutline) xBounds.AddPoint(p);
+            xArea.pxEntity->SetBounds(xBounds);
+            xArea.xOutline = std::move(xOutline);
+            xArea.pxTexture = Texture(pszTexture);
+            xArea.fScale = fScale;
+            ASSERT_NE(xArea.pxTexture, nullptr) << pszTexture << " (built by the vz_content target)";
+            xCourse.xAreas.push_back(std::move(xArea));
+        };
+        Add("Rough", {{-512, 0, 512}, {512, 0, 512}, {512, 0, -512}, {-512, 0, -512}}, 7.0f);
+        Add("Semi Rough", Ellipse(12.0f, 165.0f, 48.0f, 175.0f, -0.08f), 6.0f);
+        Add("Fairway", Ellipse(12.0f, 170.0f, 30.0f, 150.0f, -0.08f), 9.0f);
+        Add("Water", Ellipse(-45.0f, 170.0f, 32.0f, 22.0f, 0.3f), 10.0f);
+        Add("Fringe", Ellipse(25.0f, 300.0f, 21.0f, 18.0f), 5.0f);
+        Add("Green", Ellipse(25.0f, 300.0f, 18.0f, 15.0f), 6.0f);
+        Add("Bunker", Ellipse(45.0f, 275.0f, 11.0f, 5.5f, 0.5f), 4.0f);
+        Add("Tee", {{-4, 0, 14}, {6, 0, 14}, {6, 0, -2}, {-4, 0, -2}}, 4.0f);
+    }
     VZ_LinesEffect m_xLines;
     std::vector<IDirect3DTexture9*> m_xTextures;
     int m_iNodes = 0;
@@ -497,27 +524,8 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     HoleCourse xCourse;
     xCourse.pxRoot = pxRoot;
     xCourse.pxLines = &m_xLines;
-    auto Add = [&](const char* pszTexture, std::vector<VZ_Vector3> xOutline, float fScale) {
-        Area xArea;
-        xArea.pxEntity = std::make_unique<VZ_Entity>();
-        xArea.pxEntity->SetType(VZ_ENTITY_TYPE_HYBRID);
-        VZ_AABB xBounds;
-        for (const VZ_Vector3& p : xOutline) xBounds.AddPoint(p);
-        xArea.pxEntity->SetBounds(xBounds);
-        xArea.xOutline = std::move(xOutline);
-        xArea.pxTexture = Texture(pszTexture);
-        xArea.fScale = fScale;
-        ASSERT_NE(xArea.pxTexture, nullptr) << pszTexture << " (built by the vz_content target)";
-        xCourse.xAreas.push_back(std::move(xArea));
-    };
-    Add("Rough", {{-512, 0, 512}, {512, 0, 512}, {512, 0, -512}, {-512, 0, -512}}, 7.0f);
-    Add("Semi Rough", Ellipse(12.0f, 165.0f, 48.0f, 175.0f, -0.08f), 6.0f);
-    Add("Fairway", Ellipse(12.0f, 170.0f, 30.0f, 150.0f, -0.08f), 9.0f);
-    Add("Water", Ellipse(-45.0f, 170.0f, 32.0f, 22.0f, 0.3f), 10.0f);
-    Add("Fringe", Ellipse(25.0f, 300.0f, 21.0f, 18.0f), 5.0f);
-    Add("Green", Ellipse(25.0f, 300.0f, 18.0f, 15.0f), 6.0f);
-    Add("Bunker", Ellipse(45.0f, 275.0f, 11.0f, 5.5f, 0.5f), 4.0f);
-    Add("Tee", {{-4, 0, 14}, {6, 0, 14}, {6, 0, -2}, {-4, 0, -2}}, 4.0f);
+    AddHoleAreas(xCourse);
+    if (HasFatalFailure()) return;
 
     // The player on the tee, eyes 1.7 m above the ground, looking at the green.
     VZ_TerrainCamera xCamera;
@@ -593,6 +601,158 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     EXPECT_GT(iSky, 5); // lines, not filled triangles
 
     for (IDirect3DTexture9* p : m_xTextures) p->Release();
+    RenderQTBanks().Reset();
+    VZ_TerrainSection::FreeTree(pxRoot);
+}
+
+TEST(MegaTextureOverlay, TheImageCornersLandOnTheTextureCornersWhereverItIsTurned)
+{
+    for (float fTurn : {0.0f, 0.7f, -2.0f}) {
+        VZ_TerrainOverlay xOverlay;
+        xOverlay.fCentreX = 30.0f;
+        xOverlay.fCentreZ = -12.0f;
+        xOverlay.fWidth = 200.0f;
+        xOverlay.fDepth = 80.0f;
+        xOverlay.fRotation = fTurn;
+        const D3DXMATRIX xMap = VZ_MegaTexture::OverlayTransformation(xOverlay);
+        // The image's corners as placed: local (-w/2, +d/2) is its north-west corner, turned
+        // with the world rotation about y and moved to the centre.
+        D3DXMATRIX xTurn;
+        D3DXMatrixRotationY(&xTurn, fTurn);
+        const struct {
+            float x, z, u, v;
+        } axCorners[] = {{-100, 40, 0, 0}, {100, 40, 1, 0}, {-100, -40, 0, 1}, {100, -40, 1, 1}, {0, 0, 0.5f, 0.5f}};
+        for (const auto& c : axCorners) {
+            D3DXVECTOR3 vPlaced;
+            const D3DXVECTOR3 vLocal(c.x, 0.0f, c.z);
+            D3DXVec3TransformCoord(&vPlaced, &vLocal, &xTurn);
+            const D3DXVECTOR3 vWorld(vPlaced.x + 30.0f, 7.0f, vPlaced.z - 12.0f); // any height
+            D3DXVECTOR3 vUV;
+            D3DXVec3TransformCoord(&vUV, &vWorld, &xMap);
+            EXPECT_NEAR(vUV.x, c.u, 1e-4f) << fTurn;
+            EXPECT_NEAR(vUV.y, c.v, 1e-4f) << fTurn;
+        }
+    }
+}
+
+// The editor's height mode over the hole: the height layer draws the ground through its own
+// terrain texture and lays the course plan (the blueprint) over it, its lines on the painted
+// fairway, green, bunker and pond.
+TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
+{
+    VZ_QTNode* pxRoot = ShapedGround(512.0f, 7, HoleHeight);
+    HoleCourse xCourse;
+    xCourse.pxRoot = pxRoot;
+    xCourse.pxLines = &m_xLines;
+    AddHoleAreas(xCourse);
+    if (HasFatalFailure()) return;
+
+    // The plan: off-white paper with a faint grid and the hole's outlines in blue ink, drawn
+    // where the overlay's placement puts each texel on the course.
+    VZ_TerrainOverlay xPlan;
+    xPlan.fCentreX = 10.0f;
+    xPlan.fCentreZ = 170.0f;
+    xPlan.fWidth = 240.0f;
+    xPlan.fDepth = 420.0f;
+    xPlan.fRotation = 0.15f;
+    xPlan.fOpacity = 0.55f;
+    constexpr UINT kSize = 512;
+    IDirect3DTexture9* pxPlan = nullptr;
+    ASSERT_EQ(real->CreateTexture(kSize, kSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxPlan, nullptr), D3D_OK);
+    m_xTextures.push_back(pxPlan);
+    {
+        D3DLOCKED_RECT xLocked;
+        ASSERT_EQ(pxPlan->LockRect(0, &xLocked, nullptr, 0), D3D_OK);
+        D3DXMATRIX xTurn;
+        D3DXMatrixRotationY(&xTurn, xPlan.fRotation);
+        struct Outline {
+            float cx, cz, rx, rz, turn;
+        };
+        const Outline axOutlines[] = {{12.0f, 170.0f, 30.0f, 150.0f, -0.08f}, {-45.0f, 170.0f, 32.0f, 22.0f, 0.3f},
+                                      {25.0f, 300.0f, 18.0f, 15.0f, 0.0f},    {45.0f, 275.0f, 11.0f, 5.5f, 0.5f},
+                                      {12.0f, 165.0f, 48.0f, 175.0f, -0.08f}};
+        for (UINT j = 0; j < kSize; ++j) {
+            DWORD* pdwRow = reinterpret_cast<DWORD*>(static_cast<BYTE*>(xLocked.pBits) + j * xLocked.Pitch);
+            for (UINT i = 0; i < kSize; ++i) {
+                const float u = (i + 0.5f) / kSize, v = (j + 0.5f) / kSize;
+                const D3DXVECTOR3 vLocal((u - 0.5f) * xPlan.fWidth, 0.0f, (0.5f - v) * xPlan.fDepth);
+                D3DXVECTOR3 w;
+                D3DXVec3TransformCoord(&w, &vLocal, &xTurn);
+                w.x += xPlan.fCentreX;
+                w.z += xPlan.fCentreZ;
+                DWORD dw = 0xFFF3EEDC; // paper
+                if (i % 32 == 0 || j % 32 == 0) dw = 0xFFC9D6E8; // grid
+                for (const Outline& o : axOutlines) {
+                    const float dx = w.x - o.cx, dz = w.z - o.cz;
+                    const float ex = dx * std::cos(o.turn) + dz * std::sin(o.turn);
+                    const float ez = -dx * std::sin(o.turn) + dz * std::cos(o.turn);
+                    const float r = std::hypot(ex / o.rx, ez / o.rz);
+                    if (std::fabs(r - 1.0f) * std::min(o.rx, o.rz) < 0.9f) dw = 0xFF1F3F9F; // ink
+                }
+                pdwRow[i] = dw;
+            }
+        }
+        pxPlan->UnlockRect(0);
+    }
+    xPlan.pxTexture = pxPlan;
+
+    // The editor's camera high behind the tee, looking down the hole.
+    VZ_TerrainCamera xCamera;
+    const D3DXVECTOR3 vEye(-20.0f, 95.0f, -70.0f), vAt(18.0f, 0.0f, 190.0f), vUp(0, 1, 0);
+    D3DXMatrixLookAtLH(&xCamera.xView, &vEye, &vAt, &vUp);
+    D3DXMatrixPerspectiveFovLH(&xCamera.xProjection, 0.9f, static_cast<float>(kWidth) / kHeight, 0.5f, 3000.0f);
+    xCamera.vPosition = VZ_Vector3(vEye.x, vEye.y, vEye.z);
+    D3DXMATRIX xViewProjection;
+    D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
+    ExtractFrustum(xViewProjection, xCamera.axFrustum);
+
+    std::vector<DWORD> xPlain, xWithPlan;
+    {
+        VZ_HeightLayer xLayer;
+        xLayer.SetTerrain(pxRoot, VZ_AABB(VZ_Vector3(-512, -100, -512), VZ_Vector3(512, 100, 512)));
+        xLayer.CreateMegaTexture(xCourse);
+        ASSERT_NE(xLayer.GetMegaTexture(), nullptr);
+        xLayer.SetCamera(xCamera);
+        xLayer.SetDetail(10.0f);
+        xLayer.ReapplyEdit();
+        EXPECT_TRUE(xLayer.IsRefreshed());
+        auto Frame = [&] {
+            real->BeginScene();
+            ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+            VZ_Rendering::SetZEnable(TRUE);
+            VZ_Rendering::SetZWrite(TRUE);
+            VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+            xLayer.Render(false, 0xFF8890A0);
+            real->EndScene();
+            return RenderTest::ReadBackBuffer(real);
+        };
+        xPlain = Frame();
+        xLayer.SetBlueprint(&xPlan);
+        xWithPlan = Frame();
+        Platform::Test::Held<IDirect3DSurface9> xBack;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+        const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/height_layer_blueprint.png");
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+        // A wireframe view shows the mesh, not the plan.
+        xLayer.DropMegaTexture();
+        EXPECT_EQ(xLayer.GetMegaTexture(), nullptr);
+    }
+
+    // Where the plan lies the ground turns towards its paper (bluer, brighter); outside it, and
+    // in the sky, nothing changes.
+    int iPaler = 0, iChangedOutside = 0;
+    for (UINT y = kHeight / 2; y < kHeight; ++y) {
+        for (UINT x = 0; x < kWidth; ++x) {
+            const DWORD a = xPlain[y * kWidth + x], b = xWithPlan[y * kWidth + x];
+            iPaler += (b & 0xFF) > (a & 0xFF) + 40;
+        }
+    }
+    for (UINT x = 0; x < kWidth; ++x) iChangedOutside += xPlain[5 * kWidth + x] != xWithPlan[5 * kWidth + x];
+    EXPECT_GT(iPaler, static_cast<int>(kWidth * kHeight / 8));
+    EXPECT_EQ(iChangedOutside, 0);
+
+    for (IDirect3DTexture9* p : m_xTextures) p->Release();
+    m_xTextures.clear();
     RenderQTBanks().Reset();
     VZ_TerrainSection::FreeTree(pxRoot);
 }

@@ -149,7 +149,8 @@ public:
     void SetDetail(float fDetail) { m_fDetail = fDetail; }
     // The blueprint laid over the ground by Render, or none.
     void SetBlueprint(const VZ_TerrainOverlay* pxBlueprint) { m_pxBlueprint = pxBlueprint; }
-    // Rebuilds the render quadtree for the camera over the terrain (nothing without one).
+    // Rebuilds the render quadtree for the camera over the terrain, in the height mode (with
+    // the terrain texture's course); picking rebuilds it itself when it is missing.
     void Refresh();
     bool IsRefreshed() const { return m_bRefreshed; }
     // Runs the pending pass, brings the texture's levels to the camera and refreshes: once a
@@ -192,6 +193,8 @@ private:
     // Drops the spline in the slot: to the history when asked and there is one, else deleted.
     void DropSpline(int iSlot, bool bRecord);
     void RunSplinePass(bool bInside);
+    // The render quadtree rebuilt for the camera over the terrain.
+    void UpdateView();
     static void OnVertexReleased(VZ_QTVertex* pxVertex, int iList);
 
     VZ_QTNode* m_pxRoot = nullptr;

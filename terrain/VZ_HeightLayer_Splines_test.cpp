@@ -328,7 +328,6 @@ TEST_F(HeightSplinesTest, PickingFindsTheGroundAlongTheRayWithinTheCourse)
 {
     for (VZ_QTVertex* p : Vertices()) p->m_vPosition.y = 5.0f;
     m_pxRoot->RecomputeHeights();
-    m_xLayer.Refresh();
     struct Case {
         VZ_Vector3 vOrigin, vDirection;
         bool bHit;

@@ -83,6 +83,16 @@ void VZ_HeightLayer::Reset()
 
 void VZ_HeightLayer::Refresh()
 {
+    // Only the height mode (with its course) draws the view; edits elsewhere skip the rebuild
+    // and leave the old view marked stale, since it may name nodes a merge freed.
+    if (m_pxCourse)
+        UpdateView();
+    else
+        m_bRefreshed = false;
+}
+
+void VZ_HeightLayer::UpdateView()
+{
     if (!m_pxRoot) return;
     RenderQTBanks().Reset();
     m_xRenderRoot.ResetAsRoot(m_pxRoot);
@@ -107,7 +117,7 @@ void VZ_HeightLayer::ReapplyEdit()
 void VZ_HeightLayer::Render(bool bWireframe, DWORD dwAmbient)
 {
     if (!m_pxMegaTexture || !m_pxRoot) return;
-    if (!m_bRefreshed) Refresh();
+    if (!m_bRefreshed) UpdateView();
     VZ_Rendering::SetCullMode(D3DCULL_CCW); // the cache skips an unchanged state
     m_pxMegaTexture->DrawEditor(&m_xRenderRoot, bWireframe, m_xCamera, dwAmbient, m_pxBlueprint);
 }
@@ -117,7 +127,7 @@ bool VZ_HeightLayer::PickTerrain(const VZ_Vector3& vOrigin, const VZ_Vector3& vD
     if (!m_pxRoot) return false;
     VZ_AABB xBox = m_xCourseBox;
     if (xBox.IsEmptyX()) m_pxRoot->GetBounds(xBox);
-    if (!m_bRefreshed) Refresh();
+    if (!m_bRefreshed) UpdateView();
     float ux = vDirection.x, uz = vDirection.z;
     const float fLength = std::hypot(ux, uz);
     float fStartX = vOrigin.x, fStartZ = vOrigin.z;

@@ -7,13 +7,15 @@
 
 namespace VZR {
 
-VZ_BluePrint& VZ_BluePrint::Global() {
+VZ_BluePrint& VZ_BluePrint::Global()
+{
     // Never destroyed: at exit the texture manager may already be gone.
     static VZ_BluePrint* s_pxBluePrint = new VZ_BluePrint();
     return *s_pxBluePrint;
 }
 
-void VZ_BluePrint::LoadTexture() {
+void VZ_BluePrint::LoadTexture()
+{
     ReleaseTextureRef(m_pxTexture);
     VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
     if (m_xSettings.szTexture[0] == 0 || !pxManager) return;
@@ -22,15 +24,20 @@ void VZ_BluePrint::LoadTexture() {
     m_pxTexture = pxManager->GetInFolder(m_xSettings.szTexture, nullptr, VZ_TextureManager::kDeviceLimit);
 }
 
-void VZ_BluePrint::Release() { ReleaseTextureRef(m_pxTexture); }
+void VZ_BluePrint::Release()
+{
+    ReleaseTextureRef(m_pxTexture);
+}
 
-void VZ_BluePrint::RefreshIfDirty() {
+void VZ_BluePrint::RefreshIfDirty()
+{
     if (!m_xSettings.iDirty) return;
     m_xSettings.iDirty = 0;
     LoadTexture();
 }
 
-const VZ_TerrainOverlay* VZ_BluePrint::GetTerrainOverlay() {
+const VZ_TerrainOverlay* VZ_BluePrint::GetTerrainOverlay()
+{
     if (!m_xSettings.iEnabled || !m_pxTexture || !m_pxTexture->GetTexture()) return nullptr;
     m_xOverlay.pxTexture = m_pxTexture->GetTexture();
     m_xOverlay.fOpacity = 1.0f - std::clamp(m_xSettings.fTransparency, 0.0f, 1.0f);
@@ -42,4 +49,4 @@ const VZ_TerrainOverlay* VZ_BluePrint::GetTerrainOverlay() {
     return &m_xOverlay;
 }
 
-}  // namespace VZR
+} // namespace VZR

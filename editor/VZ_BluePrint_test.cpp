@@ -14,13 +14,15 @@ namespace {
 
 class BluePrintTest : public RenderTest::RenderingFixture {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         SetUpModule(false);
         if (real == nullptr) return;
         m_sFolder = RenderTest::MakeTestFolder("blueprint");
         m_xManager.Initialise(m_sFolder.c_str());
     }
-    void WritePicture(const std::u16string& sName, DWORD dwColour) {
+    void WritePicture(const std::u16string& sName, DWORD dwColour)
+    {
         IDirect3DTexture9* pxTexture = nullptr;
         ASSERT_EQ(real->CreateTexture(16, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxTexture, nullptr), D3D_OK);
         D3DLOCKED_RECT xLocked;
@@ -33,7 +35,8 @@ protected:
         EXPECT_EQ(D3DXSaveTextureToFileW(sPath.c_str(), D3DXIFF_PNG, pxTexture, nullptr), D3D_OK);
         pxTexture->Release();
     }
-    static void Name(VZ_BluePrint& x, const char16_t* psz) {
+    static void Name(VZ_BluePrint& x, const char16_t* psz)
+    {
         std::char_traits<char16_t>::copy(x.m_xSettings.szTexture, psz, std::char_traits<char16_t>::length(psz) + 1);
         x.m_xSettings.iDirty = 1;
     }
@@ -41,9 +44,10 @@ protected:
     VZ_TextureManager m_xManager;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded) {
+TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded)
+{
     if (real == nullptr) GTEST_SKIP();
     WritePicture(u"Plan.png", 0xFF2040A0);
     WritePicture(u"Other.png", 0xFFFFFFFF);
@@ -60,7 +64,7 @@ TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded) {
     xPrint.m_xSettings.fDepth = 150.0f;
     xPrint.m_xSettings.fRotation = 0.25f;
     xPrint.m_xSettings.fTransparency = 0.3f;
-    EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr);  // nothing loaded yet
+    EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr); // nothing loaded yet
     Name(xPrint, u"Plan.png");
     xPrint.RefreshIfDirty();
     EXPECT_EQ(xPrint.m_xSettings.iDirty, 0);
@@ -102,4 +106,4 @@ TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded) {
     EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr);
 }
 
-}  // namespace VZR
+} // namespace VZR

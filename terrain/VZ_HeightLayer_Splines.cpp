@@ -29,10 +29,8 @@ void VZ_HeightLayer::DropSpline(int iSlot, bool bRecord)
     VZ_HeightSpline* pxSpline = m_apxSplines[iSlot];
     if (!pxSpline) return;
     m_apxSplines[iSlot] = nullptr;
-    if (bRecord && m_pxHistory)
-        m_pxHistory->OnSplineDeleted(pxSpline, iSlot);
-    else
-        delete pxSpline;
+    if (bRecord && m_pxHistory) m_pxHistory->OnSplineDeleted(pxSpline, iSlot);
+    else delete pxSpline;
     m_bSplinesChanged = true;
 }
 
@@ -168,9 +166,7 @@ void VZ_HeightLayer::SelectBySplinesWith(int iFalloff, bool bRunPass)
     if (pxSecond) RefineAlongSpline(*pxSecond, Level(xSecondBox));
 
     const VZ_QTNode::LineTest fnFirst = [pxFirst](const VZ_Vector3& p) { return pxFirst->ContainsPoint(p.x, p.z); };
-    const VZ_QTNode::LineTest fnSecond = [pxSecond](const VZ_Vector3& p) {
-        return pxSecond->ContainsPoint(p.x, p.z);
-    };
+    const VZ_QTNode::LineTest fnSecond = [pxSecond](const VZ_Vector3& p) { return pxSecond->ContainsPoint(p.x, p.z); };
     const BandPosition fnBand = [this](const VZ_Vector3& p) { return BandPositionOf(p); };
     SelectByLines(fnFirst, xFirstBox, pxSecond ? &fnSecond : nullptr, xSecondBox, fnBand, iFalloff);
     // Collecting may have needed no pass; the marks are fresh either way.
@@ -192,10 +188,8 @@ void VZ_HeightLayer::RunSplinePass(bool bInside)
     const VZ_QTNode::LineTest fnInside = [pxFirst](const VZ_Vector3& p) { return pxFirst->ContainsPoint(p.x, p.z); };
     const int iLevel = m_pxRoot->GetMaxLevel();
     m_pxRoot->RecomputeHeights();
-    if (bInside)
-        m_pxRoot->MarkMergeableInLine(m_fPendingThreshold, iLevel, fnInside, xBox);
-    else
-        m_pxRoot->MarkMergeableOutsideLine(m_fPendingThreshold, iLevel, fnInside, xBox);
+    if (bInside) m_pxRoot->MarkMergeableInLine(m_fPendingThreshold, iLevel, fnInside, xBox);
+    else m_pxRoot->MarkMergeableOutsideLine(m_fPendingThreshold, iLevel, fnInside, xBox);
     m_pxRoot->TryMerge();
     m_pxRoot->RecomputeHeights();
     m_pxRoot->RefreshNormals(bInside ? xBox : m_xCourseBox, false);

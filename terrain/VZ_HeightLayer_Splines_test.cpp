@@ -135,7 +135,10 @@ protected:
         for (const VZ_QTVertex* p : QTTest::DistinctVertices(m_pxRoot)) x.push_back(const_cast<VZ_QTVertex*>(p));
         return x;
     }
-    static float Chebyshev(const VZ_QTVertex* p) { return std::max(std::fabs(p->m_vPosition.x), std::fabs(p->m_vPosition.z)); }
+    static float Chebyshev(const VZ_QTVertex* p)
+    {
+        return std::max(std::fabs(p->m_vPosition.x), std::fabs(p->m_vPosition.z));
+    }
     VZ_QTNode* m_pxRoot = nullptr;
     VZ_HeightLayer m_xLayer;
 };

@@ -44,8 +44,8 @@ void VZ_HeightLayer::CreateMegaTexture(VZ_MegaTextureCourse& xCourse)
     m_iPendingPass = PASS_NONE;
     ClearMarks(false);
     LogMessage(u"Creating MT\n");
-    m_pxMegaTexture = std::make_unique<VZ_MegaTexture>(xCourse, VZ_MegaTexture::kMaxLevels,
-                                                       VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    m_pxMegaTexture =
+        std::make_unique<VZ_MegaTexture>(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
     LogMessage(u"Finished creating MT\n");
     m_bRefreshed = false;
 }
@@ -85,10 +85,8 @@ void VZ_HeightLayer::Refresh()
 {
     // Only the height mode (with its course) draws the view; edits elsewhere skip the rebuild
     // and leave the old view marked stale, since it may name nodes a merge freed.
-    if (m_pxCourse)
-        UpdateView();
-    else
-        m_bRefreshed = false;
+    if (m_pxCourse) UpdateView();
+    else m_bRefreshed = false;
 }
 
 void VZ_HeightLayer::UpdateView()

@@ -270,6 +270,29 @@ protected:
         m_xTextures.push_back(pxTexture);
         return pxTexture;
     }
+    // A camera at the eye looking at the point, over the whole frame.
+    static VZ_TerrainCamera LookingCamera(const D3DXVECTOR3& vEye, const D3DXVECTOR3& vAt, float fFieldOfView)
+    {
+        VZ_TerrainCamera xCamera;
+        const D3DXVECTOR3 vUp(0, 1, 0);
+        D3DXMatrixLookAtLH(&xCamera.xView, &vEye, &vAt, &vUp);
+        D3DXMatrixPerspectiveFovLH(&xCamera.xProjection, fFieldOfView, static_cast<float>(kWidth) / kHeight, 0.5f,
+                                   3000.0f);
+        xCamera.vPosition = VZ_Vector3(vEye.x, vEye.y, vEye.z);
+        D3DXMATRIX xViewProjection;
+        D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
+        ExtractFrustum(xViewProjection, xCamera.axFrustum);
+        return xCamera;
+    }
+    // A sculpted hole of 1024 metres square in 8-metre cells, its areas painted.
+    VZ_QTNode* HoleGround(HoleCourse& xCourse)
+    {
+        VZ_QTNode* pxRoot = ShapedGround(512.0f, 7, HoleHeight);
+        xCourse.pxRoot = pxRoot;
+        xCourse.pxLines = &m_xLines;
+        AddHoleAreas(xCourse);
+        return pxRoot;
+    }
     // The hole's painted areas, in drawing order.
     void AddHoleAreas(HoleCourse& xCourse)
     {
@@ -519,24 +542,17 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
 
 TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 {
-    // The ground: 1024 metres square, 8-metre cells, sculpted.
-    VZ_QTNode* pxRoot = ShapedGround(512.0f, 7, HoleHeight);
     HoleCourse xCourse;
-    xCourse.pxRoot = pxRoot;
-    xCourse.pxLines = &m_xLines;
-    AddHoleAreas(xCourse);
-    if (HasFatalFailure()) return;
+    VZ_QTNode* pxRoot = HoleGround(xCourse);
+    if (HasFatalFailure()) {
+        VZ_TerrainSection::FreeTree(pxRoot);
+        return;
+    }
 
     // The player on the tee, eyes 1.7 m above the ground, looking at the green.
-    VZ_TerrainCamera xCamera;
-    const D3DXVECTOR3 vEye(1.0f, HoleHeight(1.0f, 4.0f) + 1.7f, 4.0f);
-    const D3DXVECTOR3 vAt(20.0f, HoleHeight(20.0f, 250.0f) - 4.0f, 250.0f), vUp(0, 1, 0);
-    D3DXMatrixLookAtLH(&xCamera.xView, &vEye, &vAt, &vUp);
-    D3DXMatrixPerspectiveFovLH(&xCamera.xProjection, 0.75f, static_cast<float>(kWidth) / kHeight, 0.5f, 3000.0f);
-    xCamera.vPosition = VZ_Vector3(vEye.x, vEye.y, vEye.z);
-    D3DXMATRIX xViewProjection;
-    D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
-    ExtractFrustum(xViewProjection, xCamera.axFrustum);
+    const VZ_TerrainCamera xCamera =
+        LookingCamera(D3DXVECTOR3(1.0f, HoleHeight(1.0f, 4.0f) + 1.7f, 4.0f),
+                      D3DXVECTOR3(20.0f, HoleHeight(20.0f, 250.0f) - 4.0f, 250.0f), 0.75f);
 
     VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
     ASSERT_NE(xTexture.GetWorldTexture(), nullptr);
@@ -640,12 +656,12 @@ TEST(MegaTextureOverlay, TheImageCornersLandOnTheTextureCornersWhereverItIsTurne
 // fairway, green, bunker and pond.
 TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
 {
-    VZ_QTNode* pxRoot = ShapedGround(512.0f, 7, HoleHeight);
     HoleCourse xCourse;
-    xCourse.pxRoot = pxRoot;
-    xCourse.pxLines = &m_xLines;
-    AddHoleAreas(xCourse);
-    if (HasFatalFailure()) return;
+    VZ_QTNode* pxRoot = HoleGround(xCourse);
+    if (HasFatalFailure()) {
+        VZ_TerrainSection::FreeTree(pxRoot);
+        return;
+    }
 
     // The plan: off-white paper with a faint grid and the hole's outlines in blue ink, drawn
     // where the overlay's placement puts each texel on the course.
@@ -697,14 +713,8 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
     xPlan.pxTexture = pxPlan;
 
     // The editor's camera high behind the tee, looking down the hole.
-    VZ_TerrainCamera xCamera;
-    const D3DXVECTOR3 vEye(-20.0f, 95.0f, -70.0f), vAt(18.0f, 0.0f, 190.0f), vUp(0, 1, 0);
-    D3DXMatrixLookAtLH(&xCamera.xView, &vEye, &vAt, &vUp);
-    D3DXMatrixPerspectiveFovLH(&xCamera.xProjection, 0.9f, static_cast<float>(kWidth) / kHeight, 0.5f, 3000.0f);
-    xCamera.vPosition = VZ_Vector3(vEye.x, vEye.y, vEye.z);
-    D3DXMATRIX xViewProjection;
-    D3DXMatrixMultiply(&xViewProjection, &xCamera.xView, &xCamera.xProjection);
-    ExtractFrustum(xViewProjection, xCamera.axFrustum);
+    const VZ_TerrainCamera xCamera =
+        LookingCamera(D3DXVECTOR3(-20.0f, 95.0f, -70.0f), D3DXVECTOR3(18.0f, 0.0f, 190.0f), 0.9f);
 
     std::vector<DWORD> xPlain, xWithPlan;
     {

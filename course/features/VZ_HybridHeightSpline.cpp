@@ -14,7 +14,7 @@ void ReportChange(VZ_Line*, DWORD)
 } // namespace
 
 std::unique_ptr<VZ_HybridHeightSpline> VZ_HybridHeightSpline::FromPoints(VZ_EntityRegistry* pxRegistry,
-                                                                           const std::vector<VZ_Vector3>& xPoints)
+                                                                         const std::vector<VZ_Vector3>& xPoints)
 {
     if (xPoints.empty()) return nullptr;
     std::vector<VZ_Vector3> xRing = xPoints;

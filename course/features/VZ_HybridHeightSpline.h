@@ -18,7 +18,7 @@ public:
     // A spline through the points (x and z; a line of fewer than three points gets points
     // inserted midway along its longest segments until it has three); null without points.
     static std::unique_ptr<VZ_HybridHeightSpline> FromPoints(VZ_EntityRegistry* pxRegistry,
-                                                              const std::vector<VZ_Vector3>& xPoints);
+                                                             const std::vector<VZ_Vector3>& xPoints);
     explicit VZ_HybridHeightSpline(std::unique_ptr<VZ_Hybrid> pxLine);
 
     VZ_Hybrid& GetLine() { return *m_pxLine; }

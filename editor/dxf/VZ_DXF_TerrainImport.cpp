@@ -9,13 +9,15 @@
 namespace VZR {
 
 namespace {
-float DiagonalXZ(const VZ_AABB& xBox) {
+float DiagonalXZ(const VZ_AABB& xBox)
+{
     if (xBox.IsEmptyX()) return 0.0f;
     return std::hypot(xBox.m_vMax.x - xBox.m_vMin.x, xBox.m_vMax.z - xBox.m_vMin.z);
 }
-}  // namespace
+} // namespace
 
-float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBox) {
+float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBox)
+{
     const float fCourse = DiagonalXZ(xCourseBox);
     const float fMesh = DiagonalXZ(xMeshBox);
     const float fDiagonal = xMeshBox.IsEmptyX() || fCourse <= fMesh ? fCourse : fMesh;
@@ -23,7 +25,8 @@ float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBo
 }
 
 bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF_FaceMesh& xMesh, float fOffsetX,
-                             float fOffsetZ) {
+                             float fOffsetZ)
+{
     const VZ_AABB& xMeshBox = xMesh.GetBox();
     if (xMeshBox.IsEmptyX()) return true;
     // The ground is refined where the mesh will be placed, not where the drawing has it.
@@ -37,4 +40,4 @@ bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF
     return bRefined;
 }
 
-}  // namespace VZR
+} // namespace VZR

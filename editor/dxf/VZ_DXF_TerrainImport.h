@@ -21,4 +21,4 @@ float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBo
 bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF_FaceMesh& xMesh, float fOffsetX,
                              float fOffsetZ);
 
-}  // namespace VZR
+} // namespace VZR

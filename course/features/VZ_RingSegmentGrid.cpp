@@ -10,7 +10,7 @@ namespace VZR
 namespace
 {
 // A segment whose box covers more cells than this is named for every query instead.
-constexpr int64_t kMaxCellsPerSegment = 64;
+constexpr int64_t kMaxCellsPerSegment = 1024;
 
 struct CellRange
 {

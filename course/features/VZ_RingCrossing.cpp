@@ -1,6 +1,7 @@
 #include "course/features/VZ_RingCrossing.h"
 
 #include <new>
+#include <unordered_set>
 
 namespace VZR
 {
@@ -11,6 +12,10 @@ struct CrossingStore
 {
     VZ_RingCrossing axRecords[RING_CROSSING_STORE_SIZE];
     int iUsed = 0;
+    // The P nodes of the list whose head is pIndexedHead, so that a record's uniqueness is
+    // checked without walking the list (large rings meet thousands of times).
+    std::unordered_set<const VZ_SimpleLineNode*> xNodes;
+    const VZ_RingCrossing* pIndexedHead = nullptr;
 };
 
 CrossingStore& Store()
@@ -39,12 +44,22 @@ void RecordCrossing(VZ_RingCrossing*& pList, VZ_SimpleLineNode* pNode, VZ_Simple
 {
     if (!pNode || !x)
         return;
-    for (const VZ_RingCrossing* p = pList; p; p = p->next)
-        if (p->node == pNode)
-            return;
+    CrossingStore& xStore = Store();
+    if (pList != xStore.pIndexedHead)
+    {
+        // Not the list last added to: its nodes are indexed afresh.
+        xStore.xNodes.clear();
+        for (const VZ_RingCrossing* p = pList; p; p = p->next)
+            xStore.xNodes.insert(p->node);
+        xStore.pIndexedHead = pList;
+    }
+    if (xStore.xNodes.count(pNode) != 0)
+        return;
     VZ_RingCrossing* pRecord = NewRecord();
     if (!pRecord)
         return;
+    xStore.xNodes.insert(pNode);
+    xStore.pIndexedHead = pRecord;
     pRecord->node = pNode;
     pRecord->coincident = y ? nullptr : x;
     pRecord->from = y ? x : nullptr;
@@ -63,6 +78,8 @@ void ReleaseCrossings(VZ_RingCrossing*& pList)
         pList = pNext;
     }
     Store().iUsed = 0;
+    Store().xNodes.clear();
+    Store().pIndexedHead = nullptr;
 }
 
 int CrossingStoreUsed()

@@ -8,6 +8,8 @@
 // Main thread only (no state; any thread in practice).
 #pragma once
 
+#include <cstdint>
+
 #include "VZTypes.h"
 #include "course/features/VZ_RingPoint.h"
 #include "course/features/VZ_SimpleLineNode.h"
@@ -41,6 +43,18 @@ INT TriangleWinding(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingP
 // (b, a, m), (a, c, m), (c, b, m) equals that winding.
 bool TriangleHoldsNode(const VZ_SimpleLineNode* a, const VZ_SimpleLineNode* b, const VZ_SimpleLineNode* c,
                        const VZ_SimpleLine& ring, INT iWinding);
+
+// Whether the ring edge p -> q flips the inside state of (x, z) in the crossing count of
+// VZ_SimpleLine::ContainsPoint: the edge spans z (its lower end included) and passes on the
+// counted side. Exact.
+inline bool RingEdgeFlips(const VZ_RingPoint& p, const VZ_RingPoint& q, INT x, INT z)
+{
+    const __int128 lhs = static_cast<__int128>(static_cast<int64_t>(q.z) - p.z) * (static_cast<int64_t>(x) - p.x);
+    const __int128 rhs = static_cast<__int128>(static_cast<int64_t>(z) - p.z) * (static_cast<int64_t>(q.x) - p.x);
+    if (z < q.z)
+        return z >= p.z && lhs <= rhs;
+    return z < p.z && lhs >= rhs;
+}
 
 // Squared distance in square metres, single precision.
 float SquaredDistance(const VZ_RingPoint& p, const VZ_RingPoint& q);

@@ -1,8 +1,10 @@
 // Loops, tracing and intersection of the exact rings.
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
 #include "course/features/VZ_CutBudget.h"
+#include "course/features/VZ_RingSegmentGrid.h"
 #include "course/features/VZ_SimpleLine.h"
 #include "course/features/VZ_SimpleLineGeometry.h"
 
@@ -10,6 +12,9 @@ namespace VZR
 {
 namespace
 {
+// Ring sizes from which the searches of a ring against itself go through its segment grid.
+constexpr UINT kIndexedSelfSearch = 64;
+
 VZ_SimpleLineNode* Step(VZ_SimpleLineNode* n, bool bForward)
 {
     return bForward ? n->next : n->prev;
@@ -76,37 +81,68 @@ UINT VZ_SimpleLine::SplitSelfLoop(VZ_SimpleLine& P, VZ_SimpleLine& xLoop)
 {
     if (P.m_uCount < 4)
         return 0;
-    VZ_SimpleLineNode* r = P.m_pxHead;
-    for (UINT i = 0; i < P.m_uCount; ++i, r = r->next)
+    // The first contact in the order of the plain search: r from the head, s from the second
+    // segment after r on. A large ring tries only the segments near r, in that same order
+    // (the others are apart, where there is no contact).
+    const UINT n = P.m_uCount;
+    VZ_SimpleLineNode* r = nullptr;
+    VZ_SimpleLineNode* s = nullptr;
+    INT aiCodes[2];
+    VZ_RingPoint x;
+    auto Meets = [&]() { return ClassifySegmentContact(*r, *r->next, *s, *s->next, aiCodes, x) != 0; };
+    bool bFound = false;
+    r = P.m_pxHead;
+    if (n < kIndexedSelfSearch)
     {
-        VZ_SimpleLineNode* s = r->next->next;
-        for (UINT k = 0; k + 3 < P.m_uCount; ++k, s = s->next)
+        for (UINT i = 0; i < n && !bFound; ++i, r = bFound ? r : r->next)
         {
-            INT aiCodes[2];
-            VZ_RingPoint x;
-            if (ClassifySegmentContact(*r, *r->next, *s, *s->next, aiCodes, x) == 0)
-                continue;
-            VZ_SimpleLineNode *A = r, *B = r->next, *C = s, *D = s->next;
-            switch (aiCodes[0])
+            s = r->next->next;
+            for (UINT k = 0; k + 3 < n && !bFound; ++k, s = bFound ? s : s->next)
+                bFound = Meets();
+        }
+    }
+    else
+    {
+        const VZ_RingSegmentGrid xGrid(P);
+        std::vector<UINT> xNear, xOrder;
+        for (UINT i = 0; i < n && !bFound; ++i, r = bFound ? r : r->next)
+        {
+            xGrid.Near(*r, *r->next, xNear);
+            xOrder.clear();
+            for (UINT j : xNear)
             {
-            case RING_CONTACT_A_ON_C: return MoveRun(P, xLoop, A, C);
-            case RING_CONTACT_A_ON_D: return MoveRun(P, xLoop, A, D);
-            case RING_CONTACT_B_ON_C: return MoveRun(P, xLoop, B, C);
-            case RING_CONTACT_B_ON_D: return MoveRun(P, xLoop, B, D);
-            case RING_CONTACT_A_WITHIN: return MoveRun(P, xLoop, A, P.InsertBetween(C, *A, D));
-            case RING_CONTACT_B_WITHIN: return MoveRun(P, xLoop, B, P.InsertBetween(C, *B, D));
-            case RING_CONTACT_C_WITHIN: return MoveRun(P, xLoop, P.InsertBetween(A, *C, B), C);
-            case RING_CONTACT_D_WITHIN: return MoveRun(P, xLoop, P.InsertBetween(A, *D, B), D);
-            default:
-            {
-                VZ_SimpleLineNode* X1 = P.InsertBetween(A, x, B);
-                VZ_SimpleLineNode* X2 = P.InsertBetween(C, x, D);
-                return MoveRun(P, xLoop, X1, X2);
+                const UINT k = (j + 2 * n - i - 2) % n;  // segment j is the k-th tried for r
+                if (k + 3 < n)
+                    xOrder.push_back(k);
             }
+            std::sort(xOrder.begin(), xOrder.end());
+            for (size_t t = 0; t < xOrder.size() && !bFound; ++t)
+            {
+                s = xGrid.Nodes()[(i + 2 + xOrder[t]) % n];
+                bFound = Meets();
             }
         }
     }
-    return 0;
+    if (!bFound)
+        return 0;
+    VZ_SimpleLineNode *A = r, *B = r->next, *C = s, *D = s->next;
+    switch (aiCodes[0])
+    {
+    case RING_CONTACT_A_ON_C: return MoveRun(P, xLoop, A, C);
+    case RING_CONTACT_A_ON_D: return MoveRun(P, xLoop, A, D);
+    case RING_CONTACT_B_ON_C: return MoveRun(P, xLoop, B, C);
+    case RING_CONTACT_B_ON_D: return MoveRun(P, xLoop, B, D);
+    case RING_CONTACT_A_WITHIN: return MoveRun(P, xLoop, A, P.InsertBetween(C, *A, D));
+    case RING_CONTACT_B_WITHIN: return MoveRun(P, xLoop, B, P.InsertBetween(C, *B, D));
+    case RING_CONTACT_C_WITHIN: return MoveRun(P, xLoop, P.InsertBetween(A, *C, B), C);
+    case RING_CONTACT_D_WITHIN: return MoveRun(P, xLoop, P.InsertBetween(A, *D, B), D);
+    default:
+    {
+        VZ_SimpleLineNode* X1 = P.InsertBetween(A, x, B);
+        VZ_SimpleLineNode* X2 = P.InsertBetween(C, x, D);
+        return MoveRun(P, xLoop, X1, X2);
+    }
+    }
 }
 
 void VZ_SimpleLine::BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bForward)

@@ -375,3 +375,136 @@ TEST(SimpleLineHoles, ThreeDisjointHoles)
 }
 } // namespace
 } // namespace VZR
+
+namespace VZR
+{
+namespace
+{
+using namespace AreaTest;
+
+// FNV-1a over a result: its points, then its pieces and holes, down the levels.
+void HashRing(const VZ_SimpleLine& xRing, uint64_t& uHash)
+{
+    auto Mix = [&uHash](int64_t v) {
+        for (int i = 0; i < 8; ++i)
+        {
+            uHash ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFF;
+            uHash *= 1099511628211ull;
+        }
+    };
+    Mix(xRing.GetCount());
+    for (const VZ_RingPoint& p : PointsOf(xRing))
+    {
+        Mix(p.x);
+        Mix(p.z);
+    }
+    Mix(static_cast<int64_t>(xRing.GetPieceCount()));
+    for (size_t i = 0; i < xRing.GetPieceCount(); ++i)
+        HashRing(*xRing.GetPiece(i), uHash);
+    Mix(static_cast<int64_t>(xRing.GetHoleCount()));
+    for (size_t i = 0; i < xRing.GetHoleCount(); ++i)
+        HashRing(*xRing.GetHole(i), uHash);
+}
+
+// A star whose points are snapped to a coarse lattice, so that outlines share points, run along
+// each other and pass through each other's corners.
+Points SnappedStar(Random& xRandom, INT cx, INT cz, INT iMin, INT iMax, int iCount, INT iStep)
+{
+    Points xOut;
+    for (VZ_RingPoint p : RandomStar(xRandom, cx, cz, iMin, iMax, iCount))
+    {
+        p.x = (p.x / iStep) * iStep;
+        p.z = (p.z / iStep) * iStep;
+        if (xOut.empty() || !SamePoint(xOut.back(), p))
+            xOut.push_back(p);
+    }
+    return xOut;
+}
+
+// Large operations give exactly the results they gave before the pair searches were indexed:
+// the figures are hashes of the results the plain all-pairs searches produced.
+TEST(SimpleLineBoolean, LargeOperationsKeepTheirExactResults)
+{
+    std::vector<uint64_t> xHashes;
+    for (uint32_t uSeed = 1; uSeed <= 3; ++uSeed)
+    {
+        Random xRandom(uSeed);
+        const int n = 400 * static_cast<int>(uSeed);
+        const Points A = RandomStar(xRandom, 0, 0, 80000, 100000, n);
+        const Points B = RandomStar(xRandom, 60000, 30000, 80000, 100000, n);
+        const Points C = SnappedStar(xRandom, 0, 0, 20000, 100000, n, 2000);
+        const Points D = SnappedStar(xRandom, 10000, 4000, 20000, 100000, n / 2, 2000);
+        const std::pair<const Points*, const Points*> xPairs[] = {{&A, &B}, {&C, &D}, {&D, &C}, {&C, &C}};
+        for (const auto& [pP, pQ] : xPairs)
+        {
+            VZ_SimpleLine xRing, xOther;
+            Fill(xRing, *pP);
+            Fill(xOther, *pQ);
+            xRing.Intersect(xOther);
+            uint64_t uHash = 1469598103934665603ull;
+            HashRing(xRing, uHash);
+            xHashes.push_back(uHash);
+        }
+        // A hole crossing the outline, and an outline with holes inside, crossing and touching.
+        VZ_SimpleLine xClipped;
+        Fill(xClipped, C);
+        VZ_SimpleLine xHole;
+        Fill(xHole, Reversed(SnappedStar(xRandom, 50000, 0, 10000, 60000, n / 4, 2000)));
+        xClipped.Clip(xHole);
+        uint64_t uHash = 1469598103934665603ull;
+        HashRing(xClipped, uHash);
+        xHashes.push_back(uHash);
+
+        VZ_SimpleLine xHoled;
+        Fill(xHoled, A);
+        for (int i = 0; i < 6; ++i)
+        {
+            VZ_SimpleLine xInner;
+            Fill(xInner, SnappedStar(xRandom, -60000 + (i % 3) * 50000, (i / 3) * 50000 - 25000, 4000, 30000,
+                                     n / 10, 1000));
+            xHoled.AddHole(xInner);
+        }
+        VZ_SimpleLine::ProcessHoles(xHoled);
+        uHash = 1469598103934665603ull;
+        HashRing(xHoled, uHash);
+        xHashes.push_back(uHash);
+    }
+    // A ring crossing itself, intersected with a star.
+    {
+        Random xRandom(11);
+        Points xEight = RandomStar(xRandom, -30000, 0, 20000, 30000, 300);
+        const Points xRight = Reversed(RandomStar(xRandom, 30000, 0, 20000, 30000, 300));
+        xEight.insert(xEight.end(), xRight.begin(), xRight.end());
+        VZ_SimpleLine xRing, xOther;
+        Fill(xRing, xEight);
+        Fill(xOther, RandomStar(xRandom, 0, 0, 10000, 50000, 500));
+        xRing.Intersect(xOther);
+        uint64_t uHash = 1469598103934665603ull;
+        HashRing(xRing, uHash);
+        xHashes.push_back(uHash);
+    }
+    const std::vector<uint64_t> xExpected = {
+        0x994d6c6b33381e2full,
+        0xcb6dbf6d9666722full,
+        0xd852dcb87b6f12a3ull,
+        0xf8a4147c44162614ull,
+        0x13d8df361ecca66bull,
+        0x1c3c6cb471fc85bbull,
+        0xedbe420e0a0301daull,
+        0xd852dcb87b6f12a3ull,
+        0xffc3e44489e1e4e5ull,
+        0x5d8675b9763f25f9ull,
+        0xcd9ecdd7b731bdeeull,
+        0xb64ae232ae6bca4full,
+        0xd3c2b4bb452a2297ull,
+        0xb333b4df628e17fdull,
+        0xc69a8de11e57762aull,
+        0xaa2d0a457c357477ull,
+        0xb3df785994ebf6b0ull,
+        0x905225ebcf0895b4ull,
+        0xd852dcb87b6f12a3ull,
+    };
+    EXPECT_EQ(xHashes, xExpected);
+}
+} // namespace
+} // namespace VZR

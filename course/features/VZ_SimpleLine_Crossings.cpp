@@ -1,8 +1,11 @@
 // Meeting points of two exact rings and the classification of one ring against the other.
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "course/features/VZ_RingContainment.h"
+#include "course/features/VZ_RingSegmentGrid.h"
 #include "course/features/VZ_SimpleLine.h"
 #include "course/features/VZ_SimpleLineGeometry.h"
 
@@ -10,6 +13,13 @@ namespace VZR
 {
 namespace
 {
+// Pair counts from which the searches go through an index of the other ring: below, the plain
+// loops cost less than building it.
+constexpr uint64_t kIndexedPairs = 4096;
+// Points from which the containment questions of ClassifyNodes go through the other ring's
+// bands: filing the ring costs about a dozen plain questions.
+constexpr UINT kIndexedQueries = 16;
+
 // Makes a and b partners; former partners of either lose their link, so that partners always
 // point at each other.
 void LinkPartners(VZ_SimpleLineNode* a, VZ_SimpleLineNode* b)
@@ -145,17 +155,48 @@ bool VZ_SimpleLine::InsertCrossings(VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bRe
     // segment starts of their own.
     const UINT uCountP = P.m_uCount, uCountQ = Q.m_uCount;
     VZ_SimpleLineNode* a = P.m_pxHead;
-    for (UINT i = 0; i < uCountP; ++i)
+    if (uint64_t(uCountP) * uCountQ < kIndexedPairs)
     {
-        VZ_SimpleLineNode* b = a->next;
-        VZ_SimpleLineNode* c = Q.m_pxHead;
-        for (UINT j = 0; j < uCountQ; ++j)
+        for (UINT i = 0; i < uCountP; ++i)
         {
-            VZ_SimpleLineNode* d = c->next;
-            FindSegmentCrossings(P, Q, a, b, c, d, pList);
-            c = d;
+            VZ_SimpleLineNode* b = a->next;
+            VZ_SimpleLineNode* c = Q.m_pxHead;
+            for (UINT j = 0; j < uCountQ; ++j)
+            {
+                VZ_SimpleLineNode* d = c->next;
+                FindSegmentCrossings(P, Q, a, b, c, d, pList);
+                c = d;
+            }
+            a = b;
         }
-        a = b;
+    }
+    else
+    {
+        // The same pairs in the same order, less those whose boxes are apart (they do nothing).
+        VZ_RingSegmentGrid xGrid(Q);
+        const std::vector<VZ_SimpleLineNode*>& xQ = xGrid.Nodes();
+        std::vector<UINT> xNear;
+        for (UINT i = 0; i < uCountP; ++i)
+        {
+            VZ_SimpleLineNode* b = a->next;
+            xGrid.Near(*a, *b, xNear);
+            for (size_t k = 0; k < xNear.size(); ++k)
+            {
+                const UINT j = xNear[k], jNext = j + 1 == uCountQ ? 0 : j + 1;
+                VZ_SimpleLineNode* d = xQ[jNext];
+                const VZ_RingPoint xWas = *d;
+                FindSegmentCrossings(P, Q, a, b, xQ[j], d, pList);
+                if (d->x == xWas.x && d->z == xWas.z)
+                    continue;
+                // d was moved onto P's point: both its segments are filed anew, and the next
+                // one is searched now if the pass has yet to reach it.
+                xGrid.Moved(j);
+                xGrid.Moved(jNext);
+                if (jNext > j && (k + 1 == xNear.size() || xNear[k + 1] != jNext))
+                    xNear.insert(xNear.begin() + std::ptrdiff_t(k + 1), jNext);
+            }
+            a = b;
+        }
     }
     if (bRejectRepeated && HasRepeatedPoint(pList))
     {
@@ -170,11 +211,14 @@ bool VZ_SimpleLine::InsertCrossings(VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bRe
 void VZ_SimpleLine::ClassifyNodes(VZ_SimpleLine& P, const VZ_SimpleLine& Q)
 {
     P.m_uNodesInside = P.m_uNodesOutside = P.m_uNodesCrossing = 0;
+    std::unique_ptr<VZ_RingContainment> pBands;
+    if (P.m_uCount >= kIndexedQueries && uint64_t(P.m_uCount) * Q.m_uCount >= kIndexedPairs)
+        pBands = std::make_unique<VZ_RingContainment>(Q);
     VZ_SimpleLineNode* n = P.m_pxHead;
     for (UINT i = 0; i < P.m_uCount; ++i, n = n->next)
     {
-        n->nodeClass = n->partner ? RING_NODE_CROSSING
-                                  : (Q.ContainsPoint(n->x, n->z) ? RING_NODE_INSIDE : RING_NODE_OUTSIDE);
+        const bool bInside = !n->partner && (pBands ? pBands->Contains(n->x, n->z) : Q.ContainsPoint(n->x, n->z));
+        n->nodeClass = n->partner ? RING_NODE_CROSSING : (bInside ? RING_NODE_INSIDE : RING_NODE_OUTSIDE);
         UINT& uCounter = n->nodeClass == RING_NODE_CROSSING
                              ? P.m_uNodesCrossing
                              : (n->nodeClass == RING_NODE_INSIDE ? P.m_uNodesInside : P.m_uNodesOutside);

@@ -1,7 +1,10 @@
 // Winding, containment, self-contact and visibility of the exact rings.
 #include "course/features/VZ_SimpleLine.h"
 
+#include "course/features/VZ_RingSegmentGrid.h"
 #include "course/features/VZ_SimpleLineGeometry.h"
+
+#include <vector>
 
 namespace VZR
 {
@@ -24,20 +27,7 @@ bool VZ_SimpleLine::ContainsPoint(INT x, INT z) const
     bool bInside = false;
     const VZ_SimpleLineNode* p = m_pxHead;
     for (UINT i = 0; i < m_uCount; ++i, p = p->next)
-    {
-        const VZ_SimpleLineNode* q = p->next;
-        const __int128 lhs = static_cast<__int128>(static_cast<int64_t>(q->z) - p->z) * (static_cast<int64_t>(x) - p->x);
-        const __int128 rhs = static_cast<__int128>(static_cast<int64_t>(z) - p->z) * (static_cast<int64_t>(q->x) - p->x);
-        if (z < q->z)
-        {
-            if (z >= p->z && lhs <= rhs)
-                bInside = !bInside;
-        }
-        else if (z < p->z && lhs >= rhs)
-        {
-            bInside = !bInside;
-        }
-    }
+        bInside ^= RingEdgeFlips(*p, *p->next, x, z);
     return bInside;
 }
 
@@ -45,6 +35,25 @@ bool VZ_SimpleLine::HasSelfIntersection() const
 {
     if (m_uCount <= 3)
         return false;
+    if (m_uCount >= 64)
+    {
+        // The same pairs less those whose boxes are apart, which never touch.
+        const VZ_RingSegmentGrid xGrid(*this);
+        std::vector<UINT> xNear;
+        const VZ_SimpleLineNode* p = m_pxHead;
+        for (UINT i = 0; i < m_uCount; ++i, p = p->next)
+        {
+            xGrid.Near(*p, *p->next, xNear);
+            for (UINT j : xNear)
+            {
+                const UINT k = (j + 2 * m_uCount - i - 2) % m_uCount;
+                const VZ_SimpleLineNode* s = xGrid.Nodes()[j];
+                if (k + 3 < m_uCount && SegmentsTouch(*p, *p->next, *s, *s->next))
+                    return true;
+            }
+        }
+        return false;
+    }
     const VZ_SimpleLineNode* p = m_pxHead;
     for (UINT i = 0; i < m_uCount; ++i, p = p->next)
     {

@@ -1,6 +1,7 @@
 #include "platform/d3d9/VZEGLContext.h"
 
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 
@@ -53,6 +54,7 @@ std::unique_ptr<VZEGLContext> VZEGLContext::Create()
 VZEGLContext::~VZEGLContext()
 {
     if (m_display == nullptr) return;
+    if (m_marker != nullptr && MakeCurrent()) glDeleteSync(static_cast<GLsync>(m_marker));
     eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (m_context != nullptr) eglDestroyContext(m_display, m_context);
     // The display stays initialised: EGL displays are shared per process, and terminating it
@@ -61,8 +63,15 @@ VZEGLContext::~VZEGLContext()
 
 bool VZEGLContext::MakeCurrent()
 {
-    if (eglGetCurrentContext() == m_context) return true;
-    return eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) == EGL_TRUE;
+    // Asked before every draw. EGL's own question costs a system call (the dispatch library
+    // checks for a fork on every entry), so the context is recognised by an object only it
+    // knows: with no context current, or another one, the GL says no.
+    if (m_marker != nullptr && glIsSync(static_cast<GLsync>(m_marker))) return true;
+    if (eglGetCurrentContext() != m_context &&
+        eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) != EGL_TRUE)
+        return false;
+    if (m_marker == nullptr) m_marker = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    return true;
 }
 
 void VZEGLContext::GetDrawableSize(int& width, int& height) const

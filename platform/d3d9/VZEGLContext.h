@@ -32,6 +32,7 @@ private:
 
     void* m_display = nullptr;  // EGLDisplay
     void* m_context = nullptr;  // EGLContext
+    void* m_marker = nullptr;   // GLsync made in this context, which shares its objects with no other
     bool m_cursorShown = false;
     bool m_hasCursor = false;
     uint32_t m_cursor[32 * 32] = {};

@@ -1,4 +1,5 @@
 // Pixel tests of the headless device: what lands where, as Direct3D 9 would draw it.
+#include <epoxy/egl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,28 @@ TEST_F(DeviceTest, RectangleCoversThePixelsWhoseCentresItContains)
             EXPECT_EQ(p[y * 16 + x], expected) << x << "," << y;
         }
     }
+}
+
+// The device finds its own context again whatever the thread made current in between: no
+// context, or another one of the same display.
+TEST_F(DeviceTest, DrawsIntoItsOwnContextAfterAnotherWasMadeCurrent)
+{
+    Fill(0.0f, 0.0f, 4.0f, 4.0f, 0xFFFF0000);
+    EGLDisplay display = eglGetCurrentDisplay();
+    ASSERT_NE(display, EGL_NO_DISPLAY);
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    EGLContext other = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    ASSERT_NE(other, EGL_NO_CONTEXT);
+    ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, other));
+    Fill(4.0f, 4.0f, 8.0f, 8.0f, 0xFF00FF00);
+    ASSERT_TRUE(eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT));
+    Fill(8.0f, 8.0f, 12.0f, 12.0f, 0xFF0000FF);
+    eglDestroyContext(display, other);
+    EXPECT_EQ(Pixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(Pixel(9, 9), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(13, 13), kBlack);
 }
 
 TEST_F(DeviceTest, TexturedQuadMapsEachTexelToItsPixel)

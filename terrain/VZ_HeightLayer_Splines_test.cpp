@@ -262,7 +262,9 @@ TEST_F(HeightSplinesTest, NoiseInsideReachesTheVerticesTheGridAddsAndLeavesTheOu
     m_xLayer.SetSpline(1, new PolygonSpline(Square(40.0f)));
     m_xLayer.SelectBySplines(VZ_HeightLayer::FALLOFF_LINEAR);
     const size_t uBefore = m_xLayer.GetFirstList().size();
-    m_xLayer.NoiseInSplines(4.0f, 1.0f);
+    // Noise with detail metres across, wherever its random offsets put it.
+    SeedRandom(7);
+    m_xLayer.NoiseInSplines(4.0f, 2.0f);
     EXPECT_GT(m_xLayer.GetFirstList().size(), uBefore); // the grid refined the ground
     size_t uInside = 0, uFlat = 0;
     for (VZ_QTVertex* p : Vertices()) {

@@ -55,6 +55,8 @@
 
 namespace VZR {
 
+class IVZ_HUDView;
+class IVZ_RoundRenderer;
 class VZ_Weather;
 
 class Zorvik2GameApplication : public BaseGolfApp,
@@ -138,6 +140,16 @@ public:
     // The round's weather registers itself while a round runs (null otherwise), so that the
     // application can quieten it.
     void SetWeather(VZ_Weather* weather) { m_pxWeather = weather; }
+    // The round controller and the round's HUD register themselves while they exist (null
+    // otherwise); the clean screenshot reaches the round and the HUD only through these.
+    void SetRound(IVZ_RoundRenderer* round) { m_pxRound = round; }
+    IVZ_RoundRenderer* GetRound() const { return m_pxRound; }
+    void SetHUD(IVZ_HUDView* hud) { m_pxHUD = hud; }
+    IVZ_HUDView* GetHUD() const { return m_pxHUD; }
+    // Bound action 3: a screenshot of the world without the interface (the HUD hidden for the
+    // frame), saved as the next free "SShots\SShot_%03d.bmp" of the data root; the world is
+    // drawn only while a round is under way. The result of the save (D3D_OK, or why not).
+    HRESULT RenderCleanScreenshot();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
     const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
@@ -295,6 +307,8 @@ private:
     bool StepDeveloperSplash();
     bool StepMovieRecorder();
     void TakeScreenshotOnKey();
+    // The clean screenshot's world: sky to rain, in the fixed order (round under way only).
+    void RenderCleanWorld();
     void InvalidateTreeEngine();
     void RestoreTreeEngine();
     void InvalidateRender2DObjects();
@@ -377,6 +391,8 @@ private:
     VZ_Sky m_xSky;
     VZ_Panorama m_xPanorama;
     VZ_Weather* m_pxWeather = nullptr;
+    IVZ_RoundRenderer* m_pxRound = nullptr;
+    IVZ_HUDView* m_pxHUD = nullptr;
     VZ_CourseAmbiencePlayer m_xAmbiencePlayer;
     VZ_Rain m_xRain;
     VZ_UI_GameSkin m_xGameSkin;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "course/VZ_Hole.h"
 #include "course/VZ_PinObject.h"
@@ -23,6 +24,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_PathUtils.h"
+#include "frontend/VZ_FrontEndTestSupport.h"
 #include "frontend/Zorvik2GameStateDeveloperSplashScreen.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "platform/VZPlatformText.h"
@@ -105,17 +107,6 @@ public:
     std::string calls;
 };
 
-// The play state a round runs under: no fades, draws nothing itself.
-class PlayState : public BaseGameState {
-public:
-    void VEnter() override {}
-    void VUpdate(float) override {}
-    void VRender() override {}
-    void VSuspend() override {}
-    void VResume() override {}
-    void VExit() override {}
-};
-
 // Links every entry of the folder into the target folder, descending into the named folders.
 void LinkTree(const fs::path& from, const fs::path& to, const std::vector<std::string>& descend)
 {
@@ -138,20 +129,12 @@ protected:
         s_folder = s_scratch->Path();
         // "Sys" itself is a real folder, so the screenshots and settings stay in the scratch.
         LinkTree(VZ_GAME_DIR, s_folder, {"Sys"});
-        ASSERT_EQ(::chdir(s_folder.c_str()), 0);
-        ::setenv("VZ_HEADLESS", "1", 1);
-        ::setenv("VZ_CONFIG_DIR", (s_folder + "/config").c_str(), 1);
-        RegisterEmbeddedResources();
-        s_app = std::make_unique<Zorvik2GameApplication>();
-        s_app->SetWorkingFolder(ToUtf16(s_folder).c_str());
-        SetWorkingFolderPath(s_app->GetWorkingFolder());
-        s_started = s_app->VInitialise();
+        s_app = AppTest::StartApplication(s_folder, s_started);
     }
 
     static void TearDownTestSuite()
     {
-        if (s_app) s_app->VShutdown();
-        s_app.reset();
+        AppTest::StopApplication(s_app);
         s_scratch.reset();
     }
 
@@ -246,7 +229,7 @@ protected:
     static inline std::unique_ptr<Zorvik2GameApplication> s_app;
     static inline bool s_started = false;
 
-    PlayState m_play;
+    IdleGameState m_play; // the play state a round runs under
     TestRound m_round;
     TestHUD m_hud;
 };

@@ -7,6 +7,7 @@
 
 #include "foundation/VZ_BuildFlags.h"
 #include "foundation/VZ_GameClock.h"
+#include "frontend/VZ_FrontEndTestSupport.h"
 #include "frontend/Zorvik2GameStateDeveloperSplashScreen.h"
 #include "frontend/Zorvik2GameStateMachine.h"
 #include "platform/VZPlatformRegistry.h"
@@ -19,17 +20,6 @@
 
 namespace VZR {
 namespace {
-
-// A state of no fades that the splash hands over to.
-class NextScreen : public BaseGameState {
-public:
-    void VEnter() override {}
-    void VUpdate(float) override {}
-    void VRender() override {}
-    void VSuspend() override {}
-    void VResume() override {}
-    void VExit() override {}
-};
 
 class StartUpSplash : public UITest::UIFixture {
 protected:
@@ -104,7 +94,7 @@ TEST_F(StartUpSplash, ShowsThePictureWithItsCaptionOnceAndLeavesCleanly)
         }
         if (review == 0) EXPECT_FALSE(DrawAndSave("splash_startup").empty());
 
-        NextScreen next;
+        IdleGameState next;
         machine.SetPendingState(&next);
         RunFrames(0);
         EXPECT_EQ(machine.GetTopState(), &next);

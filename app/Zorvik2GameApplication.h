@@ -32,6 +32,7 @@
 #include "course/VZ_WaterManager.h"
 #include "course/features/VZ_ParticleTemplateManager.h"
 #include "foundation/BaseGameStateMachine.h"
+#include "frontend/Zorvik2GameStateMachine.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -49,10 +50,13 @@
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "scenery/weather/VZ_Rain.h"
 #include "ui/core/IVZ_UI_Host.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_GameSkin.h"
 
 namespace VZR {
 
+class IVZ_HUDView;
+class IVZ_RoundRenderer;
 class VZ_Weather;
 
 class Zorvik2GameApplication : public BaseGolfApp,
@@ -112,7 +116,16 @@ public:
     const WCHAR* GetStartupError() const { return m_sStartupError.c_str(); }
 
     // --- Hub ---------------------------------------------------------------------------------
-    BaseGameStateMachine& GetStateMachine() { return m_xStateMachine; }
+    Zorvik2GameStateMachine& GetStateMachine() { return m_xStateMachine; }
+    // The start-up splash: frames run until the front-end machine's fades have ended (the
+    // first one enters the splash the machine was built with).
+    void ShowFirstSplash();
+    // Makes the start-up splash pending again, runs frames until its fades end and stamps the
+    // splash's start.
+    void ShowDeveloperSplash();
+    INT64 GetSplashStart() const { return m_iSplashStart; }
+    // The folder of the interface's loose pictures ("Interface" under the data root).
+    const WCHAR* GetInterfaceFolder() const { return m_szInterfaceFolder; }
     VZ_EntityRegistry& GetEntityRegistry() { return m_xEntityRegistry; }
     const VZ_AppFolders& GetFolders() const { return m_xFolders; }
     // The sky and the panorama, and the loaded course's values for them.
@@ -127,6 +140,16 @@ public:
     // The round's weather registers itself while a round runs (null otherwise), so that the
     // application can quieten it.
     void SetWeather(VZ_Weather* weather) { m_pxWeather = weather; }
+    // The round controller and the round's HUD register themselves while they exist (null
+    // otherwise); the clean screenshot reaches the round and the HUD only through these.
+    void SetRound(IVZ_RoundRenderer* round) { m_pxRound = round; }
+    IVZ_RoundRenderer* GetRound() const { return m_pxRound; }
+    void SetHUD(IVZ_HUDView* hud) { m_pxHUD = hud; }
+    IVZ_HUDView* GetHUD() const { return m_pxHUD; }
+    // Bound action 3: a screenshot of the world without the interface (the HUD hidden for the
+    // frame), saved as the next free "SShots\SShot_%03d.bmp" of the data root; the world is
+    // drawn only while a round is under way. The result of the save (D3D_OK, or why not).
+    HRESULT RenderCleanScreenshot();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
     const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
@@ -198,7 +221,7 @@ public:
     static bool IsMouseInRect(int x, int y, int width, int height);
     void HideMouseCursor();
     void ShowMouseCursor();
-    bool IsMouseCursorShown() const { return m_bCursorShown; }
+    bool IsMouseCursorShown() const { return VZR::IsMouseCursorShown(); }
     static float AbsoluteValue(float value) { return value < 0.0f ? -value : value; }
 
     // Whether the command line asks for the tournament start ("-tour", any case, anywhere).
@@ -284,6 +307,8 @@ private:
     bool StepDeveloperSplash();
     bool StepMovieRecorder();
     void TakeScreenshotOnKey();
+    // The clean screenshot's world: sky to rain, in the fixed order (round under way only).
+    void RenderCleanWorld();
     void InvalidateTreeEngine();
     void RestoreTreeEngine();
     void InvalidateRender2DObjects();
@@ -341,6 +366,7 @@ private:
     VZ_AppFolders m_xFolders;
     WCHAR m_szWorkingFolder[MAX_PATH] = {};
     WCHAR m_szCoursesFolder[MAX_PATH] = {};
+    WCHAR m_szInterfaceFolder[MAX_PATH] = {};
     WCHAR m_szPathBuffer[MAX_PATH] = {};
     char m_szCommandLine[kCommandLineCapacity] = {};
     WCHAR m_szDistanceText[kDistanceTextCapacity] = {};
@@ -348,7 +374,7 @@ private:
     std::vector<int> m_aiAllowedLanguages;
 
     // Constructed with the application; initialised by start-up.
-    BaseGameStateMachine m_xStateMachine;
+    Zorvik2GameStateMachine m_xStateMachine;
     VZ_EntityRegistry m_xEntityRegistry{0};
     VZ_TextureManager m_xTextureManager;
     VZ_ModelManager m_xModelManager;
@@ -365,6 +391,8 @@ private:
     VZ_Sky m_xSky;
     VZ_Panorama m_xPanorama;
     VZ_Weather* m_pxWeather = nullptr;
+    IVZ_RoundRenderer* m_pxRound = nullptr;
+    IVZ_HUDView* m_pxHUD = nullptr;
     VZ_CourseAmbiencePlayer m_xAmbiencePlayer;
     VZ_Rain m_xRain;
     VZ_UI_GameSkin m_xGameSkin;
@@ -390,8 +418,8 @@ private:
     int m_iFrameSkip = 0;
     bool m_bDebugOverlay = false;
     bool m_bInputSeen = false;
-    bool m_bCursorShown = false;
     INT64 m_iRecordingStart = 0;
+    INT64 m_iSplashStart = 0;
     INT64 m_iRenderStamp = 0;
     float m_fRenderInterval = 0.0f;
     float m_fDrawDistance = 1000.0f;

@@ -29,6 +29,7 @@ void Zorvik2GameApplication::SetWorkingFolder(const WCHAR* folder)
 void Zorvik2GameApplication::SetUpFolders()
 {
     m_xFolders.SetWorkingFolder(m_szWorkingFolder);
+    if (!JoinFolder(m_szInterfaceFolder, m_xFolders.m_szDataRoot, u"Interface")) m_szInterfaceFolder[0] = 0;
     // Code below the application (effects, sound effects) finds the archives through this.
     SetDataRootFolder(m_xFolders.m_szDataRoot);
     LogMessage(u"Path to Players: %s\n", NativePathText(MakeDataPath(u"Sys\\Players")).c_str());

@@ -11,6 +11,7 @@
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_SimpleLineNode.h"
+#include "foundation/VZ_BuildFlags.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_FileUtils.h"
@@ -28,6 +29,7 @@
 #include "physics/golf/VZ_Pin.h"
 #include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
+#include "frontend/Zorvik2GameStateDeveloperSplashScreen.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
@@ -46,7 +48,6 @@ constexpr int kSocketBufferBytes = 65536;
 constexpr float kMaxWindSpeed = 10.728f;  // metres per second that count as full wind
 constexpr DWORD kNoLanguageChosen = 8;
 constexpr DWORD kInputCooperativeFlags = 0;  // the keyboard adds non-exclusive and foreground
-constexpr const WCHAR* kUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
 
 // The font table: face, size (fraction of the back-buffer height), italic, weight, gap.
 // Font 0 is the default interface font, font 1 the second default.
@@ -63,14 +64,6 @@ template <class Pool>
 void SetUpPool(Pool& pool)
 {
     if (pool.BlockCount() == 0) pool.AddBlock();
-}
-
-bool UserValueExists(const WCHAR* name)
-{
-    Platform::RegistryKey key;
-    DWORD type = 0, size = 0;
-    return key.Open(Platform::RegistryRoot::CurrentUser, kUserKey) &&
-           key.QueryValue(name, &type, nullptr, &size) == Platform::RegistryResult::Ok;
 }
 
 }  // namespace
@@ -121,8 +114,8 @@ bool Zorvik2GameApplication::StepIconAndHooks()
     NotBuiltYet(u"application icon (resource 104)");
     VZ_Rendering::SetBeginFrameHook(nullptr);
     VZ_Rendering::SetGrabFrameHook(&Zorvik2GameApplication::DebugOverlayHook);
-    m_bPublisher = UserValueExists(u"Publisher");
-    m_bReviewVersion = UserValueExists(u"ReviewVers");
+    m_bPublisher = IsPublisherBuild();
+    m_bReviewVersion = IsReviewVersion();
     return true;
 }
 
@@ -229,10 +222,11 @@ bool Zorvik2GameApplication::StepTextures()
     return true;
 }
 
-// 13.
+// The start-up splash, over the interface pictures folder.
 bool Zorvik2GameApplication::StepFirstSplash()
 {
-    NotBuiltYet(u"first splash screen");
+    Zorvik2GameStateSplashScreen::SetPictureFolder(m_szInterfaceFolder);
+    ShowFirstSplash();
     return true;
 }
 
@@ -265,8 +259,8 @@ bool Zorvik2GameApplication::StepFontTable()
 // The developer splash, one frame, and the texts.
 bool Zorvik2GameApplication::StepDeveloperSplash()
 {
-    if (m_bPublisher) NotBuiltYet(u"developer splash screen");
-    NotBuiltYet(u"developer splash state's texts");
+    if (m_bPublisher) ShowDeveloperSplash();
+    g_xDeveloperSplashState.Update(0.0f);
     RunOneFrame();
     LogMessage(u"   Text initialised OK\n");
     return true;

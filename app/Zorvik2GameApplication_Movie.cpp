@@ -114,7 +114,11 @@ void Zorvik2GameApplication::StartMovieRecording(int sizeKind, int rateKind, int
 
 void Zorvik2GameApplication::TakeScreenshotOnKey()
 {
-    if (GetGameOptions().m_xKeyBindings.IsActionReleased(kActionTakeScreenshot)) VZ_Rendering::SaveScreenshot();
+    const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
+    if (keys.IsActionReleased(kActionTakeScreenshot))
+        VZ_Rendering::SaveScreenshot();
+    else if (keys.IsActionReleased(kActionTakeHighResScreenshot))
+        RenderCleanScreenshot();
 }
 
 }  // namespace VZR

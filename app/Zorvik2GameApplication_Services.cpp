@@ -157,17 +157,9 @@ bool Zorvik2GameApplication::IsMouseInRect(int x, int y, int width, int height)
     return mouse.GetX() >= x && mouse.GetX() <= x + width && mouse.GetY() >= y && mouse.GetY() <= y + height;
 }
 
-void Zorvik2GameApplication::HideMouseCursor()
-{
-    m_bCursorShown = false;
-    if (IDirect3DDevice9* device = GetDevice()) device->ShowCursor(FALSE);
-}
+void Zorvik2GameApplication::HideMouseCursor() { VZR::HideMouseCursor(); }
 
-void Zorvik2GameApplication::ShowMouseCursor()
-{
-    m_bCursorShown = true;
-    if (IDirect3DDevice9* device = GetDevice()) device->ShowCursor(TRUE);
-}
+void Zorvik2GameApplication::ShowMouseCursor() { VZR::ShowMouseCursor(); }
 
 void Zorvik2GameApplication::SetCommandLine(const char* commandLine)
 {

@@ -33,7 +33,8 @@ void Zorvik2GameApplication::VShutdown()
     // The update-check thread stops here.
     g_xMovieRecorder.Shutdown();
     if (m_xStateMachine.GetTopState() != nullptr) {
-        m_xStateMachine.ExitTopState();
+        // Every state leaves, so that none keeps an item the UI manager is about to delete.
+        m_xStateMachine.Shutdown();
         LogMessage(u"   Front end closed\n");
     }
     g_xRender2DObjects.InvalidateDeviceObjects();

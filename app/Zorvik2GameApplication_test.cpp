@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_GameOptions.h"
@@ -37,20 +38,12 @@ protected:
         s_scratch = std::make_unique<TestSupport::ScopedTempFolder>("vz-app-inproc");
         ASSERT_TRUE(s_scratch->IsMade());
         s_folder = s_scratch->Path();
-        ASSERT_EQ(::chdir(s_folder.c_str()), 0);
-        ::setenv("VZ_HEADLESS", "1", 1);
-        ::setenv("VZ_CONFIG_DIR", (s_folder + "/config").c_str(), 1);
-        RegisterEmbeddedResources();
-        s_app = std::make_unique<Zorvik2GameApplication>();
-        s_app->SetWorkingFolder(Platform::ToUtf16(s_folder).c_str());
-        SetWorkingFolderPath(s_app->GetWorkingFolder());
-        s_started = s_app->VInitialise();
+        s_app = AppTest::StartApplication(s_folder, s_started);
     }
 
     static void TearDownTestSuite()
     {
-        if (s_app) s_app->VShutdown();
-        s_app.reset();
+        AppTest::StopApplication(s_app);
         s_scratch.reset();
     }
 

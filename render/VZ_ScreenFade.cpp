@@ -6,10 +6,12 @@
 
 namespace VZR {
 
-void VZ_ScreenFade::Start(bool fadeOut, float duration)
+void VZ_ScreenFade::Start(bool fadeOut, float duration) { StartAt(fadeOut, duration, VZ_GameClock::GetCounter()); }
+
+void VZ_ScreenFade::StartAt(bool fadeOut, float duration, INT64 counterNow)
 {
     m_iState = fadeOut ? kFadingOut : kFadingIn;
-    m_iStart = VZ_GameClock::GetCounter();
+    m_iStart = counterNow;
     m_fElapsed = 0.0f;
     m_dwColour = 0xFF000000u;
     m_fDuration = duration;

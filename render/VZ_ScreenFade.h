@@ -16,6 +16,8 @@ public:
 
     // Black; replaces a running fade.
     void Start(bool fadeOut, float duration);
+    // Start with the given counter reading as its start stamp.
+    void StartAt(bool fadeOut, float duration, INT64 counterNow);
     // Once a frame: the elapsed time, clamped to the duration; idle at the first update after
     // the duration has been reached.
     void Update();

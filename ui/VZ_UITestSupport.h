@@ -235,6 +235,7 @@ private:
         editor[131] = u"Preview";
         const char16_t* soundInfo[] = {u"Duration", u"Secs", u"Sample Rate", u"Khz", u"Mono", u"Stereo", u"Bit"};
         for (int i = 0; i < 7; ++i) editor[static_cast<size_t>(169 + i)] = soundInfo[i];
+        editor[277] = u"Loading";
         editor[339] = u"Play";
         editor[340] = u"Stop";
         std::vector<std::u16string> game(126);

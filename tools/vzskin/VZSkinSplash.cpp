@@ -235,6 +235,23 @@ Canvas DrawTitleSplash()
     return canvas;
 }
 
+Canvas DrawStartUpSplash()
+{
+    Canvas canvas = DrawTitleSplash();
+    // A soft dark band across the fairway where the game writes "Loading" (0.75 of the height),
+    // so the white caption reads on the bright grass.
+    const float bandCentre = 0.75f * kHeight, bandHalf = 46.0f;
+    canvas.Shade(
+        0, static_cast<int>(bandCentre - bandHalf), kWidth, static_cast<int>(2.0f * bandHalf),
+        [=](float x, float y) {
+            const float across = 1.0f - std::pow(std::abs(y - bandHalf) / bandHalf, 2.0f);
+            const float along = 1.0f - std::pow(std::abs(x - kWidth / 2.0f) / (kWidth / 2.0f), 4.0f);
+            return std::clamp(across * along, 0.0f, 1.0f) * 0.55f;
+        },
+        [](float, float) { return Colour{0.02f, 0.06f, 0.03f, 1}; });
+    return canvas;
+}
+
 Canvas DrawDeveloperSplash()
 {
     Canvas canvas(kWidth, kHeight);

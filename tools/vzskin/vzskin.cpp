@@ -396,8 +396,8 @@ bool WritePng(const Canvas& canvas, const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: vzskin OUTPUT_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: vzskin OUTPUT_FOLDER [INTERFACE_FOLDER]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -422,5 +422,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());
             return 1;
         }
+    // The interface's loose pictures, read from a folder rather than the archive.
+    if (argc == 3) {
+        const std::filesystem::path pictures = argv[2];
+        std::filesystem::create_directories(pictures, error);
+        if (!WritePng(SkinArt::DrawStartUpSplash(), pictures / "Splash1.PNG")) {
+            std::fprintf(stderr, "vzskin: cannot write %s\n", (pictures / "Splash1.PNG").string().c_str());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -114,8 +114,23 @@ void SetCursorImage(int n)
     if (n < 0 || n >= VZ_UI_CursorState::kImageCount) return;
     const VZ_UI_CursorImage& image = GetCursorImage(n);
     MakeHardwareCursor(image.pixels, image.width, image.height, image.hotX, image.hotY);
+    if (cursor.hidden) return;
     if (IDirect3DDevice9* device = VZ_Rendering::GetDevice()) device->ShowCursor(TRUE);
 }
+
+void HideMouseCursor()
+{
+    GetUICursor().hidden = true;
+    if (IDirect3DDevice9* device = VZ_Rendering::GetDevice()) device->ShowCursor(FALSE);
+}
+
+void ShowMouseCursor()
+{
+    GetUICursor().hidden = false;
+    if (IDirect3DDevice9* device = VZ_Rendering::GetDevice()) device->ShowCursor(TRUE);
+}
+
+bool IsMouseCursorShown() { return !GetUICursor().hidden; }
 
 void MakeHardwareCursor(const uint32_t* pixels, uint32_t width, uint32_t height, uint32_t hotX, uint32_t hotY)
 {

@@ -42,6 +42,7 @@ struct VZ_UI_CursorState {
     int uiCursorMode = 1;  // 1 UI cursor mode, 0 captured
     int currentCursor = kNoCursor;
     int hardwareCursorsMade = 0;  // how often an image was handed to the device
+    bool hidden = false;          // HideMouseCursor: no image change shows it again
 };
 
 VZ_UI_CursorState& GetUICursor();
@@ -65,6 +66,11 @@ void UpdateUICursor();
 // Once per frame with the position of the frame's last mouse event (client pixels).
 void OnMouseMove(int x, int y);
 void EnterCapturedMouse();
+// The device's cursor off (start-up splash) and on again; while hidden, a new image is made
+// but not shown.
+void HideMouseCursor();
+void ShowMouseCursor();
+bool IsMouseCursorShown();
 void LeaveCapturedMouse();
 // The next click counts as a single click.
 void CancelDoubleClick();

@@ -33,6 +33,10 @@ class VZ_TriMeshRenderer;
 class VZ_PlayLayer {
 public:
     static constexpr float kWorldScale = 100.0f;
+    // Buffer slots of the triangle-mesh renderer; meshes are drawn around the camera's mesh
+    // node out to this margin.
+    static constexpr DWORD kMeshSlots = 15;
+    static constexpr float kMeshMargin = 128.0f;
     static constexpr float kQuadTreeLeafSize = 16.0f;
     // The band round the hole whose placed objects are put into the physics world (600 feet).
     static constexpr float kPhysicsFocusMargin = 182.88f;

@@ -330,6 +330,14 @@ VZ_ShadowMapManager* VZ_PlayLayer::GetShadowMaps()
 {
     return PlayLayer().pxShadows.get();
 }
+VZ_TriMeshRenderer* VZ_PlayLayer::GetMeshRenderer()
+{
+    return PlayLayer().pxMeshRenderer.get();
+}
+size_t VZ_PlayLayer::GetMeshNodeCount()
+{
+    return PlayLayer().xMeshNodes.size();
+}
 VZ_MegaTexture* VZ_PlayLayer::GetTerrainTexture()
 {
     return PlayLayer().pxTerrainTexture.get();

@@ -81,5 +81,9 @@ public:
     static const VZ_AABB& GetFocusBox();
     static const VZ_AABB& GetCombinedBox();
     static INT GetPhysicsActivations();
+    // The course's terrain-mesh renderer (null for a course without meshes) and the mesh nodes
+    // the last scene pass chose to draw.
+    static VZ_TriMeshRenderer* GetMeshRenderer();
+    static size_t GetMeshNodeCount();
 };
 } // namespace VZR

@@ -94,7 +94,9 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
     pxStream->Write(&dwCount, 4);
     pxStream->Seek(dwEnd);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kTriMesh);
+    // The meshes live in the file only; a course read with meshes no longer holds them.
     if (m_pxTerrain) m_pxTerrain->FreeTriMeshes();
+    m_bTriMeshesRead = false;
     LogMessage(u"Triangle mesh finished\n");
     return 1;
 }

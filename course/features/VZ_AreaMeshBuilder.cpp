@@ -183,6 +183,7 @@ bool VZ_AreaMeshBuilder::BuildNodeMesh(VZ_QTNode& xNode, const std::vector<VZ_Ar
         return true;
     std::vector<VZ_AreaPiece> xVisible;
     CutNode(xNode, xAreas, xVisible);
+    delete xNode.m_pxTriMesh; // a mesh read with the course gives way to the one built now
     xNode.m_pxTriMesh = new VZ_TriMesh(vSW, vNE);
     VZ_TriMesh& xMesh = *xNode.m_pxTriMesh;
     for (const VZ_AreaPiece& xPiece : xVisible) {

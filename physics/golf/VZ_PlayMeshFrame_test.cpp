@@ -16,6 +16,7 @@
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayFrameSupport.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlaySkyBackdrop.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
 #include "render/RenderEffect.h"
@@ -25,11 +26,6 @@
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TriMeshRenderer.h"
-#include "scenery/sky/VZ_CloudLayer.h"
-#include "scenery/sky/VZ_PointSpriteManager.h"
-#include "scenery/sky/VZ_Sky.h"
-#include "scenery/sky/VZ_SkyDesc.h"
-#include "scenery/sky/VZ_SkySettings.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -53,29 +49,14 @@ protected:
         ASSERT_TRUE(m_xCourse.m_bTriMeshesRead);
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
 
-        g_xSkyEffect.LoadFromArchive(u"Sky.FX", 0);
-        ASSERT_TRUE(VZ_PointSpriteManager::Initialise());
-        m_xSkyDesc.SetDefaults();
-        const std::u16string sSky = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Sky.QXV");
-        std::char_traits<char16_t>::copy(m_xSkyDesc.szArchivePath, sSky.c_str(), sSky.size() + 1);
-        m_xSky.SetSettings(&m_xSkySettings);
-        ASSERT_TRUE(m_xSky.Initialise(m_xSkyDesc));
-        m_bSky = true;
-        VZ_CloudLayer::LoadTexture(m_xSkyDesc.szArchivePath, u"Clouds_Cloudy01.png");
-        m_xSky.SetTimeOfDay(15.0f);
-        m_xSky.Update(0.0f);
+        ASSERT_TRUE(m_xSky.Initialise(VZ_GAME_DIR, 15.0f));
     }
     void TearDown() override
     {
         if (real != nullptr) {
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
             m_xTrees.Release();
-            if (m_bSky) {
-                VZ_CloudLayer::ReleaseTexture();
-                m_xSky.Release();
-            }
-            g_xSkyEffect.Release();
-            VZ_PointSpriteManager::Shutdown();
+            m_xSky.Release();
             GetGameOptions().m_iShadows = m_iSavedShadows;
             SetShadowMapCount(0);
             RenderEffect::SetShaderModel(0);
@@ -100,14 +81,7 @@ protected:
         xShadows.pxTrees = m_xTrees.ShadowCasters();
         VZ_PlayLayer::GetShadowMaps()->Render(xShadows);
 
-        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
-        m_xSky.RenderSkyDome();
-        m_xSky.RenderClouds();
-        VZ_Rendering::FlushQuads();
-        ClearDevice(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        m_xSky.Draw();
         VZ_Rendering::SetCullMode(D3DCULL_NONE);
         VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
         VZ_Rendering::SetCullMode(D3DCULL_CCW);
@@ -140,10 +114,7 @@ protected:
         return n ? fSum / static_cast<float>(n) : 0.0f;
     }
 
-    VZ_SkyDesc m_xSkyDesc;
-    VZ_SkySettings m_xSkySettings;
-    VZ_Sky m_xSky;
-    bool m_bSky = false;
+    PlayTest::SkyBackdrop m_xSky;
     DriveTreeStand m_xTrees;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;

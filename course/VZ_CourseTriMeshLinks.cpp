@@ -62,9 +62,8 @@ void VZ_CourseTriMeshLinks::AddWaterTriangle(const VZ_Entity* pxLine, const VZ_V
     if (!pxWater) return;
     const auto* pxWaterLine = dynamic_cast<const VZ_WaterLine*>(pxLine);
     const DWORD dwColour = pxWaterLine ? pxWaterLine->m_dwWaterColour : 0xff000309;
-    const float af[3][6] = {{a.x, a.y, a.z, 0.0f, 1.0f, 0.0f},
-                            {b.x, b.y, b.z, 0.0f, 1.0f, 0.0f},
-                            {c.x, c.y, c.z, 0.0f, 1.0f, 0.0f}};
+    const float af[3][6] = {
+        {a.x, a.y, a.z, 0.0f, 1.0f, 0.0f}, {b.x, b.y, b.z, 0.0f, 1.0f, 0.0f}, {c.x, c.y, c.z, 0.0f, 1.0f, 0.0f}};
     pxWater->AddTriangle(dwColour, af[0], af[1], af[2]);
 }
 

@@ -30,8 +30,8 @@ struct PlayLayerState {
     bool bTextureMode = false;
     std::unique_ptr<VZ_ShadowMapManager> pxShadows;
     std::unique_ptr<VZ_TriMeshRenderer> pxMeshRenderer;
-    std::vector<VZ_QTNode*> xMeshNodes; // the terrain nodes whose meshes this frame draws
-    VZ_AABB xMeshFocusBox;              // the ground the meshes draw (x and z)
+    std::vector<VZ_QTNode*> xMeshNodes;                       // the terrain nodes whose meshes this frame draws
+    VZ_AABB xMeshFocusBox;                                    // the ground the meshes draw (x and z)
     std::unordered_map<const VZ_QTNode*, bool> xMeshCoverage; // mesh paints its whole square
     VZ_EntityQuadTree* pxDrawingTree = nullptr;
     VZ_EntityQuadTree* pxSurfaceTree = nullptr;

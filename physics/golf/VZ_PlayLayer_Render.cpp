@@ -74,10 +74,18 @@ void GrowOverCoveredNodes(PlayLayerState& s, VZ_AABB& xBox)
         for (int k = 0; k < iSteps; ++k) {
             VZ_AABB xStrip = xBox;
             switch (iSide) {
-            case 0: xStrip.m_vMax.x = xBox.m_vMin.x, xStrip.m_vMin.x = xBox.m_vMin.x - w; break;
-            case 1: xStrip.m_vMin.x = xBox.m_vMax.x, xStrip.m_vMax.x = xBox.m_vMax.x + w; break;
-            case 2: xStrip.m_vMax.z = xBox.m_vMin.z, xStrip.m_vMin.z = xBox.m_vMin.z - w; break;
-            default: xStrip.m_vMin.z = xBox.m_vMax.z, xStrip.m_vMax.z = xBox.m_vMax.z + w; break;
+            case 0:
+                xStrip.m_vMax.x = xBox.m_vMin.x, xStrip.m_vMin.x = xBox.m_vMin.x - w;
+                break;
+            case 1:
+                xStrip.m_vMin.x = xBox.m_vMax.x, xStrip.m_vMax.x = xBox.m_vMax.x + w;
+                break;
+            case 2:
+                xStrip.m_vMax.z = xBox.m_vMin.z, xStrip.m_vMin.z = xBox.m_vMin.z - w;
+                break;
+            default:
+                xStrip.m_vMin.z = xBox.m_vMax.z, xStrip.m_vMax.z = xBox.m_vMax.z + w;
+                break;
             }
             if (!StripCovered(xStrip)) break;
             xBox.AddBox(xStrip);

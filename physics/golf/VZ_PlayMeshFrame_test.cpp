@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "course/VZ_Cup.h"
 #include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Cup.h"
 #include "foundation/VZ_GameOptions.h"
 #include "physics/golf/VZ_DriveTreeStand.h"
 #include "physics/golf/VZ_Pin.h"
@@ -151,7 +151,7 @@ TEST_F(PlayMeshFrame, TheGreenIsDrawnFromMeshesWithTheCupCutOutAndTreeShadows)
     vToSunFlat.Normalise();
     const VZ_Vector3 vToSun = vToSunFlat * 0.766f + VZ_Vector3(0.0f, 0.643f, 0.0f);
     SetSceneLightDirection(-vToSun);
-    const float fCrown = 7.0f; // height of the oak's crown centre
+    const float fCrown = 7.0f;                                   // height of the oak's crown centre
     const VZ_Vector3 vShade = vPin + vDir * 4.0f + vSide * 1.0f; // vSide points left
     const VZ_Vector3 vOak = vShade + vToSunFlat * (fCrown * 0.766f / 0.643f);
     auto Plant = [&](DriveTreeStand::Kind eKind, const VZ_Vector3& v, float fYaw, float fScale) {
@@ -167,8 +167,8 @@ TEST_F(PlayMeshFrame, TheGreenIsDrawnFromMeshesWithTheCupCutOutAndTreeShadows)
 
     // The hole alone, from just above: without the cup's liner the cut-out shows what lies
     // behind the ground, the sky, where the green would otherwise be.
-    const VZ_SceneCamera xClose =
-        VZ_SceneCamera::LookAt(vPin - vDir * 0.45f + VZ_Vector3(0.0f, 0.5f, 0.0f), vPin, 0.8f, Aspect(), 0.05f, 3000.0f);
+    const VZ_SceneCamera xClose = VZ_SceneCamera::LookAt(vPin - vDir * 0.45f + VZ_Vector3(0.0f, 0.5f, 0.0f), vPin, 0.8f,
+                                                         Aspect(), 0.05f, 3000.0f);
     const std::vector<DWORD> xBare = DrawFrame(xClose, nullptr, nullptr);
     auto Colour = [&](const std::vector<DWORD>& xPixels, const VZ_SceneCamera& xCamera, const VZ_Vector3& p) {
         D3DXVECTOR3 vClip;
@@ -202,6 +202,25 @@ TEST_F(PlayMeshFrame, TheGreenIsDrawnFromMeshesWithTheCupCutOutAndTreeShadows)
     // the hole.
     const VZ_Vector3 vOpen = vPin - vDir * 2.5f - vSide * 1.0f;
     EXPECT_LT(Brightness(xFrame, xCamera, vShade), 0.75f * Brightness(xFrame, xCamera, vOpen));
+}
+
+TEST_F(PlayMeshFrame, MeshesDrawOnlyWhereTheyCoverTheGroundUnderTheCamera)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_PlayLayer::SetTerrainPassEnabled(true);
+    ASSERT_NE(VZ_PlayLayer::GetMeshRenderer(), nullptr);
+    auto Look = [&](float x, float z) {
+        const float y = m_xCourse.GetTerrain()->GetHeight(x, z) + 1.7f;
+        UseCamera(VZ_SceneCamera::LookAt({x, y, z}, {x - 30.0f, y - 1.0f, z}, 0.9f, Aspect(), 0.1f, 3000.0f));
+        VZ_PlayLayer::RenderScene(nullptr);
+        return VZ_PlayLayer::GetMeshNodeCount();
+    };
+    // Inside the boundary the meshes tile the ground and are drawn round the camera.
+    EXPECT_GT(Look(900.0f, 0.0f), 0u);
+    // The node across the boundary (x 960 to 1024, the boundary at 1000) is painted only in
+    // part: the render quadtree draws all the ground there rather than leave a gap.
+    EXPECT_EQ(Look(995.0f, 0.0f), 0u);
+    EXPECT_EQ(Look(1500.0f, 0.0f), 0u); // off the course: no mesh at all
 }
 } // namespace
 } // namespace VZR

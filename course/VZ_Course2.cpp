@@ -36,6 +36,7 @@ void VZ_Course2::Reset()
     m_pxSpecialLine[0].reset();
     m_pxSpecialLine[1].reset();
     m_bTriMeshesRead = false;
+    m_uMeshVertexBytes = m_uMeshIndexBytes = 0;
     m_xFlyBys.clear();
     m_xCompositeTexture.clear();
     m_xSpatialReference.clear();

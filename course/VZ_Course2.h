@@ -37,6 +37,7 @@ class VZ_Hybrid;
 class VZ_PhysicsWorld;
 class VZ_ResourceList;
 class VZ_WaterMarker;
+struct VZ_TriMeshCutPolygon;
 
 // Outcome of a course load; the failure codes are those written to the debugger output.
 enum class CourseLoadResult : INT {
@@ -198,8 +199,25 @@ public:
     bool ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd);
     INT OutputGPSChunk(VZ_FileStream* pxStream);
     bool ReadGPSChunk(VZ_FileStream* pxStream, DWORD dwEnd);
+    // The terrain's triangle meshes (VZ_Course2_TriMesh.cpp): every terrain node of 64 m cuts
+    // the painted areas and the cup rings of every pin to its square and is written as a TRIM
+    // record; the reader attaches them back to their nodes. A section whose records do not fit
+    // their nodes or its length fails the load.
     INT WriteTriMesh(VZ_FileStream* pxStream);
     bool ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd);
+    // The cutting outlines of the cups: an outline of winding 1 round every pin of every hole.
+    void CollectCupOutlines(std::vector<VZ_AreaPolygon>& xOut) const;
+    // The cut-outs of the played pins' cups (their rings and boxes), for the mesh preparation.
+    void CollectCupCutouts(std::vector<VZ_TriMeshCutPolygon>& xOut) const;
+    // Play start: prepares the meshes of the 64 m nodes for drawing with the played cups cut out
+    // and records the largest vertex and index data for the renderer's slots.
+    void BuildTerrainMeshes();
+    // Largest packed vertex and index data of a prepared mesh (bytes); 0 without meshes.
+    DWORD GetTerrainMeshVertexBytes() const { return m_uMeshVertexBytes; }
+    DWORD GetTerrainMeshIndexBytes() const { return m_uMeshIndexBytes; }
+    static constexpr float kMeshNodeSize = 64.0f;
+    static constexpr DWORD kMeshVertexFormat = 274; // position, normal, one texture pair
+    static constexpr DWORD kMeshVertexStride = 32;
     INT WriteGrass(VZ_FileStream* pxStream);
     INT WriteCompositeTexture(VZ_FileStream* pxStream);
     bool ReadCompositeTexture(VZ_FileStream* pxStream, DWORD dwEnd);
@@ -251,6 +269,8 @@ public:
     float m_fCourseWidth = 2000.0f;
     float m_fCourseDepth = 1000.0f;
     bool m_bTriMeshesRead = false;
+    DWORD m_uMeshVertexBytes = 0;
+    DWORD m_uMeshIndexBytes = 0;
     DWORD m_dwFileKind = 0; // kind word of the last file read
 
 private:

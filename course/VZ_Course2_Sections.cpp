@@ -294,23 +294,6 @@ bool VZ_Course2::ReadGPSChunk(VZ_FileStream* pxStream, DWORD dwEnd)
     return true;
 }
 
-INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
-{
-    // The play meshes are rebuilt from the terrain when a round starts; the section carries none.
-    return Section(pxStream, CourseSection::kTriMesh, [&] {
-        const DWORD dwCount = 0;
-        pxStream->Write(&dwCount, 4);
-    });
-}
-
-bool VZ_Course2::ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd)
-{
-    DWORD dwCount = 0;
-    if (!ReadWord(pxStream, dwEnd, dwCount)) return false;
-    m_bTriMeshesRead = dwCount != 0;
-    return true;
-}
-
 INT VZ_Course2::WriteGrass(VZ_FileStream* pxStream)
 {
     LogMessage(u"Gathering grass data\n");

@@ -31,6 +31,7 @@ const char* const VZ_MegaTextureEffectIds::kParameterNames[kParameterCount] = {
     "g_SafetyClipMapDimSM1",
     "g_NewOverlayBlend",
     "g_fZeroHeight",
+    "g_fMeshShadows",
 };
 
 bool VZ_MegaTextureEffect::Load(const WCHAR* path, const WCHAR* entryName, DWORD flags, int iOverlay,

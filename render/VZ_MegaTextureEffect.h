@@ -40,6 +40,7 @@ struct VZ_MegaTextureEffectIds {
         kSafetyClipMapDimSM1,
         kNewOverlayBlend,
         kZeroHeight,
+        kMeshShadows, // 1 when the meshes receive the shadow maps
         kParameterCount
     };
     static const char* const kTechniqueNames[kTechniqueCount];

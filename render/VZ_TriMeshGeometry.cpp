@@ -13,6 +13,7 @@ void VZ_TriMeshGeometry::Clear()
     if (m_pxRenderer) m_pxRenderer->Detach(this);
     m_xVertices.clear();
     m_xIndices.clear();
+    m_xUncutIndices.clear();
     m_xSurfaces.clear();
     m_xBlends.clear();
     m_xOverlays.clear();

@@ -55,6 +55,8 @@ public:
 
     std::vector<VZ_TriMeshVertex> m_xVertices;
     std::vector<DWORD> m_xIndices;
+    // The indices as read, kept by the first cup cut-out so that the next one starts from them.
+    std::vector<DWORD> m_xUncutIndices;
     std::vector<VZ_TriMeshBatch> m_xSurfaces;
     std::vector<VZ_TriMeshBlendBatch> m_xBlends;
     std::vector<VZ_TriMeshBatch> m_xOverlays;

@@ -481,6 +481,8 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
         RenderEffectTechnique& xBase = m_xEffect.Technique(
             xRequest.bHeightMode ? VZ_MegaTextureEffect::kRenderTriMeshHeight : VZ_MegaTextureEffect::kRenderTriMesh);
         m_xEffect.Parameter(VZ_MegaTextureEffect::kZeroHeight).SetFloat(xRequest.fZeroHeight);
+        // Without a manager the shadow records may hold another frame's matrices: unused then.
+        m_xEffect.Parameter(VZ_MegaTextureEffect::kMeshShadows).SetFloat(xRequest.pxShadows ? 1.0f : 0.0f);
         if (xBase.Begin(0)) {
             xRequest.pxMeshRenderer->RenderMeshes(xRequest.xMeshes, m_xEffect,
                                                   m_xEffect.Parameter(VZ_MegaTextureEffect::kTerrainTex));

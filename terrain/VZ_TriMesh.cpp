@@ -449,7 +449,8 @@ void VZ_TriMesh::SortIntoBatches(VZ_TriMeshCourse& xCourse)
             for (size_t t = 0; t + 2 < xIndices.size(); t += 3) {
                 const DWORD a = xIndices[t], b = xIndices[t + 1], c = xIndices[t + 2];
                 if (a != b && b != c && a != c)
-                    xCourse.AddWaterTriangle(m_xFinal[a].position, m_xFinal[b].position, m_xFinal[c].position);
+                    xCourse.AddWaterTriangle(xGroup.first, m_xFinal[a].position, m_xFinal[b].position,
+                                             m_xFinal[c].position);
             }
         } else {
             const VZ_TemplateKey pTemplate = xGroup.first ? xCourse.GetLineTemplate(xGroup.first) : nullptr;

@@ -34,7 +34,8 @@ public:
     // The line's position in the course's line list, or kNotListed.
     virtual int GetLineOrder(const VZ_Entity* pxLine) const = 0;
     // Receives each triangle of a water line (the course's water mesh).
-    virtual void AddWaterTriangle(const VZ_Vector3& a, const VZ_Vector3& b, const VZ_Vector3& c) = 0;
+    virtual void AddWaterTriangle(const VZ_Entity* pxLine, const VZ_Vector3& a, const VZ_Vector3& b,
+                                  const VZ_Vector3& c) = 0;
 
     // Record lookups. A template not known resolves to the default one; a line not known is
     // null.

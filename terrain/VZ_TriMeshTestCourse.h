@@ -79,7 +79,7 @@ public:
         }
         return kNotListed;
     }
-    void AddWaterTriangle(const VZ_Vector3& a, const VZ_Vector3& b, const VZ_Vector3& c) override
+    void AddWaterTriangle(const VZ_Entity*, const VZ_Vector3& a, const VZ_Vector3& b, const VZ_Vector3& c) override
     {
         m_xWater.push_back({a, b, c});
     }

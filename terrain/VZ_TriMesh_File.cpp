@@ -7,6 +7,7 @@
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_UniqueID.h"
+#include "render/VZ_TriMeshRenderer.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TriMesh.h"
 #include "terrain/VZ_TriMesh_SaveData.h"
@@ -347,6 +348,10 @@ void VZ_TriMesh::PrepareGeometry(DWORD& uLargestVertexData, DWORD& uLargestIndex
                                  const std::vector<VZ_TriMeshCutPolygon>* pxPolygons)
 {
     uLargestVertexData = std::max(uLargestVertexData, m_xGeometry.GetVertexDataSize());
+    // Each round cuts its own cups: start from the indices as read, not the last round's cut.
+    if (m_xGeometry.m_xUncutIndices.empty()) m_xGeometry.m_xUncutIndices = m_xGeometry.m_xIndices;
+    else m_xGeometry.m_xIndices = m_xGeometry.m_xUncutIndices;
+    if (m_xGeometry.m_pxRenderer) m_xGeometry.m_pxRenderer->Detach(&m_xGeometry);
     if (pxPolygons && !m_xGeometry.m_xVertices.empty()) {
         std::vector<DWORD>& xIndices = m_xGeometry.m_xIndices;
         const std::vector<VZ_TriMeshVertex>& xVertices = m_xGeometry.m_xVertices;

@@ -6,6 +6,7 @@
 
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Log.h"
+#include "platform/VZPlatformSystem.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TriMesh.h"
@@ -129,7 +130,18 @@ void VZ_AreaMeshBuilder::CutLeaf(const VZ_QTNode& xNode, std::vector<VZ_AreaPoly
         xUncovered.push_back(std::move(pxPolygon));
     }
     for (auto it = xRecords.rbegin(); it != xRecords.rend(); ++it) {
-        if (!it->pxOwner) continue; // a hole in the areas: what it takes away is given back at once
+        if (!it->pxOwner) {
+            // A cut with no surface (a cup ring): what it takes away is given back at once, so the
+            // region is only split along its outline and the areas below follow that outline.
+            VZ_OutlineTriangleSet xTaken;
+            ClipOutlinePolygons(xUncovered, it->xTriangles.m_xTriangles, &xTaken, false);
+            for (const VZ_OutlineTriangle& xTriangle : xTaken.m_xTriangles) {
+                auto pxPolygon = std::make_unique<VZ_OutlinePolygon>();
+                pxPolygon->m_xVertices.assign(std::begin(xTriangle.vertices), std::end(xTriangle.vertices));
+                xUncovered.push_back(std::move(pxPolygon));
+            }
+            continue;
+        }
         VZ_AreaPiece xShown;
         xShown.pxOwner = it->pxOwner;
         const bool bTakeUV = it->pxOwner->GetType() == VZ_ENTITY_TYPE_BLEND_LINE;
@@ -158,7 +170,11 @@ bool VZ_AreaMeshBuilder::BuildNodeMesh(VZ_QTNode& xNode, const std::vector<VZ_Ar
         return bOk;
     }
     ++s_iBuilt;
-    LogMessage(u"%d of %d\n", s_iBuilt, iTotal);
+    char acLine[32];
+    std::snprintf(acLine, sizeof(acLine), "%d of %d\n", s_iBuilt, iTotal);
+    WCHAR acWide[32] = {};
+    for (int i = 0; acLine[i]; ++i) acWide[i] = static_cast<WCHAR>(acLine[i]);
+    Platform::DebugOutput(acWide);
     if (pxProgress) pxProgress->SetMessage("Tri Mesh");
     const VZ_Vector3& vSW = xNode.Corner(VZ_QT_SW);
     const VZ_Vector3& vNE = xNode.Corner(VZ_QT_NE);
@@ -167,6 +183,7 @@ bool VZ_AreaMeshBuilder::BuildNodeMesh(VZ_QTNode& xNode, const std::vector<VZ_Ar
         return true;
     std::vector<VZ_AreaPiece> xVisible;
     CutNode(xNode, xAreas, xVisible);
+    delete xNode.m_pxTriMesh; // a mesh read with the course gives way to the one built now
     xNode.m_pxTriMesh = new VZ_TriMesh(vSW, vNE);
     VZ_TriMesh& xMesh = *xNode.m_pxTriMesh;
     for (const VZ_AreaPiece& xPiece : xVisible) {

@@ -166,13 +166,20 @@ pixelshader WireframePS
     }
 }
 
-// Triangle meshes: the surface texture repeats by the mesh's own coordinates.
+// Triangle meshes: the surface texture repeats by the mesh's own coordinates. They receive the
+// sun's shadows like the ground when the draw has shadow maps (g_fMeshShadows 1).
+uniform float g_fMeshShadows = 0.0;
+
 vertexshader MeshVS
 {
     out vec2 vTexCoord;
     out vec3 vNormal;
     out vec3 vWorld;
     out float vFog;
+    out float vViewDepth;
+    out vec4 vShadow1;
+    out vec4 vShadow2;
+    out vec4 vShadow3;
     void main()
     {
         vec4 clip = g_mWorldViewProjection * vec4(vzPosition.xyz, 1.0);
@@ -181,10 +188,20 @@ vertexshader MeshVS
         vNormal = vzNormal;
         vWorld = vzPosition.xyz;
         vFog = FogFactor(clip.w);
+        vViewDepth = clip.w;
+        ShadowCoordinates(vzPosition.xyz, vShadow1, vShadow2, vShadow3);
     }
 }
 
-#define MESH_INPUTS in vec2 vTexCoord; in vec3 vNormal; in vec3 vWorld; in float vFog;
+#define MESH_INPUTS in vec2 vTexCoord; in vec3 vNormal; in vec3 vWorld; in float vFog; \
+    in float vViewDepth; in vec4 vShadow1; in vec4 vShadow2; in vec4 vShadow3;
+
+vec3 MeshLit(vec3 colour, vec3 normal, vec4 shadow1, vec4 shadow2, vec4 shadow3, float viewDepth)
+{
+    float sunlight = g_fMeshShadows > 0.5 ? ShadowFactor(shadow1, shadow2, shadow3, viewDepth) : 1.0;
+    return LitShadowed(colour, normal, sunlight);
+}
+#define MESH_LIT(colour) MeshLit(colour, vNormal, vShadow1, vShadow2, vShadow3, vViewDepth)
 
 pixelshader MeshPS
 {
@@ -192,7 +209,7 @@ pixelshader MeshPS
     void main()
     {
         vec3 colour = texture(TerrainSampler, vTexCoord).rgb;
-        vzColour = vec4(ApplyFog(Lit(colour, vNormal), vFog), 1.0);
+        vzColour = vec4(ApplyFog(MESH_LIT(colour), vFog), 1.0);
     }
 }
 
@@ -214,7 +231,7 @@ pixelshader MeshBlendPS
         vec2 turned = vec2(dot(g_BlendTextureRotScale.xy, vWorld.xz), dot(g_BlendTextureRotScale.zw, vWorld.xz));
         vec3 colour = texture(TerrainSampler, turned).rgb;
         float alpha = texture(MaskSampler, vTexCoord).a;
-        vzColour = vec4(ApplyFog(Lit(colour, vNormal), vFog), alpha);
+        vzColour = vec4(ApplyFog(MESH_LIT(colour), vFog), alpha);
     }
 }
 
@@ -224,7 +241,7 @@ pixelshader MeshOverlayPS
     void main()
     {
         vec4 colour = texture(TerrainSampler, vTexCoord);
-        vzColour = vec4(ApplyFog(Lit(colour.rgb, vNormal), vFog), colour.a);
+        vzColour = vec4(ApplyFog(MESH_LIT(colour.rgb), vFog), colour.a);
     }
 }
 

@@ -9,6 +9,7 @@
 namespace VZR {
 
 struct VZ_SceneCamera;
+class VZ_ShadowTreeHook;
 
 class DriveTreeStand {
 public:
@@ -26,6 +27,8 @@ public:
     size_t Count() const;
     // Near trees in full, far ones as billboards; leaves culling off.
     void Draw(const VZ_SceneCamera& xCamera);
+    // The planted trees as shadow casters for a shadow-map render (every tree, full detail).
+    VZ_ShadowTreeHook* ShadowCasters();
     void Release();
 
 private:

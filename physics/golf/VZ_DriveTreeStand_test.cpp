@@ -7,6 +7,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "scenery/JXMPlacedSPT.h"
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
@@ -15,8 +16,20 @@
 
 namespace VZR {
 
+// Lets the shadow maps draw the stand: list 2 holds every planted tree.
+struct StandShadowHook : VZ_ShadowTreeHook {
+    Zorvik2SpeedTreeEngine* pxEngine = nullptr;
+    void ClearShadowInstances() override {}
+    void DrawShadowInstances(VZ_ShadowMapEffect& xEffect, const D3DXMATRIX& xLightMatrix, const VZ_Vector3& vCamera,
+                             const VZ_Vector3& vLight, float fEpsilon) override
+    {
+        pxEngine->DrawShadowInstances(xEffect, xLightMatrix, vCamera, vLight, fEpsilon);
+    }
+};
+
 struct DriveTreeStand::Impl {
     Zorvik2SpeedTreeEngine xEngine;
+    StandShadowHook xShadowHook;
     SpeedTreeVertexStreamV1 xStream;
     std::vector<std::unique_ptr<SpeedTreeInstance>> xInstances;
     bool bStarted = false;
@@ -76,6 +89,18 @@ void DriveTreeStand::Draw(const VZ_SceneCamera& xCamera)
     xEngine.GetEffect().SelectTechniqueSet(1);
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
     xEngine.RenderInstanceListPlain(3);
+}
+
+VZ_ShadowTreeHook* DriveTreeStand::ShadowCasters()
+{
+    Zorvik2SpeedTreeEngine& xEngine = m_pxImpl->xEngine;
+    for (const auto& xModel : xEngine.GetModels()) {
+        xModel.second->m_axLists[2].Clear();
+        for (int i = 0; i < xModel.second->m_axLists[0].iCount; ++i)
+            xModel.second->m_axLists[0].vItems[static_cast<size_t>(i)]->AddToList(2);
+    }
+    m_pxImpl->xShadowHook.pxEngine = &xEngine;
+    return &m_pxImpl->xShadowHook;
 }
 
 void DriveTreeStand::Release()

@@ -25,6 +25,7 @@
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayFrameSupport.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlaySkyBackdrop.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -38,11 +39,6 @@
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TextureManager.h"
-#include "scenery/sky/VZ_CloudLayer.h"
-#include "scenery/sky/VZ_PointSpriteManager.h"
-#include "scenery/sky/VZ_Sky.h"
-#include "scenery/sky/VZ_SkyDesc.h"
-#include "scenery/sky/VZ_SkySettings.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -71,25 +67,8 @@ protected:
         GetGameOptions().m_iBallTrail = 1;
         g_xRenderBallTrail.SetStateHook(&TrailsShown);
         g_xRenderBallTrail.Initialise();
-        SetUpSky();
+        ASSERT_TRUE(m_xSky.Initialise(VZ_GAME_DIR, 10.5f)); // mid-morning
         SetUpTrees();
-    }
-
-    // The game's sky from Sky.QXV: dome and clouds, mid-morning.
-    void SetUpSky()
-    {
-        g_xSkyEffect.LoadFromArchive(u"Sky.FX", 0);
-        ASSERT_FALSE(g_xSkyEffect.Technique(VZ_SkyEffect::kRenderSky).IsEmpty());
-        ASSERT_TRUE(VZ_PointSpriteManager::Initialise());
-        m_xSkyDesc.SetDefaults();
-        const std::u16string sSky = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Sky.QXV");
-        std::char_traits<char16_t>::copy(m_xSkyDesc.szArchivePath, sSky.c_str(), sSky.size() + 1);
-        m_xSky.SetSettings(&m_xSkySettings);
-        ASSERT_TRUE(m_xSky.Initialise(m_xSkyDesc));
-        VZ_CloudLayer::LoadTexture(m_xSkyDesc.szArchivePath, u"Clouds_Cloudy01.png");
-        m_xSky.SetTimeOfDay(10.5f);
-        m_xSky.Update(0.0f);
-        m_bSky = true;
     }
 
     // The tree engine over the shipped trees of the objects folder.
@@ -136,12 +115,7 @@ protected:
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
             VZ_GolfBall::SetSharedModels(nullptr, nullptr);
             m_xTrees.Release();
-            if (m_bSky) {
-                VZ_CloudLayer::ReleaseTexture();
-                m_xSky.Release();
-            }
-            g_xSkyEffect.Release();
-            VZ_PointSpriteManager::Shutdown();
+            m_xSky.Release();
         }
         PlayTest::FrameFixture::TearDown();
     }
@@ -153,14 +127,7 @@ protected:
         VZ_PlayLayer::RenderScene(nullptr);
 
         real->BeginScene();
-        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
-        m_xSky.RenderSkyDome();
-        m_xSky.RenderClouds();
-        VZ_Rendering::FlushQuads();
-        ClearDevice(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0); // the sky lies behind everything
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        m_xSky.Draw();
         VZ_Rendering::SetCullMode(D3DCULL_NONE);
         VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
         VZ_Rendering::SetCullMode(D3DCULL_CCW);
@@ -176,10 +143,7 @@ protected:
     }
 
     VZ_Model* m_pxBallModel = nullptr;
-    VZ_SkyDesc m_xSkyDesc;
-    VZ_SkySettings m_xSkySettings;
-    VZ_Sky m_xSky;
-    bool m_bSky = false;
+    PlayTest::SkyBackdrop m_xSky;
     DriveTreeStand m_xTrees;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;

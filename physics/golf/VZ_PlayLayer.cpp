@@ -127,6 +127,20 @@ void CreateTerrainTexture(PlayLayerState& s)
         s.pxTerrainTexture = std::make_unique<VZ_MegaTexture>(*s.pxLinks, VZ_MegaTexture::kMaxLevels,
                                                               VZ_MegaTexture::kLevelExtents, 0, 0.0f);
     s.bTextureMode = !bMeshes;
+    s.pxTerrainTexture->SetDrawBlendLines(!bMeshes);
+}
+
+// The course's meshes with the played cups cut out, and the slots they are drawn from.
+void CreateMeshRenderer(PlayLayerState& s)
+{
+    s.xMeshNodes.clear();
+    s.xMeshCoverage.clear();
+    if (!s.pxCourse->m_bTriMeshesRead || !s.pxCourse->GetTerrain()) return;
+    s.pxCourse->BuildTerrainMeshes();
+    if (!VZ_Rendering::GetDevice() || s.pxCourse->GetTerrainMeshVertexBytes() == 0) return;
+    s.pxMeshRenderer = std::make_unique<VZ_TriMeshRenderer>(
+        VZ_PlayLayer::kMeshSlots, s.pxCourse->GetTerrainMeshVertexBytes(), s.pxCourse->GetTerrainMeshIndexBytes(),
+        VZ_Course2::kMeshVertexFormat, D3DFMT_INDEX32, VZ_Course2::kMeshVertexStride);
 }
 } // namespace
 
@@ -150,6 +164,7 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
 
     xCourse.UpdateWorldBounds();
     CreateTerrainTexture(s);
+    CreateMeshRenderer(s);
     if (VZ_QTNode* pxTerrain = xCourse.GetTerrain()) pxTerrain->RecomputeMinMax();
     if (xCourse.GetTerrain()) {
         s.xMainRoot.ResetAsRoot(xCourse.GetTerrain());
@@ -170,6 +185,8 @@ void VZ_PlayLayer::Shutdown()
     s.pxShadows.reset();
     s.pxTerrainTexture.reset();
     s.pxMeshRenderer.reset();
+    s.xMeshNodes.clear();
+    s.xMeshCoverage.clear();
     if (s.pxWorld) {
         // Placed objects put into the world near the hole leave it with it.
         VZ_EntityRegistry* pxRegistry = s.pxCourse->GetRegistry();
@@ -312,6 +329,14 @@ VZ_EntityQuadTree* VZ_PlayLayer::GetSurfaceTree()
 VZ_ShadowMapManager* VZ_PlayLayer::GetShadowMaps()
 {
     return PlayLayer().pxShadows.get();
+}
+VZ_TriMeshRenderer* VZ_PlayLayer::GetMeshRenderer()
+{
+    return PlayLayer().pxMeshRenderer.get();
+}
+size_t VZ_PlayLayer::GetMeshNodeCount()
+{
+    return PlayLayer().xMeshNodes.size();
 }
 VZ_MegaTexture* VZ_PlayLayer::GetTerrainTexture()
 {

@@ -33,6 +33,10 @@ class VZ_TriMeshRenderer;
 class VZ_PlayLayer {
 public:
     static constexpr float kWorldScale = 100.0f;
+    // Buffer slots of the triangle-mesh renderer; meshes are drawn around the camera's mesh
+    // node out to this margin.
+    static constexpr DWORD kMeshSlots = 15;
+    static constexpr float kMeshMargin = 128.0f;
     static constexpr float kQuadTreeLeafSize = 16.0f;
     // The band round the hole whose placed objects are put into the physics world (600 feet).
     static constexpr float kPhysicsFocusMargin = 182.88f;
@@ -77,5 +81,9 @@ public:
     static const VZ_AABB& GetFocusBox();
     static const VZ_AABB& GetCombinedBox();
     static INT GetPhysicsActivations();
+    // The course's terrain-mesh renderer (null for a course without meshes) and the mesh nodes
+    // the last scene pass chose to draw.
+    static VZ_TriMeshRenderer* GetMeshRenderer();
+    static size_t GetMeshNodeCount();
 };
 } // namespace VZR

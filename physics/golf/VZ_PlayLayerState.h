@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "foundation/VZ_AABB.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -28,6 +30,9 @@ struct PlayLayerState {
     bool bTextureMode = false;
     std::unique_ptr<VZ_ShadowMapManager> pxShadows;
     std::unique_ptr<VZ_TriMeshRenderer> pxMeshRenderer;
+    std::vector<VZ_QTNode*> xMeshNodes;                       // the terrain nodes whose meshes this frame draws
+    VZ_AABB xMeshFocusBox;                                    // the ground the meshes draw (x and z)
+    std::unordered_map<const VZ_QTNode*, bool> xMeshCoverage; // mesh paints its whole square
     VZ_EntityQuadTree* pxDrawingTree = nullptr;
     VZ_EntityQuadTree* pxSurfaceTree = nullptr;
     std::unique_ptr<VZ_PhysicsWorld> pxWorld;

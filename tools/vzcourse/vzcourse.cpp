@@ -18,15 +18,35 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
+#include "course/features/VZ_LineServices.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_TriMesh.h"
 #include "tools/vzcourse/VZSampleCourse.h"
 
 using namespace VZR;
 
 namespace {
+// The terrain meshes read from the file: how many, their triangles, vertices and batches.
+void PrintTerrainMeshes(VZ_Course2& course)
+{
+    std::vector<VZ_QTNode*> nodes;
+    if (course.GetTerrain()) course.GetTerrain()->CollectMeshNodes(nodes, 0.0f);
+    size_t vertices = 0, triangles = 0, surfaces = 0, blends = 0, overlays = 0;
+    for (VZ_QTNode* node : nodes) {
+        const VZ_TriMeshGeometry& geometry = node->m_pxTriMesh->GetGeometry();
+        vertices += geometry.m_xVertices.size();
+        triangles += geometry.m_xIndices.size() / 3;
+        surfaces += geometry.m_xSurfaces.size();
+        blends += geometry.m_xBlends.size();
+        overlays += geometry.m_xOverlays.size();
+    }
+    std::printf("terrain meshes: %zu, %zu triangles, %zu vertices, batches %zu surface %zu blend %zu overlay\n",
+                nodes.size(), triangles, vertices, surfaces, blends, overlays);
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT | publish IN OUT | sample OUTDIR TEMPLATES\n");
@@ -81,6 +101,7 @@ int Info(const std::u16string& path)
     } else std::printf("terrain: none\n");
     std::printf("lines: %zu\n", course.GetLines().size());
     std::printf("water markers: %zu\n", course.GetWaterMarkers().size());
+    PrintTerrainMeshes(course);
     std::printf("fly-by paths: %zu\n", course.m_xFlyBys.size());
     std::printf("packed files: %zu other\n", course.GetOtherResources().size());
     for (const auto& hole : course.GetHoles()) {
@@ -110,6 +131,12 @@ int Sample(const std::string& outDir, const std::string& templates)
     VZ_GolfTemplate defaultTemplate;
     VZ_GolfTemplateLibrary library;
     library.Initialise(&defaultTemplate, Platform::ToUtf16(templates).c_str());
+    // As in the game, a new line starts on the default surface: the boundary too, so its
+    // unpainted ground is part of the terrain meshes.
+    SetDefaultLineTemplate(&defaultTemplate);
+    struct Reset {
+        ~Reset() { SetDefaultLineTemplate(nullptr); }
+    } reset;
     VZ_Course2 course;
     if (!BuildSampleCourse(course)) {
         std::fprintf(stderr, "vzcourse: the surface templates in %s did not load\n", templates.c_str());
@@ -130,7 +157,13 @@ int main(int argc, char** argv)
     if (argc < 3) return Usage();
     VZ_WaterManager water;
     const std::string command = argv[1];
-    if (command == "info" && argc == 3) return Info(Platform::ToUtf16(argv[2]));
+    if (command == "info" && argc == 3) {
+        // The templates the file carries join a library, so the terrain meshes find theirs.
+        VZ_GolfTemplate defaultTemplate;
+        VZ_GolfTemplateLibrary library;
+        library.Initialise(&defaultTemplate, u"");
+        return Info(Platform::ToUtf16(argv[2]));
+    }
     if (command == "sample" && argc == 4) return Sample(argv[2], argv[3]);
     if ((command == "resave" || command == "publish") && argc == 4) {
         VZ_GolfTemplate defaultTemplate;

@@ -19,6 +19,7 @@ MARK, LINES, TEMPLATES, TERRAIN = 0x206076C2, 0x7549DD94, 0xE6E4C694, 0x01EAA20F
 PLACED, TREES, OBJ2D, HOLES, SETTINGS = 0x21804C3D, 0x052F189B, 0x3B4A38F5, 0x2362E687, 0x0A7C7F66
 PTEMPLATES, GRASSOBJ, GRASSTREE, BLUEPRINT = 0x9F7EC9CA, 0xF171FD7C, 0x829CB6AF, 0xA5482E30
 INFO, RESOURCES = 0x7C8CE144, 0x01AE3501
+TRIMESH = 0x317BE68C
 WATERMARKERS, WATERBODIES = 0xC143710C, 0x805DE301
 # Sections of a count and that many records of one kind: tag, size, version.
 COUNTED_RECORDS = {WATERMARKERS: ('H20', 92, 0), OBJ2D: ('OB2D', 596, 0)}
@@ -147,6 +148,71 @@ def write(path):
         f.write(data)
 
 
+def dequantise(q, origin, extent):
+    return origin + extent * q / 65535.0 if extent != 0 else origin
+
+
+def trimesh(data, pos, end):
+    """The terrain meshes section: a count, then per mesh a TRIM record (origin, extent, vertex
+    counts, height range, batch counts), its texture transforms, 14-byte vertices (texture
+    coordinates from a transform), 22-byte vertices (their own), then its surface, blend and
+    overlay batches of indices whose width follows the vertex total. Returns the rebuilt bytes
+    and the number of meshes and triangles."""
+    n, = struct.unpack_from('<I', data, pos)
+    rebuilt, at, triangles = struct.pack('<I', n), pos + 4, 0
+    for _ in range(n):
+        payload, at = parse_record(data, at, 'TRIM', 60, 1)
+        (ox, oz, extent, a, surfaces, ymin, ymax, transforms, blends, b, overlays) = \
+            struct.unpack('<ffiIIffIIII', payload)
+        assert extent > 0 and ox == ox and oz == oz, (ox, oz, extent)
+        rebuilt += record('TRIM', 1, payload)
+        for _ in range(transforms):
+            scale, angle = struct.unpack_from('<ff', data, at)
+            assert scale == scale and angle == angle
+            rebuilt += struct.pack('<ff', scale, angle)
+            at += 8
+        total = a + b
+        if total == 0:
+            assert ymin == 1e30 or struct.pack('<f', ymin) == struct.pack('<f', 1e30)
+        else:
+            assert ymin <= ymax, (ymin, ymax)
+        xz = []
+        for k in range(total):
+            x, y, z, nx, ny, nz, transform = struct.unpack_from('<7H', data, at)
+            rebuilt += struct.pack('<7H', x, y, z, nx, ny, nz, transform)
+            at += 14
+            if k < a:
+                assert transforms == 0 or transform < transforms, (transform, transforms)
+            else:
+                u, v = struct.unpack_from('<ff', data, at)
+                assert u == u and v == v
+                rebuilt += struct.pack('<ff', u, v)
+                at += 8
+            normal = [dequantise(c, -1.0, 2.0) for c in (nx, ny, nz)]
+            length = sum(c * c for c in normal) ** 0.5
+            assert 0.99 < length < 1.01, normal
+            xz.append((dequantise(x, ox, extent), dequantise(z, oz, extent)))
+        width = 1 if total < 256 else 2 if total <= 0xFFFF else 4
+        fmt = {1: 'B', 2: 'H', 4: 'I'}[width]
+        area = 0.0
+        for batch in range(surfaces + blends + overlays):
+            count, = struct.unpack_from('<I', data, at + 28)
+            assert count % 3 == 0, count
+            indices = struct.unpack_from('<%d%s' % (count, fmt), data, at + 32)
+            assert all(i < total for i in indices)
+            rebuilt += data[at:at + 28] + struct.pack('<I%d%s' % (count, fmt), count, *indices)
+            if batch < surfaces:
+                for t in range(0, count, 3):
+                    (x0, z0), (x1, z1), (x2, z2) = (xz[i] for i in indices[t:t + 3])
+                    area += abs((x1 - x0) * (z2 - z0) - (x2 - x0) * (z1 - z0)) / 2
+                triangles += count // 3
+            at += 32 + count * width
+        # The surfaces of a mesh tile its square at most once (vertical faces add nothing).
+        assert area <= extent * extent * 1.001, (area, extent)
+    assert at == end, 'bytes after the last mesh'
+    return rebuilt, n, triangles
+
+
 def check(path):
     data = open(path, 'rb').read()
     head, pos = parse_record(data, 0, 'VJC', 48, 2)
@@ -155,7 +221,7 @@ def check(path):
     magic, count, zero, first = struct.unpack_from('<IIII', data, 48)
     assert magic == CONTAINER and first == 64
     out = bytearray(data[:64])
-    pos, holes = first, 0
+    pos, holes, meshes = first, 0, None
     for _ in range(count):
         m, sid, length = struct.unpack_from('<III', data, pos)
         assert m == SECTION and length >= 12 and pos + length <= len(data)
@@ -254,6 +320,9 @@ def check(path):
                 key, at = parse_record(data, at, 'FLBT', 32, 1)
                 rebuilt += record('FLBT', 1, key)
             assert at == pos + length
+        elif sid == TRIMESH:
+            rebuilt, count_meshes, count_triangles = trimesh(data, pos + 12, pos + length)
+            meshes = (count_meshes, count_triangles)
         elif sid == SETTINGS:
             p, _ = parse_record(data, pos + 12, 'VZC', 11672, 1)
             ambient, = struct.unpack_from('<i', p, 4944 - 16)
@@ -269,6 +338,8 @@ def check(path):
     assert pos == len(data), 'bytes after the last section'
     assert bytes(out) == data, 'rewritten bytes differ'
     print('%s: %s, %d sections, %d holes' % (path, 'published' if kind == PUBLISHED else 'editor', count, holes))
+    if meshes is not None:
+        print('terrain meshes: %d, %d triangles' % meshes)
 
 
 if __name__ == '__main__':

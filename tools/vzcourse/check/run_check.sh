@@ -19,8 +19,10 @@ grep -q '^fly-by paths: 1$' "$dir/info.txt"
 python3 "$here/course_format.py" check "$dir/again.VJ2"
 "$vzcourse" sample "$dir" "$templates" 2>/dev/null
 python3 "$here/course_format.py" check "$dir/Sample Links.VJ2"
-python3 "$here/course_format.py" check "$dir/Sample Links.VJP"
+python3 "$here/course_format.py" check "$dir/Sample Links.VJP" > "$dir/sample_py.txt"
+grep -q '^terrain meshes: [1-9][0-9]*, [1-9][0-9]* triangles$' "$dir/sample_py.txt"
 "$vzcourse" info "$dir/Sample Links.VJP" 2>/dev/null > "$dir/sample.txt"
+grep -q '^terrain meshes: [1-9][0-9]*, [1-9][0-9]* triangles, [1-9][0-9]* vertices, batches [1-9]' "$dir/sample.txt"
 grep -q '^water markers: 1$' "$dir/sample.txt"
 grep -q '^fly-by paths: 1$' "$dir/sample.txt"
 "$vzcourse" publish "$dir/Sample Links.VJ2" "$dir/republished.VJP" 2>/dev/null

@@ -1,7 +1,7 @@
 // A drive on the sample course, drawn headless and saved frame by frame for eyes: the ball
 // struck from the tee of the par five, in flight with its trail, landing on the fairway,
 // rolling and at rest, under the game's sky dome and clouds, with the terrain drawn through the
-// play layer's terrain texture, the shipped trees planted along both sides of the hole and the
+// play layer's terrain texture, the sample course's trees along both sides of the hole and the
 // flag on the green beyond. The frames go to drive_01.png ... in the frames folder.
 #include <gtest/gtest.h>
 
@@ -38,11 +38,6 @@
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TextureManager.h"
-#include "scenery/sky/VZ_CloudLayer.h"
-#include "scenery/sky/VZ_PointSpriteManager.h"
-#include "scenery/sky/VZ_Sky.h"
-#include "scenery/sky/VZ_SkyDesc.h"
-#include "scenery/sky/VZ_SkySettings.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -71,61 +66,13 @@ protected:
         GetGameOptions().m_iBallTrail = 1;
         g_xRenderBallTrail.SetStateHook(&TrailsShown);
         g_xRenderBallTrail.Initialise();
-        SetUpSky();
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f)); // mid-morning
         SetUpTrees();
-    }
-
-    // The game's sky from Sky.QXV: dome and clouds, mid-morning.
-    void SetUpSky()
-    {
-        g_xSkyEffect.LoadFromArchive(u"Sky.FX", 0);
-        ASSERT_FALSE(g_xSkyEffect.Technique(VZ_SkyEffect::kRenderSky).IsEmpty());
-        ASSERT_TRUE(VZ_PointSpriteManager::Initialise());
-        m_xSkyDesc.SetDefaults();
-        const std::u16string sSky = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Sky.QXV");
-        std::char_traits<char16_t>::copy(m_xSkyDesc.szArchivePath, sSky.c_str(), sSky.size() + 1);
-        m_xSky.SetSettings(&m_xSkySettings);
-        ASSERT_TRUE(m_xSky.Initialise(m_xSkyDesc));
-        VZ_CloudLayer::LoadTexture(m_xSkyDesc.szArchivePath, u"Clouds_Cloudy01.png");
-        m_xSky.SetTimeOfDay(10.5f);
-        m_xSky.Update(0.0f);
-        m_bSky = true;
     }
 
     // The tree engine over the shipped trees of the objects folder.
     void SetUpTrees() { ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str())); }
 
-    // Stands of mixed trees along both sides of the hole's line, clear of the fairway, the
-    // seed fixed so every run plants the same course.
-    void PlantAlong(const std::vector<VZ_Vector3>& xLine)
-    {
-        uint32_t uSeed = 2718;
-        auto Rnd = [&uSeed] {
-            uSeed = uSeed * 1664525u + 1013904223u;
-            return static_cast<float>((uSeed >> 8) & 0xffff) / 65535.0f;
-        };
-        for (size_t i = 0; i + 1 < xLine.size(); ++i) {
-            VZ_Vector3 vAlong = xLine[i + 1] - xLine[i];
-            vAlong.y = 0.0f;
-            const float fLength = vAlong.Length();
-            if (fLength < 1.0f) continue;
-            vAlong = vAlong * (1.0f / fLength);
-            const VZ_Vector3 vAcross(-vAlong.z, 0.0f, vAlong.x);
-            for (float f = 30.0f; f < fLength; f += 9.0f + 10.0f * Rnd())
-                for (float fSide : {-1.0f, 1.0f}) {
-                    const float fOut = 38.0f + 30.0f * Rnd();
-                    const VZ_Vector3 v = xLine[i] + vAlong * f + vAcross * (fSide * fOut);
-                    const float fPick = Rnd();
-                    const DriveTreeStand::Kind eKind = fPick < 0.35f   ? DriveTreeStand::kOak
-                                                       : fPick < 0.7f  ? DriveTreeStand::kPine
-                                                       : fPick < 0.88f ? DriveTreeStand::kBirch
-                                                                       : DriveTreeStand::kBush;
-                    const float fYaw = Rnd() * 6.28f;
-                    m_xTrees.Plant(eKind, v.x, m_xCourse.GetTerrain()->GetHeight(v.x, v.z), v.z, fYaw,
-                                   0.85f + 0.4f * Rnd());
-                }
-        }
-    }
     void TearDown() override
     {
         if (real != nullptr) {
@@ -136,12 +83,7 @@ protected:
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
             VZ_GolfBall::SetSharedModels(nullptr, nullptr);
             m_xTrees.Release();
-            if (m_bSky) {
-                VZ_CloudLayer::ReleaseTexture();
-                m_xSky.Release();
-            }
-            g_xSkyEffect.Release();
-            VZ_PointSpriteManager::Shutdown();
+            m_xSky.Release();
         }
         PlayTest::FrameFixture::TearDown();
     }
@@ -154,10 +96,7 @@ protected:
 
         real->BeginScene();
         ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
-        m_xSky.RenderSkyDome();
-        m_xSky.RenderClouds();
-        VZ_Rendering::FlushQuads();
-        ClearDevice(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0); // the sky lies behind everything
+        m_xSky.Render();
         VZ_Rendering::SetZEnable(TRUE);
         VZ_Rendering::SetZWrite(TRUE);
         VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
@@ -176,10 +115,7 @@ protected:
     }
 
     VZ_Model* m_pxBallModel = nullptr;
-    VZ_SkyDesc m_xSkyDesc;
-    VZ_SkySettings m_xSkySettings;
-    VZ_Sky m_xSky;
-    bool m_bSky = false;
+    PlayTest::FrameSky m_xSky;
     DriveTreeStand m_xTrees;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;
@@ -194,8 +130,7 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
     ASSERT_NE(pxHole, nullptr);
     ASSERT_FALSE(pxHole->m_xTees.empty());
-    for (const auto& xOther : m_xCourse.GetHoles())
-        if (!xOther->m_xTees.empty()) PlantAlong(xOther->GetGuidePoints(&xOther->m_xTees.front()));
+    m_xTrees.PlantCourse(m_xCourse.m_xTrees); // the sample course's own trees
     ASSERT_GT(m_xTrees.Count(), 0u);
     auto* pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
 

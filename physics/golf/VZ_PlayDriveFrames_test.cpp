@@ -85,6 +85,7 @@ protected:
             m_xTrees.Release();
             m_xSky.Release();
         }
+        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 

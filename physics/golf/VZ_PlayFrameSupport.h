@@ -31,8 +31,10 @@ namespace VZR::PlayTest {
 // on its ring of hills at the far plane, where the course's ground ends.
 class FrameSky {
 public:
-    // Needs the effects archive of the frame fixture; false when the sky does not start.
-    bool Initialise(VZ_TextureManager& xTextures, VZ_ModelManager& xModels, float fHour)
+    // Needs the effects archive of the frame fixture; false when the sky does not start. The
+    // clouds are one of the archive's cloud layers.
+    bool Initialise(VZ_TextureManager& xTextures, VZ_ModelManager& xModels, float fHour,
+                    const char16_t* pszClouds = u"Clouds_Cloudy01.png")
     {
         g_xSkyEffect.LoadFromArchive(u"Sky.FX", 0);
         if (g_xSkyEffect.Technique(VZ_SkyEffect::kRenderSky).IsEmpty() || !VZ_PointSpriteManager::Initialise())
@@ -43,7 +45,7 @@ public:
         std::char_traits<char16_t>::copy(m_xDesc.szArchivePath, sSky.c_str(), sSky.size() + 1);
         m_xSky.SetSettings(&m_xSettings);
         if (!m_xSky.Initialise(m_xDesc)) return false;
-        VZ_CloudLayer::LoadTexture(m_xDesc.szArchivePath, u"Clouds_Cloudy01.png");
+        VZ_CloudLayer::LoadTexture(m_xDesc.szArchivePath, pszClouds);
         m_xScenery.pxTexture = xTextures.GetFromArchive(m_xDesc.szArchivePath, u"SCENERY.PNG", 0);
         m_xScenery.fHeightOffset = -25.0f;
         m_xScenery.fHeightFactor = 0.12f;

@@ -40,7 +40,8 @@ protected:
         ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_EDITOR, false),
                   CourseLoadResult::Ok)
             << "built by the vz_content target";
-        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f)); // mid-afternoon
+        // A fair afternoon: the sun high behind the player's right shoulder.
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f, u"Clouds_Clear01.png"));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
         g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
         ASSERT_NE(VZ_NormalMappedWater::LoadTextures(
@@ -60,6 +61,7 @@ protected:
             m_xTrees.Release();
             m_xSky.Release();
         }
+        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 
@@ -127,17 +129,13 @@ TEST_F(SampleHoleFrame, FirstHoleFromTheTee)
     vEye.y = pxGround->GetHeight(vEye.x, vEye.z) + 1.7f;
     const VZ_Vector3 vPin = pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].vPosition;
     const VZ_Vector3 vLook(vPin.x, pxGround->GetHeight(vPin.x, vPin.z) + 0.5f, vPin.z);
-    s_xMain = VZ_SceneCamera::LookAt(vEye, vLook, 0.85f, Aspect(), 0.2f, 3000.0f);
+    s_xMain = VZ_SceneCamera::LookAt(vEye, vLook, 0.6f, Aspect(), 0.2f, 3000.0f);
 
     // The pond's mirror: the same world through the water, cut at its level.
     s_pxSelf = this;
     VZ_NormalMappedWater::SetReflectedWorldRender(
         [](VZ_NormalMappedWater&, const D3DXMATRIX& xReflection, float fHeight, const D3DXPLANE& xPlane) {
-            VZ_SceneCamera xMirrored = s_xMain;
-            D3DXMatrixMultiply(&xMirrored.xView, &xReflection, &s_xMain.xView);
-            xMirrored.vPosition.y = 2.0f * fHeight - s_xMain.vPosition.y;
-            xMirrored.vForward.y = -s_xMain.vForward.y;
-            D3DXMatrixMultiply(&xMirrored.xViewProjection, &xMirrored.xView, &xMirrored.xProjection);
+            const VZ_SceneCamera xMirrored = VZ_NormalMappedWater::MirroredCamera(s_xMain, xReflection, fHeight);
             SetSceneCamera(xMirrored);
             VZ_NormalMappedWater::UpdateReflectionMatrices(xMirrored.xView, s_xMain.xProjection, xPlane);
             s_pxSelf->DrawWorld(true);

@@ -60,10 +60,10 @@ public:
         if (sTemplate == u"Rough" || sTemplate == u"Semi-Rough") {
             const bool bRough = sTemplate == u"Rough";
             pxLine->m_iGrassEnabled = 1;
-            pxLine->m_fGrassMinHeight = bRough ? 0.14f : 0.07f;
-            pxLine->m_fGrassMaxHeight = bRough ? 0.3f : 0.12f;
-            pxLine->m_fGrassMinDensity = bRough ? 0.6f : 0.45f;
-            pxLine->m_fGrassMaxDensity = bRough ? 1.0f : 0.75f;
+            pxLine->m_fGrassMinHeight = bRough ? 0.18f : 0.08f;
+            pxLine->m_fGrassMaxHeight = bRough ? 0.36f : 0.14f;
+            pxLine->m_fGrassMinDensity = bRough ? 0.85f : 0.6f;
+            pxLine->m_fGrassMaxDensity = bRough ? 1.0f : 0.85f;
         }
         pxLine->Rebuild(1);
         m_xCourse.AddEntity(pxLine);

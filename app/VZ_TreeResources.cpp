@@ -1,5 +1,8 @@
 #include "app/VZ_TreeResources.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 #include "course/VZ_Course2.h"
@@ -26,6 +29,14 @@ bool ReadWholeFile(const WCHAR* path, std::vector<BYTE>& bytes)
     return stream.Read(bytes.data(), size) == size;
 }
 
+bool ContainsNoCase(const char* text, const char* part)
+{
+    const std::string_view whole(text), wanted(part);
+    return std::search(whole.begin(), whole.end(), wanted.begin(), wanted.end(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           }) != whole.end();
+}
+
 bool ReadTree(VZ_FileStream* stream, DWORD available)
 {
     VZ_ResSpeedTreeHeader record;
@@ -42,10 +53,12 @@ bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWOR
     record.m_xData.dwSecond = second;
     bool read = false;
     if (limit > 0) {
-        // Play-by-mail: the tree's archive again with its textures no larger than the limit.
+        // Play-by-mail: the tree's archive again with its textures no larger than the limit and
+        // without its composite maps and billboards (the receiver draws them anew).
         WCHAR temp[MAX_PATH];
         if (CreateTempFileName(temp)) {
-            if (VZ_PellweaveFile::Publish(file, temp, static_cast<UINT>(limit), nullptr, &ShrinkTextureToDDS))
+            if (VZ_PellweaveFile::Publish(file, temp, static_cast<UINT>(limit), nullptr, &ShrinkTextureToDDS,
+                                          &TravelsWithPlayMail))
                 read = ReadWholeFile(temp, record.m_vData);
             Platform::DeleteFile(temp);
         }
@@ -55,6 +68,11 @@ bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWOR
 }
 
 }  // namespace
+
+bool TravelsWithPlayMail(const char* storedName)
+{
+    return !ContainsNoCase(storedName, "COMPOSITEMAP_") && !ContainsNoCase(storedName, "BILLBOARDS");
+}
 
 void InstallTreeResourceHooks()
 {

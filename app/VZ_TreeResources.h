@@ -8,4 +8,8 @@ namespace VZR {
 
 void InstallTreeResourceHooks();
 
+// Whether a member of a tree archive goes into the play-by-mail copy: composite maps
+// ("COMPOSITEMAP_") and billboards ("BILLBOARDS") stay behind (case ignored).
+bool TravelsWithPlayMail(const char* storedName);
+
 }  // namespace VZR

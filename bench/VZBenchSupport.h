@@ -12,6 +12,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "render/VZ_DeviceSource.h"
+#include "render/VZ_HeadlessDeviceSource.h"
 #include "render/VZ_Font2.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
@@ -22,26 +23,7 @@ namespace VZR::Bench {
 using Platform::Test::CreateHeadlessDevice;
 
 // The benchmark owns d3d and device and releases them.
-class HeadlessSource final : public VZ_DeviceSource {
-public:
-    HeadlessSource(UINT backBufferWidth, UINT backBufferHeight) : width(backBufferWidth), height(backBufferHeight) {}
-
-    // Makes d3d and device; false when there is no headless device.
-    bool Create() { return CreateHeadlessDevice(width, height, &d3d, &device); }
-
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    UINT width, height;
-
-    IDirect3DDevice9* GetDevice() override { return device; }
-    IDirect3D9* GetDirect3D() override { return d3d; }
-    D3DSURFACE_DESC GetBackBufferDesc() override { return Platform::Test::HeadlessBackBufferDesc(width, height); }
-    UINT GetAdapter() override { return 0; }
-    D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
-    D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
-    D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return D3DMULTISAMPLE_NONE; }
-    bool IsWindowed() override { return true; }
-};
+using HeadlessSource = VZ_HeadlessDeviceSource;
 
 // The game's working data folder that the build lays out (build/game/Sys), found from the
 // benchmark program's own place in the build tree.

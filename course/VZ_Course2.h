@@ -148,8 +148,10 @@ public:
     // 2 putter only).
     bool PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType,
                      PasswordChange ePassword = PasswordChange::Unchanged, const WCHAR* pszPassword = nullptr);
-    // The one-hole play-by-mail form.
-    bool SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType);
+    // The one-hole play-by-mail form. pszFallback is the published course file the game was
+    // loaded from: object and tree files missing on this machine are taken from it.
+    bool SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType,
+                          const WCHAR* pszFallback = nullptr);
     INT WriteStandardChunks(VZ_FileStream* pxStream, DWORD dwKind);
 
     // --- Names and password --------------------------------------------------------------------------
@@ -239,8 +241,19 @@ public:
     INT WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail, const WCHAR* pszFallback);
     INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
     INT WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
-    INT WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
-    INT WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);
+    // Objects and trees whose files are missing are taken from the fallback course file (a
+    // published file) when one is given: an object's sub-section whole, a tree's file.
+    INT WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, const WCHAR* pszFallback = nullptr);
+    INT WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail,
+                           const WCHAR* pszFallback = nullptr);
+    // The first sub-section of that kind in the Resources section of the published course file
+    // whose record names a file of the same bare name (case ignored), whole; false when the file
+    // is not a readable published course or holds none.
+    static bool FindFallbackResource(const WCHAR* pszFallback, DWORD dwKind, const WCHAR* pszName,
+                                     std::vector<BYTE>& xSubSection);
+    // The tree file of that name out of the fallback course file into a new temporary file
+    // (its path in pszTemp, MAX_PATH); false when there is none.
+    static bool ExtractFallbackTree(const WCHAR* pszFallback, const WCHAR* pszName, WCHAR* pszTemp);
     INT WriteOtherResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList);
     // Registers every packed file with its manager; false for a damaged container, record or
     // sound. A name that would leave its folder is refused (logged, not registered).

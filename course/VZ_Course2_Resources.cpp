@@ -143,6 +143,18 @@ void VZ_Course2::CollectResources(VZ_ResourceList* pxList)
         Platform::WideCopy(acFile, MAX_PATH, d.axAmbient[i].acFile);
         if (acFile[0]) pxList->AddFile(acFile, 8);
     }
+    // The course's trees: their files in the objects folder under the data root, with the
+    // tree kit's integer of each model.
+    const WCHAR* pszDataRoot = VZ_ResourceList::GetFolders().szDataRoot;
+    if (pszDataRoot[0])
+        for (const std::vector<PlacedTreePayload>* pxTrees : {&m_xTrees, &m_xGrassTrees})
+            for (const PlacedTreePayload& xTree : *pxTrees) {
+                WCHAR acModel[MAX_PATH];
+                Platform::WideCopy(acModel, MAX_PATH, xTree.acModel);
+                if (!acModel[0] || !VZ_ResourceList::IsSafeResourceName(acModel)) continue;
+                Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\Objects\\%s", pszDataRoot, acModel);
+                pxList->AddTreeFile(acPath, 0, xTree.iModelSize);
+            }
 }
 
 void VZ_Course2::CollectEntityResources(VZ_ResourceList* pxList)
@@ -155,7 +167,6 @@ void VZ_Course2::CollectEntityResources(VZ_ResourceList* pxList)
 INT VZ_Course2::WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail,
                                    const WCHAR* pszFallback)
 {
-    (void)pszFallback;
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kResources);
     const DWORD dwContainer = WriteContainerStart(pxStream);
     VZ_ResourceList xList;
@@ -171,9 +182,9 @@ INT VZ_Course2::WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize
         n += WriteSoundResources(pxStream, xList);
     }
     if (m_pxProgress) m_pxProgress->SetMessage("Objects");
-    n += WriteObjectResources(pxStream, xList);
+    n += WriteObjectResources(pxStream, xList, pszFallback);
     if (m_pxProgress) m_pxProgress->SetMessage("Trees");
-    n += WriteTreeResources(pxStream, xList, iMaxTextureSize, bPlayMail);
+    n += WriteTreeResources(pxStream, xList, iMaxTextureSize, bPlayMail, pszFallback);
     if (m_pxProgress) m_pxProgress->SetMessage("Other Resources");
     n += WriteOtherResources(pxStream, xList);
     WriteContainerEnd(pxStream, dwContainer, static_cast<DWORD>(n));
@@ -237,13 +248,21 @@ INT VZ_Course2::WriteSoundResources(VZ_FileStream* pxStream, const VZ_ResourceLi
     return n;
 }
 
-INT VZ_Course2::WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList)
+INT VZ_Course2::WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, const WCHAR* pszFallback)
 {
     INT n = 0;
     VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
     for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kObjects)) {
         WCHAR acFile[MAX_PATH];
-        if (!FindOnDisk(acFile, xEntry.path)) continue;
+        if (!FindOnDisk(acFile, xEntry.path)) {
+            // Not on this machine: the course the game came in carries it.
+            std::vector<BYTE> xSub;
+            if (pszFallback && FindFallbackResource(pszFallback, ResourceSection::kObject, xEntry.path, xSub)) {
+                pxStream->Write(xSub.data(), static_cast<DWORD>(xSub.size()));
+                ++n;
+            }
+            continue;
+        }
         // The course form names textures relative to the model's folder; its length is what
         // the record gives.
         std::vector<BYTE> xBytes;
@@ -266,29 +285,115 @@ INT VZ_Course2::WriteObjectResources(VZ_FileStream* pxStream, const VZ_ResourceL
 }
 
 INT VZ_Course2::WriteTreeResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize,
-                                   bool bPlayMail)
+                                   bool bPlayMail, const WCHAR* pszFallback)
 {
     if (!s_xTreeHooks.write) return 0;
     INT n = 0;
     for (const ResourceListEntry& xEntry : xList.Entries(VZ_ResourceList::kTrees)) {
         WCHAR acFile[MAX_PATH];
+        WCHAR acExtracted[MAX_PATH] = {};
+        if (!FindOnDisk(acFile, xEntry.path)) {
+            // Not on this machine: the tree's file out of the course the game came in.
+            if (!pszFallback || !ExtractFallbackTree(pszFallback, xEntry.path, acExtracted)) continue;
+            Platform::WideCopy(acFile, MAX_PATH, acExtracted);
+        }
         std::vector<BYTE> xBytes; // the tree's record and file, as the engine writes them
-        if (!FindOnDisk(acFile, xEntry.path) || !GatherBytes(
-                                                     [&](VZ_FileStream* pxTemp) {
-                                                         return s_xTreeHooks.write(
-                                                             pxTemp, xEntry.path, acFile,
-                                                             static_cast<DWORD>(xEntry.value),
-                                                             static_cast<DWORD>(xEntry.extra),
-                                                             bPlayMail ? iMaxTextureSize : 0);
-                                                     },
-                                                     xBytes))
-            continue;
+        const bool bGathered = GatherBytes(
+            [&](VZ_FileStream* pxTemp) {
+                return s_xTreeHooks.write(pxTemp, xEntry.path, acFile, static_cast<DWORD>(xEntry.value),
+                                          static_cast<DWORD>(xEntry.extra), bPlayMail ? iMaxTextureSize : 0);
+            },
+            xBytes);
+        if (acExtracted[0]) Platform::DeleteFile(acExtracted);
+        if (!bGathered) continue;
         const DWORD dwSub = WriteSectionStart(pxStream, ResourceSection::kTree);
         pxStream->Write(xBytes.data(), static_cast<DWORD>(xBytes.size()));
         WriteSectionEnd(pxStream, dwSub, ResourceSection::kTree);
         ++n;
     }
     return n;
+}
+
+bool VZ_Course2::FindFallbackResource(const WCHAR* pszFallback, DWORD dwKind, const WCHAR* pszName,
+                                      std::vector<BYTE>& xSubSection)
+{
+    VZ_FileStream xIn;
+    VZ_Course2FileHeader xHeader;
+    if (!pszFallback || !xIn.OpenRead(pszFallback) || !xHeader.Read(&xIn) ||
+        xHeader.m_xData.dwKind != COURSE_KIND_PUBLISHED)
+        return false;
+    const DWORD dwFileEnd = xIn.GetFileSize();
+    FileContainerHeader xContainer;
+    if (!xContainer.Read(&xIn)) return false;
+    WCHAR acWanted[MAX_PATH];
+    GetFileNameFromPath(acWanted, pszName);
+    // The course's sections, then the Resources section's sub-sections; every header bounded
+    // by what holds it.
+    DWORD dwPos = xContainer.dwFirstSection;
+    for (DWORD i = 0; i < xContainer.dwSectionCount && dwPos < dwFileEnd; ++i) {
+        xIn.Seek(dwPos);
+        FileSectionHeader xSection;
+        if (!xSection.Read(&xIn, dwFileEnd)) return false;
+        const DWORD dwEnd = dwPos + xSection.dwLength;
+        if (xSection.dwID == CourseSection::kResources) {
+            FileContainerHeader xResources;
+            if (!xResources.Read(&xIn)) return false;
+            DWORD dwSub = xResources.dwFirstSection;
+            for (DWORD k = 0; k < xResources.dwSectionCount && dwSub >= dwPos && dwSub < dwEnd; ++k) {
+                xIn.Seek(dwSub);
+                FileSectionHeader xSub;
+                if (!xSub.Read(&xIn, dwEnd)) return false;
+                if (xSub.dwID == dwKind) {
+                    // Every record starts with the 16-byte header and the name.
+                    BYTE abHead[16 + 520];
+                    if (xSub.dwLength >= 12 + sizeof(abHead) && xIn.Read(abHead, sizeof(abHead)) == sizeof(abHead)) {
+                        WCHAR acName[260];
+                        std::memcpy(acName, abHead + 16, sizeof(acName));
+                        TerminateField(acName);
+                        WCHAR acBare[MAX_PATH];
+                        GetFileNameFromPath(acBare, acName);
+                        if (acBare[0] && Platform::WideCompareNoCase(acBare, acWanted) == 0) {
+                            if (xSub.dwLength > kMaxResourceBytes) return false;
+                            xSubSection.resize(xSub.dwLength);
+                            xIn.Seek(dwSub);
+                            return xIn.Read(xSubSection.data(), xSub.dwLength) == xSub.dwLength;
+                        }
+                    }
+                }
+                dwSub += xSub.dwLength;
+            }
+            return false;
+        }
+        dwPos = dwEnd;
+    }
+    return false;
+}
+
+bool VZ_Course2::ExtractFallbackTree(const WCHAR* pszFallback, const WCHAR* pszName, WCHAR* pszTemp)
+{
+    pszTemp[0] = 0;
+    std::vector<BYTE> xSub;
+    if (!FindFallbackResource(pszFallback, ResourceSection::kTree, pszName, xSub)) return false;
+    // The record behind the sub-section's header, its data right behind the record.
+    VZ_ResTreeHeader xRecord;
+    const size_t uRecord = 12;
+    if (xSub.size() < uRecord + 552) return false;
+    std::memcpy(&xRecord.m_xData, xSub.data() + uRecord + 16, sizeof(xRecord.m_xData));
+    const UINT64 uData = uRecord + static_cast<UINT64>(xRecord.m_xData.dwDataOffset);
+    if (xRecord.m_xData.dwDataOffset != 552 || xRecord.m_xData.dwDataSize == 0 ||
+        uData + xRecord.m_xData.dwDataSize > xSub.size())
+        return false;
+    if (!CreateTempFileName(pszTemp)) return false;
+    VZ_FileStream xOut;
+    const bool bOk = xOut.OpenWrite(pszTemp) &&
+                     xOut.Write(xSub.data() + uData, xRecord.m_xData.dwDataSize) == xRecord.m_xData.dwDataSize &&
+                     xOut.Close();
+    if (!bOk) {
+        xOut.Discard();
+        Platform::DeleteFile(pszTemp);
+        pszTemp[0] = 0;
+    }
+    return bOk;
 }
 
 INT VZ_Course2::WriteOtherResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList)

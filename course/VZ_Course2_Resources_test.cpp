@@ -114,3 +114,169 @@ TEST_F(CourseResources, DamagedOrHostileRecordsAreRefused)
     }
 }
 } // namespace
+
+namespace {
+// A model file the course's objects use, listed as the model manager would list it.
+class ListedModel final : public VZ_ResourceOwner {
+public:
+    explicit ListedModel(std::u16string sPath) : m_sPath(std::move(sPath)) {}
+    const WCHAR* GetResourceFilePath() const override { return m_sPath.c_str(); }
+    void CollectOwnResources(VZ_ResourceList*) const override {}
+
+private:
+    std::u16string m_sPath;
+};
+
+// A course whose objects use one model file and whose one tree stands in the objects folder.
+class ObjectCourse final : public VZ_Course2 {
+public:
+    std::u16string m_sModel;
+    void CollectResources(VZ_ResourceList* pxList) override
+    {
+        VZ_Course2::CollectResources(pxList);
+        const ListedModel xModel(m_sModel);
+        pxList->AddObject(&xModel, 0);
+    }
+};
+
+// A file named by a game path (backslashes), read through the game's own stream.
+std::vector<BYTE> ReadGameFile(const WCHAR* pszFile)
+{
+    VZ_FileStream xIn;
+    std::vector<BYTE> xBytes;
+    if (xIn.OpenRead(pszFile)) {
+        xBytes.resize(xIn.GetFileSize());
+        if (xIn.Read(xBytes.data(), static_cast<DWORD>(xBytes.size())) != xBytes.size()) xBytes.clear();
+    }
+    return xBytes;
+}
+
+// The tree engine's writer stood in for: the record and the file, unchanged.
+bool WriteTestTree(VZ_FileStream* pxStream, const WCHAR* pszName, const WCHAR* pszFile, DWORD dwFlags, DWORD dwSecond,
+                   INT)
+{
+    const std::vector<BYTE> xBytes = ReadGameFile(pszFile);
+    VZ_ResTreeHeader xRecord;
+    Platform::WideCopy(xRecord.m_xData.acName, 260, pszName);
+    xRecord.m_xData.dwFlags = dwFlags;
+    xRecord.m_xData.dwSecond = dwSecond;
+    xRecord.m_xData.dwDataSize = static_cast<DWORD>(xBytes.size());
+    return !xBytes.empty() && xRecord.Write(pxStream) &&
+           pxStream->Write(xBytes.data(), static_cast<DWORD>(xBytes.size())) == xBytes.size();
+}
+
+class PlayMailFallback : public CourseResources {
+protected:
+    void SetUp() override
+    {
+        CourseResources::SetUp();
+        TreeResourceHooks xHooks;
+        xHooks.write = &WriteTestTree;
+        VZ_Course2::SetTreeResourceHooks(xHooks);
+        std::filesystem::create_directories(Path("res/Objects"));
+        std::filesystem::create_directories(Path("sys/Objects/Trees"));
+        WriteBytes(Path("res/Objects/Shed.VQ2"), {'s', 'h', 'e', 'd'});
+        WriteBytes(Path("sys/Objects/Trees/OAK.VZM"), {'o', 'a', 'k', '!', '!'});
+        shed.m_sModel = WidePath("res\\Objects\\Shed.VQ2");
+        shed.CreateEmpty();
+        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
+        Platform::WideCopy(xTree.acModel, 260, u"Trees\\OAK.VZM");
+        xTree.iModelSize = 77;
+        shed.m_xTrees.push_back(xTree);
+    }
+    void TearDown() override
+    {
+        VZ_Course2::SetTreeResourceHooks(TreeResourceHooks());
+        CourseResources::TearDown();
+    }
+
+    // The Resources sub-sections of a file: identifier and bytes.
+    static std::vector<std::pair<DWORD, std::vector<BYTE>>> Packed(const std::vector<BYTE>& xBytes)
+    {
+        std::vector<std::pair<DWORD, std::vector<BYTE>>> xOut;
+        for (const SectionInfo& x : Sections(xBytes)) {
+            if (x.dwID != CourseSection::kResources) continue;
+            DWORD dwSub = GetWord(xBytes, x.dwOffset + 24);
+            for (DWORD i = 0; i < GetWord(xBytes, x.dwOffset + 16); ++i) {
+                const DWORD dwLength = GetWord(xBytes, dwSub + 8);
+                xOut.push_back({GetWord(xBytes, dwSub + 4),
+                                std::vector<BYTE>(xBytes.begin() + dwSub, xBytes.begin() + dwSub + dwLength)});
+                dwSub += dwLength;
+            }
+        }
+        return xOut;
+    }
+    static const std::vector<BYTE>* Find(const std::vector<std::pair<DWORD, std::vector<BYTE>>>& xPacked, DWORD dwID)
+    {
+        for (const auto& x : xPacked)
+            if (x.first == dwID) return &x.second;
+        return nullptr;
+    }
+
+    ObjectCourse shed;
+};
+
+// A play-by-mail save on a machine without the course's object and tree files takes them from
+// the published course the game came in: the object's sub-section byte for byte, the tree's
+// file through the tree writer. Without the fallback, or with one that is not a published
+// course, they are left out and the save still succeeds.
+TEST_F(PlayMailFallback, MissingObjectsAndTreesComeFromThePublishedCourse)
+{
+    ASSERT_TRUE(shed.PublishFile(WidePath("game.VJP").c_str(), 512, 0));
+    const auto xPublished = Packed(ReadBytes(Path("game.VJP")));
+    const std::vector<BYTE>* pxObject = Find(xPublished, ResourceSection::kObject);
+    const std::vector<BYTE>* pxTree = Find(xPublished, ResourceSection::kTree);
+    ASSERT_NE(pxObject, nullptr);
+    ASSERT_NE(pxTree, nullptr);
+    EXPECT_EQ(GetWord(*pxTree, 12 + 540), 77u); // the kit's integer travels as the second value
+
+    std::filesystem::remove(Path("res/Objects/Shed.VQ2"));
+    std::filesystem::remove(Path("sys/Objects/Trees/OAK.VZM"));
+    ASSERT_TRUE(shed.SavePlayMailFile(WidePath("mail.VJP").c_str(), 32, 0, WidePath("game.VJP").c_str()));
+    const auto xMail = Packed(ReadBytes(Path("mail.VJP")));
+    ASSERT_NE(Find(xMail, ResourceSection::kObject), nullptr);
+    EXPECT_EQ(*Find(xMail, ResourceSection::kObject), *pxObject);
+    ASSERT_NE(Find(xMail, ResourceSection::kTree), nullptr);
+    EXPECT_EQ(*Find(xMail, ResourceSection::kTree), *pxTree);
+    EXPECT_EQ(Find(xMail, ResourceSection::kSound), nullptr);
+
+    // The fallback file loads again as a course with its packed files.
+    VZ_Course2 loaded;
+    EXPECT_EQ(loaded.LoadFile(WidePath("mail.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+
+    for (const char* pszFallback : {"", "none.VJP", "editor.VJ2"}) {
+        if (std::string(pszFallback) == "editor.VJ2") ASSERT_TRUE(course.SaveEditorFile(WidePath("editor.VJ2").c_str()));
+        const std::u16string sFallback = pszFallback[0] ? WidePath(pszFallback) : u"";
+        ASSERT_TRUE(shed.SavePlayMailFile(WidePath("bare.VJP").c_str(), 32, 0, pszFallback[0] ? sFallback.c_str() : nullptr))
+            << pszFallback;
+        const auto xBare = Packed(ReadBytes(Path("bare.VJP")));
+        EXPECT_EQ(Find(xBare, ResourceSection::kObject), nullptr) << pszFallback;
+        EXPECT_EQ(Find(xBare, ResourceSection::kTree), nullptr) << pszFallback;
+    }
+}
+
+// The fallback is matched by bare file name, case ignored, and only within its own kind; a
+// damaged fallback file gives nothing rather than a crash.
+TEST_F(PlayMailFallback, FallbackLookupMatchesBareNamesOfItsKind)
+{
+    ASSERT_TRUE(shed.PublishFile(WidePath("game.VJP").c_str(), 512, 0));
+    std::vector<BYTE> xSub;
+    EXPECT_TRUE(VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kObject,
+                                                 u"Elsewhere\\SHED.vq2", xSub));
+    EXPECT_EQ(GetWord(xSub, 4), ResourceSection::kObject);
+    EXPECT_FALSE(VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kTree, u"Shed.VQ2", xSub));
+    EXPECT_FALSE(VZ_Course2::FindFallbackResource(WidePath("game.VJP").c_str(), ResourceSection::kObject, u"Barn.VQ2", xSub));
+    WCHAR acTemp[MAX_PATH];
+    ASSERT_TRUE(VZ_Course2::ExtractFallbackTree(WidePath("game.VJP").c_str(), u"oak.vzm", acTemp));
+    EXPECT_EQ(ReadGameFile(acTemp), (std::vector<BYTE>{'o', 'a', 'k', '!', '!'}));
+    Platform::DeleteFile(acTemp);
+
+    // Cut short anywhere: never a crash, never a match past the end.
+    const std::vector<BYTE> xGood = ReadBytes(Path("game.VJP"));
+    for (size_t uCut : {size_t(10), size_t(60), xGood.size() / 2, xGood.size() - 3}) {
+        WriteBytes(Path("cut.VJP"), std::vector<BYTE>(xGood.begin(), xGood.begin() + static_cast<long>(uCut)));
+        VZ_Course2::FindFallbackResource(WidePath("cut.VJP").c_str(), ResourceSection::kObject, u"Shed.VQ2", xSub);
+        if (VZ_Course2::ExtractFallbackTree(WidePath("cut.VJP").c_str(), u"OAK.VZM", acTemp)) Platform::DeleteFile(acTemp);
+    }
+}
+} // namespace

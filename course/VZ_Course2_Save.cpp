@@ -94,12 +94,12 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
     return bOk;
 }
 
-bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType)
+bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType, const WCHAR* pszFallback)
 {
     return SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
         INT n = WritePlayMail(pxStream);
         n += WriteInfoChunk(pxStream, iCourseType);
-        n += WriteResourcesChunk(pxStream, iMaxTextureSize, true, nullptr);
+        n += WriteResourcesChunk(pxStream, iMaxTextureSize, true, pszFallback);
         n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
         if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
             n += pxWater->Write(pxStream);

@@ -67,6 +67,23 @@ public:
     VZ_ResSoundHeader() : VZ_PayloadRecord(568, "RSND", 1) { m_xData.dwDataOffset = 568; }
 };
 
+// The tree record as the course sees it when it takes a tree out of another course file (the
+// play-by-mail fallback); the tree engine reads and writes the record itself.
+struct ResTreePayload {
+    WCHAR acName[260];
+    DWORD dwFlags;
+    DWORD dwSecond;
+    DWORD dwDataOffset;
+    DWORD dwDataSize;
+};
+static_assert(sizeof(ResTreePayload) == 552 - 16);
+static_assert(offsetof(ResTreePayload, dwDataOffset) == 544 - 16);
+
+class VZ_ResTreeHeader : public VZ_PayloadRecord<ResTreePayload> {
+public:
+    VZ_ResTreeHeader() : VZ_PayloadRecord(552, "RSPT", 1) { m_xData.dwDataOffset = 552; }
+};
+
 struct ResGenericPayload {
     WCHAR acName[260];
     DWORD dwDataOffset;

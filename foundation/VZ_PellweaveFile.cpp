@@ -364,7 +364,8 @@ bool VZ_PellweaveFile::WriteArchive(VZ_FileStream& stream)
 }
 
 bool VZ_PellweaveFile::Publish(const WCHAR* sourcePath, const WCHAR* destinationPath, UINT largestSide,
-                               const std::function<void(VZ_PellweaveFile&)>& callback, TextureShrinker shrink) {
+                               const std::function<void(VZ_PellweaveFile&)>& callback, TextureShrinker shrink,
+                               const std::function<bool(const char* storedName)>& keep) {
     VZ_PellweaveFile source;
     if (!source.Open(sourcePath) || !source.LoadDirectory()) return false;
     struct Member {
@@ -373,6 +374,7 @@ bool VZ_PellweaveFile::Publish(const WCHAR* sourcePath, const WCHAR* destination
     };
     std::vector<Member> members;
     for (DWORD i = 0; i < source.GetEntryCount(); ++i) {
+        if (keep && !keep(source.GetEntry(i)->szName)) continue;
         Member member{};
         NarrowToWide(member.szName, source.GetEntry(i)->szName, MAX_PATH);
         if (!CreateTempFileName(member.szTemp)) continue;

@@ -108,11 +108,13 @@ public:
     // Repacks an archive for travel: every member is copied out to a temporary file; members
     // named ".TGA" or ".DDS" are rewritten by shrink (a DDS no larger than largestSide; the
     // rendering layer's ShrinkTextureToDDS) and stored as ".DDS"; the callback may add files
-    // to the writer; then the destination is written and the temporary files deleted. False
-    // when the source does not open or the destination could not be written.
+    // to the writer; then the destination is written and the temporary files deleted. Members
+    // for which keep (when given) answers false are left out. False when the source does not
+    // open or the destination could not be written.
     using TextureShrinker = void (*)(const WCHAR* path, UINT largestSide);
     static bool Publish(const WCHAR* sourcePath, const WCHAR* destinationPath, UINT largestSide,
-                        const std::function<void(VZ_PellweaveFile&)>& callback, TextureShrinker shrink);
+                        const std::function<void(VZ_PellweaveFile&)>& callback, TextureShrinker shrink,
+                        const std::function<bool(const char* storedName)>& keep = nullptr);
 
     DWORD GetStatus() const { return m_dwStatus; }
     DWORD GetEntryCount() const { return m_dwEntryCount; }

@@ -54,6 +54,17 @@ const VZ_ResourceFolders& VZ_ResourceList::GetFolders()
     return Folders();
 }
 
+// A file under the data root is named ":SYSTEM:\\<path below the root>", so that it is found
+// again wherever the data root lies.
+void VZ_ResourceList::ToSystemName(WCHAR* pszPath)
+{
+    if (!Folders().szDataRoot[0] || !BeginsWithFolder(pszPath, Folders().szDataRoot)) return;
+    WCHAR acSystem[MAX_PATH];
+    Platform::FormatWideBuffer(acSystem, MAX_PATH, u"%s\\%s", kSystemPrefix,
+                               pszPath + Platform::WideLength(Folders().szDataRoot) + 1);
+    Platform::WideCopy(pszPath, MAX_PATH, acSystem);
+}
+
 void VZ_ResourceList::StripResourceBase(WCHAR* pszOutput, const WCHAR* pszPath)
 {
     // Collapsed first, so that a doubled backslash after the base cannot leave a leading one.
@@ -134,12 +145,7 @@ void VZ_ResourceList::AddFile(const WCHAR* pszPath, INT iValue)
     if (!FileExists(acPath)) {
         if (!SearchIn(acPath, Folders().szSounds)) SearchIn(acPath, Folders().szDataRoot);
     }
-    if (BeginsWithFolder(acPath, Folders().szDataRoot)) {
-        WCHAR acSystem[MAX_PATH];
-        Platform::FormatWideBuffer(acSystem, MAX_PATH, u"%s\\%s", kSystemPrefix,
-                                   acPath + Platform::WideLength(Folders().szDataRoot) + 1);
-        Platform::WideCopy(acPath, MAX_PATH, acSystem);
-    }
+    ToSystemName(acPath);
     if (!Contains(kFiles, acPath)) Append(kFiles, acPath, iValue, kFile, 0);
 }
 
@@ -158,6 +164,7 @@ void VZ_ResourceList::AddTreeFile(const WCHAR* pszPath, INT iValue, INT iExtra)
     WCHAR acPath[MAX_PATH];
     Platform::WideCopy(acPath, MAX_PATH, pszPath);
     if (!FileExists(acPath)) SearchIn(acPath, Folders().szSecondResourceBase);
+    ToSystemName(acPath);
     if (!Contains(kTrees, acPath)) Append(kTrees, acPath, iValue, kTree, iExtra);
 }
 

@@ -78,6 +78,8 @@ public:
     static constexpr const WCHAR* kSystemPrefix = u":SYSTEM:";
 
     static void SetFolders(const VZ_ResourceFolders& xFolders);
+    // A path under the data root becomes ":SYSTEM:\\<path below the root>"; others stay.
+    static void ToSystemName(WCHAR* pszPath);
     static const VZ_ResourceFolders& GetFolders();
 
     // The path without the resource base and its backslash when it begins with it (ignoring

@@ -1,9 +1,11 @@
 // The drive frames' tree stand: the scenery tree engine behind a narrow face (see the header).
 #include "physics/golf/VZ_DriveTreeStand.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "course/VZ_CourseRecords.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
@@ -55,14 +57,32 @@ void DriveTreeStand::Plant(Kind eKind, float x, float y, float z, float fYaw, fl
 {
     static const char16_t* const apszNames[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\BIRCH.VZM",
                                                 u"Trees\\BUSH.VZM"};
+    PlantNamed(apszNames[eKind], x, y, z, fYaw, fScale);
+}
+
+void DriveTreeStand::PlantNamed(const char16_t* pszName, float x, float y, float z, float fYaw, float fScale)
+{
     JXMPlacedSPT xRecord;
-    xRecord.SetName(apszNames[eKind]);
+    xRecord.SetName(pszName);
     xRecord.m_xData.afPosition[0] = x;
     xRecord.m_xData.afPosition[1] = y;
     xRecord.m_xData.afPosition[2] = z;
     xRecord.m_xData.afRotation[1] = fYaw;
     xRecord.m_xData.afScale[0] = xRecord.m_xData.afScale[1] = xRecord.m_xData.afScale[2] = fScale;
     m_pxImpl->xInstances.push_back(std::make_unique<SpeedTreeInstance>(&m_pxImpl->xEngine, xRecord, 0));
+}
+
+void DriveTreeStand::PlantCourse(const std::vector<PlacedTreePayload>& xTrees)
+{
+    for (const PlacedTreePayload& xTree : xTrees) {
+        JXMPlacedSPT xRecord;
+        xRecord.SetName(xTree.acModel);
+        std::memcpy(xRecord.m_xData.afPosition, xTree.afPosition, sizeof(xTree.afPosition));
+        std::memcpy(xRecord.m_xData.afRotation, xTree.afRotation, sizeof(xTree.afRotation));
+        std::memcpy(xRecord.m_xData.afScale, xTree.afScale, sizeof(xTree.afScale));
+        xRecord.m_xData.fHeightOffset = xTree.fHeightOffset;
+        m_pxImpl->xInstances.push_back(std::make_unique<SpeedTreeInstance>(&m_pxImpl->xEngine, xRecord, 0));
+    }
 }
 
 size_t DriveTreeStand::Count() const

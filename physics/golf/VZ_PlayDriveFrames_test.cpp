@@ -1,7 +1,7 @@
 // A drive on the sample course, drawn headless and saved frame by frame for eyes: the ball
 // struck from the tee of the par five, in flight with its trail, landing on the fairway,
 // rolling and at rest, under the game's sky dome and clouds, with the terrain drawn through the
-// play layer's terrain texture, the shipped trees planted along both sides of the hole and the
+// play layer's terrain texture, the sample course's trees along both sides of the hole and the
 // flag on the green beyond. The frames go to drive_01.png ... in the frames folder.
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayFrameSupport.h"
 #include "physics/golf/VZ_PlayLayer.h"
-#include "physics/golf/VZ_PlaySkyBackdrop.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -67,44 +66,13 @@ protected:
         GetGameOptions().m_iBallTrail = 1;
         g_xRenderBallTrail.SetStateHook(&TrailsShown);
         g_xRenderBallTrail.Initialise();
-        ASSERT_TRUE(m_xSky.Initialise(VZ_GAME_DIR, 10.5f)); // mid-morning
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f)); // mid-morning
         SetUpTrees();
     }
 
     // The tree engine over the shipped trees of the objects folder.
     void SetUpTrees() { ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str())); }
 
-    // Stands of mixed trees along both sides of the hole's line, clear of the fairway, the
-    // seed fixed so every run plants the same course.
-    void PlantAlong(const std::vector<VZ_Vector3>& xLine)
-    {
-        uint32_t uSeed = 2718;
-        auto Rnd = [&uSeed] {
-            uSeed = uSeed * 1664525u + 1013904223u;
-            return static_cast<float>((uSeed >> 8) & 0xffff) / 65535.0f;
-        };
-        for (size_t i = 0; i + 1 < xLine.size(); ++i) {
-            VZ_Vector3 vAlong = xLine[i + 1] - xLine[i];
-            vAlong.y = 0.0f;
-            const float fLength = vAlong.Length();
-            if (fLength < 1.0f) continue;
-            vAlong = vAlong * (1.0f / fLength);
-            const VZ_Vector3 vAcross(-vAlong.z, 0.0f, vAlong.x);
-            for (float f = 30.0f; f < fLength; f += 9.0f + 10.0f * Rnd())
-                for (float fSide : {-1.0f, 1.0f}) {
-                    const float fOut = 38.0f + 30.0f * Rnd();
-                    const VZ_Vector3 v = xLine[i] + vAlong * f + vAcross * (fSide * fOut);
-                    const float fPick = Rnd();
-                    const DriveTreeStand::Kind eKind = fPick < 0.35f   ? DriveTreeStand::kOak
-                                                       : fPick < 0.7f  ? DriveTreeStand::kPine
-                                                       : fPick < 0.88f ? DriveTreeStand::kBirch
-                                                                       : DriveTreeStand::kBush;
-                    const float fYaw = Rnd() * 6.28f;
-                    m_xTrees.Plant(eKind, v.x, m_xCourse.GetTerrain()->GetHeight(v.x, v.z), v.z, fYaw,
-                                   0.85f + 0.4f * Rnd());
-                }
-        }
-    }
     void TearDown() override
     {
         if (real != nullptr) {
@@ -117,6 +85,7 @@ protected:
             m_xTrees.Release();
             m_xSky.Release();
         }
+        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 
@@ -143,7 +112,7 @@ protected:
     }
 
     VZ_Model* m_pxBallModel = nullptr;
-    PlayTest::SkyBackdrop m_xSky;
+    PlayTest::FrameSky m_xSky;
     DriveTreeStand m_xTrees;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;
@@ -158,8 +127,7 @@ TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)
     VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
     ASSERT_NE(pxHole, nullptr);
     ASSERT_FALSE(pxHole->m_xTees.empty());
-    for (const auto& xOther : m_xCourse.GetHoles())
-        if (!xOther->m_xTees.empty()) PlantAlong(xOther->GetGuidePoints(&xOther->m_xTees.front()));
+    m_xTrees.PlantCourse(m_xCourse.m_xTrees); // the sample course's own trees
     ASSERT_GT(m_xTrees.Count(), 0u);
     auto* pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
 

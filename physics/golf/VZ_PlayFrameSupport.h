@@ -1,6 +1,7 @@
 // Test helpers of the play frames: the headless device with the objects effect, texture and
 // model managers over the game folder the build lays out, the shared cup and flagstick models,
-// and the back buffer saved into the frames folder.
+// the game's sky (dome, clouds and the scenery ring at the horizon), and the back buffer saved
+// into the frames folder.
 #pragma once
 
 #include <cstring>
@@ -12,12 +13,96 @@
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/VZ_ModelManager.h"
+#include "render/VZ_Rendering.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/sky/VZ_CloudLayer.h"
+#include "scenery/sky/VZ_Panorama.h"
+#include "scenery/sky/VZ_PanoramaSettings.h"
+#include "scenery/sky/VZ_PointSpriteManager.h"
+#include "scenery/sky/VZ_Sky.h"
+#include "scenery/sky/VZ_SkyDesc.h"
+#include "scenery/sky/VZ_SkySettings.h"
 
 namespace VZR::PlayTest {
+// The game's sky from Sky.QXV at a time of day: dome, sun and clouds, and the scenery picture
+// on its ring of hills at the far plane, where the course's ground ends.
+class FrameSky {
+public:
+    // Needs the effects archive of the frame fixture; false when the sky does not start. The
+    // clouds are one of the archive's cloud layers.
+    bool Initialise(VZ_TextureManager& xTextures, VZ_ModelManager& xModels, float fHour,
+                    const char16_t* pszClouds = u"Clouds_Cloudy01.png")
+    {
+        g_xSkyEffect.LoadFromArchive(u"Sky.FX", 0);
+        if (g_xSkyEffect.Technique(VZ_SkyEffect::kRenderSky).IsEmpty() || !VZ_PointSpriteManager::Initialise())
+            return false;
+        m_bStarted = true;
+        m_xDesc.SetDefaults();
+        const std::u16string sSky = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Sky.QXV");
+        std::char_traits<char16_t>::copy(m_xDesc.szArchivePath, sSky.c_str(), sSky.size() + 1);
+        m_xSky.SetSettings(&m_xSettings);
+        if (!m_xSky.Initialise(m_xDesc)) return false;
+        VZ_CloudLayer::LoadTexture(m_xDesc.szArchivePath, pszClouds);
+        m_xScenery.pxTexture = xTextures.GetFromArchive(m_xDesc.szArchivePath, u"SCENERY.PNG", 0);
+        m_xScenery.fHeightOffset = -25.0f;
+        m_xScenery.fHeightFactor = 0.12f;
+        m_xPanorama.SetSettings(&m_xScenery);
+        const std::u16string sObjects = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objs.QXV");
+        m_xPanorama.SetModel(xModels.GetFromArchive(sObjects.c_str(), u"panorama.vq2", VZ_ModelManager::kNoCollision));
+        m_xSky.SetTimeOfDay(fHour);
+        m_xSky.Update(0.0f);
+        return true;
+    }
+
+    // Dome, clouds and the scenery ring, then a cleared depth buffer: the sky lies behind
+    // everything. bReflected draws them for the water's mirror.
+    void Render(bool bReflected = false)
+    {
+        m_xSky.RenderSkyDome();
+        m_xSky.RenderClouds();
+        m_xPanorama.RenderAtFarPlane(bReflected);
+        VZ_Rendering::FlushQuads();
+        ClearDevice(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    }
+
+    void Release()
+    {
+        if (!m_bStarted) return;
+        VZ_CloudLayer::ReleaseTexture();
+        ReleaseTextureRef(m_xScenery.pxTexture);
+        m_xScenery.pxTexture = nullptr;
+        m_xPanorama.ReleaseModel();
+        m_xSky.Release();
+        g_xSkyEffect.Release();
+        VZ_PointSpriteManager::Shutdown();
+        m_bStarted = false;
+    }
+
+    // Clears the frame to the sky's colour, draws the sky, then turns the depth test and writes
+    // on for what follows.
+    void Draw()
+    {
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
+        Render();
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+    }
+
+    VZ_Sky& Sky() { return m_xSky; }
+
+private:
+    VZ_SkyDesc m_xDesc;
+    VZ_SkySettings m_xSettings;
+    VZ_Sky m_xSky;
+    VZ_PanoramaSettings m_xScenery;
+    VZ_Panorama m_xPanorama;
+    bool m_bStarted = false;
+};
+
 class FrameFixture : public RenderTest::RenderingFixture {
 protected:
     // The device at the size, the effects archive in a scratch folder of the name, the game's

@@ -16,7 +16,6 @@
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayFrameSupport.h"
 #include "physics/golf/VZ_PlayLayer.h"
-#include "physics/golf/VZ_PlaySkyBackdrop.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
 #include "render/RenderEffect.h"
@@ -49,7 +48,7 @@ protected:
         ASSERT_TRUE(m_xCourse.m_bTriMeshesRead);
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
 
-        ASSERT_TRUE(m_xSky.Initialise(VZ_GAME_DIR, 15.0f));
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f));
     }
     void TearDown() override
     {
@@ -114,7 +113,7 @@ protected:
         return n ? fSum / static_cast<float>(n) : 0.0f;
     }
 
-    PlayTest::SkyBackdrop m_xSky;
+    PlayTest::FrameSky m_xSky;
     DriveTreeStand m_xTrees;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;

@@ -124,6 +124,17 @@ void VZ_NormalMappedWater::RenderReflection()
     pxDevice->SetDepthStencilSurface(xDepth.p);
 }
 
+VZ_SceneCamera VZ_NormalMappedWater::MirroredCamera(const VZ_SceneCamera& xCamera, const D3DXMATRIX& xReflection,
+                                                    float fHeight)
+{
+    VZ_SceneCamera xMirrored = xCamera;
+    D3DXMatrixMultiply(&xMirrored.xView, &xReflection, &xCamera.xView);
+    xMirrored.vPosition.y = 2.0f * fHeight - xCamera.vPosition.y;
+    xMirrored.vForward.y = -xCamera.vForward.y;
+    D3DXMatrixMultiply(&xMirrored.xViewProjection, &xMirrored.xView, &xMirrored.xProjection);
+    return xMirrored;
+}
+
 D3DXMATRIX VZ_NormalMappedWater::UpdateReflectionMatrices(const D3DXMATRIX& xView, const D3DXMATRIX& xProjection,
                                                           const D3DXPLANE& xClipPlane)
 {

@@ -17,6 +17,7 @@
 #include "VZTypes.h"
 #include "foundation/VZ_Entity.h"
 #include "platform/VZDirectX.h"
+#include "render/VZ_SceneView.h"
 
 namespace VZR {
 class VZ_Texture;
@@ -50,6 +51,9 @@ public:
     // the clip plane (world space); written into the scene camera's projection, and returned.
     static D3DXMATRIX UpdateReflectionMatrices(const D3DXMATRIX& xView, const D3DXMATRIX& xProjection,
                                                const D3DXPLANE& xClipPlane);
+    // The camera seen through the mirror at that height: the reflection before its view, the
+    // eye as far below the water as it stands above, the view direction turned upwards.
+    static VZ_SceneCamera MirroredCamera(const VZ_SceneCamera& xCamera, const D3DXMATRIX& xReflection, float fHeight);
 
     // The shared textures: "Normal.png" and "Drops1.png" .. "Drops8.png" of the archive, from
     // the texture manager. Returns the last drop texture's entry (null when missing).

@@ -352,11 +352,7 @@ TEST_F(LakeFrame, ALakeMirrorsTheSkyAndATreeLine)
     s_pxSelf = this;
     VZ_NormalMappedWater::SetReflectedWorldRender(
         [](VZ_NormalMappedWater&, const D3DXMATRIX& reflection, float height, const D3DXPLANE& plane) {
-            VZ_SceneCamera mirrored = s_xMain;
-            D3DXMatrixMultiply(&mirrored.xView, &reflection, &s_xMain.xView);
-            mirrored.vPosition.y = 2.0f * height - s_xMain.vPosition.y;
-            mirrored.vForward.y = -s_xMain.vForward.y;
-            D3DXMatrixMultiply(&mirrored.xViewProjection, &mirrored.xView, &mirrored.xProjection);
+            const VZ_SceneCamera mirrored = VZ_NormalMappedWater::MirroredCamera(s_xMain, reflection, height);
             SetSceneCamera(mirrored);
             VZ_NormalMappedWater::UpdateReflectionMatrices(mirrored.xView, s_xMain.xProjection, plane);
             s_pxSelf->DrawWorld();

@@ -1,13 +1,17 @@
 #include "tools/vzcourse/VZSampleCourse.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_WaterLine.h"
 #include "course/features/VZ_WaterMarker.h"
+#include "render/VZ_ModelManager.h"
 #include "render/VZ_Obj2D.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -20,6 +24,8 @@ struct Green {
 const Green kGreens[3] = {
     {-630.0f, -300.0f, 16.0f, 13.0f}, {-345.0f, 40.0f, 18.0f, 14.0f}, {330.0f, 200.0f, 20.0f, 15.0f}};
 const float kPondX = -720.0f, kPondZ = -305.0f;
+// The greenkeeper's hut, south of the second tee.
+const float kHutX = -585.0f, kHutZ = -198.0f;
 
 float Bump(float x, float z, float cx, float cz, float r)
 {
@@ -49,6 +55,16 @@ public:
     VZ_Hybrid* Add(VZ_Hybrid* pxLine, const char16_t* pszTemplate)
     {
         if (VZ_GolfTemplate* pxTemplate = Template(pszTemplate)) pxLine->SetTemplate(pxTemplate);
+        // Blades grow in the rough (long, thick) and the semi-rough (short, thinner).
+        const std::u16string sTemplate(pszTemplate);
+        if (sTemplate == u"Rough" || sTemplate == u"Semi-Rough") {
+            const bool bRough = sTemplate == u"Rough";
+            pxLine->m_iGrassEnabled = 1;
+            pxLine->m_fGrassMinHeight = bRough ? 0.18f : 0.08f;
+            pxLine->m_fGrassMaxHeight = bRough ? 0.36f : 0.14f;
+            pxLine->m_fGrassMinDensity = bRough ? 0.85f : 0.6f;
+            pxLine->m_fGrassMaxDensity = bRough ? 1.0f : 0.85f;
+        }
         pxLine->Rebuild(1);
         m_xCourse.AddEntity(pxLine);
         return pxLine;
@@ -107,6 +123,97 @@ void SetText(WCHAR* pxOut, size_t n, const char16_t* pszText)
     for (; i + 1 < n && pszText[i]; ++i) pxOut[i] = pszText[i];
     for (; i < n; ++i) pxOut[i] = 0;
 }
+
+// The shipped trees (tools/vztree), named under the objects folder.
+const char16_t* const kTreeNames[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\BIRCH.VZM",
+                                      u"Trees\\BUSH.VZM"};
+enum TreeKind { kOak, kPine, kBirch, kBush };
+
+// A fixed sequence, so every build plants the same course.
+class Planter {
+public:
+    explicit Planter(VZ_Course2& xCourse) : m_xCourse(xCourse) {}
+
+    float Rnd()
+    {
+        m_uSeed = m_uSeed * 1664525u + 1013904223u;
+        return static_cast<float>((m_uSeed >> 8) & 0xffff) / 65535.0f;
+    }
+
+    // Where no tree may stand: greens and their aprons, tees, the pond and its banks, the cart
+    // path, the out-of-bounds bands and the course's edge.
+    static bool Clear(float x, float z)
+    {
+        if (std::fabs(x) > 960.0f || std::fabs(z) > 440.0f) return false;
+        if (std::hypot(x - kHutX, z - kHutZ) < 12.0f) return false;
+        for (const Green& g : kGreens)
+            if (std::hypot(x - g.x, z - g.z) < g.rx + 22.0f) return false;
+        const float fPond = ((x - kPondX) * (x - kPondX)) / (62.0f * 62.0f) + ((z - kPondZ) * (z - kPondZ)) / (46.0f * 46.0f);
+        if (fPond < 1.0f) return false;
+        for (const float* p : {kTeeAreas[0], kTeeAreas[1], kTeeAreas[2]})
+            if (std::hypot(x - p[0], z - p[1]) < 30.0f) return false;
+        // The path beside hole 3 runs along z = 300..312 from x = -170 to 300.
+        if (x > -180.0f && x < 310.0f && std::fabs(z - (x < 170.0f ? 306.0f : 300.0f - (x - 170.0f) * 0.38f)) < 7.0f)
+            return false;
+        return true;
+    }
+
+    void Plant(TreeKind eKind, float x, float z, float fScale)
+    {
+        if (!Clear(x, z)) return;
+        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
+        SetText(xTree.acModel, 260, kTreeNames[eKind]);
+        xTree.afPosition[0] = x;
+        xTree.afPosition[1] = SampleCourseHeight(x, z);
+        xTree.afPosition[2] = z;
+        xTree.afRotation[1] = Rnd() * 6.2831853f;
+        xTree.afScale[0] = xTree.afScale[1] = xTree.afScale[2] = fScale;
+        xTree.iModelSize = 0; // no model at hand here: the game finds it by name
+        xTree.xID.Generate();
+        m_xCourse.m_xTrees.push_back(xTree);
+    }
+
+    TreeKind Pick(float fOak, float fPine, float fBirch)
+    {
+        const float f = Rnd();
+        return f < fOak ? kOak : f < fOak + fPine ? kPine : f < fOak + fPine + fBirch ? kBirch : kBush;
+    }
+
+    // Lines of mixed trees along both sides of a hole, clear of its fairway and semi-rough.
+    void Along(const std::vector<VZ_Vector3>& xLine)
+    {
+        for (size_t i = 0; i + 1 < xLine.size(); ++i) {
+            VZ_Vector3 vAlong = xLine[i + 1] - xLine[i];
+            vAlong.y = 0.0f;
+            const float fLength = vAlong.Length();
+            if (fLength < 1.0f) continue;
+            vAlong = vAlong * (1.0f / fLength);
+            const VZ_Vector3 vAcross(-vAlong.z, 0.0f, vAlong.x);
+            for (float f = 30.0f; f < fLength; f += 9.0f + 10.0f * Rnd())
+                for (float fSide : {-1.0f, 1.0f}) {
+                    const float fOut = 40.0f + 30.0f * Rnd();
+                    const VZ_Vector3 v = xLine[i] + vAlong * f + vAcross * (fSide * fOut);
+                    Plant(Pick(0.35f, 0.35f, 0.18f), v.x, v.z, 0.85f + 0.4f * Rnd());
+                }
+        }
+    }
+
+    // A stand: a round wood of one main kind with a few others and bushes at its edge.
+    void Stand(float cx, float cz, float fRadius, TreeKind eMain, int iCount)
+    {
+        for (int i = 0; i < iCount; ++i) {
+            const float fAngle = Rnd() * 6.2831853f, fR = fRadius * std::sqrt(Rnd());
+            const TreeKind eKind = fR > 0.8f * fRadius && Rnd() < 0.5f ? kBush : (Rnd() < 0.75f ? eMain : Pick(0.4f, 0.3f, 0.3f));
+            Plant(eKind, cx + fR * std::cos(fAngle), cz + fR * std::sin(fAngle), 0.8f + 0.5f * Rnd());
+        }
+    }
+
+    static constexpr float kTeeAreas[3][2] = {{-790.0f, -298.0f}, {-565.0f, -151.0f}, {-155.0f, 251.0f}};
+
+private:
+    VZ_Course2& m_xCourse;
+    uint32_t m_uSeed = 2718;
+};
 } // namespace
 
 float SampleCourseHeight(float x, float z)
@@ -255,6 +362,28 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     for (const auto& k : afKeys) {
         const size_t i = pxFlyBy->AddKey(k[0]);
         pxFlyBy->m_xKeys[i].vPosition = {k[1], SampleCourseHeight(k[1], k[3]) + k[2], k[3]};
+    }
+
+    // Trees along every hole, stands of wood between the holes and behind the greens.
+    Planter xPlanter(xCourse);
+    for (const auto& pxHole : xCourse.GetHoles())
+        if (!pxHole->m_xTees.empty()) xPlanter.Along(pxHole->GetGuidePoints(&pxHole->m_xTees.front()));
+    xPlanter.Stand(-470.0f, -250.0f, 45.0f, kPine, 40);
+    xPlanter.Stand(-560.0f, 60.0f, 50.0f, kOak, 38);
+    xPlanter.Stand(-690.0f, -400.0f, 40.0f, kBirch, 26);
+    xPlanter.Stand(-250.0f, 160.0f, 55.0f, kOak, 45);
+    xPlanter.Stand(100.0f, 160.0f, 60.0f, kPine, 50);
+    xPlanter.Stand(420.0f, 230.0f, 45.0f, kOak, 35);
+    xPlanter.Stand(-880.0f, -250.0f, 40.0f, kPine, 30);
+
+    // The greenkeeper's hut beside the second tee, its door towards the tee.
+    {
+        const float x = kHutX, z = kHutZ;
+        VZ_Model* pxHut = nullptr;
+        if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get())
+            pxHut = pxModels->GetInFolder(u"Hut.VQ2", PlacedServices().m_sObjectsFolder.c_str(), 0);
+        auto* pxObject = new VZ_Obj3D(xCourse.GetRegistry(), {x, SampleCourseHeight(x, z) - 0.2f, z}, pxHut, u"Hut.VQ2");
+        pxObject->SetRotation({0.0f, 3.1415927f, 0.0f});
     }
 
     CourseSettingsPayload& d = xCourse.m_xSettings.m_xData;

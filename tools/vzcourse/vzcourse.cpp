@@ -3,13 +3,18 @@
 //   vzcourse info FILE                 kind, name, terrain size, holes and sections of a file
 //   vzcourse resave IN OUT             load, then the editor save
 //   vzcourse publish IN OUT            load, then publish
-//   vzcourse sample OUTDIR TEMPLATES   build the sample course; write "Sample Links.VJ2" and
+//   vzcourse sample OUTDIR TEMPLATES [GAMEDIR]
+//                                      build the sample course; write "Sample Links.VJ2" and
 //                                      "Sample Links.VJP" into OUTDIR (templates from the
-//                                      surface-template folder TEMPLATES)
+//                                      surface-template folder TEMPLATES). With the game's
+//                                      working folder GAMEDIR the hut's model is found and the
+//                                      published file packs the textures and models it uses
+//                                      (on a headless device; without one they are left out)
 //
 // A file that does not load prints its failure code and text and exits with 1.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,11 +22,19 @@
 #include "course/VZ_CourseRecords.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_ResourceRecords.h"
+#include "course/features/VZ_Obj3D.h"
 #include "course/VZ_WaterManager.h"
 #include "course/features/VZ_LineServices.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_ResourceList.h"
 #include "platform/VZPlatformText.h"
+#include "render/VZ_HeadlessDeviceSource.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_StandardEffectFiles.h"
+#include "render/VZ_TextureManager.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TriMesh.h"
 #include "tools/vzcourse/VZSampleCourse.h"
@@ -49,7 +62,7 @@ void PrintTerrainMeshes(VZ_Course2& course)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT | publish IN OUT | sample OUTDIR TEMPLATES\n");
+    std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT | publish IN OUT | sample OUTDIR TEMPLATES [GAMEDIR]\n");
     return 2;
 }
 
@@ -85,6 +98,36 @@ std::string Narrow(const WCHAR* text)
     return Platform::ToUtf8(text);
 }
 
+size_t PlacedObjectCount(VZ_Course2& course)
+{
+    size_t n = 0;
+    for (VZ_Entity* entity : course.GetRegistry()->GetEntities())
+        if (auto* object = dynamic_cast<VZ_Obj3D*>(entity); object && object->GetKind() == PLACED_OBJ3D) ++n;
+    return n;
+}
+
+// The Resources section's packed files by kind, the stream just after the section's header.
+void PrintPacked(VZ_FileStream& stream, DWORD end)
+{
+    FileContainerHeader container;
+    if (!container.Read(&stream)) return;
+    size_t textures = 0, sounds = 0, objects = 0, trees = 0, other = 0;
+    DWORD pos = container.dwFirstSection;
+    for (DWORD i = 0; i < container.dwSectionCount && pos < end; ++i) {
+        stream.Seek(pos);
+        FileSectionHeader sub;
+        if (!sub.Read(&stream, end)) break;
+        textures += sub.dwID == ResourceSection::kTexture;
+        sounds += sub.dwID == ResourceSection::kSound;
+        objects += sub.dwID == ResourceSection::kObject;
+        trees += sub.dwID == ResourceSection::kTree;
+        other += sub.dwID == ResourceSection::kOther;
+        pos += sub.dwLength;
+    }
+    std::printf("packed: %zu textures, %zu sounds, %zu objects, %zu trees, %zu other\n", textures, sounds, objects,
+                trees, other);
+}
+
 int Info(const std::u16string& path)
 {
     VZ_Course2 course;
@@ -103,6 +146,8 @@ int Info(const std::u16string& path)
     std::printf("water markers: %zu\n", course.GetWaterMarkers().size());
     PrintTerrainMeshes(course);
     std::printf("fly-by paths: %zu\n", course.m_xFlyBys.size());
+    std::printf("trees: %zu, grass trees %zu\n", course.m_xTrees.size(), course.m_xGrassTrees.size());
+    std::printf("placed objects: %zu\n", PlacedObjectCount(course));
     std::printf("packed files: %zu other\n", course.GetOtherResources().size());
     for (const auto& hole : course.GetHoles()) {
         std::printf("hole %d: par %d, length %.1f m, tees %zu, pins %zu, shot markers %zu, \"%s\"\n", hole->m_iNumber,
@@ -121,13 +166,64 @@ int Info(const std::u16string& path)
         FileSectionHeader section;
         if (!section.Read(&stream)) break;
         std::printf("section 0x%08X length %u\n", section.dwID, section.dwLength);
+        if (section.dwID == CourseSection::kResources) PrintPacked(stream, pos + section.dwLength);
         pos += section.dwLength;
     }
     return 0;
 }
 
-int Sample(const std::string& outDir, const std::string& templates)
+// The game's working folder as the game sets it up for course files: resource folders, the
+// texture and model managers and, when one can be made, a headless device to load and encode
+// what a published course packs.
+class GameFolder {
+public:
+    explicit GameFolder(const std::string& game) : m_source(64, 64)
+    {
+        VZ_ResourceFolders folders;
+        const auto Set = [&](WCHAR* field, const std::string& path) {
+            const std::u16string wide = Platform::ToUtf16(path);
+            Platform::WideCopy(field, MAX_PATH, wide.c_str());
+        };
+        Set(folders.szResourceBase, game);
+        Set(folders.szSecondResourceBase, game);
+        Set(folders.szDataRoot, game + "/Sys");
+        Set(folders.szTextures, game + "/Textures");
+        Set(folders.szSounds, game + "/Sounds");
+        VZ_ResourceList::SetFolders(folders);
+        if (m_source.Create()) {
+            VZ_Rendering::SetDeviceSource(&m_source);
+            VZ_StandardEffectFiles none;
+            for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
+            m_bDevice = VZ_Rendering::Initialise(&none) == 1;
+        }
+        if (!m_bDevice) std::fprintf(stderr, "vzcourse: no headless device: textures and models are not packed\n");
+        m_textures.Initialise(Platform::ToUtf16(game + "/Textures").c_str());
+        m_models.Initialise(Platform::ToUtf16(game).c_str(), nullptr, nullptr);
+    }
+    ~GameFolder()
+    {
+        m_models.ReleaseAll();
+        m_textures.ReleaseAll();
+        if (m_bDevice) {
+            VZ_Rendering::ReleaseAll();
+            VZ_Rendering::InvalidateDeviceObjects();
+        }
+        VZ_Rendering::SetDeviceSource(nullptr);
+        m_source.Destroy();
+        VZ_ResourceList::SetFolders(VZ_ResourceFolders());
+    }
+
+private:
+    VZ_HeadlessDeviceSource m_source;
+    bool m_bDevice = false;
+    VZ_TextureManager m_textures;
+    VZ_ModelManager m_models;
+};
+
+int Sample(const std::string& outDir, const std::string& templates, const std::string& game)
 {
+    std::unique_ptr<GameFolder> folder;
+    if (!game.empty()) folder = std::make_unique<GameFolder>(game);
     VZ_GolfTemplate defaultTemplate;
     VZ_GolfTemplateLibrary library;
     library.Initialise(&defaultTemplate, Platform::ToUtf16(templates).c_str());
@@ -148,6 +244,7 @@ int Sample(const std::string& outDir, const std::string& templates)
         std::fprintf(stderr, "vzcourse: could not write the sample course into %s\n", outDir.c_str());
         return 1;
     }
+    course.Reset(); // its entities hold models of the folder's manager
     return 0;
 }
 } // namespace
@@ -164,7 +261,7 @@ int main(int argc, char** argv)
         library.Initialise(&defaultTemplate, u"");
         return Info(Platform::ToUtf16(argv[2]));
     }
-    if (command == "sample" && argc == 4) return Sample(argv[2], argv[3]);
+    if (command == "sample" && (argc == 4 || argc == 5)) return Sample(argv[2], argv[3], argc == 5 ? argv[4] : "");
     if ((command == "resave" || command == "publish") && argc == 4) {
         VZ_GolfTemplate defaultTemplate;
         VZ_GolfTemplateLibrary library;

@@ -15,7 +15,7 @@
 #include "platform/d3dx/VZD3DXMath.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_BaseEffectUsesShadow.h"
-#include "render/VZ_DeviceSource.h"
+#include "render/VZ_HeadlessDeviceSource.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_TextureManager.h"
@@ -34,23 +34,6 @@ namespace fs = std::filesystem;
 constexpr UINT kDeviceWidth = 1024, kDeviceHeight = 512;
 constexpr UINT kCellHeight = 256;
 
-class HeadlessSource final : public VZ_DeviceSource {
-public:
-    IDirect3D9* d3d = nullptr;
-    IDirect3DDevice9* device = nullptr;
-    bool Create() { return Platform::Test::CreateHeadlessDevice(kDeviceWidth, kDeviceHeight, &d3d, &device); }
-    IDirect3DDevice9* GetDevice() override { return device; }
-    IDirect3D9* GetDirect3D() override { return d3d; }
-    D3DSURFACE_DESC GetBackBufferDesc() override
-    {
-        return Platform::Test::HeadlessBackBufferDesc(kDeviceWidth, kDeviceHeight);
-    }
-    UINT GetAdapter() override { return 0; }
-    D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
-    D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
-    D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return D3DMULTISAMPLE_NONE; }
-    bool IsWindowed() override { return true; }
-};
 
 bool Fail(const std::string& what)
 {
@@ -220,7 +203,7 @@ bool MakeTrees(const std::string& strOutput, const std::string& strEffects, cons
     fs::create_directories(scratch, error);
     if (!fs::is_directory(out) || !fs::is_directory(scratch)) return Fail("cannot make " + strOutput);
 
-    HeadlessSource source;
+    VZ_HeadlessDeviceSource source(kDeviceWidth, kDeviceHeight);
     if (!source.Create()) {
         if (source.d3d) source.d3d->Release();
         return Fail("no headless device to draw the billboard atlases (EGL)");

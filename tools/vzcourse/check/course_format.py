@@ -22,7 +22,8 @@ INFO, RESOURCES = 0x7C8CE144, 0x01AE3501
 TRIMESH = 0x317BE68C
 WATERMARKERS, WATERBODIES = 0xC143710C, 0x805DE301
 # Sections of a count and that many records of one kind: tag, size, version.
-COUNTED_RECORDS = {WATERMARKERS: ('H20', 92, 0), OBJ2D: ('OB2D', 596, 0)}
+COUNTED_RECORDS = {WATERMARKERS: ('H20', 92, 0), OBJ2D: ('OB2D', 596, 0), PLACED: ('POBJ', 612, 1),
+                   GRASSOBJ: ('POBJ', 612, 1), TREES: ('PSPT', 612, 0), GRASSTREE: ('PSPT', 612, 0)}
 RESOURCE_RECORDS = {0x4592B98F: ('RTXT', 548), 0xB777B679: ('RSND', 568), 0x78120D4C: ('ROBJ', 548),
                     0xDD41CED6: ('RSPT', 552), 0xDE5C5B5A: ('RGEN', 544)}
 INFO_NAMES, INFO_HOLES, INFO_TEES, INFO_TYPE = 0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32
@@ -120,7 +121,16 @@ def write(path):
     lines += hybrid(tee, [(-5, 0, -5), (-5, 0, 5), (5, 0, 5), (5, 0, -5)])
     lines += hybrid(green, [(150, 0, -10), (150, 0, 10), (170, 0, 10), (170, 0, -10)])
     sections = [mark(EDITOR), section(LINES, lines), section(TEMPLATES, struct.pack('<I', 0)), section(TERRAIN, b'')]
-    sections += [section(i, struct.pack('<I', 0)) for i in (PLACED, TREES)]
+    # A placed hut and two trees beside the tee.
+    pobj = text('Hut.VQ2', 260) + struct.pack('<fff', 1.0, 1.0, 1.0) + struct.pack('<fff', -30.0, 0.0, 20.0)
+    pobj += struct.pack('<i', 0) + struct.pack('<fff', 0.0, 1.5, 0.0) + struct.pack('<fi', 0.0, 0) + ident()
+    sections.append(section(PLACED, struct.pack('<I', 1) + record('POBJ', 1, pobj)))
+    trees = b''
+    for name, x in (('Trees\\OAK.VZM', -20.0), ('Trees\\PINE.VZM', -10.0)):
+        pspt = text(name, 260) + struct.pack('<fff', 1.0, 1.2, 1.0) + struct.pack('<fff', x, 0.0, 30.0)
+        pspt += struct.pack('<fff', 0.0, 0.7, 0.0) + struct.pack('<fi', 0.0, 1) + ident() + struct.pack('<i', 0)
+        trees += record('PSPT', 0, pspt)
+    sections.append(section(TREES, struct.pack('<I', 2) + trees))
     # A 2-D marker object that keys the course's fly-by path (written further on).
     marker_id = ident()
     ob2d = struct.pack('<fff', 10.0, 10.0, 10.0) + struct.pack('<fff', -20.0, 0.0, 0.0) + struct.pack('<f', 0.0)
@@ -328,7 +338,7 @@ def check(path):
             ambient, = struct.unpack_from('<i', p, 4944 - 16)
             assert 0 <= ambient <= 8
             rebuilt = record('VZC', 1, p)
-        elif sid in (PLACED, TREES, GRASSOBJ, GRASSTREE, PTEMPLATES, TEMPLATES):
+        elif sid in (PTEMPLATES, TEMPLATES):
             n, = struct.unpack_from('<I', body)
             rebuilt = body
         else:

@@ -15,6 +15,8 @@ grep -q '^name: Python Course$' "$dir/info.txt"
 grep -q '^hole 1: par 3, length 160.0 m, tees 1, pins 2, shot markers 1' "$dir/info.txt"
 grep -q '^water markers: 1$' "$dir/info.txt"
 grep -q '^fly-by paths: 1$' "$dir/info.txt"
+grep -q '^trees: 2, grass trees 0$' "$dir/info.txt"
+grep -q '^placed objects: 1$' "$dir/info.txt"
 "$vzcourse" resave "$dir/py.VJ2" "$dir/again.VJ2" 2>/dev/null
 python3 "$here/course_format.py" check "$dir/again.VJ2"
 "$vzcourse" sample "$dir" "$templates" 2>/dev/null
@@ -25,6 +27,8 @@ grep -q '^terrain meshes: [1-9][0-9]*, [1-9][0-9]* triangles$' "$dir/sample_py.t
 grep -q '^terrain meshes: [1-9][0-9]*, [1-9][0-9]* triangles, [1-9][0-9]* vertices, batches [1-9]' "$dir/sample.txt"
 grep -q '^water markers: 1$' "$dir/sample.txt"
 grep -q '^fly-by paths: 1$' "$dir/sample.txt"
+grep -q '^trees: [1-9][0-9][0-9]*, grass trees 0$' "$dir/sample.txt"
+grep -q '^placed objects: 1$' "$dir/sample.txt"
 "$vzcourse" publish "$dir/Sample Links.VJ2" "$dir/republished.VJP" 2>/dev/null
 python3 "$here/course_format.py" check "$dir/republished.VJP"
 # A damaged file is refused with its failure code.

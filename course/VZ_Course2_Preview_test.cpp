@@ -1,6 +1,6 @@
-// A headless frame of the built-in sample course's first hole from the championship tee, drawn
-// from the published file through the game's loader, surface templates and terrain texture:
-// saved as sample_hole1.png in the frames folder.
+// The Info section's preview picture of the built-in sample course: the course drawn from above
+// on the headless device, saved as sample_preview.png in the frames folder. (The first hole as a
+// player sees it is drawn by physics/golf, where the sky, trees and water are.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,29 +51,7 @@ public:
     bool IsWindowed() override { return true; }
 };
 
-// The course's ground as the terrain texture paints it: every line's area from above, in the
-// course's drawing order, with its surface template.
-class CourseGround final : public VZ_MegaTextureCourse {
-public:
-    explicit CourseGround(VZ_Course2& xCourse) : m_xCourse(xCourse) {}
-    const VZ_QTNode* GetTerrainRoot() const override { return m_xCourse.GetTerrain(); }
-    int GetLineCount() const override { return static_cast<int>(m_xCourse.GetLines().size()); }
-    VZ_Entity* GetLine(int i) const override { return m_xCourse.GetLines()[static_cast<size_t>(i)]; }
-    void DrawLineArea(VZ_Entity* pxLine, int, DWORD, const D3DXMATRIX& xViewProjection) override
-    {
-        std::memcpy(&LineServices().m_xViewProjection, &xViewProjection, sizeof(VZ_Matrix));
-        static_cast<VZ_Line*>(pxLine)->RenderAreaWithAlpha(255);
-    }
-    void DrawWorld(const D3DXMATRIX& xViewProjection) override
-    {
-        for (VZ_Line* pxLine : m_xCourse.GetLines()) DrawLineArea(pxLine, 2, 0, xViewProjection);
-    }
-
-private:
-    VZ_Course2& m_xCourse;
-};
-
-class SampleHoleFrame : public ::testing::Test, public CourseTest::CourseFixture {
+class CoursePreview : public ::testing::Test, public CourseTest::CourseFixture {
 protected:
     void TearDown() override
     {
@@ -114,79 +92,6 @@ protected:
     VZ_Course2 course;
 };
 
-TEST_F(SampleHoleFrame, FirstHoleFromTheTee)
-{
-    Start();
-    if (!started) return;
-    ASSERT_EQ(course.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
-              CourseLoadResult::Ok)
-        << "built by the vz_content target";
-    const VZ_Hole* pxHole = course.FindHole(1);
-    ASSERT_NE(pxHole, nullptr);
-    ASSERT_FALSE(pxHole->m_xTees.empty());
-    ASSERT_FALSE(pxHole->m_xPins.empty());
-    VZ_QTNode* pxRoot = course.GetTerrain();
-    ASSERT_NE(pxRoot, nullptr);
-
-    // Behind the player on the back tee, looking over the pond to the pin.
-    const VZ_Vector3 vTee = pxHole->m_xTees[0].pxTeeBox->GetBounds().GetCentre();
-    const VZ_Vector3 vPin = pxHole->m_xPins[0].vPosition;
-    const float fBack = vTee.x - 12.0f;
-    const D3DXVECTOR3 vEye(fBack, pxRoot->GetHeight(fBack, vTee.z) + 6.0f, vTee.z);
-    const D3DXVECTOR3 vAt(vPin.x, pxRoot->GetHeight(vPin.x, vPin.z) - 3.0f, vPin.z), vUp(0, 1, 0);
-    VZ_TerrainCamera xCamera;
-    D3DXMatrixLookAtLH(&xCamera.xView, &vEye, &vAt, &vUp);
-    D3DXMatrixPerspectiveFovLH(&xCamera.xProjection, 0.5f, static_cast<float>(kWidth) / kHeight, 0.5f, 3000.0f);
-    xCamera.vPosition = VZ_Vector3(vEye.x, vEye.y, vEye.z);
-    VZ_SliceFrustum xFrustum;
-    BuildSliceFrustum(xFrustum, xCamera.xView, xCamera.xProjection);
-    for (int i = 0; i < 6; ++i) xCamera.axFrustum[i] = xFrustum.axPlanes[i];
-
-    CourseGround xGround(course);
-    VZ_MegaTexture xTexture(xGround, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
-    ASSERT_NE(xTexture.GetWorldTexture(), nullptr);
-    xTexture.Update(xCamera);
-
-    RenderQTBanks().Reset();
-    VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
-    pxTree->ResetAsRoot(pxRoot);
-    VZ_RenderQTView xView;
-    xView.vViewpoint = xCamera.vPosition;
-    VZ_AABB xBox;
-    pxRoot->GetBounds(xBox);
-    xView.xAreaBox = xBox;
-    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
-    xView.fNearSplitDistance = 60.0f;
-    xView.fDetailThreshold = 40.0f;
-    xView.fViewDistance = 3000.0f;
-    pxTree->Update(xView, false, false);
-
-    VZ_TerrainDrawRequest xRequest;
-    xRequest.pxRoot = pxTree;
-    IDirect3DDevice9* device = source.device;
-    device->BeginScene();
-    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
-    VZ_Rendering::SetZEnable(TRUE);
-    VZ_Rendering::SetZWrite(TRUE);
-    VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
-    VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    VZ_Vector3 vToSun(-0.4f, 0.75f, -0.5f);
-    vToSun.Normalise();
-    xTexture.Draw(xRequest, xCamera, vToSun, 0xFF8890A0);
-    device->EndScene();
-
-    const std::u16string path = Platform::ToUtf16(TestSupport::FramesFolder() + "/sample_hole1.png");
-    IDirect3DSurface9* back = nullptr;
-    ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(path.c_str(), D3DXIFF_PNG, back, nullptr, nullptr), D3D_OK);
-    back->Release();
-
-    // Grass under the player, sky above the horizon, water between tee and green.
-    const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(device);
-    const DWORD dwGround = pixels[(kHeight - 10) * kWidth + kWidth / 2];
-    EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF) << std::hex << dwGround;
-    EXPECT_EQ(pixels[5 * kWidth + kWidth / 2], 0xFF9CC3E6u);
-}
 } // namespace
 } // namespace VZR
 
@@ -194,7 +99,7 @@ namespace VZR {
 namespace {
 // The Info section's preview: the sample course from above, saved as sample_preview.png; a
 // published file carries it as the second sub-section.
-TEST_F(SampleHoleFrame, PreviewFromAbove)
+TEST_F(CoursePreview, PreviewFromAbove)
 {
     Start();
     if (!started) return;

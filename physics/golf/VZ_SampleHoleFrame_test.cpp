@@ -1,0 +1,165 @@
+// The built-in sample course's first hole as a player sees it from the championship tee, drawn
+// headless from the course file through the play layer: the game's sky with sun and clouds and
+// the scenery ring at the horizon, the terrain texture, the course's own trees, grass blades and
+// slices round the tee, the pond mirroring sky and trees, and the flag on the green. Saved as
+// sample_hole1.png in the frames folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Cup.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "physics/golf/VZ_DriveTreeStand.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayFrameSupport.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlayTestSupport.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_SceneView.h"
+#include "render/VZ_StandardEffects.h"
+#include "scenery/grass/VZ_Grass.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
+#include "terrain/VZ_QTNode.h"
+
+namespace VZR {
+namespace {
+constexpr UINT kWidth = 960, kHeight = 600;
+
+class SampleHoleFrame : public PlayTest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpFrames(kWidth, kHeight, "sample_hole")) GTEST_SKIP() << "no headless device";
+        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
+        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_EDITOR, false),
+                  CourseLoadResult::Ok)
+            << "built by the vz_content target";
+        // A fair afternoon: the sun high behind the player's right shoulder.
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f, u"Clouds_Clear01.png"));
+        ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
+        g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
+        ASSERT_NE(VZ_NormalMappedWater::LoadTextures(
+                      Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Water.QXV").c_str()),
+                  nullptr);
+        VZ_NormalMappedWater::InstallHooks();
+        PlacedServices().m_bEditorActive = false;
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            VZ_NormalMappedWater::SetReflectedWorldRender(nullptr);
+            m_xGrass.Release();
+            if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
+            VZ_NormalMappedWater::ReleaseTextures();
+            g_xWaterEffect.Release();
+            m_xTrees.Release();
+            m_xSky.Release();
+        }
+        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
+        PlayTest::FrameFixture::TearDown();
+    }
+
+public:
+    // Everything above the water from the scene camera: sky, ground, hut, trees, grass, flag.
+    void DrawWorld(bool bReflected)
+    {
+        const VZ_SceneCamera& xCamera = GetSceneCamera();
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &xCamera.xView);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xCamera.xProjection);
+        m_xSky.Render(bReflected);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        m_xTrees.Draw(xCamera);
+        if (!bReflected) {
+            m_xGrass.Update();
+            m_xGrass.Render();
+        }
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        if (m_pxPin) m_pxPin->Render(0);
+    }
+
+protected:
+    PlayTest::FrameSky m_xSky;
+    DriveTreeStand m_xTrees;
+    VZ_Grass m_xGrass;
+    CourseTest::CourseFixture m_xFixture;
+    VZ_Course2 m_xCourse;
+    VZ_Pin* m_pxPin = nullptr;
+    static inline SampleHoleFrame* s_pxSelf = nullptr;
+    static inline VZ_SceneCamera s_xMain;
+};
+
+TEST_F(SampleHoleFrame, FirstHoleFromTheTee)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_PlayLayer::SetTerrainPassEnabled(true);
+    VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
+    ASSERT_NE(pxHole, nullptr);
+    ASSERT_FALSE(pxHole->m_xTees.empty());
+    m_pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
+    ASSERT_GT(m_xCourse.m_xTrees.size(), 100u);
+    m_xTrees.PlantCourse(m_xCourse.m_xTrees);
+    m_xGrass.SetDetail(1.0f);
+    m_xGrass.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Weeds.QXV").c_str(),
+                        VZ_PlayLayer::GetSurfaceTree(), m_xCourse.GetTerrain());
+    EXPECT_TRUE(m_xGrass.IsInitialised());
+    std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+    ASSERT_FALSE(xWater.empty());
+    ASSERT_NE(xWater[0]->GetWaterSurface(), nullptr);
+
+    // A player on the back tee behind the ball, eyes 1.7 m above the ground, looking along the
+    // hole to the pin over the pond.
+    const std::vector<VZ_Vector3> xGuide = pxHole->GetGuidePoints(&pxHole->m_xTees.front());
+    ASSERT_GE(xGuide.size(), 2u);
+    VZ_QTNode* pxGround = m_xCourse.GetTerrain();
+    VZ_Vector3 vDir = xGuide.back() - xGuide.front();
+    vDir.y = 0.0f;
+    vDir.Normalise();
+    VZ_Vector3 vEye = xGuide.front() - vDir * 1.5f;
+    vEye.y = pxGround->GetHeight(vEye.x, vEye.z) + 1.7f;
+    const VZ_Vector3 vPin = pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].vPosition;
+    const VZ_Vector3 vLook(vPin.x, pxGround->GetHeight(vPin.x, vPin.z) + 0.5f, vPin.z);
+    s_xMain = VZ_SceneCamera::LookAt(vEye, vLook, 0.6f, Aspect(), 0.2f, 3000.0f);
+
+    // The pond's mirror: the same world through the water, cut at its level.
+    s_pxSelf = this;
+    VZ_NormalMappedWater::SetReflectedWorldRender(
+        [](VZ_NormalMappedWater&, const D3DXMATRIX& xReflection, float fHeight, const D3DXPLANE& xPlane) {
+            const VZ_SceneCamera xMirrored = VZ_NormalMappedWater::MirroredCamera(s_xMain, xReflection, fHeight);
+            SetSceneCamera(xMirrored);
+            VZ_NormalMappedWater::UpdateReflectionMatrices(xMirrored.xView, s_xMain.xProjection, xPlane);
+            s_pxSelf->DrawWorld(true);
+            SetSceneCamera(s_xMain);
+        });
+
+    UseCamera(s_xMain);
+    VZ_PlayLayer::RenderScene(nullptr);
+    real->BeginScene();
+    static_cast<VZ_NormalMappedWater*>(xWater[0]->GetWaterSurface())->RenderReflection();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
+    UseCamera(s_xMain);
+    DrawWorld(false);
+    for (VZ_WaterMarker* pxMarker : xWater) pxMarker->Render(0);
+    VZ_Rendering::FlushQuads();
+    real->EndScene();
+    SaveFrame("sample_hole1.png");
+
+    // Sky at the top, grass under the player's feet.
+    const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);
+    const DWORD dwSky = xPixels[5 * kWidth + kWidth / 2];
+    EXPECT_GT(dwSky & 0xFF, (dwSky >> 16) & 0xFF) << std::hex << dwSky;
+    const DWORD dwGround = xPixels[(kHeight - 10) * kWidth + kWidth / 2];
+    EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF) << std::hex << dwGround;
+}
+} // namespace
+} // namespace VZR

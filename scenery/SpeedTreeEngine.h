@@ -116,8 +116,8 @@ protected:
     void BillboardModelParameters(SpeedTreeObject& xModel);
     // A new placed instance takes the model and its name, joins its list and is counted.
     SpeedTreeInstance* Placed(SpeedTreeInstance* pxInstance, SpeedTreeObject* pxModel);
-    // Runs draw(kind) for branches, fronds and leaf cards as the pass mask allows, each between
-    // a begin and an end of the kind's current technique.
+    // Runs draw(kind) for branches, fronds, leaf cards and leaf meshes as the pass mask allows, each
+    // between a begin and an end of the kind's current technique.
     template <class Draw> void ForEachGeometryKind(Draw draw);
     // Technique set 4, the kit camera swapped for the light's, list n drawn.
     void RenderShadowList(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection, float fEpsilon,

@@ -45,9 +45,10 @@ IDirect3DBaseTexture9* TextureOf(const SpeedTreeObject& m, int slot)
 
 template <class Draw> void SpeedTreeEngine::ForEachGeometryKind(Draw draw)
 {
-    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
+    const int kinds[4][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
                              {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
-                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
+                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards},
+                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafMeshes}};
     for (const auto& k : kinds) {
         if (!(m_uiPassMask & uint32_t(k[0]))) continue;
         RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
@@ -294,7 +295,15 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
     if (n < 0 || n >= SpeedTreeObject::kNumLists) return;
     const bool filter = n == 0 && iFiltering != 0;
     const bool editor = iEditor != 0;
+    // The editor's marked lists gather every model's marked trees of one pass, so after the
+    // passes they hold all of them, not only the last model's.
+    auto startMarked = [&] {
+        if (!editor) return;
+        m_vSelected.clear();
+        m_vHighlighted.clear();
+    };
     ForEachGeometryKind([&](int kind) {
+        startMarked();
         for (auto& m : m_xModels)
             if (m.second) GeometryPass(*m.second, kind, n, editor, filter);
     });
@@ -302,6 +311,7 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
         m_iBillboardDraws = 0;
         SetBillboardParameters();
         if (editor) {
+            startMarked();
             for (auto& m : m_xModels)
                 if (m.second)
                     UnbatchedBillboards(*m.second, m.second->m_axLists[n].vItems.data(), m.second->m_axLists[n].iCount,
@@ -330,17 +340,21 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
 void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInstance* const* items, int count,
                                     bool bEditor, bool bFilter)
 {
+    const bool leafMeshes = kind == SpeedTreeRenderEffect::kKindLeafMeshes;
+    const bool leaves = leafMeshes || kind == SpeedTreeRenderEffect::kKindLeafCards;
     VZ_SpeedTreeBaseBuffer* buffer = kind == SpeedTreeRenderEffect::kKindBranches ? m.m_pxBranchBuffer.get()
                                      : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_pxFrondBuffer.get()
+                                     : leafMeshes                                 ? nullptr
                                                                                   : m.m_pxLeafCardBuffer.get();
-    if (count == 0 || !buffer || !buffer->m_pxVertices || !buffer->m_pxIndices) return;
-    if (bEditor) {
-        m_vSelected.clear();
-        m_vHighlighted.clear();
-    }
+    const bool present = leafMeshes ? m.m_xLeafMeshes.GetVertexBuffer() && m.m_xLeafMeshes.GetIndexBuffer()
+                                    : buffer && buffer->m_pxVertices && buffer->m_pxIndices;
+    if (count == 0 || !present) return;
+    // This model's marked trees are appended after those of the models drawn before it.
+    const size_t firstSelected = m_vSelected.size(), firstHighlighted = m_vHighlighted.size();
     const std::vector<SpeedTreeObject::LevelRange>& ranges =
         kind == SpeedTreeRenderEffect::kKindBranches ? m.m_vBranchRanges
         : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_vFrondRanges
+        : leafMeshes                                 ? m.m_vLeafMeshRanges
                                                      : m.m_vLeafCardRanges;
     const int material = kind == SpeedTreeRenderEffect::kKindBranches ? 0
                          : kind == SpeedTreeRenderEffect::kKindFronds ? 1
@@ -377,13 +391,18 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
             }
             m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafAngles).SetFloatArray(angles, UINT(angleCount * 4));
         }
-        buffer->Bind();
+        if (leafMeshes) {
+            m.m_xLeafMeshes.Bind();
+            VZ_Rendering::SetIndices(m.m_xLeafMeshes.GetIndexBuffer());
+        } else {
+            buffer->Bind();
+        }
     };
     // Draws the instance's levels of this kind; false when it has none.
     auto draw = [&](const SpeedTreeInstance& t, bool editorForm) {
         int levels[2] = {-1, -1};
         float alpha[2] = {84.0f, 84.0f};
-        if (kind == SpeedTreeRenderEffect::kKindLeafCards) {
+        if (leaves) {
             for (int l = 0; l < 2; ++l)
                 if (t.m_abLevels[2 + l] != 255 && t.m_abLevels[2 + l] < m.m_iNumLeafLevels) {
                     levels[l] = t.m_abLevels[2 + l];
@@ -404,7 +423,9 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
             const SpeedTreeObject::LevelRange& r = ranges[size_t(levels[l])];
             m_xEffect.Parameter(SpeedTreeRenderEffect::kAlphaRef).SetInt(INT(alpha[l]));
             m_xEffect.CommitChanges();
-            if (kind == SpeedTreeRenderEffect::kKindLeafCards)
+            if (leafMeshes)
+                DrawIndexed(D3DPT_TRIANGLELIST, 0, m.m_xLeafMeshes.GetVertexCount(), r.uiStart, r.uiCount / 3);
+            else if (kind == SpeedTreeRenderEffect::kKindLeafCards)
                 DrawIndexed(D3DPT_TRIANGLELIST, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount);
             else if (r.uiCount > 2)
                 DrawIndexed(D3DPT_TRIANGLESTRIP, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount - 2);
@@ -423,16 +444,20 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
         }
         draw(t, bEditor);
     }
-    if (!bEditor || (m_vSelected.empty() && m_vHighlighted.empty())) return;
+    if (!bEditor || (m_vSelected.size() == firstSelected && m_vHighlighted.size() == firstHighlighted)) return;
     // The editor's marked trees with their own techniques; the current one goes on afterwards.
     RenderEffectTechnique& current = m_xEffect.Current(SpeedTreeRenderEffect::Kind(kind));
     current.End();
-    const std::pair<std::vector<SpeedTreeInstance*>*, int> marked[] = {{&m_vSelected, 2}, {&m_vHighlighted, 3}};
+    const struct {
+        const std::vector<SpeedTreeInstance*>* list;
+        size_t first;
+        int variant;
+    } marked[] = {{&m_vSelected, firstSelected, 2}, {&m_vHighlighted, firstHighlighted, 3}};
     for (const auto& group : marked) {
-        if (group.first->empty()) continue;
-        RenderEffectTechnique& technique = m_xEffect.Variant(SpeedTreeRenderEffect::Kind(kind), group.second);
+        if (group.list->size() == group.first) continue;
+        RenderEffectTechnique& technique = m_xEffect.Variant(SpeedTreeRenderEffect::Kind(kind), group.variant);
         if (!technique.Begin(0)) continue;
-        for (SpeedTreeInstance* t : *group.first) draw(*t, true);
+        for (size_t i = group.first; i < group.list->size(); ++i) draw(*(*group.list)[i], true);
         technique.End();
     }
     current.Begin(0);
@@ -559,24 +584,22 @@ void SpeedTreeEngine::UnbatchedBillboards(SpeedTreeObject& m, SpeedTreeInstance*
     if (m.m_iNumImages <= 0) return;
     BillboardModelParameters(m);
     std::vector<SpeedTreeInstance*> plain;
-    if (bEditor) {
-        m_vSelected.clear();
-        m_vHighlighted.clear();
-    }
+    const size_t firstSelected = m_vSelected.size(), firstHighlighted = m_vHighlighted.size();
     for (int i = 0; i < count; ++i) {
         SpeedTreeInstance* t = items[i];
+        if (bEditor && Skip(*t, true, bFilter)) continue;
         if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagSelected)) m_vSelected.push_back(t);
         else if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) m_vHighlighted.push_back(t);
         else plain.push_back(t);
     }
     WriteBillboardQuads(m, plain.data(), int(plain.size()), bFilter,
                         &m_xEffect.Current(SpeedTreeRenderEffect::kKindBillboards));
-    if (!m_vSelected.empty())
-        WriteBillboardQuads(m, m_vSelected.data(), int(m_vSelected.size()), bFilter,
+    if (m_vSelected.size() > firstSelected)
+        WriteBillboardQuads(m, m_vSelected.data() + firstSelected, int(m_vSelected.size() - firstSelected), bFilter,
                             &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 2));
-    if (!m_vHighlighted.empty())
-        WriteBillboardQuads(m, m_vHighlighted.data(), int(m_vHighlighted.size()), bFilter,
-                            &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 3));
+    if (m_vHighlighted.size() > firstHighlighted)
+        WriteBillboardQuads(m, m_vHighlighted.data() + firstHighlighted, int(m_vHighlighted.size() - firstHighlighted),
+                            bFilter, &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 3));
 }
 
 } // namespace VZR

@@ -94,8 +94,9 @@ public:
     const std::map<uint32_t, std::unique_ptr<InstanceRecord>>& GetMissingModelLists() const { return m_xMissing; }
 
     void CountPlacedInstance();
-    // Editor placement of a course tree (list 0) or a preview (list 6); the caller owns the
-    // instance. Null without a model.
+    // Editor placement of a course tree (list 0) or a preview (list 6), filed in the placement's
+    // registry when it names one (a cleared registry deletes what it filed); otherwise the caller
+    // owns the instance. Null without a model.
     SpeedTreeInstance* PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement);
     SpeedTreeInstance* PlaceGrassTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement);
     // The editor's selected and highlighted instances of the last editor pass.

@@ -200,7 +200,7 @@ void SpeedTreeEngine::RenderSunDimmed(const D3DXMATRIX& xMatrix, const float* pP
 
 void SpeedTreeEngine::RenderInstance(SpeedTreeInstance& xInstance)
 {
-    SpeedTreeObject* model = xInstance.GetModel();
+    SpeedTreeObject* model = xInstance.GetTreeModel();
     if (!model) return;
     if (m_pxViewProjection) m_xEffect.Parameter(SpeedTreeRenderEffect::kModelViewProj).SetMatrix(m_pxViewProjection);
     if (VZ_ShadowMapManager* shadows = VZ_ShadowMapManager::Current()) shadows->SetEffectMatrices(nullptr, m_xEffect);
@@ -221,8 +221,8 @@ void SpeedTreeEngine::RenderPreview(const D3DXMATRIX& xMatrix, const float afPos
 {
     if (!pxModel) return;
     SpeedTreeInstance preview(this, afPosition);
-    std::copy(afRotation, afRotation + 3, preview.m_afRotation);
-    std::copy(afScale, afScale + 3, preview.m_afScale);
+    preview.SetRotation(VZ_Vector3(afRotation[0], afRotation[1], afRotation[2]));
+    preview.SetScaleXYZ(afScale[0], afScale[1], afScale[2]);
     // The model is lent, not joined: the preview is in none of its lists.
     preview.SetModel(pxModel, -1);
     preview.SetLod(fLod);
@@ -242,17 +242,14 @@ void SpeedTreeEngine::RenderMissingModelPlaceholders()
         for (int i = 0; i < record.second->iCount; ++i) {
             const SpeedTreeInstance& t = *record.second->vItems[size_t(i)];
             VZ_RenderInstance instance;
-            instance.xPosition =
-                VZ_Vector3(t.m_afPosition[0], t.m_afPosition[1] + t.m_fHeightOffset, t.m_afPosition[2]);
-            instance.xAngles = VZ_Vector3(t.m_afRotation[0], t.m_afRotation[1], t.m_afRotation[2]);
-            instance.xScale = VZ_Vector3(t.m_afScale[0], t.m_afScale[1], t.m_afScale[2]);
-            instance.iRenderType = (t.m_uiFlags & SpeedTreeInstance::kFlagHighlighted) ? 1
-                                   : (t.m_uiFlags & SpeedTreeInstance::kFlagSelected)  ? 2
-                                                                                       : 0;
+            instance.xPosition = t.GetRaisedPosition();
+            instance.xAngles = t.GetRotationAngles();
+            instance.xScale = t.GetScale();
+            instance.iRenderType = (t.GetFlags() & SpeedTreeInstance::kFlagHighlighted) ? 1
+                                   : (t.GetFlags() & SpeedTreeInstance::kFlagSelected)  ? 2
+                                                                                        : 0;
             instance.iRotationDirty = 1;
-            const VZ_AABB bounds(VZ_Vector3(t.m_afBoundsMin[0], t.m_afBoundsMin[1], t.m_afBoundsMin[2]),
-                                 VZ_Vector3(t.m_afBoundsMax[0], t.m_afBoundsMax[1], t.m_afBoundsMax[2]));
-            VZ_Obj3D::RenderPlacedModel(placeholder, instance, bounds);
+            VZ_Obj3D::RenderPlacedModel(placeholder, instance, t.GetOwnBounds());
         }
 }
 
@@ -269,7 +266,7 @@ void SpeedTreeEngine::DrawShadowInstances(VZ_ShadowMapEffect& /*effect*/, const 
 bool SpeedTreeEngine::Skip(const SpeedTreeInstance& t, bool bEditor, bool bFilter) const
 {
     if (!bFilter) return false;
-    if (t.m_uiFlags & SpeedTreeInstance::kFlagHidden) return true;
+    if (t.GetFlags() & SpeedTreeInstance::kFlagHidden) return true;
     return !bEditor && t.m_iLodStamp != m_iFrameCounter;
 }
 
@@ -277,16 +274,17 @@ void SpeedTreeEngine::SetInstanceParameters(const SpeedTreeInstance& t, bool bEd
 {
     if (bEditor) {
         D3DXMATRIX rot;
-        D3DXMatrixRotationYawPitchRoll(&rot, t.m_afRotation[1], t.m_afRotation[0], t.m_afRotation[2]);
+        const VZ_Vector3& angles = t.GetRotationAngles();
+        D3DXMatrixRotationYawPitchRoll(&rot, angles.y, angles.x, angles.z);
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreePos)
-            .SetFloat3(t.m_afPosition[0], t.m_afPosition[1] + t.m_fHeightOffset, t.m_afPosition[2]);
+            .SetFloat3(t.GetRaisedPosition().x, t.GetRaisedPosition().y, t.GetRaisedPosition().z);
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeRot).SetMatrix(&rot);
     } else {
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreePos)
             .SetFloat3(t.m_afWorldPosition[0], t.m_afWorldPosition[1], t.m_afWorldPosition[2]);
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeRot).SetMatrix(&t.m_xRotation);
     }
-    m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeScale).SetFloat3(t.m_afScale[0], t.m_afScale[1], t.m_afScale[2]);
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeScale).SetFloat3(t.GetScale().x, t.GetScale().y, t.GetScale().z);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kWindMatrixOffset).SetFloat(t.m_fWindPhase);
 }
 
@@ -434,11 +432,11 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
     for (int i = 0; i < count; ++i) {
         SpeedTreeInstance& t = *items[i];
         if (Skip(t, bEditor, bFilter)) continue;
-        if (bEditor && (t.m_uiFlags & SpeedTreeInstance::kFlagSelected)) {
+        if (bEditor && (t.GetFlags() & SpeedTreeInstance::kFlagSelected)) {
             m_vSelected.push_back(&t);
             continue;
         }
-        if (bEditor && (t.m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) {
+        if (bEditor && (t.GetFlags() & SpeedTreeInstance::kFlagHighlighted)) {
             m_vHighlighted.push_back(&t);
             continue;
         }
@@ -558,13 +556,14 @@ void SpeedTreeEngine::WriteBillboardQuads(SpeedTreeObject& m, SpeedTreeInstance*
         if (!t.m_iBillboard || Skip(t, false, bFilter)) continue;
         for (int j = 0; j < 4; ++j) {
             const float* c = m.m_aafCorners[j];
-            const float v[10] = {t.m_afPosition[0],
-                                 t.m_afPosition[1] + t.m_fHeightOffset,
-                                 t.m_afPosition[2],
+            const VZ_Vector3 raised = t.GetRaisedPosition();
+            const float v[10] = {raised.x,
+                                 raised.y,
+                                 raised.z,
                                  float(j),
-                                 c[4] * t.m_afScale[0],
-                                 c[5] * t.m_afScale[0],
-                                 t.m_afRotation[1],
+                                 c[4] * t.GetScale().x,
+                                 c[5] * t.GetScale().x,
+                                 t.GetRotationAngles().y,
                                  c[7],
                                  c[8],
                                  c[9]};
@@ -588,8 +587,8 @@ void SpeedTreeEngine::UnbatchedBillboards(SpeedTreeObject& m, SpeedTreeInstance*
     for (int i = 0; i < count; ++i) {
         SpeedTreeInstance* t = items[i];
         if (bEditor && Skip(*t, true, bFilter)) continue;
-        if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagSelected)) m_vSelected.push_back(t);
-        else if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) m_vHighlighted.push_back(t);
+        if (bEditor && (t->GetFlags() & SpeedTreeInstance::kFlagSelected)) m_vSelected.push_back(t);
+        else if (bEditor && (t->GetFlags() & SpeedTreeInstance::kFlagHighlighted)) m_vHighlighted.push_back(t);
         else plain.push_back(t);
     }
     WriteBillboardQuads(m, plain.data(), int(plain.size()), bFilter,

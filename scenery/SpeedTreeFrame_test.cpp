@@ -355,9 +355,9 @@ TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)
     SpeedTreeInstance* lit = Plant(u"Trees\\OAK.VZM", 8, 0, 0, 1);
     // A marked tree of a second model: the lists keep every model's marked trees.
     SpeedTreeInstance* selectedBush = Plant(u"Trees\\BUSH.VZM", 4, -6, 0, 1);
-    selected->m_uiFlags |= SpeedTreeInstance::kFlagSelected;
-    selectedBush->m_uiFlags |= SpeedTreeInstance::kFlagSelected;
-    lit->m_uiFlags |= SpeedTreeInstance::kFlagHighlighted;
+    selected->AddFlags(SpeedTreeInstance::kFlagSelected);
+    selectedBush->AddFlags(SpeedTreeInstance::kFlagSelected);
+    lit->AddFlags(SpeedTreeInstance::kFlagHighlighted);
     engine->ComputeLods(camPos, 0);
     engine->m_pxViewProjection = &camera.xViewProjection;
     real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);

@@ -38,9 +38,77 @@ namespace {
 constexpr UINT kWidth = 640, kHeight = 400;
 using TreeTest::MakeTexture;
 
+// Lets the shadow maps draw the stand: list 2 is filled once by the test, not by a query.
+struct StandHook : VZ_ShadowTreeHook {
+    SpeedTreeEngine* engine = nullptr;
+    void ClearShadowInstances() override {}
+    void DrawShadowInstances(VZ_ShadowMapEffect& effect, const D3DXMATRIX& lightMatrix, const VZ_Vector3& camera,
+                             const VZ_Vector3& light, float epsilon) override
+    {
+        engine->DrawShadowInstances(effect, lightMatrix, camera, light, epsilon);
+    }
+};
+
 class TreeFrame : public TreeTest::TreeStandFixture {
 protected:
     void SetUp() override { SetUpStand(kWidth, kHeight); }
+
+    // The scene camera from eye to target and a sun from toSun; the kit camera, view and a light
+    // wind of the engine set, and the engine updated once.
+    const VZ_SceneCamera& Look(const VZ_Vector3& eye, const VZ_Vector3& target, float fov, float farPlane,
+                               VZ_Vector3 toSun)
+    {
+        SetSceneCamera(VZ_SceneCamera::LookAt(eye, target, fov, float(kWidth) / float(kHeight), 0.5f, farPlane));
+        toSun.Normalise();
+        m_vToSun = toSun;
+        SetSceneLightDirection(-toSun);
+        SetSceneAmbientColour(0xFF606A74);
+        const VZ_SceneCamera& camera = GetSceneCamera();
+        std::copy(&eye.x, &eye.x + 3, m_afEye);
+        const float dir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
+        CSpeedTreeRT::SetCamera(m_afEye, dir);
+        engine->m_pxViewProjection = &camera.xViewProjection;
+        const float wind[3] = {1.0f, 0.0f, 0.3f};
+        engine->SetWind(wind, 0.3f);
+        engine->Update(0.5f, m_afEye);
+        return camera;
+    }
+
+    // One scene: the shadow maps of the given splits over the box (trees of list 2 through the
+    // hook), the grassy plane, then the trees drawn by drawTrees.
+    template <class DrawTrees>
+    void DrawShadowedScene(std::vector<float> splits, const VZ_AABB& box, float groundSize, float groundCentre,
+                           DrawTrees drawTrees)
+    {
+        VZ_ShadowMapManager shadows(std::move(splits), 1, 18);
+        StandHook hook;
+        hook.engine = engine.get();
+        std::vector<VZ_Entity*> none;
+        ShadowRenderRequest request;
+        request.xSceneBox = box;
+        request.pxEntities = &none;
+        request.pxTrees = &hook;
+        ASSERT_EQ(real->BeginScene(), D3D_OK);
+        shadows.Render(request);
+        shadows.SetEffectTextures();
+        real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC0E4, 1.0f, 0);
+        DrawGround(GetSceneCamera(), m_vToSun, shadows, groundSize, groundCentre);
+        engine->GetEffect().SelectTechniqueSet(1);
+        drawTrees();
+        real->EndScene();
+    }
+
+    void SaveFrame(const std::string& name)
+    {
+        const std::string path = TestSupport::FramesFolder() + "/" + name;
+        Platform::Test::Held<IDirect3DSurface9> back;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+                  D3D_OK);
+    }
+
+    VZ_Vector3 m_vToSun{0.0f, 1.0f, 0.0f};
+    float m_afEye[3] = {};
 
     // A grassy plane of the given size centred at z = centre, through the objects effect with
     // the shadow maps; inside the scene.
@@ -85,17 +153,6 @@ protected:
     }
 };
 
-// Lets the shadow maps draw the stand: list 2 is filled once by the test, not by a query.
-struct StandHook : VZ_ShadowTreeHook {
-    SpeedTreeEngine* engine = nullptr;
-    void ClearShadowInstances() override {}
-    void DrawShadowInstances(VZ_ShadowMapEffect& effect, const D3DXMATRIX& lightMatrix, const VZ_Vector3& camera,
-                             const VZ_Vector3& light, float epsilon) override
-    {
-        engine->DrawShadowInstances(effect, lightMatrix, camera, light, epsilon);
-    }
-};
-
 TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
 {
     if (real == nullptr) return;
@@ -127,27 +184,15 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
         Plant(names[rnd() < 0.5f ? 1 : rnd() < 0.7f ? 0 : 4], x, z, rnd() * 6.28f, 0.8f + 0.4f * rnd());
     }
 
-    const VZ_Vector3 eye(0.0f, 3.0f, -12.0f), target(0.0f, 9.0f, 60.0f);
-    SetSceneCamera(VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 2500.0f));
-    VZ_Vector3 toSun(-0.55f, 0.75f, -0.35f);
-    toSun.Normalise();
-    SetSceneLightDirection(-toSun);
-    SetSceneAmbientColour(0xFF606A74);
-    const VZ_SceneCamera& camera = GetSceneCamera();
-    const float camPos[3] = {eye.x, eye.y, eye.z};
-    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
-    CSpeedTreeRT::SetCamera(camPos, camDir);
-    engine->m_pxViewProjection = &camera.xViewProjection;
-    const float wind[3] = {1.0f, 0.0f, 0.3f};
-    engine->SetWind(wind, 0.3f);
-    engine->Update(0.5f, camPos);
-    engine->Update(0.016f, camPos);
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 3.0f, -12.0f), VZ_Vector3(0.0f, 9.0f, 60.0f), 0.9f, 2500.0f, {-0.55f, 0.75f, -0.35f});
+    engine->Update(0.016f, m_afEye);
     for (const auto& m : engine->GetModels())
         for (int i = 0; i < m.second->m_axLists[0].iCount; ++i) {
             m.second->m_axLists[0].vItems[size_t(i)]->AddToList(3);
             m.second->m_axLists[0].vItems[size_t(i)]->AddToList(2);
         }
-    engine->ComputeLods(camPos, 3, camera.fFieldOfView);
+    engine->ComputeLods(m_afEye, 3, camera.fFieldOfView);
     int billboards = 0, full = 0;
     for (const auto& t : instances) {
         billboards += t->m_iBillboard;
@@ -156,29 +201,9 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
     EXPECT_GT(billboards, 100);
     EXPECT_GE(full, 4);
 
-    VZ_ShadowMapManager shadows(std::vector<float>{0.5f, 60.0f, 250.0f}, 1, 18);
-    StandHook hook;
-    hook.engine = engine.get();
-    std::vector<VZ_Entity*> none;
-    ShadowRenderRequest request;
-    request.xSceneBox = VZ_AABB(VZ_Vector3(-900, -0.2f, -500), VZ_Vector3(900, 0, 1300));
-    request.pxEntities = &none;
-    request.pxTrees = &hook;
-
-    ASSERT_EQ(real->BeginScene(), D3D_OK);
-    shadows.Render(request);
-    shadows.SetEffectTextures();
-    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC0E4, 1.0f, 0);
-    DrawGround(camera, toSun, shadows, 900.0f, 400.0f);
-    engine->GetEffect().SelectTechniqueSet(1);
-    engine->RenderInstanceListPlain(3);
-    real->EndScene();
-
-    const std::string path = TestSupport::FramesFolder() + "/tree_stand.png";
-    Platform::Test::Held<IDirect3DSurface9> back;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
-              D3D_OK);
+    DrawShadowedScene({0.5f, 60.0f, 250.0f}, VZ_AABB(VZ_Vector3(-900, -0.2f, -500), VZ_Vector3(900, 0, 1300)), 900.0f,
+                      400.0f, [&] { engine->RenderInstanceListPlain(3); });
+    SaveFrame("tree_stand.png");
     EXPECT_GT(engine->GetBillboardDrawCount(), 0);
 
     // The trees cover part of the view with greens and browns, not the sky colour.
@@ -253,47 +278,16 @@ TEST_F(TreeFrame, CloseUpOfEachKind)
                  {u"Trees\\PALM.VZM", 13, 12, 2.0f, 1.0f}, {u"Trees\\BUSH.VZM", -4, 3, 0.3f, 1.2f},
                  {u"Trees\\BIRCH.VZM", 9, 34, 2.5f, 1.0f}, {u"Trees\\BUSH.VZM", 7, 5, 1.3f, 1.0f}};
     for (const auto& t : trees) Plant(t.name, t.x, t.z, t.yaw, t.scale);
-    const VZ_Vector3 eye(0.0f, 2.5f, -14.0f), target(0.0f, 7.0f, 20.0f);
-    SetSceneCamera(VZ_SceneCamera::LookAt(eye, target, 1.0f, float(kWidth) / float(kHeight), 0.5f, 1500.0f));
-    VZ_Vector3 toSun(-0.5f, 0.8f, -0.4f);
-    toSun.Normalise();
-    SetSceneLightDirection(-toSun);
-    SetSceneAmbientColour(0xFF606A74);
-    const VZ_SceneCamera& camera = GetSceneCamera();
-    const float camPos[3] = {eye.x, eye.y, eye.z};
-    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
-    CSpeedTreeRT::SetCamera(camPos, camDir);
-    engine->m_pxViewProjection = &camera.xViewProjection;
-    const float wind[3] = {1.0f, 0.0f, 0.3f};
-    engine->SetWind(wind, 0.3f);
-    engine->Update(0.5f, camPos);
-    engine->ComputeLods(camPos, 0, camera.fFieldOfView);
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 2.5f, -14.0f), VZ_Vector3(0.0f, 7.0f, 20.0f), 1.0f, 1500.0f, {-0.5f, 0.8f, -0.4f});
+    engine->ComputeLods(m_afEye, 0, camera.fFieldOfView);
     for (const auto& t : instances) {
         EXPECT_EQ(t->m_iBillboard, 0);
         t->AddToList(2);
     }
-
-    VZ_ShadowMapManager shadows(std::vector<float>{0.5f, 40.0f, 200.0f}, 1, 18);
-    StandHook hook;
-    hook.engine = engine.get();
-    std::vector<VZ_Entity*> none;
-    ShadowRenderRequest request;
-    request.xSceneBox = VZ_AABB(VZ_Vector3(-200, -0.2f, -100), VZ_Vector3(200, 0, 300));
-    request.pxEntities = &none;
-    request.pxTrees = &hook;
-    ASSERT_EQ(real->BeginScene(), D3D_OK);
-    shadows.Render(request);
-    shadows.SetEffectTextures();
-    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC0E4, 1.0f, 0);
-    DrawGround(camera, toSun, shadows, 300.0f, 100.0f);
-    engine->GetEffect().SelectTechniqueSet(1);
-    engine->RenderInstanceList(0, 0);
-    real->EndScene();
-    const std::string path = TestSupport::FramesFolder() + "/tree_closeup.png";
-    Platform::Test::Held<IDirect3DSurface9> back;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
-              D3D_OK);
+    DrawShadowedScene({0.5f, 40.0f, 200.0f}, VZ_AABB(VZ_Vector3(-200, -0.2f, -100), VZ_Vector3(200, 0, 300)), 300.0f,
+                      100.0f, [&] { engine->RenderInstanceList(0, 0); });
+    SaveFrame("tree_closeup.png");
 }
 
 TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)

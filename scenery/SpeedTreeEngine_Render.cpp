@@ -421,8 +421,7 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
             const SpeedTreeObject::LevelRange& r = ranges[size_t(levels[l])];
             m_xEffect.Parameter(SpeedTreeRenderEffect::kAlphaRef).SetInt(INT(alpha[l]));
             m_xEffect.CommitChanges();
-            if (leafMeshes)
-                DrawIndexed(D3DPT_TRIANGLELIST, 0, m.m_xLeafMeshes.GetVertexCount(), r.uiStart, r.uiCount / 3);
+            if (leafMeshes) DrawIndexed(D3DPT_TRIANGLELIST, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount / 3);
             else if (kind == SpeedTreeRenderEffect::kKindLeafCards)
                 DrawIndexed(D3DPT_TRIANGLELIST, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount);
             else if (r.uiCount > 2)

@@ -221,15 +221,16 @@ TEST_F(TreeFrame, LeafMeshesFillTheirBufferPerLevelAndDrawNearTrees)
     if (real == nullptr) return;
     SpeedTreeObject* pine = engine->FindOrLoadModel(u"Trees\\PINE.VZM");
     ASSERT_NE(pine, nullptr);
-    // One range per leaf level, coarser levels with fewer indices, in one 32-bit indexed buffer of
-    // six arrays: position, normal, (u, v, angle, dimming), wind, three frame vectors, leaf position.
+    // One range per leaf level, meshes on the finest only (coarser levels are cards), in one
+    // 32-bit indexed buffer of six arrays: position, normal, (u, v, angle, dimming), wind, three
+    // frame vectors, leaf position.
     ASSERT_EQ(int(pine->m_vLeafMeshRanges.size()), pine->m_iNumLeafLevels);
-    for (size_t l = 1; l < pine->m_vLeafMeshRanges.size(); ++l) {
-        EXPECT_LT(pine->m_vLeafMeshRanges[l].uiCount, pine->m_vLeafMeshRanges[l - 1].uiCount);
-        EXPECT_EQ(pine->m_vLeafMeshRanges[l].uiStart,
-                  pine->m_vLeafMeshRanges[l - 1].uiStart + pine->m_vLeafMeshRanges[l - 1].uiCount);
-    }
-    EXPECT_GT(pine->m_vLeafMeshRanges.back().uiCount, 0u);
+    const SpeedTreeObject::LevelRange& finest = pine->m_vLeafMeshRanges[0];
+    EXPECT_EQ(finest.uiStart, 0u);
+    EXPECT_GT(finest.uiCount, 0u);
+    EXPECT_EQ(finest.uiCount % 3, 0u);
+    EXPECT_EQ(finest.uiMax + 1, pine->m_xLeafMeshes.GetVertexCount());
+    for (size_t l = 1; l < pine->m_vLeafMeshRanges.size(); ++l) EXPECT_EQ(pine->m_vLeafMeshRanges[l].uiCount, 0u);
     const GeometryBuffer& meshes = pine->m_xLeafMeshes;
     EXPECT_NE(meshes.GetVertexBuffer(), nullptr);
     EXPECT_NE(meshes.GetIndexBuffer(), nullptr);

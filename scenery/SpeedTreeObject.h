@@ -86,8 +86,8 @@ public:
     float m_afLeafCardMax[3] = {-1e30f, -1e30f, -1e30f};
     // Leaf meshes: six arrays per vertex (mesh position, mesh normal, (u, v, leaf-angle index,
     // dimming), wind, the leaf's three frame vectors, the leaf position) with 32-bit indices;
-    // per leaf level the start index and index count (uiStart, uiCount). The bounds are those of
-    // the positions of the leaves that have meshes.
+    // per leaf level the start index, index count and lowest and highest vertex. The bounds are
+    // those of the positions of the leaves that have meshes.
     GeometryBuffer m_xLeafMeshes{256};
     std::vector<LevelRange> m_vLeafMeshRanges;
     float m_afLeafMeshMin[3] = {1e30f, 1e30f, 1e30f};

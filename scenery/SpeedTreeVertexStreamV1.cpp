@@ -146,6 +146,7 @@ bool SpeedTreeVertexStreamV1::LeafMeshes(SpeedTreeObject& m)
     for (const auto& level : g.vLeafLevels) {
         SpeedTreeObject::LevelRange r;
         r.uiStart = indices;
+        r.uiMin = vertices;
         for (const auto& leaf : level) {
             if (!leaf.bHasMesh) continue;
             const CSpeedTreeRT::SLeafMesh& mesh = leaf.xMesh;
@@ -174,7 +175,7 @@ bool SpeedTreeVertexStreamV1::LeafMeshes(SpeedTreeObject& m)
             any = true;
             ++leafNo;
         }
-        r.uiMax = vertices > 0 ? vertices - 1 : 0;
+        r.uiMax = vertices > r.uiMin ? vertices - 1 : r.uiMin;
         m.m_vLeafMeshRanges.push_back(r);
     }
     if (!any) m.m_vLeafMeshRanges.clear();

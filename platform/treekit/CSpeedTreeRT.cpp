@@ -251,7 +251,7 @@ void TubeStrip(const Tube& t, int sides, int rings, float H, std::vector<CSpeedT
 
 // Which leaves are meshes: conifers carry most of their needles as drooping sprays, broadleaf
 // trees and bushes show curved leaf sprays on the outside of the crown among the cards, palms
-// have no leaves.
+// have no leaves. Only the finest leaf level has meshes.
 bool MeshLeaf(VZTreeDescription::EKind kind, int leafNo, float outside)
 {
     switch (kind) {
@@ -339,7 +339,7 @@ void BuildLeafMesh(VZTreeDescription::EKind kind, CSpeedTreeRT::SLeaf& leaf)
     if (kind == VZTreeDescription::Conifer) {
         // A spray running out from the limb, narrowing and drooping towards its tip, with a
         // slight ridge along its middle.
-        AddPatch(m, 2, 4, 0.0f, 1.0f, 1.0f, 0.0f, [&](float a, float t) {
+        AddPatch(m, 2, 3, 0.0f, 1.0f, 1.0f, 0.0f, [&](float a, float t) {
             const float x = (a - 0.5f) * w * (1.0f - 0.45f * t);
             const float y = (t - 0.15f) * h * 1.2f;
             const float z = -0.45f * h * t * t - 0.18f * std::fabs(x);
@@ -354,7 +354,7 @@ void BuildLeafMesh(VZTreeDescription::EKind kind, CSpeedTreeRT::SLeaf& leaf)
         const float xn = 2.0f * a - 1.0f, yn = 2.0f * b - 1.0f;
         return V3{xn * 0.5f * w, yn * 0.5f * h, -cup * w * (xn * xn + yn * yn)};
     });
-    AddPatch(m, 2, 2, 0.1f, 0.9f, 0.9f, 0.1f, [&](float a, float b) {
+    AddPatch(m, 1, 2, 0.1f, 0.9f, 0.9f, 0.1f, [&](float a, float b) {
         const float xn = 2.0f * a - 1.0f, yn = 2.0f * b - 1.0f;
         return V3{-cup * w * (xn * xn + yn * yn) * 0.5f, yn * 0.4f * h, xn * 0.4f * w};
     });
@@ -590,6 +590,9 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
                     const int keep = 1 << l;
                     if (leafNo % keep != 0) continue;
                     SLeaf ll = leaf;
+                    // Meshes are for trees near the camera: coarser levels keep their leaves as
+                    // cards.
+                    if (l > 0) ll.bHasMesh = false;
                     const float grow = std::sqrt(float(keep));
                     ll.fWidth *= grow;
                     ll.fHeight *= grow;

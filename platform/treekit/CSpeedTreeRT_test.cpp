@@ -152,7 +152,7 @@ TEST(TreeKit, PartsByKind)
     EXPECT_TRUE(oak.GetMapBank().astrBranchMaps[1].empty());
 }
 
-TEST(TreeKit, LeafMeshesOnEveryLeafLevelInTheLeafsFrame)
+TEST(TreeKit, LeafMeshesNearInTheLeafsFrameCardsFar)
 {
     std::string conifer = kOak;
     conifer.replace(conifer.find("broadleaf"), 9, "conifer");
@@ -169,7 +169,6 @@ TEST(TreeKit, LeafMeshesOnEveryLeafLevelInTheLeafsFrame)
         CSpeedTreeRT::SGeometry g;
         tree.GetGeometry(g, CSpeedTreeRT::GEOM_LEAVES);
         ASSERT_EQ(g.vLeafLevels.size(), 3u);
-        size_t previous = SIZE_MAX;
         for (const auto& level : g.vLeafLevels) {
             size_t meshes = 0, cards = 0;
             for (const auto& leaf : level) {
@@ -199,10 +198,9 @@ TEST(TreeKit, LeafMeshesOnEveryLeafLevelInTheLeafsFrame)
                 }
                 if (kind.text == conifer) EXPECT_GT(leaf.afVectors[2][1], 0.5f) << "sprays lie about level";
             }
-            EXPECT_GT(meshes, 0u);
+            if (&level == &g.vLeafLevels.front()) EXPECT_GT(meshes, 0u);
+            else EXPECT_EQ(meshes, 0u) << "coarser levels, seen from afar, are cards only";
             if (kind.cardsToo) EXPECT_GT(cards, 0u);
-            EXPECT_LT(meshes, previous) << "coarser levels keep fewer meshes";
-            previous = meshes;
         }
     }
     // Palms carry fronds, no leaves at all.

@@ -107,6 +107,14 @@ protected:
                   D3D_OK);
     }
 
+    // Pixels of the back buffer that are not the white it was cleared to.
+    int CoveredPixels()
+    {
+        int n = 0;
+        for (DWORD c : RenderTest::ReadBackBuffer(real)) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
+        return n;
+    }
+
     VZ_Vector3 m_vToSun{0.0f, 1.0f, 0.0f};
     float m_afEye[3] = {};
 
@@ -239,16 +247,9 @@ TEST_F(TreeFrame, LeafMeshesFillTheirBufferPerLevelAndDrawNearTrees)
     EXPECT_GT(pine->m_fLeafRadius, 1.0f);
 
     // Only the leaves drawn, near: the mesh sprays cover more than the cards alone.
-    const VZ_Vector3 eye(0.0f, 7.0f, -16.0f), target(0.0f, 8.0f, 0.0f);
-    const VZ_SceneCamera camera =
-        VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 500.0f);
-    const float camPos[3] = {eye.x, eye.y, eye.z};
-    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
-    CSpeedTreeRT::SetCamera(camPos, camDir);
-    engine->Update(0.016f, camPos);
-    engine->m_pxViewProjection = &camera.xViewProjection;
+    Look(VZ_Vector3(0.0f, 7.0f, -16.0f), VZ_Vector3(0.0f, 8.0f, 0.0f), 0.9f, 500.0f, {-0.5f, 0.8f, -0.4f});
     SpeedTreeInstance* t = Plant(u"Trees\\PINE.VZM", 0, 0, 0, 1);
-    engine->ComputeLods(camPos, 0);
+    engine->ComputeLods(m_afEye, 0);
     ASSERT_EQ(t->m_abLevels[2], 0);
     engine->m_uiPassMask = SpeedTreeEngineBase::kPassLeaves;
     auto leafPixels = [&] {
@@ -256,9 +257,7 @@ TEST_F(TreeFrame, LeafMeshesFillTheirBufferPerLevelAndDrawNearTrees)
         real->BeginScene();
         engine->RenderInstanceList(0, 0);
         real->EndScene();
-        int n = 0;
-        for (DWORD c : RenderTest::ReadBackBuffer(real)) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
-        return n;
+        return CoveredPixels();
     };
     const int withMeshes = leafPixels();
     const std::vector<SpeedTreeObject::LevelRange> ranges = pine->m_vLeafMeshRanges;
@@ -320,19 +319,10 @@ TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)
     if (real == nullptr) return;
     SpeedTreeObject* oak = engine->FindOrLoadModel(u"Trees\\OAK.VZM");
     ASSERT_NE(oak, nullptr);
-    const VZ_Vector3 eye(0.0f, 6.0f, -30.0f), target(0.0f, 6.0f, 0.0f);
-    const VZ_SceneCamera camera =
-        VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 500.0f);
-    const float camPos[3] = {eye.x, eye.y, eye.z};
-    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
-    CSpeedTreeRT::SetCamera(camPos, camDir);
-    engine->Update(0.016f, camPos);
-    auto covered = [&] {
-        const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
-        int n = 0;
-        for (DWORD c : px) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
-        return n;
-    };
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 6.0f, -30.0f), VZ_Vector3(0.0f, 6.0f, 0.0f), 0.9f, 500.0f, {-0.5f, 0.8f, -0.4f});
+    const float* camPos = m_afEye;
+    auto covered = [&] { return CoveredPixels(); };
 
     // The object preview: a lent model, drawn and given back.
     real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);

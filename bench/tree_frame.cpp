@@ -72,7 +72,7 @@ public:
         const float pos[3] = {0, 3, -10}, dir[3] = {m_camera.vForward.x, m_camera.vForward.y, m_camera.vForward.z};
         CSpeedTreeRT::SetCamera(pos, dir);
         m_engine->m_pxViewProjection = &m_camera.xViewProjection;
-        m_ready = m_trees.back()->GetModel() != nullptr;
+        m_ready = m_trees.back()->GetTreeModel() != nullptr;
     }
     ~Stand()
     {

@@ -161,7 +161,7 @@ void SpeedTreeEngine::ClearAllInstanceLists()
         if (m.second)
             for (auto& l : m.second->m_axLists) {
                 for (int i = 0; i < l.iCount; ++i)
-                    if (l.vItems[size_t(i)]->GetModel() == m.second.get()) l.vItems[size_t(i)]->m_iListIndex = -1;
+                    if (l.vItems[size_t(i)]->GetTreeModel() == m.second.get()) l.vItems[size_t(i)]->m_iListIndex = -1;
                 l.vItems.clear();
                 l.iCount = 0;
             }
@@ -196,13 +196,16 @@ JXMPlacedSPT RecordOf(const TreePlacement& xPlacement)
 
 SpeedTreeInstance* SpeedTreeEngine::PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
 {
-    return pxModel ? Placed(new SpeedTreeInstance(this, RecordOf(xPlacement), xPlacement.uiCourse ? 0 : 6), pxModel)
+    return pxModel ? Placed(new SpeedTreeInstance(this, xPlacement.pxRegistry, RecordOf(xPlacement),
+                                                  xPlacement.uiCourse ? 0 : 6),
+                            pxModel)
                    : nullptr;
 }
 
 SpeedTreeInstance* SpeedTreeEngine::PlaceGrassTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement)
 {
-    return pxModel ? Placed(new SpeedTreeGrassInstance(this, RecordOf(xPlacement)), pxModel) : nullptr;
+    return pxModel ? Placed(new SpeedTreeGrassInstance(this, xPlacement.pxRegistry, RecordOf(xPlacement)), pxModel)
+                   : nullptr;
 }
 
 SpeedTreeInstance* SpeedTreeEngine::Placed(SpeedTreeInstance* pxInstance, SpeedTreeObject* pxModel)

@@ -94,8 +94,9 @@ public:
     const std::map<uint32_t, std::unique_ptr<InstanceRecord>>& GetMissingModelLists() const { return m_xMissing; }
 
     void CountPlacedInstance();
-    // Editor placement of a course tree (list 0) or a preview (list 6); the caller owns the
-    // instance. Null without a model.
+    // Editor placement of a course tree (list 0) or a preview (list 6), filed in the placement's
+    // registry when it names one (a cleared registry deletes what it filed); otherwise the caller
+    // owns the instance. Null without a model.
     SpeedTreeInstance* PlaceTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement);
     SpeedTreeInstance* PlaceGrassTree(SpeedTreeObject* pxModel, const TreePlacement& xPlacement);
     // The editor's selected and highlighted instances of the last editor pass.
@@ -116,8 +117,8 @@ protected:
     void BillboardModelParameters(SpeedTreeObject& xModel);
     // A new placed instance takes the model and its name, joins its list and is counted.
     SpeedTreeInstance* Placed(SpeedTreeInstance* pxInstance, SpeedTreeObject* pxModel);
-    // Runs draw(kind) for branches, fronds and leaf cards as the pass mask allows, each between
-    // a begin and an end of the kind's current technique.
+    // Runs draw(kind) for branches, fronds, leaf cards and leaf meshes as the pass mask allows, each
+    // between a begin and an end of the kind's current technique.
     template <class Draw> void ForEachGeometryKind(Draw draw);
     // Technique set 4, the kit camera swapped for the light's, list n drawn.
     void RenderShadowList(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection, float fEpsilon,

@@ -12,8 +12,9 @@ namespace {
 
 bool OverlapsXZ(const SpeedTreeInstance& t, const SpeedTreeEngineBase::Box& b)
 {
-    return !(t.m_afBoundsMin[0] > b.afMax[0] || t.m_afBoundsMin[2] > b.afMax[2] || t.m_afBoundsMax[0] < b.afMin[0] ||
-             t.m_afBoundsMax[2] < b.afMin[2]);
+    const VZ_AABB& own = t.GetOwnBounds();
+    return !(own.m_vMin.x > b.afMax[0] || own.m_vMin.z > b.afMax[2] || own.m_vMax.x < b.afMin[0] ||
+             own.m_vMax.z < b.afMin[2]);
 }
 
 // x-z distance from p to the polyline; a huge value without a line.
@@ -45,9 +46,10 @@ void SpeedTreeEngineBase::ComputeLods(const float* pCameraPosition, int n, float
         auto& list = m.second->m_axLists[n];
         for (int i = 0; i < list.iCount; ++i) {
             SpeedTreeInstance* t = list.vItems[size_t(i)];
-            const float dx = t->m_afPosition[0] - pCameraPosition[0];
-            const float dy = t->m_afPosition[1] - pCameraPosition[1];
-            const float dz = t->m_afPosition[2] - pCameraPosition[2];
+            const VZ_Vector3& p = t->GetPosition();
+            const float dx = p.x - pCameraPosition[0];
+            const float dy = p.y - pCameraPosition[1];
+            const float dz = p.z - pCameraPosition[2];
             const float d = std::sqrt(dx * dx + dy * dy + dz * dz) * k;
             float lod = span != 0.0f ? 1.0f - (d - m_fLodNear) / span : (d <= m_fLodNear ? 1.0f : 0.0f);
             lod = std::min(1.0f, std::max(floor, lod));
@@ -104,16 +106,17 @@ void SpeedTreeEngineBase::FilterLists(float x, const std::vector<D3DXVECTOR3>& v
         auto& list = m.second->m_axLists[n];
         for (int i = 0; i < list.iCount; ++i) {
             SpeedTreeInstance* t = list.vItems[size_t(i)];
-            const float hx = 0.5f * (t->m_afBoundsMax[0] - t->m_afBoundsMin[0]);
-            const float hy = 0.5f * (t->m_afBoundsMax[1] - t->m_afBoundsMin[1]);
-            const float hz = 0.5f * (t->m_afBoundsMax[2] - t->m_afBoundsMin[2]);
+            const VZ_AABB& own = t->GetOwnBounds();
+            const float hx = 0.5f * (own.m_vMax.x - own.m_vMin.x);
+            const float hy = 0.5f * (own.m_vMax.y - own.m_vMin.y);
+            const float hz = 0.5f * (own.m_vMax.z - own.m_vMin.z);
             const float radius = std::sqrt(hx * hx + hy * hy + hz * hz);
-            const float e = DistanceToLine(vLine, t->m_afPosition[0], t->m_afPosition[2]) - radius;
+            const float e = DistanceToLine(vLine, t->GetPosition().x, t->GetPosition().z) - radius;
             bool onItem = false, nearItem = false;
             for (const Box& b : vItems) {
                 onItem = onItem || OverlapsXZ(*t, b);
                 const float cx = 0.5f * (b.afMin[0] + b.afMax[0]), cz = 0.5f * (b.afMin[2] + b.afMax[2]);
-                nearItem = nearItem || std::hypot(t->m_afPosition[0] - cx, t->m_afPosition[2] - cz) < fMiddle;
+                nearItem = nearItem || std::hypot(t->GetPosition().x - cx, t->GetPosition().z - cz) < fMiddle;
             }
             if (onItem || e <= fNear) nearGroup.push_back({t, e});
             else if (e < fMiddle || nearItem) middleGroup.push_back({t, e});
@@ -155,13 +158,14 @@ void SpeedTreeEngineBase::BuildBillboardGeometry(int n)
             for (int j = 0; j < 4; ++j) {
                 const float* c = model.m_aafCorners[j];
                 SpeedTreeObject::BillboardVertex bv{};
-                bv.afPos[0] = t->m_afPosition[0];
-                bv.afPos[1] = t->m_afPosition[1] + t->m_fHeightOffset;
-                bv.afPos[2] = t->m_afPosition[2];
+                const VZ_Vector3 raised = t->GetRaisedPosition();
+                bv.afPos[0] = raised.x;
+                bv.afPos[1] = raised.y;
+                bv.afPos[2] = raised.z;
                 bv.afPos[3] = float(j);
-                bv.afSize[0] = c[4] * t->m_afScale[0];
-                bv.afSize[1] = c[5] * t->m_afScale[0];
-                bv.afSize[2] = t->m_afRotation[1];
+                bv.afSize[0] = c[4] * t->GetScale().x;
+                bv.afSize[1] = c[5] * t->GetScale().x;
+                bv.afSize[2] = t->GetRotationAngles().y;
                 bv.afTex[0] = c[7], bv.afTex[1] = c[8], bv.afTex[2] = c[9];
                 model.m_vBillboardVertices.push_back(bv);
             }

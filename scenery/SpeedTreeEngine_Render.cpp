@@ -45,9 +45,10 @@ IDirect3DBaseTexture9* TextureOf(const SpeedTreeObject& m, int slot)
 
 template <class Draw> void SpeedTreeEngine::ForEachGeometryKind(Draw draw)
 {
-    const int kinds[3][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
+    const int kinds[4][2] = {{kPassBranches, SpeedTreeRenderEffect::kKindBranches},
                              {kPassFronds, SpeedTreeRenderEffect::kKindFronds},
-                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards}};
+                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafCards},
+                             {kPassLeaves, SpeedTreeRenderEffect::kKindLeafMeshes}};
     for (const auto& k : kinds) {
         if (!(m_uiPassMask & uint32_t(k[0]))) continue;
         RenderEffectTechnique& technique = m_xEffect.Current(SpeedTreeRenderEffect::Kind(k[1]));
@@ -199,7 +200,7 @@ void SpeedTreeEngine::RenderSunDimmed(const D3DXMATRIX& xMatrix, const float* pP
 
 void SpeedTreeEngine::RenderInstance(SpeedTreeInstance& xInstance)
 {
-    SpeedTreeObject* model = xInstance.GetModel();
+    SpeedTreeObject* model = xInstance.GetTreeModel();
     if (!model) return;
     if (m_pxViewProjection) m_xEffect.Parameter(SpeedTreeRenderEffect::kModelViewProj).SetMatrix(m_pxViewProjection);
     if (VZ_ShadowMapManager* shadows = VZ_ShadowMapManager::Current()) shadows->SetEffectMatrices(nullptr, m_xEffect);
@@ -220,8 +221,8 @@ void SpeedTreeEngine::RenderPreview(const D3DXMATRIX& xMatrix, const float afPos
 {
     if (!pxModel) return;
     SpeedTreeInstance preview(this, afPosition);
-    std::copy(afRotation, afRotation + 3, preview.m_afRotation);
-    std::copy(afScale, afScale + 3, preview.m_afScale);
+    preview.SetRotation(VZ_Vector3(afRotation[0], afRotation[1], afRotation[2]));
+    preview.SetScaleXYZ(afScale[0], afScale[1], afScale[2]);
     // The model is lent, not joined: the preview is in none of its lists.
     preview.SetModel(pxModel, -1);
     preview.SetLod(fLod);
@@ -241,17 +242,14 @@ void SpeedTreeEngine::RenderMissingModelPlaceholders()
         for (int i = 0; i < record.second->iCount; ++i) {
             const SpeedTreeInstance& t = *record.second->vItems[size_t(i)];
             VZ_RenderInstance instance;
-            instance.xPosition =
-                VZ_Vector3(t.m_afPosition[0], t.m_afPosition[1] + t.m_fHeightOffset, t.m_afPosition[2]);
-            instance.xAngles = VZ_Vector3(t.m_afRotation[0], t.m_afRotation[1], t.m_afRotation[2]);
-            instance.xScale = VZ_Vector3(t.m_afScale[0], t.m_afScale[1], t.m_afScale[2]);
-            instance.iRenderType = (t.m_uiFlags & SpeedTreeInstance::kFlagHighlighted) ? 1
-                                   : (t.m_uiFlags & SpeedTreeInstance::kFlagSelected)  ? 2
-                                                                                       : 0;
+            instance.xPosition = t.GetRaisedPosition();
+            instance.xAngles = t.GetRotationAngles();
+            instance.xScale = t.GetScale();
+            instance.iRenderType = (t.GetFlags() & SpeedTreeInstance::kFlagHighlighted) ? 1
+                                   : (t.GetFlags() & SpeedTreeInstance::kFlagSelected)  ? 2
+                                                                                        : 0;
             instance.iRotationDirty = 1;
-            const VZ_AABB bounds(VZ_Vector3(t.m_afBoundsMin[0], t.m_afBoundsMin[1], t.m_afBoundsMin[2]),
-                                 VZ_Vector3(t.m_afBoundsMax[0], t.m_afBoundsMax[1], t.m_afBoundsMax[2]));
-            VZ_Obj3D::RenderPlacedModel(placeholder, instance, bounds);
+            VZ_Obj3D::RenderPlacedModel(placeholder, instance, t.GetOwnBounds());
         }
 }
 
@@ -268,7 +266,7 @@ void SpeedTreeEngine::DrawShadowInstances(VZ_ShadowMapEffect& /*effect*/, const 
 bool SpeedTreeEngine::Skip(const SpeedTreeInstance& t, bool bEditor, bool bFilter) const
 {
     if (!bFilter) return false;
-    if (t.m_uiFlags & SpeedTreeInstance::kFlagHidden) return true;
+    if (t.GetFlags() & SpeedTreeInstance::kFlagHidden) return true;
     return !bEditor && t.m_iLodStamp != m_iFrameCounter;
 }
 
@@ -276,16 +274,17 @@ void SpeedTreeEngine::SetInstanceParameters(const SpeedTreeInstance& t, bool bEd
 {
     if (bEditor) {
         D3DXMATRIX rot;
-        D3DXMatrixRotationYawPitchRoll(&rot, t.m_afRotation[1], t.m_afRotation[0], t.m_afRotation[2]);
+        const VZ_Vector3& angles = t.GetRotationAngles();
+        D3DXMatrixRotationYawPitchRoll(&rot, angles.y, angles.x, angles.z);
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreePos)
-            .SetFloat3(t.m_afPosition[0], t.m_afPosition[1] + t.m_fHeightOffset, t.m_afPosition[2]);
+            .SetFloat3(t.GetRaisedPosition().x, t.GetRaisedPosition().y, t.GetRaisedPosition().z);
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeRot).SetMatrix(&rot);
     } else {
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreePos)
             .SetFloat3(t.m_afWorldPosition[0], t.m_afWorldPosition[1], t.m_afWorldPosition[2]);
         m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeRot).SetMatrix(&t.m_xRotation);
     }
-    m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeScale).SetFloat3(t.m_afScale[0], t.m_afScale[1], t.m_afScale[2]);
+    m_xEffect.Parameter(SpeedTreeRenderEffect::kTreeScale).SetFloat3(t.GetScale().x, t.GetScale().y, t.GetScale().z);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kWindMatrixOffset).SetFloat(t.m_fWindPhase);
 }
 
@@ -294,7 +293,15 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
     if (n < 0 || n >= SpeedTreeObject::kNumLists) return;
     const bool filter = n == 0 && iFiltering != 0;
     const bool editor = iEditor != 0;
+    // The editor's marked lists gather every model's marked trees of one pass, so after the
+    // passes they hold all of them, not only the last model's.
+    auto startMarked = [&] {
+        if (!editor) return;
+        m_vSelected.clear();
+        m_vHighlighted.clear();
+    };
     ForEachGeometryKind([&](int kind) {
+        startMarked();
         for (auto& m : m_xModels)
             if (m.second) GeometryPass(*m.second, kind, n, editor, filter);
     });
@@ -302,6 +309,7 @@ void SpeedTreeEngine::RenderPasses(int n, int iEditor, int iFiltering)
         m_iBillboardDraws = 0;
         SetBillboardParameters();
         if (editor) {
+            startMarked();
             for (auto& m : m_xModels)
                 if (m.second)
                     UnbatchedBillboards(*m.second, m.second->m_axLists[n].vItems.data(), m.second->m_axLists[n].iCount,
@@ -330,17 +338,21 @@ void SpeedTreeEngine::GeometryPass(SpeedTreeObject& m, int kind, int n, bool bEd
 void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInstance* const* items, int count,
                                     bool bEditor, bool bFilter)
 {
+    const bool leafMeshes = kind == SpeedTreeRenderEffect::kKindLeafMeshes;
+    const bool leaves = leafMeshes || kind == SpeedTreeRenderEffect::kKindLeafCards;
     VZ_SpeedTreeBaseBuffer* buffer = kind == SpeedTreeRenderEffect::kKindBranches ? m.m_pxBranchBuffer.get()
                                      : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_pxFrondBuffer.get()
+                                     : leafMeshes                                 ? nullptr
                                                                                   : m.m_pxLeafCardBuffer.get();
-    if (count == 0 || !buffer || !buffer->m_pxVertices || !buffer->m_pxIndices) return;
-    if (bEditor) {
-        m_vSelected.clear();
-        m_vHighlighted.clear();
-    }
+    const bool present = leafMeshes ? m.m_xLeafMeshes.GetVertexBuffer() && m.m_xLeafMeshes.GetIndexBuffer()
+                                    : buffer && buffer->m_pxVertices && buffer->m_pxIndices;
+    if (count == 0 || !present) return;
+    // This model's marked trees are appended after those of the models drawn before it.
+    const size_t firstSelected = m_vSelected.size(), firstHighlighted = m_vHighlighted.size();
     const std::vector<SpeedTreeObject::LevelRange>& ranges =
         kind == SpeedTreeRenderEffect::kKindBranches ? m.m_vBranchRanges
         : kind == SpeedTreeRenderEffect::kKindFronds ? m.m_vFrondRanges
+        : leafMeshes                                 ? m.m_vLeafMeshRanges
                                                      : m.m_vLeafCardRanges;
     const int material = kind == SpeedTreeRenderEffect::kKindBranches ? 0
                          : kind == SpeedTreeRenderEffect::kKindFronds ? 1
@@ -377,13 +389,18 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
             }
             m_xEffect.Parameter(SpeedTreeRenderEffect::kLeafAngles).SetFloatArray(angles, UINT(angleCount * 4));
         }
-        buffer->Bind();
+        if (leafMeshes) {
+            m.m_xLeafMeshes.Bind();
+            VZ_Rendering::SetIndices(m.m_xLeafMeshes.GetIndexBuffer());
+        } else {
+            buffer->Bind();
+        }
     };
     // Draws the instance's levels of this kind; false when it has none.
     auto draw = [&](const SpeedTreeInstance& t, bool editorForm) {
         int levels[2] = {-1, -1};
         float alpha[2] = {84.0f, 84.0f};
-        if (kind == SpeedTreeRenderEffect::kKindLeafCards) {
+        if (leaves) {
             for (int l = 0; l < 2; ++l)
                 if (t.m_abLevels[2 + l] != 255 && t.m_abLevels[2 + l] < m.m_iNumLeafLevels) {
                     levels[l] = t.m_abLevels[2 + l];
@@ -404,7 +421,8 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
             const SpeedTreeObject::LevelRange& r = ranges[size_t(levels[l])];
             m_xEffect.Parameter(SpeedTreeRenderEffect::kAlphaRef).SetInt(INT(alpha[l]));
             m_xEffect.CommitChanges();
-            if (kind == SpeedTreeRenderEffect::kKindLeafCards)
+            if (leafMeshes) DrawIndexed(D3DPT_TRIANGLELIST, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount / 3);
+            else if (kind == SpeedTreeRenderEffect::kKindLeafCards)
                 DrawIndexed(D3DPT_TRIANGLELIST, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount);
             else if (r.uiCount > 2)
                 DrawIndexed(D3DPT_TRIANGLESTRIP, r.uiMin, r.uiMax - r.uiMin + 1, r.uiStart, r.uiCount - 2);
@@ -413,26 +431,30 @@ void SpeedTreeEngine::GeometryItems(SpeedTreeObject& m, int kind, SpeedTreeInsta
     for (int i = 0; i < count; ++i) {
         SpeedTreeInstance& t = *items[i];
         if (Skip(t, bEditor, bFilter)) continue;
-        if (bEditor && (t.m_uiFlags & SpeedTreeInstance::kFlagSelected)) {
+        if (bEditor && (t.GetFlags() & SpeedTreeInstance::kFlagSelected)) {
             m_vSelected.push_back(&t);
             continue;
         }
-        if (bEditor && (t.m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) {
+        if (bEditor && (t.GetFlags() & SpeedTreeInstance::kFlagHighlighted)) {
             m_vHighlighted.push_back(&t);
             continue;
         }
         draw(t, bEditor);
     }
-    if (!bEditor || (m_vSelected.empty() && m_vHighlighted.empty())) return;
+    if (!bEditor || (m_vSelected.size() == firstSelected && m_vHighlighted.size() == firstHighlighted)) return;
     // The editor's marked trees with their own techniques; the current one goes on afterwards.
     RenderEffectTechnique& current = m_xEffect.Current(SpeedTreeRenderEffect::Kind(kind));
     current.End();
-    const std::pair<std::vector<SpeedTreeInstance*>*, int> marked[] = {{&m_vSelected, 2}, {&m_vHighlighted, 3}};
+    const struct {
+        const std::vector<SpeedTreeInstance*>* list;
+        size_t first;
+        int variant;
+    } marked[] = {{&m_vSelected, firstSelected, 2}, {&m_vHighlighted, firstHighlighted, 3}};
     for (const auto& group : marked) {
-        if (group.first->empty()) continue;
-        RenderEffectTechnique& technique = m_xEffect.Variant(SpeedTreeRenderEffect::Kind(kind), group.second);
+        if (group.list->size() == group.first) continue;
+        RenderEffectTechnique& technique = m_xEffect.Variant(SpeedTreeRenderEffect::Kind(kind), group.variant);
         if (!technique.Begin(0)) continue;
-        for (SpeedTreeInstance* t : *group.first) draw(*t, true);
+        for (size_t i = group.first; i < group.list->size(); ++i) draw(*(*group.list)[i], true);
         technique.End();
     }
     current.Begin(0);
@@ -533,13 +555,14 @@ void SpeedTreeEngine::WriteBillboardQuads(SpeedTreeObject& m, SpeedTreeInstance*
         if (!t.m_iBillboard || Skip(t, false, bFilter)) continue;
         for (int j = 0; j < 4; ++j) {
             const float* c = m.m_aafCorners[j];
-            const float v[10] = {t.m_afPosition[0],
-                                 t.m_afPosition[1] + t.m_fHeightOffset,
-                                 t.m_afPosition[2],
+            const VZ_Vector3 raised = t.GetRaisedPosition();
+            const float v[10] = {raised.x,
+                                 raised.y,
+                                 raised.z,
                                  float(j),
-                                 c[4] * t.m_afScale[0],
-                                 c[5] * t.m_afScale[0],
-                                 t.m_afRotation[1],
+                                 c[4] * t.GetScale().x,
+                                 c[5] * t.GetScale().x,
+                                 t.GetRotationAngles().y,
                                  c[7],
                                  c[8],
                                  c[9]};
@@ -559,24 +582,22 @@ void SpeedTreeEngine::UnbatchedBillboards(SpeedTreeObject& m, SpeedTreeInstance*
     if (m.m_iNumImages <= 0) return;
     BillboardModelParameters(m);
     std::vector<SpeedTreeInstance*> plain;
-    if (bEditor) {
-        m_vSelected.clear();
-        m_vHighlighted.clear();
-    }
+    const size_t firstSelected = m_vSelected.size(), firstHighlighted = m_vHighlighted.size();
     for (int i = 0; i < count; ++i) {
         SpeedTreeInstance* t = items[i];
-        if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagSelected)) m_vSelected.push_back(t);
-        else if (bEditor && (t->m_uiFlags & SpeedTreeInstance::kFlagHighlighted)) m_vHighlighted.push_back(t);
+        if (bEditor && Skip(*t, true, bFilter)) continue;
+        if (bEditor && (t->GetFlags() & SpeedTreeInstance::kFlagSelected)) m_vSelected.push_back(t);
+        else if (bEditor && (t->GetFlags() & SpeedTreeInstance::kFlagHighlighted)) m_vHighlighted.push_back(t);
         else plain.push_back(t);
     }
     WriteBillboardQuads(m, plain.data(), int(plain.size()), bFilter,
                         &m_xEffect.Current(SpeedTreeRenderEffect::kKindBillboards));
-    if (!m_vSelected.empty())
-        WriteBillboardQuads(m, m_vSelected.data(), int(m_vSelected.size()), bFilter,
+    if (m_vSelected.size() > firstSelected)
+        WriteBillboardQuads(m, m_vSelected.data() + firstSelected, int(m_vSelected.size() - firstSelected), bFilter,
                             &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 2));
-    if (!m_vHighlighted.empty())
-        WriteBillboardQuads(m, m_vHighlighted.data(), int(m_vHighlighted.size()), bFilter,
-                            &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 3));
+    if (m_vHighlighted.size() > firstHighlighted)
+        WriteBillboardQuads(m, m_vHighlighted.data() + firstHighlighted, int(m_vHighlighted.size() - firstHighlighted),
+                            bFilter, &m_xEffect.Variant(SpeedTreeRenderEffect::kKindBillboards, 3));
 }
 
 } // namespace VZR

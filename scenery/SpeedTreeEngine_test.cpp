@@ -91,19 +91,19 @@ TEST_F(TreeEngineTest, NamesDifferingInCaseShareOneModelAndSaveAsStored)
     Write("OAK.SPT", Description(30.0f));
     auto a = Place(u"oak.spt", 0, 0);
     auto b = Place(u"OAK.SPT", 5, 0);
-    ASSERT_NE(a->GetModel(), nullptr);
-    EXPECT_EQ(a->GetModel(), b->GetModel());
+    ASSERT_NE(a->GetTreeModel(), nullptr);
+    EXPECT_EQ(a->GetTreeModel(), b->GetTreeModel());
     EXPECT_EQ(engine->GetModels().size(), 1u);
-    EXPECT_EQ(a->GetName(), u"OAK.SPT");
-    EXPECT_EQ(a->GetModel()->m_axLists[0].iCount, 2);
+    EXPECT_EQ(a->GetTreeName(), u"OAK.SPT");
+    EXPECT_EQ(a->GetTreeModel()->m_axLists[0].iCount, 2);
     JXMPlacedSPT saved;
     b->Fill(saved);
-    EXPECT_EQ(std::u16string(saved.m_xData.szName), b->GetModel()->m_strName);
+    EXPECT_EQ(std::u16string(saved.m_xData.szName), b->GetTreeModel()->m_strName);
     EXPECT_EQ(saved.m_xData.iModelSeed, 1);
 
     // Removing the first moves the last into its place.
     a.reset();
-    EXPECT_EQ(b->GetModel()->m_axLists[0].iCount, 1);
+    EXPECT_EQ(b->GetTreeModel()->m_axLists[0].iCount, 1);
     EXPECT_EQ(b->m_iListIndex, 0);
     engine->PurgeUnusedModels();
     EXPECT_EQ(engine->GetModels().size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(TreeEngineTest, NamesDifferingInCaseShareOneModelAndSaveAsStored)
 TEST_F(TreeEngineTest, MissingModelsWaitAndFailedNamesAreRememberedThirtyTwoDeep)
 {
     auto a = Place(u"NOPE.SPT", 0, 0);
-    EXPECT_EQ(a->GetModel(), nullptr);
+    EXPECT_EQ(a->GetTreeModel(), nullptr);
     EXPECT_TRUE(engine->IsFailedName(u"NOPE.SPT"));
     ASSERT_EQ(engine->GetMissingModelLists().size(), 1u);
     JXMPlacedSPT saved;
@@ -131,7 +131,7 @@ TEST_F(TreeEngineTest, MissingModelsWaitAndFailedNamesAreRememberedThirtyTwoDeep
 
     // Names from outside that climb out of the objects folder are never looked up.
     auto b = Place(u"..\\OAK.SPT", 0, 0);
-    EXPECT_EQ(b->GetModel(), nullptr);
+    EXPECT_EQ(b->GetTreeModel(), nullptr);
 }
 
 TEST_F(TreeEngineTest, PackedArchivesAndResourcesLoadFromTheirFirstEntry)
@@ -174,7 +174,7 @@ TEST_F(TreeEngineTest, SetLodHonoursTheLevelCapAndBillboards)
 {
     Write("OAK.SPT", Description(30.0f));
     auto t = Place(u"OAK.SPT", 0, 0);
-    ASSERT_NE(t->GetModel(), nullptr);
+    ASSERT_NE(t->GetTreeModel(), nullptr);
     engine->SetLodLevelCap(1);
     t->SetLod(0.9f);
     EXPECT_FLOAT_EQ(t->m_fLod, 0.3f);
@@ -211,7 +211,7 @@ TEST_F(TreeEngineTest, DistanceLodFallsWithDistanceAndGrassKeepsItsFloor)
     Write("OAK.SPT", Description(30.0f));
     std::vector<std::unique_ptr<SpeedTreeInstance>> trees;
     for (int i = 0; i < 12; ++i) trees.push_back(Place(u"OAK.SPT", 0, float(i) * 50.0f));
-    SpeedTreeObject* m = trees[0]->GetModel();
+    SpeedTreeObject* m = trees[0]->GetTreeModel();
     ASSERT_NE(m, nullptr);
     for (auto& t : trees) t->AddToList(3);
     const float camera[3] = {0, 0, -5};
@@ -270,8 +270,8 @@ TEST_F(TreeEngineTest, CullAndBatchByNestedBoxes)
     EXPECT_FLOAT_EQ(outer->m_fLod, 0.33f);
     EXPECT_EQ(outside->m_iBillboard, 1);
     EXPECT_EQ(engine->m_uiRegionLod, 1u);
-    EXPECT_EQ(inner->GetModel()->m_vBillboardVertices.size(), 4u);
-    EXPECT_EQ(inner->GetModel()->m_vBillboardIndices.size(), 6u);
+    EXPECT_EQ(inner->GetTreeModel()->m_vBillboardVertices.size(), 4u);
+    EXPECT_EQ(inner->GetTreeModel()->m_vBillboardIndices.size(), 6u);
     engine->CullAndBatch(1.0f, none, mid, out, 0);
     EXPECT_FLOAT_EQ(inner->m_fLod, 0.66f); // an empty inner box caps at the middle value
 }
@@ -283,11 +283,12 @@ TEST_F(TreeEngineTest, FilterListsGroupsByTheHoleLine)
     // Trees beside a line along z, at growing distances across it.
     for (int i = 0; i < 20; ++i) trees.push_back(Place(u"OAK.SPT", 10.0f + float(i) * 30.0f, 100.0f));
     const std::vector<D3DXVECTOR3> line = {{0, 0, 0}, {0, 0, 500}};
-    const float radius = 0.5f * std::sqrt(std::pow(trees[0]->m_afBoundsMax[0] - trees[0]->m_afBoundsMin[0], 2.0f) +
-                                          std::pow(trees[0]->m_afBoundsMax[1] - trees[0]->m_afBoundsMin[1], 2.0f) +
-                                          std::pow(trees[0]->m_afBoundsMax[2] - trees[0]->m_afBoundsMin[2], 2.0f));
+    const float radius =
+        0.5f * std::sqrt(std::pow(trees[0]->GetOwnBounds().m_vMax.x - trees[0]->GetOwnBounds().m_vMin.x, 2.0f) +
+                         std::pow(trees[0]->GetOwnBounds().m_vMax.y - trees[0]->GetOwnBounds().m_vMin.y, 2.0f) +
+                         std::pow(trees[0]->GetOwnBounds().m_vMax.z - trees[0]->GetOwnBounds().m_vMin.z, 2.0f));
     int nearCount = 0;
-    for (auto& t : trees) nearCount += (t->m_afPosition[0] - radius <= 25.0f) ? 1 : 0;
+    for (auto& t : trees) nearCount += (t->GetPosition().x - radius <= 25.0f) ? 1 : 0;
     ASSERT_GE(nearCount, 1);
     // Budget 0, one full and one middle: near trees split 1, 1, rest; middle ones (< 400 m) get
     // promoted only while the budget lasts; far ones are billboards.

@@ -1,6 +1,7 @@
 // Trees drawn on the headless device: a stand of mixed trees near and far on a sunny plane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -27,8 +28,8 @@
 #include "scenery/JXMPlacedSPT.h"
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/SpeedTreeObject.h"
-#include "scenery/SpeedTreeVertexStreamV1.h"
 #include "scenery/SpeedTreeTestStand.h"
+#include "scenery/SpeedTreeVertexStreamV1.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
@@ -36,11 +37,6 @@ namespace {
 
 constexpr UINT kWidth = 640, kHeight = 400;
 using TreeTest::MakeTexture;
-
-class TreeFrame : public TreeTest::TreeStandFixture {
-protected:
-    void SetUp() override { SetUpStand(kWidth, kHeight); }
-};
 
 // Lets the shadow maps draw the stand: list 2 is filled once by the test, not by a query.
 struct StandHook : VZ_ShadowTreeHook {
@@ -50,6 +46,118 @@ struct StandHook : VZ_ShadowTreeHook {
                              const VZ_Vector3& light, float epsilon) override
     {
         engine->DrawShadowInstances(effect, lightMatrix, camera, light, epsilon);
+    }
+};
+
+class TreeFrame : public TreeTest::TreeStandFixture {
+protected:
+    void SetUp() override { SetUpStand(kWidth, kHeight); }
+
+    // The scene camera from eye to target and a sun from toSun; the kit camera, view and a light
+    // wind of the engine set, and the engine updated once.
+    const VZ_SceneCamera& Look(const VZ_Vector3& eye, const VZ_Vector3& target, float fov, float farPlane,
+                               VZ_Vector3 toSun)
+    {
+        SetSceneCamera(VZ_SceneCamera::LookAt(eye, target, fov, float(kWidth) / float(kHeight), 0.5f, farPlane));
+        toSun.Normalise();
+        m_vToSun = toSun;
+        SetSceneLightDirection(-toSun);
+        SetSceneAmbientColour(0xFF606A74);
+        const VZ_SceneCamera& camera = GetSceneCamera();
+        std::copy(&eye.x, &eye.x + 3, m_afEye);
+        const float dir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
+        CSpeedTreeRT::SetCamera(m_afEye, dir);
+        engine->m_pxViewProjection = &camera.xViewProjection;
+        const float wind[3] = {1.0f, 0.0f, 0.3f};
+        engine->SetWind(wind, 0.3f);
+        engine->Update(0.5f, m_afEye);
+        return camera;
+    }
+
+    // One scene: the shadow maps of the given splits over the box (trees of list 2 through the
+    // hook), the grassy plane, then the trees drawn by drawTrees.
+    template <class DrawTrees>
+    void DrawShadowedScene(std::vector<float> splits, const VZ_AABB& box, float groundSize, float groundCentre,
+                           DrawTrees drawTrees)
+    {
+        VZ_ShadowMapManager shadows(std::move(splits), 1, 18);
+        StandHook hook;
+        hook.engine = engine.get();
+        std::vector<VZ_Entity*> none;
+        ShadowRenderRequest request;
+        request.xSceneBox = box;
+        request.pxEntities = &none;
+        request.pxTrees = &hook;
+        ASSERT_EQ(real->BeginScene(), D3D_OK);
+        shadows.Render(request);
+        shadows.SetEffectTextures();
+        real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC0E4, 1.0f, 0);
+        DrawGround(GetSceneCamera(), m_vToSun, shadows, groundSize, groundCentre);
+        engine->GetEffect().SelectTechniqueSet(1);
+        drawTrees();
+        real->EndScene();
+    }
+
+    void SaveFrame(const std::string& name)
+    {
+        const std::string path = TestSupport::FramesFolder() + "/" + name;
+        Platform::Test::Held<IDirect3DSurface9> back;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
+                  D3D_OK);
+    }
+
+    // Pixels of the back buffer that are not the white it was cleared to.
+    int CoveredPixels()
+    {
+        int n = 0;
+        for (DWORD c : RenderTest::ReadBackBuffer(real)) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
+        return n;
+    }
+
+    VZ_Vector3 m_vToSun{0.0f, 1.0f, 0.0f};
+    float m_afEye[3] = {};
+
+    // A grassy plane of the given size centred at z = centre, through the objects effect with
+    // the shadow maps; inside the scene.
+    void DrawGround(const VZ_SceneCamera& camera, const VZ_Vector3& toSun, VZ_ShadowMapManager& shadows, float size,
+                    float centre)
+    {
+        g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
+        RenderEffectTechnique& technique = g_xObjectsEffect.GetShadowedObjectTechnique(false, false);
+        ASSERT_FALSE(technique.IsEmpty());
+        uint32_t seed = 77;
+        auto rnd = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return float((seed >> 8) & 0xffff) / 65535.0f;
+        };
+        std::vector<uint32_t> grass(128 * 128);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const float n = 0.5f + 0.2f * std::sin(x * 0.3f) * std::cos(y * 0.23f) + 0.3f * rnd();
+                const float g = 0.32f + 0.16f * n;
+                grass[size_t(y) * 128 + size_t(x)] =
+                    0xFF000000u | uint32_t(255 * g * 0.5f) << 16 | uint32_t(255 * g) << 8 | uint32_t(255 * g * 0.3f);
+            }
+        if (!ground) ground = MakeTexture(real, grass, 128, 128);
+        D3DXMATRIX world, scale, move;
+        D3DXMatrixScaling(&scale, size, 0.1f, size);
+        D3DXMatrixTranslation(&move, 0.0f, -0.1f, centre);
+        D3DXMatrixMultiply(&world, &scale, &move);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        g_xObjectsEffect.SetFrameParameters();
+        D3DXMATRIX wvp;
+        D3DXMatrixMultiply(&wvp, &world, &camera.xViewProjection);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(&wvp);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace)
+            .SetFloat3(toSun.x, toSun.y * 9000.0f, toSun.z);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(ground);
+        shadows.SetEffectMatrices(&world, g_xObjectsEffect);
+        ASSERT_TRUE(technique.Begin(0));
+        VZ_Rendering::DrawPrimitive2();
+        technique.End();
     }
 };
 
@@ -84,27 +192,15 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
         Plant(names[rnd() < 0.5f ? 1 : rnd() < 0.7f ? 0 : 4], x, z, rnd() * 6.28f, 0.8f + 0.4f * rnd());
     }
 
-    const VZ_Vector3 eye(0.0f, 3.0f, -12.0f), target(0.0f, 9.0f, 60.0f);
-    SetSceneCamera(VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 2500.0f));
-    VZ_Vector3 toSun(-0.55f, 0.75f, -0.35f);
-    toSun.Normalise();
-    SetSceneLightDirection(-toSun);
-    SetSceneAmbientColour(0xFF606A74);
-    const VZ_SceneCamera& camera = GetSceneCamera();
-    const float camPos[3] = {eye.x, eye.y, eye.z};
-    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
-    CSpeedTreeRT::SetCamera(camPos, camDir);
-    engine->m_pxViewProjection = &camera.xViewProjection;
-    const float wind[3] = {1.0f, 0.0f, 0.3f};
-    engine->SetWind(wind, 0.3f);
-    engine->Update(0.5f, camPos);
-    engine->Update(0.016f, camPos);
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 3.0f, -12.0f), VZ_Vector3(0.0f, 9.0f, 60.0f), 0.9f, 2500.0f, {-0.55f, 0.75f, -0.35f});
+    engine->Update(0.016f, m_afEye);
     for (const auto& m : engine->GetModels())
         for (int i = 0; i < m.second->m_axLists[0].iCount; ++i) {
             m.second->m_axLists[0].vItems[size_t(i)]->AddToList(3);
             m.second->m_axLists[0].vItems[size_t(i)]->AddToList(2);
         }
-    engine->ComputeLods(camPos, 3, camera.fFieldOfView);
+    engine->ComputeLods(m_afEye, 3, camera.fFieldOfView);
     int billboards = 0, full = 0;
     for (const auto& t : instances) {
         billboards += t->m_iBillboard;
@@ -113,62 +209,9 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
     EXPECT_GT(billboards, 100);
     EXPECT_GE(full, 4);
 
-    // The ground, through the objects effect with its shadow maps.
-    g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
-    RenderEffectTechnique& technique = g_xObjectsEffect.GetShadowedObjectTechnique(false, false);
-    ASSERT_FALSE(technique.IsEmpty());
-    std::vector<uint32_t> grass(128 * 128);
-    for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 128; ++x) {
-            const float n = 0.5f + 0.2f * std::sin(x * 0.3f) * std::cos(y * 0.23f) + 0.3f * rnd();
-            const float g = 0.32f + 0.16f * n;
-            grass[size_t(y) * 128 + size_t(x)] =
-                0xFF000000u | uint32_t(255 * g * 0.5f) << 16 | uint32_t(255 * g) << 8 | uint32_t(255 * g * 0.3f);
-        }
-    ground = MakeTexture(real, grass, 128, 128);
-    D3DXMATRIX world, scale, move;
-    D3DXMatrixScaling(&scale, 900.0f, 0.1f, 900.0f);
-    D3DXMatrixTranslation(&move, 0.0f, -0.1f, 400.0f);
-    D3DXMatrixMultiply(&world, &scale, &move);
-
-    VZ_ShadowMapManager shadows(std::vector<float>{0.5f, 60.0f, 250.0f}, 1, 18);
-    StandHook hook;
-    hook.engine = engine.get();
-    std::vector<VZ_Entity*> none;
-    ShadowRenderRequest request;
-    request.xSceneBox = VZ_AABB(VZ_Vector3(-900, -0.2f, -500), VZ_Vector3(900, 0, 1300));
-    request.pxEntities = &none;
-    request.pxTrees = &hook;
-
-    ASSERT_EQ(real->BeginScene(), D3D_OK);
-    shadows.Render(request);
-    shadows.SetEffectTextures();
-    real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC0E4, 1.0f, 0);
-    VZ_Rendering::SetZEnable(TRUE);
-    VZ_Rendering::SetZWrite(TRUE);
-    VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    g_xObjectsEffect.SetFrameParameters();
-    const D3DXMATRIX wvp = [&] {
-        D3DXMATRIX m;
-        D3DXMatrixMultiply(&m, &world, &camera.xViewProjection);
-        return m;
-    }();
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(&wvp);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(toSun.x, toSun.y * 9000.0f, toSun.z);
-    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(ground);
-    shadows.SetEffectMatrices(&world, g_xObjectsEffect);
-    ASSERT_TRUE(technique.Begin(0));
-    VZ_Rendering::DrawPrimitive2();
-    technique.End();
-    engine->GetEffect().SelectTechniqueSet(1);
-    engine->RenderInstanceListPlain(3);
-    real->EndScene();
-
-    const std::string path = TestSupport::FramesFolder() + "/tree_stand.png";
-    Platform::Test::Held<IDirect3DSurface9> back;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, back.Out()), D3D_OK);
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(path).c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
-              D3D_OK);
+    DrawShadowedScene({0.5f, 60.0f, 250.0f}, VZ_AABB(VZ_Vector3(-900, -0.2f, -500), VZ_Vector3(900, 0, 1300)), 900.0f,
+                      400.0f, [&] { engine->RenderInstanceListPlain(3); });
+    SaveFrame("tree_stand.png");
     EXPECT_GT(engine->GetBillboardDrawCount(), 0);
 
     // The trees cover part of the view with greens and browns, not the sky colour.
@@ -179,6 +222,72 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
         green += (g > r && g > b && g < 200) ? 1 : 0;
     }
     EXPECT_GT(green, int(px.size() / 10));
+}
+
+TEST_F(TreeFrame, LeafMeshesFillTheirBufferPerLevelAndDrawNearTrees)
+{
+    if (real == nullptr) return;
+    SpeedTreeObject* pine = engine->FindOrLoadModel(u"Trees\\PINE.VZM");
+    ASSERT_NE(pine, nullptr);
+    // One range per leaf level, meshes on the finest only (coarser levels are cards), in one
+    // 32-bit indexed buffer of six arrays: position, normal, (u, v, angle, dimming), wind, three
+    // frame vectors, leaf position.
+    ASSERT_EQ(int(pine->m_vLeafMeshRanges.size()), pine->m_iNumLeafLevels);
+    const SpeedTreeObject::LevelRange& finest = pine->m_vLeafMeshRanges[0];
+    EXPECT_EQ(finest.uiStart, 0u);
+    EXPECT_GT(finest.uiCount, 0u);
+    EXPECT_EQ(finest.uiCount % 3, 0u);
+    EXPECT_EQ(finest.uiMax + 1, pine->m_xLeafMeshes.GetVertexCount());
+    for (size_t l = 1; l < pine->m_vLeafMeshRanges.size(); ++l) EXPECT_EQ(pine->m_vLeafMeshRanges[l].uiCount, 0u);
+    const GeometryBuffer& meshes = pine->m_xLeafMeshes;
+    EXPECT_NE(meshes.GetVertexBuffer(), nullptr);
+    EXPECT_NE(meshes.GetIndexBuffer(), nullptr);
+    EXPECT_EQ(meshes.GetStride(), UINT(4 * (3 + 3 + 4 + 4 + 3 + 3 + 3 + 3)));
+    EXPECT_EQ(meshes.GetIndexWidth(), GeometryBuffer::kIndex32);
+    EXPECT_GT(pine->m_fLeafRadius, 1.0f);
+
+    // Only the leaves drawn, near: the mesh sprays cover more than the cards alone.
+    Look(VZ_Vector3(0.0f, 7.0f, -16.0f), VZ_Vector3(0.0f, 8.0f, 0.0f), 0.9f, 500.0f, {-0.5f, 0.8f, -0.4f});
+    SpeedTreeInstance* t = Plant(u"Trees\\PINE.VZM", 0, 0, 0, 1);
+    engine->ComputeLods(m_afEye, 0);
+    ASSERT_EQ(t->m_abLevels[2], 0);
+    engine->m_uiPassMask = SpeedTreeEngineBase::kPassLeaves;
+    auto leafPixels = [&] {
+        real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
+        real->BeginScene();
+        engine->RenderInstanceList(0, 0);
+        real->EndScene();
+        return CoveredPixels();
+    };
+    const int withMeshes = leafPixels();
+    const std::vector<SpeedTreeObject::LevelRange> ranges = pine->m_vLeafMeshRanges;
+    for (auto& r : pine->m_vLeafMeshRanges) r.uiCount = 0;
+    const int cardsOnly = leafPixels();
+    pine->m_vLeafMeshRanges = ranges;
+    EXPECT_GT(cardsOnly, 0);
+    EXPECT_GT(withMeshes, cardsOnly + cardsOnly / 10);
+}
+
+TEST_F(TreeFrame, CloseUpOfEachKind)
+{
+    if (real == nullptr) return;
+    const struct {
+        const char16_t* name;
+        float x, z, yaw, scale;
+    } trees[] = {{u"Trees\\OAK.VZM", -13, 14, 0.4f, 0.9f}, {u"Trees\\PINE.VZM", 2, 20, 1.0f, 0.9f},
+                 {u"Trees\\PALM.VZM", 13, 12, 2.0f, 1.0f}, {u"Trees\\BUSH.VZM", -4, 3, 0.3f, 1.2f},
+                 {u"Trees\\BIRCH.VZM", 9, 34, 2.5f, 1.0f}, {u"Trees\\BUSH.VZM", 7, 5, 1.3f, 1.0f}};
+    for (const auto& t : trees) Plant(t.name, t.x, t.z, t.yaw, t.scale);
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 2.5f, -14.0f), VZ_Vector3(0.0f, 7.0f, 20.0f), 1.0f, 1500.0f, {-0.5f, 0.8f, -0.4f});
+    engine->ComputeLods(m_afEye, 0, camera.fFieldOfView);
+    for (const auto& t : instances) {
+        EXPECT_EQ(t->m_iBillboard, 0);
+        t->AddToList(2);
+    }
+    DrawShadowedScene({0.5f, 40.0f, 200.0f}, VZ_AABB(VZ_Vector3(-200, -0.2f, -100), VZ_Vector3(200, 0, 300)), 300.0f,
+                      100.0f, [&] { engine->RenderInstanceList(0, 0); });
+    SaveFrame("tree_closeup.png");
 }
 
 TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
@@ -210,19 +319,10 @@ TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)
     if (real == nullptr) return;
     SpeedTreeObject* oak = engine->FindOrLoadModel(u"Trees\\OAK.VZM");
     ASSERT_NE(oak, nullptr);
-    const VZ_Vector3 eye(0.0f, 6.0f, -30.0f), target(0.0f, 6.0f, 0.0f);
-    const VZ_SceneCamera camera =
-        VZ_SceneCamera::LookAt(eye, target, 0.9f, float(kWidth) / float(kHeight), 0.5f, 500.0f);
-    const float camPos[3] = {eye.x, eye.y, eye.z};
-    const float camDir[3] = {camera.vForward.x, camera.vForward.y, camera.vForward.z};
-    CSpeedTreeRT::SetCamera(camPos, camDir);
-    engine->Update(0.016f, camPos);
-    auto covered = [&] {
-        const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
-        int n = 0;
-        for (DWORD c : px) n += (c & 0x00FFFFFFu) != 0x00FFFFFFu ? 1 : 0;
-        return n;
-    };
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 6.0f, -30.0f), VZ_Vector3(0.0f, 6.0f, 0.0f), 0.9f, 500.0f, {-0.5f, 0.8f, -0.4f});
+    const float* camPos = m_afEye;
+    auto covered = [&] { return CoveredPixels(); };
 
     // The object preview: a lent model, drawn and given back.
     real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
@@ -238,16 +338,22 @@ TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)
     SpeedTreeInstance* plain = Plant(u"Trees\\OAK.VZM", -8, 0, 0, 1);
     SpeedTreeInstance* selected = Plant(u"Trees\\OAK.VZM", 0, 0, 0, 1);
     SpeedTreeInstance* lit = Plant(u"Trees\\OAK.VZM", 8, 0, 0, 1);
-    selected->m_uiFlags |= SpeedTreeInstance::kFlagSelected;
-    lit->m_uiFlags |= SpeedTreeInstance::kFlagHighlighted;
+    // A marked tree of a second model: the lists keep every model's marked trees.
+    SpeedTreeInstance* selectedBush = Plant(u"Trees\\BUSH.VZM", 4, -6, 0, 1);
+    selected->AddFlags(SpeedTreeInstance::kFlagSelected);
+    selectedBush->AddFlags(SpeedTreeInstance::kFlagSelected);
+    lit->AddFlags(SpeedTreeInstance::kFlagHighlighted);
     engine->ComputeLods(camPos, 0);
     engine->m_pxViewProjection = &camera.xViewProjection;
     real->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0);
     real->BeginScene();
     engine->RenderInstanceList(0, 1);
     real->EndScene();
-    ASSERT_EQ(engine->GetSelected().size(), 1u);
-    EXPECT_EQ(engine->GetSelected()[0], selected);
+    std::vector<SpeedTreeInstance*> marked = engine->GetSelected();
+    std::sort(marked.begin(), marked.end());
+    std::vector<SpeedTreeInstance*> expected{selected, selectedBush};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(marked, expected);
     ASSERT_EQ(engine->GetHighlighted().size(), 1u);
     EXPECT_EQ(engine->GetHighlighted()[0], lit);
     const int all = covered();

@@ -3,50 +3,62 @@
 #include <algorithm>
 #include <cmath>
 
+#include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_CollisionMesh.h"
+#include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
+#include "foundation/VZ_ResourceList.h"
 #include "physics/VZ_RigidBody.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZD3DXMath.h"
+#include "render/VZ_Model.h"
 #include "scenery/SpeedTreeEngine.h"
 #include "scenery/SpeedTreeObject.h"
 #include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
 namespace VZR {
 
-SpeedTreeInstance::SpeedTreeInstance(SpeedTreeEngine* pxEngine, const JXMPlacedSPT& xRecord, int iList, int iKind)
-    : m_pxEngine(pxEngine), m_iObjectKind(iKind)
+namespace {
+constexpr int kTextGrassObject = 347; // "Grass Obj" of the editor's table
+} // namespace
+
+SpeedTreeInstance::SpeedTreeInstance(SpeedTreeEngine* pxEngine, VZ_EntityRegistry* pxRegistry,
+                                     const JXMPlacedSPT& xRecord, int iList, int iKind)
+    : VZ_PlacedEntity(pxRegistry, VZ_Vector3(xRecord.m_xData.afPosition[0], xRecord.m_xData.afPosition[1],
+                                             xRecord.m_xData.afPosition[2])),
+      m_pxEngine(pxEngine)
 {
+    m_iKind = iKind;
     Start(xRecord, iList);
 }
 
-SpeedTreeInstance::SpeedTreeInstance(SpeedTreeEngine* pxEngine, const float afPosition[3]) : m_pxEngine(pxEngine)
+SpeedTreeInstance::SpeedTreeInstance(SpeedTreeEngine* pxEngine, const float afPosition[3])
+    : VZ_PlacedEntity(nullptr, VZ_Vector3(afPosition[0], afPosition[1], afPosition[2])), m_pxEngine(pxEngine)
 {
-    std::copy(afPosition, afPosition + 3, m_afPosition);
+    m_iKind = kKindTree;
     m_iListNumber = 6;
-    m_xID.Generate();
     m_fWindPhase = float(RandomNext()) / 32767.0f * 10.0f;
     UpdateWorldMatrix();
 }
 
-SpeedTreeGrassInstance::SpeedTreeGrassInstance(SpeedTreeEngine* pxEngine, const JXMPlacedSPT& xRecord)
-    : SpeedTreeInstance(pxEngine, xRecord, 1, kKindGrassTree)
+SpeedTreeGrassInstance::SpeedTreeGrassInstance(SpeedTreeEngine* pxEngine, VZ_EntityRegistry* pxRegistry,
+                                               const JXMPlacedSPT& xRecord)
+    : SpeedTreeInstance(pxEngine, pxRegistry, xRecord, 1, kKindGrassTree)
 {
 }
 
 void SpeedTreeInstance::Start(const JXMPlacedSPT& xRecord, int iList)
 {
     const auto& d = xRecord.m_xData;
-    std::copy(d.afPosition, d.afPosition + 3, m_afPosition);
-    std::copy(d.afScale, d.afScale + 3, m_afScale);
-    std::copy(d.afRotation, d.afRotation + 3, m_afRotation);
+    m_vScale = VZ_Vector3(d.afScale[0], d.afScale[1], d.afScale[2]);
+    m_vRotation = VZ_Vector3(d.afRotation[0], d.afRotation[1], d.afRotation[2]);
     m_fHeightOffset = d.fHeightOffset;
+    // The record's identifier, unless empty, replaces the fresh one the entity got.
     VZ_UniqueID stored;
     stored.FromBytes(d.abUniqueID);
     VZ_UniqueID empty;
     empty.Clear();
     if (stored != empty) m_xID = stored;
-    else m_xID.Generate();
     m_iListNumber = iList;
     m_iListIndex = -1;
     m_pxModel = nullptr;
@@ -133,27 +145,38 @@ void SpeedTreeInstance::AddToList(int n)
 
 void SpeedTreeInstance::UpdateWorldMatrix()
 {
-    m_afWorldPosition[0] = m_afPosition[0];
-    m_afWorldPosition[1] = m_afPosition[1] + m_fHeightOffset;
-    m_afWorldPosition[2] = m_afPosition[2];
-    D3DXMatrixRotationYawPitchRoll(&m_xRotation, m_afRotation[1], m_afRotation[0], m_afRotation[2]);
+    m_afWorldPosition[0] = m_vPosition.x;
+    m_afWorldPosition[1] = m_vPosition.y + m_fHeightOffset;
+    m_afWorldPosition[2] = m_vPosition.z;
+    D3DXMatrixRotationYawPitchRoll(&m_xRotation, m_vRotation.y, m_vRotation.x, m_vRotation.z);
 }
 
 void SpeedTreeInstance::UpdateBounds()
 {
     UpdateWorldMatrix();
-    if (!m_pxModel) return;
+    float modelMin[3], modelMax[3];
+    if (m_pxModel) {
+        std::copy(m_pxModel->m_afMin, m_pxModel->m_afMin + 3, modelMin);
+        std::copy(m_pxModel->m_afMax, m_pxModel->m_afMax + 3, modelMax);
+    } else if (const VZ_Model* placeholder = PlacedServices().m_pxPlaceholderModel) {
+        // Only the editor installs the placeholder: a tree without its model is then sized as it.
+        if (placeholder->m_xBounds.IsEmptyX()) return;
+        const VZ_AABB& b = placeholder->m_xBounds;
+        const float lo[3] = {b.m_vMin.x, b.m_vMin.y, b.m_vMin.z}, hi[3] = {b.m_vMax.x, b.m_vMax.y, b.m_vMax.z};
+        std::copy(lo, lo + 3, modelMin);
+        std::copy(hi, hi + 3, modelMax);
+    } else {
+        return;
+    }
+    const float scale[3] = {m_vScale.x, m_vScale.y, m_vScale.z};
     float lo[3], hi[3];
     for (int i = 0; i < 3; ++i) {
-        lo[i] = m_pxModel->m_afMin[i] * m_afScale[i];
-        hi[i] = m_pxModel->m_afMax[i] * m_afScale[i];
+        lo[i] = modelMin[i] * scale[i];
+        hi[i] = modelMax[i] * scale[i];
         if (lo[i] > hi[i]) std::swap(lo[i], hi[i]);
     }
     // The rotated box's eight corners, bounded again and moved to the world position.
-    for (int i = 0; i < 3; ++i) {
-        m_afBoundsMin[i] = 1e30f;
-        m_afBoundsMax[i] = -1e30f;
-    }
+    VZ_AABB box;
     for (int c = 0; c < 8; ++c) {
         D3DXVECTOR3 p;
         p.x = (c & 1) ? hi[0] : lo[0];
@@ -161,12 +184,9 @@ void SpeedTreeInstance::UpdateBounds()
         p.z = (c & 4) ? hi[2] : lo[2];
         D3DXVECTOR3 r;
         D3DXVec3TransformCoord(&r, &p, &m_xRotation);
-        const float v[3] = {r.x, r.y, r.z};
-        for (int i = 0; i < 3; ++i) {
-            m_afBoundsMin[i] = std::min(m_afBoundsMin[i], v[i] + m_afWorldPosition[i]);
-            m_afBoundsMax[i] = std::max(m_afBoundsMax[i], v[i] + m_afWorldPosition[i]);
-        }
+        box.AddPoint(VZ_Vector3(r.x + m_afWorldPosition[0], r.y + m_afWorldPosition[1], r.z + m_afWorldPosition[2]));
     }
+    m_xBounds = box;
 }
 
 void SpeedTreeInstance::SetLod(float x)
@@ -208,13 +228,57 @@ void SpeedTreeInstance::Fill(JXMPlacedSPT& xRecord) const
 {
     auto& d = xRecord.m_xData;
     xRecord.SetName(m_pxModel ? m_pxModel->m_strName.c_str() : m_strName.c_str());
-    std::copy(m_afScale, m_afScale + 3, d.afScale);
-    std::copy(m_afPosition, m_afPosition + 3, d.afPosition);
-    std::copy(m_afRotation, m_afRotation + 3, d.afRotation);
+    const float scale[3] = {m_vScale.x, m_vScale.y, m_vScale.z};
+    const float position[3] = {m_vPosition.x, m_vPosition.y, m_vPosition.z};
+    const float rotation[3] = {m_vRotation.x, m_vRotation.y, m_vRotation.z};
+    std::copy(scale, scale + 3, d.afScale);
+    std::copy(position, position + 3, d.afPosition);
+    std::copy(rotation, rotation + 3, d.afRotation);
     d.fHeightOffset = m_fHeightOffset;
     d.iReserved = 1;
     m_xID.ToBytes(d.abUniqueID);
     d.iModelSeed = m_pxModel ? m_pxModel->GetSeed() : 0;
+}
+
+INT SpeedTreeInstance::Save(VZ_FileStream* pxStream)
+{
+    if (!pxStream) return 0;
+    JXMPlacedSPT record;
+    Fill(record);
+    return record.Write(pxStream) ? 1 : 0;
+}
+
+namespace {
+
+// The part of a stored name after its last separator.
+std::u16string FilePart(const std::u16string& name)
+{
+    const size_t cut = name.find_last_of(u"\\/");
+    return cut == std::u16string::npos ? name : name.substr(cut + 1);
+}
+
+} // namespace
+
+const WCHAR* SpeedTreeInstance::GetDescription()
+{
+    m_strDescription = m_pxModel ? FilePart(m_pxModel->m_strName) : std::u16string();
+    return m_strDescription.c_str();
+}
+
+const WCHAR* SpeedTreeGrassInstance::GetDescription()
+{
+    m_strDescription.clear();
+    if (!m_pxModel) return m_strDescription.c_str();
+    const WCHAR* text = GetUIString(kTextGrassObject);
+    m_strDescription = FilePart(m_pxModel->m_strName) + u" (" + (text ? text : u"Grass Obj") + u")";
+    return m_strDescription.c_str();
+}
+
+void SpeedTreeInstance::CollectResources(VZ_ResourceList* pxList)
+{
+    if (!pxList || !m_pxModel || !m_pxEngine) return;
+    const std::u16string path = m_pxEngine->m_strObjectsFolder + u"\\" + m_pxModel->m_strName;
+    pxList->AddTreeFile(path.c_str(), 0, m_pxModel->GetSeed());
 }
 
 } // namespace VZR

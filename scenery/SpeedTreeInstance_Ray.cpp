@@ -38,11 +38,19 @@ bool HitBox(const VZ_Vector3& o, const VZ_Vector3& d, const float lo[3], const f
 
 } // namespace
 
-bool SpeedTreeInstance::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT) const
+VZ_Entity* SpeedTreeInstance::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT,
+                                           INT /*iFlag*/)
 {
-    if (m_uiFlags & kFlagHidden) return false;
+    return HitsRay(vOrigin, vDirection, pfT) ? this : nullptr;
+}
+
+bool SpeedTreeInstance::HitsRay(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT) const
+{
+    if (m_dwFlags & kFlagHidden) return false;
     float boxT = 0.0f;
-    if (!HitBox(vOrigin, vDirection, m_afBoundsMin, m_afBoundsMax, &boxT)) return false;
+    const float boundsMin[3] = {m_xBounds.m_vMin.x, m_xBounds.m_vMin.y, m_xBounds.m_vMin.z};
+    const float boundsMax[3] = {m_xBounds.m_vMax.x, m_xBounds.m_vMax.y, m_xBounds.m_vMax.z};
+    if (!HitBox(vOrigin, vDirection, boundsMin, boundsMax, &boxT)) return false;
     const int objects = m_pxModel ? m_pxModel->GetCollisionObjectCount() : 0;
     if (objects == 0) {
         if (pfT) *pfT = boxT;
@@ -62,7 +70,7 @@ bool SpeedTreeInstance::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3
     const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (length <= 0.0f) return false;
     d = VZ_Vector3(d.x / length, d.y / length, d.z / length);
-    const float* s = m_afScale;
+    const float s[3] = {m_vScale.x, m_vScale.y, m_vScale.z};
     for (int i = 0; i < objects; ++i) {
         int type = 0;
         float pos[3], dims[3];
@@ -98,28 +106,27 @@ bool SpeedTreeInstance::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3
     return false;
 }
 
-int SpeedTreeInstance::GetViewFade()
+INT SpeedTreeInstance::GetViewFade()
 {
     m_fViewFade = 1.0f;
     const VZ_PlacedServices& services = PlacedServices();
     if (!services.m_bViewFadeEnabled) return 0;
     const VZ_AABB& box = services.m_xFadeBox;
-    for (int i = 0; i < 3; ++i) {
-        const float lo = i == 0 ? box.m_vMin.x : i == 1 ? box.m_vMin.y : box.m_vMin.z;
-        const float hi = i == 0 ? box.m_vMax.x : i == 1 ? box.m_vMax.y : box.m_vMax.z;
-        if (m_afBoundsMin[i] > hi || m_afBoundsMax[i] < lo) return 0;
-    }
+    const VZ_AABB& own = m_xBounds;
+    if (own.m_vMin.x > box.m_vMax.x || own.m_vMax.x < box.m_vMin.x || own.m_vMin.y > box.m_vMax.y ||
+        own.m_vMax.y < box.m_vMin.y || own.m_vMin.z > box.m_vMax.z || own.m_vMax.z < box.m_vMin.z)
+        return 0;
     if (services.m_bFadeProbeSet) {
         const VZ_Vector3 start = services.m_vFadeProbeStart;
         const VZ_Vector3 along = services.m_vFadeProbeEnd - start;
         float t = 0.0f;
-        if (!RayIntersect(start, along, &t) || t < 0.0f || t > 1.0f) return 0;
+        if (!HitsRay(start, along, &t) || t < 0.0f || t > 1.0f) return 0;
     }
     m_fViewFade = services.m_fFadeAlpha;
     return 1;
 }
 
-void SpeedTreeInstance::RenderSecondary()
+void SpeedTreeInstance::RenderSecondary(DWORD /*dwFlags*/)
 {
     if (!m_pxModel || !m_pxEngine) return;
     VZ_Rendering::SetAlphaBlendEnable(TRUE);

@@ -1,5 +1,5 @@
-// A placed tree as the editor and the ball see it: placement into its lists, ray tests against
-// its collision objects, view fading.
+// A placed tree as the editor and the ball see it: placement into its lists and the course's
+// registry, its record and resources, ray tests against its collision objects, view fading.
 #include "scenery/SpeedTreeInstance.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,13 @@
 
 #include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_CollisionMesh.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_ResourceList.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
 #include "physics/VZ_SphereShape.h"
+#include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "scenery/SpeedTreeObject.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
@@ -72,12 +76,12 @@ TEST_F(PlacedTreeTest, PlacementJoinsCourseOrPreviewListAndCounts)
     EXPECT_EQ(model->m_axLists[0].iCount, 1);
     EXPECT_EQ(model->m_axLists[6].iCount, 1);
     EXPECT_EQ(model->m_axLists[1].iCount, 1);
-    EXPECT_EQ(g->GetObjectKind(), SpeedTreeInstance::kKindGrassTree);
-    EXPECT_EQ(a->GetName(), u"SPHERE.SPT");
-    EXPECT_FLOAT_EQ(a->m_afPosition[0], 5.0f);
-    EXPECT_FLOAT_EQ(a->m_afRotation[1], 1.0f);
-    EXPECT_FLOAT_EQ(a->m_fHeightOffset, 0.0f);
-    EXPECT_GT(a->m_afBoundsMax[1], 10.0f);
+    EXPECT_EQ(g->GetKind(), SpeedTreeInstance::kKindGrassTree);
+    EXPECT_EQ(a->GetTreeName(), u"SPHERE.SPT");
+    EXPECT_FLOAT_EQ(a->GetPosition().x, 5.0f);
+    EXPECT_FLOAT_EQ(a->GetRotationAngles().y, 1.0f);
+    EXPECT_FLOAT_EQ(a->GetHeightOffset(), 0.0f);
+    EXPECT_GT(a->GetOwnBounds().m_vMax.y, 10.0f);
 
     // The placement saves the model's stored name.
     JXMPlacedSPT record;
@@ -93,6 +97,80 @@ TEST_F(PlacedTreeTest, PlacementJoinsCourseOrPreviewListAndCounts)
     b.reset();
     engine->PurgeUnusedModels();
     EXPECT_TRUE(engine->GetModels().empty());
+}
+
+TEST_F(PlacedTreeTest, AnEntityOfTheCourseThatSavesAndListsItsFile)
+{
+    VZ_EntityRegistry registry(0);
+    SpeedTreeObject* model = engine->FindOrLoadModel(u"sphere.spt");
+    ASSERT_NE(model, nullptr);
+    TreePlacement p;
+    p.pxRegistry = &registry;
+    p.afPosition[0] = 3.0f;
+    std::unique_ptr<SpeedTreeInstance> tree(engine->PlaceTree(model, p));
+    std::unique_ptr<SpeedTreeInstance> grass(engine->PlaceGrassTree(model, p));
+    EXPECT_EQ(registry.CountOfType(VZ_ENTITY_TYPE_PLACED), 2);
+    VZ_Entity* entity = tree.get();
+    EXPECT_EQ(entity->IsPlaced(), 2);
+    EXPECT_EQ(tree->GetKind(), PLACED_TREE);
+    EXPECT_EQ(grass->GetKind(), PLACED_GRASS_TREE);
+    EXPECT_EQ(std::u16string(entity->GetDescription()), model->m_strName);
+    EXPECT_EQ(std::u16string(grass->GetDescription()).rfind(model->m_strName + u" (", 0), 0u);
+
+    // Moving and raising it through the entity's operations moves where it is drawn and its box.
+    entity->SetPosition(VZ_Vector3(20.0f, 1.0f, 5.0f));
+    tree->SetHeightOffset(2.0f);
+    EXPECT_FLOAT_EQ(tree->m_afWorldPosition[0], 20.0f);
+    EXPECT_FLOAT_EQ(tree->m_afWorldPosition[1], 3.0f);
+    EXPECT_NEAR(tree->GetOwnBounds().m_vMin.y, 3.0f + model->m_afMin[1], 1e-4f);
+    EXPECT_GT(tree->GetOwnBounds().m_vMax.x, 20.0f);
+    EXPECT_LT(tree->GetOwnBounds().m_vMin.x, 20.0f);
+
+    // Its record reads back with its place, name, identifier and the kit's integer.
+    const std::string path = folder.Join("tree.pspt");
+    {
+        VZ_FileStream out;
+        ASSERT_TRUE(out.OpenWrite(Platform::ToUtf16(path).c_str()));
+        EXPECT_EQ(tree->Save(&out), 1);
+        ASSERT_TRUE(out.Close());
+    }
+    VZ_FileStream in;
+    ASSERT_TRUE(in.OpenRead(Platform::ToUtf16(path).c_str()));
+    JXMPlacedSPT back;
+    ASSERT_TRUE(back.Read(&in));
+    EXPECT_EQ(std::u16string(back.m_xData.szName), model->m_strName);
+    EXPECT_FLOAT_EQ(back.m_xData.afPosition[0], 20.0f);
+    EXPECT_FLOAT_EQ(back.m_xData.fHeightOffset, 2.0f);
+    EXPECT_EQ(back.m_xData.iModelSeed, model->GetSeed());
+    VZ_UniqueID id;
+    id.FromBytes(back.m_xData.abUniqueID);
+    EXPECT_TRUE(id == tree->GetID());
+
+    // The tree file travels with the course: under the objects folder (here the resource base),
+    // with the kit's integer as the entry's second value; once however many trees use it.
+    VZ_ResourceFolders folders;
+    Platform::WideCopy(folders.szResourceBase, MAX_PATH, folder.WidePath().c_str());
+    Platform::WideCopy(folders.szSecondResourceBase, MAX_PATH, folder.WidePath().c_str());
+    VZ_ResourceList::SetFolders(folders);
+    VZ_ResourceList list;
+    entity->CollectResources(&list);
+    grass->CollectResources(&list);
+    ASSERT_EQ(list.Entries(VZ_ResourceList::kTrees).size(), 1u);
+    const ResourceListEntry& entry = list.Entries(VZ_ResourceList::kTrees)[0];
+    EXPECT_EQ(std::u16string(entry.path), model->m_strName);
+    EXPECT_EQ(entry.value, 0);
+    EXPECT_EQ(entry.extra, model->GetSeed());
+    EXPECT_EQ(entry.kind, VZ_ResourceList::kTree);
+
+    // A tree whose model is missing lists nothing and has no description.
+    JXMPlacedSPT missing;
+    missing.SetName(u"NOWHERE.SPT");
+    SpeedTreeInstance lost(engine.get(), &registry, missing, 0);
+    VZ_ResourceList none;
+    lost.CollectResources(&none);
+    EXPECT_TRUE(none.Entries(VZ_ResourceList::kTrees).empty());
+    EXPECT_EQ(std::u16string(lost.GetDescription()), u"");
+    VZ_ResourceList::SetFolders(VZ_ResourceFolders());
 }
 
 TEST_F(PlacedTreeTest, PlacementsPastTheSelectionCapacityGrowItBy32)
@@ -113,39 +191,41 @@ TEST_F(PlacedTreeTest, RayTestsUseTheScaledCollisionObjects)
     const VZ_Vector3 origin(2.5f, 3.048f, -50.0f), along(0.0f, 0.0f, 1.0f);
     float t = -1.0f;
     auto plain = Place(u"SPHERE.SPT");
-    EXPECT_FALSE(plain->RayIntersect(origin, along, &t)) << "inside the bounds, but past the sphere";
+    EXPECT_FALSE(plain->HitsRay(origin, along, &t)) << "inside the bounds, but past the sphere";
     // Scaled (2, 1, 1): the sphere takes the largest scale component (radius 3.048 m).
     auto wide = Place(u"SPHERE.SPT", 2, 1, 1);
-    ASSERT_TRUE(wide->RayIntersect(origin, along, &t));
+    ASSERT_TRUE(wide->HitsRay(origin, along, &t));
     EXPECT_NEAR(t, 50.0f - std::sqrt(3.048f * 3.048f - 2.5f * 2.5f), 1e-3f);
     // The direction's length is kept: half the step, twice the parameter.
-    ASSERT_TRUE(wide->RayIntersect(origin, VZ_Vector3(0, 0, 0.5f), &t));
+    ASSERT_TRUE(wide->HitsRay(origin, VZ_Vector3(0, 0, 0.5f), &t));
     EXPECT_NEAR(t, 2.0f * (50.0f - std::sqrt(3.048f * 3.048f - 2.5f * 2.5f)), 2e-3f);
 
     // Hidden trees are never hit; a ray that misses the bounds misses the tree.
-    wide->m_uiFlags |= SpeedTreeInstance::kFlagHidden;
-    EXPECT_FALSE(wide->RayIntersect(origin, along, &t));
-    wide->m_uiFlags = 0;
-    EXPECT_FALSE(wide->RayIntersect(VZ_Vector3(2.5f, 500.0f, -50.0f), along, &t));
+    wide->AddFlags(SpeedTreeInstance::kFlagHidden);
+    EXPECT_FALSE(wide->HitsRay(origin, along, &t));
+    wide->ClearFlags(SpeedTreeInstance::kFlagHidden);
+    float entityT = 0.0f;
+    EXPECT_EQ(wide->RayIntersect(origin, along, &entityT, 0), wide.get()) << "the entity's ray test is the same";
+    EXPECT_NEAR(entityT, 50.0f - std::sqrt(3.048f * 3.048f - 2.5f * 2.5f), 1e-3f);
+    EXPECT_FALSE(wide->HitsRay(VZ_Vector3(2.5f, 500.0f, -50.0f), along, &t));
 
     // The trunk capsule: an upright cylinder 6.096 m long, radius 0.3048 m, from the ground up.
     auto trunk = Place(u"TRUNK.SPT");
-    ASSERT_TRUE(trunk->RayIntersect(VZ_Vector3(-20.0f, 1.0f, 0.0f), VZ_Vector3(1, 0, 0), &t));
+    ASSERT_TRUE(trunk->HitsRay(VZ_Vector3(-20.0f, 1.0f, 0.0f), VZ_Vector3(1, 0, 0), &t));
     EXPECT_NEAR(t, 20.0f - 0.3048f, 1e-3f);
-    EXPECT_FALSE(trunk->RayIntersect(VZ_Vector3(-20.0f, 1.0f, 0.5f), VZ_Vector3(1, 0, 0), &t));
-    EXPECT_FALSE(trunk->RayIntersect(VZ_Vector3(-20.0f, 6.5f, 0.0f), VZ_Vector3(1, 0, 0), &t)) << "above it";
+    EXPECT_FALSE(trunk->HitsRay(VZ_Vector3(-20.0f, 1.0f, 0.5f), VZ_Vector3(1, 0, 0), &t));
+    EXPECT_FALSE(trunk->HitsRay(VZ_Vector3(-20.0f, 6.5f, 0.0f), VZ_Vector3(1, 0, 0), &t)) << "above it";
     // Turned a quarter round the collision objects turn with the tree: still hit on its axis.
-    trunk->m_afRotation[1] = 1.5707964f;
-    trunk->UpdateBounds();
-    ASSERT_TRUE(trunk->RayIntersect(VZ_Vector3(-20.0f, 1.0f, 0.0f), VZ_Vector3(1, 0, 0), &t));
+    trunk->SetRotation(VZ_Vector3(0.0f, 1.5707964f, 0.0f));
+    ASSERT_TRUE(trunk->HitsRay(VZ_Vector3(-20.0f, 1.0f, 0.0f), VZ_Vector3(1, 0, 0), &t));
     EXPECT_NEAR(t, 20.0f - 0.3048f, 1e-3f);
 
     // Without collision objects the bounds are the hit, 0 from inside.
     auto bare = Place(u"BARE.SPT");
-    ASSERT_TRUE(bare->RayIntersect(VZ_Vector3(0.0f, 3.0f, 0.0f), along, &t));
+    ASSERT_TRUE(bare->HitsRay(VZ_Vector3(0.0f, 3.0f, 0.0f), along, &t));
     EXPECT_FLOAT_EQ(t, 0.0f);
-    ASSERT_TRUE(bare->RayIntersect(VZ_Vector3(0.0f, 3.0f, -50.0f), along, &t));
-    EXPECT_NEAR(t, 50.0f + bare->m_afBoundsMin[2], 1e-3f);
+    ASSERT_TRUE(bare->HitsRay(VZ_Vector3(0.0f, 3.0f, -50.0f), along, &t));
+    EXPECT_NEAR(t, 50.0f + bare->GetOwnBounds().m_vMin.z, 1e-3f);
 }
 
 TEST_F(PlacedTreeTest, ViewFadeWhenTheProbeMeetsTheTree)
@@ -174,16 +254,15 @@ TEST_F(PlacedTreeTest, PhysicsBodiesForTrunkAndCrown)
 {
     VZ_PhysicsWorld world(1.0f);
     auto tree = Place(u"SPHERE.SPT", 2, 1, 1);
-    tree->m_afPosition[0] = 10.0f;
-    tree->UpdateBounds();
-    SpeedTreeObject* model = tree->GetModel();
+    tree->SetPosition(VZ_Vector3(10.0f, 0.0f, 0.0f));
+    SpeedTreeObject* model = tree->GetTreeModel();
     ASSERT_FALSE(model->m_vCollisionTriangles.empty());
     ASSERT_GT(model->m_fLeafRadius, 0.0f);
     tree->AddToPhysics(&world);
     tree->AddToPhysics(&world); // made once
     ASSERT_EQ(world.GetBodies().size(), 2u);
-    VZ_RigidBody* trunk = tree->GetRigidBody(false);
-    VZ_RigidBody* leaves = tree->GetRigidBody(true);
+    VZ_RigidBody* trunk = tree->GetRigidBody(0);
+    VZ_RigidBody* leaves = tree->GetRigidBody(1);
     ASSERT_NE(trunk, nullptr);
     ASSERT_NE(leaves, nullptr);
     EXPECT_FALSE(trunk->HasBodyFlag(VZ_BODY_NO_RESPONSE));
@@ -197,12 +276,12 @@ TEST_F(PlacedTreeTest, PhysicsBodiesForTrunkAndCrown)
     float lo = 1e30f, hi = -1e30f;
     for (const auto& t : tree->GetCollisionMesh()->GetTriangles())
         for (const auto& c : t.m_avCorner) lo = std::min(lo, c.x), hi = std::max(hi, c.x);
-    EXPECT_GT(lo, tree->m_afBoundsMin[0] - 1e-3f);
-    EXPECT_LT(hi, tree->m_afBoundsMax[0] + 1e-3f);
+    EXPECT_GT(lo, tree->GetOwnBounds().m_vMin.x - 1e-3f);
+    EXPECT_LT(hi, tree->GetOwnBounds().m_vMax.x + 1e-3f);
     EXPECT_GT(hi, 10.0f);
     tree->RemoveFromPhysics(&world);
     EXPECT_TRUE(world.GetBodies().empty());
-    EXPECT_EQ(tree->GetRigidBody(false), nullptr);
+    EXPECT_EQ(tree->GetRigidBody(0), nullptr);
     EXPECT_EQ(tree->GetCollisionMesh(), nullptr);
 }
 

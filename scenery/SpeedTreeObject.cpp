@@ -133,11 +133,16 @@ bool SpeedTreeObject::AfterLoad(SpeedTreeVertexStream* pxStream)
     SpeedTreeVertexStreamV1 fallback;
     SpeedTreeVertexStream& stream = pxStream ? *pxStream : fallback;
     SGeometry g;
-    GetGeometry(g, GEOM_BRANCHES | GEOM_LEAVES);
+    GetGeometry(g, GEOM_BRANCHES);
     stream.Branches(*this);
     stream.Fronds(*this);
-    stream.LeafCards(*this);
-    stream.LeafMeshes(*this);
+    const bool cards = stream.LeafCards(*this);
+    m_xLeafMeshes.Reset();
+    const bool meshes = stream.LeafMeshes(*this);
+    if (meshes) {
+        m_xLeafMeshes.FinishVertices();
+        m_xLeafMeshes.FinishIndices(GeometryBuffer::kIndex32);
+    }
     stream.Billboards(*this);
 
     // Collision triangles from the last branch level with a strip, skipping degenerate ones.
@@ -165,17 +170,29 @@ bool SpeedTreeObject::AfterLoad(SpeedTreeVertexStream* pxStream)
         }
     }
 
-    // Leaf sphere from the leaf-card bounds: centre, smallest half-extent.
+    // Leaf sphere: the mean of the leaf-card and leaf-mesh spheres (centre of each part's leaf
+    // positions, smallest half-extent), or the one that exists.
+    struct Sphere {
+        float afCentre[3] = {};
+        float fRadius = 0.0f;
+    };
+    auto sphereOf = [](bool built, const float* lo, const float* hi) {
+        Sphere out;
+        if (!built || lo[0] > hi[0]) return out;
+        for (int i = 0; i < 3; ++i) out.afCentre[i] = 0.5f * (lo[i] + hi[i]);
+        out.fRadius = 0.5f * std::min({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+        return out;
+    };
+    const Sphere card = sphereOf(cards, m_afLeafCardMin, m_afLeafCardMax);
+    const Sphere mesh = sphereOf(meshes, m_afLeafMeshMin, m_afLeafMeshMax);
     m_fLeafRadius = 0.0f;
-    if (!g.vLeafLevels.empty() && !g.vLeafLevels[0].empty()) {
-        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-        for (const auto& leaf : g.vLeafLevels[0])
-            for (int i = 0; i < 3; ++i) {
-                lo[i] = std::min(lo[i], leaf.afPos[i]);
-                hi[i] = std::max(hi[i], leaf.afPos[i]);
-            }
-        for (int i = 0; i < 3; ++i) m_afLeafCentre[i] = 0.5f * (lo[i] + hi[i]);
-        m_fLeafRadius = 0.5f * std::min({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    if (card.fRadius > 0.0f && mesh.fRadius > 0.0f) {
+        for (int i = 0; i < 3; ++i) m_afLeafCentre[i] = 0.5f * (card.afCentre[i] + mesh.afCentre[i]);
+        m_fLeafRadius = 0.5f * (card.fRadius + mesh.fRadius);
+    } else if (card.fRadius > 0.0f || mesh.fRadius > 0.0f) {
+        const Sphere& one = card.fRadius > 0.0f ? card : mesh;
+        std::copy(one.afCentre, one.afCentre + 3, m_afLeafCentre);
+        m_fLeafRadius = one.fRadius;
     }
 
     m_afLeafAngleScalars[0] = stream.m_afLeafAngleScalars[0];

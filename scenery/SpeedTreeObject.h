@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "render/GeometryBuffer.h"
 #include "scenery/SpeedTreeBase.h"
 #include "scenery/VZ_SpeedTreeBaseBuffer.h"
 
@@ -83,6 +84,14 @@ public:
     std::vector<LevelRange> m_vBranchRanges, m_vFrondRanges, m_vLeafCardRanges;
     float m_afLeafCardMin[3] = {1e30f, 1e30f, 1e30f};
     float m_afLeafCardMax[3] = {-1e30f, -1e30f, -1e30f};
+    // Leaf meshes: six arrays per vertex (mesh position, mesh normal, (u, v, leaf-angle index,
+    // dimming), wind, the leaf's three frame vectors, the leaf position) with 32-bit indices;
+    // per leaf level the start index, index count and lowest and highest vertex. The bounds are
+    // those of the positions of the leaves that have meshes.
+    GeometryBuffer m_xLeafMeshes{256};
+    std::vector<LevelRange> m_vLeafMeshRanges;
+    float m_afLeafMeshMin[3] = {1e30f, 1e30f, 1e30f};
+    float m_afLeafMeshMax[3] = {-1e30f, -1e30f, -1e30f};
     VZ_Texture* m_apxTextures[kTextureSlots] = {};
 
 private:

@@ -134,9 +134,52 @@ bool SpeedTreeVertexStreamV1::LeafCards(SpeedTreeObject& m)
     return true;
 }
 
-bool SpeedTreeVertexStreamV1::LeafMeshes(SpeedTreeObject& /*xModel*/)
+bool SpeedTreeVertexStreamV1::LeafMeshes(SpeedTreeObject& m)
 {
-    return false;
+    CSpeedTreeRT::SGeometry g;
+    m.GetGeometry(g, CSpeedTreeRT::GEOM_LEAVES);
+    GeometryBuffer& out = m.m_xLeafMeshes;
+    m.m_vLeafMeshRanges.clear();
+    UINT vertices = 0, indices = 0;
+    int leafNo = 0;
+    bool any = false;
+    for (const auto& level : g.vLeafLevels) {
+        SpeedTreeObject::LevelRange r;
+        r.uiStart = indices;
+        r.uiMin = vertices;
+        for (const auto& leaf : level) {
+            if (!leaf.bHasMesh) continue;
+            const CSpeedTreeRT::SLeafMesh& mesh = leaf.xMesh;
+            const UINT n = UINT(mesh.vPositions.size() / 3);
+            if (n == 0 || mesh.vNormals.size() < size_t(n) * 3 || mesh.vTexCoords.size() < size_t(n) * 2) continue;
+            // Indices past the mesh's own vertices would read another leaf's: such a mesh is left out.
+            if (std::any_of(mesh.vIndices.begin(), mesh.vIndices.end(), [n](uint32_t i) { return i >= n; })) continue;
+            out.AddVertices(n, 3, mesh.vPositions.data());
+            out.AddNormals(n, mesh.vNormals.data());
+            const float angle = float(leafNo % m_iLeafAngles);
+            for (UINT v = 0; v < n; ++v) {
+                const float tex[4] = {mesh.vTexCoords[v * 2], mesh.vTexCoords[v * 2 + 1], angle, leaf.fDimming};
+                out.AddTexCoords(0, tex, 4);
+                out.AddTexCoords(1, leaf.afWind, 4);
+                for (int a = 0; a < 3; ++a) out.AddTexCoords(2 + a, leaf.afVectors[a], 3);
+                out.AddTexCoords(5, leaf.afPos, 3);
+            }
+            for (uint32_t i : mesh.vIndices) out.AddIndex(vertices + i);
+            vertices += n;
+            indices += UINT(mesh.vIndices.size());
+            r.uiCount += UINT(mesh.vIndices.size());
+            for (int i = 0; i < 3; ++i) {
+                m.m_afLeafMeshMin[i] = std::min(m.m_afLeafMeshMin[i], leaf.afPos[i]);
+                m.m_afLeafMeshMax[i] = std::max(m.m_afLeafMeshMax[i], leaf.afPos[i]);
+            }
+            any = true;
+            ++leafNo;
+        }
+        r.uiMax = vertices > r.uiMin ? vertices - 1 : r.uiMin;
+        m.m_vLeafMeshRanges.push_back(r);
+    }
+    if (!any) m.m_vLeafMeshRanges.clear();
+    return any;
 }
 
 bool SpeedTreeVertexStreamV1::Billboards(SpeedTreeObject& m)

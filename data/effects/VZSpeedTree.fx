@@ -1,5 +1,5 @@
-// Trees: branches, fronds, leaf cards and 360-degree billboards, each placed per instance
-// (gTreePos, gTreeRot, gTreeScale) and swayed by one of the wind matrices picked by the
+// Trees: branches, fronds, leaf cards, leaf meshes and 360-degree billboards, each placed per
+// instance (gTreePos, gTreeRot, gTreeScale) and swayed by one of the wind matrices picked by the
 // vertex's wind index plus the instance's phase, so neighbouring trees move out of step.
 // Leaf cards turn to face the camera and rock and rustle by the wind's leaf angles.
 // Billboards pick the image nearest the camera's azimuth round the tree.
@@ -159,6 +159,36 @@ vertexshader LeafCardVS
     }
 }
 
+// Leaf mesh: position and normal in the leaf's own frame; tc0 (u, v, leaf-angle index,
+// dimming), tc1 wind, tc2..tc4 the leaf's frame (tangent, binormal, normal), tc5 the leaf
+// position. The mesh rocks about its tangent and rustles about its normal, then sways with its
+// leaf.
+vec3 LeafMeshTurn(vec3 v, float rock, float rustle)
+{
+    float cu = cos(rustle), su = sin(rustle);
+    v = vec3(cu * v.x - su * v.y, su * v.x + cu * v.y, v.z);
+    float cr = cos(rock), sr = sin(rock);
+    return vec3(v.x, cr * v.y - sr * v.z, sr * v.y + cr * v.z);
+}
+
+vertexshader LeafMeshVS
+{
+    TREE_VARYINGS
+    void main()
+    {
+        int a = int(mod(vzTexCoord0.z, float(MAX_NUM_LEAF_ANGLES)));
+        float rock = leafAngles[a].x * leafAngleScalars.x;
+        float rustle = leafAngles[a].y * leafAngleScalars.y * 0.3;
+        mat3 frame = mat3(vzTexCoord2.xyz, vzTexCoord3.xyz, vzTexCoord4.xyz);
+        vec3 local = vzTexCoord5.xyz + frame * LeafMeshTurn(vzPosition.xyz, rock, rustle);
+        vec3 world = Place(Sway(local, vzTexCoord1));
+        vTexCoord = vzTexCoord0.xy;
+        vNormal = PlaceNormal(frame * LeafMeshTurn(vzNormal, rock, rustle));
+        vShade = vzTexCoord0.w;
+        FINISH_VERTEX(world)
+    }
+}
+
 // Billboard: position xyz and corner number; tc0 (width, height, yaw); tc1 corner texture
 // values (u, v across the image).
 vertexshader BillboardVS
@@ -304,6 +334,12 @@ technique LeafCardsSimple { pass P0 { VertexShader = LeafCardVS; PixelShader = L
 technique LeafCardsSimpleSelected { pass P0 { VertexShader = LeafCardVS; PixelShader = SelectedPS; SOLID } }
 technique LeafCardsSimpleHighlighted { pass P0 { VertexShader = LeafCardVS; PixelShader = HighlightedPS; SOLID } }
 technique ShadowLeafCards { pass P0 { VertexShader = LeafCardVS; PixelShader = ShadowLeafPS; SOLID } }
+
+technique LeafMeshes { pass P0 { VertexShader = LeafMeshVS; PixelShader = LeafPS; SOLID } }
+technique LeafMeshesSimple { pass P0 { VertexShader = LeafMeshVS; PixelShader = LeafPS; SOLID } }
+technique LeafMeshesSimpleSelected { pass P0 { VertexShader = LeafMeshVS; PixelShader = SelectedPS; SOLID } }
+technique LeafMeshesSimpleHighlighted { pass P0 { VertexShader = LeafMeshVS; PixelShader = HighlightedPS; SOLID } }
+technique ShadowLeafMeshes { pass P0 { VertexShader = LeafMeshVS; PixelShader = ShadowLeafPS; SOLID } }
 
 technique Billboard { pass P0 { VertexShader = BillboardVS; PixelShader = BillboardPS; SOLID } }
 technique BillboardSelected { pass P0 { VertexShader = BillboardVS; PixelShader = SelectedPS; SOLID } }

@@ -249,6 +249,117 @@ void TubeStrip(const Tube& t, int sides, int rings, float H, std::vector<CSpeedT
     JoinStrip(strip, s);
 }
 
+// Which leaves are meshes: conifers carry most of their needles as drooping sprays, broadleaf
+// trees and bushes show curved leaf sprays on the outside of the crown among the cards, palms
+// have no leaves. Only the finest leaf level has meshes.
+bool MeshLeaf(VZTreeDescription::EKind kind, int leafNo, float outside)
+{
+    switch (kind) {
+    case VZTreeDescription::Conifer:
+        return leafNo % 3 != 2;
+    case VZTreeDescription::Broadleaf:
+        return outside > 0.5f && leafNo % 3 != 1;
+    case VZTreeDescription::Bush:
+        return leafNo % 3 == 0;
+    case VZTreeDescription::Palm:
+        break;
+    }
+    return false;
+}
+
+// The leaf's frame (tangent, binormal, normal). A card faces outwards from the crown. A conifer
+// spray lies level: across the limb, outwards, up. A broadleaf spray faces outwards, turned
+// about its normal at random so neighbouring sprays do not line up.
+void LeafFrame(VZTreeDescription::EKind kind, bool mesh, V3 out, Rng& r, V3 frame[3])
+{
+    if (mesh && kind == VZTreeDescription::Conifer) {
+        V3 along = Norm(V3{out.x, 0.0f, out.z} + V3{r.Range(-0.3f, 0.3f), 0.0f, r.Range(-0.3f, 0.3f)});
+        along = Norm(along + V3{0.0f, r.Range(-0.25f, 0.15f), 0.0f});
+        const V3 across = Norm(Cross(V3{0, 1, 0}, along));
+        frame[0] = across;
+        frame[1] = along;
+        frame[2] = Norm(Cross(along, across));
+        return;
+    }
+    const V3 tg = Norm(Cross(V3{0, 1, 0}, out));
+    const V3 bn = Norm(Cross(out, tg));
+    if (!mesh) {
+        frame[0] = tg, frame[1] = bn, frame[2] = out;
+        return;
+    }
+    const float turn = r.Range(0.0f, 2.0f * kPi);
+    const float c = std::cos(turn), s = std::sin(turn);
+    frame[0] = tg * c + bn * s;
+    frame[1] = bn * c - tg * s;
+    frame[2] = out;
+}
+
+// Appends a grid patch of (nx + 1) x (ny + 1) vertices; place(u, v) gives the frame position of
+// texture point (u, v). Normals are those of the grid's triangles, averaged.
+template <class Place>
+void AddPatch(CSpeedTreeRT::SLeafMesh& m, int nx, int ny, float u0, float u1, float v0, float v1, Place place)
+{
+    const uint32_t base = uint32_t(m.vPositions.size() / 3);
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i) {
+            const float u = u0 + (u1 - u0) * float(i) / float(nx);
+            const float v = v0 + (v1 - v0) * float(j) / float(ny);
+            const V3 p = place(float(i) / float(nx), float(j) / float(ny));
+            m.vPositions.insert(m.vPositions.end(), {p.x, p.y, p.z});
+            m.vNormals.insert(m.vNormals.end(), {0.0f, 0.0f, 0.0f});
+            m.vTexCoords.insert(m.vTexCoords.end(), {u, v});
+        }
+    auto at = [&](uint32_t k) { return V3{m.vPositions[k * 3], m.vPositions[k * 3 + 1], m.vPositions[k * 3 + 2]}; };
+    auto addNormal = [&](uint32_t k, V3 n) {
+        m.vNormals[k * 3] += n.x, m.vNormals[k * 3 + 1] += n.y, m.vNormals[k * 3 + 2] += n.z;
+    };
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const uint32_t a = base + uint32_t(j * (nx + 1) + i), b = a + 1, c = a + uint32_t(nx + 1), e = c + 1;
+            const uint32_t tris[2][3] = {{a, b, e}, {a, e, c}};
+            for (const auto& t : tris) {
+                m.vIndices.insert(m.vIndices.end(), {t[0], t[1], t[2]});
+                const V3 n = Cross(at(t[1]) - at(t[0]), at(t[2]) - at(t[0]));
+                for (uint32_t k : t) addNormal(k, n);
+            }
+        }
+    for (size_t k = base; k < m.vPositions.size() / 3; ++k) {
+        V3 n = Norm(V3{m.vNormals[k * 3], m.vNormals[k * 3 + 1], m.vNormals[k * 3 + 2]});
+        if (n.z < 0.0f) n = n * -1.0f; // both sides lit alike; keep the normal towards the outside
+        m.vNormals[k * 3] = n.x, m.vNormals[k * 3 + 1] = n.y, m.vNormals[k * 3 + 2] = n.z;
+    }
+}
+
+// The mesh of a leaf at its final size, in the leaf's frame (x tangent, y binormal, z normal).
+void BuildLeafMesh(VZTreeDescription::EKind kind, CSpeedTreeRT::SLeaf& leaf)
+{
+    CSpeedTreeRT::SLeafMesh& m = leaf.xMesh;
+    m = {};
+    const float w = leaf.fWidth, h = leaf.fHeight;
+    if (kind == VZTreeDescription::Conifer) {
+        // A spray running out from the limb, narrowing and drooping towards its tip, with a
+        // slight ridge along its middle.
+        AddPatch(m, 2, 3, 0.0f, 1.0f, 1.0f, 0.0f, [&](float a, float t) {
+            const float x = (a - 0.5f) * w * (1.0f - 0.45f * t);
+            const float y = (t - 0.15f) * h * 1.2f;
+            const float z = -0.45f * h * t * t - 0.18f * std::fabs(x);
+            return V3{x, y, z};
+        });
+        return;
+    }
+    // A cupped spray facing outwards and a smaller one across it, so the crown has depth from
+    // every side.
+    const float cup = kind == VZTreeDescription::Bush ? 0.3f : 0.22f;
+    AddPatch(m, 2, 2, 0.0f, 1.0f, 1.0f, 0.0f, [&](float a, float b) {
+        const float xn = 2.0f * a - 1.0f, yn = 2.0f * b - 1.0f;
+        return V3{xn * 0.5f * w, yn * 0.5f * h, -cup * w * (xn * xn + yn * yn)};
+    });
+    AddPatch(m, 1, 2, 0.1f, 0.9f, 0.9f, 0.1f, [&](float a, float b) {
+        const float xn = 2.0f * a - 1.0f, yn = 2.0f * b - 1.0f;
+        return V3{-cup * w * (xn * xn + yn * yn) * 0.5f, yn * 0.4f * h, xn * 0.4f * w};
+    });
+}
+
 } // namespace
 
 CSpeedTreeRT::CSpeedTreeRT() = default;
@@ -470,15 +581,18 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
                 leaf.afAngleOffsets[0] = r.Range(-30, 30);
                 leaf.afAngleOffsets[1] = r.Range(0, 360);
                 leaf.fDimming = std::clamp(0.45f + 0.6f * dist, 0.4f, 1.0f);
-                const V3 tg = Norm(Cross(V3{0, 1, 0}, out));
-                const V3 bn = Norm(Cross(out, tg));
-                const V3 fr[3] = {tg, bn, out};
+                leaf.bHasMesh = MeshLeaf(d.eKind, leafNo, dist);
+                V3 fr[3];
+                LeafFrame(d.eKind, leaf.bHasMesh, out, r, fr);
                 for (int a = 0; a < 3; ++a)
                     leaf.afVectors[a][0] = fr[a].x, leaf.afVectors[a][1] = fr[a].y, leaf.afVectors[a][2] = fr[a].z;
                 for (int l = 0; l < leafLevels; ++l) {
                     const int keep = 1 << l;
                     if (leafNo % keep != 0) continue;
                     SLeaf ll = leaf;
+                    // Meshes are for trees near the camera: coarser levels keep their leaves as
+                    // cards.
+                    if (l > 0) ll.bHasMesh = false;
                     const float grow = std::sqrt(float(keep));
                     ll.fWidth *= grow;
                     ll.fHeight *= grow;
@@ -500,6 +614,11 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
             l.fWidth *= scale, l.fHeight *= scale;
         }
 
+    // Leaf meshes at their final size, in each leaf's own frame.
+    for (auto& lvl : g.vLeafLevels)
+        for (auto& l : lvl)
+            if (l.bHasMesh) BuildLeafMesh(d.eKind, l);
+
     // Bounds over the finest level of every part.
     float box[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
     auto grow = [&box](const float* p, float r) {
@@ -511,7 +630,7 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
     for (auto& v : g.vBranchVertices) grow(v.afPos, 0);
     for (auto& v : g.vFrondVertices) grow(v.afPos, 0);
     if (!g.vLeafLevels.empty())
-        for (auto& l : g.vLeafLevels[0]) grow(l.afPos, 0.5f * std::max(l.fWidth, l.fHeight));
+        for (auto& l : g.vLeafLevels[0]) grow(l.afPos, (l.bHasMesh ? 1.0f : 0.5f) * std::max(l.fWidth, l.fHeight));
     if (box[0] > box[3])
         for (int i = 0; i < 6; ++i) box[i] = 0;
     std::copy(box, box + 6, m_afBox);

@@ -40,14 +40,17 @@ public:
         std::vector<std::vector<uint32_t>> vStrips;
     };
 
+    // A leaf's mesh in the leaf's own frame: x along afVectors[0] (tangent), y along
+    // afVectors[1] (binormal), z along afVectors[2] (normal), from the leaf position.
     struct SLeafMesh {
-        std::vector<float> vPositions; // 3 per vertex, relative to the leaf position
+        std::vector<float> vPositions; // 3 per vertex
         std::vector<float> vNormals;   // 3 per vertex
         std::vector<float> vTexCoords; // 2 per vertex
         std::vector<uint32_t> vIndices;
     };
 
-    // One leaf card, or a leaf mesh when bHasMesh.
+    // One leaf card, or a leaf mesh when bHasMesh (conifer needle sprays, and curved sprays on
+    // the outside of broadleaf crowns and bushes).
     struct SLeaf {
         float afPos[3];
         float afNormal[3];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -148,6 +150,66 @@ TEST(TreeKit, PartsByKind)
     EXPECT_EQ(oak.GetMapBank().astrBranchMaps[0], "BARK.PNG");
     EXPECT_EQ(oak.GetMapBank().vLeafMaps.at(0), "LEAF.TGA");
     EXPECT_TRUE(oak.GetMapBank().astrBranchMaps[1].empty());
+}
+
+TEST(TreeKit, LeafMeshesNearInTheLeafsFrameCardsFar)
+{
+    std::string conifer = kOak;
+    conifer.replace(conifer.find("broadleaf"), 9, "conifer");
+    const struct {
+        const char* name;
+        std::string text;
+        bool cardsToo;
+    } kinds[] = {{"broadleaf", kOak, true}, {"conifer", conifer, true}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CSpeedTreeRT tree;
+        ASSERT_TRUE(LoadText(tree, kind.text));
+        ASSERT_TRUE(tree.Compute(nullptr, 1, true));
+        CSpeedTreeRT::SGeometry g;
+        tree.GetGeometry(g, CSpeedTreeRT::GEOM_LEAVES);
+        ASSERT_EQ(g.vLeafLevels.size(), 3u);
+        for (const auto& level : g.vLeafLevels) {
+            size_t meshes = 0, cards = 0;
+            for (const auto& leaf : level) {
+                if (!leaf.bHasMesh) {
+                    ++cards;
+                    continue;
+                }
+                ++meshes;
+                const auto& m = leaf.xMesh;
+                const size_t n = m.vPositions.size() / 3;
+                ASSERT_GE(n, 4u);
+                ASSERT_EQ(m.vNormals.size(), n * 3);
+                ASSERT_EQ(m.vTexCoords.size(), n * 2);
+                ASSERT_EQ(m.vIndices.size() % 3, 0u);
+                for (uint32_t i : m.vIndices) ASSERT_LT(i, n);
+                // The mesh spans about the leaf's size, in the leaf's own orthonormal frame.
+                float reach = 0.0f;
+                for (size_t v = 0; v < n; ++v)
+                    reach = std::max(reach, std::hypot(m.vPositions[v * 3], m.vPositions[v * 3 + 1]));
+                EXPECT_GT(reach, 0.3f * std::min(leaf.fWidth, leaf.fHeight));
+                EXPECT_LT(reach, 1.5f * std::max(leaf.fWidth, leaf.fHeight));
+                for (int a = 0; a < 3; ++a) {
+                    const float* u = leaf.afVectors[a];
+                    EXPECT_NEAR(u[0] * u[0] + u[1] * u[1] + u[2] * u[2], 1.0f, 1e-3f);
+                    const float* w = leaf.afVectors[(a + 1) % 3];
+                    EXPECT_NEAR(u[0] * w[0] + u[1] * w[1] + u[2] * w[2], 0.0f, 1e-3f);
+                }
+                if (kind.text == conifer) EXPECT_GT(leaf.afVectors[2][1], 0.5f) << "sprays lie about level";
+            }
+            if (&level == &g.vLeafLevels.front()) EXPECT_GT(meshes, 0u);
+            else EXPECT_EQ(meshes, 0u) << "coarser levels, seen from afar, are cards only";
+            if (kind.cardsToo) EXPECT_GT(cards, 0u);
+        }
+    }
+    // Palms carry fronds, no leaves at all.
+    CSpeedTreeRT palm;
+    ASSERT_TRUE(LoadText(palm, kPalm));
+    ASSERT_TRUE(palm.Compute(nullptr, 1, true));
+    CSpeedTreeRT::SGeometry g;
+    palm.GetGeometry(g, CSpeedTreeRT::GEOM_LEAVES);
+    EXPECT_TRUE(g.vLeafLevels.empty());
 }
 
 TEST(TreeKit, SizeScalesGeometryNotCollision)

@@ -67,8 +67,8 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
 
     // Close up from the side the logos face.
     const VZ_Vector3 vBall = xBall.GetPositionMetres();
-    const VZ_SceneCamera xNear = VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.03f, 0.05f, -0.1f), vBall, 0.7f,
-                                                        Aspect(), 0.01f, 100.0f);
+    const VZ_SceneCamera xNear =
+        VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.03f, 0.05f, -0.1f), vBall, 0.7f, Aspect(), 0.01f, 100.0f);
     const std::vector<DWORD> xWithLogos = Draw(xBall, xNear, false);
     SaveFrame("ball_logos.png");
     xBall.SetLogoTextures(0xFFFFFFFF, u"", u"", u"");
@@ -77,8 +77,8 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
 
     // From down the fairway: the shading pass darkens only the ground the column marks, round
     // the ball.
-    const VZ_SceneCamera xFar = VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 1.6f, -14.0f), vBall, 0.06f, Aspect(),
-                                                       0.5f, 500.0f);
+    const VZ_SceneCamera xFar =
+        VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 1.6f, -14.0f), vBall, 0.06f, Aspect(), 0.5f, 500.0f);
     const std::vector<DWORD> xPlain = Draw(xBall, xFar, false);
     const std::vector<DWORD> xMarked = Draw(xBall, xFar, true);
     SaveFrame("ball_marker.png");

@@ -75,7 +75,8 @@ void VZ_GolfBall::LogoQuad(float fWidth, float fHeight, float u, float v, float 
     if (fWidth >= fHeight && fWidth > 0.0f) h = fLong * fHeight / fWidth;
     else if (fHeight > 0.0f) w = fLong * fWidth / fHeight;
     const float cx = u * n, cy = v * n, c = Cosine(fAngle), s = Sine(fAngle);
-    const float afLocal[4][2] = {{-0.5f * w, -0.5f * h}, {0.5f * w, -0.5f * h}, {0.5f * w, 0.5f * h}, {-0.5f * w, 0.5f * h}};
+    const float afLocal[4][2] = {
+        {-0.5f * w, -0.5f * h}, {0.5f * w, -0.5f * h}, {0.5f * w, 0.5f * h}, {-0.5f * w, 0.5f * h}};
     for (int i = 0; i < 4; ++i) {
         pafCorners[i][0] = cx + afLocal[i][0] * c - afLocal[i][1] * s;
         pafCorners[i][1] = cy + afLocal[i][0] * s + afLocal[i][1] * c;

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_ParticleEmitterDesc.h"
 #include "course/features/VZ_ParticleHooks.h"
 #include "course/features/VZ_ParticleSystemTemplate.h"
-#include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_ContactPoint.h"
@@ -454,7 +454,8 @@ TEST_F(GolfBallTest, PredictRollLeavesTheWorldBitForBit)
     VZ_GolfBall xBall(nullptr, 256, 0);
     xBall.Place(VZ_GolfBall::PLACE_ON_TEE, VZ_Vector3(-40, 0, 0), Identity(), false);
     VZ_Vector3 v, w;
-    DriverLaunch(CLUB_7_IRON, &v, &w);
+    // A sand wedge: its 105 m stay on this small course.
+    DriverLaunch(CLUB_SAND_WEDGE, &v, &w);
     xBall.StrikeBall(v, w, false);
     const VZ_Vector3 vPredicted = xBall.GetPredictedRest();
     EXPECT_GT(vPredicted.z, 60.0f);

@@ -254,8 +254,8 @@ TEST_F(PinFrame, InTheEditorSelectedAndHighlightedPinsTakeTheirDisplayModes)
     VZ_Hole::SetPinFactory(nullptr);
     auto* pxPin = static_cast<VZ_Pin*>(xHole.m_xPins[0].pxPin);
     ASSERT_NE(pxPin, nullptr);
-    UseCamera(VZ_SceneCamera::LookAt(VZ_Vector3(0.0f, 1.2f, -2.5f), VZ_Vector3(0.0f, 1.1f, 0.0f), 0.75f, Aspect(),
-                                     0.1f, 200.0f));
+    UseCamera(VZ_SceneCamera::LookAt(VZ_Vector3(0.0f, 1.2f, -2.5f), VZ_Vector3(0.0f, 1.1f, 0.0f), 0.75f, Aspect(), 0.1f,
+                                     200.0f));
     const bool bWasEditor = PlacedServices().m_bEditorActive;
     PlacedServices().m_bEditorActive = true;
     auto Draw = [&](DWORD dwFlags) {

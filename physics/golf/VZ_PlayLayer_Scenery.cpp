@@ -22,9 +22,9 @@
 
 namespace VZR {
 namespace {
-constexpr float kItemMargin = 20.0f;      // m round each area of the hole
-constexpr float kMusicFadeOut = 2.0f;     // s
-constexpr float kMapEyeHeight = 1000.0f;  // m above the course's centre
+constexpr float kItemMargin = 20.0f;     // m round each area of the hole
+constexpr float kMusicFadeOut = 2.0f;    // s
+constexpr float kMapEyeHeight = 1000.0f; // m above the course's centre
 
 SpeedTreeEngineBase::Box TreeBox(const VZ_AABB& xBox, float fMargin)
 {
@@ -48,8 +48,8 @@ void BuildCompositeMap(PlayLayerState& s)
     const std::vector<BYTE>& xImage = s.pxCourse->m_xCompositeTexture;
     if (!pxDevice || xImage.empty()) return;
     IDirect3DTexture9* pxTexture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemory(pxDevice, xImage.data(), static_cast<UINT>(xImage.size()),
-                                                 &pxTexture)) ||
+    if (FAILED(
+            D3DXCreateTextureFromFileInMemory(pxDevice, xImage.data(), static_cast<UINT>(xImage.size()), &pxTexture)) ||
         !pxTexture)
         return;
     s.pxCompositeMap.Reset(pxTexture);

@@ -49,7 +49,8 @@ VZ_NewCloth::VZ_NewCloth(const VZ_Vector3& position, float width, float height)
             const UINT p = i * m_uColumns + j;
             // The outer rows and columns lie on the cloth's edges (counts are at least 2), so the
             // cloth is as wide and as tall as asked and its pinned edge spans what Place spans.
-            const VZ_Vector3 at = position + VZ_Vector3{j * width / (m_uColumns - 1), -(i * height / (m_uRows - 1)), 0.0f};
+            const VZ_Vector3 at =
+                position + VZ_Vector3{j * width / (m_uColumns - 1), -(i * height / (m_uRows - 1)), 0.0f};
             m_pxCurrPos[p] = m_pxNextPos[p] = m_pxPrevPos[p] = at;
             box.AddPoint(at);
             if (j == 0) {

@@ -112,8 +112,7 @@ float Inside(float d, float w)
 }
 
 // A logo: f(x, y) in pixels from the centre -> colour and coverage; transparent elsewhere.
-template <class F>
-void PaintLogo(Image& image, F f)
+template <class F> void PaintLogo(Image& image, F f)
 {
     const float cx = image.Width() * 0.5f, cy = image.Height() * 0.5f;
     for (int y = 0; y < image.Height(); ++y)
@@ -139,7 +138,7 @@ void PaintBallLogos(Image& ostrel, Image& dravenlo, Image& zorvik)
         return spot > swoosh ? red : navy;
     });
     PaintLogo(dravenlo, [&](float x, float y, float* a) {
-        const float d = std::fabs(x) * 0.5f + std::fabs(y) - 56.0f;  // the diamond
+        const float d = std::fabs(x) * 0.5f + std::fabs(y) - 56.0f; // the diamond
         const float outline = Inside(d, 1.2f);
         const float inner = Inside(d + 6.0f, 1.2f);
         const float band = Inside(std::fabs(y + x * 0.18f) - 7.0f, 1.0f) * inner;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "course/VZ_Course2.h"
-#include "course/VZ_Cup.h"
 #include "course/VZ_CourseRecords.h"
+#include "course/VZ_Cup.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_Hole.h"

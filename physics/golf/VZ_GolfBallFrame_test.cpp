@@ -72,7 +72,11 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
     const std::vector<DWORD> xWithLogos = Draw(xBall, xNear, false);
     SaveFrame("ball_logos.png");
     xBall.SetLogoTextures(0xFFFFFFFF, u"", u"", u"");
-    EXPECT_NE(Draw(xBall, xNear, false), xWithLogos) << "the logos show on the ball";
+    const std::vector<DWORD> xNoLogos = Draw(xBall, xNear, false);
+    EXPECT_NE(xNoLogos, xWithLogos) << "the logos show on the ball";
+    // Names from a profile or a peer that leave the textures folder are not looked up.
+    xBall.SetLogoTextures(0xFFFFFFFF, u"..\\Textures\\Ostrel.PNG", u"/tmp/Dravenlo.PNG", u"C:Zorvik2.PNG");
+    EXPECT_EQ(Draw(xBall, xNear, false), xNoLogos);
     xBall.SetLogoTextures(0xFFFFFFFF, u"Ostrel.PNG", u"Dravenlo.PNG", u"Zorvik2.PNG");
 
     // From down the fairway: the shading pass darkens only the ground the column marks, round

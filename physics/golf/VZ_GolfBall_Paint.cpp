@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "course/features/VZ_StoredName.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
@@ -15,6 +16,7 @@
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/sky/VZ_TextureStages.h"
 
 namespace VZR {
 namespace {
@@ -52,13 +54,7 @@ void DrawTurnedQuad(const float (*pafCorners)[2], IDirect3DBaseTexture9* pxTextu
         axQuad[i] = {pafCorners[j][0] - 0.5f, pafCorners[j][1] - 0.5f, 0.0f, 1.0f, 0xFFFFFFFF, afUV[j][0], afUV[j][1]};
     }
     VZ_Rendering::SetTexture(0, pxTexture);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    SetTextureTimesDiffuseStages();
     VZ_Rendering::SetFVF(kQuadFVF);
     VZ_Rendering::ForgetStreamAndIndices();
     VZ_Rendering::GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, axQuad, sizeof(QuadVertex));
@@ -114,8 +110,10 @@ void VZ_GolfBall::PaintBallTexture()
 
     VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
     VZ_Texture* apxLogos[3] = {};
+    // The names come from player profiles and peers: only names inside the textures folder.
     for (int i = 0; i < 3 && pxManager; ++i)
-        if (m_aszLogos[i][0] != 0) apxLogos[i] = pxManager->Get(m_aszLogos[i], 0);
+        if (m_aszLogos[i][0] != 0 && StoredName::IsBareRelative(m_aszLogos[i]))
+            apxLogos[i] = pxManager->Get(m_aszLogos[i], 0);
 
     const RECT xSquare{0, 0, static_cast<LONG>(n), static_cast<LONG>(n)};
     const D3DRECT xClear{0, 0, static_cast<LONG>(n), static_cast<LONG>(n)};

@@ -302,6 +302,10 @@ void VZ_RigidBody::SaveSnapshot()
     x.m_xOrientation = m_xOrientation;
     x.m_vPositionMetres = m_vPositionMetres;
     x.m_uForceSteps = m_uForceSteps;
+    x.m_vRenderPosition = m_vRenderPosition;
+    x.m_vRenderPositionMetres = m_vRenderPositionMetres;
+    x.m_xRenderOrientation = m_xRenderOrientation;
+    x.m_xRenderOrientationMetres = m_xRenderOrientationMetres;
     m_xSnapshots.Append(x);
 }
 
@@ -325,6 +329,10 @@ void VZ_RigidBody::RestoreSnapshot()
     m_xOrientation = x.m_xOrientation;
     m_vPositionMetres = x.m_vPositionMetres;
     m_uForceSteps = x.m_uForceSteps;
+    m_vRenderPosition = x.m_vRenderPosition;
+    m_vRenderPositionMetres = x.m_vRenderPositionMetres;
+    m_xRenderOrientation = x.m_xRenderOrientation;
+    m_xRenderOrientationMetres = x.m_xRenderOrientationMetres;
 }
 
 void VZ_RigidBody::CollideWithWorld()

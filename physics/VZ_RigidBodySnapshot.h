@@ -29,6 +29,11 @@ struct VZ_RigidBodySnapshot
     VZ_Matrix m_xOrientation;
     VZ_Vector3 m_vPositionMetres;
     uint64_t m_uForceSteps;
+    // The drawn pose: a sweep back to an impact moves it too, so a prediction must give it back.
+    VZ_Vector3 m_vRenderPosition;
+    VZ_Vector3 m_vRenderPositionMetres;
+    VZ_Matrix m_xRenderOrientation;
+    VZ_Matrix m_xRenderOrientationMetres;
 };
 
 static_assert(std::is_trivially_copyable_v<VZ_RigidBodySnapshot>, "kept in a pooled array");

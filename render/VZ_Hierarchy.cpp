@@ -307,13 +307,16 @@ void VZ_Hierarchy::RenderWithTransform(VZ_RenderInstance& instance)
     effect.Parameter(VZ_ObjectsEffect::kAlphaScalar).SetFloat(instance.fAlpha);
 
     RenderEffectTechnique* technique;
-    if (ModelDrawing::ShadowsActive()) {
+    // An editor display mode the caller chose (1 selected, 2 highlighted) wins over shadows.
+    if (ModelDrawing::ShadowsActive() && instance.iRenderType == 0) {
         ModelDrawing::SetShadowMatrices(world);
         ModelDrawing::SetSurfaceTextures(effect, mesh, instance, world);
         technique = m_bHardware ? &effect.GetShadowedHierarchyTechnique(mesh.HasTangentFrame(), mesh.HasSpecularMap())
                                 : &effect.GetShadowedObjectTechnique(mesh.HasTangentFrame(), mesh.HasSpecularMap());
     } else {
-        const int kind = HasFlags(VZ_ENTITY_PICKED) ? 2 : (HasFlags(VZ_ENTITY_SELECTED) ? 1 : 0);
+        const int kind = instance.iRenderType != 0
+                             ? instance.iRenderType
+                             : (HasFlags(VZ_ENTITY_PICKED) ? 2 : (HasFlags(VZ_ENTITY_SELECTED) ? 1 : 0));
         technique = m_bHardware ? &effect.GetHierarchyTechnique(kind) : &effect.GetObjectTechnique(kind);
     }
     if (technique->Begin(0)) {

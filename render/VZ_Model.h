@@ -89,8 +89,14 @@ public:
     DWORD m_dwLoadFlags = 0;
     DWORD m_dwFileFlags = 0;
     std::vector<AnimationEntry> m_axAnimations;
-    // Friction, restitution, rolling, six further floats and a word, as stored.
+    // Friction, restitution, rolling, six further floats and a word, as stored. The block has
+    // the layout of a surface template's 40-byte ball-physics record (friction, restitution,
+    // rolling, power range, spin purchase, then the four impact values below).
     float m_afPhysics[kPhysicsValues] = {0.5f, 0.75f, 0.05f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+    static constexpr int kPhysicsSoftness = 6;
+    static constexpr int kPhysicsCollisionScalar = 7;
+    static constexpr int kPhysicsCompressionScalar = 8;
+    static constexpr int kPhysicsAngularCollisionScalar = 9;
     DWORD m_dwAlphaRef = 0;
     std::vector<VZ_NamedPoint> m_axNamedPoints;
 

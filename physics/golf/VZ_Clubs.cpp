@@ -2,6 +2,7 @@
 
 #include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_Random.h"
+#include "physics/golf/VZ_ShotMeterHost.h"
 
 namespace VZR {
 
@@ -251,6 +252,25 @@ VZ_SwingInfo VZ_Clubs::GetInitialVelocity(int plain, VZ_Vector3* velocity, float
     VZ_Vector3::Scale(*velocity, direction, speed);
     info.BallSpeed = speed;
     return info;
+}
+
+namespace {
+VZ_ShotMeterHost* s_pxShotMeterHost = nullptr;
+} // namespace
+
+void VZ_Clubs::SetShotMeterHost(VZ_ShotMeterHost* host)
+{
+    s_pxShotMeterHost = host;
+}
+
+VZ_ShotMeterHost* VZ_Clubs::GetShotMeterHost()
+{
+    return s_pxShotMeterHost;
+}
+
+void VZ_Clubs::RefreshShotMeter()
+{
+    if (s_pxShotMeterHost != nullptr) s_pxShotMeterHost->UpdateMeterSpeed();
 }
 
 int VZ_Clubs::ChooseClub(const VZ_ClubGolfer& golfer, const VZ_ClubLie& lie)

@@ -25,6 +25,8 @@
 
 namespace VZR {
 
+class VZ_ShotMeterHost;
+
 // What the club table needs of a golfer (the round fills it from its golfer record).
 struct VZ_ClubGolfer {
     static constexpr int kBagSlots = 14;
@@ -120,6 +122,13 @@ public:
                                            const VZ_ClubGolfer& golfer, const VZ_ShotSetup& shot,
                                            const VZ_ClubLie& lie);
     static int ChooseClub(const VZ_ClubGolfer& golfer, const VZ_ClubLie& lie);
+
+    // The screen showing the shot meter (the HUD while it exists; null when none, and then
+    // RefreshShotMeter does nothing). Not owned.
+    static void SetShotMeterHost(VZ_ShotMeterHost* host);
+    static VZ_ShotMeterHost* GetShotMeterHost();
+    // Asks the shot meter's screen to recompute its speed for the current golfer.
+    static void RefreshShotMeter();
 
 private:
     static float Refine(int club, float target, float lowPower, float lowValue, float highPower, float highValue,

@@ -7,6 +7,7 @@
 #include "foundation/VZ_Random.h"
 #include "physics/golf/VZ_BallCoefficients.h"
 #include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_ShotMeterHost.h"
 
 using namespace VZR;
 
@@ -274,4 +275,19 @@ TEST_F(ClubsTest, ChooseClubByLieAndDistance)
 
     VZ_ClubGolfer empty;
     EXPECT_EQ(VZ_Clubs::ChooseClub(empty, lie), CLUB_NONE);
+}
+
+TEST(ClubsShotMeter, RefreshReachesTheShotMeterHostWhileOneIsSet)
+{
+    struct Host : VZ_ShotMeterHost {
+        int iCalls = 0;
+        void UpdateMeterSpeed() override { ++iCalls; }
+    } xHost;
+    VZ_Clubs::RefreshShotMeter(); // no screen: nothing to ask
+    VZ_Clubs::SetShotMeterHost(&xHost);
+    VZ_Clubs::RefreshShotMeter();
+    EXPECT_EQ(xHost.iCalls, 1);
+    VZ_Clubs::SetShotMeterHost(nullptr);
+    VZ_Clubs::RefreshShotMeter();
+    EXPECT_EQ(xHost.iCalls, 1);
 }

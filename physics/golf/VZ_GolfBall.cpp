@@ -148,6 +148,7 @@ VZ_GolfBall::~VZ_GolfBall()
 {
     if (GetWorld() != nullptr) GetWorld()->RemoveBody(this);
     m_pxTee.reset();
+    m_pxTexture.Reset();
     DropModels();
 }
 
@@ -157,6 +158,8 @@ void VZ_GolfBall::SetLogoTextures(DWORD dwColour, const WCHAR* szLogo1, const WC
     CopyName(m_aszLogos[0], szLogo1);
     CopyName(m_aszLogos[1], szLogo2);
     CopyName(m_aszLogos[2], szLogo3);
+    if (!m_pxTexture.Get()) CreateBallTexture();
+    PaintBallTexture();
 }
 
 // --- Per frame --------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "physics/golf/VZ_BallTrails.h"
 #include "physics/golf/VZ_GolfBallContext.h"
+#include "render/VZ_DeviceRef.h"
 
 class TiXmlNode;
 
@@ -101,6 +102,12 @@ public:
     INT ApplyForces(float fDt, const VZ_Vector3* pvGravity) override;
     void OnCollision(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint, INT iIsBodyA) override;
     INT RenderToShadowMap() override { return 0; }
+    // The ball texture goes with the device and is painted again when it comes back.
+    void InvalidateDeviceObjects() override;
+    void RestoreDeviceObjects() override;
+    // Marks the ground round the current golfer's ball in the stencil buffer with the marker
+    // column (front faces add one, back faces take one away), for the round's shading pass.
+    void RenderBall();
 
     // --- Aerodynamics.
     static float LiftCoefficient(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity);
@@ -113,6 +120,9 @@ public:
 
     // --- Collisions.
     void ApplySpinGrab(const VZ_Vector3& n, float fSoftness, float fNormalSpeed);
+    // A placed object's impact values, held by its model's physics block; values that are not
+    // finite are ignored.
+    void ApplyModelImpact(const VZ_Vector3& n, const VZ_Model& xModel, float fNormalSpeed);
     void ApplyImpactScalars(const VZ_Vector3& n, float fCollision, float fAngular, float fCompression,
                             float fNormalSpeed);
     void PlayImpactSound(VZ_Entity* pxArea, VZ_Entity* pxOther);
@@ -214,8 +224,17 @@ public:
     void SetTrailSuppressed(bool bOn) { m_xTrails.SetSuppressed(bOn); }
     DWORD GetBallColour() const { return m_dwBallColour; }
     const WCHAR* GetLogoName(int i) const { return m_aszLogos[i]; }
-    // Colour and logo names of the ball's texture (painted by the drawing code).
+    // Stores the colour and the three logo names and paints the ball texture with them: the
+    // device's current render target is cleared to the colour, the logos are drawn on it as
+    // turned quads and its top-left square is copied into the texture (a missing logo is left
+    // out; nothing is painted without a device).
     void SetLogoTextures(DWORD dwColour, const WCHAR* szLogo1, const WCHAR* szLogo2, const WCHAR* szLogo3);
+    IDirect3DTexture9* GetBallTexture() const { return m_pxTexture.Get(); }
+    // The quad of a logo on a square of side n pixels: its centre (u n, v n), turned by the
+    // angle; its longer side trunc(n 0.15625) x factor (0.1..1) x n / 1024, the other by the
+    // logo's aspect. The four corners, clockwise from the top left before turning.
+    static void LogoQuad(float fWidth, float fHeight, float u, float v, float fAngle, float fFactor, float n,
+                         float (*pafCorners)[2]);
 
 private:
     // The placement rule of a mode (ground, peg, peg at the given height) applied to q
@@ -227,6 +246,9 @@ private:
     void SpawnWaterEffects(const VZ_Vector3& vPoint, bool bWithRing);
     void TakeModels();
     void DropModels();
+    // The render-target texture of the stored size and levels; painting fills every level.
+    void CreateBallTexture();
+    void PaintBallTexture();
     // Objects between the camera and the ball fade while the golfer lines up.
     void UpdateViewFade();
     // The ground kick of a substep in contact.
@@ -287,5 +309,7 @@ private:
     INT m_iCollisionLogged = 0;
     VZ_Model* m_pxModel = nullptr;       // shared, one reference held
     VZ_Model* m_pxMarkerModel = nullptr; // shared, one reference held
+    TextureRef m_pxTexture;              // the painted ball; null while the device is lost
+    INT m_iTextureLost = 0;
 };
 } // namespace VZR

@@ -1,6 +1,8 @@
 // What the ball does when it touches something, beyond the bounce the solver computes: landings,
 // cup touches, the surface's spin grab and impact scalars, impact sounds and water; and, outside
 // the physics step, the crowd's reaction to a holed ball or a lip-out.
+#include <cmath>
+
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
@@ -15,6 +17,7 @@
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/golf/VZ_GolfBall.h"
+#include "render/VZ_Model.h"
 #include "render/VZ_SceneView.h"
 
 namespace VZR {
@@ -99,6 +102,9 @@ void VZ_GolfBall::OnCollision(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoi
                 ApplyImpactScalars(n, xProps.CollisionScalar, xProps.AngularCollisionScalar, xProps.CompressionScalar,
                                    vn);
             }
+        } else if (IsPlacedKind(pxOwner, PLACED_OBJ3D)) {
+            if (const VZ_Model* pxModel = static_cast<VZ_PlacedEntity*>(pxOwner)->GetModel())
+                ApplyModelImpact(n, *pxModel, vn);
         }
         if (m_iPredicting != 0) return;
         if (bGround) PlayImpactSound(AreaAt(GetPositionMetres(), true), pxOwner);
@@ -124,6 +130,21 @@ void VZ_GolfBall::ApplySpinGrab(const VZ_Vector3& n, float fSoftness, float fNor
     const float t = f * fSoftness;
     const VZ_Vector3 v = GetLinearVelocity();
     WriteLinearVelocity(v - (v - n * fNormalSpeed) * t);
+}
+
+void VZ_GolfBall::ApplyModelImpact(const VZ_Vector3& n, const VZ_Model& xModel, float fNormalSpeed)
+{
+    const float* v = xModel.m_afPhysics;
+    const float fSoftness = v[VZ_Model::kPhysicsSoftness];
+    const float fCollision = v[VZ_Model::kPhysicsCollisionScalar];
+    const float fCompression = v[VZ_Model::kPhysicsCompressionScalar];
+    const float fAngular = v[VZ_Model::kPhysicsAngularCollisionScalar];
+    // The values come from the model's file: one that is not a number must not reach the ball.
+    if (!std::isfinite(fSoftness) || !std::isfinite(fCollision) || !std::isfinite(fCompression) ||
+        !std::isfinite(fAngular))
+        return;
+    ApplySpinGrab(n, fSoftness, fNormalSpeed);
+    ApplyImpactScalars(n, fCollision, fAngular, fCompression, fNormalSpeed);
 }
 
 void VZ_GolfBall::ApplyImpactScalars(const VZ_Vector3& n, float a, float b, float c, float fNormalSpeed)

@@ -27,16 +27,21 @@ VZ_Model* LoadBallModel()
     return pxModels->GetFromArchive(szArchive, u"BALL.VQ2", 0);
 }
 
-void Draw(VZ_Model* pxModel, const VZ_Vector3& p, const VZ_Vector3& vScale, const VZ_Matrix& xOrientation)
+void Draw(VZ_Model* pxModel, const VZ_Vector3& p, const VZ_Vector3& vScale, const VZ_Matrix& xOrientation,
+          IDirect3DTexture9* pxTexture)
 {
     VZ_RenderInstance xInstance;
+    if (pxTexture) {
+        xInstance.dwFlags |= kInstanceTextureOverride;
+        xInstance.pxTextureOverride = pxTexture;
+    }
     VZ_Matrix xScale, xMove;
     VZ_Matrix::Scaling(xScale, vScale.x, vScale.y, vScale.z);
     VZ_Matrix::Translation(xMove, p.x, p.y, p.z);
     xInstance.xWorld = xScale * xOrientation * xMove;
     xInstance.xPosition = p;
     xInstance.xScale = vScale;
-    xInstance.dwFlags = kInstanceExplicitMatrix;
+    xInstance.dwFlags |= kInstanceExplicitMatrix;
     pxModel->Render(xInstance);
 }
 } // namespace
@@ -80,7 +85,7 @@ void VZ_GolfBall::Render(DWORD dwFlags)
     const bool bCurrent = xRound.IsCurrentBall(this);
     if (VZ_ViewCulling::ClassifySphere(p, r) == VZ_CullResult::Outside) return;
     if (bCurrent) {
-        Draw(m_pxModel, p, VZ_Vector3(k, k, k), GetRenderOrientationMetres());
+        Draw(m_pxModel, p, VZ_Vector3(k, k, k), GetRenderOrientationMetres(), m_pxTexture.Get());
         return;
     }
     if (xRound.HasFinishedHole(this)) return;
@@ -88,8 +93,8 @@ void VZ_GolfBall::Render(DWORD dwFlags)
     VZ_Matrix::Identity(xUpright);
     if (IsOnGreen())
         Draw(m_pxModel, VZ_Vector3(p.x, p.y - kRadius, p.z), VZ_Vector3(0.75f * k, 0.005f / kDiameter, 0.75f * k),
-             xUpright);
-    else Draw(m_pxModel, p, VZ_Vector3(k, k, k), xUpright);
+             xUpright, m_pxTexture.Get());
+    else Draw(m_pxModel, p, VZ_Vector3(k, k, k), xUpright, m_pxTexture.Get());
 }
 
 void VZ_GolfBall::UpdateViewFade()

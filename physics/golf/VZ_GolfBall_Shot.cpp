@@ -312,6 +312,10 @@ void VZ_GolfBall::BeginShot(const VZ_Vector3& vPosition, const VZ_Matrix& xOrien
     ClearBodyFlags(VZ_BODY_DISABLED);
     if (!HasBodyFlag(VZ_BODY_STATIC)) SetMotionType(VZ_MOTION_SETTLING);
 
+    // Seeded before the prediction: a ball struck off the ground touches it in its first
+    // substeps, where the ground kicks draw from this generator, so a prediction run on the
+    // previous shot's state flew a different shot (the prediction gives the state back).
+    m_uRandomState = ShotSeed(vPosition, vVelocity, vSpin);
     VZ_AABB xBounds;
     const VZ_AABB* pxBounds = nullptr;
     if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain) {
@@ -339,8 +343,6 @@ void VZ_GolfBall::BeginShot(const VZ_Vector3& vPosition, const VZ_Matrix& xOrien
     m_vCupTouchVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
     m_iStruckFromTee = m_iOnTee;
     m_iOnTee = 0;
-
-    m_uRandomState = ShotSeed(vPosition, vVelocity, vSpin);
 }
 
 // --- Predictions ------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_ParticleEmitterDesc.h"
 #include "course/features/VZ_ParticleHooks.h"
 #include "course/features/VZ_ParticleSystemTemplate.h"
@@ -20,6 +21,7 @@
 #include "physics/VZ_Tee.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "render/VZ_Model.h"
 #include "render/VZ_SceneView.h"
 
 namespace VZR {
@@ -276,6 +278,40 @@ TEST_F(GolfBallTest, OnlyAnImpactFasterThanOneMetrePerSecondTakesTheSurfaceScala
     }
 }
 
+TEST_F(GolfBallTest, APlacedObjectTakesTheImpactValuesOfItsModel)
+{
+    Course xCourse;
+    VZ_Model xModel;
+    VZ_Obj3D xObject(nullptr, VZ_Vector3(0, 0, 0), &xModel, u"Hut.VQ2");
+    VZ_RigidBody xWall(nullptr, "Obj3D");
+    xWall.SetOwner(&xObject);
+    VZ_ContactPoint xPoint{};
+    xPoint.m_vNormal = VZ_Vector3(-1, 0, 0); // the wall faces the ball coming along +x
+    const float s = kScale;
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        float fSoftness, fCollision, fCompression, fAngular;
+        float fLinear, fSpin; // the factors the ball keeps
+    } axRows[] = {
+        {0.0f, 0.6f, 0.0f, 0.25f, 0.6f, 0.25f}, // a soft wall: the scalars at any speed
+        {0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},   // the block's defaults: speed kept, spin lost
+        {kNaN, 0.5f, 0.0f, 0.5f, 1.0f, 1.0f},   // a value from a bad file changes nothing
+    };
+    for (const Row& r : axRows) {
+        xModel.m_afPhysics[VZ_Model::kPhysicsSoftness] = r.fSoftness;
+        xModel.m_afPhysics[VZ_Model::kPhysicsCollisionScalar] = r.fCollision;
+        xModel.m_afPhysics[VZ_Model::kPhysicsCompressionScalar] = r.fCompression;
+        xModel.m_afPhysics[VZ_Model::kPhysicsAngularCollisionScalar] = r.fAngular;
+        VZ_GolfBall xBall(nullptr, 256, 0);
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(0, 0, 0), Identity(), false);
+        xBall.SetLinearVelocity(VZ_Vector3(20, 0, 0) * s);
+        xBall.SetAngularVelocity(VZ_Vector3(0, 0, 100));
+        xBall.OnCollision(&xWall, xPoint, 1);
+        EXPECT_NEAR(xBall.GetLinearVelocity().x, 20 * s * r.fLinear, 1e-2f) << r.fCollision;
+        EXPECT_FLOAT_EQ(xBall.GetAngularVelocity().z, 100 * r.fSpin) << r.fAngular;
+    }
+}
+
 // --- Water --------------------------------------------------------------------------------------
 
 TEST_F(GolfBallTest, WaterIsEnteredOnceAndAPredictionLeavesNoTrace)
@@ -418,7 +454,8 @@ TEST_F(GolfBallTest, PredictRollLeavesTheWorldBitForBit)
     VZ_GolfBall xBall(nullptr, 256, 0);
     xBall.Place(VZ_GolfBall::PLACE_ON_TEE, VZ_Vector3(-40, 0, 0), Identity(), false);
     VZ_Vector3 v, w;
-    DriverLaunch(CLUB_7_IRON, &v, &w);
+    // A sand wedge: its 105 m stay on this small course.
+    DriverLaunch(CLUB_SAND_WEDGE, &v, &w);
     xBall.StrikeBall(v, w, false);
     const VZ_Vector3 vPredicted = xBall.GetPredictedRest();
     EXPECT_GT(vPredicted.z, 60.0f);

@@ -5,6 +5,7 @@
 
 #include "course/VZ_Hole.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_ViewCulling.h"
 #include "foundation/VZ_GameClock.h"
 #include "physics/golf/VZ_Pin.h"
 #include "render/GeometryBuffer.h"
@@ -51,9 +52,21 @@ void VZ_Pin::StartPresenting()
 void VZ_Pin::Render(DWORD dwFlags)
 {
     if (PlacedServices().m_bEditorActive) {
+        // A wider stick for picking, culled by a box that wide, with the placed objects'
+        // display modes: selected (1) before highlighted (2).
         VZ_RenderInstance xInstance;
         BuildInstance(xInstance);
         xInstance.xScale = VZ_Vector3(4.0f * m_vScale.x, m_vScale.y, 4.0f * m_vScale.z);
+        xInstance.iRenderType = HasFlags(VZ_ENTITY_SELECTED) ? 1 : (HasFlags(VZ_ENTITY_PICKED) ? 2 : 0);
+        VZ_AABB xBox = m_xBounds;
+        if (!xBox.IsEmptyX()) {
+            const VZ_Vector3 c = (xBox.m_vMin + xBox.m_vMax) * 0.5f;
+            const VZ_Vector3 h = (xBox.m_vMax - xBox.m_vMin) * 0.5f;
+            const VZ_Vector3 vHalf(4.0f * h.x, h.y, 4.0f * h.z);
+            xBox.m_vMin = c - vHalf;
+            xBox.m_vMax = c + vHalf;
+            if (!VZ_ViewCulling::ShouldDraw(xInstance.xPosition, xBox, false)) return;
+        }
         RenderWithTransform(xInstance);
         return;
     }

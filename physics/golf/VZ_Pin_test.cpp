@@ -2,10 +2,12 @@
 // play, and a frame of the pin with its painted stick and numbered cloth flag on a green.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "course/VZ_Hole.h"
+#include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "physics/VZ_Environment.h"
@@ -175,25 +177,6 @@ protected:
     {
         if (!SetUpFrames(640, 480, "pin_frame")) GTEST_SKIP() << "no headless device";
     }
-
-    void DrawGreen(const VZ_Matrix& xViewProjection)
-    {
-        VZ_Texture* pxGrass = m_xTextures.Get(u"Green.png", 0);
-        ASSERT_NE(pxGrass, nullptr);
-        VZ_Matrix xScale, xMove;
-        VZ_Matrix::Scaling(xScale, 14.0f, 0.02f, 14.0f);
-        VZ_Matrix::Translation(xMove, 0.0f, -0.01f, 0.0f);
-        const VZ_Matrix xWvp = xScale * xMove * xViewProjection;
-        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection)
-            .SetMatrix(reinterpret_cast<const D3DMATRIX*>(&xWvp));
-        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(0.35f, 0.8f, -0.45f);
-        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(pxGrass);
-        RenderEffectTechnique& xTechnique = g_xObjectsEffect.GetObjectTechnique(0);
-        ASSERT_TRUE(xTechnique.Begin(0));
-        VZ_Rendering::DrawPrimitive2();
-        xTechnique.End();
-        ReleaseTextureRef(pxGrass);
-    }
 };
 
 TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
@@ -247,7 +230,7 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
     ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF8DB6E2, 1.0f, 0);
     VZ_Rendering::SetZEnable(TRUE);
     VZ_Rendering::SetZWrite(TRUE);
-    DrawGreen(xViewProjection);
+    DrawGreen(xViewProjection, 14.0f);
     pxPin->Render(0);
     real->EndScene();
 
@@ -255,6 +238,49 @@ TEST_F(PinFrame, StripedStickAndNumberedFlagBlowingOnTheGreen)
 
     xHole.ReleasePinObjects(nullptr);
     VZ_Environment::Get().m_fWindSpeed = fSavedWind;
+}
+TEST_F(PinFrame, InTheEditorSelectedAndHighlightedPinsTakeTheirDisplayModes)
+{
+    VZ_Model* pxModel = Object(u"PIN.VQ2");
+    ASSERT_NE(pxModel, nullptr);
+    VZ_Pin::SetSharedModel(pxModel);
+    VZ_EntityRegistry xRegistry{0};
+    VZ_Hole xHole;
+    xHole.m_iNumber = 3;
+    xHole.AddPin(VZ_Vector3(0.0f, 0.0f, 0.0f));
+    xHole.m_iCurrentPin = 0;
+    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
+    xHole.RebuildPinFlags(&xRegistry, false, nullptr);
+    VZ_Hole::SetPinFactory(nullptr);
+    auto* pxPin = static_cast<VZ_Pin*>(xHole.m_xPins[0].pxPin);
+    ASSERT_NE(pxPin, nullptr);
+    UseCamera(VZ_SceneCamera::LookAt(VZ_Vector3(0.0f, 1.2f, -2.5f), VZ_Vector3(0.0f, 1.1f, 0.0f), 0.75f, Aspect(), 0.1f,
+                                     200.0f));
+    const bool bWasEditor = PlacedServices().m_bEditorActive;
+    PlacedServices().m_bEditorActive = true;
+    auto Draw = [&](DWORD dwFlags) {
+        pxPin->ClearFlags(VZ_ENTITY_SELECTED | VZ_ENTITY_PICKED);
+        pxPin->AddFlags(dwFlags);
+        real->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF000000, 1.0f, 0);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        pxPin->Render(0);
+        real->EndScene();
+        return RenderTest::ReadBackBuffer(real);
+    };
+    const std::vector<DWORD> xPlain = Draw(0);
+    const std::vector<DWORD> xSelected = Draw(VZ_ENTITY_SELECTED);
+    const std::vector<DWORD> xPicked = Draw(VZ_ENTITY_PICKED);
+    const std::vector<DWORD> xBoth = Draw(VZ_ENTITY_SELECTED | VZ_ENTITY_PICKED);
+    PlacedServices().m_bEditorActive = bWasEditor;
+    EXPECT_GT(std::count_if(xPlain.begin(), xPlain.end(), [](DWORD c) { return (c & 0xFFFFFF) != 0; }), 500)
+        << "the stick is drawn";
+    EXPECT_NE(xPlain, xSelected);
+    EXPECT_NE(xPlain, xPicked);
+    EXPECT_NE(xSelected, xPicked);
+    EXPECT_EQ(xBoth, xSelected) << "selected wins over highlighted";
+    xHole.ReleasePinObjects(nullptr);
 }
 } // namespace
 } // namespace VZR

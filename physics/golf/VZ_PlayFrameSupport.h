@@ -1,7 +1,7 @@
 // Test helpers of the play frames: the headless device with the objects effect, texture and
 // model managers over the game folder the build lays out, the shared cup and flagstick models,
-// the game's sky (dome, clouds and the scenery ring at the horizon), and the back buffer saved
-// into the frames folder.
+// the game's sky (dome, clouds and the scenery ring at the horizon), a green to stand things on,
+// and the back buffer saved into the frames folder.
 #pragma once
 
 #include <cstring>
@@ -17,6 +17,7 @@
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffects.h"
+#include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 #include "scenery/sky/VZ_CloudLayer.h"
 #include "scenery/sky/VZ_Panorama.h"
@@ -154,6 +155,26 @@ protected:
         ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
         const std::u16string sPath = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + sName);
         EXPECT_EQ(D3DXSaveSurfaceToFileW(sPath.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    }
+
+    // A green square of that half size at height 0 (a thin slab), lit from above.
+    void DrawGreen(const VZ_Matrix& xViewProjection, float fHalf)
+    {
+        VZ_Texture* pxGrass = m_xTextures.Get(u"Green.png", 0);
+        ASSERT_NE(pxGrass, nullptr);
+        VZ_Matrix xScale, xMove;
+        VZ_Matrix::Scaling(xScale, fHalf, 0.02f, fHalf);
+        VZ_Matrix::Translation(xMove, 0.0f, -0.01f, 0.0f);
+        const VZ_Matrix xWvp = xScale * xMove * xViewProjection;
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection)
+            .SetMatrix(reinterpret_cast<const D3DMATRIX*>(&xWvp));
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kLightDirInObjectSpace).SetFloat3(0.35f, 0.8f, -0.45f);
+        g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTextureOf(pxGrass);
+        RenderEffectTechnique& xTechnique = g_xObjectsEffect.GetObjectTechnique(0);
+        ASSERT_TRUE(xTechnique.Begin(0));
+        VZ_Rendering::DrawPrimitive2();
+        xTechnique.End();
+        ReleaseTextureRef(pxGrass);
     }
 
     float Aspect() const { return static_cast<float>(m_uWidth) / static_cast<float>(m_uHeight); }

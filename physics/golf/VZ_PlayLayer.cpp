@@ -5,6 +5,7 @@
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameClock.h"
@@ -38,6 +39,7 @@ void ClearHoleState(PlayLayerState& s)
     s.xFocusBox.Reset();
     s.xGuideBox.Reset();
     s.xCombinedBox.Reset();
+    s.xGuideLine.clear();
 }
 
 // The object tree and the line tree over the terrain root's square.
@@ -159,8 +161,10 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     s.pxLinks = std::make_unique<VZ_PlayCourseLinks>();
     s.pxLinks->SetCourse(&xCourse);
     ClearHoleState(s);
+    s.bReflection = false;
     s.iLastPhysicsHole = -1;
     s.iPhysicsActivations = 0;
+    PlayLoadingMusic();
 
     xCourse.UpdateWorldBounds();
     CreateTerrainTexture(s);
@@ -174,6 +178,7 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     BuildSurfaceTree(s);
     CreateTerrainBody(s);
     CreateShadowMap();
+    StartPlayScenery(s);
     s.bActive = true;
 }
 
@@ -182,6 +187,8 @@ void VZ_PlayLayer::Shutdown()
     PlayLayerState& s = PlayLayer();
     if (!s.bActive) return;
     ClearHoleState(s);
+    PlacedServices().m_bViewFadeEnabled = false;
+    StopPlayScenery(s);
     s.pxShadows.reset();
     s.pxTerrainTexture.reset();
     s.pxMeshRenderer.reset();
@@ -253,7 +260,9 @@ void VZ_PlayLayer::SetUpHole(VZ_Hole* pxHole)
         for (const VZ_Vector3& p : xGuide) s.xGuideBox.AddPoint(p);
         s.xCombinedBox.m_vMin = (s.xFocusBox.m_vMin + s.xGuideBox.m_vMin) * 0.5f;
         s.xCombinedBox.m_vMax = (s.xFocusBox.m_vMax + s.xGuideBox.m_vMax) * 0.5f;
+        s.xGuideLine = xGuide;
     }
+    UpdateVegetationFocus();
     if (s.pxShadows) s.pxShadows->SetBounds(s.xCombinedBox);
 }
 

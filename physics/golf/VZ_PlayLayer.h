@@ -2,7 +2,9 @@
 // the terrain's rigid body, the two entity quadtrees (the object tree the world and the drawing
 // query, the line tree that answers which surface lies under a point), the shadow maps, the
 // multi-level terrain texture, the triangle-mesh renderer for courses that carry meshes, the two
-// render-quadtree roots, and the hole in focus.
+// render-quadtree roots, the composite course map, and the hole in focus. While a course is
+// played it also starts the loading music, the course ambience and the water textures and
+// focuses the tree engine on the hole (VZ_PlayLayer_Scenery.cpp).
 //
 // It is a terrain-side module but owns physics and shadow objects, so it lives here, the lowest
 // library that links the terrain, the renderer, the course and the physics together; the
@@ -18,6 +20,8 @@
 
 #include "VZTypes.h"
 #include "foundation/VZ_AABB.h"
+#include "platform/VZDirectX.h"
+#include "platform/d3dx/VZD3DXMath.h"
 
 namespace VZR {
 class VZ_Course2;
@@ -51,6 +55,23 @@ public:
     static void SetUpHole(VZ_Hole* pxHole);
     // Puts the placed objects near the hole into the physics world once per hole number.
     static void OnHoleChanged();
+
+    // What the tree engine's hole focus is given for the tree-detail option (0..2) and the
+    // tree-distance option (0..1): the detail factor, the near and middle distances (m) and the
+    // counts of full, middle and budgeted trees.
+    struct VegetationFocus {
+        float fDetail = 0.1f;
+        float fNear = 25.0f;
+        float fMiddle = 0.0f;
+        int iFull = 0;
+        int iMiddle = 0;
+        int iBudget = 0;
+    };
+    static VegetationFocus VegetationFocusFor(INT iTreeDetail, float fTreeDistance);
+    // Gives the application's tree engine its detail for the hole in focus (nothing without a
+    // hole set up or without a tree engine): trees along the hole and round its areas in full,
+    // the rest by distance; without a guide line by the guide and combined boxes.
+    static void UpdateVegetationFocus();
     // One frame of physics: the world stepped with the game clock's frame time (more substeps
     // when the clock runs fast), then every rigid body's update.
     static void UpdatePhysics();
@@ -67,6 +88,14 @@ public:
     static void RenderScene(const bool* pbWholeCourse);
     static void RenderTerrain(INT iViewKind, INT iOutline, float fValue);
     static void SetTerrainPassEnabled(bool bEnabled);
+    // Whether the ground is drawn into water reflections: RenderScene then also refines the
+    // reflection root (cleared by Initialise). The root, or null while not asked for.
+    static void SetTerrainReflection(bool bReflect);
+    static VZ_RenderQTNode* GetReflectionRoot();
+    // The course's composite map (null when the course has none or there is no device) and
+    // the matrix from world positions to its texture coordinates; the map view draws it.
+    static IDirect3DTexture9* GetCompositeMap();
+    static const D3DXMATRIX& GetCompositeMatrix();
 
     // "Driving Range", "Chipping Range", "Putting Range" or "Hole", as text identifiers.
     static DWORD GetHoleKindText(const VZ_Hole* pxHole);

@@ -10,6 +10,8 @@
 #include "physics/golf/VZ_GolfBallContext.h"
 #include "physics/golf/VZ_PlayCourseLinks.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
+#include "platform/d3dx/VZD3DXMath.h"
+#include "render/VZ_DeviceRef.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
 #include "terrain/VZ_MegaTexture.h"
@@ -40,16 +42,27 @@ struct PlayLayerState {
     VZ_GolfBallContext xBallContext;
     VZ_RenderQTNode xMainRoot;
     VZ_RenderQTNode xReflectionRoot;
+    bool bReflection = false;
+    TextureRef pxCompositeMap;
+    D3DXMATRIX xCompositeMatrix;
 
     bool bHoleSetUp = false;
     VZ_Hole* pxHole = nullptr;
     VZ_AABB xFocusBox, xGuideBox, xCombinedBox;
+    std::vector<VZ_Vector3> xGuideLine;
     INT iLastPhysicsHole = -1;
     INT iPhysicsActivations = 0;
 
     float fTextureSeconds = 0.0f;
     float fDrawSeconds = 0.0f;
+    float fReflectionSeconds = 0.0f;
 };
 
 PlayLayerState& PlayLayer();
+// The scenery of a course in play (VZ_PlayLayer_Scenery.cpp): the loading music when none
+// plays; the water textures, composite map, course ambience and tree lists at the start of
+// play; all of them stopped or released at its end.
+void PlayLoadingMusic();
+void StartPlayScenery(PlayLayerState& s);
+void StopPlayScenery(PlayLayerState& s);
 } // namespace VZR

@@ -153,6 +153,15 @@ void VZ_PlayLayer::RenderScene(const bool* pbWholeCourse)
         xView.fNearSplitDistance = 5.0f + 15.0f * g;
         s.xMainRoot.Update(xView, false, false);
     }
+
+    // The ground seen in water: coarser and nearer.
+    if (s.bReflection) {
+        xView.fViewDistance = 250.0f;
+        xView.fDetailThreshold = 40.0f;
+        xView.fNearSplitDistance = 0.0f;
+        s.xReflectionRoot.Update(xView, false, false);
+        s.fReflectionSeconds = 0.0f;
+    }
 }
 
 void VZ_PlayLayer::RenderTerrain(INT, INT, float)
@@ -169,6 +178,10 @@ void VZ_PlayLayer::RenderTerrain(INT, INT, float)
     if (s.pxShadows && s.pxShadows->GetStamp() != 0) {
         s.pxShadows->SetEffectTextures();
         xRequest.pxShadows = s.pxShadows.get();
+    }
+    if (s.pxCompositeMap.Get()) {
+        xRequest.pxOverlay = s.pxCompositeMap.Get();
+        xRequest.xOverlayTransformation = s.xCompositeMatrix;
     }
     s.pxTerrainTexture->Draw(xRequest, TerrainCamera(), -GetSceneLightDirection(), GetSceneAmbientColour());
     s.fDrawSeconds = VZ_GameClock::SecondsSince(iStart);

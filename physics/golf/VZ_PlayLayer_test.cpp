@@ -2,6 +2,8 @@
 // unchanged, the shadow splits follow the option, and the world holds the terrain body.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,18 @@
 #include "course/VZ_Cup.h"
 #include "course/features/VZ_Line.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_MusicPlayer.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "scenery/JXMPlacedSPT.h"
+#include "scenery/SpeedTreeInstance.h"
+#include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 
 namespace VZR {
 namespace {
@@ -29,6 +38,30 @@ TEST(PlayLayerShadows, SplitDistancesFollowTheOption)
     for (const Case& c : axCases) EXPECT_EQ(VZ_PlayLayer::ShadowSplitsFor(c.iOption, 0.1f), c.xSplits) << c.iOption;
     EXPECT_EQ(VZ_PlayLayer::ShadowSplitsFor(2, 0.5f).front(), 0.5f);
     EXPECT_EQ(VZ_PlayLayer::GetHoleKindText(nullptr), 1000378u);
+}
+
+TEST(PlayLayerVegetation, FocusDistancesFollowTheOptions)
+{
+    struct Case {
+        INT iDetail;
+        float fDistance;
+        VZ_PlayLayer::VegetationFocus xWant;
+    };
+    const Case axCases[] = {
+        {2, 1.0f, {1.0f, 25.0f, 400.0f, 100, 400, 2500}},
+        {1, 0.0f, {0.5f, 25.0f, 0.0f, 10, 50, 300}},
+        {0, 0.25f, {0.1f, 25.0f, 100.0f, 32, 137, 850}},
+        {3, 0.5f, {0.1f, 25.0f, 200.0f, 55, 225, 1400}},
+    };
+    for (const Case& c : axCases) {
+        const VZ_PlayLayer::VegetationFocus f = VZ_PlayLayer::VegetationFocusFor(c.iDetail, c.fDistance);
+        EXPECT_EQ(f.fDetail, c.xWant.fDetail) << c.iDetail;
+        EXPECT_EQ(f.fNear, c.xWant.fNear);
+        EXPECT_EQ(f.fMiddle, c.xWant.fMiddle);
+        EXPECT_EQ(f.iFull, c.xWant.iFull) << c.fDistance;
+        EXPECT_EQ(f.iMiddle, c.xWant.iMiddle) << c.fDistance;
+        EXPECT_EQ(f.iBudget, c.xWant.iBudget) << c.fDistance;
+    }
 }
 
 class SampleCoursePlay : public ::testing::Test {
@@ -99,6 +132,64 @@ TEST_F(SampleCoursePlay, TheWorldHoldsTheTerrainAndTheCupsNearTheHole)
     EXPECT_FALSE(VZ_PlayLayer::GetFocusBox().IsEmptyX());
     PlayTest::EndPlay(m_xCourse);
     EXPECT_EQ(VZ_PlayLayer::GetWorld(), nullptr);
+}
+TEST_F(SampleCoursePlay, PlayStartsAndStopsTheCourseScenery)
+{
+    // The loading music (a silent track here: the file is not shipped), the course ambience
+    // and the tree engine, as the application holds them.
+    VZ_MusicPlayer xMusic;
+    xMusic.Initialise();
+    VZ_CourseAmbiencePlayer xAmbience;
+    INT iAmbientCount = 2;
+    AmbientSoundEntry axAmbient[8] = {};
+    for (AmbientSoundEntry& e : axAmbient) e.fMinDelay = e.fMaxDelay = 30.0f;
+    xAmbience.SetSoundList(&iAmbientCount, axAmbient);
+
+    TestSupport::ScopedTempFolder xTrees("vz-play-trees");
+    std::ofstream(xTrees.Join("OAK.SPT"), std::ios::binary)
+        << "VZTREE 1\nkind broadleaf\nsize 30 0\ntrunk 0.8 0.3\nlimbs 6 2\nleaves 6 2 2\nlods 3\nimages 4\n";
+    Zorvik2SpeedTreeEngine xEngine;
+    ASSERT_EQ(xEngine.Initialise(SpeedTreeEngineParams()), 1);
+    xEngine.m_strObjectsFolder = xTrees.WidePath();
+    auto Plant = [&](const VZ_Vector3& p) {
+        JXMPlacedSPT xRecord;
+        xRecord.SetName(u"OAK.SPT");
+        xRecord.m_xData.afPosition[0] = p.x;
+        xRecord.m_xData.afPosition[1] = p.y;
+        xRecord.m_xData.afPosition[2] = p.z;
+        return std::make_unique<SpeedTreeInstance>(&xEngine, xRecord, 0);
+    };
+    VZ_Hole* pxHole = m_xCourse.FindHole(1);
+    ASSERT_TRUE(pxHole != nullptr && pxHole->m_pxGreen != nullptr);
+    const VZ_Vector3 vGreen = pxHole->m_pxGreen->GetCentroid();
+    auto pxByTheGreen = Plant(vGreen + VZ_Vector3(8.0f, 0.0f, 0.0f));
+    auto pxFarAway = Plant(vGreen + VZ_Vector3(3000.0f, 0.0f, 3000.0f));
+    pxByTheGreen->SetLod(0.0f);
+    pxFarAway->SetLod(1.0f);
+
+    VZ_GameOptions& xOptions = GetGameOptions();
+    const VZ_GameOptions xSaved = xOptions;
+    xOptions.m_iTreeDetail = 1;
+    xOptions.m_fTreeLod = 0.25f;
+    PlayTest::BeginPlay(m_xCourse, 1);
+    EXPECT_TRUE(xMusic.HasCurrentTrack());
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 2);
+    // The hole in focus: the green's tree in full detail for the option (detail 1: 0.5), the
+    // far one a billboard.
+    EXPECT_EQ(pxByTheGreen->m_fLod, 0.5f);
+    EXPECT_EQ(pxFarAway->m_fLod, 0.0f);
+    PlayTest::EndPlay(m_xCourse);
+    xOptions = xSaved;
+    EXPECT_FALSE(xMusic.HasCurrentTrack());
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 0);
+
+    // Music already playing is left alone.
+    xMusic.PlayTrack(u"Menu.mp3", 1, 0.0f, 0.0f);
+    const VZ_MusicTrack* pxTrack = xMusic.GetCurrentTrack();
+    PlayTest::BeginPlay(m_xCourse, 1);
+    EXPECT_EQ(xMusic.GetCurrentTrack(), pxTrack);
+    PlayTest::EndPlay(m_xCourse);
+    xMusic.Shutdown();
 }
 } // namespace
 } // namespace VZR

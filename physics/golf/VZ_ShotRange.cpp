@@ -20,8 +20,10 @@ class VZ_ShotRange::Round : public VZ_GolfBallRound {
 public:
     INT GetCurrentClub() const override { return m_iClub; }
     float GetAimAngle() const override { return m_fAim; }
+    DWORD GetRoundFlags() const override { return m_bOnTee ? static_cast<DWORD>(VZ_ROUND_TEE_PEGS) : 0u; }
     int m_iClub = CLUB_NONE;
     float m_fAim = 0.0f;
+    bool m_bOnTee = false;
 };
 
 namespace {
@@ -87,10 +89,11 @@ VZ_ShotRange::~VZ_ShotRange()
     if (VZ_PhysicsWorld::GetGlobal() == m_pxWorld) VZ_PhysicsWorld::SetGlobal(nullptr);
 }
 
-void VZ_ShotRange::SetStart(const VZ_Vector3& position, float aim)
+void VZ_ShotRange::SetStart(const VZ_Vector3& position, float aim, bool onTee)
 {
     m_vStart = position;
     m_pxRound->m_fAim = aim;
+    m_pxRound->m_bOnTee = onTee;
 }
 
 const VZ_GolfTemplate* VZ_ShotRange::SurfaceUnderBall() const
@@ -117,7 +120,8 @@ void VZ_ShotRange::Launch(int club, float power, float windSpeed, float windAngl
     environment.SetWindAngle(windAngle);
 
     m_pxRound->m_iClub = club;
-    m_pxBall->Place(VZ_GolfBall::PLACE_ON_GROUND, m_vStart, Identity(), false);
+    m_pxBall->Place(m_pxRound->m_bOnTee ? VZ_GolfBall::PLACE_ON_TEE : VZ_GolfBall::PLACE_ON_GROUND, m_vStart,
+                    Identity(), false);
     m_pxBall->Update();
 
     // A computer golfer's full normal swing from a clean lie: no random power, no strike error.

@@ -58,9 +58,10 @@ public:
     VZ_ShotRange(const VZ_ShotRange&) = delete;
     VZ_ShotRange& operator=(const VZ_ShotRange&) = delete;
 
-    // Where the next shots start (metres; placed on the ground below) and the aim, radians about
-    // the vertical from +z towards +x. The origin along +z unless set.
-    void SetStart(const VZ_Vector3& position, float aim);
+    // Where the next shots start (metres; placed on the ground below, or on a tee peg there)
+    // and the aim, radians about the vertical from +z towards +x. The origin along +z, on the
+    // ground, unless set.
+    void SetStart(const VZ_Vector3& position, float aim, bool onTee = false);
     // The launch of a full-swing normal shot of the club at the shot meter's power from the
     // start, in the given wind (m/s, radians). The ball is left flying.
     void Launch(int club, float power, float windSpeed, float windAngle, VZ_ShotResult* result);

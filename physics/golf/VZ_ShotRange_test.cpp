@@ -1,6 +1,8 @@
 // Whole shots on flat fairway ground through the club table, the ball and the physics world.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 
@@ -55,6 +57,13 @@ TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
         EXPECT_GE(shot.Roll, 0.0f) << club;
         EXPECT_LT(shot.Roll, shot.Carry * 0.5f) << club;
         EXPECT_NEAR(shot.Rest.x, 0.0f, 2.0f) << club; // the ground's random kicks turn the roll a little
+        // The strike's prediction flies the same shot: its landing and rest are the flight's.
+        const VZ_GolfBall& ball = range.Ball();
+        ASSERT_TRUE(ball.HasPredictedLanding()) << club;
+        const VZ_Vector3 landing = ball.GetPredictedLanding();
+        EXPECT_NEAR(std::hypot(landing.x, landing.z), shot.Carry, 0.5f) << club;
+        EXPECT_NEAR(ball.GetPredictedRest().x, shot.Rest.x, 0.01f) << club;
+        EXPECT_NEAR(ball.GetPredictedRest().z, shot.Rest.z, 0.01f) << club;
     }
 }
 

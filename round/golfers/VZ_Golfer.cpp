@@ -1,4 +1,5 @@
 #include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_GolferCharacter.h"
 
 #include <algorithm>
 
@@ -111,6 +112,7 @@ bool VZ_Golfer::LoadProfile(const WCHAR* path) {
     // A file that cannot be read leaves the defaults (or what was read before the damage).
     Profile.Load(path, true);
     CurrClubIndex = 0;
+    ApplyHand();
     NormalShotCam = Profile.Personal.NormalShotCam;
     PuttShotCam = Profile.Personal.PuttShotCam;
     VisitsLineUp = 0;
@@ -136,6 +138,7 @@ void VZ_Golfer::SetCharacterModel(const WCHAR* file) {
         return;
     }
     Platform::WideCopy(Profile.CharacterData.ModelFile, MAX_PATH, file);
+    ApplyHand();
 }
 
 void VZ_Golfer::SetCharacterLook(const WCHAR* folder, const WCHAR* file) {
@@ -145,6 +148,18 @@ void VZ_Golfer::SetCharacterLook(const WCHAR* folder, const WCHAR* file) {
 
 void VZ_Golfer::RandomiseHand() {
     Profile.Personal.Hand = RandomChance(kLeftHandedChance) ? 1 : 0;
+    ApplyHand();
+}
+
+void VZ_Golfer::ApplyHand() {
+    if (Character) {
+        Character->SetMirrored(Profile.Personal.Hand == 1);
+    }
+}
+
+void VZ_Golfer::SetCharacter(std::unique_ptr<VZ_GolferCharacter> character) {
+    Character = std::move(character);
+    ApplyHand();
 }
 
 void VZ_Golfer::RandomiseLook() {

@@ -31,6 +31,7 @@ namespace VZR {
 class VZ_BaseGameModeData;
 class VZ_EntityRegistry;
 class VZ_GolfBall;
+class VZ_GolferCharacter;
 class VZ_Hole;
 class VZ_Line;
 
@@ -88,8 +89,13 @@ public:
     // The model file becomes the profile's only when it exists in the "Characters" folder.
     void SetCharacterModel(const WCHAR* file);
     void SetCharacterLook(const WCHAR* folder, const WCHAR* file);
-    // Left-handed with probability 0.1.
+    // Left-handed with probability 0.1, applied to the character at once.
     void RandomiseHand();
+    // The character (and its club) is mirrored exactly when the profile's hand is 1.
+    void ApplyHand();
+    // The golfer's figure on screen, owned from now on (null: none); the hand is applied.
+    void SetCharacter(std::unique_ptr<VZ_GolferCharacter> character);
+    VZ_GolferCharacter* GetCharacter() const { return Character.get(); }
     // A random model of the profile's sex from "Characters" and, when one dresses it, a
     // random texture folder from "Characters\Textures".
     void RandomiseLook();
@@ -214,6 +220,7 @@ private:
     void ReadXmlFields(const TiXmlElement* element);
 
     std::unique_ptr<VZ_GolfBall> Ball;  // owned; null until the round creates it
+    std::unique_ptr<VZ_GolferCharacter> Character;  // owned; null until one is given
 };
 
 }  // namespace VZR

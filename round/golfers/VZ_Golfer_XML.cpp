@@ -107,6 +107,7 @@ std::unique_ptr<VZ_Golfer> MakeComputerGolfer(const TiXmlElement* element) {
     XmlGetInt("PlyrSex", &personal.Sex, element);
     XmlGetInt("PlyrHand", &personal.Hand, element);
     XmlGetFloat("PlyrPwrAcc2", &personal.PwrAcc, element);
+    golfer->ApplyHand();
     WCHAR model[MAX_PATH] = {};
     WCHAR folder[MAX_PATH] = {};
     XmlGetString(element, "PlyrCharFile", model, MAX_PATH);

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 #include <tinyxml.h>
 
 #include "foundation/VZ_Language.h"
+#include "round/golfers/VZ_GolferCharacter.h"
 #include "round/golfers/VZ_RoundTestLanguage.h"
 #include "round/golfers/VZ_RoundTestData.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -258,6 +261,24 @@ std::unique_ptr<VZ_Golfer> RoundTrip(const VZ_Golfer& g, std::string* text = nul
     again.Parse(printer.CStr());
     if (text) *text = printer.CStr();
     return VZ_Golfer::LoadXML(again.RootElement()->FirstChildElement("Player"));
+}
+
+TEST(Golfer, TheCharacterIsMirroredExactlyForALeftHandedProfile) {
+    struct Figure : VZ_GolferCharacter {
+        std::vector<bool>* calls;
+        explicit Figure(std::vector<bool>* c) : calls(c) {}
+        void SetMirrored(bool mirrored) override { calls->push_back(mirrored); }
+    };
+    std::vector<bool> calls;
+    VZ_Golfer g(VZ_Golfer::kTypeComputer);
+    g.ApplyHand();  // no character yet: nothing to mirror
+    g.Profile.Personal.Hand = 1;
+    g.SetCharacter(std::make_unique<Figure>(&calls));
+    for (int hand : {0, 1, 2, -1}) {
+        g.Profile.Personal.Hand = hand;
+        g.ApplyHand();
+    }
+    EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false, false}));
 }
 
 TEST(Golfer, ComputerPlayerXmlRoundTrip) {

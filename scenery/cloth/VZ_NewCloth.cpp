@@ -47,7 +47,10 @@ VZ_NewCloth::VZ_NewCloth(const VZ_Vector3& position, float width, float height)
     for (UINT i = 0; i < m_uRows; ++i)
         for (UINT j = 0; j < m_uColumns; ++j) {
             const UINT p = i * m_uColumns + j;
-            const VZ_Vector3 at = position + VZ_Vector3{j * width / m_uColumns, -(i * height / m_uRows), 0.0f};
+            // The outer rows and columns lie on the cloth's edges (counts are at least 2), so the
+            // cloth is as wide and as tall as asked and its pinned edge spans what Place spans.
+            const VZ_Vector3 at =
+                position + VZ_Vector3{j * width / (m_uColumns - 1), -(i * height / (m_uRows - 1)), 0.0f};
             m_pxCurrPos[p] = m_pxNextPos[p] = m_pxPrevPos[p] = at;
             box.AddPoint(at);
             if (j == 0) {
@@ -86,7 +89,7 @@ void VZ_NewCloth::Place(const VZ_Vector3& top, const VZ_Vector3& bottom)
 {
     for (UINT i = 0; i < m_uRows; ++i) {
         const UINT p = i * m_uColumns;
-        const VZ_Vector3 at = top + (bottom - top) * (static_cast<float>(i) / m_uRows);
+        const VZ_Vector3 at = top + (bottom - top) * (static_cast<float>(i) / (m_uRows - 1));
         m_pxPrevPos[p] = m_axPositions[0][p] = m_axPositions[1][p] = at;
     }
 }

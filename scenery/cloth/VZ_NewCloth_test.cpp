@@ -50,8 +50,16 @@ TEST(VZ_NewCloth, GridSizeFollowsTheClothWithinTwoToSeven)
         EXPECT_EQ(cloth.GetConstraints().size(), c.rows * (c.columns - 1) + (c.rows - 1) * c.columns);
     }
     VZ_Flag flag(VZ_Vector3{0, 2, 0}, 0.3556f, 0.508f);
-    EXPECT_EQ(flag.GetParticle(1).x - flag.GetParticle(0).x, 0.3556f / 7);
-    EXPECT_NEAR(flag.GetParticle(0).y - flag.GetParticle(7).y, 0.508f / 5, 1e-6f);
+    // The outer particles lie on the edges: the cloth is as wide and tall as asked.
+    EXPECT_NEAR(flag.GetParticle(1).x - flag.GetParticle(0).x, 0.3556f / 6, 1e-6f);
+    EXPECT_NEAR(flag.GetParticle(0).y - flag.GetParticle(7).y, 0.508f / 4, 1e-6f);
+    EXPECT_NEAR(flag.GetParticle(6).x - flag.GetParticle(0).x, 0.3556f, 1e-6f);
+    EXPECT_NEAR(flag.GetParticle(0).y - flag.GetParticle(28).y, 0.508f, 1e-6f);
+    // The pinned edge runs from the top point all the way to the bottom point.
+    flag.Place(VZ_Vector3{1, 3, 0}, VZ_Vector3{1, 2, 0});
+    EXPECT_EQ(flag.GetParticle(0), (VZ_Vector3{1, 3, 0}));
+    EXPECT_EQ(flag.GetParticle(28), (VZ_Vector3{1, 2, 0}));
+    EXPECT_NEAR(flag.GetParticle(14).y, 2.5f, 1e-6f);
     EXPECT_STREQ(reinterpret_cast<const char*>(flag.GetDescription()), reinterpret_cast<const char*>(u"VZ_Flag"));
 }
 

@@ -7,21 +7,22 @@
 // The list has room for 8 entries while the player has 4 slots: the count is clamped to the
 // list's room and only the first 4 entries are used.
 //
-// Owner: the application (one member); the play layer or the editor's play test starts and
-// stops it, the sky's update steps it. The list is borrowed from the course settings. Sounds
-// are shared sounds of the sound manager (one user each while started). Volumes in hundredths
-// of a decibel, times in seconds. Main thread.
+// Owner: the application (one member, the global instance reached through Get); the play
+// layer or the editor's play test starts and stops it, the sky's update steps it. The list is
+// borrowed from the course settings. Sounds are shared sounds of the sound manager (one user
+// each while started). Volumes in hundredths of a decibel, times in seconds. Main thread.
 #pragma once
 
 #include "VZTypes.h"
 #include "course/VZCFileHeader.h"
+#include "foundation/TGlobal.h"
 #include "platform/sound/IDirectSoundBuffer8.h"
 
 namespace VZR {
 
 class VZ_SoundWrapper;
 
-class VZ_CourseAmbiencePlayer {
+class VZ_CourseAmbiencePlayer : public TGlobal<VZ_CourseAmbiencePlayer> {
 public:
     static constexpr int kSlotCount = 4;
     static constexpr LONG kVolume = -2500;

@@ -61,6 +61,9 @@ VZ_MeshSource MakeHut()
     Append(mesh, At(Box(0.45f, 1.3f, 0.45f), 1.2f, kRidge - 0.1f, 0.7f), 0, kStone);
 
     mesh.diffuse = {"Hut.PNG"};
+    // Friction, restitution, rolling, power range and spin purchase, then how a ball meets the
+    // planks: a little spin grab, a dead bounce that deadens more head-on, most spin lost.
+    mesh.physics = {0.4f, 0.5f, 0.05f, 1.0f, 1.0f, 1.0f, 0.2f, 0.7f, 0.5f, 0.4f};
     ComputeTangents(mesh);
     return mesh;
 }

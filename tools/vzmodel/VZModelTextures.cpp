@@ -105,6 +105,60 @@ void PaintGolferSpecular(Image& image)
     });
 }
 
+// Coverage 0..1 of a shape edge d (negative inside) over about one pixel of width w.
+float Inside(float d, float w)
+{
+    return Smooth(w, -w, d);
+}
+
+// A logo: f(x, y) in pixels from the centre -> colour and coverage; transparent elsewhere.
+template <class F> void PaintLogo(Image& image, F f)
+{
+    const float cx = image.Width() * 0.5f, cy = image.Height() * 0.5f;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            float alpha = 0.0f;
+            const Colour c = f(x + 0.5f - cx, y + 0.5f - cy, &alpha);
+            image.Set(x, y, c, alpha);
+        }
+}
+
+// The three logos printed on a new ball: a navy swoosh with a red spot, a red diamond crossed
+// by a white band, and a green "Z" in a dark outline.
+void PaintBallLogos(Image& ostrel, Image& dravenlo, Image& zorvik)
+{
+    const Colour navy{0.08f, 0.12f, 0.38f}, red{0.8f, 0.1f, 0.1f}, white{0.98f, 0.98f, 0.98f};
+    PaintLogo(ostrel, [&](float x, float y, float* a) {
+        // A crescent: a disc less one shifted up and right, stretched wide.
+        const float d1 = std::sqrt(x * x * 0.16f + y * y) - 46.0f;
+        const float d2 = std::sqrt((x - 34.0f) * (x - 34.0f) * 0.16f + (y + 18.0f) * (y + 18.0f)) - 44.0f;
+        const float swoosh = std::fmin(Inside(d1, 1.2f), 1.0f - Inside(d2, 1.2f));
+        const float spot = Inside(std::sqrt((x - 62.0f) * (x - 62.0f) + (y + 24.0f) * (y + 24.0f)) - 12.0f, 1.2f);
+        *a = std::fmax(swoosh, spot);
+        return spot > swoosh ? red : navy;
+    });
+    PaintLogo(dravenlo, [&](float x, float y, float* a) {
+        const float d = std::fabs(x) * 0.5f + std::fabs(y) - 56.0f; // the diamond
+        const float outline = Inside(d, 1.2f);
+        const float inner = Inside(d + 6.0f, 1.2f);
+        const float band = Inside(std::fabs(y + x * 0.18f) - 7.0f, 1.0f) * inner;
+        *a = outline;
+        return band > 0.5f ? white : (inner > 0.5f ? red : Colour{0.1f, 0.05f, 0.05f});
+    });
+    PaintLogo(zorvik, [&](float x, float y, float* a) {
+        // Top and bottom bars and the diagonal between their ends; drawn again 5 px fatter in
+        // the outline colour.
+        auto zShape = [&](float grow) {
+            const float bars = std::fmax(std::fabs(std::fabs(y) - 40.0f) - 9.0f, std::fabs(x) - 44.0f);
+            const float diagonal = std::fmax(std::fabs(x * 0.67f + y * 0.74f) - 10.0f, std::fabs(y) - 40.0f);
+            return std::fmin(bars, diagonal) - grow;
+        };
+        const float body = Inside(zShape(0.0f), 1.2f);
+        *a = Inside(zShape(5.0f), 1.2f);
+        return Mix(Colour{0.05f, 0.15f, 0.07f}, Colour{0.12f, 0.62f, 0.22f}, body);
+    });
+}
+
 }  // namespace
 
 bool WriteTextures(const std::string& objectTextures, const std::string& characterTextures)
@@ -130,6 +184,14 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
         return Colour{0.97f - 0.1f * dimple, 0.97f - 0.1f * dimple, 0.96f - 0.1f * dimple};
     });
     save(ball, objectTextures + "/Ball.PNG");
+
+    // The ball's logos are looked up by bare name in the textures folder itself.
+    const std::string textures = std::filesystem::path(objectTextures).parent_path().string();
+    Image ostrel(256, 128), dravenlo(256, 128), zorvik(128, 128);
+    PaintBallLogos(ostrel, dravenlo, zorvik);
+    save(ostrel, textures + "/Ostrel.PNG");
+    save(dravenlo, textures + "/Dravenlo.PNG");
+    save(zorvik, textures + "/Zorvik2.PNG");
 
     Image hut(512, 512);
     PaintHut(hut);

@@ -4,17 +4,21 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
+#include "course/VZ_Cup.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_Hole.h"
 #include "course/VZ_WaterManager.h"
 #include "course/features/VZ_Line.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_FileUtils.h"
 #include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "physics/golf/VZ_ShotRange.h"
 #include "platform/VZPlatformText.h"
+#include "render/VZ_ModelManager.h"
 
 namespace VZR {
 
@@ -49,8 +53,46 @@ float AimTowards(const VZ_Vector3& from, const VZ_Vector3& to)
     return dx < 0.0f ? -angle : angle;
 }
 
-// A shot from the centre of the hole's first tee towards its pin, in the course's own world.
-// The cups carry no bodies here (their model is the game's), so a ball rolls over them.
+// The game's object archive, which holds the cup and the flagstick: in the game folder above
+// the course's own folder ("GAME/Courses/NAME.VJ2"), else in the build's game folder; empty when
+// neither has it.
+std::u16string ObjectArchiveFor(const std::u16string& coursePath)
+{
+    std::u16string folder = coursePath;
+    for (int up = 0; up < 2; ++up) {
+        const size_t cut = folder.find_last_of(u"/\\");
+        folder = cut == std::u16string::npos ? std::u16string(u".") : folder.substr(0, cut);
+    }
+    for (const std::u16string& game : {folder, Platform::ToUtf16(VZSHOT_GAME_DIR)}) {
+        const std::u16string archive = game + u"/Sys/Objs.QXV";
+        if (FileExists(archive.c_str())) return archive;
+    }
+    return std::u16string();
+}
+
+// The play-time objects' shared models, released when the shot is done.
+class PlayModels {
+public:
+    bool Load(const std::u16string& archive)
+    {
+        VZ_Model* cup = m_xModels.GetFromArchive(archive.c_str(), u"UnitCup.VQ2", 0);
+        VZ_Model* pin = m_xModels.GetFromArchive(archive.c_str(), u"PIN.VQ2", 0);
+        VZ_Cup::SetSharedModel(cup);
+        VZ_Pin::SetSharedModel(pin);
+        return cup != nullptr && pin != nullptr;
+    }
+    ~PlayModels()
+    {
+        VZ_Cup::SetSharedModel(nullptr);
+        VZ_Pin::SetSharedModel(nullptr);
+    }
+
+private:
+    VZ_ModelManager m_xModels;
+};
+
+// A shot from the centre of the hole's first tee, off a tee peg, towards its pin, in the course's
+// own world prepared for play as a round prepares it (cups cut, with their bodies, and pins).
 int StrikeOnCourse(const VZShotOptions& options)
 {
     const std::u16string path = Platform::ToUtf16(options.CourseFile);
@@ -80,12 +122,18 @@ int StrikeOnCourse(const VZShotOptions& options)
         std::fprintf(stderr, "vzshot: hole %d has no tee\n", options.Hole);
         return 1;
     }
+    const std::u16string archive = ObjectArchiveFor(path);
+    PlayModels models;
+    if (archive.empty() || !models.Load(archive)) {
+        std::fprintf(stderr, "vzshot: the game's Sys/Objs.QXV with the cup and the flagstick was not found\n");
+        return 1;
+    }
     PlayTest::BeginPlay(course, options.Hole);
     const VZ_Vector3 tee = hole->m_xTees[0].pxTeeBox->GetCentroid();
     VZ_ShotResult shot;
     {
         VZ_ShotRange range(VZ_PlayLayer::GetWorld());
-        range.SetStart(tee, AimTowards(tee, hole->GetPinPosition()));
+        range.SetStart(tee, AimTowards(tee, hole->GetPinPosition()), true);
         shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
     }
     PlayTest::EndPlay(course);

@@ -6,8 +6,9 @@
 //
 // --club: the club id of the club table (0 driver ... 18 gap wedge; default 0); --power: the
 // swing power 0..1 (default 1); --wind: speed in m/s and angle in radians; --course and --hole:
-// the shot is struck from the centre of the first tee of hole N of the course file towards its
-// pin, in the course's own physics world (the cups have no bodies: a ball rolls over them);
+// the shot is struck off a tee peg at the centre of the first tee of hole N of the course file
+// towards its pin, in the course's own physics world prepared for play (cups with their bodies
+// and pins, whose models come from the game's Sys/Objs.QXV above the course's folder);
 // without them from flat fairway ground. The line: club=SHORT power=P speed=M/S angle=DEG
 // spin=RAD/S carry=M roll=M total=M apex=M flight=S lie=SURFACE. The shot record and the
 // collision lines of the game's log go to standard error. Exit codes: 0 done, 1 the course or hole could not be

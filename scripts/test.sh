@@ -27,12 +27,23 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz --parallel "$(nproc)"
 asan_tests=0
 if [ "$SAN_TESTS" = ON ]; then
+  # Each sanitized test program runs whole in one process, side by side, one per core: a process
+  # per test, as CTest runs them, pays the sanitizers' start-up a thousand times over.
+  run_sanitized() {
+    if (cd "$(dirname "$1")" && timeout 1800 "./$(basename "$1")") > "$1.log" 2>&1; then
+      echo "== $(basename "$1"): $(grep -E '^\[  PASSED  \]' "$1.log")"
+    else
+      echo "== $(basename "$1") FAILED"; grep -E "FAILED|ERROR|runtime error|SUMMARY|Tracer" "$1.log" | head -n 40; return 1
+    fi
+  }
+  export -f run_sanitized
   # llvmpipe draws on the calling thread: its workers, still alive at exit, now and then crash
   # the leak checker's thread tracer, and two cores gain nothing from them.
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-    ctest --test-dir build-fuzz --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-fuzz/ctest.log
-  asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-fuzz/ctest.log | grep -oE "[0-9]+$" || echo 0)
+  find build-fuzz -name "*_tests" -type f -perm -u+x | sort |
+    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+      LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
+      xargs -r -P "$(nproc)" -I{} bash -c 'run_sanitized "$1"' _ {} | tee build-fuzz/sanitized.log
+  asan_tests=$(grep -oE "PASSED  \] [0-9]+" build-fuzz/sanitized.log | awk '{n += $3} END {print n + 0}')
 fi
 
 # Each fuzz target runs for a bounded time.

@@ -64,7 +64,8 @@ void AppendBody(std::vector<uint32_t>& auOut, const VZ_RigidBody& x)
         const VZ_ContactHistoryEntry& xEntry = xHistory[i];
         const INT iHasOther = xEntry.m_pxOther != nullptr;
         AppendBits(auOut, &iHasOther, sizeof iHasOther);
-        AppendBits(auOut, &xEntry.m_vLocalA, sizeof(VZ_ContactHistoryEntry) - offsetof(VZ_ContactHistoryEntry, m_vLocalA));
+        AppendBits(auOut, &xEntry.m_vLocalA,
+                   sizeof(VZ_ContactHistoryEntry) - offsetof(VZ_ContactHistoryEntry, m_vLocalA));
     }
 }
 

@@ -8,6 +8,9 @@ set(VZ_WARN_FLAGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initial
 # The build tree whose generated content (textures, archives, skin art) the tests read: this one,
 # or, for the sanitized clang build that makes no content, the main build's.
 set(VZ_CONTENT_BUILD ${CMAKE_BINARY_DIR} CACHE PATH "Build tree holding the generated content the tests read")
+# The libraries whose tests are built, or empty for all: the sanitized build names the ones that
+# read outside bytes and the physics, to stay within the test command's time.
+set(VZ_TEST_LIBRARIES "" CACHE STRING "Libraries whose unit tests are built (empty: all)")
 
 add_library(vz_options INTERFACE)
 target_compile_options(vz_options INTERFACE ${VZ_FP_FLAGS} ${VZ_WARN_FLAGS})
@@ -38,7 +41,7 @@ function(vz_library name)
   add_library(${name} STATIC ${srcs})
   set_property(GLOBAL APPEND PROPERTY VZ_ALL_LIBRARIES ${name})
   target_link_libraries(${name} PUBLIC vz_options ${VZ_PUBLIC} PRIVATE ${VZ_PRIVATE})
-  if(VZ_TESTS AND tests)
+  if(VZ_TESTS AND tests AND (NOT VZ_TEST_LIBRARIES OR name IN_LIST VZ_TEST_LIBRARIES))
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
     # Fixtures and shipped data are found from the source root, never from __FILE__ (a
@@ -46,6 +49,11 @@ function(vz_library name)
     # Frames saved for eyes go to one folder of the build tree (platform/VZTestFolders.h).
     target_compile_definitions(${name}_tests PRIVATE VZ_SOURCE_ROOT="${PROJECT_SOURCE_DIR}"
                                VZ_FRAMES_DIR="${PROJECT_BINARY_DIR}/frames")
+    if(VZ_FUZZ)
+      # In the sanitized build the test code itself needs neither fuzzer coverage nor the
+      # optimiser, which halves its compile time; the libraries under test keep the build's flags.
+      target_compile_options(${name}_tests PRIVATE -fno-sanitize=fuzzer-no-link -O0 -gline-tables-only)
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT VZ_HEADLESS=1)
   endif()

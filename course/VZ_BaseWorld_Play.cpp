@@ -109,10 +109,8 @@ void VZ_BaseWorld::StartMovingEntities()
     std::vector<VZ_MovingEntity*> xMoving;
     for (INT i = 0; i < m_xRegistry.GetCount(); ++i) {
         VZ_Entity* pxEntity = m_xRegistry.GetAt(i);
-        if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) continue;
-        auto* pxPlaced = static_cast<VZ_PlacedEntity*>(pxEntity);
-        if (pxPlaced->GetKind() == PLACED_MOVING_ENTITY)
-            if (auto* pxMoving = dynamic_cast<VZ_MovingEntity*>(pxPlaced)) xMoving.push_back(pxMoving);
+        if (PlacedKindOf(pxEntity) == PLACED_MOVING_ENTITY)
+            if (auto* pxMoving = dynamic_cast<VZ_MovingEntity*>(pxEntity)) xMoving.push_back(pxMoving);
     }
     for (VZ_MovingEntity* pxMoving : xMoving) pxMoving->StartMoving(1);
 }
@@ -139,8 +137,7 @@ template <class F> void ForParticleSystems(VZ_EntityRegistry& xRegistry, F fn)
 {
     for (INT i = 0; i < xRegistry.GetCount(); ++i) {
         VZ_Entity* pxEntity = xRegistry.GetAt(i);
-        if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) continue;
-        if (static_cast<VZ_PlacedEntity*>(pxEntity)->GetKind() != PLACED_PARTICLE_SYSTEM) continue;
+        if (PlacedKindOf(pxEntity) != PLACED_PARTICLE_SYSTEM) continue;
         if (auto* pxSystem = dynamic_cast<VZ_PlacedPS*>(pxEntity)) fn(*pxSystem);
     }
 }

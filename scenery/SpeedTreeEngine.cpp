@@ -157,11 +157,16 @@ void SpeedTreeEngine::RemoveMissingModelInstance(SpeedTreeInstance* p, const std
 
 void SpeedTreeEngine::ClearAllInstanceLists()
 {
+    // Only the permanent lists (0, 1, 6) are read: an instance leaves them when it is destroyed,
+    // while the per-frame lists may still name instances destroyed since they were filled.
     for (auto& m : m_xModels)
         if (m.second)
-            for (auto& l : m.second->m_axLists) {
-                for (int i = 0; i < l.iCount; ++i)
-                    if (l.vItems[size_t(i)]->GetTreeModel() == m.second.get()) l.vItems[size_t(i)]->m_iListIndex = -1;
+            for (int n = 0; n < SpeedTreeObject::kNumLists; ++n) {
+                auto& l = m.second->m_axLists[n];
+                if (n == 0 || n == 1 || n == 6)
+                    for (int i = 0; i < l.iCount; ++i)
+                        if (l.vItems[size_t(i)]->GetTreeModel() == m.second.get())
+                            l.vItems[size_t(i)]->m_iListIndex = -1;
                 l.vItems.clear();
                 l.iCount = 0;
             }

@@ -9,24 +9,41 @@ export VZ_HEADLESS=1
 ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 | tee build/ctest.log
 unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
-# Fuzz targets and, with VZ_SANITIZE=1, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer: one clang build serves both (the libraries are compiled once).
-# Leaks of system libraries are suppressed by name, not by turning leak checking off.
-SANITIZE=${VZ_SANITIZE:-0}
-SAN_TESTS=OFF
-[ "$SANITIZE" = 1 ] && SAN_TESTS=ON
+# Fuzz targets and the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer:
+# one clang build serves both (the libraries are compiled once). The sanitized tests are those of
+# the libraries that read outside bytes and of the physics; VZ_SANITIZE=all runs every library's,
+# VZ_SANITIZE=0 none. Leaks of system libraries are suppressed by name, not by turning leak
+# checking off.
+SANITIZE=${VZ_SANITIZE:-1}
+SAN_TESTS=ON
+SAN_LIBRARIES="vz_platform;vz_foundation;vz_terrain;vz_physics;vz_features;vz_course;vz_golfphysics;vz_round;vz_net;vz_editor"
+[ "$SANITIZE" = 0 ] && SAN_TESTS=OFF
+[ "$SANITIZE" = all ] && SAN_LIBRARIES=""
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVZ_FUZZ=ON -DVZ_TESTS=$SAN_TESTS -DVZ_BENCH=OFF \
+  -DVZ_FUZZ=ON -DVZ_TESTS=$SAN_TESTS -DVZ_TEST_LIBRARIES="$SAN_LIBRARIES" -DVZ_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DVZ_CONTENT_BUILD="$PWD/build" >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)"
 asan_tests=0
-if [ "$SANITIZE" = 1 ]; then
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
-    ctest --test-dir build-fuzz --output-on-failure --parallel "$(nproc)" --timeout 900 | tee build-fuzz/ctest.log
-  asan_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build-fuzz/ctest.log | grep -oE "[0-9]+$" || echo 0)
+if [ "$SAN_TESTS" = ON ]; then
+  # Each sanitized test program runs whole in one process, side by side, one per core: a process
+  # per test, as CTest runs them, pays the sanitizers' start-up a thousand times over.
+  run_sanitized() {
+    if (cd "$(dirname "$1")" && timeout 1800 "./$(basename "$1")") > "$1.log" 2>&1; then
+      echo "== $(basename "$1"): $(grep -E '^\[  PASSED  \]' "$1.log")"
+    else
+      echo "== $(basename "$1") FAILED"; grep -E "FAILED|ERROR|runtime error|SUMMARY|Tracer" "$1.log" | head -n 40; return 1
+    fi
+  }
+  export -f run_sanitized
+  # llvmpipe draws on the calling thread: its workers, still alive at exit, now and then crash
+  # the leak checker's thread tracer, and two cores gain nothing from them.
+  find build-fuzz -name "*_tests" -type f -perm -u+x | sort |
+    env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LP_NUM_THREADS=0 \
+      LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp" \
+      xargs -r -P "$(nproc)" -I{} bash -c 'run_sanitized "$1"' _ {} | tee build-fuzz/sanitized.log
+  asan_tests=$(grep -oE "PASSED  \] [0-9]+" build-fuzz/sanitized.log | awk '{n += $3} END {print n + 0}')
 fi
 
 # Each fuzz target runs for a bounded time.

@@ -3,6 +3,8 @@
 #include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
+#include "render/VZ_Hierarchy.h"
+#include "render/VZ_Obj2D.h"
 
 namespace VZR {
 VZ_PlacedEntity::VZ_PlacedEntity(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition)
@@ -52,5 +54,14 @@ VZ_Matrix VZ_PlacedEntity::BuildRotation() const
     VZ_Matrix m;
     VZ_Matrix::RotationYawPitchRoll(m, m_vRotation.y, m_vRotation.x, m_vRotation.z);
     return m;
+}
+
+INT PlacedKindOf(const VZ_Entity* pxEntity)
+{
+    if (!pxEntity || pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) return -1;
+    if (const auto* pxPlaced = dynamic_cast<const VZ_PlacedEntity*>(pxEntity)) return pxPlaced->GetKind();
+    if (const auto* pxObj2D = dynamic_cast<const VZ_Obj2D*>(pxEntity)) return pxObj2D->GetPlacedKind();
+    if (const auto* pxHierarchy = dynamic_cast<const VZ_Hierarchy*>(pxEntity)) return pxHierarchy->m_iObjectKind;
+    return -1;
 }
 } // namespace VZR

@@ -83,4 +83,9 @@ protected:
     std::unique_ptr<VZ_RigidBody> m_pxRigidBody;
     std::unique_ptr<VZ_CollisionMesh> m_pxCollisionMesh;
 };
+
+// The placed kind of an entity filed as placed (type 13), -1 for any other. Not every such entity
+// is a VZ_PlacedEntity: 2D objects and hierarchies (the flagstick) carry their kind in their own
+// classes, so the kind is read through the entity's real class, never by a blind cast.
+INT PlacedKindOf(const VZ_Entity* pxEntity);
 } // namespace VZR

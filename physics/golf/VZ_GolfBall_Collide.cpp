@@ -34,8 +34,7 @@ constexpr int kRowGroan = 63;
 
 bool IsPlacedKind(const VZ_Entity* pxEntity, INT iKind)
 {
-    return pxEntity != nullptr && pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED &&
-           static_cast<const VZ_PlacedEntity*>(pxEntity)->GetKind() == iKind;
+    return PlacedKindOf(pxEntity) == iKind;
 }
 
 VZ_Vector3 CameraPosition()

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -59,7 +60,15 @@ void AppendBody(std::vector<uint32_t>& auOut, const VZ_RigidBody& x)
     const uint64_t uSteps = x.GetForceStepCount();
     AppendBits(auOut, &uSteps, sizeof uSteps);
     const auto& xHistory = x.GetContactHistory();
-    for (int i = 0; i < xHistory.Count(); ++i) AppendBits(auOut, &xHistory[i], sizeof(VZ_ContactHistoryEntry));
+    // The other body by whether there is one, never by its address: two runs allocate their
+    // bodies at different addresses.
+    for (int i = 0; i < xHistory.Count(); ++i) {
+        const VZ_ContactHistoryEntry& xEntry = xHistory[i];
+        const INT iHasOther = xEntry.m_pxOther != nullptr;
+        AppendBits(auOut, &iHasOther, sizeof iHasOther);
+        AppendBits(auOut, &xEntry.m_vLocalA,
+                   sizeof(VZ_ContactHistoryEntry) - offsetof(VZ_ContactHistoryEntry, m_vLocalA));
+    }
 }
 
 std::vector<uint32_t> WorldBits(VZ_PhysicsWorld& xWorld)

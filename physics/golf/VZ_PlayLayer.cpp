@@ -72,7 +72,7 @@ void BuildDrawingTree(PlayLayerState& s)
     for (INT i = 0; i < pxRegistry->GetCount(); ++i) {
         VZ_Entity* pxEntity = pxRegistry->GetAt(i);
         if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) continue;
-        const INT iKind = static_cast<VZ_PlacedEntity*>(pxEntity)->GetKind();
+        const INT iKind = PlacedKindOf(pxEntity);
         if (iKind == PLACED_GRASS_OBJECT || iKind == PLACED_GRASS_TREE) s.pxDrawingTree->AddSecondary(pxEntity);
         else if (iKind != PLACED_CAMERA_MARKER && iKind != PLACED_TEST_START && iKind != PLACED_SHOT_MARKER)
             s.pxDrawingTree->AddMain(pxEntity);

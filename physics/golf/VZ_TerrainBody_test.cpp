@@ -187,7 +187,7 @@ TEST_F(TerrainTest, QueriesFromTheLastPathMatchTheRootWalk)
         const std::vector<Triangle> axKept = Collect(xShape, vMin, vMax);
         const std::vector<Triangle> axRoot = Collect(VZ_QuadTreeShape(m_pxRoot, &m_xPatches, &m_xWorld), vMin, vMax);
         EXPECT_EQ(axKept.size(), axRoot.size()) << "query " << iQuery;
-        if (axKept.size() == axRoot.size()) {
+        if (!axKept.empty() && axKept.size() == axRoot.size()) {
             EXPECT_EQ(std::memcmp(axKept.data(), axRoot.data(), axKept.size() * sizeof(Triangle)), 0)
                 << "query " << iQuery;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/VZ_PathUtils.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 
@@ -19,8 +20,10 @@ void VZ_BluePrint::LoadTexture()
     ReleaseTextureRef(m_pxTexture);
     VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
     if (m_xSettings.szTexture[0] == 0 || !pxManager) return;
-    // The settings come from course files: the name is kept within its field.
+    // The settings come from course files: the name is kept within its field and must stay
+    // inside the texture folder it is looked up in.
     m_xSettings.szTexture[259] = 0;
+    if (!IsRelativeGamePath(m_xSettings.szTexture, 260)) return;
     m_pxTexture = pxManager->GetInFolder(m_xSettings.szTexture, nullptr, VZ_TextureManager::kDeviceLimit);
 }
 

@@ -96,6 +96,13 @@ TEST_F(BluePrintTest, ThePictureIsLaidOverTheGroundOnlyWhenEnabledAndLoaded)
     Name(xPrint, u"");
     xPrint.RefreshIfDirty();
     EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr);
+    // A name from a course file that leaves the texture folder is not looked up.
+    const std::u16string sAbsolute = m_sFolder + u"/Plan.png";
+    for (const char16_t* pszBad : {sAbsolute.c_str(), u"..\\blueprint\\Plan.png", u"C:Plan.png"}) {
+        Name(xPrint, pszBad);
+        xPrint.RefreshIfDirty();
+        EXPECT_EQ(xPrint.GetTerrainOverlay(), nullptr);
+    }
     // A transparency out of range from a file still gives an opacity the draw can use.
     Name(xPrint, u"Plan.png");
     xPrint.RefreshIfDirty();

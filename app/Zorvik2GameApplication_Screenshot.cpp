@@ -95,8 +95,9 @@ HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
     const HRESULT saved = VZ_Rendering::SaveScreenshot();
     if (FAILED(saved)) LogMessage(u"   Clean screenshot could not be saved\n");
 
-    // 6. The HUD comes back. The play layer's vegetation focus is refreshed here once it exists.
+    // 6. The HUD comes back; the trees return to the hole's focus after their full-detail pass.
     if (hudShown) m_pxHUD->VSetShown(true);
+    if (underWay) VZ_PlayLayer::UpdateVegetationFocus();
     return saved;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "terrain/VZ_HeightLayer.h"
@@ -105,6 +106,15 @@ TEST(HybridHeightSpline, TheFactoryMakesStrokesAndBordersThatTheLayerPicks)
         EXPECT_NEAR(fDistance, 50.0f, 1e-3f);
         EXPECT_EQ(xLayer.PickSpline(VZ_Vector3(0, 50, 17), VZ_Vector3(0, -1, 0), fDistance), pxBorder);
         EXPECT_EQ(xLayer.PickSpline(VZ_Vector3(50, 50, 50), VZ_Vector3(0, -1, 0), fDistance), nullptr);
+
+        // Drawn the other way round, the border still lies outside.
+        std::vector<VZ_Vector3> xClockwise = Square(12.0f);
+        std::reverse(xClockwise.begin(), xClockwise.end());
+        xLayer.AddSpline(xClockwise, 0);
+        xLayer.BorderFromSpline(8.0f);
+        ASSERT_NE(xLayer.GetSpline(1), nullptr);
+        xLayer.GetSpline(1)->GetPointBounds(xOuter);
+        EXPECT_NEAR(xOuter.m_vMax.x - xInner.m_vMax.x, 8.0f, 2.0f);
         xLayer.ClearMarks(false);
     }
     VZ_TerrainSection::FreeTree(pxRoot);

@@ -65,6 +65,26 @@ public:
     // Exchanges the splines with their roles.
     void SwapSplines();
     void SetSplineHistory(VZ_HeightSplineHistory* pxHistory) { m_pxHistory = pxHistory; }
+    // Where new splines come from (installed by the course features), or none.
+    void SetSplineFactory(VZ_HeightSplineFactory* pxFactory) { m_pxFactory = pxFactory; }
+    // What the editor runs after the user drew a new first spline (it installs this while its
+    // option for it is on), or nothing.
+    void SetFirstSplineFollowUp(std::function<void()> fnFollowUp) { m_fnFirstFollowUp = std::move(fnFollowUp); }
+    // A spline drawn by the user into the slot (0 first, 1 second): the spline there dropped to
+    // the history, a new one made through the points (grown to three) unless there are none.
+    // A new first spline runs the editor's follow-up. Nothing without a factory.
+    void AddSpline(const std::vector<VZ_Vector3>& xPoints, int iSlot);
+    // The first spline anew from a stored point record, or the second from a line's points:
+    // made, set, then seated on the ground. Nothing without a factory.
+    void AddSplineFromRecord(const std::vector<VZ_Vector3>& xPoints);
+    void SetSecondSplineFrom(const std::vector<VZ_Vector3>& xPoints);
+    // The second spline becomes the first's outline pushed outward by the width; nothing
+    // without a first spline, a factory or a positive width.
+    void BorderFromSpline(float fWidth);
+    // The spline under the ray, or null: one whose own ray test hits it, the first before the
+    // second, else one around the ground point the ray meets. The distance is along the ray in
+    // units of the direction's length.
+    VZ_HeightSpline* PickSpline(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float& fDistance);
     // A spline's change callback: the global layer reselects before its next edit.
     static void OnSplineChanged();
     bool AreSplinesChanged() const { return m_bSplinesChanged; }
@@ -193,6 +213,8 @@ private:
     // Drops the spline in the slot: to the history when asked and there is one, else deleted.
     void DropSpline(int iSlot, bool bRecord);
     void RunSplinePass(bool bInside);
+    // A made spline set into the slot and seated on the ground.
+    void SetSeated(int iSlot, std::unique_ptr<VZ_HeightSpline> pxSpline);
     // The render quadtree rebuilt for the camera over the terrain.
     void UpdateView();
     static void OnVertexReleased(VZ_QTVertex* pxVertex, int iList);
@@ -209,6 +231,8 @@ private:
     VZ_HeightSpline* m_apxSplines[2] = {}; // owned
     bool m_bSplinesChanged = false;
     VZ_HeightSplineHistory* m_pxHistory = nullptr;
+    VZ_HeightSplineFactory* m_pxFactory = nullptr;
+    std::function<void()> m_fnFirstFollowUp;
     VZ_MegaTextureCourse* m_pxCourse = nullptr;
     std::unique_ptr<VZ_MegaTexture> m_pxMegaTexture;
     VZ_RenderQTNode m_xRenderRoot;

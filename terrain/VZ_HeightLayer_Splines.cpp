@@ -81,6 +81,43 @@ void VZ_HeightLayer::ReseatSplines()
     m_bSplinesChanged = bChanged;
 }
 
+void VZ_HeightLayer::SetSeated(int iSlot, std::unique_ptr<VZ_HeightSpline> pxSpline)
+{
+    SetSpline(iSlot, pxSpline.release());
+    ReseatSplines();
+    m_bSplinesChanged = true;
+}
+
+void VZ_HeightLayer::AddSpline(const std::vector<VZ_Vector3>& xPoints, int iSlot)
+{
+    if (!m_pxFactory) return;
+    iSlot &= 1;
+    std::unique_ptr<VZ_HeightSpline> pxSpline = xPoints.empty() ? nullptr : m_pxFactory->FromPoints(xPoints);
+    const bool bMade = pxSpline != nullptr;
+    SetSpline(iSlot, pxSpline.release()); // the old one to the history even when no new one came
+    if (bMade && iSlot == 0 && m_fnFirstFollowUp) m_fnFirstFollowUp();
+}
+
+void VZ_HeightLayer::AddSplineFromRecord(const std::vector<VZ_Vector3>& xPoints)
+{
+    if (!m_pxFactory) return;
+    SetSeated(0, xPoints.empty() ? nullptr : m_pxFactory->FromPoints(xPoints));
+}
+
+void VZ_HeightLayer::SetSecondSplineFrom(const std::vector<VZ_Vector3>& xPoints)
+{
+    if (!m_pxFactory) return;
+    SetSeated(1, xPoints.empty() ? nullptr : m_pxFactory->FromPoints(xPoints));
+}
+
+void VZ_HeightLayer::BorderFromSpline(float fWidth)
+{
+    // A zero or negative width would lay the band on or inside the first spline.
+    if (!m_pxFactory || !m_apxSplines[0] || !(fWidth > 0.0f)) return;
+    std::unique_ptr<VZ_HeightSpline> pxBorder = m_pxFactory->BorderAround(*m_apxSplines[0], fWidth);
+    if (pxBorder) SetSeated(1, std::move(pxBorder));
+}
+
 void VZ_HeightLayer::EnsureSelection()
 {
     if (m_bSplinesChanged) SelectBySplines(m_iFalloff);

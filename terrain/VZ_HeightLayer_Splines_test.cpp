@@ -89,8 +89,25 @@ public:
     void SetControlPoint(int i, const VZ_Vector3& v) override { m_xPoints[i] = v; }
     void Rebuild() override { VZ_HeightLayer::OnSplineChanged(); } // as a line's change callback does
     void SetRole(int iRole) override { m_iRole = iRole; }
+    // Hit when the ray passes within a metre of a control point, at the point's distance.
+    bool HitTestRay(const VZ_Vector3& o, const VZ_Vector3& d, float& fDistance) override
+    {
+        for (const VZ_Vector3& p : m_xPoints) {
+            const VZ_Vector3 e = p - o;
+            const float dd = d.x * d.x + d.y * d.y + d.z * d.z;
+            const float t = (e.x * d.x + e.y * d.y + e.z * d.z) / dd;
+            const VZ_Vector3 c = o + d * t - p;
+            if (t > 0.0f && c.x * c.x + c.y * c.y + c.z * c.z < 1.0f) {
+                fDistance = t;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Render(int iPass) override { m_iRenderedPass = iPass; }
 
     std::vector<VZ_Vector3> m_xPoints;
+    int m_iRenderedPass = -1;
     int m_iRole = 0;
     int m_iReversed = 0;
     int* m_piDeleted;
@@ -109,6 +126,28 @@ public:
     void OnSplineAdded(VZ_HeightSpline* p, int iSlot) override { xAdded.push_back({p, iSlot}); }
     void OnSplineDeleted(VZ_HeightSpline* p, int iSlot) override { xDeleted.push_back({p, iSlot}); }
     std::vector<std::pair<VZ_HeightSpline*, int>> xAdded, xDeleted;
+};
+
+// Makes polygon splines: the stroke's points themselves (grown to three by repeating the
+// last), and a border as the spline's box grown by the width.
+class PolygonFactory final : public VZ_HeightSplineFactory {
+public:
+    std::unique_ptr<VZ_HeightSpline> FromPoints(const std::vector<VZ_Vector3>& xPoints) override
+    {
+        if (xPoints.empty()) return nullptr;
+        std::vector<VZ_Vector3> x = xPoints;
+        while (x.size() < 3) x.push_back(x.back());
+        return std::make_unique<PolygonSpline>(std::move(x));
+    }
+    std::unique_ptr<VZ_HeightSpline> BorderAround(const VZ_HeightSpline& xSpline, float fWidth) override
+    {
+        VZ_AABB b;
+        xSpline.GetPointBounds(b);
+        return std::make_unique<PolygonSpline>(std::vector<VZ_Vector3>{{b.m_vMin.x - fWidth, 0, b.m_vMin.z - fWidth},
+                                                                       {b.m_vMin.x - fWidth, 0, b.m_vMax.z + fWidth},
+                                                                       {b.m_vMax.x + fWidth, 0, b.m_vMax.z + fWidth},
+                                                                       {b.m_vMax.x + fWidth, 0, b.m_vMin.z - fWidth}});
+    }
 };
 
 class HeightSplinesTest : public QTTest::TreeTest {
@@ -352,6 +391,108 @@ TEST_F(HeightSplinesTest, PickingFindsTheGroundAlongTheRayWithinTheCourse)
         EXPECT_NEAR(v.x, c.fX, 0.01f);
         EXPECT_NEAR(v.y, 5.0f, 0.01f);
         EXPECT_NEAR(v.z, c.fZ, 0.01f);
+    }
+}
+
+TEST_F(HeightSplinesTest, StrokesRecordsAndBordersMakeSplinesThroughTheFactory)
+{
+    PolygonFactory xFactory;
+    History xHistory;
+    int iFollowUps = 0;
+    m_xLayer.SetSplineHistory(&xHistory);
+    m_xLayer.SetFirstSplineFollowUp([&] { ++iFollowUps; });
+
+    // Without a factory the layer cannot make a spline.
+    m_xLayer.AddSpline(Square(16.0f), 0);
+    EXPECT_EQ(m_xLayer.GetSpline(0), nullptr);
+    m_xLayer.SetSplineFactory(&xFactory);
+
+    struct Case {
+        std::vector<VZ_Vector3> xPoints;
+        int iSlot;
+        bool bMade;
+        int iFollowUps; // after the case
+    };
+    const Case axCases[] = {
+        {Square(16.0f), 0, true, 1},
+        {Square(48.0f), 1, true, 1},          // a second spline runs no follow-up
+        {{{0, 0, 0}, {8, 0, 0}}, 0, true, 2}, // replaces the first
+        {{}, 0, false, 2},                    // an empty stroke only drops the first
+    };
+    for (const Case& c : axCases) {
+        VZ_HeightSpline* pxOld = m_xLayer.GetSpline(c.iSlot);
+        const size_t uDeleted = xHistory.xDeleted.size();
+        m_xLayer.AddSpline(c.xPoints, c.iSlot);
+        VZ_HeightSpline* pxNew = m_xLayer.GetSpline(c.iSlot);
+        EXPECT_EQ(pxNew != nullptr, c.bMade);
+        if (pxNew) {
+            EXPECT_GE(pxNew->GetControlPointCount(), 3);
+            EXPECT_EQ(static_cast<PolygonSpline*>(pxNew)->m_iRole, c.iSlot == 0 ? 3 : 4);
+            EXPECT_EQ(xHistory.xAdded.back().first, pxNew);
+        }
+        if (pxOld) {
+            ASSERT_EQ(xHistory.xDeleted.size(), uDeleted + 1);
+            EXPECT_EQ(xHistory.xDeleted.back().first, pxOld);
+            delete pxOld; // the history owns what it took
+        }
+        EXPECT_EQ(iFollowUps, c.iFollowUps);
+        EXPECT_TRUE(m_xLayer.AreSplinesChanged());
+    }
+
+    const size_t uFreed = xHistory.xDeleted.size();
+
+    // A record and a line's points come down onto the ground.
+    for (VZ_QTVertex* p : Vertices()) p->m_vPosition.y = 3.0f;
+    m_pxRoot->RecomputeHeights();
+    m_xLayer.AddSplineFromRecord({{-16, 50, -16}, {-16, 50, 16}, {16, 50, 16}, {16, 50, -16}});
+    m_xLayer.SetSecondSplineFrom({{-40, -9, -40}, {-40, -9, 40}, {40, -9, 40}});
+    for (int iSlot = 0; iSlot < 2; ++iSlot) {
+        const VZ_HeightSpline* px = m_xLayer.GetSpline(iSlot);
+        ASSERT_NE(px, nullptr);
+        for (int i = 0; i < px->GetControlPointCount(); ++i) EXPECT_FLOAT_EQ(px->GetControlPoint(i).y, 3.0f);
+    }
+    EXPECT_EQ(iFollowUps, 2); // only a drawn first spline runs the follow-up
+
+    // A border of the first spline becomes the second; no width, no border.
+    VZ_HeightSpline* pxSecond = m_xLayer.GetSpline(1);
+    m_xLayer.BorderFromSpline(0.0f);
+    EXPECT_EQ(m_xLayer.GetSpline(1), pxSecond);
+    m_xLayer.BorderFromSpline(10.0f);
+    ASSERT_NE(m_xLayer.GetSpline(1), pxSecond);
+    VZ_AABB xBorder;
+    m_xLayer.GetSpline(1)->GetPointBounds(xBorder);
+    EXPECT_FLOAT_EQ(xBorder.m_vMax.x, 26.0f);
+    EXPECT_FLOAT_EQ(m_xLayer.GetSpline(1)->GetControlPoint(0).y, 3.0f);
+
+    for (size_t i = uFreed; i < xHistory.xDeleted.size(); ++i) delete xHistory.xDeleted[i].first;
+    m_xLayer.SetSplineHistory(nullptr);
+}
+
+TEST_F(HeightSplinesTest, PickingASplineTriesItsOwnRayTestThenTheGroundInsideIt)
+{
+    auto* pxFirst = new PolygonSpline(Square(16.0f));
+    auto* pxSecond = new PolygonSpline(Square(48.0f));
+    m_xLayer.SetSpline(0, pxFirst);
+    m_xLayer.SetSpline(1, pxSecond);
+    struct Case {
+        VZ_Vector3 vOrigin, vDirection;
+        VZ_HeightSpline* pxPicked;
+        float fDistance;
+    };
+    const Case axCases[] = {
+        {{0, 100, 0}, {0, -2, 0}, pxFirst, 50.0f},     // inside the first: distance in direction lengths
+        {{30, 100, 0}, {0, -1, 0}, pxSecond, 100.0f},  // in the band
+        {{48, 100, 48}, {0, -1, 0}, pxSecond, 100.0f}, // on the second's corner (its own test)
+        {{16, 40, 16}, {0, -1, 0}, pxFirst, 40.0f},    // on the first's corner
+        {{100, 100, 100}, {0, -1, 0}, nullptr, 0.0f},  // outside both
+        {{0, 100, 0}, {0, 1, 0}, nullptr, 0.0f},       // the ground missed
+    };
+    for (const Case& c : axCases) {
+        float fDistance = -1.0f;
+        EXPECT_EQ(m_xLayer.PickSpline(c.vOrigin, c.vDirection, fDistance), c.pxPicked) << c.vOrigin.x;
+        if (c.pxPicked) {
+            EXPECT_NEAR(fDistance, c.fDistance, 1e-3f) << c.vOrigin.x;
+        }
     }
 }
 } // namespace VZR

@@ -9,6 +9,8 @@
 
 namespace VZR {
 namespace {
+constexpr int kSplinePass = 5; // the editor's pass of lines drawn over the ground
+
 // The parameters along the 2-D ray (o, u) at which it enters and leaves the box's x-z square;
 // false when it misses or the square lies behind.
 bool RaySquare(float ox, float oz, float ux, float uz, const VZ_AABB& xBox, float& fEnter, float& fLeave)
@@ -118,6 +120,27 @@ void VZ_HeightLayer::Render(bool bWireframe, DWORD dwAmbient)
     if (!m_bRefreshed) UpdateView();
     VZ_Rendering::SetCullMode(D3DCULL_CCW); // the cache skips an unchanged state
     m_pxMegaTexture->DrawEditor(&m_xRenderRoot, bWireframe, m_xCamera, dwAmbient, m_pxBlueprint);
+    for (VZ_HeightSpline* pxSpline : m_apxSplines) {
+        if (pxSpline) pxSpline->Render(kSplinePass);
+    }
+}
+
+VZ_HeightSpline* VZ_HeightLayer::PickSpline(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float& fDistance)
+{
+    VZ_Vector3 vGround;
+    if (!PickTerrain(vOrigin, vDirection, vGround)) return nullptr;
+    for (VZ_HeightSpline* pxSpline : m_apxSplines) {
+        if (!pxSpline) continue;
+        if (pxSpline->HitTestRay(vOrigin, vDirection, fDistance)) return pxSpline;
+        if (pxSpline->ContainsPoint(vGround.x, vGround.z)) {
+            const VZ_Vector3 d = vGround - vOrigin;
+            const float fDirection =
+                std::sqrt(vDirection.x * vDirection.x + vDirection.y * vDirection.y + vDirection.z * vDirection.z);
+            fDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) / fDirection; // non-zero: the ray hit
+            return pxSpline;
+        }
+    }
+    return nullptr;
 }
 
 bool VZ_HeightLayer::PickTerrain(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, VZ_Vector3& vOut)

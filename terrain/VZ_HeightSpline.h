@@ -8,6 +8,7 @@
 // undo history that took it. Units: metres. Main thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "foundation/VZ_AABB.h"
@@ -38,6 +39,24 @@ public:
     virtual void Rebuild() = 0;
     // Role 3 for the first spline (drawn red), 4 for the second (yellow).
     virtual void SetRole(int iRole) = 0;
+    // The spline's own ray test (its curve and handles, as the editor picks lines); on a hit the
+    // distance along the ray in units of the direction's length.
+    virtual bool HitTestRay(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float& fDistance) = 0;
+    // Draws the spline in the render pass (the layer draws its splines in pass 5).
+    virtual void Render(int iPass) = 0;
+};
+
+// How the height layer makes new splines: the lines that make them lie above the terrain, so the
+// course features install a factory. Without one the layer can only take splines made elsewhere.
+class VZ_HeightSplineFactory {
+public:
+    virtual ~VZ_HeightSplineFactory() = default;
+    // A closed spline through the points (x and z; fewer than three are grown to three); null
+    // without points.
+    virtual std::unique_ptr<VZ_HeightSpline> FromPoints(const std::vector<VZ_Vector3>& xPoints) = 0;
+    // A closed spline along the spline's outline pushed outward by the width (metres); null
+    // when no outline can be made.
+    virtual std::unique_ptr<VZ_HeightSpline> BorderAround(const VZ_HeightSpline& xSpline, float fWidth) = 0;
 };
 
 // Where the height layer hands splines it lets go of: the editor's undo history records the

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "course/features/VZ_LineControlPt.h"
+#include "render/VZ_Rendering.h"
 #include "terrain/VZ_HeightLayer.h"
 
 namespace VZR {
@@ -62,6 +63,21 @@ bool VZ_HybridHeightSpline::IntersectRay(const VZ_Vector2& vOrigin, const VZ_Vec
 {
     float fLimit = 1.0e30f;
     return m_pxLine->IntersectSegment(vOrigin, vDirection, &fLimit, vHit);
+}
+
+bool VZ_HybridHeightSpline::HitTestRay(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float& fDistance)
+{
+    float t = 0.0f;
+    if (!m_pxLine->RayIntersect(vOrigin, vDirection, &t, 0)) return false;
+    fDistance = t;
+    return true;
+}
+
+void VZ_HybridHeightSpline::Render(int)
+{
+    constexpr int kRoleFirst = 3;
+    VZ_Rendering::SetWorldIdentity();
+    m_pxLine->RenderArea(LINE_DRAW_OUTLINE, m_pxLine->m_iRole == kRoleFirst ? 0xffff2020 : 0xffffe020);
 }
 
 VZ_Vector3 VZ_HybridHeightSpline::GetControlPoint(int i) const

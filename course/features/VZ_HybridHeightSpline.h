@@ -38,6 +38,9 @@ public:
     void SetControlPoint(int i, const VZ_Vector3& vPosition) override;
     void Rebuild() override { m_pxLine->Rebuild(0); }
     void SetRole(int iRole) override { m_pxLine->m_iRole = iRole; }
+    bool HitTestRay(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float& fDistance) override;
+    // The outline over the ground, red for the first spline, yellow for the second.
+    void Render(int iPass) override;
 
 private:
     std::unique_ptr<VZ_Hybrid> m_pxLine;

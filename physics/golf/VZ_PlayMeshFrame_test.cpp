@@ -61,6 +61,7 @@ protected:
             RenderEffect::SetShaderModel(0);
             SetSceneLightDirection({0.0f, -1.0f, 0.0f});
         }
+        m_xCourse.Reset(); // its placed objects hold models of the fixture's manager
         PlayTest::FrameFixture::TearDown();
     }
 

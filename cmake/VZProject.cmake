@@ -16,6 +16,13 @@ add_library(vz_options INTERFACE)
 target_compile_options(vz_options INTERFACE ${VZ_FP_FLAGS} ${VZ_WARN_FLAGS})
 target_include_directories(vz_options INTERFACE ${PROJECT_SOURCE_DIR}/Common/Include ${PROJECT_SOURCE_DIR})
 
+# vz_tests_need_content(TARGET): a test program that reads the content the build generates
+# (data/) waits for it. The content is configured after the libraries, so the top level adds
+# these edges once data/ is in (and not at all in a tree that builds no content).
+function(vz_tests_need_content target)
+  set_property(GLOBAL APPEND PROPERTY VZ_CONTENT_TESTS ${target})
+endfunction()
+
 # vz_library(NAME [PUBLIC deps...] [PRIVATE deps...])
 # Sources are every .cpp in the calling folder (and its subfolders, but EXCLUDE_DIRS) except
 # tests (*_test.cpp).

@@ -1,13 +1,14 @@
 // What VZ_QTNode::GetHeightAlong keeps between the queries of one path (a rolling ball, a line
 // of samples): the leaf of the last query, its square as the root's descent assigns points, and
-// the triangle of its fan the last point fell in. Of that triangle it keeps what x and z alone
-// decide (edges across the ground, the plane's determinant) and points at the three heights,
-// which are read live, so height edits need nothing. A query that stays in the triangle costs
-// the square test, the triangle choice and the plane, computed as VZ_QTNode::LeafHeight does,
-// operation for operation, so the bits are the same.
+// the triangle of its fan the last point fell in with everything of its plane that does not
+// depend on the point (edges, determinant, the ray's origin and the products of heights). A
+// query that stays in the triangle costs the square test, the triangle choice and the rest of
+// the plane, computed as VZ_QTNode::LeafHeight does, operation for operation, so the bits are
+// the same.
 //
-// Owner: the caller, one per path. Valid until the tree is next split, merged or freed; the
-// caller then calls Reset. Units: metres. Main thread only.
+// Owner: the caller, one per path. Valid until the tree is next split, merged or freed or its
+// heights change (a rolling ball's ground stays still); the caller then calls Reset. Units:
+// metres. Main thread only.
 #pragma once
 
 namespace VZR {
@@ -16,26 +17,32 @@ class VZ_QTNode;
 struct VZ_QTHeightPath {
     const VZ_QTNode* pxLeaf = nullptr; // null: the next query starts from the root
     float fWest = 0.0f, fEast = 0.0f, fSouth = 0.0f, fNorth = 0.0f;
-    bool bWestClosed = false;  // the west edge is the root's, so it belongs to the leaf
-    bool bSouthClosed = false; // likewise the south edge
-    bool bFlat = false;        // the triangle is degenerate seen from above
-    int iTriangle = -1;        // fan triangle 0..7 of the last query, -1 none yet
+    // What x and z must exceed to lie in the square: the low edge, or the float below it when
+    // that edge is the root's (the root's descent keeps its own low edges). The empty square
+    // of a new path holds nothing.
+    float fAboveX = 0.0f, fAboveZ = 0.0f;
+    bool bFlat = false; // the triangle is degenerate seen from above
+    int iTriangle = -1; // fan triangle 0..7 of the last query, -1 none yet
     float fCentreX = 0.0f, fCentreZ = 0.0f;
     float fE1X = 0.0f, fE1Z = 0.0f, fE2X = 0.0f, fE2Z = 0.0f; // rim points less the centre
     float fDeterminant = 0.0f;
-    // The heights: the centre's, and each rim point's (the second null) or the two corner
-    // heights whose mean it is.
-    const float* pfCentreY = nullptr;
-    const float* apfRimY[2][2] = {};
+    // What the triangle's heights decide, as the plane computation makes it: the edges' y,
+    // the ray's origin above the highest corner (or that corner, flat) and the two products of
+    // the cross product that involve only heights.
+    float fE1Y = 0.0f, fE2Y = 0.0f, fTop = 0.0f, fOriginY = 0.0f;
+    float fFromYE1Z = 0.0f, fFromYE1X = 0.0f;
 
     void Reset() { *this = VZ_QTHeightPath(); }
 
     // True when the root's descent sends (x, z) to the leaf: above the low edges (on them only
-    // at the root's own), up to and including the high edges. False for NaN.
-    bool Holds(float x, float z) const
+    // at the root's own), up to and including the high edges. False for NaN and a new path.
+    bool Holds(float x, float z) const { return (x > fAboveX) & (x <= fEast) & (z > fAboveZ) & (z <= fNorth); }
+
+    // True when (x, z) lies within the given number of the leaf's widths of its square.
+    bool Near(float x, float z, float fWidths) const
     {
-        return (bWestClosed ? x >= fWest : x > fWest) && x <= fEast && (bSouthClosed ? z >= fSouth : z > fSouth) &&
-               z <= fNorth;
+        const float fMargin = (fEast - fWest) * fWidths;
+        return x >= fWest - fMargin && x <= fEast + fMargin && z >= fSouth - fMargin && z <= fNorth + fMargin;
     }
 
     // The triangle of a leaf's fan holding the point (dx, dz) from the centre, 0 to 7: the
@@ -50,28 +57,16 @@ struct VZ_QTHeightPath {
         return -dz > dx ? 6 : 7;
     }
 
-    float RimY(int k) const { return apfRimY[k][1] ? (*apfRimY[k][0] + *apfRimY[k][1]) * 0.5f : *apfRimY[k][0]; }
-
     // The kept triangle's plane under (x, z): a downward ray from above the highest corner, or
     // that corner for a flat triangle.
     float Height(float x, float z) const
     {
-        const float fCentreY = *pfCentreY;
-        const float fY1 = RimY(0);
-        const float fY2 = RimY(1);
-        const float fE1Y = fY1 - fCentreY;
-        const float fE2Y = fY2 - fCentreY;
-        float fTop = fCentreY;
-        if (fY1 > fTop) fTop = fY1;
-        if (fY2 > fTop) fTop = fY2;
         if (bFlat) return fTop;
-        const float fOriginY = fTop + 1.0f;
         const float fFromX = x - fCentreX;
-        const float fFromY = fOriginY - fCentreY;
         const float fFromZ = z - fCentreZ;
-        const float fQX = fFromY * fE1Z - fFromZ * fE1Y;
+        const float fQX = fFromYE1Z - fFromZ * fE1Y;
         const float fQY = fFromZ * fE1X - fFromX * fE1Z;
-        const float fQZ = fFromX * fE1Y - fFromY * fE1X;
+        const float fQZ = fFromX * fE1Y - fFromYE1X;
         const float t = (fE2X * fQX + fE2Y * fQY + fE2Z * fQZ) / fDeterminant;
         return fOriginY - t;
     }

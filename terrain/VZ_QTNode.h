@@ -192,15 +192,16 @@ class VZ_QTNode
     // missing.
     float GetHeightNear(float x, float z) const;
     // GetHeight for queries that follow a path (a rolling ball, a line of samples), called on
-    // the root: a point in the last leaf's square goes straight to its fan, reusing the last
-    // triangle's vertices when it falls in it again; else the search moves across neighbours
-    // from the last leaf, so nearby points cost no walk from the root. The same bits as
-    // GetHeight: the leaf reached is the one GetHeight's descent picks, edges and corners
-    // included, and the triangle and its plane are computed alike. The path starts empty and
-    // is reset by the caller when the tree is split, merged or freed.
+    // the root: a point in the last leaf's square goes straight to its fan, reusing what the
+    // last triangle's corners decide when it falls in it again; else the search moves across
+    // neighbours from the last leaf, so nearby points cost no walk from the root (a point far
+    // from it starts there at once). The same bits as GetHeight: the leaf reached is the one
+    // GetHeight's descent picks, edges and corners included, and the triangle and its plane
+    // are computed alike. The path starts empty and is reset by the caller when the tree is
+    // split, merged or freed or its heights change.
     float GetHeightAlong(float x, float z, VZ_QTHeightPath& xPath) const
     {
-        if (xPath.pxLeaf != nullptr && xPath.Holds(x, z) &&
+        if (xPath.Holds(x, z) &&
             VZ_QTHeightPath::Triangle(x - xPath.fCentreX, z - xPath.fCentreZ) == xPath.iTriangle)
             return xPath.Height(x, z);
         return HeightAlongElsewhere(x, z, xPath);

@@ -52,7 +52,16 @@ const VZ_QTNode* VZ_QTNode::DescendTo(float x, float z) const
         return nullptr;
     const VZ_QTNode* pxNode = this;
     while (pxNode->HasChildren())
+    {
+        // Deep in a large tree each level is two cache misses in a chain (the node, then its
+        // centre): fetching the children while the centre arrives makes it about one.
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
+        {
+            __builtin_prefetch(pxChild);
+            __builtin_prefetch(&pxChild->m_apxChildren[3]);
+        }
         pxNode = pxNode->m_apxChildren[ChildIndex(pxNode->Corner(VZ_QT_CENTRE), x, z)];
+    }
     return pxNode;
 }
 

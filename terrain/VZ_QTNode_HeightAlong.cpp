@@ -1,4 +1,6 @@
 // Terrain quadtree: height queries that follow a path from the leaf of the last one.
+#include <cmath>
+
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTNodeDetail.h"
 
@@ -7,6 +9,9 @@ namespace {
 // Moves across neighbours a query may take before it starts again from the root: a ball moves
 // at most a few leaves between two queries.
 constexpr int kMaxMoves = 16;
+// Leaf widths beyond the last leaf's square at which the search starts from the root: moves
+// between leaves of one size cover a width each.
+constexpr float kFarWidths = 4.0f;
 
 // Where the root's descent sends a point relative to a node: x and z equal to a centre go west
 // and south, so a node holds the points above its low edges up to and including its high
@@ -28,8 +33,10 @@ int MoveFor(const VZ_QTNode* pxNode, const VZ_QTNode* pxRoot, float x, float z)
 float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) const
 {
     if (xPath.pxLeaf == nullptr || !xPath.Holds(x, z)) {
-        // A NaN coordinate passes every comparison test, so only the root's descent is certain.
-        const VZ_QTNode* pxNode = x == x && z == z ? xPath.pxLeaf : nullptr;
+        // A NaN coordinate passes every comparison test, so only the root's descent is certain;
+        // a point further than the moves could reach (a new shot) goes there at once rather
+        // than after a chain of neighbours, each a cache miss.
+        const VZ_QTNode* pxNode = x == x && z == z && xPath.Near(x, z, kFarWidths) ? xPath.pxLeaf : nullptr;
         for (int iMoves = 0; pxNode != nullptr; ++iMoves) {
             const int iDirection = MoveFor(pxNode, this, x, z);
             if (iDirection < 0) break;
@@ -42,6 +49,14 @@ float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) 
         }
         // The descent of GetHeight from here: the node holds the point by the same rule.
         pxNode = pxNode->DescendTo(x, z);
+        // The centre and the neighbours (whose children may hold the rim's midpoints) are
+        // read next; fetched together their cache misses overlap instead of following in turn.
+        for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices) __builtin_prefetch(pxVertex);
+        for (const VZ_QTNode* pxNeighbour : pxNode->m_apxNeighbours)
+            if (pxNeighbour != nullptr) {
+                __builtin_prefetch(pxNeighbour);
+                __builtin_prefetch(&pxNeighbour->m_apxChildren[3]);
+            }
         const VZ_Vector3& vSW = pxNode->Corner(VZ_QT_SW);
         const VZ_Vector3& vNE = pxNode->Corner(VZ_QT_NE);
         const VZ_Vector3& vRootSW = Corner(VZ_QT_SW);
@@ -50,25 +65,24 @@ float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) 
         xPath.fEast = vNE.x;
         xPath.fSouth = vSW.z;
         xPath.fNorth = vNE.z;
-        xPath.bWestClosed = vSW.x == vRootSW.x;
-        xPath.bSouthClosed = vSW.z == vRootSW.z;
+        xPath.fAboveX = vSW.x == vRootSW.x ? std::nextafter(vSW.x, -INFINITY) : vSW.x;
+        xPath.fAboveZ = vSW.z == vRootSW.z ? std::nextafter(vSW.z, -INFINITY) : vSW.z;
         const VZ_Vector3& vCentre = pxNode->Corner(VZ_QT_CENTRE);
         xPath.fCentreX = vCentre.x;
         xPath.fCentreZ = vCentre.z;
-        xPath.pfCentreY = &vCentre.y;
     }
     // LeafHeight's triangle; its x and z parts are computed once, as PlaneHeight computes them.
     const int iTriangle = VZ_QTHeightPath::Triangle(x - xPath.fCentreX, z - xPath.fCentreZ);
     float afX[2];
     float afZ[2];
+    float afY[2];
     for (int k = 0; k < 2; ++k) {
         const VZ_Vector3* pvA = nullptr;
         const VZ_Vector3* pvB = nullptr;
         xPath.pxLeaf->RimPointSource(QTDetail::kLeafTriangleRim[iTriangle][k], pvA, pvB);
         afX[k] = pvB ? (pvA->x + pvB->x) * 0.5f : pvA->x;
         afZ[k] = pvB ? (pvA->z + pvB->z) * 0.5f : pvA->z;
-        xPath.apfRimY[k][0] = &pvA->y;
-        xPath.apfRimY[k][1] = pvB ? &pvB->y : nullptr;
+        afY[k] = pvB ? (pvA->y + pvB->y) * 0.5f : pvA->y;
     }
     xPath.iTriangle = iTriangle;
     xPath.fE1X = afX[0] - xPath.fCentreX;
@@ -77,6 +91,16 @@ float VZ_QTNode::HeightAlongElsewhere(float x, float z, VZ_QTHeightPath& xPath) 
     xPath.fE2Z = afZ[1] - xPath.fCentreZ;
     xPath.fDeterminant = xPath.fE1Z * xPath.fE2X - xPath.fE1X * xPath.fE2Z;
     xPath.bFlat = xPath.fDeterminant > -0.00001f && xPath.fDeterminant < 0.00001f;
+    const float fCentreY = xPath.pxLeaf->Corner(VZ_QT_CENTRE).y;
+    xPath.fE1Y = afY[0] - fCentreY;
+    xPath.fE2Y = afY[1] - fCentreY;
+    xPath.fTop = fCentreY;
+    if (afY[0] > xPath.fTop) xPath.fTop = afY[0];
+    if (afY[1] > xPath.fTop) xPath.fTop = afY[1];
+    xPath.fOriginY = xPath.fTop + 1.0f;
+    const float fFromY = xPath.fOriginY - fCentreY;
+    xPath.fFromYE1Z = fFromY * xPath.fE1Z;
+    xPath.fFromYE1X = fFromY * xPath.fE1X;
     return xPath.Height(x, z);
 }
 } // namespace VZR

@@ -194,10 +194,10 @@ TEST_F(HeightTest, HeightAlongAPathHasTheBitsOfGetHeight)
     Free(pxRoot);
 }
 
-// The path keeps the last triangle's vertices, not their heights: heights edited between two
-// queries in the same triangle are read, as are the finer neighbour's midpoints after a split
-// beside the leaf (the path reset, as callers do after a split).
-TEST_F(HeightTest, HeightAlongReadsEditedHeightsAndNewMidpoints)
+// The path keeps what the last triangle's heights decide: after heights are edited, or the
+// leaves beside the path's leaf split (new midpoints on its rim), a reset path gives
+// GetHeight's bits again, starting from a point in the same triangle.
+TEST_F(HeightTest, HeightAlongAfterEditsAndSplitsOnceReset)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
     pxRoot->SplitAtPointToLevel(0.0f, 0.0f, 3);
@@ -209,6 +209,7 @@ TEST_F(HeightTest, HeightAlongReadsEditedHeightsAndNewMidpoints)
             for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
                 pxVertex->m_vPosition.y = 0.25f * float(iEdit + 1) * pxVertex->m_vPosition.x + 0.1f * float(iEdit);
         });
+        xPath.Reset();
         for (float x : afX)
             EXPECT_EQ(fnBits(pxRoot->GetHeightAlong(x, 1.3f, xPath)), fnBits(pxRoot->GetHeight(x, 1.3f))) << iEdit;
     }

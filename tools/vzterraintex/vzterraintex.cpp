@@ -3,7 +3,8 @@
 // Every texture tiles (its noise is periodic over the tile), so the terrain can repeat it over
 // the ground; the mown surfaces carry two stripes a tile, lighter and darker, as a mower's
 // passes leave them. Beside each colour texture goes a normal map ("<name> Normal.png") from
-// the same height field, for the effects that light surface detail.
+// the same height field, for the effects that light surface detail. The default template's
+// "Default Grass" is a TGA, the name its template carries.
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -73,6 +74,7 @@ struct Surface {
     float fStripes; // strength of the mown stripes (0 for none)
     int iKind;      // 0 grass, 1 sand, 2 water, 3 gravel path
     int iSeed;
+    const char* pszExtension = ".png"; // of the colour texture; the normal map is always a PNG
 };
 
 // Height and colour of one texel.
@@ -141,10 +143,12 @@ bool WriteSurface(const std::string& sFolder, const Surface& s)
             p[2] = static_cast<uint8_t>((1.0f / fLength * 0.5f + 0.5f) * 255.0f);
         }
     }
-    const std::string sColour = sFolder + "/" + s.pszName + ".png";
+    const std::string sColour = sFolder + "/" + s.pszName + s.pszExtension;
     const std::string sNormal = sFolder + "/" + s.pszName + " Normal.png";
-    if (!stbi_write_png(sColour.c_str(), kSize, kSize, 3, xColour.data(), kSize * 3) ||
-        !stbi_write_png(sNormal.c_str(), kSize, kSize, 3, xNormal.data(), kSize * 3)) {
+    const bool bTarga = std::string(s.pszExtension) == ".tga";
+    const bool bColour = bTarga ? stbi_write_tga(sColour.c_str(), kSize, kSize, 3, xColour.data()) != 0
+                                : stbi_write_png(sColour.c_str(), kSize, kSize, 3, xColour.data(), kSize * 3) != 0;
+    if (!bColour || !stbi_write_png(sNormal.c_str(), kSize, kSize, 3, xNormal.data(), kSize * 3)) {
         std::fprintf(stderr, "vzterraintex: cannot write %s\n", sColour.c_str());
         return false;
     }
@@ -169,6 +173,8 @@ int main(int argc, char** argv)
         {"Bunker", {0.70f, 0.60f, 0.42f}, {0.93f, 0.86f, 0.68f}, 6, 0.0f, 0.0f, 1, 8},
         {"Water", {0.06f, 0.20f, 0.26f}, {0.16f, 0.38f, 0.44f}, 4, 0.0f, 0.0f, 2, 9},
         {"Path", {0.40f, 0.36f, 0.30f}, {0.64f, 0.60f, 0.52f}, 6, 0.0f, 0.0f, 3, 10},
+        // The default template's: ground no area claims (and a template made new) is grass.
+        {"Default Grass", {0.13f, 0.29f, 0.08f}, {0.31f, 0.50f, 0.17f}, 5, 0.4f, 0.0f, 0, 11, ".tga"},
     };
     for (const Surface& s : axSurfaces) {
         if (!WriteSurface(argv[1], s)) return 1;

@@ -25,17 +25,31 @@ VZ_SimpleLineNode* AppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom, cons
     return n;
 }
 
+// Whether a -> b crosses an edge of the grid's rings. pBlocker is the edge that answered the
+// last such question with yes, if any: walking along a ring, the next node is mostly hidden by
+// the same edge, and one contact test settles that. Any crossed edge gives the grid's answer.
+bool Hidden(const VZ_RingEdgeGrid& xGrid, const VZ_RingPoint& a, const VZ_RingPoint& b,
+            const VZ_SimpleLineNode*& pBlocker)
+{
+    if (pBlocker && SegmentsCrossAwayFromEnds(a, b, *pBlocker, *pBlocker->next))
+        return true;
+    const VZ_SimpleLineNode* pHit = xGrid.FirstHitEdge(a, b);
+    if (pHit)
+        pBlocker = pHit;
+    return pHit != nullptr;
+}
+
 // FindVisibleNode for the bridges between a hole H and an outline O: walking the ring of pStart
 // once around, the first node without a partner that the test accepts and that pFrom sees past
-// the edges of both rings (answered through their edge grid).
+// the edges of both rings (answered through their edge grid; pBlocker as for Hidden).
 template <class Accept>
 VZ_SimpleLineNode* FirstVisible(const VZ_RingEdgeGrid& xGrid, const VZ_SimpleLineNode* pFrom,
-                                VZ_SimpleLineNode* pStart, Accept&& accept)
+                                VZ_SimpleLineNode* pStart, const VZ_SimpleLineNode*& pBlocker, Accept&& accept)
 {
     VZ_SimpleLineNode* n = pStart;
     do
     {
-        if (!n->partner && accept(n) && !xGrid.SegmentHitsEdges(*pFrom, *n))
+        if (!n->partner && accept(n) && !Hidden(xGrid, *pFrom, *n, pBlocker))
             return n;
         n = n->next;
     } while (n != pStart);
@@ -176,11 +190,12 @@ void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     if (!c)
         return;
     const VZ_RingEdgeGrid xGrid(O, H);
+    const VZ_SimpleLineNode* pBlocker = nullptr;
     VZ_SimpleLineNode* a = nullptr;
     VZ_SimpleLineNode* e = nullptr;
     for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next)
     {
-        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, c->next, [](const VZ_SimpleLineNode*) { return true; });
+        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, c->next, pBlocker, [](const VZ_SimpleLineNode*) { return true; });
         if (pSeen && pSeen != c)
         {
             a = m;
@@ -212,11 +227,12 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* d = nullptr;
     VZ_SimpleLineNode* b = nullptr;
     const VZ_RingEdgeGrid xGrid(O, H);
+    const VZ_SimpleLineNode* pBlocker = nullptr;
     VZ_SimpleLineNode* n = H.m_pxHead;
     for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev)
     {
         auto Nearer = [n, fBest](const VZ_SimpleLineNode* o) { return SquaredDistance(*n, *o) < fBest; };
-        if (VZ_SimpleLineNode* o = FirstVisible(xGrid, n, O.m_pxHead, Nearer))
+        if (VZ_SimpleLineNode* o = FirstVisible(xGrid, n, O.m_pxHead, pBlocker, Nearer))
         {
             d = n;
             b = o;
@@ -240,7 +256,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
             VZ_SegmentIntersection xMeeting;
             return o != b && !IntersectSegments2D(Metres(*m), Metres(*o), Metres(*d), Metres(*b), xMeeting);
         };
-        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, b->next, Beside);
+        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, b->next, pBlocker, Beside);
         if (!pSeen)
             continue;
         const float fDot = DotVector2(UnitMetres(*m, *pSeen), g);

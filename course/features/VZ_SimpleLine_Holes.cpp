@@ -46,11 +46,14 @@ bool Hidden(const VZ_RingEdgeGrid& xGrid, const VZ_RingPoint& a, const VZ_RingPo
     return true;
 }
 
-// The edges used by Hidden while bridges from one hole to one outline are sought.
+// What the bridges from a hole H to an outline O are sought with: the edges of both rings, the
+// outline's run boxes and the edges that Hidden remembers.
 struct VZ_BridgeSearch
 {
-    const VZ_RingEdgeGrid& xGrid;
-    const VZ_RingRunBoxes& xRuns;                       // of the outline
+    VZ_BridgeSearch(const VZ_SimpleLine& O, const VZ_SimpleLine& H) : xGrid(O, H), xRuns(O), xHidBefore(O.GetCount()) {}
+
+    const VZ_RingEdgeGrid xGrid;
+    const VZ_RingRunBoxes xRuns;
     const VZ_SimpleLineNode* pBlocker = nullptr;
     std::vector<const VZ_SimpleLineNode*> xHidBefore;  // by outline node, numbered as in xRuns
 };
@@ -214,10 +217,8 @@ void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* c = h->partner;
     if (!c)
         return;
-    const VZ_RingEdgeGrid xGrid(O, H);
-    const VZ_RingRunBoxes xRuns(O);
-    VZ_BridgeSearch xSearch{xGrid, xRuns, nullptr, std::vector<const VZ_SimpleLineNode*>(O.m_uCount)};
-    const size_t uAfterC = xRuns.IndexOf(c) + 1;
+    VZ_BridgeSearch xSearch(O, H);
+    const size_t uAfterC = xSearch.xRuns.IndexOf(c) + 1;
     VZ_SimpleLineNode* a = nullptr;
     VZ_SimpleLineNode* e = nullptr;
     for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next)
@@ -254,9 +255,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     float fBest = NO_LIMIT;
     VZ_SimpleLineNode* d = nullptr;
     VZ_SimpleLineNode* b = nullptr;
-    const VZ_RingEdgeGrid xGrid(O, H);
-    const VZ_RingRunBoxes xRuns(O);
-    VZ_BridgeSearch xSearch{xGrid, xRuns, nullptr, std::vector<const VZ_SimpleLineNode*>(O.m_uCount)};
+    VZ_BridgeSearch xSearch(O, H);
     VZ_SimpleLineNode* n = H.m_pxHead;
     for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev)
     {
@@ -283,7 +282,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* e = nullptr;
     VZ_SimpleLineNode* o = nullptr;
     float fBestDot = 0.0f;
-    const size_t uAfterB = xRuns.IndexOf(b) + 1;
+    const size_t uAfterB = xSearch.xRuns.IndexOf(b) + 1;
     for (VZ_SimpleLineNode* m = d->prev; m != d; m = m->prev)
     {
         // The first outline node after b that this hole node sees without crossing the first

@@ -102,10 +102,23 @@ bool VZ_RingEdgeGrid::VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, V
 
 const VZ_SimpleLineNode* VZ_RingEdgeGrid::FirstHitEdge(const VZ_RingPoint& a, const VZ_RingPoint& b) const
 {
+    // Most edges near the segment lie wholly to one side of its line. An edge whose ends are
+    // both farther to one side than the contact tolerance, with a margin for the single
+    // precision of the contact test (below 1e-6 of the largest coordinate difference), can
+    // neither cross the segment nor touch it away from the ends, so the test is not needed.
+    const int64_t iMaxX = m_iMinX + m_iCellSize * m_iColumns, iMaxZ = m_iMinZ + m_iCellSize * m_iRows;
+    const int64_t iSpan = std::max(std::max<int64_t>({iMaxX, a.x, b.x}) - std::min<int64_t>({m_iMinX, a.x, b.x}),
+                                   std::max<int64_t>({iMaxZ, a.z, b.z}) - std::min<int64_t>({m_iMinZ, a.z, b.z}));
+    const double ux = double(b.x) - a.x, uz = double(b.z) - a.z;
+    const double fApart = (3.0 + 1e-5 * double(iSpan)) * std::sqrt(ux * ux + uz * uz);
+    auto Side = [&](const VZ_RingPoint& p) { return ux * (double(p.z) - a.z) - uz * (double(p.x) - a.x); };
     const VZ_SimpleLineNode* pHit = nullptr;
     VisitCells(a, b, [&](size_t uCell) {
         for (const VZ_SimpleLineNode* n : m_xCells[uCell])
         {
+            const double fC = Side(*n), fD = Side(*n->next);
+            if ((fC > fApart && fD > fApart) || (fC < -fApart && fD < -fApart))
+                continue;
             if (SegmentsCrossAwayFromEnds(a, b, *n, *n->next))
             {
                 pHit = n;

@@ -107,8 +107,9 @@ void BM_RingClipHole(benchmark::State& state)
         benchmark::DoNotOptimize(xRing.GetPieceCount());
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_RingClipHole)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingClipHole)->Apply(Curve);
 
 // An outline of n points with ten holes of n / 10 points cut out.
 void BM_RingProcessHoles(benchmark::State& state)

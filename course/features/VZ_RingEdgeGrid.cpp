@@ -54,22 +54,28 @@ void VZ_RingEdgeGrid::AddRing(const VZ_SimpleLine& xRing)
 {
     const VZ_SimpleLineNode* n = xRing.GetHead();
     for (UINT i = 0; i < xRing.GetCount(); ++i, n = n->next)
-        VisitCells(*n, *n->next, [this, n](size_t uCell) { m_xCells[uCell].push_back(n); });
+        VisitCells(*n, *n->next, [this, n](size_t uCell) {
+            m_xCells[uCell].push_back(n);
+            return false;
+        });
 }
 
 template <class Visit>
-void VZ_RingEdgeGrid::VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, Visit&& visit) const
+bool VZ_RingEdgeGrid::VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, Visit&& visit) const
 {
     // Row by row: the part of the segment whose z lies in the row's band, widened by the
-    // margin, gives the columns.
+    // margin, gives the columns. Rows and columns are taken from a's side, so that a search
+    // that stops at the first hit meets the edges near a first.
     const double m = BandMargin(a, b);
     const double ax = double(a.x) - m_iMinX, az = double(a.z) - m_iMinZ;
     const double bx = double(b.x) - m_iMinX, bz = double(b.z) - m_iMinZ;
     const double fCell = double(m_iCellSize);
     const int iRow0 = std::max(0, static_cast<int>(std::floor((std::min(az, bz) - m) / fCell)));
     const int iRow1 = std::min(m_iRows - 1, static_cast<int>(std::floor((std::max(az, bz) + m) / fCell)));
-    for (int r = iRow0; r <= iRow1; ++r)
+    const bool bRowsDown = bz < az, bColumnsDown = bx < ax;
+    for (int i = iRow0; i <= iRow1; ++i)
     {
+        const int r = bRowsDown ? iRow0 + iRow1 - i : i;
         const double z0 = r * fCell - m, z1 = (r + 1) * fCell + m;
         double x0, x1;
         if (az == bz)
@@ -87,26 +93,40 @@ void VZ_RingEdgeGrid::VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, V
         }
         const int c0 = std::max(0, static_cast<int>(std::floor((x0 - m) / fCell)));
         const int c1 = std::min(m_iColumns - 1, static_cast<int>(std::floor((x1 + m) / fCell)));
-        for (int c = c0; c <= c1; ++c)
-            visit(static_cast<size_t>(r) * m_iColumns + c);
+        for (int j = c0; j <= c1; ++j)
+            if (visit(static_cast<size_t>(r) * m_iColumns + (bColumnsDown ? c0 + c1 - j : j)))
+                return true;
     }
+    return false;
 }
 
-bool VZ_RingEdgeGrid::SegmentHitsEdges(const VZ_RingPoint& a, const VZ_RingPoint& b) const
+const VZ_SimpleLineNode* VZ_RingEdgeGrid::FirstHitEdge(const VZ_RingPoint& a, const VZ_RingPoint& b) const
 {
-    bool bHit = false;
+    // Most edges near the segment lie wholly to one side of its line. An edge whose ends are
+    // both farther to one side than the contact tolerance, with a margin for the single
+    // precision of the contact test (below 1e-6 of the largest coordinate difference), can
+    // neither cross the segment nor touch it away from the ends, so the test is not needed.
+    const int64_t iMaxX = m_iMinX + m_iCellSize * m_iColumns, iMaxZ = m_iMinZ + m_iCellSize * m_iRows;
+    const int64_t iSpan = std::max(std::max<int64_t>({iMaxX, a.x, b.x}) - std::min<int64_t>({m_iMinX, a.x, b.x}),
+                                   std::max<int64_t>({iMaxZ, a.z, b.z}) - std::min<int64_t>({m_iMinZ, a.z, b.z}));
+    const double ux = double(b.x) - a.x, uz = double(b.z) - a.z;
+    const double fApart = (3.0 + 1e-5 * double(iSpan)) * std::sqrt(ux * ux + uz * uz);
+    auto Side = [&](const VZ_RingPoint& p) { return ux * (double(p.z) - a.z) - uz * (double(p.x) - a.x); };
+    const VZ_SimpleLineNode* pHit = nullptr;
     VisitCells(a, b, [&](size_t uCell) {
-        if (bHit)
-            return;
         for (const VZ_SimpleLineNode* n : m_xCells[uCell])
         {
+            const double fC = Side(*n), fD = Side(*n->next);
+            if ((fC > fApart && fD > fApart) || (fC < -fApart && fD < -fApart))
+                continue;
             if (SegmentsCrossAwayFromEnds(a, b, *n, *n->next))
             {
-                bHit = true;
-                return;
+                pHit = n;
+                return true;
             }
         }
+        return false;
     });
-    return bHit;
+    return pHit;
 }
 } // namespace VZR

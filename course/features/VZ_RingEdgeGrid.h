@@ -25,13 +25,17 @@ class VZ_RingEdgeGrid
 
     // True when a -> b crosses an edge of either ring away from the ends
     // (SegmentsCrossAwayFromEnds).
-    bool SegmentHitsEdges(const VZ_RingPoint& a, const VZ_RingPoint& b) const;
+    bool SegmentHitsEdges(const VZ_RingPoint& a, const VZ_RingPoint& b) const { return FirstHitEdge(a, b) != nullptr; }
+    // The same question, answered with an edge that a -> b crosses (its first node; the edge
+    // runs to that node's next), or null. Edges near a are tried first.
+    const VZ_SimpleLineNode* FirstHitEdge(const VZ_RingPoint& a, const VZ_RingPoint& b) const;
 
   private:
     void AddRing(const VZ_SimpleLine& xRing);
-    // Calls the visitor with every cell index that the band around a -> b touches.
+    // Calls the visitor with the cell indices that the band around a -> b touches, from a's
+    // side, until it returns true; returns whether it did.
     template <class Visit>
-    void VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, Visit&& visit) const;
+    bool VisitCells(const VZ_RingPoint& a, const VZ_RingPoint& b, Visit&& visit) const;
 
     int64_t m_iMinX = 0, m_iMinZ = 0;
     int64_t m_iCellSize = 1;

@@ -1,5 +1,8 @@
 #include "course/features/VZ_SimpleLineGeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "course/features/VZ_SimpleLine.h"
 #include "course/features/VZ_TriangleList.h"
 #include "foundation/VZ_Maths.h"
@@ -222,6 +225,57 @@ bool SegmentsCrossAwayFromEnds(const VZ_RingPoint& a, const VZ_RingPoint& b, con
         return true;
     VZ_RingPoint x;
     return !n.AnyNear() && RingProperCrossing(a, b, c, d, x);
+}
+
+bool SegmentsFromPointCrossSurely(const VZ_RingPoint& a, const VZ_RingPoint& lo, const VZ_RingPoint& hi,
+                                  const VZ_RingPoint& c, const VZ_RingPoint& d)
+{
+    const VZ_RingPoint xCorners[4] = {{lo.x, lo.z}, {lo.x, hi.z}, {hi.x, lo.z}, {hi.x, hi.z}};
+    // The nearness tests measure in single precision; their error stays below 1e-6 of the
+    // largest coordinate difference involved, so a margin of 1.5 mm plus 1e-5 of the span over
+    // the 1.414 mm tolerance settles them.
+    const int64_t iSpanX = std::max<int64_t>({a.x, c.x, d.x, hi.x}) - std::min<int64_t>({a.x, c.x, d.x, lo.x});
+    const int64_t iSpanZ = std::max<int64_t>({a.z, c.z, d.z, hi.z}) - std::min<int64_t>({a.z, c.z, d.z, lo.z});
+    const double fSpan = double(std::max(iSpanX, iSpanZ));
+    const double fMargin = 3.0 + 1e-5 * fSpan;  // millimetres
+    // a and every corner on opposite sides of the line c -> d, all beyond the margin; the
+    // signed distance is linear over the box, so its corners bound it.
+    const Int128 ex = static_cast<int64_t>(d.x) - c.x, ez = static_cast<int64_t>(d.z) - c.z;
+    auto SideOfCD = [&](const VZ_RingPoint& p) {
+        return ex * (static_cast<int64_t>(p.z) - c.z) - ez * (static_cast<int64_t>(p.x) - c.x);
+    };
+    const double fLineCD = fMargin * std::sqrt(double(ex * ex + ez * ez));
+    const Int128 iSideA = SideOfCD(a);
+    if (std::fabs(double(iSideA)) <= fLineCD)
+        return false;
+    for (const VZ_RingPoint& k : xCorners)
+    {
+        const Int128 iSide = SideOfCD(k);
+        if ((iSide < 0) == (iSideA < 0) || std::fabs(double(iSide)) <= fLineCD)
+            return false;
+    }
+    // c and d on opposite sides of every line a -> p, beyond the margin: (p - a) x (c - a) is
+    // linear in p, and |p - a| is at most the largest corner distance.
+    double fReach = 0.0;
+    for (const VZ_RingPoint& k : xCorners)
+    {
+        const double fX = double(k.x) - a.x, fZ = double(k.z) - a.z;
+        fReach = std::max(fReach, fX * fX + fZ * fZ);
+    }
+    const double fLineAP = fMargin * std::sqrt(fReach) * (1.0 + 1e-9);
+    auto SideOfAP = [&a](const VZ_RingPoint& k, const VZ_RingPoint& q) {
+        return Int128(static_cast<int64_t>(k.x) - a.x) * (static_cast<int64_t>(q.z) - a.z) -
+               Int128(static_cast<int64_t>(k.z) - a.z) * (static_cast<int64_t>(q.x) - a.x);
+    };
+    const bool bCNegative = SideOfAP(xCorners[0], c) < 0;
+    for (const VZ_RingPoint& k : xCorners)
+    {
+        const Int128 iC = SideOfAP(k, c), iD = SideOfAP(k, d);
+        if ((iC < 0) != bCNegative || (iD < 0) == bCNegative || std::fabs(double(iC)) <= fLineAP ||
+            std::fabs(double(iD)) <= fLineAP)
+            return false;
+    }
+    return true;
 }
 
 INT ClassifySegmentContact(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c,

@@ -67,6 +67,14 @@ bool SegmentsTouch(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPo
 bool SegmentsCrossAwayFromEnds(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c,
                                const VZ_RingPoint& d);
 
+// True when SegmentsCrossAwayFromEnds(a, p, c, d) holds for every point p of the box lo..hi,
+// proven for the whole box at once: every such a -> p crosses c -> d, and each of the four end
+// points lies farther from the other segment's line than the contact tolerance and the
+// single-precision error of its test. False when that cannot be shown, not only when some
+// a -> p misses c -> d.
+bool SegmentsFromPointCrossSurely(const VZ_RingPoint& a, const VZ_RingPoint& lo, const VZ_RingPoint& hi,
+                                  const VZ_RingPoint& c, const VZ_RingPoint& d);
+
 // Describes how AB meets CD with up to two RING_CONTACT_* codes (unused slots hold
 // RING_CONTACT_NONE); a proper crossing writes its point. Returns the number of codes.
 INT ClassifySegmentContact(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& c,

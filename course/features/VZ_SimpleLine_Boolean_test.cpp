@@ -421,6 +421,97 @@ Points SnappedStar(Random& xRandom, INT cx, INT cz, INT iMin, INT iMax, int iCou
     return xOut;
 }
 
+uint64_t HashOf(const VZ_SimpleLine& xRing)
+{
+    uint64_t uHash = 1469598103934665603ull;
+    HashRing(xRing, uHash);
+    return uHash;
+}
+
+// An axis-aligned rectangle with a point every iStep along its sides, winding 1.
+Points LatticeRectangle(INT x0, INT z0, INT x1, INT z1, INT iStep)
+{
+    Points xPoints;
+    for (INT z = z0; z < z1; z += iStep)
+        xPoints.push_back({x0, z});
+    for (INT x = x0; x < x1; x += iStep)
+        xPoints.push_back({x, z1});
+    for (INT z = z1; z > z0; z -= iStep)
+        xPoints.push_back({x1, z});
+    for (INT x = x1; x > x0; x -= iStep)
+        xPoints.push_back({x, z0});
+    return xPoints;
+}
+
+// The bridges of a hole are the same as before the outline's walk was indexed: the figures are
+// hashes of the results the plain walks produced. Holes close to a smooth outline, many holes,
+// lattice shapes where several outline points lie at one distance (ring order decides), a
+// hole touching the outline at a corner, and jagged shapes where most points hide each other.
+TEST(SimpleLineHoles, BridgesKeepTheirExactResults)
+{
+    std::vector<uint64_t> xHashes;
+    {
+        Random xRandom(21);
+        VZ_SimpleLine xRing;
+        Fill(xRing, RandomStar(xRandom, 0, 0, 95000, 100000, 1500));
+        for (int i = 0; i < 24; ++i)
+        {
+            const double fAngle = i * 6.283185307179586 / 24;
+            VZ_SimpleLine xHole;
+            Fill(xHole, RandomStar(xRandom, static_cast<INT>(90000 * std::cos(fAngle)),
+                                   static_cast<INT>(90000 * std::sin(fAngle)), 1000, 3000, 40));
+            xRing.AddHole(xHole);
+        }
+        VZ_SimpleLine::ProcessHoles(xRing);
+        xHashes.push_back(HashOf(xRing));
+    }
+    const Points xHoles[] = {
+        Reversed(LatticeRectangle(15000, 15000, 25000, 25000, 1000)),
+        Reversed(Points{{20000, 12000}, {12000, 20000}, {20000, 28000}, {28000, 20000}}),
+        Reversed(LatticeRectangle(0, 10000, 10000, 20000, 1000)),  // touches the outline's side
+        Reversed(Points{{20000, 0}, {17000, 5000}, {23000, 5000}}),  // a corner on the outline
+    };
+    for (const Points& xHolePoints : xHoles)
+    {
+        VZ_SimpleLine xRing, xHole;
+        Fill(xRing, LatticeRectangle(0, 0, 40000, 40000, 1000));
+        Fill(xHole, xHolePoints);
+        xRing.Clip(xHole);
+        xHashes.push_back(HashOf(xRing));
+    }
+    {
+        VZ_SimpleLine xRing;
+        Fill(xRing, LatticeRectangle(0, 0, 40000, 40000, 500));
+        for (INT i = 0; i < 9; ++i)
+        {
+            VZ_SimpleLine xHole;
+            Fill(xHole, LatticeRectangle(4000 + (i % 3) * 12000, 4000 + (i / 3) * 12000, 8000 + (i % 3) * 12000,
+                                         8000 + (i / 3) * 12000, 500));
+            xRing.AddHole(xHole);
+        }
+        VZ_SimpleLine::ProcessHoles(xRing);
+        xHashes.push_back(HashOf(xRing));
+    }
+    {
+        Random xRandom(22);
+        VZ_SimpleLine xRing, xHole;
+        Fill(xRing, RandomStar(xRandom, 0, 0, 80000, 100000, 2500));
+        Fill(xHole, Reversed(RandomStar(xRandom, 10000, 0, 20000, 40000, 600)));
+        xRing.Clip(xHole);
+        xHashes.push_back(HashOf(xRing));
+    }
+    const std::vector<uint64_t> xExpected = {
+        0xa096ed6563c8901cull,
+        0x5789a797f73dbc7bull,
+        0x3addf6a177f5449bull,
+        0xd1279671d6850d07ull,
+        0x9b44382a4e8c333cull,
+        0xf786b84f3747e1f3ull,
+        0xcf4807a6fefcce1aull,
+    };
+    EXPECT_EQ(xHashes, xExpected);
+}
+
 // Large operations give exactly the results they gave before the pair searches were indexed:
 // the figures are hashes of the results the plain all-pairs searches produced.
 TEST(SimpleLineBoolean, LargeOperationsKeepTheirExactResults)

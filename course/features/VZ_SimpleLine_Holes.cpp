@@ -1,8 +1,10 @@
 // Hole cutting of the exact rings: an outline minus a hole, and all of a ring's holes.
+#include <algorithm>
 #include <vector>
 
 #include "course/features/VZ_CutBudget.h"
 #include "course/features/VZ_RingEdgeGrid.h"
+#include "course/features/VZ_RingRunBoxes.h"
 #include "course/features/VZ_SimpleLine.h"
 #include "course/features/VZ_SimpleLineGeometry.h"
 #include "foundation/VZ_Geometry.h"
@@ -25,21 +27,61 @@ VZ_SimpleLineNode* AppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom, cons
     return n;
 }
 
-// FindVisibleNode for the bridges between a hole H and an outline O: walking the ring of pStart
-// once around, the first node without a partner that the test accepts and that pFrom sees past
-// the edges of both rings (answered through their edge grid).
-template <class Accept>
-VZ_SimpleLineNode* FirstVisible(const VZ_RingEdgeGrid& xGrid, const VZ_SimpleLineNode* pFrom,
-                                VZ_SimpleLineNode* pStart, Accept&& accept)
+// Whether a -> b crosses an edge of the grid's rings, where b is an outline node. Two edges
+// that answered yes before are tried first, each with one contact test: pBlocker, the edge that
+// hid the node tried last (walking along the outline, the next node is mostly hidden by the
+// same edge), and pHidBefore, the edge that last hid b (seen from the hole node before, b is
+// mostly hidden by the same edge). Any crossed edge gives the grid's answer.
+bool Hidden(const VZ_RingEdgeGrid& xGrid, const VZ_RingPoint& a, const VZ_RingPoint& b,
+            const VZ_SimpleLineNode*& pBlocker, const VZ_SimpleLineNode*& pHidBefore)
 {
-    VZ_SimpleLineNode* n = pStart;
-    do
-    {
-        if (!n->partner && accept(n) && !xGrid.SegmentHitsEdges(*pFrom, *n))
-            return n;
-        n = n->next;
-    } while (n != pStart);
-    return nullptr;
+    if (pBlocker && SegmentsCrossAwayFromEnds(a, b, *pBlocker, *pBlocker->next))
+        return true;
+    if (pHidBefore && pHidBefore != pBlocker && SegmentsCrossAwayFromEnds(a, b, *pHidBefore, *pHidBefore->next))
+        return true;
+    const VZ_SimpleLineNode* pHit = xGrid.FirstHitEdge(a, b);
+    if (!pHit)
+        return false;
+    pBlocker = pHidBefore = pHit;
+    return true;
+}
+
+// What the bridges from a hole H to an outline O are sought with: the edges of both rings, the
+// outline's run boxes and the edges that Hidden remembers.
+struct VZ_BridgeSearch
+{
+    VZ_BridgeSearch(const VZ_SimpleLine& O, const VZ_SimpleLine& H) : xGrid(O, H), xRuns(O), xHidBefore(O.GetCount()) {}
+
+    const VZ_RingEdgeGrid xGrid;
+    const VZ_RingRunBoxes xRuns;
+    const VZ_SimpleLineNode* pBlocker = nullptr;
+    std::vector<const VZ_SimpleLineNode*> xHidBefore;  // by outline node, numbered as in xRuns
+};
+
+// FindVisibleNode for the bridges between a hole H and an outline O: walking O once around
+// from its node at uStart, the first node without a partner that the test accepts and that
+// pFrom sees past the edges of both rings (answered through their edge grid and the remembered
+// edges of Hidden). Runs of O that the last blocking edge surely hides from pFrom, or in which
+// reject proves that the test fails everywhere, are passed over: they hold no such node.
+template <class Reject, class Accept>
+VZ_SimpleLineNode* FirstVisible(VZ_BridgeSearch& xSearch, const VZ_SimpleLineNode* pFrom, size_t uStart,
+                                Reject&& reject, Accept&& accept)
+{
+    const VZ_SimpleLineNode*& pBlocker = xSearch.pBlocker;
+    auto Skip = [&](const VZ_RingPoint& lo, const VZ_RingPoint& hi) {
+        return reject(lo, hi) ||
+               (pBlocker && SegmentsFromPointCrossSurely(*pFrom, lo, hi, *pBlocker, *pBlocker->next));
+    };
+    auto Test = [&](VZ_SimpleLineNode* n, size_t uIndex) {
+        return !n->partner && accept(n) &&
+               !Hidden(xSearch.xGrid, *pFrom, *n, pBlocker, xSearch.xHidBefore[uIndex]);
+    };
+    return xSearch.xRuns.FirstFrom(uStart, Skip, Test);
+}
+
+bool RejectNone(const VZ_RingPoint&, const VZ_RingPoint&)
+{
+    return false;
 }
 
 VZ_Vector2 Metres(const VZ_RingPoint& p)
@@ -175,12 +217,14 @@ void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* c = h->partner;
     if (!c)
         return;
-    const VZ_RingEdgeGrid xGrid(O, H);
+    VZ_BridgeSearch xSearch(O, H);
+    const size_t uAfterC = xSearch.xRuns.IndexOf(c) + 1;
     VZ_SimpleLineNode* a = nullptr;
     VZ_SimpleLineNode* e = nullptr;
     for (VZ_SimpleLineNode* m = h->next; m != h; m = m->next)
     {
-        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, c->next, [](const VZ_SimpleLineNode*) { return true; });
+        VZ_SimpleLineNode* pSeen =
+            FirstVisible(xSearch, m, uAfterC, RejectNone, [](const VZ_SimpleLineNode*) { return true; });
         if (pSeen && pSeen != c)
         {
             a = m;
@@ -211,12 +255,18 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     float fBest = NO_LIMIT;
     VZ_SimpleLineNode* d = nullptr;
     VZ_SimpleLineNode* b = nullptr;
-    const VZ_RingEdgeGrid xGrid(O, H);
+    VZ_BridgeSearch xSearch(O, H);
     VZ_SimpleLineNode* n = H.m_pxHead;
     for (UINT i = 0; i < H.m_uCount; ++i, n = n->prev)
     {
         auto Nearer = [n, fBest](const VZ_SimpleLineNode* o) { return SquaredDistance(*n, *o) < fBest; };
-        if (VZ_SimpleLineNode* o = FirstVisible(xGrid, n, O.m_pxHead, Nearer))
+        // The squared distance only grows with the differences along each axis, so the box's
+        // point nearest n bounds every node in it.
+        auto Farther = [n, fBest](const VZ_RingPoint& lo, const VZ_RingPoint& hi) {
+            const VZ_RingPoint q{std::clamp(n->x, lo.x, hi.x), std::clamp(n->z, lo.z, hi.z)};
+            return !(SquaredDistance(*n, q) < fBest);
+        };
+        if (VZ_SimpleLineNode* o = FirstVisible(xSearch, n, 0, Farther, Nearer))
         {
             d = n;
             b = o;
@@ -232,6 +282,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     VZ_SimpleLineNode* e = nullptr;
     VZ_SimpleLineNode* o = nullptr;
     float fBestDot = 0.0f;
+    const size_t uAfterB = xSearch.xRuns.IndexOf(b) + 1;
     for (VZ_SimpleLineNode* m = d->prev; m != d; m = m->prev)
     {
         // The first outline node after b that this hole node sees without crossing the first
@@ -240,7 +291,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
             VZ_SegmentIntersection xMeeting;
             return o != b && !IntersectSegments2D(Metres(*m), Metres(*o), Metres(*d), Metres(*b), xMeeting);
         };
-        VZ_SimpleLineNode* pSeen = FirstVisible(xGrid, m, b->next, Beside);
+        VZ_SimpleLineNode* pSeen = FirstVisible(xSearch, m, uAfterB, RejectNone, Beside);
         if (!pSeen)
             continue;
         const float fDot = DotVector2(UnitMetres(*m, *pSeen), g);

@@ -263,6 +263,35 @@ TEST(SimpleLineGeometry, SegmentContacts)
     EXPECT_FALSE(SegmentsTouch({0, 0}, {1000, 0}, {2000, -5}, {2000, 5}));
 }
 
+// A box proven crossed must hold no point for which the contact test says otherwise; the cases
+// sit near the tolerance (edges passing millimetres from the point or the box, boxes reaching
+// the edge's line) as well as plainly behind an edge.
+TEST(SimpleLineGeometry, BoxesSurelyBehindAnEdge)
+{
+    EXPECT_TRUE(SegmentsFromPointCrossSurely({0, 0}, {-50, 20000}, {50, 20100}, {-1000, 10000}, {1000, 10000}));
+    EXPECT_FALSE(SegmentsFromPointCrossSurely({0, 0}, {-50, 20000}, {50, 20100}, {-20, 10000}, {1000, 10000}));
+    EXPECT_FALSE(SegmentsFromPointCrossSurely({0, 0}, {-50, 9000}, {50, 10000}, {-1000, 10000}, {1000, 10000}));
+    EXPECT_FALSE(SegmentsFromPointCrossSurely({0, 2}, {-50, 20000}, {50, 20100}, {-1000, 0}, {1000, 0}));
+    Random xRandom(5);
+    int iProven = 0;
+    for (int iCase = 0; iCase < 4000; ++iCase)
+    {
+        const INT iScale = iCase % 2 ? 40 : 4000;
+        const VZ_RingPoint a{xRandom.Range(-iScale, iScale), xRandom.Range(-iScale, iScale)};
+        const VZ_RingPoint c{xRandom.Range(-iScale, iScale), xRandom.Range(-iScale, iScale) + 2 * iScale};
+        const VZ_RingPoint d{xRandom.Range(-iScale, iScale), xRandom.Range(-iScale, iScale) + 2 * iScale};
+        const VZ_RingPoint lo{xRandom.Range(-iScale, iScale), xRandom.Range(2 * iScale - 10, 4 * iScale)};
+        const VZ_RingPoint hi{lo.x + xRandom.Range(0, 12), lo.z + xRandom.Range(0, 12)};
+        if (!SegmentsFromPointCrossSurely(a, lo, hi, c, d))
+            continue;
+        ++iProven;
+        for (INT x = lo.x; x <= hi.x; ++x)
+            for (INT z = lo.z; z <= hi.z; ++z)
+                ASSERT_TRUE(SegmentsCrossAwayFromEnds(a, {x, z}, c, d)) << iCase << ": " << x << ", " << z;
+    }
+    EXPECT_GT(iProven, 100);
+}
+
 TEST(SimpleLineGeometry, ClassifySegmentContact)
 {
     struct Case

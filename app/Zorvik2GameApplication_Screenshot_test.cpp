@@ -150,6 +150,11 @@ protected:
             delete m_hud.bar;
         }
         if (VZ_PlayLayer::IsActive()) VZ_PlayLayer::Shutdown();
+        // The play state dies with the fixture, so it leaves the application's machine (which
+        // borrows its states) before the next test or the shutdown reaches it.
+        Zorvik2GameStateMachine& machine = app.GetStateMachine();
+        if (machine.GetPendingState() == &m_play) machine.SetPendingState(nullptr);
+        if (machine.GetTopState() == &m_play) machine.PopState();
     }
 
     // The sample course's first hole from behind the back tee, a round under way on it.

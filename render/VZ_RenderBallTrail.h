@@ -23,7 +23,8 @@ public:
     static constexpr UINT kVerticesPerTrail = 3 * VZ_BallTrailRecord::kMaxPoints;  // 4500
     static constexpr UINT kStride = 16;
     static constexpr UINT kTubeIndices = 18 * (VZ_BallTrailRecord::kMaxPoints - 1);  // 26982
-    static constexpr UINT kLineIndices = VZ_BallTrailRecord::kMaxPoints - 1;         // 1499
+    // Vertex 0 of every ring: a full trail's line strip of 1499 lines reads 1500 indices.
+    static constexpr UINT kLineIndices = VZ_BallTrailRecord::kMaxPoints; // 1500
     static constexpr float kRadius = 0.02666875f;  // 1.25 ball radii
     static constexpr DWORD kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE;
 

@@ -140,13 +140,13 @@ TEST_F(BallTrailDevice, TheIndexBuffersHoldSixTrianglesASegmentAndTheTopLine)
     std::memcpy(line.data(), locked, line.size() * sizeof(WORD));
     g_xRenderBallTrail.GetLineIndices()->Unlock();
     EXPECT_EQ(tube.size(), 26982u);
-    EXPECT_EQ(line.size(), 1499u);
+    EXPECT_EQ(line.size(), 1500u);
     const WORD first[18] = {0, 3, 4, 0, 4, 1, 1, 4, 5, 1, 5, 2, 3, 0, 2, 3, 2, 5};
     for (int i = 0; i < 18; ++i) EXPECT_EQ(tube[i], first[i]) << i;
     EXPECT_EQ(tube[18 * 1498], 3 * 1498);
     EXPECT_EQ(tube.back(), 3 * 1498 + 5);
     EXPECT_EQ(line[0], 0);
-    EXPECT_EQ(line[1498], 3 * 1498);
+    EXPECT_EQ(line[1499], 3 * 1499);
 }
 
 TEST_F(BallTrailDevice, DrawCountsFollowThePointCounts)
@@ -178,6 +178,10 @@ TEST_F(BallTrailDevice, DrawCountsFollowThePointCounts)
     EXPECT_EQ(draws[0].b, 4500u * 3);
     EXPECT_EQ(draws[0].d, 8994u);
     EXPECT_EQ(draws[2].d, 1499u);
+    // The strip's 1499 lines read 1500 indices: all inside the line index buffer.
+    D3DINDEXBUFFER_DESC lineDesc{};
+    ASSERT_EQ(g_xRenderBallTrail.GetLineIndices()->GetDesc(&lineDesc), D3D_OK);
+    EXPECT_GE(lineDesc.Size / sizeof(WORD), draws[2].d + 1);
 
     // Nothing outside practice play or with the option off.
     GetGameOptions().m_iBallTrail = 0;

@@ -31,9 +31,9 @@ class VZ_RingRunBoxes
     size_t IndexOf(const VZ_SimpleLineNode* pNode) const;
 
     // Walking once around from the node at uStart: the first node for which test(node, index)
-    // holds (index: the node's position from the head),
-    // passing over every run whose box reject(lo, hi) turns down (lo and hi the box's corners
-    // of least and greatest x and z). Null when none holds.
+    // holds (index: the node's position from the head), passing over every run whose box
+    // reject(lo, hi) turns down (lo and hi the box's corners of least and greatest x and z).
+    // Null when none holds.
     template <class Reject, class Test>
     VZ_SimpleLineNode* FirstFrom(size_t uStart, Reject&& reject, Test&& test) const
     {

@@ -5,20 +5,17 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_LineServices.h"
-#include "foundation/VZ_PathUtils.h"
-#include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "platform/d3dx/VZD3DXTexture.h"
-#include "render/VZ_DeviceSource.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffectFiles.h"
@@ -30,26 +27,6 @@
 namespace VZR {
 namespace {
 constexpr UINT kWidth = 640, kHeight = 400;
-
-class FrameDevice final : public VZ_DeviceSource {
-public:
-    IDirect3DDevice9* device = nullptr;
-    IDirect3DDevice9* GetDevice() override { return device; }
-    IDirect3D9* GetDirect3D() override { return Platform::Test::HeadlessDirect3D(); }
-    D3DSURFACE_DESC GetBackBufferDesc() override
-    {
-        D3DSURFACE_DESC x{};
-        x.Width = kWidth;
-        x.Height = kHeight;
-        x.Format = D3DFMT_X8R8G8B8;
-        return x;
-    }
-    UINT GetAdapter() override { return 0; }
-    D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
-    D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
-    D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return D3DMULTISAMPLE_NONE; }
-    bool IsWindowed() override { return true; }
-};
 
 class CoursePreview : public ::testing::Test, public CourseTest::CourseFixture {
 protected:
@@ -67,16 +44,11 @@ protected:
 
     void Start()
     {
+        source.width = kWidth;
+        source.height = kHeight;
         source.device = Platform::Test::ResetHeadlessDevice(kWidth, kHeight);
         if (!source.device) GTEST_SKIP() << "no headless device";
-        VZ_PellweaveFile archive;
-        const std::filesystem::path effects = std::filesystem::path(VZ_SOURCE_ROOT) / "data" / "effects";
-        for (const auto& entry : std::filesystem::directory_iterator(effects))
-            ASSERT_TRUE(archive.AddFile(Platform::ToUtf16(entry.path().string()).c_str(),
-                                        Platform::ToUtf16(entry.path().filename().string()).c_str()));
-        archive.SetOutputPath(WidePath("Effects.QXV").c_str());
-        ASSERT_TRUE(archive.Write());
-        SetDataRootFolder(Platform::ToUtf16(folder.Path()).c_str());
+        ASSERT_TRUE(RenderTest::BuildEffectsArchive(folder.WidePath()));
         VZ_Rendering::SetDeviceSource(&source);
         VZ_StandardEffectFiles files;
         for (int i = 0; i < VZ_StandardEffectFiles::kCount; ++i)
@@ -86,7 +58,7 @@ protected:
         textures.Initialise(Platform::ToUtf16(VZ_GAME_TEXTURES).c_str());
     }
 
-    FrameDevice source;
+    RenderTest::TestDeviceSource source;
     bool started = false;
     VZ_TextureManager textures;
     VZ_Course2 course;

@@ -48,7 +48,7 @@ bool ReadTree(VZ_FileStream* stream, DWORD available)
 bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWORD flags, DWORD second, INT limit)
 {
     VZ_ResSpeedTreeHeader record;
-    Platform::WideCopy(record.m_xData.szName, 260, name);
+    Platform::WideCopy(record.m_xData.acName, 260, name);
     record.m_xData.dwFlags = flags;
     record.m_xData.dwSecond = second;
     bool read = false;

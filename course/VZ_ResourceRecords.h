@@ -67,8 +67,9 @@ public:
     VZ_ResSoundHeader() : VZ_PayloadRecord(568, "RSND", 1) { m_xData.dwDataOffset = 568; }
 };
 
-// The tree record as the course sees it when it takes a tree out of another course file (the
-// play-by-mail fallback); the tree engine reads and writes the record itself.
+// The tree record's payload: the course reads it when it takes a tree out of another course
+// file (the play-by-mail fallback); the tree engine's record (VZ_ResSpeedTreeHeader) reads and
+// writes it with its data.
 struct ResTreePayload {
     WCHAR acName[260];
     DWORD dwFlags;

@@ -101,7 +101,7 @@ TEST(TreeNames, OnlyRelativeNamesUnderTheObjectsFolder)
 TEST_F(TreeRecordTest, TreeResourceReadsItsDataWithinItsSection)
 {
     VZ_ResSpeedTreeHeader a;
-    std::memcpy(a.m_xData.szName, u"Trees\\OAK.VZM", 14 * 2);
+    std::memcpy(a.m_xData.acName, u"Trees\\OAK.VZM", 14 * 2);
     a.m_xData.dwFlags = 3;
     a.m_vData = {1, 2, 3, 4, 5};
     {

@@ -125,7 +125,7 @@ SpeedTreeObject* SpeedTreeEngineBase::FindOrLoadModel(const std::u16string& strN
 
 SpeedTreeObject* SpeedTreeEngineBase::LoadModelFromResource(const VZ_ResSpeedTreeHeader& xRecord)
 {
-    std::u16string name(xRecord.m_xData.szName);
+    std::u16string name(xRecord.m_xData.acName);
     const uint32_t key = KeyOf(name);
     auto it = m_xModels.find(key);
     if (it != m_xModels.end()) return it->second.get();

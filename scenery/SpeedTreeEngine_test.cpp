@@ -155,18 +155,18 @@ TEST_F(TreeEngineTest, PackedArchivesAndResourcesLoadFromTheirFirstEntry)
     std::ifstream in(folder.Join("PINE.VZM"), std::ios::binary);
     VZ_ResSpeedTreeHeader res;
     res.m_vData.assign(std::istreambuf_iterator<char>(in), {});
-    res.m_xData.szName[0] = u'x';
+    res.m_xData.acName[0] = u'x';
     std::u16string name = u"Trees\\Pine.vzm";
-    std::copy(name.begin(), name.end(), res.m_xData.szName);
+    std::copy(name.begin(), name.end(), res.m_xData.acName);
     SpeedTreeObject* first = engine->LoadModelFromResource(res);
     ASSERT_NE(first, nullptr);
     std::u16string upper = u"TREES\\PINE.VZM";
-    std::copy(upper.begin(), upper.end(), res.m_xData.szName);
+    std::copy(upper.begin(), upper.end(), res.m_xData.acName);
     EXPECT_EQ(engine->LoadModelFromResource(res), first);
     res.m_vData.resize(10);
     std::u16string other = u"OTHER.VZM";
-    std::fill(std::begin(res.m_xData.szName), std::end(res.m_xData.szName), 0);
-    std::copy(other.begin(), other.end(), res.m_xData.szName);
+    std::fill(std::begin(res.m_xData.acName), std::end(res.m_xData.acName), 0);
+    std::copy(other.begin(), other.end(), res.m_xData.acName);
     EXPECT_EQ(engine->LoadModelFromResource(res), nullptr);
 }
 

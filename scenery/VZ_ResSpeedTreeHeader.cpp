@@ -14,8 +14,8 @@ bool VZ_ResSpeedTreeHeader::ReadWithData(VZ_FileStream* stream, DWORD dwAvailabl
 {
     m_vData.clear();
     if (dwAvailable < DWORD(kSize) || !Read(stream)) return false;
-    m_xData.szName[259] = 0;
-    if (m_xData.dwDataOffset != DWORD(kSize) || !JXMPlacedSPT::IsSafeTreeName(m_xData.szName)) return false;
+    m_xData.acName[259] = 0;
+    if (m_xData.dwDataOffset != DWORD(kSize) || !JXMPlacedSPT::IsSafeTreeName(m_xData.acName)) return false;
     const DWORD size = m_xData.dwDataSize;
     if (size > dwAvailable - DWORD(kSize) || size > kMaxDataSize) return false;
     m_vData.resize(size);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "course/VZ_ResourceRecords.h"
 #include "foundation/VZ_SaveData.h"
 
 namespace VZR {
@@ -27,13 +28,8 @@ public:
     // A packed tree with its textures; anything larger is not a tree.
     static constexpr DWORD kMaxDataSize = 64u * 1024u * 1024u;
 
-    struct Payload {
-        WCHAR szName[260];
-        DWORD dwFlags;
-        DWORD dwSecond;
-        DWORD dwDataOffset;
-        DWORD dwDataSize;
-    };
+    // The layout the course also reads when it takes a tree from another course file.
+    using Payload = ResTreePayload;
     static_assert(sizeof(Payload) == kSize - 16, "tree resource payload is 536 bytes");
 
     VZ_ResSpeedTreeHeader();

@@ -90,6 +90,23 @@ void StripInvalidFileNameChars(WCHAR* output, const WCHAR* input) {
     });
 }
 
+bool MakeBareFileName(WCHAR* output, const WCHAR* input, int outputSize) {
+    if (!output || outputSize <= 0) return false;
+    output[0] = 0;
+    if (!input) return false;
+    size_t length = Platform::WideLengthBounded(input, static_cast<size_t>(outputSize));
+    if (length == 0 || length >= static_cast<size_t>(outputSize)) return false;
+    StripInvalidFileNameChars(output, input);
+    size_t kept = Platform::WideLengthBounded(output, static_cast<size_t>(outputSize));
+    bool dots = false;
+    for (size_t i = 0; i + 1 < kept; ++i) dots = dots || (output[i] == u'.' && output[i + 1] == u'.');
+    if (kept == 0 || dots || (kept == 1 && output[0] == u'.')) {
+        output[0] = 0;
+        return false;
+    }
+    return true;
+}
+
 WCHAR* RemoveCharacters(WCHAR* work, const WCHAR* input, const WCHAR* set) {
     CopyWithout(work, input, [set](WCHAR c) { return set && Platform::WideFindChar(set, c) != nullptr; });
     return work;

@@ -28,6 +28,11 @@ void StripWhitespace(char* output, const char* input);
 void StripWhitespaceW(WCHAR* output, const WCHAR* input);
 // Copies without line feed, carriage return and " * / : ; < > ? \ |
 void StripInvalidFileNameChars(WCHAR* output, const WCHAR* input);
+// A name typed by a user or read from a profile, a saved game or a peer, made safe to join under
+// one folder: the separators and the characters StripInvalidFileNameChars drops are removed, and
+// the result must be non-empty, shorter than outputSize, not "." or "..", and hold no "..".
+// False (output empty) when it is not such a bare name.
+bool MakeBareFileName(WCHAR* output, const WCHAR* input, int outputSize);
 // The input without any character of set, in work; returns work.
 WCHAR* RemoveCharacters(WCHAR* work, const WCHAR* input, const WCHAR* set);
 // Removes leading and trailing tabs, line feeds and spaces in place. A text that fills all

@@ -42,6 +42,24 @@ TEST(StringUtils, CleaningAndCounting) {
     EXPECT_STREQ(line, "first");
 }
 
+TEST(StringUtils, BareFileNamesStayInsideTheirFolder) {
+    struct Case { const WCHAR* input; bool ok; const char16_t* output; };
+    const Case cases[] = {
+        {u"Morning Tour", true, u"Morning Tour"}, {u"a\\b/c:d", true, u"abcd"},
+        {u"..", false, u""},                      {u"..\\..\\Sys", false, u""},
+        {u".", false, u""},                       {u"", false, u""},
+        {u"/\\:", false, u""},                   {u"v1.5 final", true, u"v1.5 final"},
+    };
+    for (const Case& c : cases) {
+        WCHAR out[16];
+        EXPECT_EQ(MakeBareFileName(out, c.input, 16), c.ok) << WideToNarrowTemp(c.input);
+        EXPECT_EQ(std::u16string(out), c.output);
+    }
+    WCHAR small[4];
+    EXPECT_FALSE(MakeBareFileName(small, u"abcd", 4));  // does not fit with its terminator
+    EXPECT_FALSE(MakeBareFileName(small, nullptr, 4));
+}
+
 TEST(StringUtils, TrimAlwaysLeavesATerminatedText) {
     WCHAR text[] = u" \t hello world \n ";
     TrimWhitespace(text, 32);

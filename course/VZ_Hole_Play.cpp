@@ -10,6 +10,7 @@
 #include "course/features/VZ_TriangleList.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Entity.h"
+#include "foundation/VZ_Log.h"
 #include "terrain/OutlineCellGrid.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -39,7 +40,11 @@ void CutNode(VZ_QTNode& xNode, const VZ_SimpleLine& xHole, const std::vector<VZ_
     BuildOutline(xNode, xOutline, 0);
     VZ_SimpleLine xRing;
     for (const VZ_OutlinePoint& p : xOutline) xRing.AddPoint(p.x, p.z);
-    xRing.Clip(xHole);
+    if (!xRing.Clip(xHole)) {
+        // The ground stays whole rather than leaving a gap where the node was.
+        LogMessage(u"   Cup could not be cut from the ground\n");
+        xRing.NewPiece()->CopyPointsFrom(xRing);
+    }
 
     VZ_TriangleList xFirst;
     for (size_t i = 0; i < xRing.GetPieceCount(); ++i) {

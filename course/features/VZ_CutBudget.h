@@ -14,10 +14,11 @@ namespace VZR
 // every cut can make many pieces. One public operation shares one budget: extra steps spend
 // units, and every cut and intersection spends about the segment pairs it tests. When it is
 // spent, loops are dropped from intersections, further parts are left uncut and areas are kept
-// whole with their remaining holes. The operation's own first step is always paid for; on top
-// of it about 16 million segment pairs are allowed, which an outline of three thousand points
-// with a hundred holes does not reach, and which bounds a pathological drawing to a fraction of
-// a second.
+// whole with their remaining holes, and the operation reports that it gave up (GaveUp), so that
+// its caller never takes a partial result for the answer. The operation's own first step is
+// always paid for; on top of it about 16 million segment pairs are allowed, which an outline of
+// three thousand points with a hundred holes does not reach, and which bounds a pathological
+// drawing to a fraction of a second.
 struct VZ_CutBudget
 {
     // The operation's own first step is always paid for: uFirstStep is added to the budget.
@@ -27,8 +28,12 @@ struct VZ_CutBudget
 
     UINT uExtraSteps = 256;
     uint64_t uPairWork;
+    bool bGaveUp = false;  // some work was refused: the result is not the whole answer
 
     bool Spent() const { return uPairWork == 0; }
+    bool GaveUp() const { return bGaveUp; }
+    // Work that could not be done for another reason: the result is not the whole answer either.
+    void GiveUp() { bGaveUp = true; }
     // Charges a cut or intersection of two rings; false when the budget cannot pay for it.
     bool Charge(UINT uCountA, UINT uCountB)
     {
@@ -36,6 +41,7 @@ struct VZ_CutBudget
         if (uCost > uPairWork)
         {
             uPairWork = 0;
+            bGaveUp = true;
             return false;
         }
         uPairWork -= uCost;
@@ -44,7 +50,10 @@ struct VZ_CutBudget
     bool TakeExtraStep()
     {
         if (uExtraSteps == 0 || Spent())
+        {
+            bGaveUp = true;
             return false;
+        }
         --uExtraSteps;
         return true;
     }

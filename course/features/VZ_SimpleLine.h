@@ -134,27 +134,29 @@ class VZ_SimpleLine
     // Whether a->b, starting at the corner q of the other ring (neighbours p, r), runs into it.
     static bool SegmentGoesInside(const VZ_RingPoint& a, const VZ_RingPoint& b, const VZ_RingPoint& p,
                                   const VZ_RingPoint& q, const VZ_RingPoint& r);
-    // Traces the boundary of the common area of P and Q into the receiver and its pieces.
-    static void BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bForward);
+    // Traces the boundary of the common area of P and Q into the receiver and its pieces; false
+    // (the receiver emptied) when the crossings do not trace into closed outlines.
+    static bool BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bForward);
     // Moves one loop of a ring that touches itself into xLoop; returns the number of nodes moved.
     static UINT SplitSelfLoop(VZ_SimpleLine& P, VZ_SimpleLine& xLoop);
     // This ring becomes its intersection with the other (own points and pieces); both should
     // have the same winding. A ring that passes twice through one point of the other has that
     // loop split off and intersected on its own.
-    void Intersect(const VZ_SimpleLine& xOther);
+    bool Intersect(const VZ_SimpleLine& xOther);
     // Appends to the pieces simple rings covering this outline (winding 1) minus the hole
     // (winding 2); the own points stay. Every part in which the hole meets the outline is cut
     // out; a hole covering the outline leaves no piece; a part thinner than 2 mm, or one that
     // no bridge reaches, leaves the outline whole.
-    void Clip(const VZ_SimpleLine& xHole);
+    bool Clip(const VZ_SimpleLine& xHole);
     // Cuts all the ring's holes out; the area is left in its pieces, down the levels, and the
     // ring's own points are cleared.
     //
     // Intersect, Clip and ProcessHoles bound their work: drawings that cross themselves many
     // times can multiply loops, parts and pieces without end, so past a budget (far above what
-    // real outlines with tens of holes need) loops are dropped and areas kept with their
-    // remaining holes uncut.
-    static void ProcessHoles(VZ_SimpleLine& xRing);
+    // real outlines with tens of holes need) they give up: each then returns false and leaves
+    // the ring as it was (points, holes and pieces), so that no partial result passes for the
+    // answer. True when the operation was done whole.
+    static bool ProcessHoles(VZ_SimpleLine& xRing);
 
   private:
     void IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudget& xBudget);

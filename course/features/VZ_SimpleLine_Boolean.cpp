@@ -145,7 +145,7 @@ UINT VZ_SimpleLine::SplitSelfLoop(VZ_SimpleLine& P, VZ_SimpleLine& xLoop)
     }
 }
 
-void VZ_SimpleLine::BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bForward)
+bool VZ_SimpleLine::BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_SimpleLine& Q, bool bForward)
 {
     xReceiver.Clear();
     std::vector<VZ_SimpleLineNode*> xEntries;
@@ -163,6 +163,7 @@ void VZ_SimpleLine::BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_
     auto Abort = [&xReceiver]() {
         xReceiver.Clear();
         xReceiver.DeletePieces();
+        return false;
     };
     bool bFirst = true;
     for (size_t k = 0; k < xEntries.size(); ++k)
@@ -220,12 +221,22 @@ void VZ_SimpleLine::BuildOutline(VZ_SimpleLine& xReceiver, VZ_SimpleLine& P, VZ_
                 xReceiver.NewPiece()->CopyPointsFrom(xLoop);
         }
     }
+    return true;
 }
 
-void VZ_SimpleLine::Intersect(const VZ_SimpleLine& xOther)
+bool VZ_SimpleLine::Intersect(const VZ_SimpleLine& xOther)
 {
-    VZ_CutBudget xBudget(VZ_CutBudget::Cost(m_uCount, xOther.m_uCount));
+    // The loops split off a ring are parts of it: together they cost about the first step again.
+    VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(m_uCount, xOther.m_uCount));
+    const VZ_SimpleLine xBefore(*this);
+    const size_t uPieces = m_xPieces.size();
     IntersectWithBudget(xOther, xBudget);
+    if (!xBudget.GaveUp())
+        return true;
+    Clear();
+    CopyPointsFrom(xBefore);
+    m_xPieces.resize(uPieces);
+    return false;
 }
 
 void VZ_SimpleLine::IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudget& xBudget)
@@ -265,7 +276,8 @@ void VZ_SimpleLine::IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudge
         ClassifyTransitions(S);
         if (S.m_iEntries > 0)
         {
-            BuildOutline(*this, S, T, true);
+            if (!BuildOutline(*this, S, T, true))
+                xBudget.GiveUp();  // the crossings did not trace into closed outlines
         }
         else
         {

@@ -190,6 +190,78 @@ TEST(SimpleLineIntersect, MoreCrossingsThanTheStoreHolds)
     EXPECT_NEAR(TotalArea(xCombRing), iTeeth * 50.0 * 1000, 1.0);
 }
 
+// A failure never passes for a result: two overlapping outlines of 4,000 points each, which used
+// to leave an empty ring, give the common area or say that they could not and leave the ring as
+// it was; a hole meeting the outline in more parts than the budget allows leaves the outline as
+// it was and says so, one of a few parts is cut whole.
+TEST(SimpleLineBudget, LargeOverlapFinishesAndTooManyPartsGiveUpWithoutAResult)
+{
+    Random xRandomA(3), xRandomB(4);
+    const Points A = RandomStar(xRandomA, 0, 0, 80000, 100000, 4000);
+    const Points B = RandomStar(xRandomB, 60000, 30000, 80000, 100000, 4000);
+    VZ_SimpleLine a, b;
+    Fill(a, A);
+    Fill(b, B);
+    VZ_SimpleLine xA(a), xB(b);
+    if (a.Intersect(b))
+    {
+        ExpectRegion(a, {A, B}, -100000, -100000, 160000, 130000,
+                     [&](INT x, INT z) { return xA.ContainsPoint(x, z) && xB.ContainsPoint(x, z); });
+    }
+    else
+    {
+        EXPECT_EQ(a.GetCount(), xA.GetCount());
+        EXPECT_DOUBLE_EQ(AbsArea(a), AbsArea(xA));
+        EXPECT_EQ(a.GetPieceCount(), 0u);
+    }
+
+    // A comb whose 300 teeth poke into the outline from below: 300 separate parts to cut.
+    const int iTeeth = 300;
+    Points xComb{{-500, -5000}, {iTeeth * 2000 + 500, -5000}, {iTeeth * 2000 + 500, -2000}};
+    for (int i = iTeeth - 1; i >= 0; --i)
+    {
+        const INT x0 = i * 2000, x1 = x0 + 1000;
+        xComb.insert(xComb.end(), {{x1, -2000}, {x1, 2000}, {x0, 2000}, {x0, -2000}});
+    }
+    xComb.push_back({-500, -2000});
+    if (TwiceSignedArea(xComb) < 0.0)
+        xComb = Reversed(xComb);  // winding 2, as a hole
+    VZ_SimpleLine xOutline, xHole;
+    Fill(xOutline, Rectangle(-1000, 0, iTeeth * 2000 + 1000, 5000));
+    Fill(xHole, xComb);
+    ASSERT_EQ(xHole.GetWinding(), 2);
+    EXPECT_FALSE(xOutline.Clip(xHole));
+    EXPECT_EQ(xOutline.GetPieceCount(), 0u);
+    EXPECT_EQ(xOutline.GetCount(), 4u);
+    EXPECT_DOUBLE_EQ(AbsArea(xOutline), (iTeeth * 2000.0 + 2000) * 5000);
+
+    // The same through ProcessHoles: the ring keeps its points and its hole.
+    VZ_SimpleLine xRing, xHoleRing;
+    Fill(xRing, Rectangle(-1000, 0, iTeeth * 2000 + 1000, 5000));
+    Fill(xHoleRing, xComb);
+    xRing.AddHole(xHoleRing);
+    EXPECT_FALSE(VZ_SimpleLine::ProcessHoles(xRing));
+    EXPECT_EQ(xRing.GetCount(), 4u);
+    EXPECT_EQ(xRing.GetHoleCount(), 1u);
+    EXPECT_EQ(xRing.GetPieceCount(), 0u);
+
+    // A comb of a few teeth is cut whole.
+    VZ_SimpleLine xSmall, xSmallHole;
+    Fill(xSmall, Rectangle(-1000, 0, 9000, 5000));
+    Points xFew{{-500, -5000}, {8500, -5000}, {8500, -2000}};
+    for (int i = 3; i >= 0; --i)
+        xFew.insert(xFew.end(), {{i * 2000 + 1000, -2000}, {i * 2000 + 1000, 2000}, {i * 2000, 2000}, {i * 2000, -2000}});
+    xFew.push_back({-500, -2000});
+    if (TwiceSignedArea(xFew) < 0.0)
+        xFew = Reversed(xFew);
+    Fill(xSmallHole, xFew);
+    EXPECT_TRUE(xSmall.Clip(xSmallHole));
+    double dPieces = 0.0;
+    for (size_t i = 0; i < xSmall.GetPieceCount(); ++i)
+        dPieces += AbsArea(*xSmall.GetPiece(i));
+    EXPECT_NEAR(dPieces, 10000.0 * 5000 - 4 * 1000.0 * 2000, 1.0);
+}
+
 TEST(SimpleLineClip, HoleInsideMakesTwoPiecesAroundIt)
 {
     VZ_SimpleLine xOutline, xHole;
@@ -513,7 +585,9 @@ TEST(SimpleLineHoles, BridgesKeepTheirExactResults)
 }
 
 // Large operations give exactly the results they gave before the pair searches were indexed:
-// the figures are hashes of the results the plain all-pairs searches produced.
+// the figures are hashes of the results the plain all-pairs searches produced, except where an
+// operation could not finish (outlines snapped to a grid, the ring crossing itself): those used
+// to leave an empty or partly cut ring and now leave the ring as it was, and say so.
 TEST(SimpleLineBoolean, LargeOperationsKeepTheirExactResults)
 {
     std::vector<uint64_t> xHashes;
@@ -577,23 +651,23 @@ TEST(SimpleLineBoolean, LargeOperationsKeepTheirExactResults)
     const std::vector<uint64_t> xExpected = {
         0x994d6c6b33381e2full,
         0xcb6dbf6d9666722full,
-        0xd852dcb87b6f12a3ull,
+        0x6a7c475d5a67aa3aull,
         0xf8a4147c44162614ull,
-        0x13d8df361ecca66bull,
+        0xf8a4147c44162614ull,
         0x1c3c6cb471fc85bbull,
         0xedbe420e0a0301daull,
-        0xd852dcb87b6f12a3ull,
+        0x166f8b13a5f2e9a5ull,
         0xffc3e44489e1e4e5ull,
         0x5d8675b9763f25f9ull,
-        0xcd9ecdd7b731bdeeull,
+        0x166f8b13a5f2e9a5ull,
         0xb64ae232ae6bca4full,
         0xd3c2b4bb452a2297ull,
         0xb333b4df628e17fdull,
         0xc69a8de11e57762aull,
         0xaa2d0a457c357477ull,
-        0xb3df785994ebf6b0ull,
+        0x00f1d9a0c0e084b9ull,
         0x905225ebcf0895b4ull,
-        0xd852dcb87b6f12a3ull,
+        0xb560617f0e67d5edull,
     };
     EXPECT_EQ(xHashes, xExpected);
 }

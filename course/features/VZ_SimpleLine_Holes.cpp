@@ -98,10 +98,15 @@ VZ_Vector2 UnitMetres(const VZ_RingPoint& from, const VZ_RingPoint& to)
 }
 } // namespace
 
-void VZ_SimpleLine::Clip(const VZ_SimpleLine& xHole)
+bool VZ_SimpleLine::Clip(const VZ_SimpleLine& xHole)
 {
     VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(m_uCount, xHole.m_uCount));
+    const size_t uPieces = m_xPieces.size();
     ClipWithBudget(xHole, xBudget);
+    if (!xBudget.GaveUp())
+        return true;
+    m_xPieces.resize(uPieces);
+    return false;
 }
 
 void VZ_SimpleLine::ClipWithBudget(const VZ_SimpleLine& xHole, VZ_CutBudget& xBudget)
@@ -319,7 +324,7 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
     pSecond->AddPoint(*e);
 }
 
-void VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
+bool VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
 {
     // The first step: every hole cut from and intersected with pieces about as large as the
     // outline and its holes together.
@@ -327,7 +332,19 @@ void VZ_SimpleLine::ProcessHoles(VZ_SimpleLine& xRing)
     for (const auto& pHole : xRing.m_xHoles)
         uHolePoints += pHole->m_uCount;
     VZ_CutBudget xBudget(3 * VZ_CutBudget::Cost(xRing.m_uCount + uHolePoints, uHolePoints));
+    const VZ_SimpleLine xBefore(xRing);
+    std::vector<std::unique_ptr<VZ_SimpleLine>> xHolesBefore;
+    for (const auto& pHole : xRing.m_xHoles)
+        xHolesBefore.push_back(std::make_unique<VZ_SimpleLine>(*pHole));
+    const size_t uPieces = xRing.m_xPieces.size();
     ProcessHolesWithBudget(xRing, xBudget);
+    if (!xBudget.GaveUp())
+        return true;
+    xRing.Clear();
+    xRing.CopyPointsFrom(xBefore);
+    xRing.m_xPieces.resize(uPieces);
+    xRing.m_xHoles = std::move(xHolesBefore);
+    return false;
 }
 
 void VZ_SimpleLine::ProcessHolesWithBudget(VZ_SimpleLine& xRing, VZ_CutBudget& xBudget)

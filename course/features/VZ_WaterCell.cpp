@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "course/features/VZ_Line.h"
+#include "foundation/VZ_Log.h"
 
 namespace VZR {
 namespace {
@@ -91,12 +92,21 @@ void WaterCell::ComputeAreas()
         return;
     }
     if (!m_pxRing || m_pxRing->GetCount() < 3) return;
-    m_pxRing->Intersect(m_xSquare);
+    // An outline too tangled to cut leaves this cell dry rather than spilling past its square;
+    // an island or holes that cannot be cut leave the water whole there.
+    if (!m_pxRing->Intersect(m_xSquare)) {
+        LogMessage(u"   Water outline could not be cut to its cell\n");
+        m_pxRing->Clear();
+        return;
+    }
     for (VZ_SimpleLine* pxIsland = m_pxIslands; pxIsland; pxIsland = pxIsland->next) {
-        pxIsland->Intersect(*m_pxRing);
+        if (!pxIsland->Intersect(*m_pxRing)) {
+            LogMessage(u"   Island outline could not be cut to its cell\n");
+            continue;
+        }
         if (pxIsland->GetCount() >= 3) m_pxRing->AddHole(*pxIsland);
     }
-    VZ_SimpleLine::ProcessHoles(*m_pxRing);
+    if (!VZ_SimpleLine::ProcessHoles(*m_pxRing)) LogMessage(u"   Islands could not be cut from the water\n");
 }
 
 void WaterCell::RingToLines(const VZ_SimpleLine& xRing, std::vector<VZ_Line*>& axOutlines, float fHeight)

@@ -28,17 +28,15 @@ void LiftOutOfWater(VZ_Vector3& C, const VZ_Vector3& vStep)
 }
 }  // namespace
 
-VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, float fCupBeyond, float fCupHeight)
+VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, const VZ_Vector3& vBall, const VZ_Vector3& R,
+                          bool bPredictedHoled, float fCupBeyond, float fCupHeight)
 {
-    if (xInput.pxBall == nullptr) return VZ_Vector3(0.0f, 0.0f, 0.0f);
-    const VZ_GolfBall& xBall = *xInput.pxBall;
-    const VZ_Vector3 R = xBall.GetPredictedRest();
-    const VZ_Vector3 s = HorizontalDirection(xBall.GetPositionMetres(), R);
+    const VZ_Vector3 s = HorizontalDirection(vBall, R);
     VZ_Vector3 C = R + s * 7.0f;
     C.y = xInput.Ground(C);
     LiftOutOfWater(C, s * 2.0f);
     C.y += 1.8288f;
-    if (xBall.GetPredictedHoled() && xInput.CurrentHole() != nullptr) {
+    if (bPredictedHoled && xInput.CurrentHole() != nullptr) {
         VZ_Vector3 Q = xInput.PinPosition() + s * fCupBeyond;
         VZ_Vector3 p = Normalised(SideVector(s));
         if (xInput.bLeftHanded) p = -p;
@@ -46,6 +44,14 @@ VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, float fCupBeyond, fl
         C = VZ_Vector3(Q.x, xInput.Ground(Q) + fCupHeight, Q.z);
     }
     return C;
+}
+
+VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, float fCupBeyond, float fCupHeight)
+{
+    if (xInput.pxBall == nullptr) return VZ_Vector3(0.0f, 0.0f, 0.0f);
+    const VZ_GolfBall& xBall = *xInput.pxBall;
+    return ComputeLieSpot(xInput, xBall.GetPositionMetres(), xBall.GetPredictedRest(), xBall.GetPredictedHoled(),
+                          fCupBeyond, fCupHeight);
 }
 
 float FacingYaw(const VZ_Vector3& d) { return -SignedAngle2D(VZ_Vector2(d.x, d.z), VZ_Vector2(0.0f, 1.0f)); }

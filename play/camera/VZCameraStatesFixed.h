@@ -16,9 +16,12 @@ public:
     void VUpdate(float fDt) override;
 };
 
-// The lie spot behind the predicted rest point: 7 beyond it, at eye height (1.8288); above
-// water 1 over the level and 2 further; for a ball predicted in the cup, just beyond the pin
-// (k beyond, h above the ground, 0.05 to the side).
+// The lie spot behind the rest point R of a ball at vBall: 7 beyond R, at eye height (1.8288);
+// above water 1 over the level and 2 further out; for a ball predicted in the cup (and a
+// current hole), just beyond the pin: k beyond, h above the ground, 0.05 to the golfer's side.
+VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, const VZ_Vector3& vBall, const VZ_Vector3& R,
+                          bool bPredictedHoled, float fCupBeyond, float fCupHeight);
+// The same for the input's ball and its prediction.
 VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, float fCupBeyond, float fCupHeight);
 // Facing angles (pitch 0, yaw, roll 0) of a view along a horizontal direction.
 float FacingYaw(const VZ_Vector3& vDirection);

@@ -27,12 +27,6 @@ VZ_Camera*& CurrentCamera()
 D3DXVECTOR3 ToD3DX(const VZ_Vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
 VZ_Vector3 FromD3DX(const D3DXVECTOR3& v) { return VZ_Vector3(v.x, v.y, v.z); }
 
-VZ_Vector3 Normalised(VZ_Vector3 v)
-{
-    v.Normalise();
-    return v;
-}
-
 bool KeyDown(int iCode) { return GetKeyboard().IsKeyDown(iCode); }
 bool CtrlDown() { return KeyDown(Platform::DIK_LCONTROL) || KeyDown(Platform::DIK_RCONTROL); }
 bool ShiftDown() { return KeyDown(Platform::DIK_LSHIFT) || KeyDown(Platform::DIK_RSHIFT); }

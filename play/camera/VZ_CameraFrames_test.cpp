@@ -1,7 +1,8 @@
 // Frames for eyes through the play camera on the sample course's first hole: a drive seen
 // mid-flight through each shot camera (ids 0 to 13 but the random 6), the establishing view of
 // the ball at rest, the course overhead and the course's fly-by. Each frame is drawn from the
-// scene view the camera writes: sky, terrain, trees, the flagstick, the ball and its trail.
+// scene view the camera writes: sky, terrain, trees, the pond with its mirror, the flagstick,
+// the ball and its trail.
 // The frames go to camera_shot_NN.png, camera_establish.png, camera_overhead.png and
 // camera_flyby.png in the frames folder.
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "course/VZ_PinObject.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_WaterMarker.h"
 #include "course/features/VZ_Line.h"
 #include "foundation/VZ_GameOptions.h"
 #include "physics/VZ_Environment.h"
@@ -35,6 +38,8 @@
 #include "play/camera/VZ_ShotCameras.h"
 #include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_StandardEffects.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -62,6 +67,12 @@ protected:
         g_xRenderBallTrail.Initialise();
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
+        g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
+        ASSERT_NE(VZ_NormalMappedWater::LoadTextures(
+                      Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Water.QXV").c_str()),
+                  nullptr);
+        VZ_NormalMappedWater::InstallHooks();
+        PlacedServices().m_bEditorActive = false;
 
         PlayTest::BeginPlay(m_xCourse, 1);
         VZ_PlayLayer::SetTerrainPassEnabled(true);
@@ -93,6 +104,7 @@ protected:
     {
         if (real != nullptr) {
             m_pxCamera.reset();
+            PlayTest::FrameMirror::Remove();
             g_xRenderBallTrail.SetOwner(nullptr);
             g_xRenderBallTrail.Release();
             g_xRenderBallTrail.SetStateHook(nullptr);
@@ -100,6 +112,8 @@ protected:
             GetGameOptions().m_fFieldOfView = m_fSavedFov;
             m_pxBall.reset();
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
+            VZ_NormalMappedWater::ReleaseTextures();
+            g_xWaterEffect.Release();
             VZ_GolfBall::SetSharedModels(nullptr, nullptr);
             m_xTrees.Release();
             m_xSky.Release();
@@ -136,25 +150,38 @@ protected:
         m_pxCamera->UpdateWithTimes(kDt, kDt);
     }
 
-    // The frame from the scene view the camera wrote.
+    // Everything above the water from the scene camera: sky, ground, trees, the flagstick.
+    void DrawWorld(bool bReflected)
+    {
+        m_xSky.DrawWithGround(bReflected);
+        m_xTrees.Draw(GetSceneCamera());
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        if (m_pxPin != nullptr) m_pxPin->Render(0);
+    }
+
+    // The frame from the scene view the camera wrote, the pond mirroring the world above it.
     void Draw(const std::string& sName)
     {
         m_pxCamera->Apply();
-        const VZ_SceneCamera xCamera = GetSceneCamera();
-        UseCamera(xCamera);
+        const VZ_SceneCamera xMain = GetSceneCamera();
+        PlayTest::FrameMirror::Install(
+            xMain, [](void* pxSelf) { static_cast<CameraFrames*>(pxSelf)->DrawWorld(true); }, this);
+        const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+        UseCamera(xMain);
         VZ_PlayLayer::RenderScene(nullptr);
         real->BeginScene();
-        m_xSky.Draw();
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
-        VZ_Rendering::SetCullMode(D3DCULL_CCW);
-        m_xTrees.Draw(xCamera);
-        VZ_Rendering::SetCullMode(D3DCULL_CCW);
-        if (m_pxPin != nullptr) m_pxPin->Render(0);
+        for (VZ_WaterMarker* pxMarker : xWater)
+            if (pxMarker->GetWaterSurface() != nullptr)
+                static_cast<VZ_NormalMappedWater*>(pxMarker->GetWaterSurface())->RenderReflection();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
+        UseCamera(xMain);
+        DrawWorld(false);
         m_pxBall->Render(VZ_GolfBall::kRenderBall);
-        VZ_Rendering::SetTransform(D3DTS_VIEW, &xCamera.xView);
-        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xCamera.xProjection);
+        for (VZ_WaterMarker* pxMarker : xWater) pxMarker->Render(0);
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &xMain.xView);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xMain.xProjection);
         g_xRenderBallTrail.Render();
+        VZ_Rendering::FlushQuads();
         real->EndScene();
         SaveFrame(sName);
     }

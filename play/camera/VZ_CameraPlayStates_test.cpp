@@ -10,6 +10,7 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Hole.h"
 #include "course/VZ_PinObject.h"
+#include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_GameOptions.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsTestSupport.h"
@@ -281,6 +282,38 @@ TEST_F(PlayStatesTest, LieSpotsStandSevenBeyondTheRestPointAtEyeHeight)
     const VZ_Vector3 d = HorizontalDirection(m_pxBall->GetPositionMetres(), T);
     const VZ_Vector3 A = T + d * 0.5f + SideVector(d) * 0.05f;
     ExpectNear(xHole.GetFixedPosition(), VZ_Vector3(A.x, Ground(T + d * 0.5f) + 0.1f, A.z));
+}
+
+TEST_F(PlayStatesTest, LieSpotsOverWaterAndForABallBoundForTheCup)
+{
+    // A rest point 7 short of the pond's centre: the spot stands 1 over the water, 2 further.
+    const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+    ASSERT_FALSE(xWater.empty());
+    const VZ_WaterMarker& xPond = *xWater.front();
+    VZ_Vector3 vWet = xPond.GetPosition();
+    ASSERT_TRUE(VZ_CameraPlayInput::IsInWater(vWet, nullptr));
+    const VZ_Vector3 vBall = vWet + VZ_Vector3(-100.0f, 0.0f, 0.0f);
+    const VZ_Vector3 R = vWet + VZ_Vector3(-7.0f, 0.0f, 0.0f);
+    const VZ_Vector3 C = ComputeLieSpot(Input(), vBall, R, false, 0.75f, 0.1f);
+    // The level is the marker's when the test names one (a painted water area names none).
+    VZ_WaterMarker* pxMarker = nullptr;
+    VZ_CameraPlayInput::IsInWater(vWet, &pxMarker);
+    const float fSurface = pxMarker != nullptr ? pxMarker->m_fLevel : Ground(vWet);
+    ExpectNear(C, VZ_Vector3(vWet.x + 2.0f, fSurface + 1.0f + 1.8288f, vWet.z));
+
+    // Bound for the cup: beyond the pin by k, h over the ground, 0.05 to the side; the other
+    // side for a left-hander.
+    const VZ_Vector3 T = m_pxHole->GetPinPosition();
+    const VZ_Vector3 vFrom = T - m_vDir * 30.0f;
+    const VZ_Vector3 s = HorizontalDirection(vFrom, T);
+    for (bool bLeft : {false, true}) {
+        Input().bLeftHanded = bLeft;
+        for (const auto& k : {std::pair{0.75f, 0.1f}, std::pair{0.5f, 0.15f}}) {
+            const VZ_Vector3 Q = T + s * k.first + SideVector(s) * (bLeft ? -0.05f : 0.05f);
+            ExpectNear(ComputeLieSpot(Input(), vFrom, T, true, k.first, k.second),
+                       VZ_Vector3(Q.x, Ground(Q) + k.second, Q.z));
+        }
+    }
 }
 
 TEST_F(PlayStatesTest, FollowCameraNeverMovesAndWithoutABallTheLieStatesOnlySetTheLens)

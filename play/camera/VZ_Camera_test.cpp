@@ -11,7 +11,9 @@
 #include "foundation/VZ_Keyboard.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "foundation/VZ_GameOptions.h"
 #include "play/camera/VZCameraStatesEditor.h"
+#include "play/camera/VZCameraStatesGolfer.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneView.h"
@@ -300,6 +302,38 @@ TEST_F(CameraKeysTest, SkyOrbitStaysWithinItsLimits)
     EXPECT_NEAR(m_pxCamera->GetPosition().y, 0.0f, 1e-3f);  // on the horizon
     Key(DIK_DOWN, false);
     Key(DIK_A, false);
+}
+
+TEST_F(CameraKeysTest, PeekingFromTheBallHidesTheGolferUntilTheKeyIsReleased)
+{
+    GetGameOptions().m_xKeyBindings.SetDefaults();  // action 5: left Shift
+    VZ_Entity xFigure;
+    xFigure.ClearFlags(VZ_ENTITY_HIDDEN);
+    VZ_CameraPlayInput& x = m_pxCamera->GetPlayInput();
+    x.bHasHUD = true;
+    x.bLineUpPhase = true;
+    x.pxCharacter = &xFigure;
+    x.fAimAngle = 0.4f;
+    x.vLineUpPosition = VZ_Vector3(1.0f, 2.0f, 3.0f);
+    VZCameraStateLineUpShot::InitialiseStatic();
+    m_pxCamera->SetState(&VZCameraStateLineUpShot::Instance());
+    Key(DIK_LSHIFT, true);
+    Frame();
+    ExpectNear(m_pxCamera->GetPosition(), VZ_Vector3(1.0f, 0.3f, 3.0f));  // no terrain: ground 0
+    EXPECT_FLOAT_EQ(m_pxCamera->m_fPitch, VZCameraStateLineUpShot::kPitchNear);
+    EXPECT_TRUE(xFigure.IsHidden());
+    x.bSwingUnderWay = true;  // no peek once the swing is under way
+    Frame();
+    EXPECT_FALSE(xFigure.IsHidden());
+    x.bSwingUnderWay = false;
+    Frame();
+    EXPECT_TRUE(xFigure.IsHidden());
+    Key(DIK_LSHIFT, false);
+    Frame();
+    EXPECT_FALSE(xFigure.IsHidden());
+    ExpectNear(m_pxCamera->GetPosition(), VZ_Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(m_pxCamera->m_fPitch, VZCameraStateLineUpShot::kPitchWide);
+    EXPECT_FLOAT_EQ(m_pxCamera->m_fYaw, -0.4f);
 }
 
 }  // namespace

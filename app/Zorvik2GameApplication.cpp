@@ -1,4 +1,5 @@
 #include "app/Zorvik2GameApplication.h"
+#include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/BaseGolfApp.h"
+#include "app/VZ_AppFlyByRecorder.h"
 #include "app/VZ_AppFolders.h"
 #include "app/VZ_SystemAssets.h"
 #include "course/VZ_GolfTemplate.h"
@@ -57,6 +58,7 @@ namespace VZR {
 
 class IVZ_HUDView;
 class IVZ_RoundRenderer;
+class VZ_GolfCam;
 class VZ_Weather;
 
 class Zorvik2GameApplication : public BaseGolfApp,
@@ -163,6 +165,10 @@ public:
     // The performance-counter stamp of the last render and the seconds between the last two.
     INT64 GetRenderStamp() const { return m_iRenderStamp; }
     float GetRenderInterval() const { return m_fRenderInterval; }
+
+    // The play camera (start-up step 23 makes it, shut-down deletes it; null outside), which
+    // is also the program-wide current camera (VZ_Camera::GetCurrent).
+    VZ_GolfCam* GetCamera() const { return m_pxCamera.get(); }
 
     // --- Course ------------------------------------------------------------------------------
     // The one course of the program (made at start-up; null before).
@@ -385,6 +391,8 @@ private:
     VZ_ParticleTemplateManager m_xParticleTemplates;
     VZ_WaterManager m_xWaterManager;
     std::unique_ptr<VZ_Course2> m_pxCourse;
+    std::unique_ptr<VZ_GolfCam> m_pxCamera;
+    VZ_AppFlyByRecorder m_xFlyByRecorder;  // the fly-by state's recording (installed with the camera)
     VZ_SystemAssets m_xSystemAssets;
     VZ_SkySettings m_xSkySettings;
     VZ_PanoramaSettings m_xPanoramaSettings;

@@ -19,6 +19,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
@@ -52,8 +53,9 @@ void Zorvik2GameApplication::VUpdate(double, float)
     const VZ_UI_Manager& ui = GetUIManager();
     if (ui.IsInModal()) return;
     if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
-    // Here the interface's pause stops the frame, then the play layer steps the physics and
-    // the play camera updates (each with its subsystem).
+    // Here the interface's pause stops the frame, then the play layer steps the physics (each
+    // with its subsystem); the play camera moves before the rules run.
+    if (m_pxCamera) m_pxCamera->Update();
     m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
 }
 
@@ -63,6 +65,7 @@ void Zorvik2GameApplication::VRender()
     m_fRenderInterval = m_iRenderStamp != 0 ? VZ_GameClock::SecondsSince(m_iRenderStamp) : 0.0f;
     m_iRenderStamp = now;
     VZ_Rendering::BeginFrame();
+    if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();

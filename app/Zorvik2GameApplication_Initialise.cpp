@@ -5,6 +5,7 @@
 
 #include "app/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
 
@@ -326,7 +327,10 @@ bool Zorvik2GameApplication::StepTemplates()
 // 23.
 bool Zorvik2GameApplication::StepCamera()
 {
-    NotBuiltYet(u"play camera");
+    m_pxCamera = std::make_unique<VZ_GolfCam>(&m_xEntityRegistry, VZ_Vector3(0.0f, 600.0f, 0.0f));
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    VZCameraStateFlyBy::Instance().SetRecorder(&m_xFlyByRecorder);
+    LogMessage(u"   Play camera created\n");
     return true;
 }
 
@@ -439,7 +443,8 @@ bool Zorvik2GameApplication::StepCourse()
 // 31.
 bool Zorvik2GameApplication::StepFinishSetUp()
 {
-    NotBuiltYet(u"camera editor state, 2D render objects");
+    m_pxCamera->RefreshEditorCameraState();
+    NotBuiltYet(u"2D render objects");
     VZ_Clubs::InitCarryTables();
     return true;
 }

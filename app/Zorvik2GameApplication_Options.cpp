@@ -2,6 +2,7 @@
 // ApplyGameOptions calls them). A setting whose subsystem does not exist yet is taken by it
 // when it arrives; the options record keeps the value meanwhile.
 #include "app/Zorvik2GameApplication.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "render/RenderEffect.h"
 #include "render/VZ_ShadowMapCount.h"
 #include "scenery/grass/VZ_Grass.h"
@@ -67,8 +68,12 @@ void Zorvik2GameApplication::VReloadEffects()
     RenderEffect::ReloadAll();
 }
 
-// The editor's height layer and the play camera join here with their subsystems.
+// The editor's height layer joins here with its subsystem.
 void Zorvik2GameApplication::VSetHeightLayerDetail(float) {}
-void Zorvik2GameApplication::VSetCameraFieldOfView(float) {}
+
+void Zorvik2GameApplication::VSetCameraFieldOfView(float fRadians)
+{
+    if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->SetFov(fRadians);
+}
 
 }  // namespace VZR

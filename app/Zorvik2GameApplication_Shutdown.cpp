@@ -1,6 +1,7 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
 #include "course/features/VZ_InteractiveLine.h"
@@ -56,7 +57,9 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Pin::SetSharedModel(nullptr);
     VZ_Pin::SetMarkerModel(nullptr);
     m_xSystemAssets.Free();
-    // The golfer animations and the camera go here.
+    // The golfer animations go here.
+    m_pxCamera.reset();  // leaves its state and the current-camera pointer
+    VZCameraStateFlyBy::Instance().SetRecorder(nullptr);
     m_xEntityRegistry.Clear();
     LogMessage(u"   Object pools and entities released\n");
     // Only a record that start-up read is written back: defaults never replace the user's.

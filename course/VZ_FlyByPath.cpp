@@ -157,4 +157,18 @@ VZ_Vector3 VZ_FlyByPath::Sample(float t, bool bLoop) const
         return Lerp(L->vPosition, N->vPosition, Clamp01((t - L->fTime) / (N->fTime - L->fTime)));
     return L->vPosition;
 }
+
+void VZ_FlyByPath::KeyAtTime(float t, const VZ_FlyByKey** ppxKey, const VZ_FlyByKey** ppxNext) const
+{
+    *ppxKey = nullptr;
+    *ppxNext = nullptr;
+    if (m_xKeys.empty()) return;
+    size_t k = 0;
+    for (size_t i = 0; i < m_xKeys.size(); ++i)
+        if (m_xKeys[i].fTime < t) k = i;
+    *ppxKey = &m_xKeys[k];
+    bool bSomeAtOrAfter = false;
+    for (const VZ_FlyByKey& x : m_xKeys) bSomeAtOrAfter = bSomeAtOrAfter || x.fTime >= t;
+    if (bSomeAtOrAfter && k + 1 < m_xKeys.size()) *ppxNext = &m_xKeys[k + 1];
+}
 } // namespace VZR

@@ -60,5 +60,9 @@ public:
     void RemoveKey(size_t uIndex);
     // The camera position at time t.
     VZ_Vector3 Sample(float t, bool bLoop) const;
+    // The last key whose time lies before t (the first key when none does) in *ppxKey, and the
+    // key after it in *ppxNext when some key's time is at or after t (else null). Both null
+    // without keys.
+    void KeyAtTime(float t, const VZ_FlyByKey** ppxKey, const VZ_FlyByKey** ppxNext) const;
 };
 } // namespace VZR

@@ -43,6 +43,9 @@ public:
     void SetDepthOfField(float nearStart, float nearEnd, float farStart, float farEnd, float nearStrength,
                          float farStrength);
     void SetDefaultDepthOfField();
+    // The six depth-of-field values in use (near start, near end, far start, far end, near and
+    // far strength).
+    const float* GetDepthOfField() const { return m_afDoF; }
 
     // The full-screen quad reading the top-left extent x extent of the source into the top-left
     // scale x scale of the target.

@@ -32,9 +32,14 @@ VZ_CullResult VZ_ViewCulling::ClassifySphere(const VZ_Vector3& vCentre, float fR
 {
     VZ_Plane axPlanes[6];
     FrustumPlanes(GetSceneViewProjection(), axPlanes);
+    return ClassifySphere(axPlanes, vCentre, fRadius);
+}
+
+VZ_CullResult VZ_ViewCulling::ClassifySphere(const VZ_Plane axPlanes[6], const VZ_Vector3& vCentre, float fRadius)
+{
     VZ_CullResult result = VZ_CullResult::Inside;
-    for (const VZ_Plane& p : axPlanes) {
-        const float d = p.Value(vCentre);
+    for (int i = 0; i < 6; ++i) {
+        const float d = axPlanes[i].Value(vCentre);
         if (d < -fRadius) return VZ_CullResult::Outside;
         if (d < fRadius) result = VZ_CullResult::Crossing;
     }
@@ -45,7 +50,15 @@ bool VZ_ViewCulling::IsBoxVisible(const VZ_AABB& xBox)
 {
     VZ_Plane axPlanes[6];
     FrustumPlanes(GetSceneViewProjection(), axPlanes);
-    return ClassifyBoxFrustum(axPlanes, xBox.GetCentre(), xBox.GetHalfExtents()) != VZ_BOX_OUTSIDE;
+    return IsBoxVisible(axPlanes, xBox.m_vMin, xBox.m_vMax);
+}
+
+bool VZ_ViewCulling::IsBoxVisible(const VZ_Plane axPlanes[6], const VZ_Vector3& vMin, const VZ_Vector3& vMax)
+{
+    if (vMin.x > vMax.x) return false;
+    const VZ_Vector3 vCentre = (vMin + vMax) * 0.5f;
+    const VZ_Vector3 vHalf = (vMax - vMin) * 0.5f;
+    return ClassifyBoxFrustum(axPlanes, vCentre, vHalf) != VZ_BOX_OUTSIDE;
 }
 
 bool VZ_ViewCulling::ShouldDraw(const VZ_Vector3& vPosition, const VZ_AABB& xBox, bool bIgnoreDistance)

@@ -24,6 +24,11 @@ public:
     // Sphere against the current camera's frustum.
     static VZ_CullResult ClassifySphere(const VZ_Vector3& vCentre, float fRadius);
     static bool IsBoxVisible(const VZ_AABB& xBox);
+    // The one sphere and box test against six inward planes (in any order), shared by every
+    // camera: a sphere is outside at the first plane that has it wholly behind (even after an
+    // earlier plane found it crossing); an empty box (min x above max x) is never visible.
+    static VZ_CullResult ClassifySphere(const VZ_Plane axPlanes[6], const VZ_Vector3& vCentre, float fRadius);
+    static bool IsBoxVisible(const VZ_Plane axPlanes[6], const VZ_Vector3& vMin, const VZ_Vector3& vMax);
 
     // The whole decision for a placed model at a position with the box radius r: beyond the
     // draw distance (squared distance minus r above the squared draw distance) unless

@@ -9,6 +9,7 @@
 
 #include "course/VZ_Cup.h"
 #include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayLayer.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
@@ -26,6 +27,7 @@
 #include "scenery/sky/VZ_Sky.h"
 #include "scenery/sky/VZ_SkyDesc.h"
 #include "scenery/sky/VZ_SkySettings.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
 
 namespace VZR::PlayTest {
 // The game's sky from Sky.QXV at a time of day: dome, sun and clouds, and the scenery picture
@@ -93,6 +95,22 @@ public:
         VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
     }
 
+    // The sky and the play layer's terrain (both faces) from the scene camera, the depth test
+    // on: the ground of a frame above water (bReflected for the water's mirror).
+    void DrawWithGround(bool bReflected)
+    {
+        const VZ_SceneCamera& xCamera = GetSceneCamera();
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &xCamera.xView);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xCamera.xProjection);
+        Render(bReflected);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+    }
+
     VZ_Sky& Sky() { return m_xSky; }
 
 private:
@@ -102,6 +120,32 @@ private:
     VZ_PanoramaSettings m_xScenery;
     VZ_Panorama m_xPanorama;
     bool m_bStarted = false;
+};
+
+// The water's mirror in a frame: the world drawn again through the scene camera mirrored at
+// the water's level, by the frame's own function (with its context). One mirror at a time.
+class FrameMirror {
+public:
+    static void Install(const VZ_SceneCamera& xMain, void (*pfnDrawReflected)(void*), void* pContext)
+    {
+        s_xMain = xMain;
+        s_pfnDraw = pfnDrawReflected;
+        s_pContext = pContext;
+        VZ_NormalMappedWater::SetReflectedWorldRender(
+            [](VZ_NormalMappedWater&, const D3DXMATRIX& xReflection, float fHeight, const D3DXPLANE& xPlane) {
+                const VZ_SceneCamera xMirrored = VZ_NormalMappedWater::MirroredCamera(s_xMain, xReflection, fHeight);
+                SetSceneCamera(xMirrored);
+                VZ_NormalMappedWater::UpdateReflectionMatrices(xMirrored.xView, s_xMain.xProjection, xPlane);
+                s_pfnDraw(s_pContext);
+                SetSceneCamera(s_xMain);
+            });
+    }
+    static void Remove() { VZ_NormalMappedWater::SetReflectedWorldRender(nullptr); }
+
+private:
+    static inline VZ_SceneCamera s_xMain;
+    static inline void (*s_pfnDraw)(void*) = nullptr;
+    static inline void* s_pContext = nullptr;
 };
 
 class FrameFixture : public RenderTest::RenderingFixture {

@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         if (real != nullptr) {
-            VZ_NormalMappedWater::SetReflectedWorldRender(nullptr);
+            PlayTest::FrameMirror::Remove();
             m_xGrass.Release();
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
             VZ_NormalMappedWater::ReleaseTextures();
@@ -69,17 +69,8 @@ public:
     // Everything above the water from the scene camera: sky, ground, hut, trees, grass, flag.
     void DrawWorld(bool bReflected)
     {
-        const VZ_SceneCamera& xCamera = GetSceneCamera();
-        VZ_Rendering::SetTransform(D3DTS_VIEW, &xCamera.xView);
-        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xCamera.xProjection);
-        m_xSky.Render(bReflected);
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
-        VZ_Rendering::SetCullMode(D3DCULL_NONE);
-        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
-        VZ_Rendering::SetCullMode(D3DCULL_CCW);
-        m_xTrees.Draw(xCamera);
+        m_xSky.DrawWithGround(bReflected);
+        m_xTrees.Draw(GetSceneCamera());
         if (!bReflected) {
             m_xGrass.Update();
             m_xGrass.Render();
@@ -95,7 +86,6 @@ protected:
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;
     VZ_Pin* m_pxPin = nullptr;
-    static inline SampleHoleFrame* s_pxSelf = nullptr;
     static inline VZ_SceneCamera s_xMain;
 };
 
@@ -132,15 +122,8 @@ TEST_F(SampleHoleFrame, FirstHoleFromTheTee)
     s_xMain = VZ_SceneCamera::LookAt(vEye, vLook, 0.6f, Aspect(), 0.2f, 3000.0f);
 
     // The pond's mirror: the same world through the water, cut at its level.
-    s_pxSelf = this;
-    VZ_NormalMappedWater::SetReflectedWorldRender(
-        [](VZ_NormalMappedWater&, const D3DXMATRIX& xReflection, float fHeight, const D3DXPLANE& xPlane) {
-            const VZ_SceneCamera xMirrored = VZ_NormalMappedWater::MirroredCamera(s_xMain, xReflection, fHeight);
-            SetSceneCamera(xMirrored);
-            VZ_NormalMappedWater::UpdateReflectionMatrices(xMirrored.xView, s_xMain.xProjection, xPlane);
-            s_pxSelf->DrawWorld(true);
-            SetSceneCamera(s_xMain);
-        });
+    PlayTest::FrameMirror::Install(
+        s_xMain, [](void* pxSelf) { static_cast<SampleHoleFrame*>(pxSelf)->DrawWorld(true); }, this);
 
     UseCamera(s_xMain);
     VZ_PlayLayer::RenderScene(nullptr);

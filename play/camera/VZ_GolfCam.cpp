@@ -1,0 +1,58 @@
+#include "play/camera/VZ_GolfCam.h"
+
+#include <cmath>
+
+namespace VZR {
+
+VZ_GolfCam::VZ_GolfCam(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition) : VZ_Camera(pxRegistry, vPosition) {}
+
+VZ_GolfCam::~VZ_GolfCam()
+{
+    // The machine's states may look at the embedded target: leave the state first.
+    GetStateMachine().ExitTopState();
+    if (GetCurrent() == this) SetCurrent(nullptr);
+}
+
+VZ_GolfCam* VZ_GolfCam::GetCurrentGolfCam() { return dynamic_cast<VZ_GolfCam*>(GetCurrent()); }
+
+void VZ_GolfCam::PushView()
+{
+    ViewFields x;
+    SaveView(x);
+    m_xSavedViews.push_front(x);
+}
+
+void VZ_GolfCam::PopView()
+{
+    if (m_xSavedViews.empty()) return;
+    RestoreView(m_xSavedViews.front());
+    m_xSavedViews.pop_front();
+}
+
+void VZ_GolfCam::FrameObject(VZ_Entity* pxEntity)
+{
+    if (pxEntity == nullptr) return;
+    UpdateView();
+    const VZ_AABB xBox = pxEntity->GetBounds();
+    if (xBox.IsEmptyX()) return;  // nothing to frame
+    const float r = (xBox.m_vMax - xBox.m_vMin).Length() * 0.5f;
+    const VZ_Vector3 c = (xBox.m_vMin + xBox.m_vMax) * 0.5f;
+    const VZ_Vector3 f = GetForward();
+    const float h = (GetFov() >= kMaxFov ? kMaxFov - kMinFov : GetFov()) * 0.5f;  // 90 degrees frames with 89
+    const float d = r / std::tan(h);
+    SetPosition(c - f * d);
+}
+
+void VZ_GolfCam::LookAt(const VZ_Vector3& vPoint)
+{
+    m_xTarget.SetPosition(vPoint);
+    LookAtEntity(&m_xTarget);
+}
+
+void VZ_GolfCam::LookAtEntity(VZ_Entity* pxEntity)
+{
+    m_bLookAt = 1;
+    m_pxLookAtTarget = pxEntity;
+}
+
+}  // namespace VZR

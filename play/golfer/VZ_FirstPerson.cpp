@@ -123,7 +123,8 @@ void VZ_FirstPerson::Jump()
 {
     const auto& contacts = GetContactHistory();
     for (int i = 0; i < contacts.Count(); ++i) {
-        if (std::fabs(contacts[i].m_fNormalSpeed) <= kRestingNormalSpeed) {
+        // Not moving apart: gravity presses a standing walker into the ground every substep.
+        if (contacts[i].m_fNormalSpeed <= kRestingNormalSpeed) {
             VZ_Vector3 v = GetLinearVelocity();
             v.y += kJumpSpeed;
             SetLinearVelocity(v);

@@ -42,7 +42,8 @@ public:
     void PlaceAt(const VZ_Vector3& point, const VZ_Vector3& viewAngles);
     // The walking drive (world units of force before the scale); only while touching something.
     void SetWalkVelocity(const VZ_Vector3& drive);
-    // Up by kJumpSpeed from a resting contact (normal speed at most 0.1); nothing in the air.
+    // Up by kJumpSpeed from a resting contact (one not moving apart faster than 0.1 along its
+    // normal); nothing in the air.
     void Jump();
     void SetCrouching(bool crouching) { m_bCrouching = crouching; }
     bool IsCrouching() const { return m_bCrouching; }

@@ -11,6 +11,8 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/VZ_Animation.h"
+#include "render/VZ_AnimationController.h"
 #include "render/VZ_Hierarchy.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelDrawing.h"
@@ -24,6 +26,7 @@
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_TextureManager.h"
 #include "tools/vzmodel/VZModelContent.h"
+#include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelImage.h"
 
 namespace VZR {
@@ -58,7 +61,7 @@ protected:
         content = Platform::ToUtf8(folder) + "/content";
         ASSERT_TRUE(VZModel::WriteContent(content, VZ_MODELS_OBJ_DIR));
         textures.Initialise(Platform::ToUtf16(content + "/Textures").c_str());
-        textures.AddSearchFolder(Platform::ToUtf16(content + "/Characters/Textures").c_str(), 1);
+        textures.AddSearchFolder(Platform::ToUtf16(content + "/Characters/Textures/Default").c_str(), 1);
         models.Initialise(Platform::ToUtf16(content).c_str(), nullptr, nullptr);
     }
     void TearDown() override
@@ -214,6 +217,98 @@ TEST_F(GolferFrame, GolferWithClubBesideTheFlagAndTheBallOnItsTee)
     EXPECT_EQ(
         D3DXSaveSurfaceToFileW(FramePath("golfer_closeup.png").c_str(), D3DXIFF_PNG, back.Get(), nullptr, nullptr),
         D3D_OK);
+}
+
+// The animation table's clips read back from the written files, as the game loads them; row 26
+// reads row 18's file.
+struct ClipTable {
+    std::vector<std::unique_ptr<VZ_Animation>> clips;
+    std::vector<VZ_AnimationTableEntry> entries;
+
+    explicit ClipTable(const std::string& folder)
+    {
+        for (const VZModel::GolferClipFile& file : VZModel::kGolferClipFiles) {
+            clips.push_back(std::make_unique<VZ_Animation>());
+            clips.back()->LoadFile(Platform::ToUtf16(folder + "/Characters/Anims/" + file.name).c_str());
+            VZ_AnimationTableEntry entry;
+            entry.iIdentifier = file.row;
+            entry.pxAnimation = clips.back().get();
+            entries.push_back(entry);
+        }
+        entries.push_back(VZ_AnimationTableEntry{});  // identifier -1 ends the table
+    }
+};
+
+// Address row of the family a swing row belongs to.
+int AddressRowOf(int swing)
+{
+    if (swing <= 12) return 2;
+    if (swing <= 21) return 13;
+    if (swing <= 29) return 22;
+    if (swing <= 37) return 13;
+    return 38;
+}
+
+VZ_Vector3 TurnedByYaw(const VZ_Vector3& v, float yaw)
+{
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    return VZ_Vector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
+}
+
+// Where the club's named end point is for the golfer's current bones, in his own frame.
+VZ_Vector3 ClubHead(VZ_Hierarchy& golfer, VZ_Model* club)
+{
+    VZ_Hierarchy::BoneState* grip = golfer.FindBone("DUM_RightHand");
+    VZ_Vector3 head;
+    VZ_Vector3::TransformNormal(head, club->FindNamedRecord("EndPoint")->vPosition, grip->xWorldRotation);
+    return head + grip->vPosition;
+}
+
+// Stepping up to a ball as the round does (the address's last root position turned by the aim,
+// the golfer put that far short of the ball), then the address, its loop, and the swing to its
+// impact event: the club head is on the ball, for right- and left-handed golfers.
+TEST_F(GolferFrame, ClubHeadMeetsTheBallAtImpact)
+{
+    VZ_Model* golferModel = models.GetInFolder(u"Male 01.VQ2", Platform::ToUtf16(content + "/Characters").c_str(), 2);
+    ASSERT_NE(golferModel, nullptr);
+    VZ_Hierarchy golfer(nullptr, VZ_Vector3(0, 0, 0), golferModel);
+    ClipTable table(content);
+    const VZ_Vector3 ball(3.0f, 0.0f, -2.0f), ballCentre = ball + VZ_Vector3(0.0f, 0.02135f, 0.0f);
+    const float aim = 0.7f;
+    for (int row = 0; row < VZModel::kGolferClipRows; ++row) {
+        if (!VZModel::IsGolferSwingRow(row)) continue;
+        const VZModel::Club kind = VZModel::GolferClipClub(row);
+        VZ_Model* club = Object(kind == VZModel::Club::Driver ? u"DRIVER.VQ2" : (kind == VZModel::Club::Iron ? u"IRON.VQ2" : u"PUTTER.VQ2"));
+        ASSERT_NE(club, nullptr);
+        for (const bool left : {false, true}) {
+            SCOPED_TRACE(std::string(VZModel::kGolferClipFiles[row].name) + (left ? " left-handed" : " right-handed"));
+            VZ_AnimationController controller(table.entries.data());
+            controller.bMirrored = left;
+            const int address = AddressRowOf(row);
+            const VZ_Animation* addressClip = controller.GetEntry(address);
+            VZ_Vector3 offset = addressClip->GetLastRootPosition();
+            float offsetYaw = addressClip->GetLastRootYaw();
+            if (left) offset.x = -offset.x, offsetYaw = -offsetYaw;
+            offset = TurnedByYaw(offset, offsetYaw);
+            const float yaw = aim + (left ? -0.5f : 0.5f) * 3.14159265f;
+            controller.Play(address, ball - TurnedByYaw(offset, yaw), yaw, false);
+            controller.Queue(address + 1, true);
+            controller.Advance(addressClip->GetLength() + 0.25f);
+            VZ_RootMotion motion{golfer.GetBoneCount(), golfer.GetBoneRotations()};
+            controller.GetRootMotion(motion);
+            controller.Play(row, motion.vPosition, motion.fYaw, false);
+            controller.Clear();
+            const float impact = controller.GetEntry(row)->GetEventTime(0);
+            ASSERT_GT(impact, 0.0f);
+            controller.Advance(impact);
+            controller.GetRootMotion(motion);
+            golfer.Update();
+            VZ_Vector3 head = ClubHead(golfer, club);
+            if (left) head.x = -head.x;
+            const VZ_Vector3 at = motion.vPosition + TurnedByYaw(head, motion.fYaw);
+            EXPECT_LT((at - ballCentre).Length(), 0.03f) << at.x << ", " << at.y << ", " << at.z;
+        }
+    }
 }
 
 // A static model as a scene entity: it casts through the model's shadow draw and draws itself

@@ -256,9 +256,11 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
                      {{0, 1.2f, 0.005f}, 0.158f * broad, 0.112f},
                      {{0, 1.29f, 0.012f}, 0.17f * broad, f ? 0.132f : 0.12f},
                      {{0, 1.36f, 0.008f}, 0.18f * broad, f ? 0.118f : 0.118f},
-                     {{0, 1.42f, 0.0f}, 0.19f * broad, 0.105f},
-                     {{0, 1.47f, -0.005f}, 0.15f * broad, 0.085f},
-                     {{0, 1.505f, -0.005f}, 0.075f, 0.062f}},
+                     {{0, 1.415f, 0.0f}, 0.19f * broad, 0.108f},
+                     {{0, 1.445f, -0.003f}, 0.18f * broad, 0.1f},
+                     {{0, 1.47f, -0.005f}, 0.155f * broad, 0.088f},
+                     {{0, 1.49f, -0.005f}, 0.115f * broad, 0.072f},
+                     {{0, 1.505f, -0.005f}, 0.07f, 0.06f}},
                     22),
                kShirt, {kPelvis, kSpine, kSpine1, kNeck});
     // Neck, head, face features, hair and cap.
@@ -295,7 +297,7 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
         const int upper = side == 0 ? kLUpperArm : kRUpperArm, fore = upper + 1, hand = upper + 2;
         const V shoulder = at[upper], elbow = at[fore], wrist = at[hand];
         const float arm = f ? 0.9f : broad;
-        AddSkinned(mesh, Ellipsoid(shoulder + V(-s * 0.01f, -0.01f, 0.0f), {0.068f * arm, 0.072f * arm, 0.07f * arm}),
+        AddSkinned(mesh, Ellipsoid(shoulder + V(-s * 0.03f, -0.02f, 0.0f), {0.052f * arm, 0.058f * arm, 0.056f * arm}),
                    kShirt, {kSpine1, upper});
         AddSkinned(mesh,
                    Limb(shoulder + V(0, 0.02f, 0), elbow,

@@ -300,7 +300,7 @@ std::vector<Key> SwingKeys(const Swinger& s, GolferPose& finish)
     take.chestYaw = a.chestYaw + 0.5f * turn, take.hipYaw = a.hipYaw + 0.15f * turn;
     take.pelvis.x += 0.02f * turn;
     GolferPose top = a;  // the top: shoulders turned past 90, hips half that, wrists set
-    top.arc = chip ? 0.62f : 1.95f * size, top.shaft = chip ? 1.45f : 4.25f * size;
+    top.arc = chip ? 0.62f : 2.3f * size, top.shaft = chip ? 1.45f : 4.55f * size;
     top.chestYaw = a.chestYaw + 1.55f * turn, top.hipYaw = a.hipYaw + 0.65f * turn;
     top.chestPitch = a.chestPitch - 0.05f * turn, top.chestRoll = a.chestRoll + 0.25f * turn;
     top.pelvis.x += 0.04f * turn;
@@ -332,7 +332,7 @@ std::vector<Key> SwingKeys(const Swinger& s, GolferPose& finish)
     release.look = V(-1.0f, 0.0f, 0.0f);
     release.leftElbow = V(-0.4f, -0.9f, 0.3f), release.rightElbow = V(0.2f, -0.8f, -0.6f);
     finish = release;  // balanced on the left side, chest to the target, right foot on its toe
-    finish.arc = chip ? -0.75f : -2.2f * size, finish.shaft = chip ? -1.35f : -4.5f * size;
+    finish.arc = chip ? -0.75f : -2.65f * size, finish.shaft = chip ? -1.35f : -5.1f * size;
     finish.hipYaw = a.hipYaw - (chip ? 0.6f : 1.35f), finish.chestYaw = a.chestYaw - (chip ? 0.75f : 1.75f);
     finish.hipPitch = chip ? a.hipPitch * 0.8f : 0.08f, finish.chestPitch = chip ? a.chestPitch * 0.7f : 0.12f;
     finish.chestRoll = chip ? a.chestRoll : -0.12f;
@@ -619,12 +619,13 @@ VZ_AnimationSource Reaction(Family f, Mood mood)
     case Mood::Bad: {
         // The head drops, the left hand to the brow, a shake of the head, the club hangs.
         GolferPose slump = rest;
-        slump.chestPitch = 0.3f, slump.hipPitch = 0.12f;
-        slump.headPitch = 0.55f, slump.lookWeight = 0.0f;
-        slump.leftWrist = ahead(0.2f, 0.68f, -0.02f);
-        slump.leftHandTurn = V(0.0f, 2.7f, 0.0f);
-        slump.leftElbow = V(-0.6f, 0.0f, 0.6f);
-        slump.rightWrist = ahead(0.0f, -0.2f, 0.22f);
+        slump.chestPitch = 0.42f, slump.hipPitch = 0.15f;
+        slump.headPitch = 0.75f, slump.lookWeight = 0.0f;
+        slump.leftWrist = ahead(0.24f, 0.55f, -0.02f);
+        slump.leftHandTurn = V(0.0f, 2.3f, 0.0f);
+        slump.leftElbow = V(-0.7f, -0.3f, 0.5f);
+        slump.rightWrist = ahead(0.05f, -0.22f, 0.22f);
+        slump.rightHandTurn = V(0.0f, 0.2f, 0.0f);
         GolferPose shakeA = slump, shakeB = slump;
         shakeA.headYaw = 0.3f, shakeB.headYaw = -0.3f;
         GolferPose hip = rest;

@@ -22,6 +22,7 @@ constexpr float kPi = 3.14159265358979f;
 const UVRect kSkin{0.0f, 0.0f, 0.25f, 0.5f};
 const UVRect kFace{0.0f, 0.5f, 0.5f, 1.0f};
 const UVRect kShirt{0.25f, 0.0f, 0.5f, 0.5f};
+const UVRect kShirtPlain{0.26f, 0.43f, 0.49f, 0.45f};  // between the bands and the collar
 const UVRect kTrousers{0.5f, 0.0f, 0.75f, 0.5f};
 const UVRect kShoes{0.75f, 0.0f, 1.0f, 0.25f};
 const UVRect kGlove{0.75f, 0.25f, 1.0f, 0.5f};
@@ -256,10 +257,10 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
                      {{0, 1.2f, 0.005f}, 0.158f * broad, 0.112f},
                      {{0, 1.29f, 0.012f}, 0.17f * broad, f ? 0.132f : 0.12f},
                      {{0, 1.36f, 0.008f}, 0.18f * broad, f ? 0.118f : 0.118f},
-                     {{0, 1.415f, 0.0f}, 0.19f * broad, 0.108f},
-                     {{0, 1.445f, -0.003f}, 0.18f * broad, 0.1f},
-                     {{0, 1.47f, -0.005f}, 0.155f * broad, 0.088f},
-                     {{0, 1.49f, -0.005f}, 0.115f * broad, 0.072f},
+                     {{0, 1.415f, 0.0f}, 0.2f * broad, 0.108f},
+                     {{0, 1.445f, -0.003f}, 0.195f * broad, 0.1f},
+                     {{0, 1.47f, -0.005f}, 0.17f * broad, 0.088f},
+                     {{0, 1.49f, -0.005f}, 0.125f * broad, 0.072f},
                      {{0, 1.505f, -0.005f}, 0.07f, 0.06f}},
                     22),
                kShirt, {kPelvis, kSpine, kSpine1, kNeck});
@@ -272,8 +273,7 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
     VZ_Matrix::Translation(place, 0.0f, 1.665f, 0.005f);
     Transform(head, shape * place);
     AddSkinned(mesh, head, kFace, {kHead});
-    AddSkinned(mesh, Ellipsoid({0.0f, 1.655f, 0.1f}, {0.014f, 0.024f, 0.02f}, 6, 10), kSkin, {kHead});   // nose
-    AddSkinned(mesh, Ellipsoid({0.0f, 1.585f, 0.07f}, {0.045f, 0.025f, 0.035f}, 6, 10), kSkin, {kHead}); // chin
+    AddSkinned(mesh, Ellipsoid({0.0f, 1.65f, 0.098f}, {0.015f, 0.028f, 0.024f}, 6, 10), kSkin, {kHead});  // nose
     for (float side : {-1.0f, 1.0f})
         AddSkinned(mesh, Ellipsoid({side * 0.09f, 1.665f, 0.0f}, {0.012f, 0.028f, 0.018f}, 6, 10), kSkin, {kHead});
     if (f) {
@@ -297,11 +297,11 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
         const int upper = side == 0 ? kLUpperArm : kRUpperArm, fore = upper + 1, hand = upper + 2;
         const V shoulder = at[upper], elbow = at[fore], wrist = at[hand];
         const float arm = f ? 0.9f : broad;
-        AddSkinned(mesh, Ellipsoid(shoulder + V(-s * 0.03f, -0.02f, 0.0f), {0.052f * arm, 0.058f * arm, 0.056f * arm}),
-                   kShirt, {kSpine1, upper});
+        AddSkinned(mesh, Ellipsoid(shoulder + V(-s * 0.012f, -0.012f, 0.0f), {0.066f * arm, 0.064f * arm, 0.066f * arm}),
+                   kShirtPlain, {kSpine1, upper});
         AddSkinned(mesh,
-                   Limb(shoulder + V(0, 0.02f, 0), elbow,
-                        {{0, 0.066f * arm, 0.066f * arm}, {0.4f, 0.064f * arm, 0.062f * arm},
+                   Limb(shoulder + (elbow - shoulder) * 0.06f, elbow,
+                        {{0, 0.058f * arm, 0.058f * arm}, {0.1f, 0.066f * arm, 0.066f * arm}, {0.4f, 0.064f * arm, 0.062f * arm},
                          {0.55f, 0.062f * arm, 0.06f * arm}, {0.58f, 0.05f * arm, 0.05f * arm}}),
                    kShirt, {kSpine1, upper});
         AddSkinned(mesh,

@@ -617,24 +617,19 @@ VZ_AnimationSource Reaction(Family f, Mood mood)
         break;
     }
     case Mood::Bad: {
-        // The head drops, the left hand to the brow, a shake of the head, the club hangs.
+        // The head drops, a hand to the hip, the club hangs, a slow shake of the head.
         GolferPose slump = rest;
-        slump.chestPitch = 0.42f, slump.hipPitch = 0.15f;
-        slump.headPitch = 0.75f, slump.lookWeight = 0.0f;
-        slump.leftWrist = ahead(0.24f, 0.55f, -0.02f);
-        slump.leftHandTurn = V(0.0f, 2.3f, 0.0f);
-        slump.leftElbow = V(-0.7f, -0.3f, 0.5f);
-        slump.rightWrist = ahead(0.05f, -0.22f, 0.22f);
-        slump.rightHandTurn = V(0.0f, 0.2f, 0.0f);
+        slump.chestPitch = 0.4f, slump.hipPitch = 0.12f, slump.chestYaw = rest.chestYaw + 0.25f;
+        slump.headPitch = 0.8f, slump.lookWeight = 0.0f;
+        slump.leftWrist = ahead(-0.02f, 0.05f, -0.26f);
+        slump.leftHandTurn = V(0.0f, 0.4f, -1.4f);
+        slump.leftElbow = V(-1.0f, 0.0f, -0.4f);
+        slump.rightWrist = ahead(0.1f, -0.25f, 0.2f);
+        slump.rightHandTurn = V(0.0f, 0.3f, 0.0f);
         GolferPose shakeA = slump, shakeB = slump;
-        shakeA.headYaw = 0.3f, shakeB.headYaw = -0.3f;
-        GolferPose hip = rest;
-        hip.chestPitch = 0.1f, hip.headPitch = 0.3f, hip.lookWeight = 0.3f;
-        hip.leftWrist = ahead(-0.05f, 0.02f, -0.24f);
-        hip.leftHandTurn = V(0.0f, 0.3f, -1.2f);
-        hip.leftElbow = V(-1.0f, 0.0f, -0.3f);
-        keys.insert(keys.end(), {{0.5f, Mix(from, slump, 0.6f)}, {0.9f, slump}, {1.2f, shakeA}, {1.5f, shakeB},
-                                 {1.8f, shakeA}, {2.1f, slump}, {2.7f, hip}, {3.2f, hip}});
+        shakeA.headYaw = 0.35f, shakeB.headYaw = -0.35f;
+        keys.insert(keys.end(), {{0.5f, Mix(from, slump, 0.6f)}, {0.9f, slump}, {1.25f, shakeA}, {1.6f, shakeB},
+                                 {1.95f, shakeA}, {2.3f, slump}, {3.0f, slump}});
         break;
     }
     case Mood::Celebrate: {
@@ -716,13 +711,13 @@ VZ_AnimationSource Walk()
         p.leftFootX = -0.09f, p.rightFootX = 0.09f;
         p.leftFootYaw = -0.08f, p.rightFootYaw = 0.08f;
         const float swing = std::sin(phase * 2.0f * kPi);
-        p.pelvis = V(0.02f * swing, 0.94f + 0.015f * std::cos(phase * 4.0f * kPi), 0.0f);
+        p.pelvis = V(0.02f * swing, 0.955f + 0.012f * std::cos(phase * 4.0f * kPi), 0.0f);
         p.hipYaw = 0.12f * swing, p.chestYaw = -0.08f * swing;
         p.chestPitch = 0.06f;
         p.leftWrist = V(-0.21f, 0.87f, -0.18f * swing + 0.03f);
         p.leftElbow = V(-0.3f, -0.3f, -1.0f);
         p.rightWrist = V(0.21f, 0.88f, 0.16f * swing + 0.05f);
-        p.rightHandTurn = V(0.0f, -0.9f - 0.1f * swing, 0.0f);
+        p.rightHandTurn = V(0.0f, -0.6f - 0.1f * swing, 0.0f);
         clip.frames.push_back({});
         clip.frames.back().rotations = SolvePose(p, carry).rotations;
         clip.frames.back().vRootPosition = V(0.0f, 0.0f, stride * phase);

@@ -363,6 +363,12 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
     shots.push_back({"golfer_celebrate.png", "Male 01", "Default", 35, 1.2f, downTheLine, body, false});
     shots.push_back({"golfer_putt_celebrate.png", "Male 01", "Default", 45, 1.45f, downTheLine, body, false});
     shots.push_back({"golfer_bad.png", "Male 01", "Default", 10, 1.0f, downTheLine, body, false});
+    shots.push_back({"golfer_walk.png", "Male 01", "Default", 1, 0.3f, VZ_Vector3(-2.2f, 1.3f, 1.0f), VZ_Vector3(0.0f, 0.9f, 0.0f), false});
+    shots.push_back({"golfer_stepping_in.png", "Male 01", "Default", 2, 0.7f, faceOn, middle, false});
+    shots.push_back({"golfer_practice_swing.png", "Male 01", "Default", 5, 1.6f, faceOn, middle, false});
+    shots.push_back({"golfer_distracted.png", "Male 01", "Default", 6, 2.0f, faceOn, middle, false});
+    shots.push_back({"golfer_top_from_behind.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(1.2f, 1.7f, -3.2f),
+                     VZ_Vector3(0.1f, 1.2f, -0.9f), false});
     shots.push_back({"golfer_near_miss.png", "Male 01", "Default", 33, 1.2f, downTheLine, body, false});
     for (const VZModel::GolferLook& look : VZModel::GolferLooks())
         for (const std::string& set : VZModel::GolferTextureSets()) {
@@ -431,7 +437,7 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         if (shot.left) club.dwCullMode = D3DCULL_CW;
         clubs[static_cast<int>(kind)]->Render(club);
         // The ball where the clips keep it: the origin (on a tee for the driver).
-        if (shot.row != 35 && shot.row != 10 && shot.row != 45 && shot.row != 33 && shot.row != 0) {
+        if (shot.row != 35 && shot.row != 10 && shot.row != 45 && shot.row != 33 && shot.row > 1) {
             VZ_RenderInstance golfBall;
             const float raised = kind == VZModel::Club::Driver ? 0.024f : 0.0f;
             golfBall.xPosition = VZ_Vector3(0.0f, raised + 0.02135f, 0.0f);

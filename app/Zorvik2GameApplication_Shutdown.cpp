@@ -13,6 +13,7 @@
 #include "course/VZ_Hole.h"
 #include "physics/VZ_Environment.h"
 #include "physics/golf/VZ_Pin.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Language.h"
@@ -57,7 +58,7 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Pin::SetSharedModel(nullptr);
     VZ_Pin::SetMarkerModel(nullptr);
     m_xSystemAssets.Free();
-    // The golfer animations go here.
+    ReleaseGolferAnimations();
     m_pxCamera.reset();  // leaves its state and the current-camera pointer
     VZCameraStateFlyBy::Instance().SetRecorder(nullptr);
     m_xEntityRegistry.Clear();

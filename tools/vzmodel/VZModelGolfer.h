@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "render/VZ_ModelSource.h"
 #include "tools/vzmodel/VZModelContent.h"
 
@@ -40,13 +41,10 @@ const std::vector<std::string>& GolferTextureSets();
 VZ_MeshSource MakeGolfer(const GolferLook& look);
 VZ_MeshSource MakeGolfer();  // "Male 01"
 
-// The animation table's files: row number and file name; row 26 names row 18's file.
-struct GolferClipFile {
-    int row;
-    const char* name;
-};
-constexpr int kGolferClipRows = 50;
-extern const GolferClipFile kGolferClipFiles[kGolferClipRows];
+// The animation table's rows (the game's table, play/golfer/VZ_GolferAnimations.h) and the
+// file each row names; row 26 names row 18's file.
+constexpr int kGolferClipRows = GOLFER_ANIM_COUNT;
+std::string GolferClipFileName(int row);
 
 // The clip a row's file holds (rows 18 and 26 give the same clip).
 VZ_AnimationSource MakeGolferClip(int row);
@@ -55,9 +53,6 @@ VZ_AnimationSource MakeGolferClip(int row);
 Club GolferClipClub(int row);
 // Rows whose clip carries the swing events (swing edits and part 1s).
 bool IsGolferSwingRow(int row);
-
-// Event bits of the swing clips.
-constexpr DWORD kEventImpact = 0x1, kEventBackswing = 0x2, kEventTop = 0x4;
 
 // The golfer's address pose with the driver: one local rotation per bone.
 std::vector<VZ_Quaternion> AddressPose();

@@ -3,63 +3,17 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/VZPlatformText.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelGolferPose.h"
 
 namespace VZR::VZModel {
 
-const GolferClipFile kGolferClipFiles[kGolferClipRows] = {
-    {0, "[VZR] STAND.VZA"},
-    {1, "[VZR] WALK.VZA"},
-    {2, "[VZR] DRIVER ADDRESS.VZA"},
-    {3, "[VZR] DRIVER ADDRESS LOOP.VZA"},
-    {4, "[VZR] DRIVER WAGGLE.VZA"},
-    {5, "[VZR] DRIVER PRACTICE.VZA"},
-    {6, "[VZR] DRIVER DISTRACTION.VZA"},
-    {7, "[VZR] DRIVER SWING EDIT.VZA"},
-    {8, "[VZR] DRIVER SWING END LOOP.VZA"},
-    {9, "[VZR] DRIVER REACTION NORMAL.VZA"},
-    {10, "[VZR] DRIVER REACTION BAD.VZA"},
-    {11, "[VZR] DRIVER SWING PART 1.VZA"},
-    {12, "[VZR] DRIVER SWING PART 2.VZA"},
-    {13, "[VZR] IRON ADDRESS.VZA"},
-    {14, "[VZR] IRON ADDRESS LOOP.VZA"},
-    {15, "[VZR] IRON WAGGLE.VZA"},
-    {16, "[VZR] IRON PRACTICE.VZA"},
-    {17, "[VZR] IRON SWING EDIT.VZA"},
-    {18, "[VZR] IRON SWING END LOOP.VZA"},
-    {19, "[VZR] IRON REACTION NORMAL.VZA"},
-    {20, "[VZR] IRON SWING PART 1.VZA"},
-    {21, "[VZR] IRON SWING PART 2.VZA"},
-    {22, "[VZR] BUNKER IRON ADDRESS BALL.VZA"},
-    {23, "[VZR] BUNKER IRON ADDRESS BALL LOOP.VZA"},
-    {24, "[VZR] BUNKER IRON LOOK UP.VZA"},
-    {25, "[VZR] BUNKER IRON SWING EDIT.VZA"},
-    {26, "[VZR] IRON SWING END LOOP.VZA"},
-    {27, "[VZR] BUNKER REACTION BAD.VZA"},
-    {28, "[VZR] BUNKER SWING PART 1.VZA"},
-    {29, "[VZR] BUNKER SWING PART 2.VZA"},
-    {30, "[VZR] CHIP SWING EDIT.VZA"},
-    {31, "[VZR] CHIP SWING END LOOP.VZA"},
-    {32, "[VZR] CHIP SWING REACTION NORMAL.VZA"},
-    {33, "[VZR] CHIP SWING REACTION NEAR MISS.VZA"},
-    {34, "[VZR] CHIP SWING REACTION BAD.VZA"},
-    {35, "[VZR] CHIP SWING REACTION CELEBRATE.VZA"},
-    {36, "[VZR] CHIP SWING PART 1.VZA"},
-    {37, "[VZR] CHIP SWING PART 2.VZA"},
-    {38, "[VZR] PUTTER ADDRESS.VZA"},
-    {39, "[VZR] PUTTER ADDRESS LOOP.VZA"},
-    {40, "[VZR] PUTTER LOOK UP.VZA"},
-    {41, "[VZR] PUTTER LINE UP.VZA"},
-    {42, "[VZR] PUTTER SWING EDIT.VZA"},
-    {43, "[VZR] PUTTER SWING END LOOP.VZA"},
-    {44, "[VZR] PUTTER REACTION NORMAL.VZA"},
-    {45, "[VZR] PUTTER REACTION CELEBRATE.VZA"},
-    {46, "[VZR] PUTTER REACTION BAD.VZA"},
-    {47, "[VZR] PUTTER REACTION NEAR MISS.VZA"},
-    {48, "[VZR] PUTTER SWING PART 1.VZA"},
-    {49, "[VZR] PUTTER SWING PART 2.VZA"},
-};
+std::string GolferClipFileName(int row)
+{
+    return Platform::ToUtf8(GetGolferAnimationFile(row));
+}
 
 namespace {
 
@@ -362,9 +316,9 @@ FrameRoot SwingRoot(Family f)
     const SwingTimes times = TimesOf(f);
     const float carry = f == Family::Putter ? 0.01f : (f == Family::Chip ? 0.02f : 0.05f);
     return [times, carry](int frame, VZ_AnimationSource::Frame& out) {
-        if (frame == times.backswing) out.dwEvents = kEventBackswing;
-        if (frame == times.top) out.dwEvents = kEventTop;
-        if (frame == times.impact) out.dwEvents = kEventImpact;
+        if (frame == times.backswing) out.dwEvents = GOLFER_EVENT_BACKSWING;
+        if (frame == times.top) out.dwEvents = GOLFER_EVENT_TOP;
+        if (frame == times.impact) out.dwEvents = GOLFER_EVENT_IMPACT;
         float s = static_cast<float>(frame - times.impact) / static_cast<float>(times.end - 12 - times.impact);
         s = std::fmin(std::fmax(s, 0.0f), 1.0f);
         out.vRootPosition = V(-carry * s * s * (3.0f - 2.0f * s), 0.0f, 0.0f);

@@ -237,11 +237,11 @@ struct ClipTable {
 
     explicit ClipTable(const std::string& folder)
     {
-        for (const VZModel::GolferClipFile& file : VZModel::kGolferClipFiles) {
+        for (int row = 0; row < VZModel::kGolferClipRows; ++row) {
             clips.push_back(std::make_unique<VZ_Animation>());
-            clips.back()->LoadFile(Platform::ToUtf16(folder + "/Characters/Anims/" + file.name).c_str());
+            clips.back()->LoadFile(Platform::ToUtf16(folder + "/Characters/Anims/" + VZModel::GolferClipFileName(row)).c_str());
             VZ_AnimationTableEntry entry;
-            entry.iIdentifier = file.row;
+            entry.iIdentifier = row;
             entry.pxAnimation = clips.back().get();
             entries.push_back(entry);
         }
@@ -291,7 +291,7 @@ TEST_F(GolferFrame, ClubHeadMeetsTheBallAtImpact)
         VZ_Model* club = Object(kind == VZModel::Club::Driver ? u"DRIVER.VQ2" : (kind == VZModel::Club::Iron ? u"IRON.VQ2" : u"PUTTER.VQ2"));
         ASSERT_NE(club, nullptr);
         for (const bool left : {false, true}) {
-            SCOPED_TRACE(std::string(VZModel::kGolferClipFiles[row].name) + (left ? " left-handed" : " right-handed"));
+            SCOPED_TRACE(VZModel::GolferClipFileName(row) + (left ? " left-handed" : " right-handed"));
             VZ_AnimationController controller(table.entries.data());
             controller.bMirrored = left;
             const int address = AddressRowOf(row);
@@ -353,7 +353,7 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
     const struct {
         const char* name;
         int row;
-    } swings[] = {{"driver", 7}, {"iron", 17}, {"putter", 42}};
+    } swings[] = {{"driver", 7}, {"iron", 17}, {"putter", 42}, {"chip", 30}, {"bunker", 25}};
     for (const auto& swing : swings)
         for (const auto& [phase, time] : {std::pair{"address", 0.0f}, {"top", -2.0f}, {"impact", -3.0f}, {"finish", -4.0f}})
             shots.push_back({std::string("golfer_") + swing.name + "_" + phase + ".png", "Male 01", "Default", swing.row,

@@ -182,16 +182,31 @@ Swinger MakeSwinger(Family f)
 
 using FrameRoot = std::function<void(int frame, VZ_AnimationSource::Frame&)>;
 
+// The pose with everything that stands in the world (body, feet, club, hands, gaze) moved by.
+GolferPose Shifted(GolferPose p, const V& by)
+{
+    p.pelvis = p.pelvis + by;
+    p.leftFootX += by.x, p.leftFootZ += by.z, p.rightFootX += by.x, p.rightFootZ += by.z;
+    p.clubShift = p.clubShift + by;
+    p.leftWrist = p.leftWrist + by, p.rightWrist = p.rightWrist + by;
+    p.look = p.look + by;
+    return p;
+}
+
+// Frames from the keys. With bodyAgainstRoot the root's movement is taken out of the body's
+// place in the clip, so the golfer stays where the keys put him in the clip's frame.
 VZ_AnimationSource Build(const ClubSetup& setup, const std::vector<Key>& keys, int frames,
-                         const FrameRoot& root = nullptr)
+                         const FrameRoot& root = nullptr, bool bodyAgainstRoot = false)
 {
     VZ_AnimationSource clip;
     clip.iBoneCount = kGolferBoneCount;
     clip.dwFramesPerSecond = kFps;
     for (int f = 0; f < frames; ++f) {
         VZ_AnimationSource::Frame frame;
-        frame.rotations = SolvePose(Sample(keys, Seconds(f)), setup).rotations;
         if (root) root(f, frame);
+        const GolferPose pose = Sample(keys, Seconds(f));
+        frame.rotations =
+            SolvePose(bodyAgainstRoot ? Shifted(pose, frame.vRootPosition * -1.0f) : pose, setup).rotations;
         clip.frames.push_back(std::move(frame));
     }
     return clip;
@@ -311,17 +326,31 @@ std::vector<Key> SwingKeys(const Swinger& s, GolferPose& finish)
 }
 
 // After impact the body's weight carries a few centimetres toward the target.
+// The root follows the weight: toward the trail foot in the backswing, through to the lead
+// foot after impact. The body is placed against it, so the feet stay planted and the head
+// meets the ball where the key poses put it.
 FrameRoot SwingRoot(Family f)
 {
     const SwingTimes times = TimesOf(f);
-    const float carry = f == Family::Putter ? 0.01f : (f == Family::Chip ? 0.02f : 0.05f);
-    return [times, carry](int frame, VZ_AnimationSource::Frame& out) {
+    const float size = f == Family::Putter ? 0.15f : (f == Family::Chip ? 0.4f : 1.0f);
+    const std::vector<std::pair<float, float>> weight = {
+        {0.0f, 0.0f},
+        {Seconds(times.backswing), 0.0f},
+        {Seconds(times.top), 0.025f * size},
+        {Seconds(times.impact), -0.035f * size},
+        {Seconds(times.end - 12), -0.07f * size},
+        {Seconds(times.end), -0.07f * size}};
+    return [times, weight](int frame, VZ_AnimationSource::Frame& out) {
         if (frame == times.backswing) out.dwEvents = GOLFER_EVENT_BACKSWING;
         if (frame == times.top) out.dwEvents = GOLFER_EVENT_TOP;
         if (frame == times.impact) out.dwEvents = GOLFER_EVENT_IMPACT;
-        float s = static_cast<float>(frame - times.impact) / static_cast<float>(times.end - 12 - times.impact);
-        s = std::fmin(std::fmax(s, 0.0f), 1.0f);
-        out.vRootPosition = V(-carry * s * s * (3.0f - 2.0f * s), 0.0f, 0.0f);
+        const float t = Seconds(frame);
+        size_t k = 0;
+        while (k + 2 < weight.size() && weight[k + 1].first <= t) ++k;
+        float u = (t - weight[k].first) / (weight[k + 1].first - weight[k].first);
+        u = std::fmin(std::fmax(u, 0.0f), 1.0f);
+        const float x = weight[k].second + (weight[k + 1].second - weight[k].second) * u * u * (3.0f - 2.0f * u);
+        out.vRootPosition = V(x, 0.0f, 0.0f);
     };
 }
 
@@ -330,7 +359,7 @@ VZ_AnimationSource SwingEdit(Family f)
     const Swinger s = MakeSwinger(f);
     GolferPose finish;
     const std::vector<Key> keys = SwingKeys(s, finish);
-    VZ_AnimationSource clip = Build(s.setup, keys, TimesOf(f).end + 1, SwingRoot(f));
+    VZ_AnimationSource clip = Build(s.setup, keys, TimesOf(f).end + 1, SwingRoot(f), true);
     clip.bEvents = true;
     return clip;
 }
@@ -377,16 +406,8 @@ VZ_AnimationSource Address(Family f)
     const Swinger s = MakeSwinger(f);
     const GolferPose stand = Standing();
     const GolferPose& a = s.address;
-    auto shifted = [&](GolferPose p) {
-        const V by = V(a.pelvis.x, 0.0f, a.pelvis.z);
-        p.pelvis = p.pelvis + by;
-        p.leftFootX += by.x, p.leftFootZ += by.z, p.rightFootX += by.x, p.rightFootZ += by.z;
-        p.leftWrist = p.leftWrist + by, p.rightWrist = p.rightWrist + by;
-        p.look = p.look + by;
-        return p;
-    };
     // Standing where the body will be: the whole clip is drawn from the ball.
-    const GolferPose start = shifted(stand);
+    const GolferPose start = Shifted(stand, V(a.pelvis.x, 0.0f, a.pelvis.z));
     GolferPose toBall = start;
     toBall.look = V(0.0f, 0.0f, 0.0f);
     toBall.chestPitch = 0.25f;

@@ -3,10 +3,11 @@
 //
 // Model space: metres, y up, the golfer faces +z with the target to his left (-x). Standing
 // clips (stand, walk) keep the body over the origin. Every clip at the ball keeps the ball at
-// the origin: the address clips carry the root from where the golfer stood to the ball (their
-// last root position is the golfer's address offset), so at address, in the swings and in the
-// reactions after them the body stands behind the origin, held there by the stance bone
-// ("Bip01 Stance", between the root and the pelvis, no vertices).
+// the origin and the body behind it, held there by the stance bone ("Bip01 Stance", between the
+// root and the pelvis, no vertices). An address clip's root position, the same on every frame,
+// is the golfer's address offset (from where he stands to the ball): played from the spot the
+// offset gives, the root is on the ball and the body stays where he stood. In the swings the
+// root follows the weight a few centimetres and the body is placed against it.
 //
 // The club is drawn at "DUM_RightHand" turned by that bone: its grip end there, its shaft down
 // its -y, its head's named point "EndPoint" (ClubEndPoint) at the toe side (+z).
@@ -56,7 +57,5 @@ bool IsGolferSwingRow(int row);
 
 // The golfer's address pose with the driver: one local rotation per bone.
 std::vector<VZ_Quaternion> AddressPose();
-VZ_AnimationSource MakeIdleClip();
-VZ_AnimationSource MakeSwingClip();
 
 }  // namespace VZR::VZModel

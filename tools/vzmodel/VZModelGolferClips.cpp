@@ -784,14 +784,4 @@ std::vector<VZ_Quaternion> AddressPose()
     return SolvePose(s.address, s.setup).rotations;
 }
 
-VZ_AnimationSource MakeIdleClip()
-{
-    return MakeGolferClip(0);
-}
-
-VZ_AnimationSource MakeSwingClip()
-{
-    return MakeGolferClip(11);
-}
-
 }  // namespace VZR::VZModel

@@ -367,6 +367,10 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
     shots.push_back({"content_golfer_stepping_in.png", "Male 01", "Default", 2, 0.7f, faceOn, middle, false});
     shots.push_back({"content_golfer_practice_swing.png", "Male 01", "Default", 5, 1.6f, faceOn, middle, false});
     shots.push_back({"content_golfer_distracted.png", "Male 01", "Default", 6, 2.0f, faceOn, middle, false});
+    shots.push_back({"content_golfer_hands.png", "Male 01", "Default", 3, 0.0f, VZ_Vector3(0.45f, 1.0f, 0.3f),
+                     VZ_Vector3(0.0f, 0.75f, -0.5f), false});
+    shots.push_back({"content_golfer_top_closeup.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(-0.6f, 1.5f, 0.9f),
+                     VZ_Vector3(0.1f, 1.3f, -0.9f), false});
     shots.push_back({"content_golfer_top_from_behind.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(1.2f, 1.7f, -3.2f),
                      VZ_Vector3(0.1f, 1.2f, -0.9f), false});
     shots.push_back({"content_golfer_near_miss.png", "Male 01", "Default", 33, 1.2f, downTheLine, body, false});

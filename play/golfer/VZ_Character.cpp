@@ -16,6 +16,7 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_StandardEffects.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -31,6 +32,8 @@ constexpr float kIdleMin = 5.0f, kIdleMax = 10.0f;
 constexpr float kFrozenSpeed = 0.01f;
 constexpr float kSeeThroughAlpha = 0.3f, kSeeThroughClubAlpha = 0.5f;
 const VZ_Vector3 kEyeOffset{0.05f, 0.11f, -0.11f};
+// The texture set every model comes with, worn until the golfer's own look is given.
+const WCHAR* const kDefaultLook = u"Default";
 
 VZ_Model* LoadCharacterModel(const WCHAR* file)
 {
@@ -78,6 +81,18 @@ VZ_Character::VZ_Character(VZ_EntityRegistry* registry, const WCHAR* modelFile, 
     m_pxController->bMirrored = m_bMirrored;
     m_pxController->Play(GOLFER_ANIM_STAND, m_vPosition, m_vRotation.y, true);
     AddFlags(VZ_ENTITY_HIDDEN);
+    WearDefaultLook(modelFile);
+}
+
+void VZ_Character::WearDefaultLook(const WCHAR* modelFile)
+{
+    ReleaseTextures();
+    WCHAR name[MAX_PATH] = {};
+    GetFileNameFromPath(name, modelFile != nullptr ? modelFile : u"");
+    ChangeFileExtension(name, u"");
+    if (name[0] == 0) return;
+    const std::u16string base = std::u16string(kDefaultLook) + u"\\" + name;
+    SetTextures((base + u".PNG").c_str(), (base + u" Normal.PNG").c_str(), (base + u" Spec.PNG").c_str());
 }
 
 VZ_Character::~VZ_Character()
@@ -143,6 +158,7 @@ void VZ_Character::SetModel(const WCHAR* file)
     InitialiseSkeleton();
     MakeRelativeToRoot();
     AttachPoints();
+    WearDefaultLook(file);
     Advance(0.0f);
 }
 
@@ -553,6 +569,8 @@ void VZ_Character::RenderClub(bool shadow)
         instance.fAlpha = kSeeThroughClubAlpha;
         instance.iBlendPreset = 1;
     }
+    // A club part without a texture of its own must not take on the golfer's clothes.
+    g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kObjectTexture).SetTexture(nullptr);
     club->Render(instance);
 }
 

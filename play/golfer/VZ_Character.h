@@ -4,7 +4,7 @@
 //
 // Every golfer of a round owns one through the golfer record's figure seam
 // (VZ_GolferCharacter); the player pages build one for their preview. Built hidden and
-// standing (animation 0); the round shows, places and animates it and hands it its view of the
+// standing (animation 0), in its model's "Default" texture set; the round shows, places and animates it and hands it its view of the
 // round (SetRound), without which Update leaves it still.
 //
 // Resources: the model from the data root's "Characters" folder and the textures from
@@ -139,6 +139,8 @@ public:
 private:
     void LoadClubModels();
     void ReleaseTextures();
+    // The model's "Default" texture set (when the folder has it); a golfer's look replaces it.
+    void WearDefaultLook(const WCHAR* modelFile);
     // The step of Update once the round lets it run.
     void UpdateIdle();
     void ReadRootMotion(bool apply);

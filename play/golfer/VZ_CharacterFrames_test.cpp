@@ -80,7 +80,7 @@ protected:
         c.Advance(0.0f);
     }
     // Draws the golfer (with the ball where his club head was at address) and saves the frame;
-    // the golfer's chest must show on it.
+    // the golfer (and his shadow) must cover a fair part of it.
     void Shoot(VZ_Character& c, const VZ_Vector3& ball, const char* name)
     {
         VZ_Model* ballModel =
@@ -94,13 +94,13 @@ protected:
         ASSERT_TRUE(scene.RenderFrame(real));
         scene.SaveFrame(real, name);
         const std::vector<DWORD> with = RenderTest::ReadBackBuffer(real);
-        const VZ_Vector3 chest = c.GetPosition() + VZ_Vector3(0.0f, 1.2f, 0.0f);
-        const float shown = scene.BrightnessAt(with, chest);
         c.AddFlags(VZ_ENTITY_HIDDEN);
         ASSERT_TRUE(scene.RenderFrame(real));
-        const float empty = scene.BrightnessAt(RenderTest::ReadBackBuffer(real), chest);
+        const std::vector<DWORD> without = RenderTest::ReadBackBuffer(real);
         c.ClearFlags(VZ_ENTITY_HIDDEN);
-        EXPECT_GT(std::fabs(shown - empty), 5.0f) << name;
+        size_t golferPixels = 0;
+        for (size_t i = 0; i < with.size(); ++i) golferPixels += with[i] != without[i];
+        EXPECT_GT(golferPixels, with.size() / 50) << name;
         scene.ClearEntities();
     }
     static VZ_SceneCamera GetCamera()
@@ -123,7 +123,8 @@ protected:
     GolferTest::FakeRound round;
 };
 
-// Each club whose swing the content has: address, top of the backswing, impact, finish.
+// Each club whose swing the content has (its whole swing, the edit): address, top of the
+// backswing, impact, finish.
 TEST_F(CharacterFrames, ASwingWithEachClub)
 {
     round.freeze = false;
@@ -131,8 +132,8 @@ TEST_F(CharacterFrames, ASwingWithEachClub)
         const char* name;
         int id;
         int swing;
-    } clubs[] = {{"driver", 0, GOLFER_ANIM_DRIVER_SWING_PART1}, {"iron", 9, GOLFER_ANIM_IRON_SWING_PART1},
-                 {"putter", 16, GOLFER_ANIM_PUTTER_SWING_PART1}};
+    } clubs[] = {{"driver", 0, GOLFER_ANIM_DRIVER_SWING_EDIT}, {"iron", 9, GOLFER_ANIM_IRON_SWING_EDIT},
+                 {"putter", 16, GOLFER_ANIM_PUTTER_SWING_EDIT}};
     int shot = 0;
     for (const Club& club : clubs) {
         if (!HasSwingEvents(GetGolferAnimation(club.swing))) continue;

@@ -43,10 +43,14 @@ public:
         : m_sRoot(root), m_sOldRoot(GetWorkingFolderPath())
     {
         namespace fs = std::filesystem;
+        // Links left in a reused folder may name another build's content: made afresh.
         std::error_code error;
-        fs::create_symlink(GameFolder() / "Characters", fs::path(root) / "Characters", error);
+        const fs::path characters = fs::path(root) / "Characters", objects = fs::path(root) / "Sys" / "Objs.QXV";
+        fs::remove(characters, error);
+        fs::remove(objects, error);
+        fs::create_symlink(GameFolder() / "Characters", characters, error);
         fs::create_directories(fs::path(root) / "Sys", error);
-        fs::create_symlink(GameFolder() / "Sys" / "Objs.QXV", fs::path(root) / "Sys" / "Objs.QXV", error);
+        fs::create_symlink(GameFolder() / "Sys" / "Objs.QXV", objects, error);
         SetWorkingFolderPath(Platform::ToUtf16(root).c_str());
         textures = std::make_unique<VZ_TextureManager>();
         models = std::make_unique<VZ_ModelManager>();

@@ -180,16 +180,22 @@ TEST_F(Character, TexturesAreReplacedOneByOne)
 {
     data->LoadTestClips();
     auto c = Make();
-    c->SetTextures(u"", u"Default\\Male 01 Normal.PNG", nullptr);
-    EXPECT_EQ(c->GetTexture(0), nullptr);
-    ASSERT_NE(c->GetTexture(1), nullptr);
-    EXPECT_NE(c->GetTexture(1)->GetTexture(), nullptr);
-    EXPECT_EQ(c->GetTexture(2), nullptr);
+    // Built in the model's default set.
+    VZ_Texture* worn[3] = {c->GetTexture(0), c->GetTexture(1), c->GetTexture(2)};
+    for (VZ_Texture* t : worn) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_NE(t->GetTexture(), nullptr);
+    }
+    // An empty diffuse name and a normal name: only the normal map changes.
+    c->SetTextures(u"", u"Sunday\\Male 01 Normal.PNG", nullptr);
+    EXPECT_EQ(c->GetTexture(0), worn[0]);
+    EXPECT_NE(c->GetTexture(1), worn[1]);
+    EXPECT_EQ(c->GetTexture(2), worn[2]);
     VZ_Texture* normal = c->GetTexture(1);
-    c->SetTextures(u"Default\\\\Male 01.PNG", nullptr, u"Default\\Male 01 Spec.PNG");
-    EXPECT_NE(c->GetTexture(0), nullptr);
+    c->SetTextures(u"Sunday\\\\Male 01.PNG", nullptr, u"Sunday\\Male 01 Spec.PNG");
+    EXPECT_NE(c->GetTexture(0), worn[0]);
     EXPECT_EQ(c->GetTexture(1), normal);
-    EXPECT_NE(c->GetTexture(2), nullptr);
+    EXPECT_NE(c->GetTexture(2), worn[2]);
 }
 
 TEST_F(Character, ASwingStopsAtImpactWhenTheRoundSaysSo)

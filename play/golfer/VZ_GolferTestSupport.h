@@ -16,9 +16,9 @@
 
 namespace VZR::GolferTest {
 
-constexpr int kBones = 19;  // the golfer model's skeleton
+constexpr int kBones = 20;  // the golfer model's skeleton
 
-// A clip of `frames` frames at 30 per second whose right arm (bones 9 to 11) swings about x
+// A clip of `frames` frames at 30 per second whose right arm (bones 10 to 12) swings about x
 // from 0 to `swing` radians and whose root walks to `lastRoot` turning to `lastYaw`; the events
 // go on the frames given.
 inline VZ_AnimationSource MakeClip(int frames, const std::map<int, DWORD>& events = {}, float swing = 0.0f,
@@ -32,7 +32,7 @@ inline VZ_AnimationSource MakeClip(int frames, const std::map<int, DWORD>& event
         VZ_AnimationSource::Frame frame;
         frame.rotations.assign(kBones, VZ_Quaternion::Identity());
         const float a = swing * u * 0.5f;
-        for (int b : {9, 10, 11}) {
+        for (int b : {10, 11, 12}) {
             VZ_Quaternion& q = frame.rotations[static_cast<size_t>(b)];
             q = VZ_Quaternion{std::sin(a / 3.0f), 0.0f, 0.0f, std::cos(a / 3.0f)};
         }

@@ -172,11 +172,13 @@ public:
     float PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity);
     // The ball's own flight (wind included, no collisions) in the world's steps from its lie to
     // where it first touches the ground: its landing point (metres) and velocity there (m/s).
-    // The flight starts at the round's strike point, or with bSimpleStart at the ball's
-    // position. Without a world, or when the flight never comes down within 180 s, false and
-    // the outputs are the start. The world is left as it was.
-    bool SimulateFlight(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin, VZ_Vector3* pvLandingVelocity,
-                        VZ_Vector3* pvLanding, bool bSimpleStart);
+    // The launch is ComputeLaunch's for the HUD's velocity (m/s) and swing spin (-1..1), with
+    // no golfer's error: its strike point is the round's, or with bSimpleStart the loft-only
+    // point. Without a world, or when the flight never comes down within 180 s, false and the
+    // outputs are the ball's position and the velocity. The world is left as it was (the launch
+    // draws from the program-wide generator as ComputeLaunch does).
+    bool SimulateFlight(const VZ_Vector3& vVelocity, float fSpin, VZ_Vector3* pvLandingVelocity, VZ_Vector3* pvLanding,
+                        bool bSimpleStart);
     // The ball from a landing point (metres) with that velocity (m/s) to rest, alone in the world
     // (PredictRoll): the horizontal distance (metres) from where the ball lies to the rest point.
     // The world is left as it was.

@@ -27,15 +27,16 @@ INT VZ_GolfBall::FlightStep(VZ_RigidBody* pxBody)
     return 1;
 }
 
-bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin, VZ_Vector3* pvLandingVelocity,
+bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vLaunch, float fSpin, VZ_Vector3* pvLandingVelocity,
                                  VZ_Vector3* pvLanding, bool bSimpleStart)
 {
-    VZ_Vector3 vStart = m_vPosition;
-    if (!bSimpleStart) GetRound().GetStrikePoint(&vStart);
+    const VZ_Vector3 vStart = m_vPosition;
     *pvLanding = vStart;
-    *pvLandingVelocity = vVelocity;
+    *pvLandingVelocity = vLaunch;
     VZ_PhysicsWorld* pxWorld = GetWorld();
     if (pxWorld == nullptr) return false;
+    VZ_Vector3 vVelocity, vSpin;
+    ComputeLaunch(vLaunch, fSpin, 0.0f, &vVelocity, &vSpin, false, bSimpleStart);
 
     const float s = WorldScale();
     const VZ_PooledArray<VZ_ContactHistoryEntry> xHistory = GetContactHistory();

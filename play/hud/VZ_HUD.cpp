@@ -117,8 +117,7 @@ void VZ_HUD::VDraw(int active, int layer)
 int VZ_HUD::VHandleKeys()
 {
     const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
-    m_bAimMovedLastFrame = m_bAimMovedThisFrame;
-    m_bAimMovedThisFrame = false;
+    EndInputFrame();
     if (keys.IsActionReleased(kActionExit)) {
         if (m_xRound.IsRecordingReplay()) m_xRound.EndShotReplay();
         m_xRound.ConfirmQuit();

@@ -207,6 +207,12 @@ public:
     // The aim and camera keys and the course boundary, for the current human golfer lining up
     // outside a swing. Frame time: the game clock's scaled seconds.
     void HandleAimAndCamera(const AimKeys& held, float frameTime);
+    // The aim's motion this frame becomes the last frame's (the start of VHandleKeys).
+    void EndInputFrame()
+    {
+        m_bAimMovedLastFrame = m_bAimMovedThisFrame;
+        m_bAimMovedThisFrame = false;
+    }
 
 protected:
 

@@ -103,7 +103,7 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
     const float zero = 0.0f;
     VZ_Vector3 velocity, landing, landingVelocity;
     GetVel(&spin, &power, &velocity, false, &zero, prediction);
-    ball->SimulateFlight(velocity, VZ_Vector3(0.0f, 0.0f, 0.0f), &landingVelocity, &landing, prediction);
+    ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, false);
     return ball->Launch(landing, landingVelocity);
 }
 
@@ -165,7 +165,7 @@ float VZ_HUD::GetPredictedDistance()
         const float full = 1.0f, zero = 0.0f;
         VZ_Vector3 velocity, landing, landingVelocity;
         GetVel(&spin, &full, &velocity, false, &zero, prediction);
-        ball->SimulateFlight(velocity, VZ_Vector3(0.0f, 0.0f, 0.0f), &landingVelocity, &landing, true);
+        ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, true);
         d = ball->Launch(landing, landingVelocity);
     }
     m_fCachedDistance = d;

@@ -27,19 +27,23 @@ public:
     bool VSampleSwing(int animation, int clubKind, VZ_SwingSamples* out) override
     {
         sampledAnimation = animation;
+        // The putter's stroke: a short pendulum, 26 degrees back, from the shoulders.
+        const bool putter = clubKind == kPutter;
+        const float top = putter ? 0.45f : kTopAngle;
+        const float r = putter ? 0.9f : 1.2f;
         constexpr int n = VZ_SwingSamples::kArcSamples;
         for (int i = 0; i < n; ++i) {
-            const float a = kTopAngle * (1.0f - static_cast<float>(i) / (n - 1));
-            out->Head[i] = OnArc(a);
-            out->Inner[i] = OnArc(a, 1.2f * 0.85f);
+            const float a = top * (1.0f - static_cast<float>(i) / (n - 1));
+            out->Head[i] = OnArc(a, r);
+            out->Inner[i] = OnArc(a, r * 0.85f);
         }
         constexpr int rows = VZ_SwingSamples::kTableRows;
         for (int j = 0; j < rows; ++j) {
             const float f = static_cast<float>(j) / (rows - 1);
             out->BackTime[j] = events.BackswingStart + (events.Top - events.BackswingStart) * f;
-            out->BackHead[j] = OnArc(kTopAngle * f);
+            out->BackHead[j] = OnArc(top * f, r);
             out->DownTime[j] = events.Top + (events.Impact - events.Top) * f;
-            out->DownHead[j] = OnArc(kTopAngle * (1.0f - f));
+            out->DownHead[j] = OnArc(top * (1.0f - f), r);
         }
         return true;
     }

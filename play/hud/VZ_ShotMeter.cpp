@@ -98,6 +98,8 @@ bool VZ_ShotMeter::TryStartClickSwing(const VZ_MeterGolfer& golfer)
     }
     m_xContext.VCaptureMouse(true);
     m_xContext.VPlaceCharacterAtBall();
+    // The band stays where the golfer stood at the start, even when it was never drawn.
+    UpdatePlacement(golfer);
     m_xEvents = figure->VGetEvents(m_iSwingAnimation);
     figure->VStartSwing(m_iSwingAnimation);
     m_fAnimTime = m_xEvents.BackswingStart;

@@ -59,6 +59,8 @@ namespace VZR {
 class IVZ_HUDView;
 class IVZ_RoundRenderer;
 class VZ_GolfCam;
+class VZ_HUD2010;
+class VZ_HUDRound;
 class VZ_Weather;
 
 class Zorvik2GameApplication : public BaseGolfApp,
@@ -148,6 +150,11 @@ public:
     IVZ_RoundRenderer* GetRound() const { return m_pxRound; }
     void SetHUD(IVZ_HUDView* hud) { m_pxHUD = hud; }
     IVZ_HUDView* GetHUD() const { return m_pxHUD; }
+    // The round's HUD: made when a round starts, its bars built by RebuildMenus, registered
+    // as the application's HUD view; it is the global HUD (TGlobal<VZ_HUD>) while it lives.
+    // The round owns it, adds it to the UI manager, and before deleting it removes it from
+    // the manager and calls SetHUD(nullptr).
+    std::unique_ptr<VZ_HUD2010> CreateHUD(VZ_HUDRound& round);
     // Bound action 3: a screenshot of the world without the interface (the HUD hidden for the
     // frame), saved as the next free "SShots\SShot_%03d.bmp" of the data root; the world is
     // drawn only while a round is under way. The result of the save (D3D_OK, or why not).
@@ -293,6 +300,9 @@ private:
     // The interactive lines' shared device objects in the loss and reset sequences.
     void InvalidateInteractiveLines();
     void RestoreInteractiveLines();
+    // The global HUD's device objects, when a round has one.
+    void InvalidateHUD();
+    void RestoreHUD();
 
     // Start-up steps, in order (Zorvik2GameApplication_Initialise.cpp).
     bool StepIconAndHooks();

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
+#include "play/hud/VZ_HUD2010.h"
 #include "scenery/weather/VZ_Weather.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_PostProcessing.h"
@@ -129,7 +130,7 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
 {
     static constexpr DeviceOwner kOwners[] = {
         {u"2D render objects", &Zorvik2GameApplication::InvalidateRender2DObjects},
-        {u"HUD", nullptr},
+        {u"HUD", &Zorvik2GameApplication::InvalidateHUD},
         {u"interactive lines", &Zorvik2GameApplication::InvalidateInteractiveLines},
         {u"tree engine", &Zorvik2GameApplication::InvalidateTreeEngine},
         {u"height layer", nullptr},
@@ -151,12 +152,30 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
         {u"terrain texture", nullptr},
         {u"shadow maps", nullptr},
         {u"triangle-mesh renderer", nullptr},
-        {u"HUD", nullptr},
+        {u"HUD", &Zorvik2GameApplication::RestoreHUD},
         {u"interactive lines", &Zorvik2GameApplication::RestoreInteractiveLines},
         {u"post-processing render targets", &Zorvik2GameApplication::RestorePostProcessing},
         {u"ball trail", &Zorvik2GameApplication::RestoreBallTrail},
     };
     RunDeviceOwners(kOwners, std::size(kOwners));
+}
+
+void Zorvik2GameApplication::InvalidateHUD()
+{
+    if (VZ_HUD* hud = TGlobal<VZ_HUD>::Get()) hud->InvalidateDeviceObjects();
+}
+
+void Zorvik2GameApplication::RestoreHUD()
+{
+    if (VZ_HUD* hud = TGlobal<VZ_HUD>::Get()) hud->RestoreDeviceObjects();
+}
+
+std::unique_ptr<VZ_HUD2010> Zorvik2GameApplication::CreateHUD(VZ_HUDRound& round)
+{
+    auto hud = std::make_unique<VZ_HUD2010>(round);
+    hud->RebuildMenus();
+    SetHUD(hud.get());
+    return hud;
 }
 
 void Zorvik2GameApplication::InvalidateInteractiveLines()

@@ -109,7 +109,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         // Lost: the renderer's clients, then the application's owners.
         "point sprites", "movie recorder", "particle systems",
         "fonts", "grass", "application", "2D render objects",
-        "HUD (not built yet)", "interactive lines", "tree engine",
+        "HUD", "interactive lines", "tree engine",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
         "triangle-mesh renderer (not built yet)", "post-processing render targets",
         "ball trail",
@@ -118,7 +118,7 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "movie recorder", "particle systems", "fonts",
         "grass", "application", "2D render objects", "tree engine",
         "height layer (not built yet)", "terrain texture (not built yet)", "shadow maps (not built yet)",
-        "triangle-mesh renderer (not built yet)", "HUD (not built yet)", "interactive lines",
+        "triangle-mesh renderer (not built yet)", "HUD", "interactive lines",
         "post-processing render targets", "ball trail", "font glyphs",
         "course ambience", "weather sounds", "terrain texture update (not built yet)",
     };

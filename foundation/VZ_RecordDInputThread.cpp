@@ -50,6 +50,8 @@ void VZ_RecordDInputThread::StartRecording(int iMinimumEvents)
         if (iMinimumEvents > 0) m_axEvents.reserve(static_cast<size_t>(iMinimumEvents));
     }
     m_iSteps = 0;
+    // The clock starts here, on the caller's thread, so that SecondsNow and the stamps agree.
+    m_dwStartTime = Platform::GetInputTime();
     Start();
 }
 
@@ -60,6 +62,13 @@ void VZ_RecordDInputThread::StopRecording()
     VZ_CriticalSection::Scoped xGuard(m_xLock);
     if (m_pxMouse) m_pxMouse->Unacquire();
     m_pxMouse.reset();
+}
+
+void VZ_RecordDInputThread::TakeEvents(std::vector<InputEvent>& out)
+{
+    VZ_CriticalSection::Scoped xGuard(m_xLock);
+    out.insert(out.end(), m_axEvents.begin(), m_axEvents.end());
+    m_axEvents.clear();
 }
 
 bool VZ_RecordDInputThread::HasRecordingMouse() const
@@ -74,7 +83,7 @@ void VZ_RecordDInputThread::AcquireMouse()
     if (m_pxMouse) m_pxMouse->Acquire();
 }
 
-void VZ_RecordDInputThread::VOnStart() { m_dwStartTime = Platform::GetInputTime(); }
+void VZ_RecordDInputThread::VOnStart() {}
 
 int VZ_RecordDInputThread::VStep()
 {

@@ -50,6 +50,10 @@ public:
     VZ_CriticalSection& GetLock() { return m_xLock; }
     const std::vector<InputEvent>& GetEvents() const { return m_axEvents; }
     int GetStepCount() const { return m_iSteps.load(); }
+    // Hands the events recorded so far to out (appended) and empties the list, under the lock.
+    void TakeEvents(std::vector<InputEvent>& out);
+    // Seconds on the recording's clock now (the clock of the events' stamps); main thread.
+    float SecondsNow() const { return SecondsSinceStart(Platform::GetInputTime()); }
 
 protected:
     void VOnStart() override;
@@ -68,7 +72,7 @@ private:
     std::atomic<int> m_iSteps{0};
     mutable VZ_CriticalSection m_xLock;
     std::vector<InputEvent> m_axEvents;  // guarded by m_xLock
-    DWORD m_dwStartTime = 0;             // input clock, milliseconds
+    DWORD m_dwStartTime = 0;             // input clock, milliseconds; set before the thread starts
 };
 
 }  // namespace VZR

@@ -144,9 +144,10 @@ class VZ_PhysicsWorld
     // no area test). *pvRestMetres gets its position in metres.
     void PredictRest(VZ_RigidBody* pxBody, VZ_Vector3* pvRestMetres, INT iSweep, const VZ_AABB* pxArea,
                      float fMaxTime);
-    // Free flight of the body from the origin with no collisions, handed to the callback after
-    // every step, for at most 180 s. Deletes every contact of the world first.
-    void SimulateAlone(VZ_RigidBody* pxBody, SimulateCallback pfnCallback);
+    // Free flight of the body from the origin (or, with bFromOrigin false, from where it is)
+    // with no collisions, handed to the callback after every step, for at most 180 s. Deletes
+    // every contact of the world first.
+    void SimulateAlone(VZ_RigidBody* pxBody, SimulateCallback pfnCallback, bool bFromOrigin = true);
 
     // Accessors.
     float GetScale() const { return m_fScale; }

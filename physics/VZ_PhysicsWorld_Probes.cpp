@@ -268,13 +268,14 @@ void VZ_PhysicsWorld::PredictRest(VZ_RigidBody* pxBody, VZ_Vector3* pvRestMetres
     *pvRestMetres = pxBody->GetPositionMetres();
 }
 
-void VZ_PhysicsWorld::SimulateAlone(VZ_RigidBody* pxBody, SimulateCallback pfnCallback)
+void VZ_PhysicsWorld::SimulateAlone(VZ_RigidBody* pxBody, SimulateCallback pfnCallback, bool bFromOrigin)
 {
     if (pfnCallback == nullptr)
         return;
     UpdateDynamicBounds();
     ClearContacts();
-    pxBody->SetPositionActual(VZ_Vector3(0.0f, 0.0f, 0.0f), 1);
+    if (bFromOrigin)
+        pxBody->SetPositionActual(VZ_Vector3(0.0f, 0.0f, 0.0f), 1);
     float fElapsed = 0.0f;
     do
     {

@@ -170,6 +170,19 @@ public:
     void PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds);
     // Carry (metres) of a launch over flat ground in still air.
     float PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity);
+    // The ball's own flight (wind included, no collisions) in the world's steps from its lie to
+    // where it first touches the ground: its landing point (metres) and velocity there (m/s).
+    // The launch is ComputeLaunch's for the HUD's velocity (m/s) and swing spin (-1..1), with
+    // no golfer's error: its strike point is the round's, or with bSimpleStart the loft-only
+    // point. Without a world, or when the flight never comes down within 180 s, false and the
+    // outputs are the ball's position and the velocity. The world is left as it was (the launch
+    // draws from the program-wide generator as ComputeLaunch does).
+    bool SimulateFlight(const VZ_Vector3& vVelocity, float fSpin, VZ_Vector3* pvLandingVelocity, VZ_Vector3* pvLanding,
+                        bool bSimpleStart);
+    // The ball from a landing point (metres) with that velocity (m/s) to rest, alone in the world
+    // (PredictRoll): the horizontal distance (metres) from where the ball lies to the rest point.
+    // The world is left as it was.
+    float Launch(const VZ_Vector3& vLanding, const VZ_Vector3& vLandingVelocity);
     void PlaySwingSound(INT iClub, float x);
     // The seed BeginShot uses for these shot numbers.
     static uint32_t ShotSeed(const VZ_Vector3& p, const VZ_Vector3& v, const VZ_Vector3& w);
@@ -257,6 +270,8 @@ private:
     static VZ_Entity* AreaAt(const VZ_Vector3& vPoint, bool bOverlays);
     static const VZ_GolfTemplate* TemplateOf(VZ_Entity* pxArea);
     static float GroundHeight(float x, float z);
+    // SimulateFlight's step: 0 once the ball has come down to the ground.
+    static INT FlightStep(VZ_RigidBody* pxBody);
     // Whether the contact history holds a touch of the course ground / the cup.
     bool TouchesGround() const;
     bool TouchesCup() const;
@@ -297,6 +312,11 @@ private:
     float m_fTreeSoundTimer = 0.0f;
     INT m_iPredicting = 0;
     VZ_Vector3 m_vCarryCrossing{0.0f, 0.0f, 0.0f};
+    // SimulateFlight's probe: the last step's position and the landing found (metres).
+    VZ_Vector3 m_vFlightPrevious{0.0f, 0.0f, 0.0f};
+    VZ_Vector3 m_vFlightLanding{0.0f, 0.0f, 0.0f};
+    VZ_Vector3 m_vFlightLandingVelocity{0.0f, 0.0f, 0.0f};
+    INT m_iFlightLanded = 0;
     INT m_iWindEnabled = 1;
     INT m_iTextureSize = 0;
     INT m_iTextureLevels = 0;

@@ -502,6 +502,61 @@ TEST_F(GolfBallTest, CarryOfALaunchOverFlatGround)
     }
 }
 
+TEST_F(GolfBallTest, SimulateFlightLandsWhereTheBallsOwnFlightFirstTouchesTheGround)
+{
+    Course xCourse(0.0f, true);
+    xCourse.m_xRound.m_dwFlags = VZ_ROUND_TEE_PEGS;
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    // Held a metre up, clear of the ground: the real shot's first substeps touch nothing.
+    xBall.Place(VZ_GolfBall::PLACE_ON_TEE_AT_HEIGHT, VZ_Vector3(-40, xCourse.Height(-40, 0) + 1.0f, 0), Identity(),
+                false);
+    xCourse.m_xRound.m_iClub = CLUB_SAND_WEDGE;
+    VZ_Vector3 v, w;
+    DriverLaunch(CLUB_SAND_WEDGE, &v, &w);
+    v = VZ_Vector3(v.x + 3.0f, v.y, v.z);  // across the rolling ground
+
+    const std::vector<uint32_t> auBefore = WorldBits(xCourse.m_xWorld);
+    VZ_Vector3 vLanding, vLandingVelocity;
+    ASSERT_TRUE(xBall.SimulateFlight(v, 0.3f, &vLandingVelocity, &vLanding, true));
+    EXPECT_EQ(WorldBits(xCourse.m_xWorld), auBefore);
+    EXPECT_LT(vLandingVelocity.y, 0.0f);
+    EXPECT_NEAR(vLanding.y - VZ_GolfBall::kRadius, xCourse.Height(vLanding.x, vLanding.z), 0.05f);
+
+    // The real shot: the world's own solver, stepping it with every collision, first meets the
+    // ground (its rest prediction records the point at that substep) within one substep's
+    // travel of the predicted landing.
+    xBall.ComputeLaunch(v, 0.3f, 0.0f, &v, &w, false, true);
+    EXPECT_GT(w.Length(), 0.0f);  // the club's backspin, turned by the swing's spin
+    xBall.StrikeBall(v, w, false);
+    ASSERT_TRUE(xBall.HasPredictedLanding());
+    const float fStepTravel =
+        SquareRoot(vLandingVelocity.x * vLandingVelocity.x + vLandingVelocity.z * vLandingVelocity.z) * 0.01f + 0.02f;
+    EXPECT_NEAR(xBall.GetPredictedLanding().x, vLanding.x, fStepTravel);
+    EXPECT_NEAR(xBall.GetPredictedLanding().z, vLanding.z, fStepTravel);
+}
+
+TEST_F(GolfBallTest, LaunchRollsFromTheLandingAndRestoresTheWorld)
+{
+    Course xCourse;
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(-40, 0, 0), Identity(), false);
+    VZ_Vector3 v, w;
+    DriverLaunch(CLUB_SAND_WEDGE, &v, &w);
+    VZ_Vector3 vLanding, vLandingVelocity;
+    ASSERT_TRUE(xBall.SimulateFlight(v, 0.0f, &vLandingVelocity, &vLanding, true));
+
+    const std::vector<uint32_t> auBefore = WorldBits(xCourse.m_xWorld);
+    const uint32_t uRandom = xBall.GetRandomState();
+    const float fTravel = xBall.Launch(vLanding, vLandingVelocity);
+    EXPECT_EQ(WorldBits(xCourse.m_xWorld), auBefore);
+    EXPECT_EQ(xBall.GetRandomState(), uRandom);
+    EXPECT_EQ(xBall.GetPos(), VZ_Vector3(-40.0f, xBall.GetPos().y, 0.0f));
+    // It rolls on past the landing point, along the shot.
+    const float fCarry = vLanding.z - 0.0f;
+    EXPECT_GT(fTravel, fCarry);
+    EXPECT_LT(fTravel, fCarry + 60.0f);
+}
+
 // --- Repeatable shots ---------------------------------------------------------------------------
 
 struct ShotResult {

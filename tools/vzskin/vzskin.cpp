@@ -3,7 +3,8 @@
 //                         sprite table (ui/core/VZ_UI_Skin.h): white shapes with soft edges
 //                         that the widgets tint, plus a few coloured icons;
 //   Cursor0.png .. 7.png  the eight cursor pictures at their table sizes;
-//   FLAGSTUFF.PNG         the numerals the flagsticks paint on their flags.
+//   FLAGSTUFF.PNG         the numerals the flagsticks paint on their flags;
+//   Disc.PNG, Marker.png  the shot meter's click disc and power-guide mark.
 //
 //   vzskin OUTPUT_FOLDER
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "VZSkinSplash.h"
 #include "platform/d3dx/VZImageFile.h"
 #include "VZSkinFlagDigits.h"
+#include "VZSkinMeterMarks.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Skin.h"
 
@@ -416,7 +418,9 @@ int main(int argc, char** argv)
     }
     const std::pair<const char*, SkinArt::Canvas> splashes[] = {{"Splash.png", SkinArt::DrawTitleSplash()},
                                                                 {"Developer.png", SkinArt::DrawDeveloperSplash()},
-                                                                {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()}};
+                                                                {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
+                                                                {"Disc.PNG", SkinArt::DrawClickDisc()},
+                                                                {"Marker.png", SkinArt::DrawPowerGuideMarker()}};
     for (const auto& [name, canvas] : splashes)
         if (!WritePng(canvas, folder / name)) {
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());

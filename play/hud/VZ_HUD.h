@@ -1,0 +1,260 @@
+// VZ_HUD: the in-play overlay of a golf round and the owner of what the player uses to prepare a
+// shot: the aim angle, the shot type, the power scale, the line-up camera's height and offset,
+// the placement of the golfer at the ball, the shot meter, the stance pair (through the stance
+// control) and the launch of the shot (VZ_HUD_Launch.cpp).
+//
+// The round has the application create one (Zorvik2GameApplication::CreateHUD makes the
+// VZ_HUD2010 subclass and calls RebuildMenus), keeps it as the global HUD
+// (TGlobal<VZ_HUD>), adds it to the UI manager as a top-level item, and deletes it when the
+// round ends. While it exists it is the application's HUD view (SetHUD) and the club table's
+// shot meter host (VZ_Clubs::SetShotMeterHost).
+//
+// It reads the round, the cameras and the screen through VZ_HUDRound (borrowed); a missing
+// golfer, ball, figure, hole or terrain makes each step do nothing (heights read 0).
+//
+// Units: metres; angles in radians; the shot direction of aim a is (sin a, 0, cos a).
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/TGlobal.h"
+#include "foundation/VZ_Vector3.h"
+#include "physics/golf/VZ_ShotMeterHost.h"
+#include "play/hud/VZ_HUDRound.h"
+#include "play/hud/VZ_ShotMeter.h"
+#include "play/hud/VZ_ShotMeterContext.h"
+#include "ui/core/IVZ_HUDView.h"
+#include "ui/core/VZ_UI_Item.h"
+
+namespace VZR {
+
+class VZ_GolfBall;
+class VZ_Golfer;
+class VZ_UI_HudStanceControl;
+struct VZ_ClubGolfer;
+struct VZ_ShotSetup;
+
+class VZ_HUD : public VZ_UI_Item, public TGlobal<VZ_HUD>, public IVZ_HUDView, public VZ_ShotMeterHost, public VZ_ShotMeterContext {
+public:
+    // Flags word bits.
+    enum Flag : uint32_t {
+        kFlagShown = 0x1,            // HUD shown for the current turn (round engine)
+        kFlagTee = 0x2,              // the ball sits on a tee
+        kFlagMiniMap = 0x4,          // mini map wanted
+        kFlagGridsPlaced = 0x8,
+        kFlagFollowAim = 0x20,       // the character follows the aim
+        kFlagPlayerInfo = 0x40,
+        kFlagGridsWanted = 0x80,
+        kFlagGridsOn = 0x100,        // switched on by the player
+        kFlagMiniMapAllowed = 0x200,
+        kFlagDisplay = 0x4000,       // Toggle HUD
+        kFlagMessages = 0x8000,
+        kFlagWaiting = 0x10000,
+        kFlagMeterDrawn = 0x20000,
+        kFlagBallTrail = 0x40000,
+        kFlagAimMarker = 0x80000,
+    };
+    static constexpr int kClubPutter = 16;
+    static constexpr int kNoClub = 19;
+    static constexpr float kChipRange = 27.432f;  // 30 yards
+
+    explicit VZ_HUD(VZ_HUDRound& round);
+    ~VZ_HUD() override;
+
+    // --- UI item.
+    void VDraw(int active, int layer) override;
+    int VUpdate() override;
+    int VHandleKeys() override;
+
+    // --- The HUD's own virtual operations.
+    virtual void InvalidateDeviceObjects();
+    virtual void RestoreDeviceObjects();
+    virtual void GetAimPoint(VZ_Vector3* out);
+    virtual float GetAimMarkerFade() { return 1.0f; }
+    virtual bool ShowsMarkerDistance();
+    virtual float GetMarkerNearSize() { return 0.2f; }
+    virtual float GetMarkerFarSize() { return 3.0f; }
+    virtual void RebuildMenus();
+    virtual bool IsAimMarkerEnabled() const { return (m_uFlags & kFlagAimMarker) != 0; }
+    virtual void CreateWidgets() {}
+    virtual void UpdateMenuBar() {}
+    virtual void OnMenuCommand(int id) {}
+
+    // Once a frame from the round controller, after the phase machine and the world.
+    void PreUpdate();
+
+    // --- Aim, camera and character.
+    void SetAimFromDirection(VZ_Vector3 v);
+    // Turns v by the aim about the vertical; with spread, one random draw widens it by up to
+    // width either way.
+    void RotateByAim(VZ_Vector3* v, bool spread, float width) const;
+    VZ_Vector3 GetAimCameraPosition() const;
+    void ComputeStancePoints(VZ_Vector3* position, float* yaw, bool leftHanded) const;
+    bool PlaceCharacterAtBall(bool stopAnimation, bool snapToGround);
+    void AlignToGroundPlane(VZ_Vector3* v) const;
+    void CycleAimView();
+    bool ResetCameraHeight();
+    void ClampCameraHeight();
+    // The first-person walker's position and view into the current golfer's record.
+    void StoreFirstPersonView();
+
+    // --- Shot preparation.
+    void SetShotType(int type);
+    void ChooseShotType();
+    void RevalidateShotType();
+    void CyclePowerScale();
+    void SetPowerScale(float value);
+    void OnClubChanged();
+    void SetToggleTee(bool on);
+
+    // --- Launch (VZ_HUD_Launch.cpp).
+    // The start velocity (m/s, world) and spin of the shot; overrides replace the meter's
+    // power and spin; spread draws one random value; prediction leaves the strike's stance and
+    // lie luck out.
+    void GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread,
+                const float* spinOverride, bool prediction);
+    // The full-power distance of the current set-up (cached by club, shot type, golfer,
+    // stance, ball position and power scale); updates the suggested power.
+    float GetPredictedDistance();
+    void GetStrikePoint(VZ_Vector3* out) const;
+    float GetSwingTypeValue() const;
+    // The suggested power's parts: the second trial's power from the full-power distance and
+    // the first trial (p1, d1); the blend of two trials for a pin at that distance (two trials
+    // at one distance take the lower power, never 0 / 0); a chip's share for the pin's distance.
+    static float SecondTrialPower(float pin, float full, float p1, float d1);
+    static float BlendTrials(float pin, float pA, float dA, float pB, float dB);
+    static float ChipFactor(float pin);
+    // The last-shot record's power.
+    float GetLastShotPower() const { return m_fLastShotPower; }
+
+    // --- State.
+    uint32_t GetFlags() const { return m_uFlags; }
+    void SetFlags(uint32_t on) { m_uFlags |= on; }
+    void ClearFlags(uint32_t off) { m_uFlags &= ~off; }
+    float GetAimAngle() const { return m_fAimAngle; }
+    void SetAimAngle(float a) { m_fAimAngle = a; }
+    int GetShotType() const { return m_iShotType; }
+    float GetPowerScale() const { return m_fPowerScale; }
+    float GetSuggestedPower() const { return m_fSuggestedPower; }
+    float GetAimSpeed() const { return m_fAimSpeed; }
+    float GetCameraHeight() const { return m_fCameraHeight; }
+    float GetCameraOffset() const { return m_fCameraOffset; }
+    void SetCameraOffset(float d) { m_fCameraOffset = d; }
+    int GetAimView() const { return m_iAimView; }
+    void SetMeterActive(bool on) { m_bMeterActive = on; }
+    void RequestAimLeft() { m_bAimLeftRequest = true; }
+    void RequestAimRight() { m_bAimRightRequest = true; }
+    VZ_ShotMeter& GetMeter() { return m_xMeter; }
+    VZ_HUDRound& GetRound() const { return m_xRound; }
+    // The stance pair (x draw/fade, y low/high) of the stance control; (0, 0) without one.
+    void SetStanceControl(VZ_UI_HudStanceControl* control) { m_pxStance = control; }
+    VZ_UI_HudStanceControl* GetStanceControl() const { return m_pxStance; }
+    float GetStanceX() const;
+    float GetStanceY() const;
+    void SetStance(float x, float y);
+    // How many times the prediction was computed (a key change).
+    int GetPredictionCount() const { return m_iPredictions; }
+
+    // --- IVZ_HUDView.
+    bool VIsShown() const override { return (m_uFlags & kFlagDisplay) != 0; }
+    void VSetShown(bool shown) override;
+    bool VIsAimMarkerOnScreen() const override { return false; }
+    void VDrawAimMarker() override {}
+    void VDrawGreenGrids() override {}
+    void VDrawRoundPicture() override {}
+
+    // --- VZ_ShotMeterHost: the club hint was refreshed; the meter's sweet spot follows.
+    void UpdateMeterSpeed() override;
+
+    // --- VZ_ShotMeterContext (what the meter reads).
+    bool VGetGolfer(VZ_MeterGolfer* out) const override;
+    VZ_SwingFigure* VGetFigure() const override;
+    VZ_SwingInput& VGetInput() override;
+    float VGetPowerScale() const override { return m_fPowerScale; }
+    int VGetShotType() const override { return m_iShotType; }
+    float VGetSuggestedPower() const override { return m_fSuggestedPower; }
+    VZ_Vector3 VGetAimSide() const override;
+    VZ_Vector3 VGetBallPosition() const override;
+    float VGetScreenWidth() const override;
+    float VGetScreenHeight() const override;
+    float VGetFrameTime() const override;
+    bool VSwingButtonPressed() const override;
+    bool VSwingButtonReleased() const override;
+    void VGetSwingBinding(bool* isMouse, int* code) const override;
+    void VCaptureMouse(bool on) override { m_xRound.CaptureMouse(on); }
+    void VSetTerrainRefresh(bool on) override { m_xRound.SetTerrainRefresh(on); }
+    void VPlaceCharacterAtBall() override { PlaceCharacterAtBall(false, false); }
+    void VResetLineUpCamera() override;
+    void VSetPendingPhase(int phase) override;
+    bool VProject(const VZ_Vector3& world, float* x, float* y) const override;
+    bool VGetBallScreen(float* x, float* y) const override;
+    float VGetPuttingSensitivity() const override { return m_xRound.GetPuttingSensitivity(); }
+    bool VIsPractice() const override { return m_xRound.IsPracticePlay(); }
+
+protected:
+    VZ_Golfer* CurrentGolfer() const { return m_xRound.GetCurrentGolfer(); }
+    VZ_GolfBall* CurrentBall() const;
+    int CurrentClub() const;
+    int CurrentPhase() const { return m_xRound.GetPhase(); }
+    // Refreshes the club hint (the club table calls back UpdateMeterSpeed) and the meter.
+    void RefreshClubHintAndMeter();
+public:
+    // The bound keys held this frame that turn the aim and move the line-up camera.
+    struct AimKeys {
+        bool left = false, right = false, up = false, down = false, forwards = false, back = false;
+    };
+    // The aim and camera keys and the course boundary, for the current human golfer lining up
+    // outside a swing. Frame time: the game clock's scaled seconds.
+    void HandleAimAndCamera(const AimKeys& held, float frameTime);
+    // The aim's motion this frame becomes the last frame's (the start of VHandleKeys).
+    void EndInputFrame()
+    {
+        m_bAimMovedLastFrame = m_bAimMovedThisFrame;
+        m_bAimMovedThisFrame = false;
+    }
+
+protected:
+
+private:
+    // The full-power putt or the roll prediction at a given power; spinOverride 0.
+    float DistanceAtPower(float power, bool prediction);
+    float ViewMinimumHeight() const;
+
+    VZ_HUDRound& m_xRound;
+    bool m_bMeterActive = false;
+    float m_fAimAngle = 0.0f;
+    float m_fCameraOffset = 0.0f;
+    float m_fCameraHeight = 1.5f;
+    float m_fAimSpeed = 0.01f;
+    int m_iAimView = 0;  // line-up view 0, 1, 2
+    VZ_ShotMeter m_xMeter;
+    bool m_bAimMovedThisFrame = false;
+    bool m_bAimMovedLastFrame = false;
+    VZ_UI_HudStanceControl* m_pxStance = nullptr;  // inside the HUD bar; not owned
+    uint32_t m_uFlags = 0;
+    VZ_Golfer* m_pxLastGolfer = nullptr;
+
+    // The prediction cache.
+    struct PredictionKey {
+        int club = 19;
+        int shotType = 5;
+        const VZ_Golfer* golfer = nullptr;
+        float stanceX = 0.0f, stanceY = 0.0f;
+        VZ_Vector3 ball{0.0f, 0.0f, 0.0f};
+        float powerScale = 1.0f;
+        bool operator==(const PredictionKey& o) const;
+    };
+    PredictionKey m_xKey;
+    float m_fCachedDistance = 0.0f;
+    int m_iPredictions = 0;
+    float m_fSuggestedPower = 1.0f;
+    float m_fLastShotPower = 0.0f;
+
+    bool m_bAimLeftRequest = false;
+    bool m_bAimRightRequest = false;
+    int m_iShotType = 0;
+    float m_fPowerScale = 1.0f;
+};
+
+}  // namespace VZR

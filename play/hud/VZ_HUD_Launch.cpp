@@ -1,0 +1,224 @@
+// The shot's launch from the shot meter's result: the start velocity and spin, the predicted
+// full-power distance with its cache, the power predicted to reach the pin, and the point
+// where the club meets the ball.
+#include <algorithm>
+#include "course/VZ_GolfTemplate.h"
+#include "foundation/VZ_Maths.h"
+#include "foundation/VZ_Matrix.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "play/hud/VZ_HUD.h"
+#include "round/golfers/VZ_Golfer.h"
+
+namespace VZR {
+namespace {
+
+constexpr float kDegree = 0.017453292f;
+
+// The lie factors under the ball: the presets 0.5 and 0.2 stay where no surface lies.
+SurfaceProperties LieOf(const VZ_GolfBall* ball)
+{
+    SurfaceProperties lie;
+    lie.KineticFriction = 0.5f;
+    lie.Rolling = 0.2f;
+    SurfaceProperties found;
+    if (ball != nullptr && ball->GetSurfaceProperties(&found) != nullptr) lie = found;
+    return lie;
+}
+
+float Atan2Degrees(float a, float b)
+{
+    // atan(a / b) in degrees through the shared arc sine kernel.
+    const float h = SquareRoot(a * a + b * b);
+    if (!(h > 0.0f) || b == 0.0f) return 0.0f;
+    return SafeAsin(a / h) * Sign(b) / kDegree;
+}
+
+}  // namespace
+
+void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread,
+                    const float* spinOverride, bool prediction)
+{
+    *velocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
+    VZ_Golfer* golfer = CurrentGolfer();
+    const int club = CurrentClub();
+    float power = powerOverride != nullptr ? *powerOverride : m_xMeter.GetPower();
+    if (!(power > 0.001f)) power = 0.001f;
+    power *= VZ_Clubs::GetShotPowerFactor(m_iShotType, club, m_fPowerScale);
+    m_fLastShotPower = power;
+    const int swingType = golfer != nullptr ? golfer->Profile.Personal.SwingType : 0;
+    if (club == kClubPutter && (swingType == 0 || swingType == 1)) power *= 0.75f;
+    power = std::clamp(power, 0.0f, 1.0f);
+
+    const VZ_GolfBall* ball = CurrentBall();
+    const SurfaceProperties lie = LieOf(ball);
+    VZ_Vector3 v(0.0f, 0.0f, 0.0f);
+    if (golfer != nullptr) {
+        VZ_ClubGolfer inputs = golfer->ClubInputs();
+        // The club table's lie luck leaves out only the computer golfer.
+        inputs.SwingType = golfer->GetType() == VZ_Golfer::kTypeComputer ? 1 : 0;
+        VZ_ShotSetup shot;
+        shot.ShotType = m_iShotType;
+        shot.StrikeOffsetY = GetStanceY();
+        shot.PowerScale = m_fPowerScale;
+        VZ_ClubLie clubLie;
+        clubLie.Surface = lie;
+        if (ball != nullptr) {
+            clubLie.OnTeePeg = ball->IsOnTee();
+            clubLie.OnGreen = ball->IsOnGreen();
+            clubLie.DistanceToPin = ball->DistanceToPin();
+        }
+        VZ_Clubs::GetInitialVelocity(prediction ? 1 : 0, &v, power, lie.KineticFriction, lie.Rolling, inputs, shot,
+                                     clubLie);
+    }
+    if (club < kNoClub && VZ_Clubs::Category(club) == CLUB_CATEGORY_PUTTER) {
+        RotateByAim(&v, false, 0.0f);
+        AlignToGroundPlane(&v);
+    } else {
+        v = v * 1.1f;
+        RotateByAim(&v, spread, 0.0f);
+    }
+
+    float s = spinOverride != nullptr ? *spinOverride : m_xMeter.GetSpin();
+    if (swingType == 2) s = -s;
+    if (club == kClubPutter && (swingType == 3 || swingType == 2)) s = -s;
+    *spin = s;
+
+    const float p = golfer != nullptr ? golfer->Profile.Personal.PwrAcc : 0.5f;
+    const float p2 = p * p;
+    *velocity = v * (p2 * 0.3f + 0.8f);
+}
+
+float VZ_HUD::DistanceAtPower(float power, bool prediction)
+{
+    const int club = CurrentClub();
+    VZ_GolfBall* ball = CurrentBall();
+    if (ball == nullptr) return 0.0f;
+    if (club == kClubPutter) {
+        const SurfaceProperties lie = LieOf(ball);
+        return VZ_Clubs::SimulatePutt(power, lie.KineticFriction, lie.Rolling) *
+               VZ_Clubs::GetShotPowerFactor(m_iShotType, club, m_fPowerScale) * 0.8f;
+    }
+    float spin = 0.0f;
+    const float zero = 0.0f;
+    VZ_Vector3 velocity, landing, landingVelocity;
+    GetVel(&spin, &power, &velocity, false, &zero, prediction);
+    ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, false);
+    return ball->Launch(landing, landingVelocity);
+}
+
+bool VZ_HUD::PredictionKey::operator==(const PredictionKey& o) const
+{
+    return club == o.club && shotType == o.shotType && golfer == o.golfer && stanceX == o.stanceX &&
+           stanceY == o.stanceY && ball.x == o.ball.x && ball.y == o.ball.y && ball.z == o.ball.z &&
+           powerScale == o.powerScale;
+}
+
+float VZ_HUD::SecondTrialPower(float pin, float full, float p1, float d1)
+{
+    if (d1 < pin) return p1 + (pin - d1) / (full - d1) * (1.0f - p1);
+    return d1 > 0.0f ? pin / d1 * p1 : p1;
+}
+
+float VZ_HUD::BlendTrials(float pin, float pA, float dA, float pB, float dB)
+{
+    const bool aLow = dA <= dB;
+    const float pLow = aLow ? pA : pB, dLow = aLow ? dA : dB;
+    const float pHigh = aLow ? pB : pA, dHigh = aLow ? dB : dA;
+    if (dLow > pin) return dLow > 0.0f ? pLow * pin / dLow : pLow;
+    if (pin > dHigh) return pHigh;
+    // Both trials at one distance (the pin's): the lower power reaches it.
+    if (dHigh == dLow) return pLow < pHigh ? pLow : pHigh;
+    return pLow + (pin - dLow) / (dHigh - dLow) * (pHigh - pLow);
+}
+
+float VZ_HUD::ChipFactor(float pin)
+{
+    return std::clamp(pin / kChipRange, 0.0f, 1.0f) * 0.55f + 0.05f;
+}
+
+float VZ_HUD::GetPredictedDistance()
+{
+    VZ_GolfBall* ball = CurrentBall();
+    PredictionKey key;
+    key.club = CurrentClub();
+    key.shotType = m_iShotType;
+    key.golfer = CurrentGolfer();
+    key.stanceX = GetStanceX();
+    key.stanceY = GetStanceY();
+    key.ball = ball != nullptr ? ball->GetPos() : VZ_Vector3(0.0f, 0.0f, 0.0f);
+    key.powerScale = m_fPowerScale;
+    if (key == m_xKey) return m_fCachedDistance;
+    ++m_iPredictions;
+    m_xKey = key;
+    if (ball == nullptr) {
+        m_fCachedDistance = 0.0f;
+        return 0.0f;
+    }
+
+    const bool prediction = !m_xRound.IsPracticePlay();
+    float d;
+    if (key.club == kClubPutter) {
+        d = DistanceAtPower(1.0f, prediction);
+    } else {
+        float spin = 0.0f;
+        const float full = 1.0f, zero = 0.0f;
+        VZ_Vector3 velocity, landing, landingVelocity;
+        GetVel(&spin, &full, &velocity, false, &zero, prediction);
+        ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, true);
+        d = ball->Launch(landing, landingVelocity);
+    }
+    m_fCachedDistance = d;
+
+    const float pin = ball->DistanceToPin();
+    if (d <= pin) {
+        m_fSuggestedPower = 1.0f;
+    } else {
+        const float p1 = pin / d;
+        const float d1 = DistanceAtPower(p1, false);
+        const float p2 = SecondTrialPower(pin, d, p1, d1);
+        const float d2 = DistanceAtPower(p2, false);
+        m_fSuggestedPower = BlendTrials(pin, p1, d1, p2, d2);
+    }
+    if (m_iShotType == 1 || m_iShotType == 4) m_fSuggestedPower *= ChipFactor(pin);
+    return m_fCachedDistance;
+}
+
+void VZ_HUD::GetStrikePoint(VZ_Vector3* out) const
+{
+    const VZ_GolfBall* ball = CurrentBall();
+    const int club = CurrentClub();
+    const VZ_Golfer* golfer = CurrentGolfer();
+    VZ_ClubGolfer inputs;
+    if (golfer != nullptr) inputs = golfer->ClubInputs();
+    float loft = VZ_Clubs::GetLaunchLoft(club, golfer != nullptr ? &inputs : nullptr) * VZ_Clubs::LoftFactor(m_iShotType);
+    float yaw = club != kClubPutter ? GetStanceX() * 6.0f : 0.0f;
+    if (ball != nullptr && !ball->IsOnTee()) {
+        VZ_Vector3 n;
+        ball->GetGroundNormal(&n);
+        VZ_Matrix turn;
+        VZ_Matrix::RotationY(turn, -m_fAimAngle);
+        VZ_Vector3 t;
+        n = VZ_Vector3::TransformNormal(t, n, turn);
+        const float a = Atan2Degrees(n.z, n.y);
+        const float ta = std::clamp((a < 0.0f ? -a : a) / 20.0f, 0.0f, 1.0f) * Sign(a);
+        if (ta >= 0.0f) {
+            loft *= (1.0f - ta) * 0.75f + 0.25f;
+            yaw += 3.0f * ta;
+        } else {
+            loft += -ta * 0.17453293f;
+            yaw -= 3.0f * -ta;
+        }
+        const float b = Atan2Degrees(n.x, n.y);
+        yaw += 12.0f * std::clamp((b < 0.0f ? -b : b) / 20.0f, 0.0f, 1.0f) * Sign(b);
+    }
+    VZ_Matrix m;
+    VZ_Matrix::RotationYawPitchRoll(m, yaw * kDegree, -loft, 0.0f);
+    VZ_Vector3 d, t;
+    d = VZ_Vector3::TransformNormal(t, VZ_Vector3(0.0f, 0.0f, 1.0f), m);
+    RotateByAim(&d, false, 0.0f);
+    const VZ_Vector3 b = ball != nullptr ? ball->GetPos() : VZ_Vector3(0.0f, 0.0f, 0.0f);
+    *out = b - d * 0.021335f;
+}
+
+}  // namespace VZR

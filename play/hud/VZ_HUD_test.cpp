@@ -1,0 +1,431 @@
+// The HUD on the ball tests' small course: the aim, the line-up camera at the course boundary,
+// the shot type and power scale, the launch from the meter's result and its prediction, the
+// round's HUD (first-person toggle, short-game marker) and the stance pad.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "course/features/VZ_Hybrid.h"
+#include "physics/VZ_Environment.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "play/hud/VZ_HUD2010.h"
+#include "play/hud/VZ_HUDTestSupport.h"
+#include "play/hud/VZ_UI_HudStanceControl.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_RoundTestLanguage.h"
+
+namespace VZR {
+namespace {
+
+using GolfBallTest::Course;
+
+VZ_Matrix Identity()
+{
+    VZ_Matrix m;
+    return VZ_Matrix::Identity(m);
+}
+
+class Round : public VZ_HUDRound {
+public:
+    int GetPhase() const override { return phase; }
+    void SetPendingPhase(int p) override { pending = p; }
+    VZ_Golfer* GetCurrentGolfer() const override { return golfer; }
+    VZ_SwingFigure* GetFigure(const VZ_Golfer*) const override { return figure; }
+    bool IsNetworkPlay() const override { return network; }
+    void SendAim(int, float, bool final) override { aims.push_back(final); }
+    bool IsFreeFlyActive() const override { return freeFly; }
+    void SetFreeFlyAllowed(bool allowed) override { freeFlyAllowed = allowed; }
+    bool HasWalker() const override { return true; }
+    void PlaceWalker(const VZ_Vector3& p, const VZ_Vector3&) override { walker = p; }
+    bool GetWalkerView(VZ_Vector3* p, VZ_Vector3* a) const override
+    {
+        *p = walker;
+        *a = VZ_Vector3(0, 0, 0);
+        return true;
+    }
+    void StoreFirstPersonView(VZ_Golfer*, const VZ_Vector3& p, const VZ_Vector3&) override { stored = p; }
+
+    int phase = kPhaseLineUpShot;
+    int pending = -1;
+    VZ_Golfer* golfer = nullptr;
+    VZ_SwingFigure* figure = nullptr;
+    bool network = false;
+    std::vector<bool> aims;
+    bool freeFly = false;
+    bool freeFlyAllowed = true;
+    VZ_Vector3 walker{0, 0, 0};
+    VZ_Vector3 stored{0, 0, 0};
+};
+
+class HUDTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { VZ_Clubs::InitCarryTables(); }
+    void SetUp() override
+    {
+        VZ_Environment::Get().SetDefaults();
+        golfer.CreateBall(nullptr);
+        round.golfer = &golfer;
+        PlaceBall(VZ_Vector3(-40.0f, 0.0f, 0.0f));
+    }
+    void PlaceBall(const VZ_Vector3& p) { golfer.GetBall()->Place(VZ_GolfBall::PLACE_ON_GROUND, p, Identity(), false); }
+    void SelectClub(int club)
+    {
+        for (int i = 0; i < VZ_Golfer::kBagSlots; ++i)
+            if (golfer.Bag[i] == club) golfer.CurrClubIndex = i;
+    }
+    VZ_Vector3 Velocity(float power, float* spin = nullptr, const float* spinOverride = nullptr)
+    {
+        float s = 0.0f;
+        VZ_Vector3 v;
+        hud.GetVel(spin != nullptr ? spin : &s, &power, &v, false, spinOverride, true);
+        return v;
+    }
+
+    Course course;
+    VZ_Golfer golfer{VZ_Golfer::kTypeHuman};
+    Round round;
+    VZ_HUD2010 hud{round};
+};
+
+// --- Aim and the line-up camera ---------------------------------------------------------------------
+
+TEST_F(HUDTest, AimTurnsFasterTheLongerTheKeyIsHeld)
+{
+    VZ_HUD::AimKeys left;
+    left.left = true;
+    EXPECT_FLOAT_EQ(hud.GetAimSpeed(), 0.01f);
+    hud.HandleAimAndCamera(left, 0.1f);
+    EXPECT_FLOAT_EQ(hud.GetAimAngle(), -0.001f);  // 0.1 s at 0.01 rad/s
+    EXPECT_FLOAT_EQ(hud.GetAimSpeed(), 0.06f);
+    for (int i = 0; i < 9; ++i) hud.HandleAimAndCamera(left, 0.1f);
+    EXPECT_NEAR(hud.GetAimSpeed(), 0.51f, 1e-5f);
+    for (int i = 0; i < 10; ++i) hud.HandleAimAndCamera(left, 0.1f);
+    EXPECT_FLOAT_EQ(hud.GetAimSpeed(), 0.75f);
+    hud.HandleAimAndCamera(VZ_HUD::AimKeys{}, 0.1f);
+    EXPECT_FLOAT_EQ(hud.GetAimSpeed(), 0.01f);
+
+    // Not while a computer golfer lines up.
+    golfer.Profile.Personal.Type = VZ_Golfer::kTypeComputer;
+    const float before = hud.GetAimAngle();
+    hud.HandleAimAndCamera(left, 0.1f);
+    EXPECT_EQ(hud.GetAimAngle(), before);
+}
+
+TEST_F(HUDTest, NetworkPlaySendsTheAimWhileItMovesAndOneFinalMessage)
+{
+    round.network = true;
+    VZ_HUD::AimKeys right;
+    right.right = true;
+    auto frame = [&](const VZ_HUD::AimKeys& keys) {
+        // What VHandleKeys does around the aim: this frame's motion becomes the last frame's.
+        hud.HandleAimAndCamera(keys, 1.0f / 60.0f);
+        hud.EndInputFrame();
+    };
+    for (int i = 0; i < 3; ++i) frame(right);
+    for (int i = 0; i < 3; ++i) frame(VZ_HUD::AimKeys{});
+    ASSERT_EQ(round.aims.size(), 4u);
+    EXPECT_EQ(std::count(round.aims.begin(), round.aims.end(), true), 1);
+    EXPECT_TRUE(round.aims.back());
+}
+
+TEST_F(HUDTest, CameraHeightStaysWithinItsViewsLimits)
+{
+    VZ_HUD::AimKeys down;
+    down.down = true;
+    hud.HandleAimAndCamera(down, 1.0f);
+    EXPECT_FLOAT_EQ(hud.GetCameraHeight(), 1.5f);
+    VZ_HUD::AimKeys up;
+    up.up = true;
+    hud.HandleAimAndCamera(up, 5.0f);
+    EXPECT_FLOAT_EQ(hud.GetCameraHeight(), 20.0f);
+    hud.CycleAimView();
+    EXPECT_EQ(hud.GetAimView(), 1);
+    EXPECT_FLOAT_EQ(hud.GetCameraHeight(), 1.0f);
+}
+
+TEST_F(HUDTest, ACameraPushedPastTheCourseBoundaryIsPulledBack)
+{
+    VZ_HybridParams params;
+    params.m_uControlPointCount = 4;
+    params.m_vCornerA = {-100.0f, 0.0f, -100.0f};
+    params.m_vCornerB = {100.0f, 0.0f, 100.0f};
+    params.m_dwFlags = HYBRID_MAKE_CORNERS;
+    params.m_iClosed = 1;
+    params.m_uSegmentSteps = 8;
+    params.m_iFilled = 1;
+    VZ_EntityRegistry registry(0);
+    VZ_Hybrid boundary(&registry, params);
+    course.m_xCourse.AddEntity(&boundary);
+    PlaceBall(VZ_Vector3(0.0f, 0.0f, -98.0f));
+
+    VZ_HUD::AimKeys back;
+    back.back = true;
+    hud.HandleAimAndCamera(back, 1.0f);  // 30 m back: the camera 33.5 m behind the ball
+    // The segment from the ball to the camera leaves the course 2 m from the ball.
+    EXPECT_NEAR(hud.GetCameraOffset(), -30.0f * 2.0f / 33.5f, 0.05f);
+    course.m_xCourse.RemoveEntity(&boundary);
+}
+
+TEST_F(HUDTest, SetAimFromDirectionCoversEveryQuarter)
+{
+    const struct {
+        VZ_Vector3 v;
+        float a;
+    } cases[] = {{{0, 0, 1}, 0.0f},        {{0, 0, -1}, 3.14159265f}, {{1, 0, 0}, 1.5707963f},
+                 {{-1, 0, 0}, -1.5707963f}, {{1, 0, 1}, 0.7853982f},  {{1, 0, -1}, 2.3561945f},
+                 {{0, 0, 0}, 1.5707963f}};
+    for (const auto& c : cases) {
+        hud.SetAimFromDirection(c.v);
+        EXPECT_NEAR(hud.GetAimAngle(), c.a, 1e-5f) << c.v.x << "," << c.v.z;
+        VZ_Vector3 f(0, 0, 1);
+        hud.RotateByAim(&f, false, 0.0f);
+        if (c.v.LengthSquared() > 0) EXPECT_GT(DotVector3(f, c.v), 0.7f);
+    }
+}
+
+// --- Shot type and power scale -------------------------------------------------------------------------
+
+TEST_F(HUDTest, ABunkerShotNearThePinIsABlast)
+{
+    VZ_Hole* hole = course.m_xCourse.GetCurrentHole();
+    hole->AddPin(VZ_Vector3(-50.0f, 0.0f, 0.0f));  // on the fairway beside the bunker
+    hole->m_iCurrentPin = 1;
+    SelectClub(VZ_Golfer::kClubSandWedge);
+    PlaceBall(VZ_Vector3(-70.0f, 0.0f, 0.0f));
+    hud.ChooseShotType();
+    EXPECT_EQ(hud.GetShotType(), 2);
+    PlaceBall(VZ_Vector3(-80.0f, 0.0f, 0.0f));
+    hud.ChooseShotType();
+    EXPECT_EQ(hud.GetShotType(), 0);
+}
+
+TEST_F(HUDTest, NormalRestoresFullPowerScale)
+{
+    hud.SetPowerScale(0.25f);
+    hud.SetShotType(1);
+    EXPECT_FLOAT_EQ(hud.GetPowerScale(), 0.25f);
+    hud.SetShotType(0);
+    EXPECT_FLOAT_EQ(hud.GetPowerScale(), 1.0f);
+    hud.CyclePowerScale();
+    EXPECT_FLOAT_EQ(hud.GetPowerScale(), 0.5f);
+    hud.CyclePowerScale();
+    hud.CyclePowerScale();
+    EXPECT_FLOAT_EQ(hud.GetPowerScale(), 1.0f);
+}
+
+// --- Launch ----------------------------------------------------------------------------------------------
+
+TEST_F(HUDTest, PowerVersusAccuracyScalesTheLaunch)
+{
+    SelectClub(VZ_Golfer::kClubDriver);
+    golfer.Profile.Personal.PwrAcc = 0.0f;
+    const float slow = Velocity(0.8f).Length();
+    ASSERT_GT(slow, 1.0f);
+    golfer.Profile.Personal.PwrAcc = 0.5f;
+    EXPECT_NEAR(Velocity(0.8f).Length() / slow, 0.875f / 0.8f, 1e-5f);
+    golfer.Profile.Personal.PwrAcc = 1.0f;
+    EXPECT_NEAR(Velocity(0.8f).Length() / slow, 1.1f / 0.8f, 1e-5f);
+}
+
+TEST_F(HUDTest, AMeterResultOfNothingStillLaunches)
+{
+    SelectClub(VZ_Golfer::kClubDriver);
+    const VZ_Vector3 zero = Velocity(0.0f);
+    EXPECT_FLOAT_EQ(hud.GetLastShotPower(), 0.001f);
+    EXPECT_EQ(zero, Velocity(0.001f));
+    EXPECT_GT(zero.Length(), 0.0f);
+}
+
+TEST_F(HUDTest, AClickSwingPuttsAtThreeQuartersAndTheSpinSignFollowsTheSwing)
+{
+    SelectClub(VZ_Golfer::kClubPutter);
+    golfer.Profile.Personal.SwingType = 0;
+    const VZ_Vector3 click = Velocity(0.8f);
+    golfer.Profile.Personal.SwingType = 2;
+    EXPECT_NEAR((Velocity(0.6f) - click).Length(), 0.0f, 1e-4f);
+
+    const float half = 0.5f;
+    const struct {
+        int club, swingType;
+        float spin;
+    } signs[] = {{0, 0, 0.5f}, {0, 1, 0.5f}, {0, 2, -0.5f}, {0, 3, 0.5f},
+                 {16, 0, 0.5f}, {16, 1, 0.5f}, {16, 2, 0.5f}, {16, 3, -0.5f}};
+    for (const auto& c : signs) {
+        SelectClub(c.club);
+        golfer.Profile.Personal.SwingType = c.swingType;
+        float spin = 0.0f;
+        Velocity(0.5f, &spin, &half);
+        EXPECT_FLOAT_EQ(spin, c.spin) << c.club << " " << c.swingType;
+    }
+}
+
+TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)
+{
+    Course sloped(0.0f, false, 0.1f);  // rises 0.1 m a metre eastwards
+    golfer.CreateBall(nullptr);
+    PlaceBall(VZ_Vector3(-40.0f, 0.0f, 0.0f));
+    VZ_Vector3 n;
+    ASSERT_TRUE(golfer.GetBall()->AverageContactNormal(&n));
+    VZ_Vector3 v(2.0f, 0.0f, 0.0f);
+    hud.AlignToGroundPlane(&v);
+    EXPECT_NEAR(v.Length(), 2.0f, 1e-5f);
+    EXPECT_NEAR(DotVector3(v, n), 0.0f, 1e-5f);
+    EXPECT_GT(v.y, 0.0f);  // up the slope
+}
+
+TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)
+{
+    EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(50.0f, 0.5f, 40.0f, 0.7f, 60.0f), 0.6f);
+    EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(50.0f, 0.7f, 60.0f, 0.5f, 40.0f), 0.6f);
+    EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(30.0f, 0.5f, 40.0f, 0.7f, 60.0f), 0.5f * 30.0f / 40.0f);
+    EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(70.0f, 0.5f, 40.0f, 0.7f, 60.0f), 0.7f);
+    // Two trials at the pin's distance: the lower power, never 0 / 0.
+    EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(50.0f, 0.6f, 50.0f, 0.55f, 50.0f), 0.55f);
+    EXPECT_FLOAT_EQ(VZ_HUD::SecondTrialPower(50.0f, 100.0f, 0.5f, 40.0f), 0.5f + 10.0f / 60.0f * 0.5f);
+    EXPECT_FLOAT_EQ(VZ_HUD::SecondTrialPower(50.0f, 100.0f, 0.5f, 60.0f), 50.0f / 60.0f * 0.5f);
+    EXPECT_FLOAT_EQ(VZ_HUD::ChipFactor(13.716f), 0.325f);
+    EXPECT_FLOAT_EQ(VZ_HUD::ChipFactor(40.0f), 0.6f);
+}
+
+TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
+{
+    SelectClub(VZ_Golfer::kClubPitchingWedge);
+    course.m_xRound.m_iClub = VZ_Golfer::kClubPitchingWedge;  // the ball's link to the round
+    PlaceBall(VZ_Vector3(-100.0f, 0.0f, 0.0f));  // 175 m from the pin: out of the wedge's reach
+    hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
+    course.m_xRound.m_fAim = hud.GetAimAngle();
+    const float d = hud.GetPredictedDistance();
+    EXPECT_GT(d, 60.0f);
+    EXPECT_LT(d, 175.0f);
+    EXPECT_FLOAT_EQ(hud.GetSuggestedPower(), 1.0f);
+    EXPECT_EQ(hud.GetPredictionCount(), 1);
+
+    VZ_HUD::AimKeys left;
+    left.left = true;
+    hud.HandleAimAndCamera(left, 0.5f);
+    EXPECT_EQ(hud.GetPredictedDistance(), d);
+    EXPECT_EQ(hud.GetPredictionCount(), 1);
+
+    hud.SetPowerScale(0.5f);
+    hud.GetPredictedDistance();
+    EXPECT_EQ(hud.GetPredictionCount(), 2);
+
+    // Within reach: the suggested power is a fraction.
+    hud.SetPowerScale(1.0f);
+    PlaceBall(VZ_Vector3(75.0f - d * 0.6f, 0.0f, 0.0f));
+    hud.GetPredictedDistance();
+    EXPECT_GT(hud.GetSuggestedPower(), 0.3f);
+    EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
+}
+
+// --- The round's HUD -----------------------------------------------------------------------------------
+
+TEST_F(HUDTest, CtrlF2SwitchesFirstPersonOnTheRelease)
+{
+    EXPECT_EQ(hud.HandleFirstPersonToggle(true, false, true), 0);  // pressed: nothing yet
+    EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, false), 0); // released without Ctrl
+    EXPECT_EQ(round.pending, -1);
+    EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, true), 1);
+    EXPECT_EQ(round.pending, VZ_HUDRound::kPhaseFirstPerson);
+    EXPECT_FALSE(round.freeFlyAllowed);
+    EXPECT_EQ(round.walker, golfer.GetBall()->GetPos());
+
+    round.phase = VZ_HUDRound::kPhaseFirstPerson;
+    round.walker = VZ_Vector3(1, 2, 3);
+    EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, true), 1);
+    EXPECT_EQ(round.pending, VZ_HUDRound::kPhaseLineUpShot);
+    EXPECT_TRUE(round.freeFlyAllowed);
+    EXPECT_EQ(round.stored, VZ_Vector3(1, 2, 3));
+
+    round.phase = VZ_HUDRound::kPhaseOther;
+    round.pending = -1;
+    EXPECT_EQ(hud.HandleFirstPersonToggle(false, true, true), 1);  // swallowed
+    EXPECT_EQ(round.pending, -1);
+}
+
+TEST_F(HUDTest, TheShortGameMarkerIsSmallAndFadesNearThePin)
+{
+    SelectClub(VZ_Golfer::kClubDriver);
+    EXPECT_FALSE(hud.IsShortGame());
+    EXPECT_FLOAT_EQ(hud.GetMarkerNearSize(), 0.2f);
+    EXPECT_FLOAT_EQ(hud.GetMarkerFarSize(), 3.0f);
+    SelectClub(VZ_Golfer::kClubPutter);  // the putter on the fairway
+    EXPECT_FLOAT_EQ(hud.GetMarkerNearSize(), 0.04f);
+    EXPECT_FLOAT_EQ(hud.GetMarkerFarSize(), 1.0f);
+    EXPECT_FALSE(hud.ShowsMarkerDistance());
+
+    const float reach = VZ_GolfBall::kPinReach;
+    const struct {
+        float d, fade;
+    } fades[] = {{0.1f, 0.0f}, {5.1f, 0.5f}, {10.0f, 1.0f}, {20.0f, 1.0f}};
+    for (const auto& c : fades) {
+        PlaceBall(VZ_Vector3(75.0f - c.d - reach, 0.0f, 0.0f));
+        EXPECT_NEAR(hud.GetAimMarkerFade(), c.fade, 1e-3f) << c.d;
+    }
+}
+
+// --- Stance ----------------------------------------------------------------------------------------------
+
+class StanceTextTest : public VZ_RoundTestLanguage {};
+
+TEST_F(StanceTextTest, EightDirectionsForEitherHand)
+{
+    const float d = 0.6f;
+    const struct {
+        float x, y;
+        const char16_t* right;
+        const char16_t* left;
+    } cases[] = {{0.05f, -0.08f, u"Normal", u"Normal"}, {0, -d, u"Low", u"Low"},
+                 {d, -d, u"Low Fade", u"Low Draw"},      {d, 0, u"Fade", u"Draw"},
+                 {d, d, u"High Fade", u"High Draw"},     {0, d, u"High", u"High"},
+                 {-d, d, u"High Draw", u"High Fade"},    {-d, 0, u"Draw", u"Fade"},
+                 {-d, -d, u"Low Draw", u"Low Fade"}};
+    WCHAR text[256];
+    for (const auto& c : cases) {
+        VZ_UI_HudStanceControl::GetStanceText(text, 256, c.x, c.y, false, false);
+        EXPECT_EQ(std::u16string(text), c.right) << c.x << "," << c.y;
+        VZ_UI_HudStanceControl::GetStanceText(text, 256, c.x, c.y, true, false);
+        EXPECT_EQ(std::u16string(text), c.left) << c.x << "," << c.y;
+    }
+    VZ_UI_HudStanceControl::GetStanceText(text, 256, 0.9f, 0.0f, false, true);  // the putter
+    EXPECT_EQ(std::u16string(text), u"Normal");
+}
+
+TEST_F(HUDTest, TheKnobStaysOnTheUnitCircleAndFlopRaisesTheShot)
+{
+    VZ_UI_HudStanceControl pad(hud);
+    pad.x = 100.0f;
+    pad.y = 100.0f;
+    hud.SetStanceControl(&pad);
+    float cx = 1000.0f, cy = 100.0f + pad.h * 0.5f;
+    pad.Drag(&cx, &cy);
+    EXPECT_FLOAT_EQ(cx, pad.x + pad.w);  // the cursor is kept inside the control
+    EXPECT_NEAR(pad.GetStanceX() * pad.GetStanceX() + pad.GetStanceY() * pad.GetStanceY(), 1.0f, 1e-5f);
+    cx = 1000.0f;
+    cy = 1000.0f;
+    pad.Drag(&cx, &cy);
+    EXPECT_NEAR(pad.GetStanceX() * pad.GetStanceX() + pad.GetStanceY() * pad.GetStanceY(), 1.0f, 1e-5f);
+
+    pad.SetStance(0.3f, 0.0f);
+    hud.SetShotType(3);
+    EXPECT_FLOAT_EQ(hud.GetStanceX(), 0.3f);
+    EXPECT_FLOAT_EQ(hud.GetStanceY(), 1.0f);
+    hud.SetShotType(4);
+    EXPECT_FLOAT_EQ(hud.GetStanceY(), -1.0f);
+    hud.SetShotType(0);
+    EXPECT_FLOAT_EQ(hud.GetStanceX(), 0.0f);
+    EXPECT_FLOAT_EQ(hud.GetStanceY(), 0.0f);
+
+    // With the putter the knob stays where it is.
+    SelectClub(VZ_Golfer::kClubPutter);
+    pad.SetStance(0.2f, 0.2f);
+    pad.VUpdate();
+    EXPECT_FALSE(pad.IsDragging());
+    EXPECT_FLOAT_EQ(pad.GetStanceX(), 0.2f);
+    hud.SetStanceControl(nullptr);
+}
+
+}  // namespace
+}  // namespace VZR

@@ -1,0 +1,241 @@
+// The shot meter's lifecycle and the click swing (swing types 0 and 1).
+#include <algorithm>
+#include "play/hud/VZ_ShotMeter.h"
+
+#include "render/VZ_Texture.h"
+
+namespace VZR {
+namespace {
+
+bool HasClub(const VZ_MeterGolfer& golfer)
+{
+    return golfer.Club >= 0 && golfer.Club < 19;
+}
+
+}  // namespace
+
+VZ_ShotMeter::VZ_ShotMeter(VZ_ShotMeterContext& context) : m_xContext(context)
+{
+    m_axEvents.reserve(256);
+    VZ_Matrix::Identity(m_xTranslation);
+    VZ_Matrix::Identity(m_xRotation);
+    VZ_Matrix::Identity(m_xPutterScale);
+    VZ_Matrix::Identity(m_xMirror);
+    VZ_Matrix::Identity(m_xWorld);
+    CreateBuffers();
+}
+
+VZ_ShotMeter::~VZ_ShotMeter()
+{
+    InvalidateDeviceObjects();
+}
+
+void VZ_ShotMeter::Reset()
+{
+    m_iState = kIdle;
+    m_bActive = false;
+}
+
+void VZ_ShotMeter::UpdateSweetSpot()
+{
+    VZ_MeterGolfer golfer;
+    if (!m_xContext.VGetGolfer(&golfer)) return;
+    m_iSweetSpotWidth = SweetSpotWidth(golfer.Strength, m_xContext.VGetPowerScale());
+}
+
+int VZ_ShotMeter::VUpdate()
+{
+    VZ_MeterGolfer golfer;
+    if (!m_xContext.VGetGolfer(&golfer)) return 0;
+    if (golfer.SwingType == 2 || golfer.SwingType == 3) {
+        if (m_bMouseSwing) {
+            UpdateMouseSwing(golfer);
+            return 1;
+        }
+        VZ_SwingFigure* figure = m_xContext.VGetFigure();
+        if (figure == nullptr || !figure->VIsMouseOver() || figure->VIsHidden() ||
+            !m_xContext.VSwingButtonReleased())
+            return 0;
+        if (!HasClub(golfer)) return 1;
+        BeginMouseSwing(golfer);
+        return 0;
+    }
+    if (m_iSwingAnimation == kNoAnimation || !HasClub(golfer)) return 0;
+    return UpdateClickSwing(golfer);
+}
+
+// --- Click swing --------------------------------------------------------------------------------
+
+int VZ_ShotMeter::UpdateClickSwing(const VZ_MeterGolfer& golfer)
+{
+    VZ_SwingInput& input = m_xContext.VGetInput();
+    if (m_iState == kIdle) return TryStartClickSwing(golfer) ? 1 : 0;
+    if (m_iState == kDone) return 1;
+
+    m_xContext.VGetInput().VDrain(m_axEvents, m_bindingIsMouse, m_iBindingCode);
+    const float now = input.VNow();
+    // Fixed steps of input time: the swing's course depends on the recorded times alone.
+    while (m_iState != kIdle && m_iState != kDone && m_fClock + kStep <= now + 1e-6f) {
+        m_fClock += kStep;
+        StepClickSwing(golfer, m_fClock);
+    }
+    if (VZ_SwingFigure* figure = m_xContext.VGetFigure();
+        figure != nullptr && m_iState != kIdle && figure->VIsPlaying(m_iSwingAnimation))
+        figure->VSetAnimationTime(m_fAnimTime, m_fPendingCrossFade), m_fPendingCrossFade = 0.0f;
+    return 1;
+}
+
+bool VZ_ShotMeter::TryStartClickSwing(const VZ_MeterGolfer& golfer)
+{
+    VZ_SwingInput& input = m_xContext.VGetInput();
+    VZ_SwingFigure* figure = m_xContext.VGetFigure();
+    m_xContext.VGetSwingBinding(&m_bindingIsMouse, &m_iBindingCode);
+    const bool button = golfer.SwingType == 1 ? m_xContext.VSwingButtonReleased() : m_xContext.VSwingButtonPressed();
+    if (figure == nullptr || !figure->VIsMouseOver() || figure->VIsHidden() || !button) {
+        if (input.VIsRecording()) input.VStop();
+        m_xContext.VSetTerrainRefresh(true);
+        return false;
+    }
+    m_xContext.VCaptureMouse(true);
+    m_xContext.VPlaceCharacterAtBall();
+    // The band stays where the golfer stood at the start, even when it was never drawn.
+    UpdatePlacement(golfer);
+    m_xEvents = figure->VGetEvents(m_iSwingAnimation);
+    figure->VStartSwing(m_iSwingAnimation);
+    m_fAnimTime = m_xEvents.BackswingStart;
+    m_iCurrent = m_iPrevious = kStartPosition;
+    m_bActive = true;
+    m_iPowerPosition = m_iAccuracyPosition = -1;
+    m_iState = kBackswing;
+    m_fPower = m_fSpin = m_fSwingPath = 0.0f;
+    m_bJumpPending = false;
+    SetSwingSpeed(0.5f);
+    m_axEvents.clear();
+    input.VStart(128);
+    m_xContext.VSetTerrainRefresh(false);
+    m_fClock = input.VNow();
+    figure->VSetAnimationTime(m_fAnimTime, 0.0f);
+    return true;
+}
+
+float VZ_ShotMeter::TakeClick(float t1, bool release)
+{
+    size_t used = 0;
+    float found = -1.0f;
+    for (; used < m_axEvents.size() && m_axEvents[used].time <= t1; ++used) {
+        const SwingEvent& e = m_axEvents[used];
+        if (release ? e.released != 0 : e.pressed != 0) {
+            found = e.time;
+            ++used;
+            break;
+        }
+    }
+    m_axEvents.erase(m_axEvents.begin(), m_axEvents.begin() + static_cast<std::ptrdiff_t>(used));
+    return found;
+}
+
+int VZ_ShotMeter::PositionOfAnimationTime(float t) const
+{
+    if (t < m_xEvents.BackswingStart) return kStartPosition;
+    if (t < m_xEvents.Top) return PositionAtTime(m_axBack, t);
+    return PositionAtTime(m_axDown, t);
+}
+
+void VZ_ShotMeter::SetSwingSpeed(float x)
+{
+    m_fSpeed = x;
+    if (m_fAnimTime < m_xEvents.Top || m_iAccuracyPosition >= 0) {
+        m_fAnimRate = x;
+        return;
+    }
+    const float back = m_xEvents.Top - m_xEvents.BackswingStart;
+    const float down = m_xEvents.Impact - m_xEvents.Top;
+    const float g = 0.7f + 0.3f * std::clamp((m_fPower - 0.25f) / 0.75f, 0.0f, 1.0f);
+    m_fAnimRate = back > 0.0f ? x * down / back * g : x;
+}
+
+void VZ_ShotMeter::StepClickSwing(const VZ_MeterGolfer& golfer, float t1)
+{
+    const float t0 = t1 - kStep;
+    m_iPrevious = m_iCurrent;
+    m_fAnimTime += kStep * m_fAnimRate;
+    m_iCurrent = PositionOfAnimationTime(m_fAnimTime);
+    // Where a click at time t falls between the step's two positions.
+    auto placeClick = [&](float t) {
+        const float f = std::clamp((t - t0) / kStep, 0.0f, 1.0f);
+        return static_cast<int>(static_cast<float>(m_iPrevious) + static_cast<float>(m_iCurrent - m_iPrevious) * f);
+    };
+
+    switch (m_iState) {
+    case kBackswing: {
+        const float click = TakeClick(t1, golfer.SwingType == 0);
+        if (click >= 0.0f && m_iCurrent <= kPowerBottom) {
+            m_iPowerPosition = placeClick(click);
+            m_iState = kDownswing;
+            m_fPower = m_iPowerPosition > kPowerBottom ? 0.01f : PowerAtPosition(m_iPowerPosition);
+            if (m_fAnimTime < m_xEvents.Top - 0.1f) {
+                m_bJumpPending = true;
+                m_fJumpTime = m_fAnimTime + 0.1f;
+            }
+            if (m_iCurrent < kPowerTop) SetSwingSpeed(0.9f);
+        } else {
+            const float g = std::clamp(static_cast<float>(kStartPosition - m_iCurrent) / 255.0f, 0.35f, 0.65f);
+            SetSwingSpeed(0.8f * (0.8f + 0.2f * golfer.Strength) * g);
+            if (m_fAnimTime >= m_xEvents.Impact) AbandonClickSwing();
+        }
+        break;
+    }
+    case kDownswing: {
+        SetSwingSpeed(m_fSpeed);
+        if (m_bJumpPending && m_fAnimTime >= m_fJumpTime) {
+            const int pos = PositionAtTime(m_axBack, m_fAnimTime);
+            m_fAnimTime = TimeAtPosition(m_axDown, pos);
+            m_fPendingCrossFade = 0.1f;
+            m_bJumpPending = false;
+            SetSwingSpeed(m_fSpeed);
+        }
+        const float click = TakeClick(t1, false);
+        if (click >= 0.0f) {
+            m_iAccuracyPosition = placeClick(click);
+            m_iState = kFinishing;
+            const float m = SpinAtPosition(m_iAccuracyPosition, m_iSweetSpotWidth);
+            m_fSpin = m * (m < 0.0f ? -m : m);
+        } else if (m_fAnimTime >= m_xEvents.Impact) {
+            m_fSpin = 1.0f;
+            m_iAccuracyPosition = m_iCurrent;
+            m_iState = kFinishing;
+        }
+        break;
+    }
+    case kFinishing:
+        SetSwingSpeed(1.0f);
+        if (m_fAnimTime >= m_xEvents.Impact) EndClickSwing();
+        break;
+    default:
+        break;
+    }
+}
+
+void VZ_ShotMeter::AbandonClickSwing()
+{
+    m_xContext.VCaptureMouse(false);
+    if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) figure->VPlayAddressLoop();
+    m_xContext.VPlaceCharacterAtBall();
+    m_bActive = false;
+    m_iState = kIdle;
+}
+
+void VZ_ShotMeter::EndClickSwing()
+{
+    if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) {
+        figure->VSetAnimationTime(m_xEvents.Impact, 0.0f);
+        figure->VQueueSwingEnd(m_iSwingAnimation);
+    }
+    m_xContext.VSetPendingPhase(VZ_ShotMeterContext::kPhaseTakeShot);
+    m_iState = kDone;
+    m_xContext.VGetInput().VStop();
+    m_xContext.VSetTerrainRefresh(true);
+    m_xContext.VCaptureMouse(false);
+}
+
+}  // namespace VZR

@@ -20,6 +20,7 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_KeyBindings.h"
+#include "physics/golf/VZ_PlayLayer.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -52,8 +53,9 @@ void Zorvik2GameApplication::VUpdate(double, float)
     const VZ_UI_Manager& ui = GetUIManager();
     if (ui.IsInModal()) return;
     if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
-    // Here the interface's pause stops the frame, then the play layer steps the physics and
-    // the play camera updates (each with its subsystem).
+    // The physics substeps of a round under way (nothing otherwise); the play camera updates
+    // with its subsystem.
+    VZ_PlayLayer::UpdatePhysics();
     m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
 }
 

@@ -44,7 +44,8 @@ public:
     virtual void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) = 0;
     // Undoes every start pass, last first (the round's shutdown).
     virtual void VEndRound() = 0;
-    // The physics step of one frame.
+    // The physics of one frame, for rounds run without the application (tests, tools): in the
+    // game the application steps the play layer before the round's update.
     virtual void VStepPhysics(float fDt) = 0;
 
     // --- Course and hole ---

@@ -48,6 +48,13 @@ protected:
         VZ_Pin::SetSharedModel(nullptr);
     }
 
+    // The application's frame: the physics, then the round.
+    void Frame(float dt)
+    {
+        m_pxWorld->VStepPhysics(dt);
+        m_xController.Update(dt);
+    }
+
     CourseTest::CourseFixture m_xFixture;
     VZ_ModelManager m_xModels;
     VZ_Model* m_pxCup = nullptr;
@@ -78,7 +85,7 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
         // A click ends the course fly-by.
         m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
-        m_xController.Update(dt);
+        Frame(dt);
     }
     m_xView.pressed = false;
     ASSERT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
@@ -95,7 +102,7 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     m_xView.meter.vVelocity = VZ_Vector3(std::sin(a) * 38.6f, 10.4f, std::cos(a) * 38.6f);
     m_xView.meter.vSpin = VZ_Vector3(std::cos(a) * -200.0f, 0.0f, std::sin(a) * 200.0f);
     m_xMode.OnClickSwingImpact();
-    for (int i = 0; i < 30 * 40 && m_xController.GetPhase() != RoundPhase::EstablishBallPos; ++i) m_xController.Update(dt);
+    for (int i = 0; i < 30 * 40 && m_xController.GetPhase() != RoundPhase::EstablishBallPos; ++i) Frame(dt);
     ASSERT_EQ(m_xController.GetPhase(), RoundPhase::EstablishBallPos);
     const VZ_Vector3 vRest = m_pxWorld->VGetBallPosition(*g);
     const float fCarried = std::hypot(vRest.x - vTee.x, vRest.z - vTee.z);

@@ -189,7 +189,6 @@ void Zorvik2GameModeController::Update(float fDt)
 {
     m_fFrameTime = fDt;
     m_xFsm.Update(fDt);
-    if (m_bBegun && m_pxWorld) m_pxWorld->VStepPhysics(fDt);
 }
 
 // --- End ---

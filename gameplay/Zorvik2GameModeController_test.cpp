@@ -80,6 +80,7 @@ protected:
     void Frame()
     {
         view.Frame(kDt);
+        world.VStepPhysics(kDt);
         ctl.Update(kDt);
         // The shot meter of a human golfer: a click swing reaches its impact while lining up.
         VZ_Golfer* g = ctl.GetCurrentGolfer();

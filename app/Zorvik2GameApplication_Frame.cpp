@@ -18,9 +18,10 @@
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
-#include "foundation/VZ_Keyboard.h"
-#include "play/camera/VZ_GolfCam.h"
 #include "foundation/VZ_KeyBindings.h"
+#include "foundation/VZ_Keyboard.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -53,8 +54,9 @@ void Zorvik2GameApplication::VUpdate(double, float)
     const VZ_UI_Manager& ui = GetUIManager();
     if (ui.IsInModal()) return;
     if (m_bInputReady && ui.GetModalStack().empty() && UpdateInputIdleTimers()) m_bInputSeen = true;
-    // Here the interface's pause stops the frame, then the play layer steps the physics (each
-    // with its subsystem); the play camera moves before the rules run.
+    // The physics substeps of a round under way (nothing otherwise), then the play camera moves
+    // before the rules run.
+    VZ_PlayLayer::UpdatePhysics();
     if (m_pxCamera) m_pxCamera->Update();
     m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseInfo.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 
@@ -10,19 +11,12 @@ namespace VZR
 {
 namespace
 {
-constexpr DWORD kInfoNames = 0x365B0394;
-constexpr DWORD kInfoHoleNumbers = 0xBF2C6EAB;
-constexpr DWORD kInfoTeeSets = 0xC12BAE8F;
-constexpr DWORD kInfoCourseType = 0x54152F32;
-
-struct TeeSetSummary
-{
-    INT iSize;
-    INT iTeeNumber;
-    float fLength;
-    WCHAR acName[32];
-};
-static_assert(sizeof(TeeSetSummary) == 76, "stored tee-set summary is 76 bytes");
+using namespace CourseInfoSection;
+constexpr DWORD kInfoNames = kNames;
+constexpr DWORD kInfoHoleNumbers = kHoleNumbers;
+constexpr DWORD kInfoTeeSets = kTees;
+constexpr DWORD kInfoCourseType = kCourseKind;
+using TeeSetSummary = VZ_CourseTeeSummary;
 } // namespace
 
 INT VZ_Course2::WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType)

@@ -5,6 +5,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseFormat.h"
+#include "course/VZ_CourseInfo.h"
 #include "course/features/VZ_BaseTemplate.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_LineServices.h"
@@ -18,7 +19,7 @@
 
 namespace VZR {
 namespace {
-constexpr DWORD kInfoPreview = 0xE67FCB10;
+constexpr DWORD kInfoPreview = CourseInfoSection::kPreview;
 constexpr UINT kPreviewSide = 512;
 constexpr D3DCOLOR kPreviewBackground = 0x00617AA1;
 

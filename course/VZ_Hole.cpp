@@ -207,6 +207,29 @@ float VZ_Hole::GetLength(INT iTeeNumber) const
     return pxTee ? LengthThrough(GetGuidePoints(pxTee)) : 0.0f;
 }
 
+std::unique_ptr<VZ_Hybrid> VZ_Hole::BuildRouteFrom(const VZ_Vector3& vPosition, bool) const
+{
+    if (m_xPins.empty() && !m_pxGreen) return nullptr;
+    const VZ_Vector3 vEnd = (!m_xPins.empty() || !m_pxGreen) ? AveragePinPosition() : m_pxGreen->GetCentroid();
+    const float fReach = std::hypot(vEnd.x - vPosition.x, vEnd.z - vPosition.z);
+    std::vector<VZ_Vector3> xPoints{vPosition};
+    for (INT i = 0; i < static_cast<INT>(m_xShotMarkers.size()); ++i)
+        for (const ShotMarkerRecord& m : m_xShotMarkers)
+            if (m.iIndex == i) {
+                if (std::hypot(vEnd.x - m.vPosition.x, vEnd.z - m.vPosition.z) < fReach) xPoints.push_back(m.vPosition);
+                break;
+            }
+    xPoints.push_back(vEnd);
+    VZ_HybridParams xParams;
+    xParams.m_iClosed = 0;
+    xParams.m_iFilled = 0;
+    xParams.m_uSegmentSteps = 8;
+    xParams.m_iDrawable = 0;
+    auto pxLine = std::make_unique<VZ_Hybrid>(nullptr, xPoints.data(), static_cast<UINT>(xPoints.size()), xParams);
+    pxLine->Rebuild(1);
+    return pxLine;
+}
+
 float VZ_Hole::GetGuideLength() const
 {
     return m_xTees.empty() ? 0.0f : LengthThrough(GetGuidePoints(&m_xTees.front()));

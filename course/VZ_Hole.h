@@ -30,6 +30,7 @@ class VZ_BaseWorld;
 class VZ_Cup;
 class VZ_EntityRegistry;
 class VZ_FileStream;
+class VZ_Hybrid;
 class VZ_Line;
 class VZ_PhysicsWorld;
 class VZ_PinObject;
@@ -93,6 +94,12 @@ public:
     float GetLength(INT iTeeNumber) const;
     // Length of the guide line (first tee in list order); 0 without tee or end.
     float GetGuideLength() const;
+    // A new open line from the position through the shot markers still ahead of it (nearer the
+    // end than the position) to the end: the mean pin position when the hole has pins or no
+    // green, else the green's centroid. Owned by the caller; null without pins and green.
+    // bFollowGuide is accepted for the editor's guide line, which holes do not keep: the
+    // markers are then chosen the same way.
+    std::unique_ptr<VZ_Hybrid> BuildRouteFrom(const VZ_Vector3& vPosition, bool bFollowGuide) const;
     // Tee centroid, markers by index, green centroid (or mean pin): empty without a tee.
     std::vector<VZ_Vector3> GetGuidePoints(const TeeRecord* pxTee) const;
     // The marker size for a hole of this length (metres); fCourseRadius serves holes
@@ -131,6 +138,16 @@ public:
     // True on a practice range; else whether the entity is the current pin's flagstick.
     bool IsCurrentPin(const VZ_Entity* pxPin) const;
     static void SetPinFactory(VZ_PinObject::Factory pfnFactory) { s_pfnPinFactory = pfnFactory; }
+    // The current pin taken out of the cup or put back: its flagstick hidden or shown, its
+    // collision body switched off or on. Nothing on a practice range or without a current
+    // pin's flagstick.
+    void EnablePinBody();
+    void DisablePinBody();
+    // True on a practice range and without a current flagstick; else whether it is shown.
+    bool IsPinShown() const;
+    // Takes the pin out or puts it back, unless the round's current ball lies on this hole's
+    // green (the round answers bBallOnGreen: the pin's state is then the round's to decide).
+    void ToggleFlagstick(bool bBallOnGreen);
 
     // --- File -------------------------------------------------------------------------------------
     // HOL2 and the nested container. Returns false when the stream refused a byte.
@@ -154,6 +171,9 @@ public:
     INT m_iPracticeKind = 0;
 
 private:
+    VZ_Entity* CurrentPinEntity() const;
+    void SetPinIn(bool bIn);
+
     static inline VZ_PinObject::Factory s_pfnPinFactory = nullptr;
 };
 } // namespace VZR

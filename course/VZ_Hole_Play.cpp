@@ -11,6 +11,7 @@
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Log.h"
+#include "physics/VZ_RigidBody.h"
 #include "terrain/OutlineCellGrid.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -152,4 +153,40 @@ bool VZ_Hole::IsCurrentPin(const VZ_Entity* pxPin) const
     const VZ_PinObject* pxObject = m_xPins[static_cast<size_t>(m_iCurrentPin)].pxPin;
     return pxObject && const_cast<VZ_PinObject*>(pxObject)->GetEntity() == pxPin;
 }
+// --- The pin in or out ---
+
+VZ_Entity* VZ_Hole::CurrentPinEntity() const
+{
+    if (IsPracticeRange() || m_iCurrentPin < 0 || m_iCurrentPin >= static_cast<INT>(m_xPins.size())) return nullptr;
+    VZ_PinObject* pxPin = m_xPins[static_cast<size_t>(m_iCurrentPin)].pxPin;
+    return pxPin ? pxPin->GetEntity() : nullptr;
+}
+
+void VZ_Hole::SetPinIn(bool bIn)
+{
+    VZ_Entity* pxEntity = CurrentPinEntity();
+    if (!pxEntity) return;
+    const DWORD dwFlags = pxEntity->GetFlags();
+    pxEntity->SetFlags(bIn ? dwFlags & ~static_cast<DWORD>(VZ_ENTITY_HIDDEN) : dwFlags | VZ_ENTITY_HIDDEN);
+    if (VZ_RigidBody* pxBody = pxEntity->GetRigidBody(0)) {
+        if (bIn) pxBody->ClearBodyFlags(VZ_BODY_DISABLED);
+        else pxBody->SetBodyFlags(VZ_BODY_DISABLED);
+    }
+}
+
+void VZ_Hole::EnablePinBody() { SetPinIn(true); }
+void VZ_Hole::DisablePinBody() { SetPinIn(false); }
+
+bool VZ_Hole::IsPinShown() const
+{
+    const VZ_Entity* pxEntity = CurrentPinEntity();
+    return !pxEntity || !pxEntity->IsHidden();
+}
+
+void VZ_Hole::ToggleFlagstick(bool bBallOnGreen)
+{
+    if (bBallOnGreen || !CurrentPinEntity()) return;
+    SetPinIn(!IsPinShown());
+}
+
 } // namespace VZR

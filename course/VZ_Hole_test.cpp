@@ -5,6 +5,8 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/VZ_PinObject.h"
+#include "physics/VZ_RigidBody.h"
 #include "render/VZ_Obj2D.h"
 
 using namespace VZR;
@@ -196,4 +198,68 @@ TEST(WaterManager, LargerStoredVertexIsReadInPartAndBadIndicesRefused)
     ASSERT_TRUE(bad.OpenRead(fixture.WidePath("w2.bin").c_str()));
     EXPECT_EQ(fixture.water.Read(&bad, static_cast<DWORD>(body.size())), 0);
     EXPECT_EQ(fixture.water.GetMesh(), nullptr);
+}
+
+namespace {
+// A flagstick with its collision body, as the pin object of play time.
+class TestPin : public VZ_Entity, public VZ_PinObject {
+public:
+    TestPin() : m_xBody(nullptr, "pin") {}
+    VZ_Entity* GetEntity() override { return this; }
+    void RebuildFlag(bool, VZ_PhysicsWorld*) override {}
+    void ReleaseFlagObjects(VZ_PhysicsWorld*) override {}
+    VZ_RigidBody* GetRigidBody(INT) override { return &m_xBody; }
+    VZ_RigidBody m_xBody;
+};
+} // namespace
+
+TEST(Hole, PinTakenOutAndPutBack)
+{
+    VZ_Hole hole;
+    hole.m_iNumber = 1;
+    EXPECT_TRUE(hole.IsPinShown());  // no pin: nothing to take out
+    hole.DisablePinBody();
+    TestPin pin;
+    hole.AddPin({0.0f, 0.0f, 0.0f})->pxPin = &pin;
+    hole.ChoosePin(0, 0);
+    hole.DisablePinBody();
+    EXPECT_FALSE(hole.IsPinShown());
+    EXPECT_TRUE(pin.m_xBody.HasBodyFlag(VZ_BODY_DISABLED));
+    hole.EnablePinBody();
+    EXPECT_TRUE(hole.IsPinShown());
+    EXPECT_FALSE(pin.m_xBody.HasBodyFlag(VZ_BODY_DISABLED));
+    // The toggle leaves the pin alone while the ball lies on the green.
+    hole.ToggleFlagstick(true);
+    EXPECT_TRUE(hole.IsPinShown());
+    hole.ToggleFlagstick(false);
+    EXPECT_FALSE(hole.IsPinShown());
+    EXPECT_TRUE(pin.m_xBody.HasBodyFlag(VZ_BODY_DISABLED));
+    hole.ToggleFlagstick(false);
+    EXPECT_TRUE(hole.IsPinShown());
+    // A practice range keeps its pins.
+    hole.m_iPracticeKind = 2;
+    hole.DisablePinBody();
+    EXPECT_TRUE(pin.IsHidden() == false);
+    hole.m_xPins.front().pxPin = nullptr;
+}
+
+TEST(Hole, RouteRunsThroughTheShotMarkersStillAhead)
+{
+    VZ_Hole hole;
+    EXPECT_EQ(hole.BuildRouteFrom({0.0f, 0.0f, 0.0f}, false), nullptr);  // neither pins nor green
+    hole.AddPin({0.0f, 0.0f, 300.0f});
+    hole.AddShotMarker({30.0f, 0.0f, 100.0f});
+    hole.AddShotMarker({0.0f, 0.0f, 200.0f});
+    auto route = hole.BuildRouteFrom({0.0f, 0.0f, 0.0f}, false);
+    ASSERT_NE(route, nullptr);
+    EXPECT_GT(route->GetLength(), 301.0f);  // by way of the marker off the straight line
+    const VZ_LinePoint* first = route->GetFirstPoint();
+    const VZ_LinePoint* last = route->GetLastPoint();
+    ASSERT_TRUE(first && last);
+    EXPECT_NEAR(first->z, 0.0f, 1e-3f);
+    EXPECT_NEAR(last->z, 300.0f, 1e-3f);
+    // From past the first marker only the second lies ahead: a straight line to the pin.
+    route = hole.BuildRouteFrom({0.0f, 0.0f, 150.0f}, false);
+    ASSERT_NE(route, nullptr);
+    EXPECT_NEAR(route->GetLength(), 150.0f, 0.5f);
 }

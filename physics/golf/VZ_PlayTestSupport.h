@@ -6,6 +6,7 @@
 #include "course/VZ_Cup.h"
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_RoundPasses.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 
 namespace VZR::PlayTest {
@@ -28,17 +29,5 @@ inline void BeginPlay(VZ_Course2& xCourse, INT iHole)
     VZ_Cup::SetRoundRunning(true);
 }
 
-inline void EndPlay(VZ_Course2& xCourse)
-{
-    VZ_Cup::SetRoundRunning(false);
-    VZ_PlayLayer::SetRoundUnderWay(false);
-    xCourse.StopParticleSystems();
-    VZ_ParticleSystemManager::Shutdown();
-    xCourse.StopMovingEntities();
-    // The layer's shutdown takes every body out of the world before it goes.
-    VZ_PlayLayer::Shutdown();
-    xCourse.ReleaseWaterSurfaces();
-    xCourse.ReleasePinObjects(nullptr);
-    xCourse.ReleaseCollision(nullptr);
-}
+inline void EndPlay(VZ_Course2& xCourse) { EndRoundPasses(xCourse); }
 } // namespace VZR::PlayTest

@@ -138,6 +138,8 @@ public:
     // entity flag set and painted from the profile's ball record; replaces any earlier one.
     VZ_GolfBall* CreateBall(VZ_EntityRegistry* registry);
     VZ_GolfBall* GetBall() const { return Ball.get(); }
+    // The ball leaves the course (the round's end, before the physics world goes).
+    void DeleteBall();
     // The tee box this golfer plays the hole from: none without tees, the only one when there
     // is one, else the golfer's own tee number when set or the round's tee (roundTee), the
     // hole's first tee when no tee has that number.

@@ -30,4 +30,8 @@ VZ_Line* VZ_Golfer::GetTee(const VZ_Hole* hole, int roundTee) const
     return hole->m_xTees.front().pxTeeBox;
 }
 
+void VZ_Golfer::DeleteBall() {
+    Ball.reset();
+}
+
 } // namespace VZR

@@ -1,0 +1,103 @@
+// What the round engine asks of the presentation: the camera's states, the HUD's flag bits,
+// aim and shot meter, the cursor, the golfer figures, the drop-or-rehit dialog and the
+// player's input for the frame. The phases only decide; this shows. The play screen answers
+// it from the camera, the HUD and the golfer figures; tests answer it from a script (mouse
+// clicks, held keys, meter results, dialog answers), so every phase runs headless.
+//
+// Borrowed by the controller for one round. Main thread.
+#pragma once
+
+#include "VZTypes.h"
+#include "foundation/VZ_Vector3.h"
+
+namespace VZR {
+class VZ_Golfer;
+
+// Camera states the phases switch to.
+enum class VZ_RoundCamera : INT {
+    FlyBy, CourseOverhead, LineUpShot, Fixed, EstablishBallPos, Reaction, DropBall, GolfFirstPerson,
+    BallCam, ReverseBall, ChaseBallCam, TVStylePin, TVStyleDest, SnapToLie, FollowShot, FixedToLie,
+    FixedToLieTracking, BallCamCloseUp, ReverseBallCloseUp, HoleCam, EditorSurface,
+};
+
+// HUD flag bits the round sets and clears.
+namespace RoundHud {
+constexpr DWORD kVisible = 1u << 0;
+constexpr DWORD kHumanAiming = 1u << 4;
+constexpr DWORD kModelFollowsAim = 1u << 5;
+constexpr DWORD kGreenGrids = 1u << 7;
+constexpr DWORD kGreenGridToggle = 1u << 8;
+constexpr DWORD kMiniMap = 1u << 9;
+constexpr DWORD kHoleCaption = 1u << 15;
+constexpr DWORD kSwingMeter = 1u << 17;
+} // namespace RoundHud
+
+// Player actions the phases read.
+enum class VZ_RoundAction : INT { MoveCameraForwards, MoveCameraBack, CycleShotCamera, SeeThrough, AccelerateTime };
+
+// A shot as the meter (or the computer golfer) gives it.
+struct VZ_ShotLaunch {
+    VZ_Vector3 vVelocity{};  // m/s
+    VZ_Vector3 vSpin{};      // rad/s
+    float fPower = 0.0f;     // swing power 0..1 (sign: direction of the meter)
+};
+
+class IVZ_RoundView {
+public:
+    virtual ~IVZ_RoundView() = default;
+
+    // --- Camera ---
+    virtual void VSetCamera(VZ_RoundCamera eState) = 0;
+    virtual void VPushCamera(VZ_RoundCamera eState) = 0;
+    virtual void VPopCamera() = 0;
+    virtual bool VIsCameraOn(VZ_RoundCamera eState) const = 0;
+    // Seconds the rest camera has shown the ball.
+    virtual float VGetRestCameraTime() const = 0;
+
+    // --- HUD ---
+    virtual void VCreateHUD() = 0;
+    virtual void VDestroyHUD() = 0;
+    virtual void VSetHudBits(DWORD dwSet, DWORD dwClear) = 0;
+    virtual DWORD VGetHudBits() const = 0;
+    virtual void VSetHumanTurn(int iTurn) = 0;
+    virtual void VRebuildMiniMap() = 0;
+    // The aim as a rotation about the vertical: the shot goes along (sin a, 0, cos a).
+    virtual void VSetAim(float fAngle) = 0;
+    virtual float VGetAim() const = 0;
+    // The distance the selected club carries, metres.
+    virtual float VGetPredictedClubDistance() const = 0;
+    // The meter's shot for the current golfer; false while the meter has none.
+    virtual bool VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) = 0;
+    virtual void VShowCursor(bool bShown) = 0;
+
+    // --- Golfer figures ---
+    virtual void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) = 0;
+    // The figure stands to the ball at the aim, address animation playing.
+    virtual void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) = 0;
+    virtual void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) = 0;
+    // The figure reached the strike frame of its swing.
+    virtual bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const = 0;
+    virtual void VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss) = 0;
+    // The share of the playing reaction clip already shown; 1 when none plays.
+    virtual float VGetReactionProgress(const VZ_Golfer& xGolfer) const = 0;
+
+    // --- Computer golfer ---
+    // Runs the computer golfer's turn for a frame; true once its shot is ready in pxOut.
+    virtual bool VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) = 0;
+
+    // --- Dialogs and input ---
+    // 0 Drop, 1 Mulligan, 2 Re-Hit (run modally).
+    virtual int VAskDropOrRehit(const VZ_Golfer& xGolfer, bool bWater, bool bMulliganOffered) = 0;
+    // A left click (release) outside the interface this frame.
+    virtual bool VLeftClicked() const = 0;
+    // A left or right press outside the interface this frame.
+    virtual bool VButtonPressed() const = 0;
+    // Either button held, and the interface does not hold the mouse.
+    virtual bool VButtonHeld() const = 0;
+    virtual bool VIsActionHeld(VZ_RoundAction eAction) const = 0;
+    virtual void VSetTimeScale(float fScale) = 0;
+    virtual void VSkipNextRender() = 0;
+    virtual void VPlaySound(int iEffect) = 0;
+};
+
+} // namespace VZR

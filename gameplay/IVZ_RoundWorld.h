@@ -1,0 +1,110 @@
+// What the round engine asks of the course, its holes and the golfers' balls. The controller
+// and the modes decide the rules; this answers where things lie and carries out placements,
+// strikes and the course's start and end passes. VZ_CourseRoundWorld answers it from the loaded
+// course, the play layer and the golf balls; tests answer it from a scripted table, so every
+// rule runs without a course file or a device.
+//
+// Units: metres, left-handed y up. Borrowed by the controller for one round. Main thread.
+#pragma once
+
+#include <vector>
+
+#include "VZTypes.h"
+#include "foundation/VZ_Vector3.h"
+#include "physics/golf/VZ_Clubs.h"
+
+namespace VZR {
+class VZ_BaseGameModeData;
+class VZ_Golfer;
+
+// The course's passes at the start of a round, in the order OnBegin runs them.
+enum class VZ_RoundStartStep : INT {
+    SelectPins,           // hole lines for the set-up's pin choice, cups cut
+    CourseConditions,     // the set-up's course conditions on the surfaces
+    LineDecorations,      // grass lines along the course lines
+    PlayLayer,            // the play layer and its physics world
+    EntityHeights,        // entities placed at their heights, placement hooks run
+    CollisionMeshes,      // course entities join the physics world
+    CollisionMeshesAll,   // the same, local physics objects included (editor test)
+    Flags,                // pins and flags
+    Water,                // play-time water data
+    Grass,                // grass from the data folder's archive
+    MovingEntities,       // moving entities and particle systems start
+    Weather,              // the set-up's weather, sounds, clouds, fog
+};
+
+// How a ball is put down (the golf ball's placement kinds).
+enum class VZ_BallPlacement : INT { OnTee = 0, OnGround = 1, TeedAtHeight = 3, AtHeight = 4 };
+
+class IVZ_RoundWorld {
+public:
+    virtual ~IVZ_RoundWorld() = default;
+
+    // --- Round passes ---
+    virtual void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) = 0;
+    // Undoes every start pass, last first (the round's shutdown).
+    virtual void VEndRound() = 0;
+    // The physics of one frame, for rounds run without the application (tests, tools): in the
+    // game the application steps the play layer before the round's update.
+    virtual void VStepPhysics(float fDt) = 0;
+
+    // --- Course and hole ---
+    virtual int VCountCourseFlyBys() const = 0;
+    virtual bool VHasCurrentHole() const = 0;
+    virtual int VGetCurrentHoleNumber() const = 0;  // below 0: a practice area
+    virtual int VGetCurrentHolePar() const = 0;     // resolved (automatic par by length)
+    // False when the course has no such hole.
+    virtual bool VSetCurrentHole(int iNumber) = 0;
+    // The play layer's set-up of the current hole and its hole change.
+    virtual void VSetUpHole() = 0;
+    // The current hole's green outline holds the point (x, z); false without a green.
+    virtual bool VIsInsideGreen(const VZ_Vector3& vPoint) const = 0;
+    // False without a current hole or pin (the pin then counts as the origin).
+    virtual bool VGetPinPosition(VZ_Vector3* pvOut) const = 0;
+    virtual bool VHasPin() const = 0;
+    // The pin taken out (hidden, body off) or put back.
+    virtual void VSetPinOut(bool bOut) = 0;
+    virtual bool VIsPinOut() const = 0;
+    // The hole's route from a point, as points from the point on; false when none.
+    virtual bool VBuildRoute(const VZ_Vector3& vFrom, bool bForced, std::vector<VZ_Vector3>* pxRoute) = 0;
+    virtual float VTerrainHeight(float x, float z) const = 0;
+    // The ground's slope at (x, z), radians from level.
+    virtual float VTerrainSlope(float x, float z) const = 0;
+    // Inside the course area, on no surface or on one that a drop may use.
+    virtual bool VIsValidDropPoint(const VZ_Vector3& vPoint) const = 0;
+    // The centre of the golfer's tee box on the current hole; false without one.
+    virtual bool VGetTeeCentre(const VZ_Golfer& xGolfer, VZ_Vector3* pvOut) const = 0;
+
+    // --- Balls (one per golfer) ---
+    virtual void VCreateBall(VZ_Golfer& xGolfer) = 0;
+    virtual void VDeleteBall(VZ_Golfer& xGolfer) = 0;
+    virtual VZ_Vector3 VGetBallPosition(const VZ_Golfer& xGolfer) const = 0;
+    virtual void VPlaceBall(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint) = 0;
+    virtual void VShowBall(VZ_Golfer& xGolfer, bool bShown) = 0;
+    virtual bool VIsBallAsleep(const VZ_Golfer& xGolfer) const = 0;
+    virtual bool VIsBallInCup(const VZ_Golfer& xGolfer) const = 0;
+    virtual void VSetBallInCup(VZ_Golfer& xGolfer) = 0;
+    virtual bool VIsBallInWater(const VZ_Golfer& xGolfer) const = 0;
+    // Asleep on a surface whose template feature is a hazard.
+    virtual bool VIsBallInHazard(const VZ_Golfer& xGolfer) const = 0;
+    virtual bool VIsBallOutOfBounds(const VZ_Golfer& xGolfer) const = 0;
+    virtual bool VIsBallOnFairway(const VZ_Golfer& xGolfer) const = 0;
+    // The ball sits on a tee peg now.
+    virtual bool VIsBallTeed(const VZ_Golfer& xGolfer) const = 0;
+    // Where the ball was last struck, and whether it was teed then.
+    virtual VZ_Vector3 VGetShotStart(const VZ_Golfer& xGolfer) const = 0;
+    virtual bool VWasStruckFromTee(const VZ_Golfer& xGolfer) const = 0;
+    // Where the ball entered water (valid after VCheckWater found it in water).
+    virtual VZ_Vector3 VGetWaterEntry(const VZ_Golfer& xGolfer) const = 0;
+    // The water check after a flight: a ball lying in water gets its in-water mark and moves to
+    // where it went in.
+    virtual void VCheckWater(VZ_Golfer& xGolfer) = 0;
+    // The ball's tee peg goes, when it has one.
+    virtual void VDeleteTee(VZ_Golfer& xGolfer) = 0;
+    // Strikes the ball: the flight starts; the stroke is counted by the caller.
+    // What the club choice needs of the ball's lie.
+    virtual VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const = 0;
+    virtual void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) = 0;
+};
+
+} // namespace VZR

@@ -1,0 +1,319 @@
+#include "gameplay/VZ_CourseRoundWorld.h"
+
+#include <cmath>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Line.h"
+#include "course/features/VZ_LinePoint.h"
+#include "foundation/VZ_Entity.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_RoundPasses.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
+#include "terrain/VZ_QTNode.h"
+
+namespace VZR {
+namespace {
+constexpr uint32_t kFlagNoPinFlags = 0x10000;
+constexpr int kMaxStepsPerFrame = 30;  // a stalled frame does not run the world for minutes
+
+VZ_Matrix Identity()
+{
+    VZ_Matrix m;
+    return VZ_Matrix::Identity(m);
+}
+
+bool Asleep(const VZ_GolfBall* pxBall) { return pxBall && pxBall->GetMotionType() == VZ_MOTION_ASLEEP; }
+} // namespace
+
+VZ_CourseRoundWorld::VZ_CourseRoundWorld(VZ_Course2& xCourse, VZ_BaseGameModeData& xData)
+    : m_xCourse(xCourse), m_xData(xData)
+{
+    VZ_GolfBall::SetRound(this);
+}
+
+VZ_CourseRoundWorld::~VZ_CourseRoundWorld()
+{
+    if (m_bStarted) VEndRound();
+    VZ_GolfBall::SetRound(nullptr);
+}
+
+VZ_Hole* VZ_CourseRoundWorld::Hole() const { return m_xCourse.GetCurrentHole(); }
+
+// --- The course's passes ---
+
+void VZ_CourseRoundWorld::VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& d)
+{
+    switch (eStep) {
+        case VZ_RoundStartStep::SelectPins:
+            VZ_Hole::SetPinFactory(&VZ_Pin::Create);
+            m_xCourse.ChoosePins(d.Pin, d.PinRand);
+            m_xCourse.CutCups();
+            break;
+        case VZ_RoundStartStep::CourseConditions:
+            VZ_Course2::SetSurfaceConditions(d.CourseSetup);
+            break;
+        case VZ_RoundStartStep::PlayLayer:
+            VZ_PlayLayer::Initialise(m_xCourse);
+            m_bStarted = true;
+            break;
+        case VZ_RoundStartStep::Flags:
+            m_xCourse.CreatePins((d.Flags & kFlagNoPinFlags) != 0, VZ_PlayLayer::GetWorld());
+            break;
+        case VZ_RoundStartStep::Water:
+            m_xCourse.BuildWaterSurfaces();
+            break;
+        case VZ_RoundStartStep::MovingEntities:
+            m_xCourse.StartMovingEntities();
+            if (m_xCourse.HasPlacedEntities()) VZ_ParticleSystemManager::Initialise();
+            m_xCourse.StartParticleSystems();
+            VZ_PlayLayer::SetRoundUnderWay(true);
+            VZ_Cup::SetRoundRunning(true);
+            break;
+        // The grass lines wait for the editor's area population; entities are placed and join
+        // the physics world with the play layer; grass and weather belong to the scenery pass.
+        case VZ_RoundStartStep::LineDecorations:
+        case VZ_RoundStartStep::EntityHeights:
+        case VZ_RoundStartStep::CollisionMeshes:
+        case VZ_RoundStartStep::CollisionMeshesAll:
+        case VZ_RoundStartStep::Grass:
+        case VZ_RoundStartStep::Weather:
+            break;
+    }
+}
+
+void VZ_CourseRoundWorld::VEndRound()
+{
+    if (!m_bStarted) return;
+    m_bStarted = false;
+    EndRoundPasses(m_xCourse);
+    m_xCourse.SetCurrentHole(-1000000);  // no hole has that number: none is current
+}
+
+void VZ_CourseRoundWorld::VStepPhysics(float fDt)
+{
+    VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld();
+    if (!pxWorld || !(fDt > 0.0f)) return;
+    m_fAccumulator += fDt;
+    for (int i = 0; i < kMaxStepsPerFrame && m_fAccumulator >= kPhysicsStep; ++i) {
+        m_fAccumulator -= kPhysicsStep;
+        pxWorld->Update(kPhysicsStep, 0);
+        for (const auto& pxGolfer : m_xData.Players)
+            if (VZ_GolfBall* pxBall = pxGolfer->GetBall()) pxBall->Update();
+    }
+    if (m_fAccumulator > kPhysicsStep) m_fAccumulator = 0.0f;
+}
+
+// --- Course and hole ---
+
+int VZ_CourseRoundWorld::VCountCourseFlyBys() const { return static_cast<int>(m_xCourse.m_xFlyBys.size()); }
+bool VZ_CourseRoundWorld::VHasCurrentHole() const { return Hole() != nullptr; }
+int VZ_CourseRoundWorld::VGetCurrentHoleNumber() const { return Hole() ? Hole()->m_iNumber : 0; }
+
+int VZ_CourseRoundWorld::VGetCurrentHolePar() const
+{
+    const VZ_Hole* pxHole = Hole();
+    return pxHole ? VZ_BaseGameModeData::ResolvePar(pxHole->m_iPar, pxHole->GetLength(m_xData.Tee)) : 0;
+}
+
+bool VZ_CourseRoundWorld::VSetCurrentHole(int iNumber)
+{
+    m_xCourse.SetCurrentHole(iNumber);
+    return Hole() != nullptr;
+}
+
+void VZ_CourseRoundWorld::VSetUpHole()
+{
+    VZ_PlayLayer::SetUpHole(Hole());
+    VZ_PlayLayer::OnHoleChanged();
+    if (VZ_Hole* pxHole = Hole()) pxHole->EnablePinBody();
+}
+
+bool VZ_CourseRoundWorld::VIsInsideGreen(const VZ_Vector3& vPoint) const
+{
+    const VZ_Hole* pxHole = Hole();
+    return pxHole && pxHole->m_pxGreen && pxHole->m_pxGreen->ContainsPointXZ(vPoint);
+}
+
+bool VZ_CourseRoundWorld::VGetPinPosition(VZ_Vector3* pvOut) const
+{
+    const VZ_Hole* pxHole = Hole();
+    *pvOut = pxHole ? pxHole->GetPinPosition() : VZ_Vector3{};
+    return pxHole && pxHole->m_iCurrentPin >= 0;
+}
+
+bool VZ_CourseRoundWorld::VHasPin() const { return Hole() && Hole()->m_iCurrentPin >= 0; }
+
+void VZ_CourseRoundWorld::VSetPinOut(bool bOut)
+{
+    if (VZ_Hole* pxHole = Hole()) bOut ? pxHole->DisablePinBody() : pxHole->EnablePinBody();
+}
+
+bool VZ_CourseRoundWorld::VIsPinOut() const { return Hole() && !Hole()->IsPinShown(); }
+
+bool VZ_CourseRoundWorld::VBuildRoute(const VZ_Vector3& vFrom, bool bForced, std::vector<VZ_Vector3>* pxRoute)
+{
+    const VZ_Hole* pxHole = Hole();
+    if (!pxHole) return false;
+    std::unique_ptr<VZ_Hybrid> pxLine = pxHole->BuildRouteFrom(vFrom, bForced);
+    if (!pxLine || !pxLine->GetFirstPoint()) return false;
+    pxRoute->clear();
+    const VZ_LinePoint* p = pxLine->GetFirstPoint();
+    for (UINT i = 0; i < pxLine->GetPointCount() && p; ++i, p = p->next) pxRoute->push_back(p->Position());
+    return !pxRoute->empty();
+}
+
+float VZ_CourseRoundWorld::VTerrainHeight(float x, float z) const
+{
+    const VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
+    return pxTerrain ? pxTerrain->GetHeight(x, z) : 0.0f;
+}
+
+float VZ_CourseRoundWorld::VTerrainSlope(float x, float z) const
+{
+    const VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
+    if (!pxTerrain) return 0.0f;
+    VZ_Vector3 n{};
+    pxTerrain->GetNormal(x, z, n);
+    const float fUp = std::fmin(std::fmax(n.y / std::fmax(n.Length(), 1e-6f), -1.0f), 1.0f);
+    return std::acos(fUp);
+}
+
+bool VZ_CourseRoundWorld::VIsValidDropPoint(const VZ_Vector3& vPoint) const
+{
+    return VZ_GolfBall::IsValidDropPoint(vPoint);
+}
+
+bool VZ_CourseRoundWorld::VGetTeeCentre(const VZ_Golfer& xGolfer, VZ_Vector3* pvOut) const
+{
+    VZ_Line* pxTee = Hole() ? xGolfer.GetTee(Hole(), m_xData.Tee) : nullptr;
+    *pvOut = pxTee ? pxTee->GetCentroid() : VZ_Vector3{};
+    if (pxTee) pvOut->y = VTerrainHeight(pvOut->x, pvOut->z);
+    return pxTee != nullptr;
+}
+
+// --- Balls ---
+
+void VZ_CourseRoundWorld::VCreateBall(VZ_Golfer& xGolfer) { xGolfer.CreateBall(m_xCourse.GetRegistry()); }
+
+void VZ_CourseRoundWorld::VDeleteBall(VZ_Golfer& xGolfer) { xGolfer.DeleteBall(); }
+
+VZ_Vector3 VZ_CourseRoundWorld::VGetBallPosition(const VZ_Golfer& g) const
+{
+    return g.GetBall() ? g.GetBall()->GetPositionMetres() : VZ_Vector3{};
+}
+
+void VZ_CourseRoundWorld::VPlaceBall(VZ_Golfer& g, VZ_BallPlacement eKind, const VZ_Vector3& vPoint)
+{
+    if (VZ_GolfBall* pxBall = g.GetBall()) {
+        pxBall->Place(static_cast<INT>(eKind), vPoint, Identity(), false);
+        pxBall->BallInCup = 0;
+        pxBall->BallInWater = 0;
+    }
+}
+
+void VZ_CourseRoundWorld::VShowBall(VZ_Golfer& g, bool bShown)
+{
+    if (VZ_GolfBall* pxBall = g.GetBall()) {
+        const DWORD dwFlags = pxBall->GetFlags();
+        pxBall->SetFlags(bShown ? dwFlags & ~static_cast<DWORD>(VZ_ENTITY_HIDDEN) : dwFlags | VZ_ENTITY_HIDDEN);
+    }
+}
+
+bool VZ_CourseRoundWorld::VIsBallAsleep(const VZ_Golfer& g) const { return Asleep(g.GetBall()); }
+bool VZ_CourseRoundWorld::VIsBallInCup(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->BallInCup; }
+
+void VZ_CourseRoundWorld::VSetBallInCup(VZ_Golfer& g)
+{
+    if (g.GetBall()) g.GetBall()->BallInCup = 1;
+}
+
+bool VZ_CourseRoundWorld::VIsBallInWater(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->BallInWater; }
+
+bool VZ_CourseRoundWorld::VIsBallInHazard(const VZ_Golfer& g) const
+{
+    return Asleep(g.GetBall()) && g.GetBall()->IsInHazard();
+}
+
+bool VZ_CourseRoundWorld::VIsBallOutOfBounds(const VZ_Golfer& g) const
+{
+    return g.GetBall() && g.GetBall()->IsOutOfBounds();
+}
+
+bool VZ_CourseRoundWorld::VIsBallOnFairway(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->IsOnFairway(); }
+bool VZ_CourseRoundWorld::VIsBallTeed(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->IsOnTee(); }
+
+VZ_Vector3 VZ_CourseRoundWorld::VGetShotStart(const VZ_Golfer& g) const
+{
+    return g.GetBall() ? g.GetBall()->GetShotStart() : VZ_Vector3{};
+}
+
+bool VZ_CourseRoundWorld::VWasStruckFromTee(const VZ_Golfer& g) const
+{
+    return g.GetBall() && g.GetBall()->WasStruckFromTee();
+}
+
+VZ_Vector3 VZ_CourseRoundWorld::VGetWaterEntry(const VZ_Golfer& g) const
+{
+    return g.GetBall() ? g.GetBall()->GetWaterEntry() : VZ_Vector3{};
+}
+
+void VZ_CourseRoundWorld::VCheckWater(VZ_Golfer& g)
+{
+    if (VZ_GolfBall* pxBall = g.GetBall()) pxBall->CheckWater();
+}
+
+void VZ_CourseRoundWorld::VDeleteTee(VZ_Golfer&) {}
+
+VZ_ClubLie VZ_CourseRoundWorld::VGetClubLie(const VZ_Golfer& g) const
+{
+    VZ_ClubLie xLie;
+    if (const VZ_GolfBall* pxBall = g.GetBall()) {
+        if (const VZ_GolfTemplate* pxTemplate = pxBall->GetSurfaceProperties(&xLie.Surface)) (void)pxTemplate;
+        xLie.OnGreen = pxBall->IsOnGreen();
+        xLie.OnTeeBox = pxBall->IsOnTeeBox();
+        xLie.OnTeePeg = pxBall->IsOnTee();
+        xLie.DistanceToPin = pxBall->DistanceToPin();
+    }
+    return xLie;
+}
+
+void VZ_CourseRoundWorld::VStrikeBall(VZ_Golfer& g, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin)
+{
+    if (VZ_GolfBall* pxBall = g.GetBall()) pxBall->StrikeBall(vVelocity, vSpin, false);
+}
+
+// --- What the balls ask ---
+
+bool VZ_CourseRoundWorld::IsCurrentBall(const VZ_GolfBall* pxBall) const
+{
+    return m_xData.CurrentGolfer && m_xData.CurrentGolfer->GetBall() == pxBall;
+}
+
+DWORD VZ_CourseRoundWorld::GetRoundFlags() const { return m_xData.Flags; }
+
+INT VZ_CourseRoundWorld::GetCurrentClub() const
+{
+    return m_xData.CurrentGolfer ? m_xData.CurrentGolfer->GetSelectedClubType() : VZ_Golfer::kNoClub;
+}
+
+INT VZ_CourseRoundWorld::GetPlayerNumber() const
+{
+    return m_xData.CurrentGolfer ? m_xData.CurrentGolfer->LocalID : -1;
+}
+
+INT VZ_CourseRoundWorld::GetStrokesOnHole() const
+{
+    return m_xData.CurrentGolfer ? m_xData.CurrentGolfer->ShotsTaken : 0;
+}
+
+INT VZ_CourseRoundWorld::GetGimmeSetting() const { return m_xData.Gimmies; }
+
+} // namespace VZR

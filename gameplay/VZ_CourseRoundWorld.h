@@ -1,0 +1,89 @@
+// VZ_CourseRoundWorld: IVZ_RoundWorld answered from a loaded course, the play layer, the
+// golfers' golf balls and the physics world. It is also the round the balls ask
+// (VZ_GolfBallRound): it installs itself with VZ_GolfBall::SetRound for as long as it exists.
+//
+// Owner: the play state (one per round, built after the course is loaded). Borrows the course
+// and the set-up. Main thread. Units: metres.
+#pragma once
+
+#include "gameplay/IVZ_RoundWorld.h"
+#include "physics/golf/VZ_GolfBallContext.h"
+
+namespace VZR {
+class VZ_BaseGameModeData;
+class VZ_Course2;
+class VZ_GolfBall;
+class VZ_Hole;
+
+class VZ_CourseRoundWorld : public IVZ_RoundWorld, public VZ_GolfBallRound {
+public:
+    // The physics step, seconds.
+    static constexpr float kPhysicsStep = 1.0f / 60.0f;
+
+    VZ_CourseRoundWorld(VZ_Course2& xCourse, VZ_BaseGameModeData& xData);
+    ~VZ_CourseRoundWorld() override;
+    VZ_CourseRoundWorld(const VZ_CourseRoundWorld&) = delete;
+    VZ_CourseRoundWorld& operator=(const VZ_CourseRoundWorld&) = delete;
+
+    // --- IVZ_RoundWorld ---
+    void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) override;
+    void VEndRound() override;
+    void VStepPhysics(float fDt) override;
+    int VCountCourseFlyBys() const override;
+    bool VHasCurrentHole() const override;
+    int VGetCurrentHoleNumber() const override;
+    int VGetCurrentHolePar() const override;
+    bool VSetCurrentHole(int iNumber) override;
+    void VSetUpHole() override;
+    bool VIsInsideGreen(const VZ_Vector3& vPoint) const override;
+    bool VGetPinPosition(VZ_Vector3* pvOut) const override;
+    bool VHasPin() const override;
+    void VSetPinOut(bool bOut) override;
+    bool VIsPinOut() const override;
+    bool VBuildRoute(const VZ_Vector3& vFrom, bool bForced, std::vector<VZ_Vector3>* pxRoute) override;
+    float VTerrainHeight(float x, float z) const override;
+    float VTerrainSlope(float x, float z) const override;
+    bool VIsValidDropPoint(const VZ_Vector3& vPoint) const override;
+    bool VGetTeeCentre(const VZ_Golfer& xGolfer, VZ_Vector3* pvOut) const override;
+    void VCreateBall(VZ_Golfer& xGolfer) override;
+    void VDeleteBall(VZ_Golfer& xGolfer) override;
+    VZ_Vector3 VGetBallPosition(const VZ_Golfer& xGolfer) const override;
+    void VPlaceBall(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint) override;
+    void VShowBall(VZ_Golfer& xGolfer, bool bShown) override;
+    bool VIsBallAsleep(const VZ_Golfer& xGolfer) const override;
+    bool VIsBallInCup(const VZ_Golfer& xGolfer) const override;
+    void VSetBallInCup(VZ_Golfer& xGolfer) override;
+    bool VIsBallInWater(const VZ_Golfer& xGolfer) const override;
+    bool VIsBallInHazard(const VZ_Golfer& xGolfer) const override;
+    bool VIsBallOutOfBounds(const VZ_Golfer& xGolfer) const override;
+    bool VIsBallOnFairway(const VZ_Golfer& xGolfer) const override;
+    bool VIsBallTeed(const VZ_Golfer& xGolfer) const override;
+    VZ_Vector3 VGetShotStart(const VZ_Golfer& xGolfer) const override;
+    bool VWasStruckFromTee(const VZ_Golfer& xGolfer) const override;
+    VZ_Vector3 VGetWaterEntry(const VZ_Golfer& xGolfer) const override;
+    void VCheckWater(VZ_Golfer& xGolfer) override;
+    void VDeleteTee(VZ_Golfer& xGolfer) override;
+    VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const override;
+    void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) override;
+
+    // --- VZ_GolfBallRound: what the balls ask of the round ---
+    bool IsCurrentBall(const VZ_GolfBall* pxBall) const override;
+    DWORD GetRoundFlags() const override;
+    INT GetCurrentClub() const override;
+    INT GetPlayerNumber() const override;
+    INT GetStrokesOnHole() const override;
+    INT GetGimmeSetting() const override;
+    // The round engine counts strokes itself (with the lie a green in regulation needs).
+    void CountStroke() override {}
+
+private:
+    VZ_Hole* Hole() const;
+    float Seconds() const { return m_fAccumulator; }
+
+    VZ_Course2& m_xCourse;
+    VZ_BaseGameModeData& m_xData;
+    float m_fAccumulator = 0.0f;  // physics time not yet stepped
+    bool m_bStarted = false;
+};
+
+} // namespace VZR

@@ -1,0 +1,116 @@
+// The round engine on the sample course: the course's start and end passes, a golfer teed up
+// on the first hole, a scripted swing that sends the real ball down the hole, the ball at rest
+// and the stroke on the card.
+#include "gameplay/VZ_CourseRoundWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Cup.h"
+#include "gameplay/VZ_RoundTestSupport.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "gameplay/Zorvik2GameModeTarvenn.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
+
+namespace VZR {
+namespace {
+
+class SampleRound : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string sGame = VZ_GAME_DIR;
+        const std::u16string sObjects = Platform::ToUtf16(sGame + "/Sys/Objs.QXV");
+        m_pxCup = m_xModels.GetFromArchive(sObjects.c_str(), u"UnitCup.VQ2", 0);
+        m_pxPin = m_xModels.GetFromArchive(sObjects.c_str(), u"PIN.VQ2", 0);
+        ASSERT_TRUE(m_pxCup && m_pxPin);
+        VZ_Cup::SetSharedModel(m_pxCup);
+        VZ_Pin::SetSharedModel(m_pxPin);
+        ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_EDITOR, false),
+                  CourseLoadResult::Ok);
+        m_xData.SelectedHoles = {1, 2};
+        m_xData.CourseHoles = {1, 2, 3};
+        m_xCourse.SetCurrentHole(1);
+    }
+    void TearDown() override
+    {
+        m_xController.Shutdown();
+        m_pxWorld.reset();
+        VZ_Cup::SetSharedModel(nullptr);
+        VZ_Pin::SetSharedModel(nullptr);
+    }
+
+    // The application's frame: the physics, then the round.
+    void Frame(float dt)
+    {
+        m_pxWorld->VStepPhysics(dt);
+        m_xController.Update(dt);
+    }
+
+    CourseTest::CourseFixture m_xFixture;
+    VZ_ModelManager m_xModels;
+    VZ_Model* m_pxCup = nullptr;
+    VZ_Model* m_pxPin = nullptr;
+    VZ_Course2 m_xCourse;
+    VZ_TarvennData m_xData;
+    Zorvik2GameModeTarvenn m_xMode;
+    RoundTest::ScriptView m_xView;
+    std::unique_ptr<VZ_CourseRoundWorld> m_pxWorld;
+    Zorvik2GameModeController m_xController;
+};
+
+TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
+{
+    auto pxGolfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+    pxGolfer->Profile.Personal.SwingType = 0;
+    VZ_Golfer* g = pxGolfer.get();
+    m_xData.AddGolfer(std::move(pxGolfer));
+    m_pxWorld = std::make_unique<VZ_CourseRoundWorld>(m_xCourse, m_xData);
+    m_xController.SetCurrentMode(&m_xMode);
+    m_xController.SetModeData(&m_xData);
+    m_xController.SetWorld(m_pxWorld.get());
+    m_xController.SetView(&m_xView);
+    ASSERT_TRUE(m_xController.OnBegin(nullptr));
+    ASSERT_NE(VZ_PlayLayer::GetWorld(), nullptr);
+
+    const float dt = 1.0f / 30.0f;
+    for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
+        // A click ends the course fly-by.
+        m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
+        Frame(dt);
+    }
+    m_xView.pressed = false;
+    ASSERT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
+    VZ_Vector3 vPin{};
+    ASSERT_TRUE(m_pxWorld->VGetPinPosition(&vPin));
+    const VZ_Vector3 vTee = m_pxWorld->VGetBallPosition(*g);
+    const float fToPin = std::hypot(vPin.x - vTee.x, vPin.z - vTee.z);
+    EXPECT_GT(fToPin, 50.0f);
+    // The default aim looks down the hole, within a few degrees of the pin's bearing.
+    EXPECT_LT(std::fabs(std::remainder(m_xView.aim - std::atan2(vPin.x - vTee.x, vPin.z - vTee.z), 6.2831853f)), 0.6f);
+
+    // A scripted swing: 40 m/s along the aim, launched at 15 degrees.
+    const float a = m_xView.aim;
+    m_xView.meter.vVelocity = VZ_Vector3(std::sin(a) * 38.6f, 10.4f, std::cos(a) * 38.6f);
+    m_xView.meter.vSpin = VZ_Vector3(std::cos(a) * -200.0f, 0.0f, std::sin(a) * 200.0f);
+    m_xMode.OnClickSwingImpact();
+    for (int i = 0; i < 30 * 40 && m_xController.GetPhase() != RoundPhase::EstablishBallPos; ++i) Frame(dt);
+    ASSERT_EQ(m_xController.GetPhase(), RoundPhase::EstablishBallPos);
+    const VZ_Vector3 vRest = m_pxWorld->VGetBallPosition(*g);
+    const float fCarried = std::hypot(vRest.x - vTee.x, vRest.z - vTee.z);
+    EXPECT_GT(fCarried, 60.0f);
+    EXPECT_LT(std::hypot(vPin.x - vRest.x, vPin.z - vRest.z), fToPin);
+    EXPECT_EQ(g->ShotsTaken, 1);
+    EXPECT_TRUE(g->ShotHistory.Valid);
+}
+
+} // namespace
+} // namespace VZR

@@ -1,0 +1,693 @@
+// The round engine headless: the phase machine's transitions, the start's steps and log lines,
+// the order of play, the default aim, the ball at rest, penalties and relief, the hole's end
+// under custom play's scoring, and whole rounds played by scripted golfers.
+#include "gameplay/Zorvik2GameModeController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_Random.h"
+#include "gameplay/VZ_RoundTestSupport.h"
+#include "gameplay/Zorvik2GameModeTarvenn.h"
+#include "platform/VZTestFolders.h"
+#include "platform/VZPlatformText.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
+
+namespace VZR {
+namespace {
+using RoundTest::Outcome;
+
+// Custom play that records every phase it begins.
+class RecordingMode : public Zorvik2GameModeTarvenn {
+public:
+    std::vector<RoundPhase> begun;
+#define VZ_RECORD_PHASE(name)                      \
+    void VBegin##name() override                   \
+    {                                              \
+        begun.push_back(RoundPhase::name);         \
+        Zorvik2GameModeTarvenn::VBegin##name();    \
+    }
+    VZ_ROUND_PHASES(VZ_RECORD_PHASE)
+#undef VZ_RECORD_PHASE
+    int Count(RoundPhase e) const { return static_cast<int>(std::count(begun.begin(), begun.end(), e)); }
+};
+
+constexpr float kDt = 0.25f;
+
+class Round : public ::testing::Test {
+protected:
+    RoundTest::ScriptWorld world;
+    RoundTest::ScriptView view;
+    RecordingMode mode;
+    VZ_TarvennData data;
+    Zorvik2GameModeController ctl;
+    std::vector<VZ_Golfer*> golfers;
+    bool autoSwing = true;
+
+    void SetUp() override
+    {
+        SeedRandom(7);
+        world.holes = {RoundTest::Hole{1, 4, {0, 0, 0}, {0, 0, 300}}, RoundTest::Hole{2, 3, {0, 0, 400}, {0, 0, 560}}};
+        world.current = 0;
+        data.SelectedHoles = {1, 2};
+        data.CourseHoles = {1, 2};
+        data.Flags |= VZ_BaseGameModeData::kFlagAimAlongRoute;
+    }
+
+    VZ_Golfer* AddGolfer(int type)
+    {
+        auto g = std::make_unique<VZ_Golfer>(type);
+        g->LocalID = static_cast<int>(golfers.size()) + 1;
+        golfers.push_back(g.get());
+        data.AddGolfer(std::move(g));
+        return golfers.back();
+    }
+
+    void Begin()
+    {
+        ctl.SetCurrentMode(&mode);
+        ctl.SetModeData(&data);
+        ctl.SetWorld(&world);
+        ctl.SetView(&view);
+        ASSERT_TRUE(ctl.OnBegin(nullptr));
+    }
+
+    void Frame()
+    {
+        view.Frame(kDt);
+        world.VStepPhysics(kDt);
+        ctl.Update(kDt);
+        // The shot meter of a human golfer: a click swing reaches its impact while lining up.
+        VZ_Golfer* g = ctl.GetCurrentGolfer();
+        if (autoSwing && g && g->GetType() == VZ_Golfer::kTypeHuman && ctl.GetPhase() == RoundPhase::LineUpShot &&
+            !ctl.HasPending()) {
+            if (g->Profile.Personal.SwingType >= 2) mode.OnMouseSwingFinished();
+            else mode.OnClickSwingImpact();
+        }
+    }
+
+    // Runs frames until the phase is on top (at most n frames).
+    bool RunTo(RoundPhase e, int n = 400)
+    {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+            if (ctl.GetPhase() == e) return true;
+        }
+        return false;
+    }
+
+    // The ball goes into a pond from z 130 to 150 (entering at 145) and the player drops.
+    void DropFromThePond()
+    {
+        world.dropValid = [](const VZ_Vector3& p) { return p.z < 130.0f || p.z > 150.0f; };
+        Outcome water{VZ_Vector3(0, 0, 140)};
+        water.water = true;
+        water.waterEntry = VZ_Vector3(0, 0, 145);
+        view.dialogAnswers = {0};
+        Stroke(water);
+        ASSERT_TRUE(RunTo(RoundPhase::DropBall));
+    }
+
+    // Plays one stroke of the current golfer, ending when play moves past ShotOver.
+    void Stroke(const Outcome& o)
+    {
+        world.outcomes.push_back(o);
+        const int before = mode.Count(RoundPhase::ShotOver);
+        for (int i = 0; i < 400 && mode.Count(RoundPhase::ShotOver) == before; ++i) Frame();
+        ASSERT_GT(mode.Count(RoundPhase::ShotOver), before);
+        Frame();  // what ShotOver chose begins
+    }
+};
+
+Outcome RestAt(float z, float x = 0.0f) { return Outcome{VZ_Vector3(x, 0.0f, z)}; }
+Outcome Holed(const VZ_Vector3& pin) { return Outcome{pin, true}; }
+
+// --- The phase machine ---
+
+TEST_F(Round, PendingPhaseBeginsAtTheNextUpdateOrAtOnceWithUpdateZero)
+{
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::Count);  // InitCourse is pending, not begun
+    EXPECT_TRUE(mode.begun.empty());
+    ctl.Update(0.0f);
+    ASSERT_FALSE(mode.begun.empty());
+    EXPECT_EQ(mode.begun.front(), RoundPhase::InitCourse);
+    // Requested in a handler, a phase waits for the machine's next update.
+    ctl.SetPending(RoundPhase::HoleFinished);
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::InitCourse);
+    ctl.SetPending(RoundPhase::InitHole);
+    ctl.UpdateNow();
+    EXPECT_EQ(mode.begun.back(), RoundPhase::InitHole);  // the later request won
+    EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 0);
+}
+
+TEST_F(Round, AStrokeRunsThePhasesInOrder)
+{
+    world.flyBys = 1;
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::CourseFlyBy));
+    // The fly-by waits for a click: a press arms it, the release ends it.
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::CourseFlyBy);
+    view.pressed = view.held = true;
+    Frame();
+    view.pressed = view.held = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    Stroke(RestAt(150.0f));
+    const std::vector<RoundPhase> expected = {
+        RoundPhase::InitCourse,  RoundPhase::CourseFlyBy,      RoundPhase::InitHole, RoundPhase::SelectPlayer,
+        RoundPhase::AddressBall, RoundPhase::LineUpShot,       RoundPhase::TakeShot, RoundPhase::Shot,
+        RoundPhase::EstablishBallPos, RoundPhase::Reaction,    RoundPhase::ShotOver, RoundPhase::SelectPlayer};
+    EXPECT_EQ(mode.begun, expected);
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(mode.begun.back(), RoundPhase::LineUpShot);
+    EXPECT_EQ(golfers[0]->ShotsTaken, 1);
+}
+
+TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
+{
+    world.flyBys = 2;
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    Stroke(RestAt(200.0f));
+    const std::vector<RoundPhase> head(mode.begun.begin(), mode.begun.begin() + 8);
+    const std::vector<RoundPhase> expected = {RoundPhase::InitCourse, RoundPhase::CourseFlyBy, RoundPhase::InitHole,
+                                              RoundPhase::SelectPlayer, RoundPhase::AddressBall,
+                                              RoundPhase::LineUpShot, RoundPhase::AnimatePlayerTakingShot,
+                                              RoundPhase::TakeShot};
+    EXPECT_EQ(head, expected);
+}
+
+TEST_F(Round, ClicksCutTheRestViewAndTheReactionShort)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    world.outcomes.push_back(RestAt(120.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::EstablishBallPos));
+    view.leftClicked = true;
+    Frame();
+    view.leftClicked = false;
+    Frame();
+    EXPECT_EQ(mode.Count(RoundPhase::Reaction), 0);
+    EXPECT_EQ(mode.Count(RoundPhase::ShotOver), 1);
+}
+
+TEST_F(Round, ViewsArePushedOverPlayAndPoppedByAClick)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    autoSwing = false;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    for (RoundPhase e : {RoundPhase::HoleFlyBy, RoundPhase::ShowCourseOverhead}) {
+        ctl.PushPhase(e);
+        EXPECT_EQ(ctl.GetPhase(), e);
+        Frame();
+        view.pressed = view.held = true;
+        Frame();
+        view.pressed = view.held = false;
+        Frame();
+        EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    }
+    // The hole caption goes after five seconds of the fly-by.
+    ctl.PushPhase(RoundPhase::HoleFlyBy);
+    EXPECT_TRUE(view.hud & RoundHud::kHoleCaption);
+    for (int i = 0; i < 21; ++i) Frame();
+    EXPECT_FALSE(view.hud & RoundHud::kHoleCaption);
+}
+
+TEST_F(Round, AFlightThatNeverSettlesStillEnds)
+{
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    world.neverSettles = true;
+    ASSERT_TRUE(RunTo(RoundPhase::Shot));
+    EXPECT_TRUE(RunTo(RoundPhase::EstablishBallPos, static_cast<int>(Zorvik2GameModeBase::kMaxFlightSeconds / kDt) + 8));
+}
+
+TEST_F(Round, FlightCameraAfterOneSecondForClickSwingsAndFastForward)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeHuman);
+    g->Profile.Personal.SwingType = 1;
+    g->NormalShotCam = 0;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::Shot));
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::Fixed));
+    view.actions[VZ_RoundAction::AccelerateTime] = true;
+    Frame();
+    EXPECT_FLOAT_EQ(view.timeScale, 8.0f);
+    view.actions[VZ_RoundAction::AccelerateTime] = false;
+    Frame();
+    EXPECT_FLOAT_EQ(view.timeScale, 1.0f);
+    // The strike's frame counts its whole frame time: a second has now passed.
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::Fixed));
+    Frame();
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::BallCam));
+    // A mouse swing follows the ball at once.
+    g->Profile.Personal.SwingType = 3;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ASSERT_TRUE(RunTo(RoundPhase::Shot));
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::BallCam));
+    EXPECT_GT(mode.Count(RoundPhase::AnimatePlayerTakingShot), 0);
+    // Setting 6 draws a camera but never the fixed one; above 13 the ball camera.
+    for (int i = 0; i < 200; ++i) {
+        const VZ_RoundCamera e = Zorvik2GameModeBase::FlightCamera(6);
+        ASSERT_NE(e, VZ_RoundCamera::Fixed);
+    }
+    EXPECT_EQ(Zorvik2GameModeBase::FlightCamera(20), VZ_RoundCamera::BallCam);
+}
+
+// --- The start ---
+
+TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
+{
+    TestSupport::ScopedTempFolder folder("vz-roundlog");
+    ASSERT_TRUE(OpenLogFile(u"Round", folder.WidePath().c_str()));
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Gimmies = 3;
+    EXPECT_FALSE(ctl.IsBegun());
+    Begin();
+    CloseLogFile();
+    EXPECT_TRUE(ctl.IsBegun());
+    EXPECT_TRUE(view.hudExists);
+    const std::vector<VZ_RoundStartStep> steps = {
+        VZ_RoundStartStep::SelectPins,      VZ_RoundStartStep::CourseConditions, VZ_RoundStartStep::LineDecorations,
+        VZ_RoundStartStep::PlayLayer,       VZ_RoundStartStep::EntityHeights,    VZ_RoundStartStep::CollisionMeshes,
+        VZ_RoundStartStep::Flags,           VZ_RoundStartStep::Water,            VZ_RoundStartStep::Grass,
+        VZ_RoundStartStep::MovingEntities,  VZ_RoundStartStep::Weather};
+    EXPECT_EQ(world.steps, steps);
+
+    std::ifstream file(folder.Join("LOGFILES/LOGFILE.TXT"));
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string log = text.str();
+    const char* lines[] = {"Course file full path: ", "Num Holes Selected: 2", "1, 2, ", "Num Players: 0",
+                           "Selected Tee: 1",         "Gimmies: 3",           "Start Time (as float): 12.0",
+                           "Wind: 0",                 "Starting moving entities", "Creating particle systems",
+                           "Setting sky time",        "Updating sky",         "Init weather system",
+                           "Stopping MP3s",           "Finished Zorvik2GameModeController::OnBegin"};
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+}
+
+TEST_F(Round, ShutdownEndsTheRoundAndLeavesNoSetUp)
+{
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ctl.Shutdown();
+    EXPECT_FALSE(ctl.IsBegun());
+    EXPECT_EQ(mode.begun.back(), RoundPhase::Shutdown);
+    EXPECT_EQ(world.endRounds, 1);
+    EXPECT_FALSE(view.hudExists);
+    EXPECT_TRUE(data.Players.empty());
+    EXPECT_TRUE(world.balls.empty());
+    EXPECT_EQ(ctl.GetModeData(), nullptr);
+}
+
+// --- Order of play and the default aim ---
+
+TEST_F(Round, OrderOfPlayOnANewHoleThenFarthestFirstOffTheGreenBeforeOnIt)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* c = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.OrderOfPlay = {c, a, b};
+    Begin();
+    ctl.Update(0.0f);
+    EXPECT_EQ(mode.VFindNextPlayerOnHole(nullptr), c);  // nobody has struck: the order of play
+    a->ShotsTaken = 1;
+    EXPECT_EQ(mode.VFindNextPlayerOnHole(nullptr), c);
+    // Everyone has struck: off the green before on it, each farthest first.
+    a->ShotsTaken = b->ShotsTaken = c->ShotsTaken = 1;
+    world.BallOf(*a).pos = VZ_Vector3(0, 0, 290);  // on the green, 10 m
+    world.BallOf(*b).pos = VZ_Vector3(0, 0, 250);  // off it, 50 m
+    world.BallOf(*c).pos = VZ_Vector3(0, 0, 200);  // off it, 100 m
+    EXPECT_EQ(mode.VFindNextPlayerOnHole(nullptr), c);
+    EXPECT_EQ(mode.VFindNextPlayerOnHole(c), b);
+    world.BallOf(*c).pos = VZ_Vector3(0, 0, 295);  // on the green, 5 m
+    world.BallOf(*b).pos = VZ_Vector3(0, 0, 286);  // on the green, 14 m
+    EXPECT_EQ(mode.VFindNextPlayerOnHole(nullptr), b);
+    // When all have finished a golfer still comes back: fewest strokes, then list order.
+    a->HoleFinished = b->HoleFinished = c->HoleFinished = 1;
+    a->ShotsTaken = 5;
+    b->ShotsTaken = 4;
+    c->ShotsTaken = 4;
+    EXPECT_EQ(mode.VGetNextOrFirstPlayer(), b);
+    // Inactive golfers are never chosen.
+    b->Active = 0;
+    EXPECT_EQ(mode.VGetNextOrFirstPlayer(), c);
+}
+
+TEST_F(Round, DefaultAimTenMetresAlongTheRouteWithRouteAimingOffEvenOnTheGreen)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    // A dog-leg: 100 m north, then east to the pin.
+    world.holes[0].route = {VZ_Vector3(0, 0, 100), VZ_Vector3(100, 0, 100)};
+    world.holes[0].pin = VZ_Vector3(100, 0, 100);
+    data.Flags &= ~VZ_BaseGameModeData::kFlagAimAlongRoute;
+    Begin();
+    ctl.Update(0.0f);
+    data.SetCurrentGolfer(g);
+    const float kDegree = 0.017453292f;
+    auto AimFrom = [&](const VZ_Vector3& p) {
+        world.BallOf(*g).pos = p;
+        mode.VComputeDefaultAim();
+        return view.aim;
+    };
+    // From the tee: 10 m up the first leg (north, angle 0), within a degree.
+    EXPECT_NEAR(AimFrom(VZ_Vector3(0, 0, 0)), 0.0f, kDegree);
+    // Route aiming off holds on the green too: along the route, not at the pin.
+    world.holes[0].route = {VZ_Vector3(95, 0, 120), VZ_Vector3(100, 0, 100)};
+    EXPECT_NEAR(AimFrom(VZ_Vector3(95, 0, 110)), 0.0f, kDegree);
+    // Route aiming on: on the green straight at the pin.
+    data.Flags |= VZ_BaseGameModeData::kFlagAimAlongRoute;
+    EXPECT_NEAR(AimFrom(VZ_Vector3(95, 0, 110)), std::atan2(5.0f, -10.0f), kDegree);
+    // A club that reaches: at the pin as well.
+    view.predictedDistance = 400.0f;
+    EXPECT_NEAR(AimFrom(VZ_Vector3(0, 0, 0)), std::atan2(100.0f, 100.0f), kDegree);
+}
+
+// --- Ball at rest, penalties and relief ---
+
+TEST(RoundRules, GimmeDistancesCountFromTheCupsEdge)
+{
+    struct Case {
+        int gimmies;
+        float distance;
+        bool conceded;
+    };
+    const float e = Zorvik2GameModeBase::kGimmeAllowance;
+    const Case cases[] = {{1, 0.0761f + e, true},  {1, 0.0763f + e, false}, {0, 0.0f, false},
+                          {5, 0.457f + e, true},  {5, 0.46f + e, false},   {3, 0.02f, true},
+                          {2, 0.1523f + e, true},  {6, 0.0f, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Zorvik2GameModeBase::IsWithinGimme(c.gimmies, c.distance), c.conceded) << c.gimmies << " " << c.distance;
+    EXPECT_EQ(Zorvik2GameModeBase::SwingBand(0.05f), 10);
+    EXPECT_EQ(Zorvik2GameModeBase::SwingBand(-0.3f), 50);
+    EXPECT_EQ(Zorvik2GameModeBase::SwingBand(0.89f), 90);
+    EXPECT_EQ(Zorvik2GameModeBase::SwingBand(1.2f), 91);
+}
+
+TEST_F(Round, AGimmeEndsTheHoleWithTheConcededPuttCounted)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Gimmies = 1;
+    Begin();
+    Stroke(Outcome{VZ_Vector3(0, 0, 300.0f - 0.1f)});  // 0.1 m: 0.061 m after the allowance
+    ASSERT_TRUE(RunTo(RoundPhase::HoleFinished) || mode.Count(RoundPhase::HoleFinished) > 0);
+    EXPECT_EQ(mode.Count(RoundPhase::Gimmie), 1);
+    ASSERT_FALSE(g->HoleScores.empty());
+    EXPECT_EQ(g->HoleScores.front().NumShots, 2);
+    EXPECT_EQ(g->HoleScores.front().HoleNum, 1);
+}
+
+TEST_F(Round, AComputersTenthStrokeForfeitsTheHole)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    for (int i = 0; i < 10; ++i) Stroke(RestAt(10.0f + i));
+    EXPECT_EQ(mode.Count(RoundPhase::Forfeit), 1);
+    EXPECT_EQ(world.strikes, 10);
+    ASSERT_TRUE(RunTo(RoundPhase::InitHole));
+    ASSERT_FALSE(g->HoleScores.empty());
+    EXPECT_EQ(g->HoleScores.front().NumShots, 10);  // no stroke added
+}
+
+TEST_F(Round, HazardRehitWithFlag0x4000AndAComputerInWater)
+{
+    VZ_Golfer* h = AddGolfer(VZ_Golfer::kTypeHuman);
+    data.Flags |= VZ_BaseGameModeData::kFlagRehitHazard;
+    Begin();
+    Outcome hazard = RestAt(150.0f);
+    hazard.hazard = true;
+    Stroke(hazard);
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(view.dialogsShown, 0);
+    EXPECT_EQ(h->ShotsTaken, 2);  // the stroke and its penalty
+    EXPECT_FLOAT_EQ(world.BallOf(*h).pos.z, 0.0f);  // back where it was struck
+}
+
+TEST_F(Round, TheDialogsAnswersDropMulliganAndRehit)
+{
+    VZ_Golfer* h = AddGolfer(VZ_Golfer::kTypeHuman);
+    data.Mulligans = 1;
+    Begin();
+    Outcome water = RestAt(150.0f);
+    water.water = true;
+    water.waterEntry = VZ_Vector3(0, 0, 140);
+    view.dialogAnswers = {1};  // Mulligan
+    Stroke(water);
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(view.dialogsShown, 1);
+    EXPECT_EQ(mode.Count(RoundPhase::Mulligan), 1);
+    EXPECT_EQ(h->ShotsTaken, 0);                // the stroke is taken back
+    EXPECT_TRUE(world.BallOf(*h).teed);         // a first-stroke mulligan tees up again
+    EXPECT_FLOAT_EQ(world.BallOf(*h).pos.z, 0.0f);
+
+    view.dialogAnswers = {0};  // Drop
+    Stroke(water);
+    ASSERT_TRUE(RunTo(RoundPhase::DropBall));
+    EXPECT_EQ(h->ShotsTaken, 1);
+    view.leftClicked = true;
+    Frame();
+    view.leftClicked = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(h->ShotsTaken, 2);  // one penalty stroke for the drop
+}
+
+TEST_F(Round, TheDropLineStaysWithinFiveAndNinetyFivePercentOnGentleGround)
+{
+    VZ_Golfer* h = AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    DropFromThePond();
+    // The line starts at the first valid lie behind the water, looking from the pin.
+    EXPECT_NEAR(mode.dropLineStart[1], 129.0f, 1e-4f);
+    // and reaches past the point struck from (0) by 20 m.
+    EXPECT_NEAR(mode.dropLineEnd[1], 129.0f - (129.0f + 20.0f), 1e-3f);
+    const float length = 149.0f;
+    // Forwards (towards the start) it stops at 5 % of the line.
+    view.actions[VZ_RoundAction::MoveCameraForwards] = true;
+    for (int i = 0; i < 40; ++i) Frame();
+    view.actions[VZ_RoundAction::MoveCameraForwards] = false;
+    EXPECT_NEAR(mode.dropPoint.z, 129.0f - 0.05f * length, 1e-3f);
+    // Back, it stops at 95 %.
+    view.actions[VZ_RoundAction::MoveCameraBack] = true;
+    for (int i = 0; i < 80; ++i) Frame();
+    view.actions[VZ_RoundAction::MoveCameraBack] = false;
+    EXPECT_NEAR(mode.dropPoint.z, 129.0f - 0.95f * length, 1e-3f);
+    // The stand point is 3.5 m further along the line, a metre above the ground.
+    EXPECT_NEAR(mode.standPoint.z, mode.dropPoint.z - 3.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(mode.standPoint.y, 1.0f);
+    view.leftClicked = true;
+    Frame();
+    view.leftClicked = false;
+    EXPECT_NEAR(world.BallOf(*h).pos.z, 129.0f - 0.95f * length, 1e-3f);
+}
+
+TEST_F(Round, SteepGroundRefusesTheDropPoint)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    // Everything nearer the tee than 120 is steeper than 20 degrees.
+    world.slope = [](float, float z) { return z < 120.0f ? 0.35f : 0.1f; };
+    Begin();
+    DropFromThePond();
+    view.actions[VZ_RoundAction::MoveCameraBack] = true;
+    for (int i = 0; i < 40; ++i) Frame();
+    EXPECT_GE(mode.dropPoint.z, 120.0f);
+}
+
+TEST_F(Round, ThePinComesOutWhileTheBallIsOnTheGreen)
+{
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_FALSE(world.pinOut);
+    Stroke(RestAt(295.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_TRUE(world.pinOut);
+    Stroke(RestAt(270.0f));  // a putt off the green
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_FALSE(world.pinOut);
+}
+
+// --- The hole's end ---
+
+TEST_F(Round, TwoGolfersTheFirstHoledWaitsForTheOther)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.OrderOfPlay = {a, b};
+    Begin();
+    Stroke(Holed(world.holes[0].pin));  // a: hole in one
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(mode.Count(RoundPhase::PlayerFinished), 1);
+    EXPECT_EQ(ctl.GetCurrentGolfer(), b);
+    EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 0);
+    Stroke(Holed(world.holes[0].pin));
+    ASSERT_TRUE(RunTo(RoundPhase::InitHole));
+    EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 1);
+}
+
+TEST_F(Round, StablefordPicksUpAtParPlusTwo)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Scoring = VZ_BaseGameModeData::kScoringStableford;
+    world.holes[0].par = 3;
+    Begin();
+    for (int i = 0; i < 4; ++i) Stroke(RestAt(50.0f + i));
+    EXPECT_EQ(mode.Count(RoundPhase::Gimmie), 0);  // par + 1 plays on
+    Stroke(RestAt(60.0f));                          // par + 2 picks up
+    EXPECT_EQ(mode.Count(RoundPhase::Gimmie), 1);
+    ASSERT_TRUE(RunTo(RoundPhase::InitHole));
+    EXPECT_EQ(g->HoleScores.front().NumShots, 6);
+}
+
+TEST_F(Round, MatchPlayEndsTheOpponentsHoleAtSix)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Scoring = VZ_BaseGameModeData::kScoringMatch;
+    Begin();
+    ctl.Update(0.0f);
+    b->ShotsTaken = 5;
+    a->ShotsTaken = 4;
+    world.BallOf(*a).inCup = true;
+    data.SetCurrentGolfer(a);
+    mode.VBeginShotOver();
+    EXPECT_EQ(b->ShotsTaken, 6);
+    EXPECT_TRUE(b->EndedOnGimmie);
+    EXPECT_TRUE(b->HoleFinished);
+    // The other way round: the golfer who can no longer halve picks up.
+    VZ_TarvennData other;
+    EXPECT_EQ(Zorvik2GameModeTarvenn::MatchOpponent(data, b), a);
+    EXPECT_EQ(Zorvik2GameModeTarvenn::MatchOpponent(data, a), b);
+}
+
+TEST_F(Round, MatchPlayThreeUpWithTwoToPlayEndsTheRound)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Scoring = VZ_BaseGameModeData::kScoringMatch;
+    data.SelectedHoles = data.CourseHoles = {1, 2, 3};
+    world.holes.push_back(RoundTest::Hole{3, 4, {0, 0, 0}, {0, 0, 300}});
+    Begin();
+    ctl.Update(0.0f);
+    a->MatchPlayScore = 3;
+    for (auto& g : data.Players) g->ShotsTaken = 4;  // the first hole halved
+    mode.VBeginHoleFinished();
+    EXPECT_TRUE(ctl.IsExitRequested());
+    EXPECT_EQ(ctl.GetRequestedExit(), RoundExit::MainMenu);
+    EXPECT_EQ(data.RoundOver, 1);
+}
+
+TEST_F(Round, SkinsLastHoleHalvedIsReplayedWithoutTheWorst)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* c = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.Scoring = VZ_BaseGameModeData::kScoringSkins;
+    data.SelectedHoles = {1};
+    Begin();
+    ctl.Update(0.0f);
+    a->ShotsTaken = 4;
+    b->ShotsTaken = 4;
+    c->ShotsTaken = 6;
+    mode.VBeginHoleFinished();
+    EXPECT_FALSE(ctl.IsExitRequested());
+    EXPECT_FALSE(c->Active);
+    EXPECT_TRUE(a->Active && b->Active);
+    EXPECT_EQ(world.VGetCurrentHoleNumber(), 1);
+    // The play-off ties again: all who are left play it again.
+    a->ShotsTaken = b->ShotsTaken = 3;
+    mode.VBeginHoleFinished();
+    EXPECT_TRUE(a->Active && b->Active);
+    EXPECT_FALSE(ctl.IsExitRequested());
+    // Won outright: the round ends.
+    a->ShotsTaken = 3;
+    b->ShotsTaken = 4;
+    mode.VBeginHoleFinished();
+    EXPECT_TRUE(ctl.IsExitRequested());
+}
+
+// --- Whole rounds ---
+
+TEST_F(Round, TwoGolfersPlayTwoHolesToTheRoundsEndAndTheirCardsMatchACount)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeHuman);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.OrderOfPlay = {a, b};
+    data.Gimmies = 0;
+    Begin();
+    const VZ_Vector3 pin1 = world.holes[0].pin, pin2 = world.holes[1].pin;
+    // Hole 1: a 200 m then holes; b 150 m, 280 m, holes.
+    Stroke(RestAt(200.0f));               // a (order of play)
+    Stroke(RestAt(150.0f));               // b
+    Stroke(RestAt(280.0f));               // b, farther out
+    Stroke(Holed(pin1));                  // a, 100 m out, before b at 20 m
+    Stroke(Holed(pin1));                  // b
+    ASSERT_TRUE(RunTo(RoundPhase::InitHole));
+    // Hole 2 (par 3): the best score of hole 1 plays first.
+    Stroke(Outcome{VZ_Vector3(0, 0, 540)});
+    Stroke(Outcome{VZ_Vector3(0, 0, 550)});
+    Stroke(Holed(pin2));
+    Stroke(Outcome{VZ_Vector3(0, 0, 559)});
+    Stroke(Holed(pin2));
+    for (int i = 0; i < 200 && !ctl.IsExitRequested(); ++i) Frame();
+    ASSERT_TRUE(ctl.IsExitRequested());
+    EXPECT_EQ(data.RoundOver, 1);
+    ASSERT_EQ(a->HoleScores.size(), 2u);
+    ASSERT_EQ(b->HoleScores.size(), 2u);
+    // By hand: a 2 and 2 (hole 2: 540, holed), b 3 and 3 (550, 559, holed).
+    EXPECT_EQ(a->HoleScores[0].NumShots, 2);
+    EXPECT_EQ(b->HoleScores[0].NumShots, 3);
+    EXPECT_EQ(a->HoleScores[1].NumShots, 2);
+    EXPECT_EQ(b->HoleScores[1].NumShots, 3);
+    EXPECT_EQ(a->TotalShotsTaken, 4);
+    EXPECT_EQ(b->TotalShotsTaken, 6);
+    EXPECT_EQ(a->StrokePlayScore, (2 - 4) + (2 - 3));
+    EXPECT_EQ(b->StrokePlayScore, (3 - 4) + (3 - 3));
+}
+
+// --- Replays and markers ---
+
+TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallBack)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ctl.StartShotReplay(g);
+    EXPECT_FALSE(ctl.IsReplaying());
+    Stroke(RestAt(180.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ctl.StartShotReplay(g);
+    ASSERT_TRUE(ctl.IsReplaying());
+    EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 0.0f);  // back where the shot was struck
+    ctl.EndShotReplay();
+    EXPECT_FALSE(ctl.IsReplaying());
+    EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 180.0f);
+    EXPECT_EQ(ctl.GetCurrentGolfer(), g);
+}
+
+TEST(RoundMarkers, The129thMarkerDropsTheOldest)
+{
+    Zorvik2GameModeController ctl;
+    for (int i = 0; i < 129; ++i) ctl.AddMarker(VZ_Matrix{}, VZ_Vector3(static_cast<float>(i), 0, 0), nullptr);
+    ASSERT_EQ(ctl.GetMarkers().size(), 128u);
+    EXPECT_FLOAT_EQ(ctl.GetMarkers().front().vPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(ctl.GetMarkers().back().vPosition.x, 128.0f);
+}
+
+} // namespace
+} // namespace VZR

@@ -1,0 +1,124 @@
+#include "gameplay/Zorvik2GameStateBasePlay.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Random.h"
+#include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "platform/VZPlatformFiles.h"
+#include "round/setup/VZ_ModeDataCourseInfo.h"
+
+namespace VZR {
+
+// --- Every play state ---
+
+bool Zorvik2GameStateBasePlay::IsRoundRunning() const
+{
+    return m_xHost.VGetController().IsBegun();
+}
+
+void Zorvik2GameStateBasePlay::VUpdate(float fDt)
+{
+    Zorvik2GameModeController& xController = m_xHost.VGetController();
+    xController.Update(fDt);
+    if (xController.IsExitRequested()) m_xHost.VLeaveFor(xController.GetRequestedExit());
+}
+
+void Zorvik2GameStateBasePlay::VExit()
+{
+    m_xHost.VGetController().Shutdown();
+    m_pxWorld.reset();
+    m_xHost.VResetCourse();
+}
+
+void Zorvik2GameStateBasePlay::ErrorExit()
+{
+    m_xHost.VShowMessage(kErrorWithFileText, kErrorTitle);
+    m_xHost.VHideLoading();
+    m_xHost.VLeaveFor(RoundExit::MainMenu);
+}
+
+bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode)
+{
+    VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
+    if (xData.CoursePath[0] == 0 || !m_xHost.VLoadCourse(xData.CoursePath)) {
+        ErrorExit();
+        return false;
+    }
+    m_pxWorld = m_xHost.VMakeWorld(xData);
+    const int iFirst = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
+    m_pxWorld->VSetCurrentHole(iFirst);
+    xData.CreatePlayers();
+    Zorvik2GameModeController& xController = m_xHost.VGetController();
+    xController.SetModeData(&xData);
+    xController.SetCurrentMode(&xMode);
+    xController.SetWorld(m_pxWorld.get());
+    xController.SetView(m_xHost.VGetView());
+    xController.SetLoadingDialog(pxLoading);
+    const bool bBegun = xController.OnBegin(nullptr);
+    xController.SetLoadingDialog(nullptr);
+    m_xHost.VHideLoading();
+    if (!bBegun) {
+        ErrorExit();
+        return false;
+    }
+    return true;
+}
+
+// --- Custom play ---
+
+void Zorvik2GameStateTarvenn::VEnter() { StartRound(m_xData, m_xMode); }
+
+// --- Quick play ---
+
+void Zorvik2GameStateQuickPlay::VEnter()
+{
+    m_xData.Reset();
+    if (!SetUpQuickPlay()) {
+        ErrorExit();
+        return;
+    }
+    StartRound(m_xData, m_xMode);
+}
+
+bool Zorvik2GameStateQuickPlay::PickRandomQuickPlayCourse()
+{
+    std::u16string sFolder = m_xData.CourseFolder[0] ? std::u16string(m_xData.CourseFolder) : m_xHost.VGetDataFolder();
+    std::vector<Platform::FolderEntry> xEntries;
+    Platform::ListFolder((sFolder + u"\\*.VJP").c_str(), xEntries);
+    std::vector<std::u16string> xQualifying;
+    for (const Platform::FolderEntry& e : xEntries) {
+        if (e.isFolder) continue;
+        const std::u16string sPath = sFolder + u"\\" + e.name;
+        VZ_FileStream xStream;
+        VZ_CourseInfo xInfo;
+        if (!xStream.OpenRead(sPath.c_str()) || !ReadCourseInfo(&xStream, kCourseKindAny, false, &xInfo)) continue;
+        const auto iReal = std::count_if(xInfo.xHoles.begin(), xInfo.xHoles.end(), [](INT n) { return n > 0; });
+        if (iReal >= kMinimumHoles) xQualifying.push_back(sPath);
+    }
+    if (xQualifying.empty()) return false;
+    const std::u16string& sChosen = xQualifying[static_cast<size_t>(RandomInt(0, static_cast<int>(xQualifying.size()) - 1))];
+    const size_t uLength = std::min(sChosen.size(), static_cast<size_t>(MAX_PATH - 1));
+    std::copy_n(sChosen.c_str(), uLength, m_xData.CoursePath);
+    m_xData.CoursePath[uLength] = 0;
+    VZ_FileStream xStream;
+    return xStream.OpenRead(sChosen.c_str()) && ReadCourseInfo(m_xData, &xStream, m_xData.CourseKindFilter, false);
+}
+
+bool Zorvik2GameStateQuickPlay::SetUpQuickPlay()
+{
+    if (!PickRandomQuickPlayCourse()) return false;
+    m_xData.SelectedHoles.clear();
+    for (int iHole = 1; iHole <= 18; ++iHole)
+        if (m_xData.HasCourseHole(iHole)) m_xData.SelectedHoles.push_back(iHole);
+    m_xData.ProfilePaths.clear();
+    m_xData.LoadDefaultPlayer(m_xHost.VGetDefaultPlayer().c_str());
+    m_xData.Time = 7.0f + 8.0f * (static_cast<float>(RandomNext()) / 32767.0f);
+    m_xData.Weather = RandomInt(0, 3);
+    m_xData.Wind = RandomInt(0, 3);
+    return true;
+}
+
+} // namespace VZR

@@ -1,0 +1,112 @@
+// The play states: the application's states that start a round of one kind of play, drive the
+// round controller while on top and end the round when left. Each owns the set-up of its kind
+// and its game mode; the application, which owns the course, the controller and the screen,
+// is reached through IVZ_PlayHost.
+//
+//   Zorvik2GameStateTarvenn     custom play, VZ_TarvennData, Zorvik2GameModeTarvenn
+//   Zorvik2GameStateQuickPlay   quick play: a random course with more than 8 holes, 1..18
+//
+// Every failure on entry (course missing or unreadable, no qualifying course for quick play)
+// ends in the error exit: "Error With File" titled "Error", then the main menu.
+// Main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "VZTypes.h"
+#include "foundation/BaseGameState.h"
+#include "gameplay/Zorvik2GameModeTarvenn.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
+
+namespace VZR {
+class IVZ_RoundView;
+class IVZ_RoundWorld;
+class VZ_Course2;
+class VZ_UI_BaseLoadingDlg;
+class Zorvik2GameModeController;
+
+// What a play state needs of the application.
+class IVZ_PlayHost {
+public:
+    virtual ~IVZ_PlayHost() = default;
+    // The application's course load: a name from outside is reduced to a bare course file
+    // name in the courses folder first. False when the course is missing or unreadable.
+    virtual bool VLoadCourse(const WCHAR* pszName) = 0;
+    virtual VZ_Course2* VGetCourse() = 0;
+    // The course reset to an empty world (a round's end).
+    virtual void VResetCourse() = 0;
+    virtual Zorvik2GameModeController& VGetController() = 0;
+    // The round's world on the loaded course and its presentation, made for one round.
+    virtual std::unique_ptr<IVZ_RoundWorld> VMakeWorld(VZ_BaseGameModeData& xData) = 0;
+    virtual IVZ_RoundView* VGetView() = 0;
+    // The loading screen shown while a round starts; null when there is none.
+    virtual VZ_UI_BaseLoadingDlg* VShowLoading() = 0;
+    virtual void VHideLoading() = 0;
+    virtual void VShowMessage(int iTextId, int iTitleId) = 0;
+    // The application's state machine leaves for the front-end state.
+    virtual void VLeaveFor(RoundExit eExit) = 0;
+    // The folder of the program's data (quick play looks for courses there by default).
+    virtual std::u16string VGetDataFolder() = 0;
+    // The player file named in the settings as the default player (empty: none).
+    virtual std::u16string VGetDefaultPlayer() = 0;
+};
+
+class Zorvik2GameStateBasePlay : public BaseGameState {
+public:
+    static constexpr int kErrorWithFileText = 1000125;
+    static constexpr int kErrorTitle = 358;
+
+    explicit Zorvik2GameStateBasePlay(IVZ_PlayHost& xHost) : m_xHost(xHost) {}
+
+    // The round's frame; a round that asks to be left is left.
+    void VUpdate(float fDt) override;
+    void VRender() override {}
+    void VSuspend() override {}
+    void VResume() override {}
+    // The round shut down, the course emptied.
+    void VExit() override;
+
+    bool IsRoundRunning() const;
+
+protected:
+    // Loads the set-up's course, makes its first selected hole current (hole 1 when none),
+    // builds the golfers and begins the round with the mode. False after the error exit.
+    bool StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode);
+    void ErrorExit();
+
+    IVZ_PlayHost& m_xHost;
+    std::unique_ptr<IVZ_RoundWorld> m_pxWorld;
+};
+
+class Zorvik2GameStateTarvenn : public Zorvik2GameStateBasePlay {
+public:
+    using Zorvik2GameStateBasePlay::Zorvik2GameStateBasePlay;
+    void VEnter() override;
+    VZ_TarvennData& GetData() { return m_xData; }
+
+private:
+    VZ_TarvennData m_xData;
+    Zorvik2GameModeTarvenn m_xMode;
+};
+
+class Zorvik2GameStateQuickPlay : public Zorvik2GameStateBasePlay {
+public:
+    static constexpr int kMinimumHoles = 9;  // holes numbered above 0 a quick-play course needs
+
+    using Zorvik2GameStateBasePlay::Zorvik2GameStateBasePlay;
+    void VEnter() override;
+    VZ_QuickPlayData& GetData() { return m_xData; }
+
+    // A random qualifying course of the folder, its holes 1..18, the default player and random
+    // conditions. False when no course qualifies.
+    bool SetUpQuickPlay();
+
+private:
+    bool PickRandomQuickPlayCourse();
+
+    VZ_QuickPlayData m_xData;
+    Zorvik2GameModeTarvenn m_xMode;
+};
+
+} // namespace VZR

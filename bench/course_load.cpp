@@ -2,8 +2,6 @@
 // same file's bytes; and the editor save of it.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,21 +11,16 @@
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "tools/vzcourse/VZSampleCourse.h"
 
 using namespace VZR;
 
 namespace {
-char g_szFile[96];
-char g_szSaved[96];
-
-void RemoveFiles()
-{
-    std::remove(g_szFile);
-    std::remove(g_szSaved);
-}
-
 struct Setup {
+    TestSupport::ScopedTempFolder scratch{"vz-bench-course"};  // removed with the files at exit
+    std::string file = scratch.Join("Bench.VJP");
+    std::string saved = scratch.Join("Bench_saved.VJ2");
     VZ_GolfTemplate defaultTemplate;
     VZ_GolfTemplateLibrary library;
     VZ_WaterManager water;
@@ -39,11 +32,8 @@ struct Setup {
     {
         library.Initialise(&defaultTemplate,
                            Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
-        std::snprintf(g_szFile, sizeof g_szFile, "/tmp/vz_bench_course_%d.VJP", static_cast<int>(::getpid()));
-        std::snprintf(g_szSaved, sizeof g_szSaved, "/tmp/vz_bench_course_%d_saved.VJ2", static_cast<int>(::getpid()));
-        path = Platform::ToUtf16(g_szFile);
-        std::atexit(RemoveFiles);
-        ok = BuildSampleCourse(course) && course.PublishFile(path.c_str(), 512, 0);
+        path = Platform::ToUtf16(file);
+        ok = scratch.IsMade() && BuildSampleCourse(course) && course.PublishFile(path.c_str(), 512, 0);
     }
 };
 
@@ -72,7 +62,7 @@ void BM_PlainReadOfTheSameFile(benchmark::State& state)
     Setup& s = Get();
     std::vector<char> bytes(1 << 22);
     for (auto _ : state) {
-        std::FILE* f = std::fopen(g_szFile, "rb");
+        std::FILE* f = std::fopen(s.file.c_str(), "rb");
         size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
         if (f) std::fclose(f);
         benchmark::DoNotOptimize(n);
@@ -84,7 +74,7 @@ BENCHMARK(BM_PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
 void BM_EditorSaveOfTheSampleCourse(benchmark::State& state)
 {
     Setup& s = Get();
-    const std::u16string saved = Platform::ToUtf16(g_szSaved);
+    const std::u16string saved = Platform::ToUtf16(s.saved);
     s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false);
     for (auto _ : state) benchmark::DoNotOptimize(s.course.SaveEditorFile(saved.c_str()));
 }

@@ -3,7 +3,6 @@
 // iteration; their last figure is the median ratio of the times (path over floor).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 
 using namespace VZR;
 
@@ -22,27 +22,24 @@ namespace {
 
 constexpr size_t kFileBytes = 16 << 20;
 
-// The test file's path: a plain array, so the exit-time removal never sees a destroyed string.
-char g_szTestFile[96];
-
-void RemoveTestFile() {
-    std::remove(g_szTestFile);
+// The program's scratch folder, removed with its files at exit.
+const TestSupport::ScopedTempFolder& Scratch() {
+    static const TestSupport::ScopedTempFolder folder("vz-bench-stream");
+    return folder;
 }
 
 const char* TestFile() {
-    static const bool made = [] {
-        std::snprintf(g_szTestFile, sizeof g_szTestFile, "/tmp/vz_bench_stream_%d.bin", static_cast<int>(::getpid()));
+    static const std::string path = [] {
+        const std::string file = Scratch().Join("stream.bin");
         std::vector<BYTE> bytes(kFileBytes);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<BYTE>(i * 131 + (i >> 11));
-        std::FILE* f = std::fopen(g_szTestFile, "wb");
-        if (!f) return false;
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        std::atexit(RemoveTestFile);
-        return true;
+        if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return file;
     }();
-    (void)made;
-    return g_szTestFile;
+    return path.c_str();
 }
 
 // Reads the whole file through the stream in pieces of the benchmark's argument (bytes), as
@@ -115,7 +112,7 @@ BENCHMARK(BM_StreamOverFread)->Arg(4)->Arg(4096)->Arg(65536)->Arg(1 << 20)->MinT
 
 // Writes 4 MB in pieces, including the temporary-file commit (flush, sync, rename).
 void BM_StreamWrite(benchmark::State& state) {
-    const std::u16string path = Platform::ToUtf16("/tmp/vz_bench_write_" + std::to_string(::getpid()) + ".bin");
+    const std::u16string path = Platform::ToUtf16(Scratch().Join("write.bin"));
     const DWORD piece = static_cast<DWORD>(state.range(0));
     constexpr size_t kBytes = 4 << 20;
     std::vector<BYTE> buffer(piece, 0x5A);

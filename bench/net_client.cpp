@@ -24,6 +24,7 @@
 #include "net/transport/VZ_SocketWrapper.h"
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 
 using namespace VZR;
 using Clock = std::chrono::steady_clock;
@@ -134,12 +135,12 @@ Figures RunRounds(Send send, Poll poll)
 void BM_ClientRelay(benchmark::State& state)
 {
     const bool noDelay = state.range(0) != 0;
-    char pattern[] = "/tmp/vz-bench-courses-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    TestSupport::ScopedTempFolder scratch("vz-bench-courses");
+    if (!scratch.IsMade()) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::u16string courses = Platform::ToUtf16(pattern);
+    const std::u16string courses = scratch.WidePath();
     Platform::WriteFileAtomic((courses + u"/Bench.VJP").c_str(), "course", 6);
     VZ_UniqueID course;
     course.Generate();
@@ -190,7 +191,6 @@ void BM_ClientRelay(benchmark::State& state)
         figures.Report(state);
         clients.clear();
     }
-    std::filesystem::remove_all(pattern);
 }
 
 // The floor: a thread that copies every frame it receives to all eight sockets.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/VZPlatformCrypt.h"
@@ -28,8 +29,9 @@ void RemoveFolder() { std::filesystem::remove_all(s_Folder); }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/vz-fuzz-crypt-XXXXXX";
-    if (!::mkdtemp(pattern))
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "vz-fuzz-crypt-XXXXXX").string();
+    if (error || !::mkdtemp(pattern.data()))
         std::abort();
     s_Folder = pattern;
     std::atexit(RemoveFolder);

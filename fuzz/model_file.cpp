@@ -2,14 +2,13 @@
 // draws nothing but touches every part a user of the model reads (meshes, batches, skin and
 // bones through a skinned hierarchy's skeleton and processor skinning, named points, clips);
 // and copies the same bytes as a model file into another stream, as a course save does.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "foundation/VZ_FileStream.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 
 #include "render/VZ_Hierarchy.h"
@@ -20,21 +19,14 @@ using namespace VZR;
 
 namespace {
 
-std::string Scratch(const char* what)
-{
-    return "/tmp/vz_fuzz_model_" + std::to_string(::getpid()) + what;
-}
-
 void CopyAsFile(VZ_ModelManager& manager, const uint8_t* data, size_t size)
 {
-    static const std::string input = Scratch(".in"), output = Scratch(".out");
-    std::FILE* file = std::fopen(input.c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    static const std::u16string input = FuzzSupport::ScratchPathFor("model", ".in");
+    static const std::u16string output = FuzzSupport::ScratchPathFor("model", ".out");
+    if (!FuzzSupport::WriteScratch(input, data, size)) return;
     VZ_FileStream out;
-    if (!out.OpenWrite(Platform::ToUtf16(output).c_str())) return;
-    manager.CopyModelFile(Platform::ToUtf16(input).c_str(), &out);
+    if (!out.OpenWrite(output.c_str())) return;
+    manager.CopyModelFile(input.c_str(), &out);
     out.Discard();
 }
 

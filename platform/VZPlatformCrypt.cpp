@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -18,6 +19,8 @@
 #include <mutex>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/VZPlatformFiles.h"
@@ -164,15 +167,23 @@ enum class StoreRead { Ok, Missing, Damaged };
 
 StoreRead ReadStore(const std::string& path, PkeyPtr& key)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    // Opened without blocking and taken only when it is a regular file: a FIFO, device or socket
+    // put in its place would otherwise hold the caller for ever or feed it without end.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? StoreRead::Missing : StoreRead::Damaged;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        std::uintmax_t(status.st_size) > kStoreHeaderSize + kMaxStoredKey + 4) {
+        ::close(fd);
+        return StoreRead::Damaged;
+    }
     std::vector<BYTE> bytes;
     BYTE chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0 && bytes.size() <= kMaxStoredKey + 64)
+    ssize_t got;
+    while ((got = ::read(fd, chunk, sizeof(chunk))) > 0 && bytes.size() <= kMaxStoredKey + 64)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
+    ::close(fd);
     if (bytes.size() < kStoreHeaderSize + 4 || std::memcmp(bytes.data(), kStoreMagic, 4) != 0 ||
         GetU32(&bytes[4]) != kStoreVersion)
         return StoreRead::Damaged;

@@ -5,11 +5,17 @@
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -286,6 +292,49 @@ TEST_F(CryptTest, KeyStoreStates)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(CryptAcquireContextW(&again, kContainer, nullptr, PROV_RSA_FULL, CRYPT_DELETEKEYSET));
     EXPECT_EQ(CryptGetLastError(), NTE_BAD_KEYSET);
+}
+
+TEST_F(CryptTest, KeyStoreThatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    NewContainer(kContainer);
+    const std::string path = CryptKeyStorePath(kContainer);
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    } const cases[] = {
+        {"FIFO", [&] { return ::mkfifo(path.c_str(), 0600) == 0; }},
+        {"folder", [&] { return std::filesystem::create_directory(path); }},
+        {"endless device", [&] {
+             std::error_code error;
+             std::filesystem::create_symlink("/dev/zero", path, error);
+             return !error;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        ASSERT_TRUE(c.make()) << c.what;
+        // Should the open block on the FIFO, a writer that opens and closes it ends the wait,
+        // so the test fails rather than hangs.
+        std::atomic<bool> done{false};
+        std::atomic<bool> unblocked{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 1000 && !done.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done.load()) {
+                unblocked = true;
+                const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        });
+        HCRYPTPROV again = 0;
+        EXPECT_FALSE(CryptAcquireContextW(&again, kContainer, nullptr, PROV_RSA_FULL, 0)) << c.what;
+        EXPECT_EQ(CryptGetLastError(), NTE_BAD_KEY_STATE) << c.what;
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(unblocked.load()) << c.what << " blocked the caller";
+    }
+    std::filesystem::remove_all(path);
 }
 
 TEST_F(CryptTest, BadBlobsAndHandlesAreRefused)

@@ -93,7 +93,7 @@ void VZ_Model::CollectOwnResources(VZ_ResourceList* list) const
     for (const auto& mesh : m_apxMeshes)
         for (const auto* textures : {&mesh->GetDiffuseTextures(), &mesh->GetBumpTextures(), &mesh->GetSpecularTextures()})
             for (const VZ_Texture* texture : *textures)
-                if (texture != nullptr) list->AddTexture(texture->GetPath(), 0);
+                if (texture != nullptr) list->AddTexture(texture->GetPath(), texture->GetKind());
 }
 
 const VZ_NamedPoint* VZ_Model::FindNamedRecord(const char* name) const

@@ -55,7 +55,8 @@ void PutFloat(BYTE* puAt, float f)
 }
 
 // The corners must be the square (or rectangle) the tree divides: west corners on one x, east on
-// another to their east, north on one z, south on another to their south, the centre halfway.
+// another to their east, north on one z, south on another to their south, the centre halfway;
+// at most kMaxExtent across each way.
 bool CornersFormTree(const VZ_Vector3 avCorner[5])
 {
     const VZ_Vector3& vNW = avCorner[0];
@@ -64,7 +65,8 @@ bool CornersFormTree(const VZ_Vector3 avCorner[5])
     const VZ_Vector3& vSW = avCorner[3];
     const VZ_Vector3& vC = avCorner[4];
     return vNW.x == vSW.x && vNE.x == vSE.x && vNW.x < vNE.x && vNW.z == vNE.z && vSW.z == vSE.z &&
-           vSW.z < vNW.z && vC.x == (vNE.x + vSW.x) * 0.5f && vC.z == (vNE.z + vSW.z) * 0.5f;
+           vSW.z < vNW.z && vC.x == (vNE.x + vSW.x) * 0.5f && vC.z == (vNE.z + vSW.z) * 0.5f &&
+           vNE.x - vNW.x <= VZ_TerrainSection::kMaxExtent && vNW.z - vSW.z <= VZ_TerrainSection::kMaxExtent;
 }
 
 // Message "Reading QT corners": a root node with the five corner vertices as stored.

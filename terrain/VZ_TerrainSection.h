@@ -15,7 +15,8 @@
 // Outside bytes are never trusted: the readers are bounded by the section's length, so a
 // section cut short or a record that runs past the end fails the load; the root's corners must
 // form the axis-aligned square (or rectangle) the tree is built on, with the centre at its
-// middle, and every value must be a finite number; refinement stops at level 31 and at the
+// middle, no wider or deeper than kMaxExtent (every grid laid over the terrain stays bounded),
+// and every value must be a finite number; refinement stops at level 31 and at the
 // node budget. A failed read frees everything it built and gives no root. A section holding
 // only its header (written for a course without terrain) reads as no terrain.
 //
@@ -35,6 +36,9 @@ class VZ_TerrainSection
   public:
     static constexpr DWORD kSectionID = 0x01EAA20F;
     static constexpr DWORD kOldSectionID = 0xD7D09169;
+    // The widest terrain a course may have, in metres: far beyond any course's drawing, which
+    // the editor centres on the origin.
+    static constexpr float kMaxExtent = 16384.0f;
 
     // Writes the current section at the stream's position: header, corners and node records,
     // then patches the length and returns to the end. Without a root only the 12-byte header

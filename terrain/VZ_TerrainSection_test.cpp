@@ -384,6 +384,31 @@ TEST_F(TerrainSectionTest, CorruptedSectionsFailCleanly)
     EXPECT_EQ(QTTest::LiveCount(QTNodePool()), iNodes);
 }
 
+TEST_F(TerrainSectionTest, TerrainsWiderThanAnyCourseAreRefused)
+{
+    const struct
+    {
+        float fHalf;
+        bool bLoads;
+    } axCases[] = {
+        {VZ_TerrainSection::kMaxExtent / 2.0f, true},
+        {VZ_TerrainSection::kMaxExtent, false},
+        {49000.0f, false},  // 98 km
+        {499500.0f, false}, // 999 km
+    };
+    for (const auto& xCase : axCases)
+    {
+        VZ_QTNode* pxTree = MakeLeafRoot(xCase.fHalf);
+        const std::vector<BYTE> auBytes = Write(pxTree);
+        Free(pxTree);
+        VZ_QTNode* pxRoot = nullptr;
+        EXPECT_EQ(Read(auBytes, pxRoot), xCase.bLoads) << xCase.fHalf;
+        EXPECT_EQ(pxRoot != nullptr, xCase.bLoads) << xCase.fHalf;
+        if (pxRoot)
+            Free(pxRoot);
+    }
+}
+
 TEST_F(TerrainSectionTest, HeightsTheReaderWouldRefuseAreNeverWritten)
 {
     VZ_QTNode* pxTree = MakeLeafRoot(256.0f);

@@ -33,6 +33,7 @@ void VZ_DXF_Document::Free() {
     m_xClasses.clear();
     // Entities go before the blocks their INSERTs borrow.
     m_xEntities.clear();
+    m_xBlocksByKey.clear();
     m_xBlocks.clear();
     m_xLayersByKey.clear();
     m_xLayers.clear();
@@ -62,9 +63,10 @@ VZ_DXF_Layer* VZ_DXF_Document::FindLayer(DWORD nameKey) const {
 }
 
 VZ_DXF_Block* VZ_DXF_Document::FindBlock(DWORD nameKey) const {
-    for (const auto& block : m_xBlocks)
-        if (block->m_dwNameKey == nameKey) return block.get();
-    return nullptr;
+    // By key, not by walking the list: INSERTs are looked up as they are read, and a drawing of
+    // many blocks would otherwise cost their number squared.
+    const auto found = m_xBlocksByKey.find(nameKey);
+    return found == m_xBlocksByKey.end() ? nullptr : found->second;
 }
 
 VZ_Vector3 VZ_DXF_Document::ToCourse(const VZ_Vector3& p) const {

@@ -145,6 +145,7 @@ private:
     void LinkBlock(VZ_DXF_Block& block);
 
     std::unordered_map<DWORD, VZ_DXF_Layer*> m_xLayersByKey;  // the first layer of each key
+    std::unordered_map<DWORD, VZ_DXF_Block*> m_xBlocksByKey;  // the first block of each key, kept as read
     bool m_bIncomplete = false;
     int m_iAngleUnit = 0;  // $DIMAUNIT, taken with the centre
 };

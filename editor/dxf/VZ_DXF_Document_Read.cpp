@@ -189,6 +189,7 @@ bool VZ_DXF_Document::ReadBlocks(VZ_DXF_GroupReader& reader) {
             if (group.Is("BLOCK")) {
                 m_xBlocks.push_back(std::make_unique<VZ_DXF_Block>());
                 block = m_xBlocks.back().get();
+                m_xBlocksByKey.emplace(block->m_dwNameKey, block);
                 afterEnd = false;
             } else if (group.Is("ENDBLK")) {
                 afterEnd = true;
@@ -209,9 +210,16 @@ bool VZ_DXF_Document::ReadBlocks(VZ_DXF_GroupReader& reader) {
         switch (group.m_iCode) {
         case 1: CopyDXFText(block->m_szXrefPath, VZ_DXF_Block::kNameSize, v); break;
         case 2:
+        {
+            // The block being read is the last one: when it holds its old key's entry, no
+            // earlier block has that key, so the entry goes; an earlier block keeps a new key.
             CopyDXFText(block->m_szName, VZ_DXF_Block::kNameSize, v);
+            const auto old = m_xBlocksByKey.find(block->m_dwNameKey);
+            if (old != m_xBlocksByKey.end() && old->second == block) m_xBlocksByKey.erase(old);
             block->m_dwNameKey = DXFNameKey(block->m_szName);
+            m_xBlocksByKey.emplace(block->m_dwNameKey, block);
             break;
+        }
         case 3: CopyDXFText(block->m_szSecondName, VZ_DXF_Block::kNameSize, v); break;
         case 10: block->m_vBasePoint.x = DXFToFloat(v); break;
         case 20: block->m_vBasePoint.y = DXFToFloat(v); break;

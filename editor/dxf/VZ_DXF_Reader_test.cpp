@@ -274,6 +274,31 @@ TEST_F(DXFReaderTest, DeepNestingIsCappedAndWideNestingBounded) {
     EXPECT_LE(layer->m_xLineMesh.size(), VZ_DXF_Document::kMaxLayerPoints);
 }
 
+TEST_F(DXFReaderTest, BlocksAreFoundByNameInALongChain) {
+    // Two blocks share a name (the first is the one placed), and a long chain of blocks each
+    // places the one before it: every INSERT finds its block by name, whatever its place.
+    const int chain = 50000;
+    std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nC0\n0\nLINE\n10\n0\n11\n1\n0\nENDBLK\n"
+                       "0\nBLOCK\n2\nC0\n0\nLINE\n10\n0\n11\n1\n0\nLINE\n10\n0\n11\n1\n0\nENDBLK\n";
+    for (int i = 1; i <= chain; ++i)
+        text += "0\nBLOCK\n2\nC" + std::to_string(i) + "\n0\nINSERT\n2\nC" + std::to_string(i - 1) + "\n0\nENDBLK\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    auto document = Import(text);
+    ASSERT_EQ(document->m_xBlocks.size(), size_t(chain) + 2);
+    EXPECT_EQ(document->FindBlock(DXFNameKey("C0")), document->m_xBlocks[0].get());
+    const auto insertIn = [&](size_t block) {
+        return static_cast<VZ_DXF_DrawEntity_Insert*>(document->m_xBlocks[block]->m_xEntities.back().get());
+    };
+    EXPECT_EQ(insertIn(2)->m_pBlock, document->m_xBlocks[0].get());
+    EXPECT_EQ(insertIn(5)->m_pBlock, document->m_xBlocks[4].get());
+    // Past the nesting cap the chain is cut; the far end reaches no line.
+    EXPECT_EQ(insertIn(size_t(VZ_DXF_Document::kMaxInsertNesting) + 1)->m_pBlock,
+              document->m_xBlocks[size_t(VZ_DXF_Document::kMaxInsertNesting)].get());
+    EXPECT_EQ(document->m_xBlocks.back()->CountLineVertices(), 0u);
+    // C3 reaches the first C0 (one line), not the second (two).
+    EXPECT_EQ(document->m_xBlocks[4]->CountLineVertices(), 1u);
+}
+
 TEST_F(DXFReaderTest, GeometryOfAllLayersIsBounded) {
     // A block whose nesting multiplies a few lines into millions of segments, placed on forty
     // layers at once: each layer is capped, and all of them together.

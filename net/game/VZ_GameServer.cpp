@@ -167,21 +167,36 @@ bool VZ_GameServer::MayAccept(const VZ_SocketWrapper& socket, const char** reaso
     }
     VZ_CriticalSection::Scoped lock(m_ListLock);
     DWORD joined = 0, unjoined = 0, unjoinedHere = 0;
+    VZ_ServerConnection* oldest = nullptr;      // the list is in arrival order
+    VZ_ServerConnection* oldestHere = nullptr;
     for (auto& connection : m_Connections) {
         if (connection->HasPlayer()) {
             ++joined;
         } else if (!connection->IsLost()) {
             ++unjoined;
-            unjoinedHere += connection->GetPeerAddress() == socket.GetPeerAddress() ? 1 : 0;
+            if (!oldest)
+                oldest = connection.get();
+            if (connection->GetPeerAddress() == socket.GetPeerAddress()) {
+                ++unjoinedHere;
+                if (!oldestHere)
+                    oldestHere = connection.get();
+            }
         }
     }
     if (joined >= m_uMaxPlayers.load()) {
         *reason = "game started or too many players";
         return false;
     }
-    if (unjoined >= kMaxUnjoined || unjoinedHere >= kMaxUnjoinedPerAddress) {
-        *reason = "too many connections waiting to join";
-        return false;
+    // A full waiting pool makes room: the connection that has waited longest gives way (of the
+    // newcomer's address when that address holds its share), so idle sockets keep nobody out.
+    VZ_ServerConnection* victim = unjoinedHere >= kMaxUnjoinedPerAddress ? oldestHere
+                                  : unjoined >= kMaxUnjoined              ? oldest
+                                                                          : nullptr;
+    if (victim) {
+        static VZ_LogThrottle throttle;
+        if (throttle.Allow())
+            LogMessage(u"[SRVR] Too many connections waiting to join - closing the oldest\n");
+        victim->CloseNow();
     }
     return true;
 }

@@ -20,8 +20,9 @@
 // does not join within the join time-out is closed.
 //
 // Hostile peers: joined players count against the maximum number of players, connections
-// that have not joined are capped on their own (in total and per address), so idle sockets
-// never keep a player out. What one sender may make the server relay is budgeted (see
+// that have not joined are capped on their own (in total and per address; when that waiting
+// pool is full the longest waiting one gives way to a newcomer), so idle sockets never keep a
+// player out. What one sender may make the server relay is budgeted (see
 // VZ_ServerConnection); when a relay does not fit a receiver's send ring, a sender that has
 // been relaying heavily is closed rather than its receiver. Data-channel connections that
 // have not identified themselves are capped in total and per address (the longest waiting

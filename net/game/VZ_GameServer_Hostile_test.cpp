@@ -1,6 +1,6 @@
 // The game server against peers that flood: one player's chat at full speed must not cost
-// the others a relay, and a flood of idle data-channel connections must not keep an honest
-// player's data channel waiting.
+// the others a relay, a flood of idle connections (game or data channel) must not keep an
+// honest player waiting, and requests for the set-up must not draw replies without end.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -168,6 +168,49 @@ TEST(GameServerHostile, IdleDataConnectionsDoNotKeepAnHonestOneWaiting)
         open += peer->Socket().GetState() == VZ_SOCKET_CONNECTED ? 1 : 0;
     }
     EXPECT_LE(open, int(VZ_GameServer::kMaxUnidentifiedPerAddress));
+}
+
+TEST(GameServerHostile, SetUpRequestsAreAnsweredWithinTheRelayBudget)
+{
+    VZ_Zorvik2Server server;
+    server.SetPorts(0, 0);
+    server.SetMaxPlayers(4);
+    ASSERT_TRUE(server.Start());
+    const WORD port = server.GetGamePort();
+    TestPeer honest;
+    ASSERT_NE(honest.Join(port, u"Honest"), 0u);
+
+    // An unjoined connection asks for the set-up over and over, reading every reply.
+    constexpr int kRequests = 20000;
+    TestPeer asker;
+    VZ_NetMessage message;
+    ASSERT_TRUE(asker.Connect(port));
+    ASSERT_TRUE(asker.Expect(MSGID_CONNECT_OK, message));
+    int sent = 0, replies = 0;
+    const VZ_NetMessage request(MSGID_SERVER_INFO);
+    WaitUntil([&] {
+        while (sent < kRequests && asker.Socket().QueueMessage(request))
+            ++sent;
+        while (asker.Socket().ReceiveMessage(message))
+            replies += message.GetID() == MSGID_SERVER_INFO ? 1 : 0;
+        return asker.Socket().GetState() == VZ_SOCKET_IDLE ||
+               (sent == kRequests && asker.Socket().GetSendQueued() == 0 && replies == kRequests);
+    });
+    // The first reply is free, the rest come out of the budget (a burst of about 220, then
+    // about 110 a second), and the asker went into debt and was closed (replies still on the
+    // way may be lost with it).
+    EXPECT_LT(replies, kRequests / 10);
+    EXPECT_TRUE(asker.WaitClosed());
+
+    // The honest player was not touched, and a newcomer that asks twice reads both answers.
+    EXPECT_EQ(honest.Socket().GetState(), VZ_SOCKET_CONNECTED);
+    TestPeer inspector;
+    ASSERT_TRUE(inspector.Connect(port));
+    ASSERT_TRUE(inspector.Expect(MSGID_CONNECT_OK, message));
+    ASSERT_TRUE(inspector.Send(request));
+    ASSERT_TRUE(inspector.Send(request));
+    EXPECT_TRUE(inspector.Expect(MSGID_SERVER_INFO, message));
+    EXPECT_TRUE(inspector.Expect(MSGID_SERVER_INFO, message));
 }
 
 }  // namespace

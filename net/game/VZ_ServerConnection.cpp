@@ -96,6 +96,14 @@ void VZ_ServerConnection::RequestClose(const char16_t* reason)
         LogMessage(u"[SRVR] Disconnecting (%p): %s\n", static_cast<void*>(this), reason);
 }
 
+void VZ_ServerConnection::CloseNow()
+{
+    RequestClose(u"waited too long to join");
+    VZ_CriticalSection::Scoped lock(m_Lock);
+    if (m_GameSocket)
+        m_GameSocket->Close();
+}
+
 bool VZ_ServerConnection::IsRelayingHeavily() const
 {
     const INT64 stamp = m_OverBudgetStamp.load();
@@ -226,6 +234,10 @@ void VZ_ServerConnection::SendServerInfo()
     m_pServer->GetServerInfo(&info);
     VZ_NetMessage reply;
     BuildRecordMessage(reply, MSGID_SERVER_INFO, info);
+    // A 4-byte request draws a reply nearly 200 times its size: repeats cost the relay budget.
+    if (m_bServerInfoSent && !ChargeRelay(reply))
+        return;
+    m_bServerInfoSent = true;
     QueueMessage(reply);
 }
 

@@ -13,7 +13,8 @@
 // relayed only when that player is the sender; a connection whose send ring overflows is
 // closed rather than left to miss a message. What a connection may make the server relay is
 // budgeted (the server's relay budget, refilled per second): relays past it are dropped, and a
-// connection whose debt passes the closing limit is closed. A frame left half-sent longer than
+// connection whose debt passes the closing limit is closed. The set-up (MSGID_SERVER_INFO) is
+// answered once per connection for free; answers after the first are charged to that budget. A frame left half-sent longer than
 // the partial-frame time-out closes the connection.
 #pragma once
 
@@ -57,6 +58,8 @@ public:
     bool TryQueue(const VZ_NetMessage& message);
     // Marks the connection for closing (any thread); it refuses every later message.
     void RequestClose(const char16_t* reason);
+    // Closes the game socket at once, so the connection counts as lost (service thread).
+    void CloseNow();
     // The connection went past its relay budget within the last second (it floods).
     bool IsRelayingHeavily() const;
     // The peer still takes what is sent to it (no backlog, or a backlog that moves).
@@ -122,6 +125,7 @@ private:
     const DWORD m_uPlayerID;
     std::atomic<VZ_PlayerStage> m_eStage{VZ_STAGE_NONE};
     std::atomic<bool> m_bCloseRequested{false};  // the send ring overflowed, or abuse
+    bool m_bServerInfoSent = false;               // the set-up was answered once (service thread)
     INT64 m_LastFrameStamp = 0;                   // counter at the last whole frame (service thread)
     double m_fRelayTokens = 0.0;                  // relay budget left; below 0 is debt
     INT64 m_RelayStamp = 0;                       // counter at the last refill

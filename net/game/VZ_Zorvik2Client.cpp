@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_LogThrottle.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -120,6 +122,7 @@ void VZ_Zorvik2Client::Disconnect()
     m_GameSocket.Close();
     std::lock_guard<std::mutex> lock(m_PlayersLock);
     m_Players.clear();
+    m_PlayerIndex.clear();
 }
 
 float VZ_Zorvik2Client::GetConnectedTime()
@@ -155,6 +158,12 @@ void VZ_Zorvik2Client::SanitisePeerRecord(VZ_NetPlayerInfo& record)
     }
 }
 
+VZ_Zorvik2Client::Player* VZ_Zorvik2Client::FindPlayer(DWORD playerID)
+{
+    const auto found = m_PlayerIndex.find(playerID);
+    return found == m_PlayerIndex.end() ? nullptr : &m_Players[found->second];
+}
+
 void VZ_Zorvik2Client::AddPlayer(const VZ_NetPlayerInfo& received)
 {
     VZ_NetPlayerInfo record = received;
@@ -162,33 +171,40 @@ void VZ_Zorvik2Client::AddPlayer(const VZ_NetPlayerInfo& received)
     record.m_uPictureSize = 0;
     record.m_uPictureAttempts = 0;
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    for (const Player& player : m_Players) {
-        if (player.record.m_uPlayerID == record.m_uPlayerID)
-            return;
+    if (FindPlayer(record.m_uPlayerID))
+        return;
+    if (m_Players.size() >= kMaxPlayers) {
+        // No game has more players: the server is broken or hostile, and the list stays bounded.
+        static VZ_LogThrottle throttle;
+        if (throttle.Allow())
+            LogMessage(u"[CLNT] Player list full - record of player %u dropped\n", unsigned(record.m_uPlayerID));
+        return;
     }
     if (record.m_uOwnRecord == 1)
         m_uOwnPlayerID = record.m_uPlayerID;
-    m_Players.push_back(Player{record, {}});
+    m_PlayerIndex.emplace(record.m_uPlayerID, m_Players.size());
+    m_Players.push_back(Player{record, {}, 0, 0.0f});
 }
 
 void VZ_Zorvik2Client::RemovePlayer(DWORD playerID)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    m_Players.erase(std::remove_if(m_Players.begin(), m_Players.end(),
-                                   [&](const Player& player) { return player.record.m_uPlayerID == playerID; }),
-                    m_Players.end());
+    const auto found = m_PlayerIndex.find(playerID);
+    if (found == m_PlayerIndex.end())
+        return;
+    m_Players.erase(m_Players.begin() + std::ptrdiff_t(found->second));
+    m_PlayerIndex.clear();
+    for (size_t i = 0; i < m_Players.size(); ++i)
+        m_PlayerIndex.emplace(m_Players[i].record.m_uPlayerID, i);
 }
 
 bool VZ_Zorvik2Client::FindPlayerInfo(DWORD playerID, VZ_NetPlayerInfo* record)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    for (const Player& player : m_Players) {
-        if (player.record.m_uPlayerID == playerID) {
-            *record = player.record;
-            return true;
-        }
-    }
-    return false;
+    const Player* player = FindPlayer(playerID);
+    if (player)
+        *record = player->record;
+    return player != nullptr;
 }
 
 bool VZ_Zorvik2Client::GetPlayerInfoAt(int index, VZ_NetPlayerInfo* record)
@@ -203,13 +219,11 @@ bool VZ_Zorvik2Client::GetPlayerInfoAt(int index, VZ_NetPlayerInfo* record)
 bool VZ_Zorvik2Client::GetPlayerPicture(DWORD playerID, std::vector<BYTE>& picture)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    for (const Player& player : m_Players) {
-        if (player.record.m_uPlayerID == playerID && !player.picture.empty()) {
-            picture = player.picture;
-            return true;
-        }
-    }
-    return false;
+    const Player* player = FindPlayer(playerID);
+    if (!player || player->picture.empty())
+        return false;
+    picture = player->picture;
+    return true;
 }
 
 int VZ_Zorvik2Client::GetPlayerCount()

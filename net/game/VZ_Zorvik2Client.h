@@ -18,7 +18,11 @@
 // reduced to bare names on arrival); pictures larger than the upload limit are neither sent
 // nor taken, a download frame beyond its announced size closes the data channel, and a
 // downloaded picture must be a DDS image of bounded dimensions; a data channel silent for
-// the data time-out (10 s) is closed.
+// the data time-out (10 s) is closed. The player list holds at most kMaxPlayers records (the
+// most a game can have), indexed by player id; records beyond are dropped. A picture is asked
+// for at most kMaxPictureAttempts times per player, the waits between attempts doubling from
+// the picture retry time. The handshake must end within the handshake time-out (connecting,
+// welcome, set-up and data-channel id together), else the attempt fails and the socket closes.
 //
 // A subclass that overrides ReadCourseUID calls Disconnect in its own destructor: the
 // connection thread may call the override, and the base destructor runs after the subclass
@@ -29,6 +33,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "VZTypes.h"
@@ -67,6 +72,10 @@ class VZ_Zorvik2Client {
 public:
     static constexpr float kSendInterval = 1.0f;   // seconds between unforced aim and target sends
     static constexpr float kDataTimeout = 10.0f;   // seconds a data channel may stay silent
+    static constexpr float kHandshakeTimeout = 20.0f;  // seconds from Connect to connected
+    static constexpr DWORD kMaxPlayers = 8;        // the host's largest choice of players
+    static constexpr DWORD kMaxPictureAttempts = 6;
+    static constexpr float kPictureRetry = 0.5f;   // seconds before the second attempt
 
     // Reads a course file's 28-byte identifier; installed by the course layer.
     using CourseIDReader = std::function<bool(VZ_UniqueID* id, const WCHAR* path)>;
@@ -86,6 +95,8 @@ public:
     void SetLocalProfilePath(const WCHAR* path);
     void SetDataPort(WORD port) { m_uDataPort = port; }
     void SetDataTimeout(float seconds) { m_fDataTimeout = seconds; }
+    void SetHandshakeTimeout(float seconds) { m_fHandshakeTimeout = seconds; }
+    void SetPictureRetry(float seconds) { m_fPictureRetry = seconds; }
     // TCP_NODELAY on the game channel, on by default. The game's frames are small and each
     // matters at once; some (the stage messages) get no prompt answer that would carry the
     // acknowledgement, so without it a second frame of a burst can wait out the server's
@@ -152,16 +163,21 @@ private:
     struct Player {
         VZ_NetPlayerInfo record;
         std::vector<BYTE> picture;
+        INT64 lastAttempt = 0;  // counter when its picture was last asked for
+        float wait = 0.0f;      // seconds from then before it is asked again
     };
 
     void StartConnectionThread();
     void ConnectionThread();
     bool Handshake();
     bool WaitForGameMessage(VZ_NetMessage& message);
+    bool HandshakeOverdue() const;
     void Fail(VZ_ClientError error, bool close);
 
     void AddPlayer(const VZ_NetPlayerInfo& record);
     void RemovePlayer(DWORD playerID);
+    // The player of that id, or none; with the players lock held.
+    Player* FindPlayer(DWORD playerID);
 
     // Data channel (data thread).
     void StartUpDnThread();
@@ -173,13 +189,13 @@ private:
     void UploadPicture(VZ_SocketWrapper& socket);
     void DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID);
     bool PickPlayerToDownload(DWORD* playerID);
-    void CountAttempt(DWORD playerID, std::vector<BYTE>* picture);
+    void KeepPicture(DWORD playerID, std::vector<BYTE>& picture);
 
     VZ_SocketWrapper m_GameSocket;
     VZ_NetServerInfo m_ServerInfo;
     std::atomic<VZ_ClientStatus> m_eStatus{VZ_CLIENT_IDLE};
     std::atomic<VZ_ClientError> m_eError{VZ_CLIENT_OK};
-    std::mutex m_StatusLock;  // the set-up and the attempt's time stamp
+    mutable std::mutex m_StatusLock;  // the set-up and the attempt's time stamp
     INT64 m_AttemptStamp = 0;
     DWORD m_uAddress = 0;  // network order
     WORD m_uPort = 0;
@@ -187,7 +203,8 @@ private:
     VZ_NetThread m_ConnectThread;
 
     std::mutex m_PlayersLock;
-    std::vector<Player> m_Players;
+    std::vector<Player> m_Players;                       // in arrival order
+    std::unordered_map<DWORD, size_t> m_PlayerIndex;     // player id to its place in m_Players
     std::atomic<DWORD> m_uOwnPlayerID{0};
     bool m_bInspect = false;
 
@@ -198,6 +215,8 @@ private:
     BYTE m_DataChannelID[VZ_UniqueID::kStoredSize] = {};
     VZ_NetThread m_DataThread;
     float m_fDataTimeout = kDataTimeout;
+    float m_fHandshakeTimeout = kHandshakeTimeout;
+    float m_fPictureRetry = kPictureRetry;
 
     std::u16string m_sCoursesFolder;
     std::u16string m_sProfilePath;

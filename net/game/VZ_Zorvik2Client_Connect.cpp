@@ -21,11 +21,23 @@ void VZ_Zorvik2Client::Fail(VZ_ClientError error, bool close)
     m_eStatus = VZ_CLIENT_IDLE;
 }
 
+bool VZ_Zorvik2Client::HandshakeOverdue() const
+{
+    std::lock_guard<std::mutex> lock(m_StatusLock);
+    return VZ_GameClock::SecondsSince(m_AttemptStamp) > m_fHandshakeTimeout;
+}
+
 bool VZ_Zorvik2Client::WaitForGameMessage(VZ_NetMessage& message)
 {
     while (m_GameSocket.GetState() != VZ_SOCKET_IDLE) {
         if (m_ConnectThread.IsStopping()) {
             m_GameSocket.Close();  // stopped: as if the connection closed
+            return false;
+        }
+        if (HandshakeOverdue()) {
+            // A silent server, or one that trickles a frame byte by byte, gets no longer.
+            LogMessage(u"[CLNT] Handshake timed out\n");
+            m_GameSocket.Close();
             return false;
         }
         if (m_GameSocket.ReceiveMessage(message))
@@ -59,7 +71,7 @@ bool VZ_Zorvik2Client::Handshake()
 
     LogMessage(u"[CLNT] Waiting for connection to complete\n");
     while (!m_GameSocket.PollConnected()) {
-        if (m_GameSocket.GetState() == VZ_SOCKET_IDLE || m_ConnectThread.IsStopping()) {
+        if (m_GameSocket.GetState() == VZ_SOCKET_IDLE || m_ConnectThread.IsStopping() || HandshakeOverdue()) {
             LogMessage(u"   Connection failed\n");
             Fail(VZ_CLIENT_CONNECT_FAILED, true);
             return false;

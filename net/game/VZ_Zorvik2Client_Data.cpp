@@ -129,30 +129,32 @@ void VZ_Zorvik2Client::UploadPicture(VZ_SocketWrapper& socket)
 
 bool VZ_Zorvik2Client::PickPlayerToDownload(DWORD* playerID)
 {
+    // The attempt is counted when it starts, so that no answer, however broken, makes the
+    // player be asked again before its wait is over.
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    const Player* best = nullptr;
-    for (const Player& player : m_Players) {
-        if (player.picture.empty() &&
-            (!best || player.record.m_uPictureAttempts < best->record.m_uPictureAttempts))
+    Player* best = nullptr;
+    for (Player& player : m_Players) {
+        if (!player.picture.empty() || player.record.m_uPictureAttempts >= kMaxPictureAttempts ||
+            (player.record.m_uPictureAttempts != 0 && VZ_GameClock::SecondsSince(player.lastAttempt) < player.wait))
+            continue;
+        if (!best || player.record.m_uPictureAttempts < best->record.m_uPictureAttempts)
             best = &player;
     }
-    if (best)
-        *playerID = best->record.m_uPlayerID;
-    return best != nullptr;
+    if (!best)
+        return false;
+    const DWORD attempts = ++best->record.m_uPictureAttempts;
+    best->lastAttempt = VZ_GameClock::GetCounter();
+    best->wait = m_fPictureRetry * float(1u << std::min<DWORD>(attempts - 1, 20));
+    *playerID = best->record.m_uPlayerID;
+    return true;
 }
 
-void VZ_Zorvik2Client::CountAttempt(DWORD playerID, std::vector<BYTE>* picture)
+void VZ_Zorvik2Client::KeepPicture(DWORD playerID, std::vector<BYTE>& picture)
 {
     std::lock_guard<std::mutex> lock(m_PlayersLock);
-    for (Player& player : m_Players) {
-        if (player.record.m_uPlayerID != playerID)
-            continue;
-        ++player.record.m_uPictureAttempts;
-        if (picture) {
-            player.picture = std::move(*picture);
-            player.record.m_uPictureSize = DWORD(player.picture.size());
-        }
-        return;
+    if (Player* player = FindPlayer(playerID)) {
+        player->picture = std::move(picture);
+        player->record.m_uPictureSize = DWORD(player->picture.size());
     }
 }
 
@@ -166,10 +168,8 @@ void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
     VZ_NetValue size;
     if (message.GetID() != MSGID_UPDN_DOWNLOAD || !ParseRecordMessage(message, size))
         return;  // not the answer: this attempt is dropped
-    if (size.m_uValue == 0) {
-        CountAttempt(playerID, nullptr);
-        return;
-    }
+    if (size.m_uValue == 0)
+        return;  // none yet: asked again after the wait
     if (size.m_uValue > kUploadLimit) {
         // No such picture can exist: the stream that follows is not taken.
         LogMessage(u"[CLNT] Picture download above the upload limit - closing the data channel\n");
@@ -193,10 +193,9 @@ void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
     QueueData(socket, ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(picture.size())));
     if (!IsAcceptablePicture(picture)) {
         LogMessage(u"[CLNT] Downloaded picture is not a DDS image of a usable size - dropped\n");
-        CountAttempt(playerID, nullptr);
         return;
     }
-    CountAttempt(playerID, &picture);
+    KeepPicture(playerID, picture);
 }
 
 bool VZ_Zorvik2Client::IsAcceptablePicture(const std::vector<BYTE>& picture)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -432,16 +434,11 @@ TEST_F(ClientTest, PicturesUpToTheUploadLimitAreSentAndLargerOnesAreNot)
     EXPECT_FALSE(bob->GetPlayerPicture(carolID, copy));
 }
 
-// A fake server's data side that must see the client hang up.
-struct DataCase {
-    const char* what;
-    FakeServer::Script script;
-};
-
-TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
+// The handshake of a server that welcomes, sends its set-up and the data-channel id, then the
+// own record of player 7 and whatever more follows.
+FakeServer::Script Welcome(const VZ_NetServerInfo& info, const std::function<void(VZ_SocketWrapper&)>& more)
 {
-    const VZ_NetServerInfo info = Setup();
-    const auto game = [info](VZ_SocketWrapper& socket) {
+    return [info, more](VZ_SocketWrapper& socket) {
         socket.QueueMessage(VZ_NetMessage(MSGID_CONNECT_OK));
         VZ_NetMessage message;
         ASSERT_TRUE(Receive(socket, message));
@@ -456,13 +453,35 @@ TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
         own.m_uOwnRecord = 1;
         BuildRecordMessage(message, MSGID_PLAYER_INFO, own);
         socket.QueueMessage(message);
-        // A second record of a known id changes nothing.
-        Platform::WideCopy(own.m_szName, VZ_NetPlayerInfo::kNameChars, u"Again");
-        own.m_uOwnRecord = 0;
-        BuildRecordMessage(message, MSGID_PLAYER_INFO, own);
-        socket.QueueMessage(message);
+        more(socket);
         WaitForHangUp(socket);
     };
+}
+
+// Queues the message, waiting while the send ring is full.
+void SendAll(VZ_SocketWrapper& socket, const VZ_NetMessage& message)
+{
+    WaitUntil([&] { return socket.QueueMessage(message) || socket.GetState() != VZ_SOCKET_CONNECTED; });
+}
+
+// A fake server's data side that must see the client hang up.
+struct DataCase {
+    const char* what;
+    FakeServer::Script script;
+};
+
+TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
+{
+    const VZ_NetServerInfo info = Setup();
+    const auto game = Welcome(info, [](VZ_SocketWrapper& socket) {
+        // A second record of a known id changes nothing.
+        VZ_NetPlayerInfo again;
+        again.m_uPlayerID = 7;
+        Platform::WideCopy(again.m_szName, VZ_NetPlayerInfo::kNameChars, u"Again");
+        VZ_NetMessage message;
+        BuildRecordMessage(message, MSGID_PLAYER_INFO, again);
+        socket.QueueMessage(message);
+    });
     // Accepts the channel and answers the first download request with what follows.
     const auto answer = [](DWORD size, size_t bytes) {
         return [size, bytes](VZ_SocketWrapper& socket) {
@@ -505,6 +524,136 @@ TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
         EXPECT_EQ(client->GetPlayerCount(), 1);
         EXPECT_EQ(record.m_szName[0], 0);
     }
+}
+
+TEST_F(ClientTest, PlayerListHoldsAGamesPlayersAtMost)
+{
+    constexpr DWORD kFlood = 5000;
+    const auto flood = [](VZ_SocketWrapper& socket) {
+        VZ_NetMessage message;
+        for (DWORD i = 0; i < kFlood; ++i) {
+            VZ_NetPlayerInfo record;
+            record.m_uPlayerID = 100 + i;
+            BuildRecordMessage(message, MSGID_PLAYER_INFO, record);
+            SendAll(socket, message);
+        }
+        // One of the kept players leaves and a newcomer takes the place.
+        SendAll(socket, Testing::ValueMessage(MSGID_PLAYER_LEFT, 101));
+        VZ_NetPlayerInfo newcomer;
+        newcomer.m_uPlayerID = 50000;
+        BuildRecordMessage(message, MSGID_PLAYER_INFO, newcomer);
+        SendAll(socket, message);
+        SendAll(socket, VZ_NetMessage(MSGID_GAME_STARTING));
+    };
+    FakeServer server(Welcome(Setup(), flood));
+    auto client = MakeClient();
+    client->Connect(server.Port(), kLoopback);
+    ASSERT_TRUE(Settled(*client));
+    ASSERT_EQ(client->GetError(), VZ_CLIENT_OK);
+    const Messages received =
+        Pump(*client, [](const Messages& m) { return Count(m, MSGID_GAME_STARTING) == 1; }, Testing::kGenerousMs);
+    ASSERT_EQ(Count(received, MSGID_GAME_STARTING), 1u);
+
+    EXPECT_EQ(client->GetPlayerCount(), int(VZ_Zorvik2Client::kMaxPlayers));
+    EXPECT_EQ(client->GetOwnPlayerID(), 7u);
+    VZ_NetPlayerInfo record;
+    // The own record and the first that came are kept, in order; the rest were dropped.
+    const DWORD kept[] = {7, 100, 102, 103, 104, 105, 106, 50000};
+    for (int i = 0; i < int(std::size(kept)); ++i) {
+        ASSERT_TRUE(client->GetPlayerInfoAt(i, &record));
+        EXPECT_EQ(record.m_uPlayerID, kept[i]) << i;
+        EXPECT_TRUE(client->FindPlayerInfo(kept[i], &record)) << kept[i];
+    }
+    EXPECT_FALSE(client->FindPlayerInfo(101, &record));
+    EXPECT_FALSE(client->FindPlayerInfo(107, &record));
+    EXPECT_FALSE(client->FindPlayerInfo(100 + kFlood - 1, &record));
+}
+
+TEST_F(ClientTest, SilentOrTricklingServersTimeTheHandshakeOut)
+{
+    const VZ_NetServerInfo info = Setup();
+    struct Case {
+        const char* what;
+        FakeServer::Script script;
+    } const cases[] = {
+        {"silent after the accept", [](VZ_SocketWrapper& s) { WaitForHangUp(s); }},
+        {"welcome byte by byte",
+         [](VZ_SocketWrapper& s) {
+             // A frame of 4092 bytes announced, then a byte of it every 50 ms.
+             const BYTE header[4] = {0xFC, 0x0F, BYTE(MSGID_CONNECT_OK), 0};
+             s.SendRaw(header, 4);
+             const BYTE byte = 0;
+             for (int i = 0; i < 200 && s.GetState() == VZ_SOCKET_CONNECTED; ++i) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                 if (s.SendRaw(&byte, 1) < 0)
+                     break;
+             }
+         }},
+        {"set-up, then silence",
+         [info](VZ_SocketWrapper& s) {
+             s.QueueMessage(VZ_NetMessage(MSGID_CONNECT_OK));
+             VZ_NetMessage message;
+             Receive(s, message);
+             BuildRecordMessage(message, MSGID_SERVER_INFO, info);
+             s.QueueMessage(message);
+             WaitForHangUp(s);
+         }},
+    };
+    for (const Case& c : cases) {
+        FakeServer server(c.script);
+        auto client = MakeClient();
+        client->SetHandshakeTimeout(0.5f);
+        client->Connect(server.Port(), kLoopback);
+        ASSERT_TRUE(Settled(*client)) << c.what;
+        EXPECT_NE(client->GetError(), VZ_CLIENT_OK) << c.what;
+        EXPECT_EQ(client->GetStatus(), VZ_CLIENT_IDLE) << c.what;
+        EXPECT_EQ(client->GetSocketState(), VZ_SOCKET_IDLE) << c.what;
+    }
+}
+
+TEST_F(ClientTest, PictureRequestsBackOffAndStop)
+{
+    // Every request for player 7's picture is answered with 64 KB that is no DDS picture.
+    std::atomic<int> requests{0};
+    const auto data = [&requests](VZ_SocketWrapper& socket) {
+        VZ_NetMessage message;
+        ASSERT_TRUE(Receive(socket, message));
+        socket.QueueMessage(VZ_NetMessage(MSGID_UPDN_UID));
+        const Bytes junk(64 * 1024, 0x5a);
+        while (socket.GetState() == VZ_SOCKET_CONNECTED) {
+            if (!WaitUntil([&] { return socket.ReceiveMessage(message) || socket.GetState() != VZ_SOCKET_CONNECTED; },
+                           3000))
+                break;
+            if (message.GetID() != MSGID_UPDN_DOWNLOAD || PayloadU32(message, 0) != 7)
+                continue;  // the client's acknowledgement
+            ++requests;
+            SendAll(socket, ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(junk.size())));
+            for (size_t sent = 0; sent < junk.size(); sent += VZ_NetMessage::kMaxPayload) {
+                VZ_NetMessage frame(MSGID_UPDN_DOWNLOAD);
+                frame.Append(junk.data() + sent, std::min<size_t>(VZ_NetMessage::kMaxPayload, junk.size() - sent));
+                SendAll(socket, frame);
+            }
+        }
+    };
+    FakeServer gameServer(Welcome(Setup(), [](VZ_SocketWrapper&) {}));
+    FakeServer dataServer(data);
+    auto client = MakeClient(dataServer.Port());
+    client->SetPictureRetry(0.02f);
+    client->Connect(gameServer.Port(), kLoopback);
+    ASSERT_TRUE(Settled(*client));
+    ASSERT_EQ(client->GetError(), VZ_CLIENT_OK);
+    Pump(*client, [&](const Messages&) { return requests.load() >= int(VZ_Zorvik2Client::kMaxPictureAttempts); },
+         Testing::kGenerousMs);
+    EXPECT_EQ(requests.load(), int(VZ_Zorvik2Client::kMaxPictureAttempts));
+    // The waits doubled from 20 ms: the last attempt came after 0.62 s and no other follows.
+    Pump(*client, [](const Messages&) { return false; }, 1500);
+    EXPECT_EQ(requests.load(), int(VZ_Zorvik2Client::kMaxPictureAttempts));
+    VZ_NetPlayerInfo record;
+    ASSERT_TRUE(client->FindPlayerInfo(7, &record));
+    EXPECT_EQ(record.m_uPictureAttempts, VZ_Zorvik2Client::kMaxPictureAttempts);
+    Bytes picture;
+    EXPECT_FALSE(client->GetPlayerPicture(7, picture));
+    EXPECT_TRUE(client->IsDataChannelRunning());
 }
 
 TEST(VZ_Zorvik2Client, PeerRecordsNameNoPathsAndPicturesAreBounded)

@@ -156,24 +156,29 @@ TEST_F(ServerTest, RefusesWhenFullAndAfterTheGameStarts)
 TEST_F(ServerTest, IdleConnectionsNeverKeepAPlayerOut)
 {
     StartServer(16);
-    // Idle connections from one address are capped; they never take a player's place.
+    // Idle connections from one address are capped: past the cap the longest waiting one gives
+    // way to the newcomer, so they never take a player's place.
     std::vector<std::unique_ptr<TestPeer>> idle;
     VZ_NetMessage message;
-    int accepted = 0, refused = 0;
-    for (DWORD i = 0; i < VZ_GameServer::kMaxUnjoinedPerAddress + 4; ++i) {
+    const DWORD extra = 4;
+    for (DWORD i = 0; i < VZ_GameServer::kMaxUnjoinedPerAddress + extra; ++i) {
         idle.push_back(std::make_unique<TestPeer>());
         ASSERT_TRUE(idle.back()->Connect(Port()));
-        ASSERT_TRUE(idle.back()->Receive(message));
-        (message.GetID() == MSGID_CONNECT_OK ? accepted : refused) += 1;
+        ASSERT_TRUE(idle.back()->Expect(MSGID_CONNECT_OK, message)) << i;
     }
-    EXPECT_EQ(accepted, int(VZ_GameServer::kMaxUnjoinedPerAddress));
-    EXPECT_EQ(refused, 4);
-    // A player whose join is under way still gets in once an idle one goes.
-    idle.front()->Socket().Close();
-    ASSERT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == int(VZ_GameServer::kMaxUnjoinedPerAddress) - 1; }));
-    TestPeer player;
-    EXPECT_NE(player.Join(Port(), u"Real"), 0u);
-    EXPECT_EQ(m_Server->GetJoinedCount(), 1);
+    for (DWORD i = 0; i < extra; ++i)
+        EXPECT_TRUE(idle[i]->WaitClosed()) << i;
+    // With the pool full a player still gets in, in the place of the oldest idle one; once he
+    // has joined, the pool has room for the next without closing another.
+    TestPeer first, second;
+    EXPECT_NE(first.Join(Port(), u"First"), 0u);
+    EXPECT_NE(second.Join(Port(), u"Second"), 0u);
+    EXPECT_EQ(m_Server->GetJoinedCount(), 2);
+    EXPECT_TRUE(idle[extra]->WaitClosed());
+    for (size_t i = extra + 1; i < idle.size(); ++i) {
+        idle[i]->Socket().ReceiveMessage(message);
+        EXPECT_EQ(idle[i]->Socket().GetState(), VZ_SOCKET_CONNECTED) << i;
+    }
 }
 
 TEST_F(ServerTest, AHalfSentFrameTimesOut)

@@ -14,6 +14,7 @@ constexpr int kMaxExpansionDepth = 64;
 constexpr size_t kMaxExpandedLine = 1u << 20;
 constexpr int kMaxIncludes = 256;             // in one effect, nested or not
 constexpr size_t kMaxOutput = 4u << 20;       // expanded text of one effect
+constexpr size_t kMaxMemo = 8u << 20;         // remembered expansions of one effect
 
 bool IsIdentifierStart(char c)
 {
@@ -166,6 +167,13 @@ void VZEffectPreprocessor::Define(const std::string& name, const std::string& va
     Macro macro;
     macro.body = value;
     m_macros[name] = macro;
+    ForgetExpansions();
+}
+
+void VZEffectPreprocessor::ForgetExpansions()
+{
+    m_expansions.clear();
+    m_expansionBytes = 0;
 }
 
 void VZEffectPreprocessor::Error(const std::string& where, const std::string& message)
@@ -179,6 +187,7 @@ bool VZEffectPreprocessor::Run(const char* data, size_t size, const std::string&
     output.files.push_back(name);
     m_errors.clear();
     m_includeCount = 0;
+    ForgetExpansions();
     return RunFile(data, size, 0, 0, output) && m_errors.empty();
 }
 
@@ -274,8 +283,12 @@ bool VZEffectPreprocessor::Directive(const std::string& line, int fileIndex, int
         return true;
     }
     if (!active) return true;
-    if (keyword == "define") return DefineDirective(rest, where);
+    if (keyword == "define") {
+        ForgetExpansions();
+        return DefineDirective(rest, where);
+    }
     if (keyword == "undef") {
+        ForgetExpansions();
         size_t p = 0;
         m_macros.erase(ReadIdentifier(rest, p));
         return true;
@@ -418,10 +431,7 @@ bool VZEffectPreprocessor::Expand(const std::string& text, std::vector<std::stri
         }
         const Macro& macro = found->second;
         if (!macro.function) {
-            disabled.push_back(word);
-            const bool ok = Expand(macro.body, disabled, result, where, depth + 1);
-            disabled.pop_back();
-            if (!ok) return false;
+            if (!ExpandMacro(word, macro, nullptr, disabled, result, where, depth)) return false;
             continue;
         }
         size_t after = pos;
@@ -441,10 +451,43 @@ bool VZEffectPreprocessor::Expand(const std::string& text, std::vector<std::stri
             return false;
         }
         pos = after;
-        disabled.push_back(word);
-        const bool ok = ExpandCall(macro, arguments, disabled, result, where, depth + 1);
-        disabled.pop_back();
-        if (!ok) return false;
+        if (!ExpandMacro(word, macro, &arguments, disabled, result, where, depth)) return false;
+    }
+    return true;
+}
+
+bool VZEffectPreprocessor::ExpandMacro(const std::string& name, const Macro& macro,
+                                       const std::vector<std::string>* arguments, std::vector<std::string>& disabled,
+                                       std::string& result, const std::string& where, int depth)
+{
+    // What an expansion gives depends only on these (the definitions are fixed until the memo
+    // is forgotten); errors are never remembered, so they are reported where they happen.
+    std::string key = name;
+    key += '\0';
+    key += std::to_string(depth);
+    for (const std::string& off : disabled) (key += '\0') += off;
+    key += '\1';
+    if (arguments != nullptr)
+        for (const std::string& argument : *arguments) (key += '\1') += argument;
+    const auto known = m_expansions.find(key);
+    if (known != m_expansions.end()) {
+        result += known->second;
+        if (result.size() > kMaxExpandedLine) {
+            Error(where, "macro expansion too long");
+            return false;
+        }
+        return true;
+    }
+    const size_t start = result.size();
+    disabled.push_back(name);
+    const bool ok = arguments == nullptr ? Expand(macro.body, disabled, result, where, depth + 1)
+                                         : ExpandCall(macro, *arguments, disabled, result, where, depth + 1);
+    disabled.pop_back();
+    if (!ok) return false;
+    const size_t produced = result.size() - start;
+    if (m_expansionBytes + produced + key.size() <= kMaxMemo) {
+        m_expansionBytes += produced + key.size();
+        m_expansions.emplace(std::move(key), result.substr(start));
     }
     return true;
 }

@@ -7,7 +7,9 @@
 // deep, at most 256 in all), #error, and ignores #pragma and #line. One effect expands to at
 // most 4 MB of text and one line to at most 1 MB: sources that include or expand
 // exponentially are refused instead of exhausting time and memory. Comments are removed and continued lines
-// joined before anything else. Macros are expanded in every active line of code.
+// joined before anything else. Macros are expanded in every active line of code; a macro met
+// again with the same arguments, nesting and disabled names reuses its earlier expansion, so a
+// doubling chain costs time linear in the text it produces (until a #define or #undef).
 //
 // The output keeps one output line per source line that reached it, and records for each
 // where it came from (file and line), so that later stages can report positions in the
@@ -17,6 +19,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -75,12 +78,20 @@ private:
                 const std::string& where, int depth);
     bool ExpandCall(const Macro& macro, const std::vector<std::string>& arguments,
                     std::vector<std::string>& disabled, std::string& result, const std::string& where, int depth);
+    // One macro's expansion (with its arguments), through the memo of earlier expansions.
+    bool ExpandMacro(const std::string& name, const Macro& macro, const std::vector<std::string>* arguments,
+                     std::vector<std::string>& disabled, std::string& result, const std::string& where, int depth);
+    void ForgetExpansions();
 
     void Error(const std::string& where, const std::string& message);
 
     ID3DXInclude* m_include;
     int m_includeCount = 0;
     std::map<std::string, Macro> m_macros;
+    // Expansions that succeeded, keyed by macro, nesting depth, disabled names and arguments;
+    // valid while the definitions stand, at most kMaxMemo bytes in all.
+    std::unordered_map<std::string, std::string> m_expansions;
+    size_t m_expansionBytes = 0;
     std::string m_errors;
 };
 

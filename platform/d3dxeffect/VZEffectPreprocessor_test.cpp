@@ -111,6 +111,26 @@ TEST(EffectPreprocessor, RecursiveMacroStops)
     EXPECT_EQ(Lines(run.out), "A");
 }
 
+TEST(EffectPreprocessor, RepeatedExpansionsGiveWhatAFreshOneWould)
+{
+    // Expansions are reused only where the definitions, the arguments and the macros being
+    // expanded around them are the same.
+    const struct {
+        const char* source;
+        const char* lines;
+    } cases[] = {
+        {"#define X 1\nX X\n#undef X\n#define X 2\nX X\n", "1 1|2 2"},
+        {"#define A A B\n#define B A\nA\nB\nA B\n", "A A|A B|A A A B"},
+        {"#define F(a) (a + a)\n#define G F(1) F(2) F(1)\nG G\n", "(1 + 1) (2 + 2) (1 + 1) (1 + 1) (2 + 2) (1 + 1)"},
+        {"#define N 1\n#define M N N\n#if N == 1\nyes\n#endif\nM\n#define N 3\nM\n", "yes|1 1|3 3"},
+    };
+    for (const auto& c : cases) {
+        const Result run = Preprocess(c.source);
+        ASSERT_TRUE(run.ok) << c.source << run.errors;
+        EXPECT_EQ(Lines(run.out), c.lines) << c.source;
+    }
+}
+
 TEST(EffectPreprocessor, IncludesNestThroughTheHandlerAndMapLines)
 {
     TableInclude include;

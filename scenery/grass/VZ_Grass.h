@@ -93,7 +93,11 @@ public:
     GeometryBuffer& GetBladeMesh() { return m_xBladeMesh; }
 
     // --- The grid (VZ_Grass_Grid.cpp) --------------------------------------------------------
-    // Cells across the terrain's x extent: whole 32-unit steps, one more for a remainder.
+    // The most cells across: a terrain as wide as a course may be (VZ_TerrainSection::kMaxExtent).
+    static constexpr int kMaxCellsAcross = 512;
+    // Cells across the terrain's x extent: whole 32-unit steps, one more for a remainder; at
+    // most kMaxCellsAcross (a wider terrain has grass over its first kMaxCellsAcross columns
+    // and rows only).
     static int CellsAcross(float fExtent);
     // Builds the grid over the terrain from the areas of the line tree (a tree of course
     // lines subdivided to 32-unit leaves).

@@ -37,6 +37,7 @@ bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
 int VZ_Grass::CellsAcross(float fExtent)
 {
     if (!(fExtent > 0.0f)) return 0;
+    if (fExtent >= static_cast<float>(kMaxCellsAcross) * kCellSize) return kMaxCellsAcross;
     const int n = static_cast<int>(fExtent / kCellSize);
     return static_cast<float>(n) * kCellSize < fExtent ? n + 1 : n;
 }

@@ -89,7 +89,10 @@ TEST(Grass, CellsAcrossTheTerrain)
     const struct {
         float extent;
         int cells;
-    } cases[] = {{64.0f, 2}, {64.5f, 3}, {32.0f, 1}, {1.0f, 1}, {0.0f, 0}, {2048.0f, 64}};
+    } cases[] = {{64.0f, 2}, {64.5f, 3}, {32.0f, 1}, {1.0f, 1}, {0.0f, 0}, {2048.0f, 64},
+                 // The widest terrain a course loads with, and beyond: the grid stays capped.
+                 {16384.0f, VZ_Grass::kMaxCellsAcross}, {16383.0f, VZ_Grass::kMaxCellsAcross},
+                 {98000.0f, VZ_Grass::kMaxCellsAcross}, {999000.0f, VZ_Grass::kMaxCellsAcross}, {1.0e30f, VZ_Grass::kMaxCellsAcross}};
     for (const auto& c : cases) EXPECT_EQ(VZ_Grass::CellsAcross(c.extent), c.cells) << c.extent;
 }
 

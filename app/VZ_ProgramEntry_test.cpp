@@ -208,6 +208,26 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
     first.Stop();
 }
 
+// A scripted second copy (a frame limit) started where a display is named, headless or not:
+// the message on standard error and the exit code, at once, with no box to wait on.
+TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
+{
+    GameProcess first(m_first, m_shared, nullptr);
+    ASSERT_TRUE(first.Start());
+    ASSERT_TRUE(first.WaitForLog("<-Zorvik2GameApplication::VInitialise")) << first.Errors();
+
+    for (const char* headless : {"VZ_HEADLESS=1", "VZ_HEADLESS=0"}) {
+        GameProcess second(m_second, m_shared, "5", {headless, "DISPLAY=:0"});
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(second.Start());
+        EXPECT_EQ(second.Wait(std::chrono::seconds(20)), 255) << headless;  // -1
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << headless;
+        EXPECT_NE(second.Errors().find("Glenvarra2011.exe: Error: Application already running\n"), std::string::npos)
+            << second.Errors();
+    }
+    first.Stop();
+}
+
 // Both copies in one working folder, as two starts of the installed game are: the refused copy
 // leaves the running copy's log as it was.
 TEST_F(ProgramTest, SecondCopyLeavesTheRunningCopysLogAlone)

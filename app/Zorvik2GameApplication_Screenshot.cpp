@@ -92,7 +92,11 @@ HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
     if (m_pxHUD != nullptr) m_pxHUD->VDrawRoundPicture();
     EndFrame();
     device->Present(nullptr, nullptr, nullptr, nullptr);
+    // The screen's copy carries the mouse cursor where no system cursor draws it: a clean
+    // picture leaves it out too.
+    const BOOL cursorShown = device->ShowCursor(FALSE);
     const HRESULT saved = VZ_Rendering::SaveScreenshot();
+    device->ShowCursor(cursorShown);
     if (FAILED(saved)) LogMessage(u"   Clean screenshot could not be saved\n");
 
     // 6. The HUD comes back; the trees return to the hole's focus after their full-detail pass.

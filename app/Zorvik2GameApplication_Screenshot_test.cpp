@@ -306,6 +306,61 @@ TEST_F(CleanScreenshotTest, HidesTheHudDrawsTheWorldAndSavesTheNextFreeFile)
     EXPECT_EQ(Screenshots().size(), 3u);
 }
 
+// Rows of a system-memory surface, top first.
+std::vector<DWORD> SurfacePixels(IDirect3DSurface9* surface)
+{
+    D3DSURFACE_DESC desc{};
+    surface->GetDesc(&desc);
+    std::vector<DWORD> pixels;
+    D3DLOCKED_RECT locked;
+    if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return pixels;
+    for (UINT y = 0; y < desc.Height; ++y) {
+        const DWORD* row = static_cast<const DWORD*>(static_cast<const void*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch));
+        for (UINT x = 0; x < desc.Width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    surface->UnlockRect();
+    return pixels;
+}
+
+// The screen's copy shows the mouse cursor (no system cursor draws it headless); the clean
+// picture of the same frame leaves it out, and the cursor is shown again after.
+TEST_F(CleanScreenshotTest, LeavesTheMouseCursorOut)
+{
+    StartRound();
+    Zorvik2GameApplication& app = *s_app;
+    IDirect3DDevice9* device = app.GetDevice();
+    const bool wasShown = app.IsMouseCursorShown();
+    app.ShowMouseCursor();
+    const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+    const int cx = static_cast<int>(screen.Width / 2), cy = static_cast<int>(screen.Height / 2);
+    Platform::SendSyntheticMouseMotion(cx, cy, 0, 0);
+    ASSERT_EQ(app.RenderCleanScreenshot(), D3D_OK);
+
+    IDirect3DSurface9* surface = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                  &surface, nullptr),
+              D3D_OK);
+    ASSERT_EQ(D3DXLoadSurfaceFromFileW(surface, nullptr, nullptr, VZ_Rendering::GetLastScreenshotPath(), nullptr,
+                                       D3DX_FILTER_NONE, 0, nullptr),
+              D3D_OK);
+    const std::vector<DWORD> clean = SurfacePixels(surface);
+    ASSERT_EQ(device->GetFrontBufferData(0, surface), D3D_OK);
+    const std::vector<DWORD> shown = SurfacePixels(surface);
+    surface->Release();
+    ASSERT_EQ(clean.size(), shown.size());
+    int nearCursor = 0, elsewhere = 0;
+    for (size_t i = 0; i < clean.size(); ++i) {
+        if (clean[i] == shown[i]) continue;
+        const int x = static_cast<int>(i % screen.Width), y = static_cast<int>(i / screen.Width);
+        (x >= cx - 32 && x < cx + 32 && y >= cy - 32 && y < cy + 32 ? nearCursor : elsewhere) += 1;
+    }
+    EXPECT_GT(nearCursor, 20) << "the screen's copy holds the cursor, the clean picture does not";
+    EXPECT_EQ(elsewhere, 0) << "otherwise the same frame";
+    EXPECT_TRUE(app.IsMouseCursorShown());
+    EXPECT_EQ(device->ShowCursor(TRUE), TRUE) << "the cursor is shown again";
+    if (!wasShown) app.HideMouseCursor();
+}
+
 TEST_F(CleanScreenshotTest, BoundActionThreeTakesOne)
 {
     StartRound();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,26 @@ TEST_F(ApplicationTest, CtrlAndMTogglesTheDebugOverlay)
     Platform::SendSyntheticKey(Platform::DIK_LCONTROL, false);
     app.RunFrame();
     EXPECT_TRUE(app.WasInputSeen());
+}
+
+// A player's quick Ctrl+M falls between two frames: the press and release of both keys all
+// wait for one poll, and the overlay still toggles.
+TEST_F(ApplicationTest, QuickCtrlMBetweenTwoFramesStillToggles)
+{
+    Zorvik2GameApplication& app = App();
+    app.RunFrame();
+    const bool before = app.IsDebugOverlayOn();
+    for (const auto& [code, down] : {std::pair{Platform::DIK_LCONTROL, true}, {Platform::DIK_M, true},
+                                     {Platform::DIK_M, false}, {Platform::DIK_LCONTROL, false}})
+        Platform::SendSyntheticKey(code, down);
+    for (int i = 0; i < 5; ++i) app.RunFrame();
+    EXPECT_EQ(app.IsDebugOverlayOn(), !before);
+    // Ctrl let go before M: no chord.
+    for (const auto& [code, down] : {std::pair{Platform::DIK_LCONTROL, true}, {Platform::DIK_M, true},
+                                     {Platform::DIK_LCONTROL, false}, {Platform::DIK_M, false}})
+        Platform::SendSyntheticKey(code, down);
+    for (int i = 0; i < 5; ++i) app.RunFrame();
+    EXPECT_EQ(app.IsDebugOverlayOn(), !before);
 }
 
 // A message box runs whole frames of the game: the player's click on "Yes", queued before the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "foundation/IVZ_InputClient.h"
@@ -71,6 +72,51 @@ TEST_F(InputTest, KeyTablesKeepThisAndThePreviousFrame)
     EXPECT_TRUE(Frame());
     EXPECT_FALSE(keyboard.IsKeyDown(DIK_W));
     EXPECT_TRUE(keyboard.WasKeyDown(DIK_W));
+}
+
+// Presses and releases that all arrive between two frames are still seen, one edge after the
+// other, with the keys held around them: a tap shows a frame down then a frame released, and
+// a quick chord keeps its modifier down in the frame that sees the other key's release.
+TEST_F(InputTest, KeysPressedAndReleasedBetweenTwoFramesAreStillSeen)
+{
+    VZ_Keyboard& keyboard = GetKeyboard();
+    Key(DIK_SPACE, true);
+    Key(DIK_SPACE, false);
+    EXPECT_TRUE(Frame());
+    EXPECT_TRUE(keyboard.IsKeyDown(DIK_SPACE)) << "the tap's press";
+    EXPECT_TRUE(Frame());
+    EXPECT_FALSE(keyboard.IsKeyDown(DIK_SPACE));
+    EXPECT_TRUE(keyboard.WasKeyDown(DIK_SPACE)) << "the tap's release";
+    EXPECT_FALSE(Frame());
+
+    // Ctrl down, M down, M up, Ctrl up: all before the next frame.
+    for (const auto& [code, down] : {std::pair{DIK_LCONTROL, true}, {DIK_M, true}, {DIK_M, false}, {DIK_LCONTROL, false}})
+        Key(code, down);
+    struct Seen {
+        bool ctrl, m, mBefore;
+    };
+    std::vector<Seen> frames;
+    for (int i = 0; i < 4; ++i) {
+        Frame();
+        frames.push_back({keyboard.IsKeyDown(DIK_LCONTROL), keyboard.IsKeyDown(DIK_M), keyboard.WasKeyDown(DIK_M)});
+    }
+    EXPECT_TRUE(frames[0].ctrl && frames[0].m) << "both held";
+    EXPECT_TRUE(frames[1].ctrl && !frames[1].m && frames[1].mBefore) << "M released with Ctrl still down";
+    EXPECT_FALSE(frames[2].ctrl) << "then Ctrl released";
+    EXPECT_FALSE(frames[3].ctrl || frames[3].m);
+
+    // A key's repeated taps within one frame are each seen, in order.
+    for (int i = 0; i < 2; ++i) {
+        Key(DIK_A, true);
+        Key(DIK_A, false);
+    }
+    int presses = 0;
+    for (int i = 0; i < 6; ++i) {
+        Frame();
+        if (keyboard.IsKeyDown(DIK_A) && !keyboard.WasKeyDown(DIK_A)) ++presses;
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_FALSE(keyboard.IsKeyDown(DIK_A));
 }
 
 TEST_F(InputTest, LosingTheFocusReleasesHeldKeys)

@@ -63,15 +63,44 @@ bool VZ_Keyboard::Poll()
     }
     if (FAILED(hr)) return false;
 
-    std::memcpy(m_aiKeys + kKeyCount, m_aiKeys, kKeyCount * sizeof(INT));
-    for (DWORD i = 0; i < dwCount; ++i) {
-        if (axItems[i].dwOfs < static_cast<DWORD>(kKeyCount))
-            m_aiKeys[axItems[i].dwOfs] = (axItems[i].dwData & 0x80) ? 1 : 0;
+    // A full backlog (items piling up faster than frames take them) is taken whole rather
+    // than dropped.
+    if (m_axPending.size() + dwCount > 2 * kBufferSize) {
+        for (const Platform::DIDEVICEOBJECTDATA& item : m_axPending)
+            if (item.dwOfs < static_cast<DWORD>(kKeyCount)) m_aiKeys[item.dwOfs] = (item.dwData & 0x80) ? 1 : 0;
+        m_axPending.clear();
     }
+    m_axPending.insert(m_axPending.end(), axItems, axItems + dwCount);
+
+    std::memcpy(m_aiKeys + kKeyCount, m_aiKeys, kKeyCount * sizeof(INT));
+    const DWORD dwTaken = ApplyPending();
     // Keys held when the window lost the focus would otherwise never see their release.
-    if (!Platform::InputWindowHasFocus()) std::memset(m_aiKeys, 0, kKeyCount * sizeof(INT));
+    if (!Platform::InputWindowHasFocus()) {
+        std::memset(m_aiKeys, 0, kKeyCount * sizeof(INT));
+        m_axPending.clear();
+    }
     if (m_pxClient) m_pxClient->VHandleKeys();
-    return dwCount > 0;
+    return dwTaken > 0;
+}
+
+DWORD VZ_Keyboard::ApplyPending()
+{
+    bool abChanged[kKeyCount] = {};
+    DWORD dwTaken = 0;
+    for (const Platform::DIDEVICEOBJECTDATA& item : m_axPending) {
+        if (item.dwOfs >= static_cast<DWORD>(kKeyCount)) {
+            ++dwTaken;
+            continue;
+        }
+        if (abChanged[item.dwOfs]) break;
+        const bool bDown = (item.dwData & 0x80) != 0;
+        m_aiKeys[item.dwOfs] = bDown ? 1 : 0;
+        abChanged[item.dwOfs] = true;
+        ++dwTaken;
+        if (!bDown) break;
+    }
+    m_axPending.erase(m_axPending.begin(), m_axPending.begin() + dwTaken);
+    return dwTaken;
 }
 
 bool VZ_Keyboard::IsKeyDown(int iCode) const { return IsCode(iCode) && m_aiKeys[iCode] != 0; }
@@ -95,6 +124,10 @@ bool VZ_Keyboard::AnyKeyDown() const
     return false;
 }
 
-void VZ_Keyboard::ClearState() { std::memset(m_aiKeys, 0, sizeof m_aiKeys); }
+void VZ_Keyboard::ClearState()
+{
+    std::memset(m_aiKeys, 0, sizeof m_aiKeys);
+    m_axPending.clear();
+}
 
 }  // namespace VZR

@@ -1,6 +1,12 @@
 // The keyboard: DirectInput's system keyboard read buffered (128 items) once per frame into a
 // table of the current and the previous state of every key, by DirectInput key code.
 //
+// A key's press and release between two polls (a quick tap, a quick Ctrl+M) must still show
+// as a frame with the key down and then one with it released: a poll takes items in order but
+// stops before an item for a key it has already changed, and after the first release, keeping
+// the rest for the next polls. So every press and every release is seen by at least one frame,
+// with the keys held around it.
+//
 // The tables are one block of 512 int32 entries: the current state of code k at k (1 down,
 // 0 up) and the previous frame's at k + 256.
 //
@@ -9,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "VZTypes.h"
 #include "platform/input/VZPlatformInput.h"
@@ -34,8 +41,8 @@ public:
     // Unacquires and releases the device.
     void Release();
 
-    // Reads the buffered items into the current table (the old one becomes the previous).
-    // True when items came. False without a device, while a recording runs, on a failed read,
+    // Reads the buffered items into the current table (the old one becomes the previous), as
+    // far as the rule above lets one frame take them. True when items were taken. False without a device, while a recording runs, on a failed read,
     // and when the device had lost its acquisition (it is acquired again).
     bool Poll();
 
@@ -45,6 +52,7 @@ public:
     bool GetFirstKeyDown(int* piCode) const;
     // A key with code 0 to 68 (Esc to F10) is down.
     bool AnyKeyDown() const;
+    // Clears both tables and the items kept for the next polls.
     void ClearState();
 
     const INT* GetKeyTable() const { return m_aiKeys; }
@@ -56,8 +64,12 @@ public:
     void SetClient(IVZ_InputClient* pxClient) { m_pxClient = pxClient; }
 
 private:
+    // Applies the kept items the rule lets this poll take; the count taken.
+    DWORD ApplyPending();
+
     std::unique_ptr<Platform::InputDevice> m_pxDevice;
     INT m_aiKeys[2 * kKeyCount] = {};
+    std::vector<Platform::DIDEVICEOBJECTDATA> m_axPending;  // read, left for the next polls, oldest first
     const VZ_RecordDInputThread* m_pxRecorder = nullptr;
     IVZ_InputClient* m_pxClient = nullptr;
 };

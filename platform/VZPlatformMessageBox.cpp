@@ -13,15 +13,6 @@ namespace VZR::Platform {
 
 namespace {
 
-bool HasDisplay()
-{
-    const char* headless = std::getenv("VZ_HEADLESS");
-    if (headless && std::strcmp(headless, "1") == 0) return false;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
 Uint32 SdlFlags(MessageBoxIcon icon)
 {
     switch (icon) {
@@ -34,6 +25,18 @@ Uint32 SdlFlags(MessageBoxIcon icon)
 
 }  // namespace
 
+bool MessageBoxCanWait()
+{
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    const char* headless = std::getenv("VZ_HEADLESS");
+    if (headless && std::strcmp(headless, "1") == 0) return false;
+    if (set("VZ_MAX_FRAMES")) return false;
+    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
 void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon)
 {
     const std::string title = ToUtf8(caption ? caption : u"");
@@ -41,7 +44,7 @@ void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon
     // The terminal always gets the text too: a box can go unseen, or close before it is read.
     const std::string line = title + ": " + body + "\n";
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-    if (HasDisplay()) SDL_ShowSimpleMessageBox(SdlFlags(icon), title.c_str(), body.c_str(), nullptr);
+    if (MessageBoxCanWait()) SDL_ShowSimpleMessageBox(SdlFlags(icon), title.c_str(), body.c_str(), nullptr);
 }
 
 }  // namespace VZR::Platform

@@ -1,7 +1,7 @@
 // A system message box with an OK button, for failures before the game's own interface
 // exists (a second running copy, a broken language file). The caption and text always go to
-// standard error; with a display (and VZ_HEADLESS unset) SDL shows the box as well, and the
-// call blocks until it is dismissed.
+// standard error; when a person can answer it (MessageBoxCanWait) SDL shows the box as well,
+// and the call blocks until it is dismissed.
 //
 // Thread: the main thread.
 #pragma once
@@ -11,6 +11,11 @@
 namespace VZR::Platform {
 
 enum class MessageBoxIcon { Information, Warning, Error };
+
+// A box may wait for a click: a display is named (DISPLAY or WAYLAND_DISPLAY), VZ_HEADLESS is
+// not 1, and VZ_MAX_FRAMES is unset or empty (a run limited to a number of frames is a
+// scripted one that nobody watches; a box would hang it).
+bool MessageBoxCanWait();
 
 void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon);
 

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include <unistd.h>
@@ -46,6 +49,34 @@ TEST(PlatformSystem, MessageBoxWithoutDisplayGoesToStandardError)
     testing::internal::CaptureStderr();
     ShowMessageBox(u"Glenvarra2011.exe", u"Error: Application already running", MessageBoxIcon::Error);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Glenvarra2011.exe: Error: Application already running\n");
+}
+
+// Only a box a person can answer may wait: a scripted run (a frame limit) or a headless one
+// never blocks on it, whatever display is named.
+TEST(PlatformSystem, MessageBoxWaitsOnlyWhereAPersonCanAnswer)
+{
+    const char* names[] = {"VZ_HEADLESS", "VZ_MAX_FRAMES", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<std::string, bool>> saved;
+    for (const char* name : names) {
+        const char* value = getenv(name);
+        saved.emplace_back(value ? value : "", value != nullptr);
+    }
+    const struct {
+        const char *headless, *maxFrames, *display, *wayland;
+        bool waits;
+    } cases[] = {
+        {nullptr, nullptr, ":0", nullptr, true},   {"0", "", nullptr, "wayland-0", true},
+        {"1", nullptr, ":0", nullptr, false},      {nullptr, "100", ":0", nullptr, false},
+        {nullptr, "abc", nullptr, "wayland-0", false}, {nullptr, nullptr, "", "", false},
+        {nullptr, nullptr, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        const char* values[] = {c.headless, c.maxFrames, c.display, c.wayland};
+        for (int i = 0; i < 4; ++i) values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(MessageBoxCanWait(), c.waits) << (c.headless ? c.headless : "-") << " " << (c.maxFrames ? c.maxFrames : "-")
+                                                << " " << (c.display ? c.display : "-");
+    }
+    for (int i = 0; i < 4; ++i) saved[i].second ? setenv(names[i], saved[i].first.c_str(), 1) : unsetenv(names[i]);
 }
 
 TEST(PlatformThread, AutoResetEventWakesOneWait)

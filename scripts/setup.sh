@@ -16,20 +16,28 @@ PACKAGES=(
   libopenal-dev libasound2-dev libmpg123-dev lame
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+# A warm start skips what is already set up: the package check once this list was found
+# installed for this build folder, and the configure step once it has written its build (the
+# build itself configures again when a CMakeLists.txt changes).
+STAMP="$BUILD/.vz-packages"
+if [ ! -f "$STAMP" ] || [ "$(cat "$STAMP")" != "${PACKAGES[*]}" ]; then
+  missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    SUDO=""
+    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+    $SUDO apt-get update
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+  mkdir -p "$BUILD"
+  printf '%s' "${PACKAGES[*]}" > "$STAMP"
 fi
 
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-if [ ${#TARGETS[@]} -gt 0 ]; then
-  cmake --build "$BUILD" --parallel "$(nproc)" --target "${TARGETS[@]}"
-else
-  cmake --build "$BUILD" --parallel "$(nproc)"
+if [ ! -f "$BUILD/build.ninja" ] || [ ! -f "$BUILD/CMakeCache.txt" ]; then
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
+# Ninja straight away: the configured build knows when to configure again, and a warm start
+# saves the launch of CMake.
+ninja -C "$BUILD" -j "$(nproc)" "${TARGETS[@]}"

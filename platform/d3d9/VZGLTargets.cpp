@@ -218,10 +218,15 @@ void VZGLTargets::PresentTexture(GLuint texture, UINT width, UINT height, int wi
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     m_drawBound = false;
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The frame covers the whole window: nothing to clear, and at the window's own size
+    // nothing to filter (each costs a pass over the window on a software rasteriser).
+    const bool sameSize = static_cast<int>(width) == windowWidth && static_cast<int>(height) == windowHeight;
+    if (!sameSize) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, windowHeight, windowWidth, 0,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
     Detach(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0);
 }
 

@@ -111,7 +111,12 @@ void VZFramework::ResizeWindow(int clientWidth, int clientHeight)
 {
     if (m_window == nullptr || clientWidth <= 0 || clientHeight <= 0) return;
     m_window->SetClientSize(clientWidth, clientHeight);
-    if (m_device == nullptr || !IsWindowed()) return;
+    OnClientSizeChanged();
+}
+
+void VZFramework::OnClientSizeChanged()
+{
+    if (m_window == nullptr || m_device == nullptr || !IsWindowed()) return;
     int width = 0, height = 0;
     m_window->GetClientSize(width, height);
     if (static_cast<UINT>(width) == m_settings.pp.BackBufferWidth &&

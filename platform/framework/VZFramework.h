@@ -120,6 +120,10 @@ public:
 
 private:
     void PumpMessages();
+    // The window has its new client size already (the user or the system resized it): a
+    // windowed device whose back buffer differs is reset to it. The window is left alone, so
+    // the size-changed event it answers with does not come round again.
+    void OnClientSizeChanged();
     void HandleEvent(const void* event);
     void FrameStep();
     HRESULT CreateDevice();

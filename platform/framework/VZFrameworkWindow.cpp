@@ -50,7 +50,11 @@ void VZFrameworkWindow::GetClientSize(int& width, int& height) const
 void VZFrameworkWindow::SetClientSize(int width, int height)
 {
     if (m_window != nullptr) {
-        SDL_SetWindowSize(m_window, width, height);
+        // Without a window manager SDL waits for the server's answer to every size request,
+        // even one that changes nothing.
+        int now = 0, nowHeight = 0;
+        SDL_GetWindowSize(m_window, &now, &nowHeight);
+        if (now != width || nowHeight != height) SDL_SetWindowSize(m_window, width, height);
         return;
     }
     m_width = width;

@@ -87,11 +87,7 @@ void VZFramework::HandleEvent(const void* raw)
             m_active = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
             message(WM_ACTIVATE, m_active ? WA_ACTIVE : WA_INACTIVE, 0);
         }
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            int width = 0, height = 0;
-            m_window->GetClientSize(width, height);
-            ResizeWindow(width, height);
-        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnClientSizeChanged();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

@@ -34,18 +34,32 @@ bool VZSDLGLContext::MakeCurrent()
 // SDL's idea of the size can be wrong: asked for a full-screen mode that the X server cannot
 // give (no window manager to resize the window, no such display mode), it reports the mode's
 // size while the window keeps its own, and a frame stretched to the reported size shows only
-// its lower-left part. On X11 the server's answer is taken.
+// its lower-left part. On X11 the server's answer is taken; it is asked again whenever SDL's
+// size changes, and at least every half second.
 void VZSDLGLContext::GetDrawableSize(int& width, int& height) const
 {
+    constexpr Uint32 kAskAgainMs = 500;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+    const Uint32 now = SDL_GetTicks();
+    if (width == m_askedWidth && height == m_askedHeight && now - m_askedAt < kAskAgainMs) {
+        if (m_serverWidth > 0 && m_serverHeight > 0) {
+            width = m_serverWidth;
+            height = m_serverHeight;
+        }
+        return;
+    }
+    m_askedWidth = width;
+    m_askedHeight = height;
+    m_askedAt = now;
+    m_serverWidth = m_serverHeight = 0;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(m_window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     XWindowAttributes attributes;
     if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) return;
     if (attributes.width <= 0 || attributes.height <= 0) return;
-    width = attributes.width;
-    height = attributes.height;
+    width = m_serverWidth = attributes.width;
+    height = m_serverHeight = attributes.height;
 }
 
 void VZSDLGLContext::GetScreenPosition(int& x, int& y) const

@@ -35,6 +35,12 @@ private:
     SDL_GLContext m_context = nullptr;
     SDL_Cursor* m_cursor = nullptr;
     bool m_cursorShown = false;
+    // The X server's last answer on the window's size, and SDL's size and the time (SDL
+    // ticks) when it was asked: a round trip to the server every frame costs the window's
+    // frame a millisecond.
+    mutable int m_serverWidth = 0, m_serverHeight = 0;
+    mutable int m_askedWidth = -1, m_askedHeight = -1;
+    mutable Uint32 m_askedAt = 0;
 };
 
 }  // namespace VZR::Platform

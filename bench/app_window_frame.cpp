@@ -1,0 +1,109 @@
+// A frame of the game's start-up splash in a window beside the same frame headless: the
+// application starts as the program does (VInitialise) in the built game folder, once under
+// the display and once on the headless device, and times whole frames of its loop (messages,
+// update, render, present). The figure to watch is "ratio", window over headless (medians of
+// the frame times of each run): what the window path adds to a frame, its waits above all.
+//
+// Needs a display (DISPLAY or WAYLAND_DISPLAY; Xvfb will do); skipped without one. The two
+// runs alternate in order from one repetition to the next, so neither always runs warm.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSupport.h"
+#include "foundation/VZ_PathUtils.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/framework/VZFramework.h"
+#include "resources/VZEmbeddedResources.h"
+
+namespace {
+
+constexpr int kWarmFrames = 30;
+constexpr int kTimedFrames = 120;
+
+bool HasDisplay()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// The built game folder, a private settings folder; made once for the program.
+const std::string& GameFolder()
+{
+    static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-window");
+    static const std::string folder = [] {
+        const std::string game = VZR::Bench::GameDataRoot().parent_path().string();
+        if (scratch.IsMade()) ::setenv("VZ_CONFIG_DIR", (scratch.Path() + "/config").c_str(), 1);
+        if (::chdir(game.c_str()) != 0) return std::string();
+        VZR::RegisterEmbeddedResources();
+        return game;
+    }();
+    return folder;
+}
+
+// Frame times in nanoseconds of one run of the application, windowed or headless; empty when
+// it did not start.
+std::vector<double> RunFrames(bool headless)
+{
+    if (headless)
+        ::setenv("VZ_HEADLESS", "1", 1);
+    else
+        ::unsetenv("VZ_HEADLESS");
+    std::vector<double> times;
+    auto app = std::make_unique<VZR::Zorvik2GameApplication>();
+    app->SetWorkingFolder(VZR::Platform::ToUtf16(GameFolder()).c_str());
+    VZR::SetWorkingFolderPath(app->GetWorkingFolder());
+    if (app->VInitialise() && app->GetFramework() != nullptr && app->GetFramework()->IsHeadless() == headless) {
+        for (int i = 0; i < kWarmFrames; ++i) app->RunFrame();
+        for (int i = 0; i < kTimedFrames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!app->RunFrame()) break;
+            times.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    app->VShutdown();
+    return times;
+}
+
+void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
+{
+    if (!HasDisplay()) {
+        state.SkipWithError("no display (run under Xvfb: xvfb-run -s '-screen 0 1280x1024x24')");
+        return;
+    }
+    if (GameFolder().empty()) {
+        state.SkipWithError("no built game folder");
+        return;
+    }
+    std::vector<double> window, headless, ratio;
+    for (auto _ : state) {
+        const bool windowFirst = window.size() % 2 == 0;
+        std::vector<double> first = RunFrames(!windowFirst);
+        std::vector<double> second = RunFrames(windowFirst);
+        std::vector<double>& windowed = windowFirst ? first : second;
+        std::vector<double>& drawn = windowFirst ? second : first;
+        if (windowed.empty() || drawn.empty()) {
+            state.SkipWithError(windowed.empty() ? "the windowed application did not start" : "the headless one did not");
+            return;
+        }
+        window.push_back(VZR::Bench::Pairing::Median(windowed));
+        headless.push_back(VZR::Bench::Pairing::Median(drawn));
+        ratio.push_back(window.back() / headless.back());
+    }
+    state.counters["ns_window"] = VZR::Bench::Pairing::Median(window);
+    state.counters["ns_headless"] = VZR::Bench::Pairing::Median(headless);
+    state.counters["ratio"] = VZR::Bench::Pairing::Median(ratio);
+}
+BENCHMARK(BM_SplashFrameWindowOverHeadless)->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -348,7 +348,7 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         bool left;
     };
     const VZ_Vector3 faceOn(0.05f, 1.1f, 2.2f), middle(0.05f, 0.85f, -0.9f);
-    const VZ_Vector3 downTheLine(-2.4f, 1.3f, -0.5f), body(0.1f, 1.05f, -0.9f);
+    const VZ_Vector3 downTheLine(-3.1f, 1.35f, -0.5f), body(0.1f, 1.15f, -0.9f);
     std::vector<Shot> shots;
     const struct {
         const char* name;

@@ -64,9 +64,10 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
     for (const GolferLook& look : GolferLooks())
         ok = Save(characters + "/" + look.model + ".VQ2", VZ_ModelWriter::WriteContainer(MakeGolfer(look))) && ok;
     // Row 26 names row 18's file: each file once.
-    for (const GolferClipFile& file : kGolferClipFiles)
-        if (file.row != 26)
-            ok = Save(characters + "/Anims/" + file.name, VZ_ModelWriter::WriteAnimationBlock(MakeGolferClip(file.row))) && ok;
+    for (int row = 0; row < kGolferClipRows; ++row)
+        if (row != GOLFER_ANIM_BUNKER_SWING_END_LOOP)
+            ok = Save(characters + "/Anims/" + GolferClipFileName(row),
+                      VZ_ModelWriter::WriteAnimationBlock(MakeGolferClip(row))) && ok;
     return ok;
 }
 

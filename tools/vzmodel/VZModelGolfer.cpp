@@ -233,7 +233,7 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
         mesh.bones.push_back(bone);
     }
     const bool f = look.female;
-    const float broad = 0.94f + 0.12f * look.build;  // shoulders and chest
+    const float broad = (f ? 0.9f : 0.94f) + 0.12f * look.build;  // shoulders and chest
     const float hips = f ? 1.06f : 1.0f;
 
     // Trunk: trousers from the crotch to the belt, a belt, the shirt from the belt to the neck.
@@ -277,7 +277,8 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
     for (float side : {-1.0f, 1.0f})
         AddSkinned(mesh, Ellipsoid({side * 0.09f, 1.665f, 0.0f}, {0.012f, 0.028f, 0.018f}, 6, 10), kSkin, {kHead});
     if (f) {
-        // A ponytail from under the cap.
+        // Hair gathered at the back of the head and a ponytail from under the cap.
+        AddSkinned(mesh, Ellipsoid({0.0f, 1.64f, -0.045f}, {0.094f, 0.1f, 0.075f}, 10, 16), kHair, {kHead});
         AddSkinned(mesh,
                    Limb({0.0f, 1.7f, -0.09f}, {0.0f, 1.5f, -0.13f},
                         {{0, 0.035f, 0.03f}, {0.3f, 0.04f, 0.035f}, {0.8f, 0.028f, 0.024f}, {1, 0.012f, 0.012f}}, 10),

@@ -3,10 +3,11 @@
 //
 // Model space: metres, y up, the golfer faces +z with the target to his left (-x). Standing
 // clips (stand, walk) keep the body over the origin. Every clip at the ball keeps the ball at
-// the origin: the address clips carry the root from where the golfer stood to the ball (their
-// last root position is the golfer's address offset), so at address, in the swings and in the
-// reactions after them the body stands behind the origin, held there by the stance bone
-// ("Bip01 Stance", between the root and the pelvis, no vertices).
+// the origin and the body behind it, held there by the stance bone ("Bip01 Stance", between the
+// root and the pelvis, no vertices). An address clip's root position, the same on every frame,
+// is the golfer's address offset (from where he stands to the ball): played from the spot the
+// offset gives, the root is on the ball and the body stays where he stood. In the swings the
+// root follows the weight a few centimetres and the body is placed against it.
 //
 // The club is drawn at "DUM_RightHand" turned by that bone: its grip end there, its shaft down
 // its -y, its head's named point "EndPoint" (ClubEndPoint) at the toe side (+z).
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "render/VZ_ModelSource.h"
 #include "tools/vzmodel/VZModelContent.h"
 
@@ -40,13 +42,10 @@ const std::vector<std::string>& GolferTextureSets();
 VZ_MeshSource MakeGolfer(const GolferLook& look);
 VZ_MeshSource MakeGolfer();  // "Male 01"
 
-// The animation table's files: row number and file name; row 26 names row 18's file.
-struct GolferClipFile {
-    int row;
-    const char* name;
-};
-constexpr int kGolferClipRows = 50;
-extern const GolferClipFile kGolferClipFiles[kGolferClipRows];
+// The animation table's rows (the game's table, play/golfer/VZ_GolferAnimations.h) and the
+// file each row names; row 26 names row 18's file.
+constexpr int kGolferClipRows = GOLFER_ANIM_COUNT;
+std::string GolferClipFileName(int row);
 
 // The clip a row's file holds (rows 18 and 26 give the same clip).
 VZ_AnimationSource MakeGolferClip(int row);
@@ -56,12 +55,7 @@ Club GolferClipClub(int row);
 // Rows whose clip carries the swing events (swing edits and part 1s).
 bool IsGolferSwingRow(int row);
 
-// Event bits of the swing clips.
-constexpr DWORD kEventImpact = 0x1, kEventBackswing = 0x2, kEventTop = 0x4;
-
 // The golfer's address pose with the driver: one local rotation per bone.
 std::vector<VZ_Quaternion> AddressPose();
-VZ_AnimationSource MakeIdleClip();
-VZ_AnimationSource MakeSwingClip();
 
 }  // namespace VZR::VZModel

@@ -3,63 +3,17 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/VZPlatformText.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelGolferPose.h"
 
 namespace VZR::VZModel {
 
-const GolferClipFile kGolferClipFiles[kGolferClipRows] = {
-    {0, "[VZR] STAND.VZA"},
-    {1, "[VZR] WALK.VZA"},
-    {2, "[VZR] DRIVER ADDRESS.VZA"},
-    {3, "[VZR] DRIVER ADDRESS LOOP.VZA"},
-    {4, "[VZR] DRIVER WAGGLE.VZA"},
-    {5, "[VZR] DRIVER PRACTICE.VZA"},
-    {6, "[VZR] DRIVER DISTRACTION.VZA"},
-    {7, "[VZR] DRIVER SWING EDIT.VZA"},
-    {8, "[VZR] DRIVER SWING END LOOP.VZA"},
-    {9, "[VZR] DRIVER REACTION NORMAL.VZA"},
-    {10, "[VZR] DRIVER REACTION BAD.VZA"},
-    {11, "[VZR] DRIVER SWING PART 1.VZA"},
-    {12, "[VZR] DRIVER SWING PART 2.VZA"},
-    {13, "[VZR] IRON ADDRESS.VZA"},
-    {14, "[VZR] IRON ADDRESS LOOP.VZA"},
-    {15, "[VZR] IRON WAGGLE.VZA"},
-    {16, "[VZR] IRON PRACTICE.VZA"},
-    {17, "[VZR] IRON SWING EDIT.VZA"},
-    {18, "[VZR] IRON SWING END LOOP.VZA"},
-    {19, "[VZR] IRON REACTION NORMAL.VZA"},
-    {20, "[VZR] IRON SWING PART 1.VZA"},
-    {21, "[VZR] IRON SWING PART 2.VZA"},
-    {22, "[VZR] BUNKER IRON ADDRESS BALL.VZA"},
-    {23, "[VZR] BUNKER IRON ADDRESS BALL LOOP.VZA"},
-    {24, "[VZR] BUNKER IRON LOOK UP.VZA"},
-    {25, "[VZR] BUNKER IRON SWING EDIT.VZA"},
-    {26, "[VZR] IRON SWING END LOOP.VZA"},
-    {27, "[VZR] BUNKER REACTION BAD.VZA"},
-    {28, "[VZR] BUNKER SWING PART 1.VZA"},
-    {29, "[VZR] BUNKER SWING PART 2.VZA"},
-    {30, "[VZR] CHIP SWING EDIT.VZA"},
-    {31, "[VZR] CHIP SWING END LOOP.VZA"},
-    {32, "[VZR] CHIP SWING REACTION NORMAL.VZA"},
-    {33, "[VZR] CHIP SWING REACTION NEAR MISS.VZA"},
-    {34, "[VZR] CHIP SWING REACTION BAD.VZA"},
-    {35, "[VZR] CHIP SWING REACTION CELEBRATE.VZA"},
-    {36, "[VZR] CHIP SWING PART 1.VZA"},
-    {37, "[VZR] CHIP SWING PART 2.VZA"},
-    {38, "[VZR] PUTTER ADDRESS.VZA"},
-    {39, "[VZR] PUTTER ADDRESS LOOP.VZA"},
-    {40, "[VZR] PUTTER LOOK UP.VZA"},
-    {41, "[VZR] PUTTER LINE UP.VZA"},
-    {42, "[VZR] PUTTER SWING EDIT.VZA"},
-    {43, "[VZR] PUTTER SWING END LOOP.VZA"},
-    {44, "[VZR] PUTTER REACTION NORMAL.VZA"},
-    {45, "[VZR] PUTTER REACTION CELEBRATE.VZA"},
-    {46, "[VZR] PUTTER REACTION BAD.VZA"},
-    {47, "[VZR] PUTTER REACTION NEAR MISS.VZA"},
-    {48, "[VZR] PUTTER SWING PART 1.VZA"},
-    {49, "[VZR] PUTTER SWING PART 2.VZA"},
-};
+std::string GolferClipFileName(int row)
+{
+    return Platform::ToUtf8(GetGolferAnimationFile(row));
+}
 
 namespace {
 
@@ -228,16 +182,31 @@ Swinger MakeSwinger(Family f)
 
 using FrameRoot = std::function<void(int frame, VZ_AnimationSource::Frame&)>;
 
+// The pose with everything that stands in the world (body, feet, club, hands, gaze) moved by.
+GolferPose Shifted(GolferPose p, const V& by)
+{
+    p.pelvis = p.pelvis + by;
+    p.leftFootX += by.x, p.leftFootZ += by.z, p.rightFootX += by.x, p.rightFootZ += by.z;
+    p.clubShift = p.clubShift + by;
+    p.leftWrist = p.leftWrist + by, p.rightWrist = p.rightWrist + by;
+    p.look = p.look + by;
+    return p;
+}
+
+// Frames from the keys. With bodyAgainstRoot the root's movement is taken out of the body's
+// place in the clip, so the golfer stays where the keys put him in the clip's frame.
 VZ_AnimationSource Build(const ClubSetup& setup, const std::vector<Key>& keys, int frames,
-                         const FrameRoot& root = nullptr)
+                         const FrameRoot& root = nullptr, bool bodyAgainstRoot = false)
 {
     VZ_AnimationSource clip;
     clip.iBoneCount = kGolferBoneCount;
     clip.dwFramesPerSecond = kFps;
     for (int f = 0; f < frames; ++f) {
         VZ_AnimationSource::Frame frame;
-        frame.rotations = SolvePose(Sample(keys, Seconds(f)), setup).rotations;
         if (root) root(f, frame);
+        const GolferPose pose = Sample(keys, Seconds(f));
+        frame.rotations =
+            SolvePose(bodyAgainstRoot ? Shifted(pose, frame.vRootPosition * -1.0f) : pose, setup).rotations;
         clip.frames.push_back(std::move(frame));
     }
     return clip;
@@ -357,17 +326,31 @@ std::vector<Key> SwingKeys(const Swinger& s, GolferPose& finish)
 }
 
 // After impact the body's weight carries a few centimetres toward the target.
+// The root follows the weight: toward the trail foot in the backswing, through to the lead
+// foot after impact. The body is placed against it, so the feet stay planted and the head
+// meets the ball where the key poses put it.
 FrameRoot SwingRoot(Family f)
 {
     const SwingTimes times = TimesOf(f);
-    const float carry = f == Family::Putter ? 0.01f : (f == Family::Chip ? 0.02f : 0.05f);
-    return [times, carry](int frame, VZ_AnimationSource::Frame& out) {
-        if (frame == times.backswing) out.dwEvents = kEventBackswing;
-        if (frame == times.top) out.dwEvents = kEventTop;
-        if (frame == times.impact) out.dwEvents = kEventImpact;
-        float s = static_cast<float>(frame - times.impact) / static_cast<float>(times.end - 12 - times.impact);
-        s = std::fmin(std::fmax(s, 0.0f), 1.0f);
-        out.vRootPosition = V(-carry * s * s * (3.0f - 2.0f * s), 0.0f, 0.0f);
+    const float size = f == Family::Putter ? 0.15f : (f == Family::Chip ? 0.4f : 1.0f);
+    const std::vector<std::pair<float, float>> weight = {
+        {0.0f, 0.0f},
+        {Seconds(times.backswing), 0.0f},
+        {Seconds(times.top), 0.025f * size},
+        {Seconds(times.impact), -0.035f * size},
+        {Seconds(times.end - 12), -0.07f * size},
+        {Seconds(times.end), -0.07f * size}};
+    return [times, weight](int frame, VZ_AnimationSource::Frame& out) {
+        if (frame == times.backswing) out.dwEvents = GOLFER_EVENT_BACKSWING;
+        if (frame == times.top) out.dwEvents = GOLFER_EVENT_TOP;
+        if (frame == times.impact) out.dwEvents = GOLFER_EVENT_IMPACT;
+        const float t = Seconds(frame);
+        size_t k = 0;
+        while (k + 2 < weight.size() && weight[k + 1].first <= t) ++k;
+        float u = (t - weight[k].first) / (weight[k + 1].first - weight[k].first);
+        u = std::fmin(std::fmax(u, 0.0f), 1.0f);
+        const float x = weight[k].second + (weight[k + 1].second - weight[k].second) * u * u * (3.0f - 2.0f * u);
+        out.vRootPosition = V(x, 0.0f, 0.0f);
     };
 }
 
@@ -376,7 +359,7 @@ VZ_AnimationSource SwingEdit(Family f)
     const Swinger s = MakeSwinger(f);
     GolferPose finish;
     const std::vector<Key> keys = SwingKeys(s, finish);
-    VZ_AnimationSource clip = Build(s.setup, keys, TimesOf(f).end + 1, SwingRoot(f));
+    VZ_AnimationSource clip = Build(s.setup, keys, TimesOf(f).end + 1, SwingRoot(f), true);
     clip.bEvents = true;
     return clip;
 }
@@ -423,16 +406,8 @@ VZ_AnimationSource Address(Family f)
     const Swinger s = MakeSwinger(f);
     const GolferPose stand = Standing();
     const GolferPose& a = s.address;
-    auto shifted = [&](GolferPose p) {
-        const V by = V(a.pelvis.x, 0.0f, a.pelvis.z);
-        p.pelvis = p.pelvis + by;
-        p.leftFootX += by.x, p.leftFootZ += by.z, p.rightFootX += by.x, p.rightFootZ += by.z;
-        p.leftWrist = p.leftWrist + by, p.rightWrist = p.rightWrist + by;
-        p.look = p.look + by;
-        return p;
-    };
     // Standing where the body will be: the whole clip is drawn from the ball.
-    const GolferPose start = shifted(stand);
+    const GolferPose start = Shifted(stand, V(a.pelvis.x, 0.0f, a.pelvis.z));
     GolferPose toBall = start;
     toBall.look = V(0.0f, 0.0f, 0.0f);
     toBall.chestPitch = 0.25f;
@@ -807,16 +782,6 @@ std::vector<VZ_Quaternion> AddressPose()
 {
     const Swinger s = MakeSwinger(Family::Driver);
     return SolvePose(s.address, s.setup).rotations;
-}
-
-VZ_AnimationSource MakeIdleClip()
-{
-    return MakeGolferClip(0);
-}
-
-VZ_AnimationSource MakeSwingClip()
-{
-    return MakeGolferClip(11);
 }
 
 }  // namespace VZR::VZModel

@@ -237,11 +237,11 @@ struct ClipTable {
 
     explicit ClipTable(const std::string& folder)
     {
-        for (const VZModel::GolferClipFile& file : VZModel::kGolferClipFiles) {
+        for (int row = 0; row < VZModel::kGolferClipRows; ++row) {
             clips.push_back(std::make_unique<VZ_Animation>());
-            clips.back()->LoadFile(Platform::ToUtf16(folder + "/Characters/Anims/" + file.name).c_str());
+            clips.back()->LoadFile(Platform::ToUtf16(folder + "/Characters/Anims/" + VZModel::GolferClipFileName(row)).c_str());
             VZ_AnimationTableEntry entry;
-            entry.iIdentifier = file.row;
+            entry.iIdentifier = row;
             entry.pxAnimation = clips.back().get();
             entries.push_back(entry);
         }
@@ -291,7 +291,7 @@ TEST_F(GolferFrame, ClubHeadMeetsTheBallAtImpact)
         VZ_Model* club = Object(kind == VZModel::Club::Driver ? u"DRIVER.VQ2" : (kind == VZModel::Club::Iron ? u"IRON.VQ2" : u"PUTTER.VQ2"));
         ASSERT_NE(club, nullptr);
         for (const bool left : {false, true}) {
-            SCOPED_TRACE(std::string(VZModel::kGolferClipFiles[row].name) + (left ? " left-handed" : " right-handed"));
+            SCOPED_TRACE(VZModel::GolferClipFileName(row) + (left ? " left-handed" : " right-handed"));
             VZ_AnimationController controller(table.entries.data());
             controller.bMirrored = left;
             const int address = AddressRowOf(row);
@@ -348,37 +348,42 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         bool left;
     };
     const VZ_Vector3 faceOn(0.05f, 1.1f, 2.2f), middle(0.05f, 0.85f, -0.9f);
-    const VZ_Vector3 downTheLine(-2.4f, 1.3f, -0.5f), body(0.1f, 1.05f, -0.9f);
+    const VZ_Vector3 downTheLine(-3.1f, 1.35f, -0.5f), body(0.1f, 1.15f, -0.9f);
     std::vector<Shot> shots;
     const struct {
         const char* name;
         int row;
-    } swings[] = {{"driver", 7}, {"iron", 17}, {"putter", 42}};
+    } swings[] = {{"driver", 7}, {"iron", 17}, {"putter", 42}, {"chip", 30}, {"bunker", 25}};
     for (const auto& swing : swings)
         for (const auto& [phase, time] : {std::pair{"address", 0.0f}, {"top", -2.0f}, {"impact", -3.0f}, {"finish", -4.0f}})
-            shots.push_back({std::string("golfer_") + swing.name + "_" + phase + ".png", "Male 01", "Default", swing.row,
+            shots.push_back({std::string("content_golfer_") + swing.name + "_" + phase + ".png", "Male 01", "Default", swing.row,
                              time, faceOn, middle, false});
-    shots.push_back({"golfer_left_handed_address.png", "Male 01", "Default", 3, 0.0f, VZ_Vector3(-0.05f, 1.1f, 2.2f),
+    shots.push_back({"content_golfer_left_handed_address.png", "Male 01", "Default", 3, 0.0f, VZ_Vector3(-0.05f, 1.1f, 2.2f),
                      VZ_Vector3(-0.05f, 0.85f, -0.9f), true});
-    shots.push_back({"golfer_celebrate.png", "Male 01", "Default", 35, 1.2f, downTheLine, body, false});
-    shots.push_back({"golfer_putt_celebrate.png", "Male 01", "Default", 45, 1.45f, downTheLine, body, false});
-    shots.push_back({"golfer_bad.png", "Male 01", "Default", 10, 1.0f, downTheLine, body, false});
-    shots.push_back({"golfer_walk.png", "Male 01", "Default", 1, 0.3f, VZ_Vector3(-2.2f, 1.3f, 1.0f), VZ_Vector3(0.0f, 0.9f, 0.0f), false});
-    shots.push_back({"golfer_stepping_in.png", "Male 01", "Default", 2, 0.7f, faceOn, middle, false});
-    shots.push_back({"golfer_practice_swing.png", "Male 01", "Default", 5, 1.6f, faceOn, middle, false});
-    shots.push_back({"golfer_distracted.png", "Male 01", "Default", 6, 2.0f, faceOn, middle, false});
-    shots.push_back({"golfer_top_from_behind.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(1.2f, 1.7f, -3.2f),
+    shots.push_back({"content_golfer_celebrate.png", "Male 01", "Default", 35, 1.2f, downTheLine, body, false});
+    shots.push_back({"content_golfer_putt_celebrate.png", "Male 01", "Default", 45, 1.45f, downTheLine, body, false});
+    shots.push_back({"content_golfer_bad.png", "Male 01", "Default", 10, 1.0f, downTheLine, body, false});
+    shots.push_back({"content_golfer_walk.png", "Male 01", "Default", 1, 0.3f, VZ_Vector3(-2.2f, 1.3f, 1.0f), VZ_Vector3(0.0f, 0.9f, 0.0f), false});
+    shots.push_back({"content_golfer_stepping_in.png", "Male 01", "Default", 2, 0.7f, faceOn, middle, false});
+    shots.push_back({"content_golfer_practice_swing.png", "Male 01", "Default", 5, 1.6f, faceOn, middle, false});
+    shots.push_back({"content_golfer_distracted.png", "Male 01", "Default", 6, 2.0f, faceOn, middle, false});
+    shots.push_back({"content_golfer_hands.png", "Male 01", "Default", 3, 0.0f, VZ_Vector3(0.45f, 1.0f, 0.3f),
+                     VZ_Vector3(0.0f, 0.75f, -0.5f), false});
+    shots.push_back({"content_golfer_top_closeup.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(-0.6f, 1.5f, 0.9f),
+                     VZ_Vector3(0.1f, 1.3f, -0.9f), false});
+    shots.push_back({"content_golfer_top_from_behind.png", "Male 01", "Default", 7, -2.0f, VZ_Vector3(1.2f, 1.7f, -3.2f),
                      VZ_Vector3(0.1f, 1.2f, -0.9f), false});
-    shots.push_back({"golfer_near_miss.png", "Male 01", "Default", 33, 1.2f, downTheLine, body, false});
+    shots.push_back({"content_golfer_near_miss.png", "Male 01", "Default", 33, 1.2f, downTheLine, body, false});
     for (const VZModel::GolferLook& look : VZModel::GolferLooks())
         for (const std::string& set : VZModel::GolferTextureSets()) {
-            std::string name = std::string("golfer_look_") + look.model + "_" + set + ".png";
+            std::string name = std::string("content_golfer_look_") + look.model + "_" + set + ".png";
             std::replace(name.begin(), name.end(), ' ', '_');
             shots.push_back({name, look.model, set, 0, 0.0f, VZ_Vector3(-0.5f, 1.3f, 2.4f), VZ_Vector3(0.0f, 0.95f, 0.0f),
                              false});
         }
-    shots.push_back({"golfer_face.png", "Male 01", "Default", 0, 0.0f, VZ_Vector3(-0.25f, 1.68f, 0.62f),
-                     VZ_Vector3(0.0f, 1.6f, 0.0f), false});
+    for (const char* model : {"Male 01", "Female 01"})
+        shots.push_back({std::string("content_golfer_face_") + (model[0] == 'M' ? "male" : "female") + ".png", model,
+                         "Default", 0, 0.0f, VZ_Vector3(-0.25f, 1.68f, 0.62f), VZ_Vector3(0.0f, 1.6f, 0.0f), false});
 
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);

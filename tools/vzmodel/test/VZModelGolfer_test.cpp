@@ -36,7 +36,7 @@ protected:
     static std::unique_ptr<VZ_Animation> Load(int row)
     {
         auto clip = std::make_unique<VZ_Animation>();
-        clip->LoadFile(Platform::ToUtf16(*folder + "/Characters/Anims/" + kGolferClipFiles[row].name).c_str());
+        clip->LoadFile(Platform::ToUtf16(*folder + "/Characters/Anims/" + GolferClipFileName(row)).c_str());
         return clip;
     }
     static TestSupport::ScopedTempFolder* scratch;
@@ -70,14 +70,13 @@ VZ_Vector3 HeadOf(const std::vector<VZ_Quaternion>& rotations, Club club)
 TEST_F(GolferContent, EveryRowLoadsWithFramesForTheSkeleton)
 {
     for (int row = 0; row < kGolferClipRows; ++row) {
-        SCOPED_TRACE(kGolferClipFiles[row].name);
-        EXPECT_EQ(kGolferClipFiles[row].row, row);
+        SCOPED_TRACE(GolferClipFileName(row));
         const auto clip = Load(row);
         EXPECT_GT(clip->GetFrameCount(), 10);
         EXPECT_EQ(clip->GetBoneCount(), kGolferBoneCount);
         EXPECT_GT(clip->GetLength(), 0.5f);
     }
-    EXPECT_STREQ(kGolferClipFiles[26].name, kGolferClipFiles[18].name);
+    EXPECT_EQ(GolferClipFileName(26), GolferClipFileName(18));
     // Every look's model, with its three pictures in every texture set.
     for (const GolferLook& look : GolferLooks()) {
         EXPECT_TRUE(std::filesystem::exists(*folder + "/Characters/" + look.model + ".VQ2")) << look.model;
@@ -92,7 +91,7 @@ TEST_F(GolferContent, SwingsCarryTheirEventsInOrderAndSplitAtImpact)
 {
     for (int row = 0; row < kGolferClipRows; ++row) {
         const auto clip = Load(row);
-        SCOPED_TRACE(kGolferClipFiles[row].name);
+        SCOPED_TRACE(GolferClipFileName(row));
         if (!IsGolferSwingRow(row)) {
             // Only the swings raise the swing events (a stray impact would freeze a golfer).
             for (int f = 0; f < clip->GetFrameCount(); ++f) EXPECT_EQ(clip->GetFrameEvents(f, false), 0u);
@@ -107,7 +106,7 @@ TEST_F(GolferContent, SwingsCarryTheirEventsInOrderAndSplitAtImpact)
     }
     // Part 1 is the edit up to impact; part 2 carries on from the impact pose, root and all.
     for (const auto& [edit, part1, part2] : {std::tuple{7, 11, 12}, {17, 20, 21}, {25, 28, 29}, {30, 36, 37}, {42, 48, 49}}) {
-        SCOPED_TRACE(kGolferClipFiles[edit].name);
+        SCOPED_TRACE(GolferClipFileName(edit));
         const auto e = Load(edit), p1 = Load(part1), p2 = Load(part2);
         EXPECT_FLOAT_EQ(p1->GetLength(), e->GetEventTime(0));
         EXPECT_FLOAT_EQ(p1->GetEventTime(0), e->GetEventTime(0));
@@ -130,10 +129,10 @@ TEST(GolferClips, TheHeadMeetsTheBallAtEachSwingsImpact)
         if (!IsGolferSwingRow(row)) continue;
         const VZ_AnimationSource clip = MakeGolferClip(row);
         for (const auto& frame : clip.frames) {
-            if (frame.dwEvents != kEventImpact) continue;
+            if (frame.dwEvents != GOLFER_EVENT_IMPACT) continue;
             const VZ_Vector3 head = HeadOf(frame.rotations, GolferClipClub(row)) + frame.vRootPosition;
             EXPECT_LT((head - VZ_Vector3(0.0f, 0.02135f, 0.0f)).Length(), 0.03f)
-                << kGolferClipFiles[row].name << ": " << head.x << ", " << head.y << ", " << head.z;
+                << GolferClipFileName(row) << ": " << head.x << ", " << head.y << ", " << head.z;
         }
     }
 }

@@ -23,14 +23,13 @@ float WrapYaw(float yaw)
     return yaw < 0.0f ? yaw + kTwoPi : yaw;
 }
 
-// v turned by yaw about y, as the yaw rotation of a world matrix turns it.
-VZ_Vector3 TurnedByYaw(const VZ_Vector3& v, float yaw)
+}  // namespace
+
+VZ_Vector3 VZ_AnimationController::TurnedByYaw(const VZ_Vector3& v, float yaw)
 {
     const float c = Cosine(yaw), s = Sine(yaw);
     return VZ_Vector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
 }
-
-}  // namespace
 
 VZ_AnimationController::VZ_AnimationController(int boneCount)
     : m_axFrom(static_cast<size_t>(std::max(boneCount, 0))), m_axTo(static_cast<size_t>(std::max(boneCount, 0)))

@@ -53,6 +53,10 @@ public:
         UINT64 qwStartTime = 0;  // performance counter
     };
 
+    // v turned by yaw about y, as the yaw rotation of a world matrix turns a row vector: how a
+    // clip's root movement is laid out from its start.
+    static VZ_Vector3 TurnedByYaw(const VZ_Vector3& v, float yaw);
+
     explicit VZ_AnimationController(int boneCount);
     // Copies the entries up to the one with identifier -1; buffers for the largest bone count.
     explicit VZ_AnimationController(const VZ_AnimationTableEntry* table);

@@ -55,11 +55,9 @@ float TerrainHeight(float x, float z)
     return terrain != nullptr ? terrain->GetHeight(x, z) : 0.0f;
 }
 
-// v turned by yaw about y, as a world matrix's yaw turns a row vector.
 VZ_Vector3 TurnedByYaw(const VZ_Vector3& v, float yaw)
 {
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    return VZ_Vector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
+    return VZ_AnimationController::TurnedByYaw(v, yaw);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ protected:
         SetUpModule(false, kWidth, kHeight);
         if (real == nullptr) GTEST_SKIP() << "no headless device";
         ASSERT_TRUE(scene.SetUp(real, kWidth, kHeight));
-        // The scene's effects folder is the data root; the game's characters join it.
-        data = std::make_unique<GolferTest::CharacterData>(Platform::ToUtf8(GetWorkingFolderPath()));
+        // The scene has its effects; the characters come from a data root of the test's own.
+        data = std::make_unique<GolferTest::CharacterData>(scratch.Path());
         data->LoadGameClips();
         SetSceneCamera(GetCamera());
     }
@@ -119,6 +119,7 @@ protected:
     }
 
     RenderTest::ShadowTestScene scene;
+    TestSupport::ScopedTempFolder scratch{"vz-character-frames"};
     std::unique_ptr<GolferTest::CharacterData> data;
     GolferTest::FakeRound round;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "platform/VZPlatformTime.h"
 #include "play/golfer/VZ_CharacterTestSupport.h"
@@ -277,6 +278,37 @@ TEST_F(Character, TheSwingPathIsTheSameMirroredAndLeavesTheGolferAsHeWas)
     VZ_Vector3 headAfter;
     ASSERT_TRUE(left->GetClubHead(headAfter));
     EXPECT_EQ(headAfter.y, headBefore.y);
+}
+
+TEST_F(Character, ThePreviewStepsUpWithTheDriverAndShowsOffItsSwings)
+{
+    data->LoadTestClips();
+    VZ_Character c(nullptr, u"Male 01.VQ2", 0);
+    c.SetClub(VZ_Character::kPutter);
+    c.UpdatePreview(0.02f);
+    EXPECT_EQ(c.GetClub(), VZ_Character::kDriver);
+    EXPECT_EQ(c.GetCurrentAnimation(), GOLFER_ANIM_DRIVER_ADDRESS);
+    EXPECT_FALSE(c.GetController().HasPrevious());  // at once, no cross-fade
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        c.UpdatePreview(0.1f);
+        seen.insert(c.GetCurrentAnimation());
+    }
+    for (int n : seen)
+        EXPECT_TRUE(n == GOLFER_ANIM_DRIVER_ADDRESS || n == GOLFER_ANIM_DRIVER_WAGGLE || n == GOLFER_ANIM_DRIVER_PRACTICE ||
+                    n == GOLFER_ANIM_DRIVER_SWING_EDIT || n == GOLFER_ANIM_DRIVER_REACTION_NORMAL)
+            << n;
+    EXPECT_TRUE(seen.count(GOLFER_ANIM_DRIVER_SWING_EDIT));
+    EXPECT_TRUE(seen.count(GOLFER_ANIM_DRIVER_WAGGLE));
+}
+
+TEST_F(Character, SeeThroughWhileTheRoundSaysSo)
+{
+    data->LoadTestClips();
+    auto c = Make();
+    EXPECT_EQ(c->GetViewFade(), 0);
+    round.seeThrough = true;
+    EXPECT_EQ(c->GetViewFade(), 1);
 }
 
 TEST_F(Character, AddressRootOffsetIsTheAddressClipsLastRootTurnedByItsYaw)

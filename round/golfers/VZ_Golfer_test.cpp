@@ -352,6 +352,17 @@ TEST(Golfer, AProfileWithOutsideLookNamesGetsTheDefaultLook) {
     EXPECT_TRUE(figure->textures.empty());
 }
 
+TEST(Golfer, ASavedGameWithOutsideLookNamesGetsTheDefaultLook) {
+    LookData data;
+    TiXmlDocument doc;
+    doc.Parse("<Player Type=\"1\" LocalID=\"2\">Bot<PlyrCharFile>..\\Sys\\Evil.VQ2</PlyrCharFile>"
+              "<PlyrCharTxtr>..\\..</PlyrCharTxtr></Player>");
+    auto g = VZ_Golfer::LoadXML(doc.RootElement());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(Platform::WideCompare(g->Profile.CharacterData.ModelFile, u"Male 01.VQ2"), 0);
+    EXPECT_EQ(g->Profile.CharacterData.TextureFolder[0], 0);
+}
+
 TEST(Golfer, ComputerPlayerXmlRoundTrip) {
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
     g.SetName(u"Carla");

@@ -135,7 +135,7 @@ std::vector<Segment> Segments()
     const V* at = GolferBindPositions();
     return {
         {kPelvis, {0, 0.86f, 0}, at[kSpine]},        {kSpine, at[kSpine], at[kSpine1]},
-        {kSpine1, at[kSpine1], {0, 1.5f, 0}},
+        {kSpine1, at[kSpine1], at[kNeck]},           {kNeck, at[kNeck], at[kHead]},
         {kHead, at[kHead], {0, 1.8f, 0}},            {kLUpperArm, at[kLUpperArm], at[kLForearm]},
         {kLForearm, at[kLForearm], at[kLHand]},      {kLHand, at[kLHand], at[kLHand] + V(0, -0.1f, 0.01f)},
         {kRUpperArm, at[kRUpperArm], at[kRForearm]}, {kRForearm, at[kRForearm], at[kRHand]},
@@ -233,7 +233,7 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
         mesh.bones.push_back(bone);
     }
     const bool f = look.female;
-    const float broad = 0.94f + 0.12f * look.build;  // shoulders and chest
+    const float broad = (f ? 0.9f : 0.94f) + 0.12f * look.build;  // shoulders and chest
     const float hips = f ? 1.06f : 1.0f;
 
     // Trunk: trousers from the crotch to the belt, a belt, the shirt from the belt to the neck.
@@ -263,10 +263,10 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
                      {{0, 1.49f, -0.005f}, 0.125f * broad, 0.072f},
                      {{0, 1.505f, -0.005f}, 0.07f, 0.06f}},
                     22),
-               kShirt, {kPelvis, kSpine, kSpine1});
+               kShirt, {kPelvis, kSpine, kSpine1, kNeck});
     // Neck, head, face features, hair and cap.
     AddSkinned(mesh, Limb({0, 1.46f, -0.005f}, {0, 1.64f, 0.0f}, {{0, 0.056f, 0.056f}, {0.6f, 0.05f, 0.052f}, {1, 0.05f, 0.05f}}),
-               kSkin, {kSpine1, kHead});
+               kSkin, {kSpine1, kNeck, kHead});
     VZ_MeshSource head = Sphere(0.105f, 16, 24);
     VZ_Matrix shape, place;
     VZ_Matrix::Scaling(shape, f ? 0.84f : 0.88f, f ? 1.05f : 1.08f, 1.0f);
@@ -277,7 +277,8 @@ VZ_MeshSource MakeGolfer(const GolferLook& look)
     for (float side : {-1.0f, 1.0f})
         AddSkinned(mesh, Ellipsoid({side * 0.09f, 1.665f, 0.0f}, {0.012f, 0.028f, 0.018f}, 6, 10), kSkin, {kHead});
     if (f) {
-        // A ponytail from under the cap.
+        // Hair gathered at the back of the head and a ponytail from under the cap.
+        AddSkinned(mesh, Ellipsoid({0.0f, 1.64f, -0.045f}, {0.094f, 0.1f, 0.075f}, 10, 16), kHair, {kHead});
         AddSkinned(mesh,
                    Limb({0.0f, 1.7f, -0.09f}, {0.0f, 1.5f, -0.13f},
                         {{0, 0.035f, 0.03f}, {0.3f, 0.04f, 0.035f}, {0.8f, 0.028f, 0.024f}, {1, 0.012f, 0.012f}}, 10),

@@ -24,7 +24,7 @@
 namespace VZR::VZModel {
 
 enum GolferBone {
-    kRoot, kStance, kPelvis, kSpine, kSpine1, kHead, kLUpperArm, kLForearm, kLHand, kRUpperArm, kRForearm,
+    kRoot, kStance, kPelvis, kSpine, kSpine1, kNeck, kHead, kLUpperArm, kLForearm, kLHand, kRUpperArm, kRForearm,
     kRHand, kGrip, kLThigh, kLCalf, kLFoot, kRThigh, kRCalf, kRFoot, kGolferBoneCount
 };
 

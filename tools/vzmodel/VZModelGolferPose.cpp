@@ -113,20 +113,20 @@ Rot Slerp(const Rot& a, const Rot& b, float t)
 
 // The skeleton, standing with the arms hanging; 1.80 m tall.
 const V kBind[kGolferBoneCount] = {
-    {0.0f, 0.0f, 0.0f},      {0.0f, 0.485f, -0.8f},  {0.0f, 0.97f, 0.0f},    {0.0f, 1.06f, 0.0f},
-    {0.0f, 1.28f, 0.0f},     {0.0f, 1.575f, 0.0f},   {-0.185f, 1.445f, 0.0f}, {-0.2f, 1.125f, 0.0f},
-    {-0.21f, 0.865f, 0.0f},  {0.185f, 1.445f, 0.0f}, {0.2f, 1.125f, 0.0f},   {0.21f, 0.865f, 0.0f},
-    {0.21f, 0.91f, -0.063f}, {-0.095f, 0.93f, 0.0f}, {-0.095f, 0.5f, 0.0f},  {-0.095f, 0.085f, 0.0f},
-    {0.095f, 0.93f, 0.0f},   {0.095f, 0.5f, 0.0f},   {0.095f, 0.085f, 0.0f},
+    {0.0f, 0.0f, 0.0f},       {0.0f, 0.485f, -0.8f},    {0.0f, 0.97f, 0.0f},      {0.0f, 1.06f, 0.0f},
+    {0.0f, 1.28f, 0.0f},      {0.0f, 1.49f, 0.0f},      {0.0f, 1.575f, 0.0f},     {-0.185f, 1.445f, 0.0f},
+    {-0.2f, 1.125f, 0.0f},    {-0.21f, 0.865f, 0.0f},   {0.185f, 1.445f, 0.0f},   {0.2f, 1.125f, 0.0f},
+    {0.21f, 0.865f, 0.0f},    {0.21f, 0.91f, -0.063f},  {-0.095f, 0.93f, 0.0f},   {-0.095f, 0.5f, 0.0f},
+    {-0.095f, 0.085f, 0.0f},  {0.095f, 0.93f, 0.0f},    {0.095f, 0.5f, 0.0f},     {0.095f, 0.085f, 0.0f},
 };
-const int kParent[kGolferBoneCount] = {-1,         kRoot,     kStance,    kPelvis,   kSpine,  kSpine1, kSpine1,
-                                       kLUpperArm, kLForearm, kSpine1,    kRUpperArm, kRForearm, kRHand, kPelvis,
-                                       kLThigh,    kLCalf,    kPelvis,    kRThigh,   kRCalf};
+const int kParent[kGolferBoneCount] = {-1,     kRoot,      kStance,   kPelvis, kSpine, kSpine1, kNeck,
+                                       kSpine1, kLUpperArm, kLForearm, kSpine1, kRUpperArm, kRForearm, kRHand,
+                                       kPelvis, kLThigh,    kLCalf,    kPelvis, kRThigh, kRCalf};
 const char* const kNames[kGolferBoneCount] = {
-    "Bip01",          "Bip01 Stance",    "Bip01 Pelvis",   "Bip01 Spine",     "Bip01 Spine1",
-    "Bip01 Head",     "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",  "Bip01 R UpperArm",
-    "Bip01 R Forearm", "Bip01 R Hand",   "DUM_RightHand",  "Bip01 L Thigh",   "Bip01 L Calf",
-    "Bip01 L Foot",   "Bip01 R Thigh",   "Bip01 R Calf",   "Bip01 R Foot",
+    "Bip01",          "Bip01 Stance",     "Bip01 Pelvis",   "Bip01 Spine",      "Bip01 Spine1",
+    "Bip01 Neck",     "Bip01 Head",       "Bip01 L UpperArm", "Bip01 L Forearm", "Bip01 L Hand",
+    "Bip01 R UpperArm", "Bip01 R Forearm", "Bip01 R Hand",  "DUM_RightHand",    "Bip01 L Thigh",
+    "Bip01 L Calf",   "Bip01 L Foot",     "Bip01 R Thigh",  "Bip01 R Calf",     "Bip01 R Foot",
 };
 
 // The fist's middle from the wrist, in the hand's frame; the club in the hand's frame (the
@@ -233,7 +233,7 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
                           pose.hipPitch + (pose.chestPitch - pose.hipPitch) * 0.5f,
                           pose.hipRoll + (pose.chestRoll - pose.hipRoll) * 0.5f);
     world[kSpine1] = Torso(pose.chestYaw, pose.chestPitch, pose.chestRoll);
-    for (int b : {kSpine, kSpine1, kHead}) place(b);
+    for (int b : {kSpine, kSpine1, kNeck, kHead}) place(b);
 
     // The head looks at its target, upright against the chest's up and the world's.
     {
@@ -245,6 +245,7 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
         const Rot following = RotX(-0.2f) * world[kSpine1];
         const Rot head = Slerp(following, looking, std::clamp(pose.lookWeight, 0.0f, 1.0f));
         world[kHead] = Torso(pose.headYaw, pose.headPitch, pose.headRoll) * head;
+        world[kNeck] = Slerp(world[kSpine1], world[kHead], 0.5f);
     }
 
     // Legs: each ankle to its spot, the knee over the toes.

@@ -348,7 +348,7 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
         bool left;
     };
     const VZ_Vector3 faceOn(0.05f, 1.1f, 2.2f), middle(0.05f, 0.85f, -0.9f);
-    const VZ_Vector3 downTheLine(-2.4f, 1.3f, -0.5f), body(0.1f, 1.05f, -0.9f);
+    const VZ_Vector3 downTheLine(-3.1f, 1.35f, -0.5f), body(0.1f, 1.15f, -0.9f);
     std::vector<Shot> shots;
     const struct {
         const char* name;
@@ -381,8 +381,9 @@ TEST_F(GolferFrame, SwingsReactionsAndLooks)
             shots.push_back({name, look.model, set, 0, 0.0f, VZ_Vector3(-0.5f, 1.3f, 2.4f), VZ_Vector3(0.0f, 0.95f, 0.0f),
                              false});
         }
-    shots.push_back({"content_golfer_face.png", "Male 01", "Default", 0, 0.0f, VZ_Vector3(-0.25f, 1.68f, 0.62f),
-                     VZ_Vector3(0.0f, 1.6f, 0.0f), false});
+    for (const char* model : {"Male 01", "Female 01"})
+        shots.push_back({std::string("content_golfer_face_") + (model[0] == 'M' ? "male" : "female") + ".png", model,
+                         "Default", 0, 0.0f, VZ_Vector3(-0.25f, 1.68f, 0.62f), VZ_Vector3(0.0f, 1.6f, 0.0f), false});
 
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.file);

@@ -87,8 +87,8 @@ void PaintFace(Image& image, const Outfit& o)
         const float du = std::fabs(u - 0.25f);
         // Cheeks warmer, the jaw a little darker for the men (stubble).
         const float cheek = Smooth(0.09f, 0.0f, std::fabs(du - 0.07f) + std::fabs(v - 0.46f));
-        c = Mix(c, {o.skin.r * 1.02f, o.skin.g * 0.82f, o.skin.b * 0.78f}, 0.35f * cheek);
-        if (!o.female && v < 0.42f && du < 0.13f) c = Shade(c, 0.93f);
+        c = Mix(c, {o.skin.r * 1.02f, o.skin.g * 0.86f, o.skin.b * 0.82f}, 0.25f * cheek);
+        if (!o.female) c = Shade(c, 1.0f - 0.06f * Smooth(0.44f, 0.38f, v) * Smooth(0.16f, 0.1f, du));  // a shaved jaw
         // Hair at the back and above the ears (longer for her).
         const float back = Smooth(0.2f, 0.32f, du);
         const float line = o.female ? 0.62f - 0.36f * back : 0.68f - 0.28f * back;

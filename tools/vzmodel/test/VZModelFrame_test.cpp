@@ -259,12 +259,6 @@ int AddressRowOf(int swing)
     return 38;
 }
 
-VZ_Vector3 TurnedByYaw(const VZ_Vector3& v, float yaw)
-{
-    const float c = std::cos(yaw), s = std::sin(yaw);
-    return VZ_Vector3(v.x * c + v.z * s, v.y, -v.x * s + v.z * c);
-}
-
 // Where the club's named end point is for the golfer's current bones, in his own frame.
 VZ_Vector3 ClubHead(VZ_Hierarchy& golfer, VZ_Model* club)
 {
@@ -299,9 +293,9 @@ TEST_F(GolferFrame, ClubHeadMeetsTheBallAtImpact)
             VZ_Vector3 offset = addressClip->GetLastRootPosition();
             float offsetYaw = addressClip->GetLastRootYaw();
             if (left) offset.x = -offset.x, offsetYaw = -offsetYaw;
-            offset = TurnedByYaw(offset, offsetYaw);
+            offset = VZ_AnimationController::TurnedByYaw(offset, offsetYaw);
             const float yaw = aim + (left ? -0.5f : 0.5f) * 3.14159265f;
-            controller.Play(address, ball - TurnedByYaw(offset, yaw), yaw, false);
+            controller.Play(address, ball - VZ_AnimationController::TurnedByYaw(offset, yaw), yaw, false);
             controller.Queue(address + 1, true);
             controller.Advance(addressClip->GetLength() + 0.25f);
             VZ_RootMotion motion{golfer.GetBoneCount(), golfer.GetBoneRotations()};
@@ -315,7 +309,7 @@ TEST_F(GolferFrame, ClubHeadMeetsTheBallAtImpact)
             golfer.Update();
             VZ_Vector3 head = ClubHead(golfer, club);
             if (left) head.x = -head.x;
-            const VZ_Vector3 at = motion.vPosition + TurnedByYaw(head, motion.fYaw);
+            const VZ_Vector3 at = motion.vPosition + VZ_AnimationController::TurnedByYaw(head, motion.fYaw);
             EXPECT_LT((at - ballCentre).Length(), 0.03f) << at.x << ", " << at.y << ", " << at.z;
         }
     }

@@ -29,6 +29,7 @@
 #include "app/VZ_SystemAssets.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseEnvironment.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
 #include "course/features/VZ_ParticleTemplateManager.h"
@@ -400,6 +401,8 @@ private:
     VZ_GolfTemplateLibrary m_xGolfTemplates;
     VZ_ParticleTemplateManager m_xParticleTemplates;
     VZ_WaterManager m_xWaterManager;
+    // The loaded course's environment; made before the course, which fills it.
+    VZ_CourseEnvironment m_xCourseEnvironment;
     std::unique_ptr<VZ_Course2> m_pxCourse;
     std::unique_ptr<VZ_GolfCam> m_pxCamera;
     VZ_AppFlyByRecorder m_xFlyByRecorder;  // the fly-by state's recording (installed with the camera)

@@ -42,6 +42,7 @@ void VZ_Course2::Reset()
     m_xSpatialReference.clear();
     m_xOtherResources.clear();
     SetBounds(VZ_AABB());
+    ApplySettings();
 }
 
 void VZ_Course2::CreateEmpty()

@@ -183,6 +183,10 @@ public:
     bool ReadTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
     INT WriteHoles(VZ_FileStream* pxStream);
     bool ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd);
+    // The settings' environment into the program-wide VZ_CourseEnvironment (after every load
+    // and reset) and back (before every save); nothing without one.
+    void ApplySettings();
+    void StoreSettings();
     INT WriteSettings(VZ_FileStream* pxStream);
     bool ReadSettings(VZ_FileStream* pxStream, DWORD dwEnd);
     // Water markers (H20 records) and their water bodies (outlines); neither section is written

@@ -63,6 +63,8 @@ CourseLoadResult VZ_Course2::LoadFile(const WCHAR* pszPath, DWORD dwExpectedKind
     if (eResult != CourseLoadResult::Ok) {
         Reset();
         CreateEmpty();
+    } else {
+        ApplySettings();
     }
     m_pxProgress = nullptr;
     return eResult;

@@ -147,6 +147,7 @@ bool VZ_Course2::ReadHoles(VZ_FileStream* pxStream, DWORD dwEnd)
 
 INT VZ_Course2::WriteSettings(VZ_FileStream* pxStream)
 {
+    StoreSettings();
     return Section(pxStream, CourseSection::kSettings, [&] { m_xSettings.Write(pxStream); });
 }
 

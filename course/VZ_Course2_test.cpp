@@ -1,4 +1,5 @@
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -450,3 +451,37 @@ TEST_F(CourseFileTest, MovingEntitiesTravelWithTheirModelAndPath)
     EXPECT_NEAR(back->GetPathLength(), mover->GetPathLength(), 1e-3f);
 }
 } // namespace
+
+// The environment block follows the course: filled at every load and reset, its edits saved.
+TEST_F(CourseFileTest, EnvironmentFollowsTheCourseThroughLoadsAndSaves)
+{
+    Fill(course);
+    CourseSettingsPayload& d = course.m_xSettings.m_xData;
+    d.dwSceneColour = 0xFF336699u;
+    d.afSun[0] = 100.0f;
+    d.afSun[1] = 0.0f;  // straight up
+    d.iAmbientCount = 1;
+    d.axAmbient[2].fMinDelay = 5.0f;  // beyond the count: unused, but kept in the file
+    const auto path = WidePath("env.VJ2");
+    ASSERT_TRUE(course.SaveEditorFile(path.c_str()));  // no environment yet: nothing copied back
+
+    VZ_CourseEnvironment environment;
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(path.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(environment.dwSceneColour, 0xFF336699u);
+    EXPECT_EQ(environment.iAmbientCount, 1);
+    EXPECT_FLOAT_EQ(environment.axAmbient[2].fMinDelay, 0.0f);  // only the entries in use
+    EXPECT_NEAR(environment.vLightDirection.y, -1.0f, 1e-5f);   // the light falls from the sun
+
+    environment.dwSceneColour = 0xFF102030u;
+    environment.fE12 = 1.25f;  // the course's north
+    ASSERT_TRUE(loaded.SaveEditorFile(path.c_str()));
+    VZ_Course2 again;
+    ASSERT_EQ(again.LoadFile(path.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(again.m_xSettings.m_xData.dwSceneColour, 0xFF102030u);
+    EXPECT_FLOAT_EQ(again.m_xSettings.m_xData.fNorth, 1.25f);
+    EXPECT_FLOAT_EQ(again.m_xSettings.m_xData.axAmbient[2].fMinDelay, 5.0f);
+
+    again.Reset();  // the defaults reach the environment too
+    EXPECT_EQ(environment.dwSceneColour, again.m_xSettings.m_xData.dwSceneColour);
+}

@@ -1,5 +1,8 @@
 #include "gameplay/VZ_CourseRoundWorld.h"
 
+#include "gameplay/Zorvik2GameModeBase.h"
+#include "gameplay/Zorvik2GameModeController.h"
+
 #include <cmath>
 
 #include "course/VZ_Course2.h"
@@ -315,5 +318,40 @@ INT VZ_CourseRoundWorld::GetStrokesOnHole() const
 }
 
 INT VZ_CourseRoundWorld::GetGimmeSetting() const { return m_xData.Gimmies; }
+
+RoundPhase VZ_CourseRoundWorld::Phase() const
+{
+    return m_pxController ? m_pxController->GetPhase() : RoundPhase::Count;
+}
+
+bool VZ_CourseRoundWorld::IsReplaying() const { return m_pxController && m_pxController->IsReplaying(); }
+
+INT VZ_CourseRoundWorld::GetReplayClub() const
+{
+    return m_pxController ? m_pxController->GetReplayShot().Club : VZ_Golfer::kNoClub;
+}
+
+bool VZ_CourseRoundWorld::HasFinishedHole(const VZ_GolfBall* pxBall) const
+{
+    for (const auto& pxGolfer : m_xData.Players)
+        if (pxGolfer->GetBall() == pxBall) return pxGolfer->HoleFinished != 0;
+    return false;
+}
+
+bool VZ_CourseRoundWorld::IsLiningUp() const
+{
+    const RoundPhase e = Phase();
+    return e == RoundPhase::LineUpShot || e == RoundPhase::AddressBall || e == RoundPhase::AnimatePlayerTakingShot ||
+           e == RoundPhase::EstablishBallPos;
+}
+
+bool VZ_CourseRoundWorld::IsEstablishingBallPosition() const { return Phase() == RoundPhase::EstablishBallPos; }
+bool VZ_CourseRoundWorld::IsDropPhase() const { return Phase() == RoundPhase::DropBall; }
+
+VZ_Vector3 VZ_CourseRoundWorld::GetDropPoint() const
+{
+    const auto* pxMode = m_pxController ? dynamic_cast<const Zorvik2GameModeBase*>(m_pxController->GetCurrentMode()) : nullptr;
+    return pxMode ? pxMode->dropPoint : VZ_Vector3{};
+}
 
 } // namespace VZR

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/Zorvik2GameMode.h"
 #include "physics/golf/VZ_GolfBallContext.h"
 
 namespace VZR {
@@ -14,6 +15,7 @@ class VZ_BaseGameModeData;
 class VZ_Course2;
 class VZ_GolfBall;
 class VZ_Hole;
+class Zorvik2GameModeController;
 
 class VZ_CourseRoundWorld : public IVZ_RoundWorld, public VZ_GolfBallRound {
 public:
@@ -75,11 +77,24 @@ public:
     INT GetGimmeSetting() const override;
     // The round engine counts strokes itself (with the lie a green in regulation needs).
     void CountStroke() override {}
+    bool IsReplaying() const override;
+    INT GetReplayClub() const override;
+    bool HasFinishedHole(const VZ_GolfBall* pxBall) const override;
+    bool IsLiningUp() const override;
+    bool IsEstablishingBallPosition() const override;
+    bool IsDropPhase() const override;
+    VZ_Vector3 GetDropPoint() const override;
+
+    // The controller whose phases and replay the balls ask about (borrowed; null: none).
+    void SetController(Zorvik2GameModeController* pxController) { m_pxController = pxController; }
 
 private:
     VZ_Hole* Hole() const;
     float Seconds() const { return m_fAccumulator; }
 
+    RoundPhase Phase() const;
+
+    Zorvik2GameModeController* m_pxController = nullptr;
     VZ_Course2& m_xCourse;
     VZ_BaseGameModeData& m_xData;
     float m_fAccumulator = 0.0f;  // physics time not yet stepped

@@ -78,6 +78,7 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     m_xController.SetModeData(&m_xData);
     m_xController.SetWorld(m_pxWorld.get());
     m_xController.SetView(&m_xView);
+    m_pxWorld->SetController(&m_xController);
     ASSERT_TRUE(m_xController.OnBegin(nullptr));
     ASSERT_NE(VZ_PlayLayer::GetWorld(), nullptr);
 
@@ -89,6 +90,13 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     }
     m_xView.pressed = false;
     ASSERT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
+    // What the ball asks of the round.
+    VZ_GolfBallRound& xRound = VZ_GolfBall::GetRound();
+    EXPECT_TRUE(xRound.IsCurrentBall(g->GetBall()));
+    EXPECT_TRUE(xRound.IsLiningUp());
+    EXPECT_FALSE(xRound.IsReplaying());
+    EXPECT_FALSE(xRound.HasFinishedHole(g->GetBall()));
+    EXPECT_EQ(xRound.GetCurrentClub(), g->GetSelectedClubType());
     VZ_Vector3 vPin{};
     ASSERT_TRUE(m_pxWorld->VGetPinPosition(&vPin));
     const VZ_Vector3 vTee = m_pxWorld->VGetBallPosition(*g);

@@ -64,7 +64,7 @@ void Zorvik2GameModeController::PushPhase(RoundPhase ePhase)
 
 void Zorvik2GameModeController::PopPhase() { m_xFsm.PopState(); }
 
-RoundPhase Zorvik2GameModeController::GetPhase()
+RoundPhase Zorvik2GameModeController::GetPhase() const
 {
     auto* pxTop = dynamic_cast<Zorvik2GameStateBase*>(m_xFsm.GetTopState());
     return pxTop ? pxTop->GetPhase() : RoundPhase::Count;

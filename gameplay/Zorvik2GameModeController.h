@@ -103,7 +103,7 @@ public:
     void PushPhase(RoundPhase ePhase);
     void PopPhase();
     // The top phase; Count when none.
-    RoundPhase GetPhase();
+    RoundPhase GetPhase() const;
     bool HasPending() const { return m_xFsm.GetPendingState() != nullptr; }
     Zorvik2GameModeFSM& GetMachine() { return m_xFsm; }
     // Seconds of the frame being run (the frame clock the handlers read).
@@ -144,7 +144,7 @@ private:
     void StartNewGame();
     bool StartSavedGame(const TiXmlElement* pxSavedGame);
 
-    Zorvik2GameModeFSM m_xFsm;
+    mutable Zorvik2GameModeFSM m_xFsm;  // its stack reads take the machine's lock
     std::vector<std::unique_ptr<Zorvik2GameStateBase>> m_xPhases;  // one per phase, by number
     Zorvik2GameMode* m_pxMode = nullptr;
     VZ_BaseGameModeData* m_pxData = nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "platform/VZPlatformFiles.h"
 #include "round/setup/VZ_ModeDataCourseInfo.h"
@@ -55,6 +56,7 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     xController.SetModeData(&xData);
     xController.SetCurrentMode(&xMode);
     xController.SetWorld(m_pxWorld.get());
+    if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(m_pxWorld.get())) pxCourseWorld->SetController(&xController);
     xController.SetView(m_xHost.VGetView());
     xController.SetLoadingDialog(pxLoading);
     const bool bBegun = xController.OnBegin(nullptr);

@@ -275,6 +275,23 @@ TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)
     EXPECT_GT(v.y, 0.0f);  // up the slope
 }
 
+TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)
+{
+    SelectClub(VZ_Golfer::kClubSandWedge);
+    const VZ_Vector3 b = golfer.GetBall()->GetPos();
+    VZ_Vector3 p;
+    hud.GetStrikePoint(&p);
+    EXPECT_NEAR((p - b).Length(), 0.021335f, 1e-5f);
+    EXPECT_LT(p.z, b.z);
+    EXPECT_LT(p.y, b.y);
+    EXPECT_NEAR(p.x, b.x, 1e-5f);
+    // Turned with the aim: aiming east, the club comes from the west.
+    hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
+    hud.GetStrikePoint(&p);
+    EXPECT_LT(p.x, b.x);
+    EXPECT_NEAR(p.z, b.z, 1e-5f);
+}
+
 TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)
 {
     EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(50.0f, 0.5f, 40.0f, 0.7f, 60.0f), 0.6f);
@@ -318,6 +335,19 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     hud.GetPredictedDistance();
     EXPECT_GT(hud.GetSuggestedPower(), 0.3f);
     EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
+}
+
+TEST(HUDRoundPicture, TheLogoIsScaledToASeventhOfTheScreen)
+{
+    float w, h;
+    VZ_HUD::RoundPictureRect(100.0f, 50.0f, 1024.0f, &w, &h);
+    EXPECT_FLOAT_EQ(w, 100.0f);  // small enough as it is
+    VZ_HUD::RoundPictureRect(512.0f, 256.0f, 1024.0f, &w, &h);
+    EXPECT_FLOAT_EQ(w, 1024.0f / 7.0f);
+    EXPECT_FLOAT_EQ(h, 1024.0f / 14.0f);
+    VZ_HUD::RoundPictureRect(100.0f, 400.0f, 700.0f, &w, &h);
+    EXPECT_FLOAT_EQ(h, 100.0f);
+    EXPECT_FLOAT_EQ(w, 25.0f);
 }
 
 // --- The round's HUD -----------------------------------------------------------------------------------

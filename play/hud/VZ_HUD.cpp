@@ -180,7 +180,7 @@ int VZ_HUD::VHandleKeys()
         return 1;
     }
     if (keys.IsActionReleased(kActionRemovePin)) {
-        // The flagstick belongs to the round's hole; nothing to toggle without one.
+        m_xRound.ToggleFlagstick();
         return 1;
     }
     const VZ_Keyboard& keyboard = GetKeyboard();

@@ -32,7 +32,11 @@ public:
     int GetPhase() const override { return phase; }
     void SetPendingPhase(int p) override { pending = p; }
     VZ_Golfer* GetCurrentGolfer() const override { return golfer; }
-    VZ_SwingFigure* GetFigure(const VZ_Golfer*) const override { return figure; }
+    VZ_SwingFigure* GetFigure(const VZ_Golfer*) const override
+    {
+        ++figureAsks;
+        return figure;
+    }
     bool IsNetworkPlay() const override { return network; }
     void SendAim(int, float, bool final) override { aims.push_back(final); }
     bool IsFreeFlyActive() const override { return freeFly; }
@@ -51,6 +55,7 @@ public:
     int pending = -1;
     VZ_Golfer* golfer = nullptr;
     VZ_SwingFigure* figure = nullptr;
+    mutable int figureAsks = 0;
     bool network = false;
     std::vector<bool> aims;
     bool freeFly = false;
@@ -183,6 +188,31 @@ TEST_F(HUDTest, SetAimFromDirectionCoversEveryQuarter)
         hud.RotateByAim(&f, false, 0.0f);
         if (c.v.LengthSquared() > 0) EXPECT_GT(DotVector3(f, c.v), 0.7f);
     }
+}
+
+class CountingItem : public VZ_UI_Item {
+public:
+    explicit CountingItem(int* draws) : m_piDraws(draws) {}
+    void VDraw(int, int) override { ++*m_piDraws; }
+
+private:
+    int* m_piDraws;
+};
+
+TEST_F(HUDTest, ToggleHUDHidesTheBarButKeepsTheMeter)
+{
+    int barDraws = 0;
+    hud.AddChild(new CountingItem(&barDraws));
+    hud.SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagMeterDrawn);
+    hud.VDraw(1, 0);
+    EXPECT_EQ(barDraws, 1);
+    const int asks = round.figureAsks;
+    EXPECT_GT(asks, 0);  // the meter looked for the golfer's figure to draw beside
+
+    hud.VSetShown(false);  // Toggle HUD
+    hud.VDraw(1, 0);
+    EXPECT_EQ(barDraws, 1);
+    EXPECT_GT(round.figureAsks, asks);
 }
 
 // --- Shot type and power scale -------------------------------------------------------------------------

@@ -30,6 +30,7 @@
 #include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
 #include "frontend/Zorvik2GameStateDeveloperSplashScreen.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
@@ -365,7 +366,7 @@ bool Zorvik2GameApplication::StepSky()
 // 26.
 bool Zorvik2GameApplication::StepAnimationsAndAssets()
 {
-    NotBuiltYet(u"golfer animations");
+    LoadGolferAnimations();
     m_xSystemAssets.Load(m_xFolders.m_szDataRoot);
     // The holes' cups and flagsticks for rounds.
     VZ_Cup::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kCupModel));

@@ -12,6 +12,7 @@
 #include "course/VZ_Hole.h"
 #include "physics/VZ_Environment.h"
 #include "physics/golf/VZ_Pin.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Language.h"
@@ -56,7 +57,8 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Pin::SetSharedModel(nullptr);
     VZ_Pin::SetMarkerModel(nullptr);
     m_xSystemAssets.Free();
-    // The golfer animations and the camera go here.
+    ReleaseGolferAnimations();
+    // The camera goes here.
     m_xEntityRegistry.Clear();
     LogMessage(u"   Object pools and entities released\n");
     // Only a record that start-up read is written back: defaults never replace the user's.

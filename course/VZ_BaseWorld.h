@@ -28,6 +28,7 @@ class VZ_FileStream;
 class VZ_Line;
 class VZ_LoadProgress;
 class VZ_ParticleSystemTemplate;
+class VZ_PlacedEntity;
 class VZ_QTNode;
 class VZ_TerrainVertexSink;
 class VZ_TriangleList;
@@ -96,6 +97,9 @@ public:
     void StopParticleSystems();
     // Whether the registry holds any placed entity (type 13).
     bool HasPlacedEntities() const;
+    // The test start position (the first placed entity of kind 9), where the editor's test
+    // play and the first-person walker start; null when the course has none.
+    VZ_PlacedEntity* FindTestStart();
 
     // --- World sections: writers (1 when the section was written) ---------------------------
     INT WriteLines(VZ_FileStream* pxStream);

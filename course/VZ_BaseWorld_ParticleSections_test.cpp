@@ -40,6 +40,7 @@ TEST_F(ParticleSections, SystemsTemplatesAndTestStartTravel)
     ASSERT_TRUE(course.SaveEditorFile(WidePath("none.VJ2").c_str()));
     EXPECT_FALSE(HasSection("none.VJ2", CourseSection::kParticleSystems));
     EXPECT_FALSE(HasSection("none.VJ2", CourseSection::kTestStarts));
+    EXPECT_EQ(course.FindTestStart(), nullptr);
 
     auto fountain = std::make_unique<VZ_ParticleSystemTemplate>();
     fountain->SetName(u"Fountain");
@@ -47,7 +48,10 @@ TEST_F(ParticleSections, SystemsTemplatesAndTestStartTravel)
     VZ_ParticleSystemTemplate* fromFolder = manager.Add(std::move(fountain));
     new VZ_PlacedPS(course.GetRegistry(), {10.0f, 1.0f, 20.0f}, fromFolder);
     new VZ_PlacedPS(course.GetRegistry(), {-5.0f, 0.0f, 7.0f}, manager.GetDefault());
-    new VZ_TestStartPos(course.GetRegistry(), {3.0f, 0.5f, -4.0f});
+    new VZ_PlacedPS(course.GetRegistry(), {3.0f, 0.5f, -4.0f}, manager.GetDefault());
+    EXPECT_EQ(course.FindTestStart(), nullptr);  // a placed entity of another kind is no start
+    auto* start = new VZ_TestStartPos(course.GetRegistry(), {3.0f, 0.5f, -4.0f});
+    EXPECT_EQ(course.FindTestStart(), start);
     ASSERT_TRUE(course.SaveEditorFile(WidePath("ps.VJ2").c_str()));
     EXPECT_TRUE(HasSection("ps.VJ2", CourseSection::kParticleSystems));
     EXPECT_TRUE(HasSection("ps.VJ2", CourseSection::kTestStarts));
@@ -58,7 +62,7 @@ TEST_F(ParticleSections, SystemsTemplatesAndTestStartTravel)
     VZ_Course2 loaded;
     ASSERT_EQ(loaded.LoadFile(WidePath("ps.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     const auto systems = Placed<VZ_PlacedPS>(loaded, PLACED_PARTICLE_SYSTEM);
-    ASSERT_EQ(systems.size(), 2u);
+    ASSERT_EQ(systems.size(), 3u);
     int fountains = 0, defaults = 0;
     for (VZ_PlacedPS* s : systems) {
         ASSERT_NE(s->GetTemplate(), nullptr);
@@ -66,10 +70,11 @@ TEST_F(ParticleSections, SystemsTemplatesAndTestStartTravel)
         if (s->GetTemplate() == manager.GetDefault()) ++defaults;
     }
     EXPECT_EQ(fountains, 1);
-    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(defaults, 2);
     const auto starts = Placed<VZ_TestStartPos>(loaded, PLACED_TEST_START);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_FLOAT_EQ(starts[0]->GetPosition().z, -4.0f);
+    EXPECT_EQ(loaded.FindTestStart(), starts[0]);
     loaded.Reset();
 }
 

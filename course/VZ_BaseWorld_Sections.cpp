@@ -286,12 +286,18 @@ INT VZ_BaseWorld::WriteMovingEntities(VZ_FileStream* pxStream)
     WriteSectionEnd(pxStream, dwStart, CourseSection::kMovingEntities);
     return 1;
 }
-INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream* pxStream)
+VZ_PlacedEntity* VZ_BaseWorld::FindTestStart()
 {
     const std::vector<VZ_PlacedEntity*> axStarts = PlacedOfKind(m_xRegistry, PLACED_TEST_START);
-    if (axStarts.empty()) return 0;
+    return axStarts.empty() ? nullptr : axStarts.front();
+}
+
+INT VZ_BaseWorld::WriteTestStarts(VZ_FileStream* pxStream)
+{
+    VZ_PlacedEntity* pxStart = FindTestStart();
+    if (!pxStart) return 0;
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kTestStarts);
-    axStarts.front()->Save(pxStream);
+    pxStart->Save(pxStream);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kTestStarts);
     return 1;
 }

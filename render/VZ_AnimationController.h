@@ -70,6 +70,8 @@ public:
     void GetRootMotion(VZ_RootMotion& record);
     // Drops the state faded from; the current one stays.
     void Clear();
+    // Drops the clips waiting to play; the current one stays.
+    void ClearQueue() { m_xQueue.clear(); }
     // The same clip fades over from where it was to time t.
     void Reset(float t);
     bool IsFinished() const;

@@ -44,6 +44,7 @@ public:
 
     // An entity that casts and draws itself (Render) in the lit pass; the test keeps it.
     void AddEntity(VZ_Entity* entity) { m_apxExtra.push_back(entity); }
+    void ClearEntities() { m_apxExtra.clear(); }
 
     VZ_ShadowMapManager& Manager() { return *m_pxManager; }
     std::vector<VZ_Entity*> Casters() const;

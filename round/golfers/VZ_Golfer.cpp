@@ -6,6 +6,7 @@
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_Random.h"
+#include "foundation/VZ_StringUtils.h"
 #include "platform/VZPlatformFiles.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
@@ -30,6 +31,15 @@ std::u16string BaseName(const WCHAR* file) {
     GetFileNameFromPath(name, file);
     ChangeFileExtension(name, u"");
     return name;
+}
+
+// A name that stays as it is under one folder: no separators, no "..", nothing dropped.
+bool IsBareName(const WCHAR* name) {
+    if (!name || name[0] == 0) {
+        return false;
+    }
+    WCHAR bare[MAX_PATH];
+    return MakeBareFileName(bare, name, MAX_PATH) && Platform::WideCompare(bare, name) == 0;
 }
 
 // The first golfer of the round's players other than self, or null: the match-play opponent.
@@ -111,8 +121,13 @@ std::u16string VZ_Golfer::PlayersFolder() {
 bool VZ_Golfer::LoadProfile(const WCHAR* path) {
     // A file that cannot be read leaves the defaults (or what was read before the damage).
     Profile.Load(path, true);
+    KeepBareLookNames();
     CurrClubIndex = 0;
+    if (Character) {
+        Character->SetModel(Profile.CharacterData.ModelFile);
+    }
     ApplyHand();
+    ApplyCharacterTextures();
     NormalShotCam = Profile.Personal.NormalShotCam;
     PuttShotCam = Profile.Personal.PuttShotCam;
     VisitsLineUp = 0;
@@ -130,7 +145,9 @@ bool VZ_Golfer::SaveProfile() {
 }
 
 void VZ_Golfer::SetCharacterModel(const WCHAR* file) {
-    if (!file || file[0] == 0) {
+    // Only a bare name under "Characters": a name from a profile, a saved game or a peer never
+    // reaches another folder.
+    if (!IsBareName(file)) {
         return;
     }
     const std::u16string path = Platform::FormatWide(u"%s\\%s", MakeDataPath(u"Characters"), file);
@@ -138,12 +155,39 @@ void VZ_Golfer::SetCharacterModel(const WCHAR* file) {
         return;
     }
     Platform::WideCopy(Profile.CharacterData.ModelFile, MAX_PATH, file);
+    if (Character) {
+        Character->SetModel(file);
+    }
     ApplyHand();
 }
 
 void VZ_Golfer::SetCharacterLook(const WCHAR* folder, const WCHAR* file) {
-    Platform::WideCopy(Profile.CharacterData.TextureFolder, MAX_PATH, folder ? folder : u"");
+    Platform::WideCopy(Profile.CharacterData.TextureFolder, MAX_PATH, IsBareName(folder) ? folder : u"");
     SetCharacterModel(file);
+    ApplyCharacterTextures();
+}
+
+void VZ_Golfer::ApplyCharacterTextures() {
+    const WCHAR* folder = Profile.CharacterData.TextureFolder;
+    if (!Character || folder[0] == 0) {
+        return;
+    }
+    const std::u16string name = BaseName(Profile.CharacterData.ModelFile);
+    const std::u16string diffuse = Platform::FormatWide(u"%s\\%s.%s", folder, name.c_str(), u"PNG");
+    const std::u16string normal = Platform::FormatWide(u"%s\\%s Normal.%s", folder, name.c_str(), u"PNG");
+    const std::u16string specular = Platform::FormatWide(u"%s\\%s Spec.%s", folder, name.c_str(), u"PNG");
+    Character->SetTextures(diffuse.c_str(), normal.c_str(), specular.c_str());
+}
+
+void VZ_Golfer::KeepBareLookNames() {
+    VZ_PlayerDataCharacterFields& look = Profile.CharacterData;
+    if (!IsBareName(look.ModelFile)) {
+        VZ_PlayerDataCharacter defaults;
+        Platform::WideCopy(look.ModelFile, MAX_PATH, defaults.ModelFile);
+    }
+    if (look.TextureFolder[0] != 0 && !IsBareName(look.TextureFolder)) {
+        look.TextureFolder[0] = 0;
+    }
 }
 
 void VZ_Golfer::RandomiseHand() {
@@ -199,6 +243,9 @@ void VZ_Golfer::RandomiseLook() {
     if (!dressed.empty()) {
         const int pick = RandomInt(0, static_cast<int>(dressed.size()) - 1);
         Platform::WideCopy(Profile.CharacterData.TextureFolder, MAX_PATH, dressed[static_cast<size_t>(pick)].c_str());
+        SetCharacterModel(model.c_str());
+        ApplyCharacterTextures();
+        return;
     }
     SetCharacterModel(model.c_str());
 }

@@ -86,9 +86,16 @@ public:
     bool LoadProfile(const WCHAR* path);
     bool LoadProfileByName(const WCHAR* name);
     bool SaveProfile();
-    // The model file becomes the profile's only when it exists in the "Characters" folder.
+    // The model file becomes the profile's, and the character's, only when it is a bare file
+    // name (MakeBareFileName leaves it as it is) that exists in the "Characters" folder.
     void SetCharacterModel(const WCHAR* file);
+    // The texture folder (a bare name under "Characters\Textures", else none) and the model;
+    // the character is dressed from the folder.
     void SetCharacterLook(const WCHAR* folder, const WCHAR* file);
+    // Hands the character the three textures of the profile's model from the profile's texture
+    // folder ("<folder>\<model>.PNG", "... Normal.PNG", "... Spec.PNG"); nothing without a
+    // character or a folder.
+    void ApplyCharacterTextures();
     // Left-handed with probability 0.1, applied to the character at once.
     void RandomiseHand();
     // The character (and its club) is mirrored exactly when the profile's hand is 1.
@@ -218,6 +225,9 @@ private:
     void GetMatchText(WCHAR* out, size_t capacity, const VZ_BaseGameModeData& round,
                       int currentHole) const;
     void ReadXmlFields(const TiXmlElement* element);
+    // A profile's model or texture folder that is not a bare name gives way to the default
+    // look (the default model, no texture folder).
+    void KeepBareLookNames();
 
     std::unique_ptr<VZ_GolfBall> Ball;  // owned; null until the round creates it
     std::unique_ptr<VZ_GolferCharacter> Character;  // owned; null until one is given

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 #include <tinyxml.h>
@@ -268,6 +270,8 @@ TEST(Golfer, TheCharacterIsMirroredExactlyForALeftHandedProfile) {
         std::vector<bool>* calls;
         explicit Figure(std::vector<bool>* c) : calls(c) {}
         void SetMirrored(bool mirrored) override { calls->push_back(mirrored); }
+        void SetModel(const WCHAR*) override {}
+        void SetTextures(const WCHAR*, const WCHAR*, const WCHAR*) override {}
     };
     std::vector<bool> calls;
     VZ_Golfer g(VZ_Golfer::kTypeComputer);
@@ -279,6 +283,73 @@ TEST(Golfer, TheCharacterIsMirroredExactlyForALeftHandedProfile) {
         g.ApplyHand();
     }
     EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false, false}));
+}
+
+// What the golfer handed its figure: the models and the texture triples, as text.
+struct LookFigure : VZ_GolferCharacter {
+    std::vector<std::u16string> models;
+    std::vector<std::u16string> textures;
+    void SetMirrored(bool) override {}
+    void SetModel(const WCHAR* file) override { models.push_back(file); }
+    void SetTextures(const WCHAR* d, const WCHAR* n, const WCHAR* s) override {
+        textures.push_back(std::u16string(d) + u"|" + n + u"|" + s);
+    }
+};
+
+// A data root whose "Characters" folder holds "Male 02.VQ2", with a model outside it that a
+// name climbing out of the folder would reach.
+struct LookData : VZ_RoundTestData {
+    LookData() {
+        const std::filesystem::path root = Platform::ToUtf8(Root());
+        std::filesystem::create_directories(root / "Characters");
+        std::filesystem::create_directories(root / "Sys");
+        for (const char* file : {"Characters/Male 02.VQ2", "Characters/Male 01.VQ2", "Sys/Evil.VQ2"})
+            std::ofstream(root / file) << "model";
+    }
+};
+
+TEST(Golfer, LookNamesAreBareNamesUnderTheCharactersFolder) {
+    LookData data;
+    VZ_Golfer g(VZ_Golfer::kTypeComputer);
+    auto owned = std::make_unique<LookFigure>();
+    LookFigure* figure = owned.get();
+    g.SetCharacter(std::move(owned));
+
+    // Names that leave the folder, name a subfolder or do not exist change nothing.
+    for (const WCHAR* bad : {u"..\\Sys\\Evil.VQ2", u"../Sys/Evil.VQ2", u"Sub\\Male 02.VQ2", u"..", u"", u"Male 09.VQ2"}) {
+        g.SetCharacterModel(bad);
+        EXPECT_EQ(Platform::WideCompare(g.Profile.CharacterData.ModelFile, u"Male 01.VQ2"), 0);
+    }
+    EXPECT_TRUE(figure->models.empty());
+
+    g.SetCharacterLook(u"Red", u"Male 02.VQ2");
+    EXPECT_EQ(figure->models, std::vector<std::u16string>{u"Male 02.VQ2"});
+    ASSERT_EQ(figure->textures.size(), 1u);
+    EXPECT_EQ(figure->textures[0], u"Red\\Male 02.PNG|Red\\Male 02 Normal.PNG|Red\\Male 02 Spec.PNG");
+
+    // A texture folder that is not a bare name dresses nothing: the model's own look stays.
+    g.SetCharacterLook(u"..\\..\\Sys", u"Male 02.VQ2");
+    EXPECT_EQ(g.Profile.CharacterData.TextureFolder[0], 0);
+    EXPECT_EQ(figure->textures.size(), 1u);
+}
+
+TEST(Golfer, AProfileWithOutsideLookNamesGetsTheDefaultLook) {
+    LookData data;
+    VZ_PlayerProfile profile;
+    Platform::WideCopy(profile.Personal.Name, 16, u"Rex");
+    Platform::WideCopy(profile.CharacterData.ModelFile, MAX_PATH, u"..\\Sys\\Evil.VQ2");
+    Platform::WideCopy(profile.CharacterData.TextureFolder, MAX_PATH, u"..\\Sys");
+    ASSERT_TRUE(profile.Save());
+
+    VZ_Golfer g(VZ_Golfer::kTypeComputer);
+    auto owned = std::make_unique<LookFigure>();
+    LookFigure* figure = owned.get();
+    g.SetCharacter(std::move(owned));
+    g.LoadProfile(profile.FilePath);
+    EXPECT_EQ(Platform::WideCompare(g.Profile.CharacterData.ModelFile, u"Male 01.VQ2"), 0);
+    EXPECT_EQ(g.Profile.CharacterData.TextureFolder[0], 0);
+    EXPECT_EQ(figure->models, std::vector<std::u16string>{u"Male 01.VQ2"});
+    EXPECT_TRUE(figure->textures.empty());
 }
 
 TEST(Golfer, ComputerPlayerXmlRoundTrip) {

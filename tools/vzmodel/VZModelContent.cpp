@@ -5,6 +5,7 @@
 
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelWriter.h"
+#include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelObjFile.h"
 #include "tools/vzmodel/VZModelTextures.h"
 
@@ -25,7 +26,7 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
 {
     const std::string objects = folder + "/Objs", characters = folder + "/Characters";
     for (const std::string& dir : {objects, characters + "/Anims"}) std::filesystem::create_directories(dir);
-    bool ok = WriteTextures(folder + "/Textures/Objects", characters + "/Textures/Default");
+    bool ok = WriteTextures(folder + "/Textures/Objects", characters + "/Textures");
 
     const VZ_MeshSource tee = MakeTee();
     ok = Save(objects + "/TEE.VZO", VZ_ModelWriter::WriteObject1({&tee}, 0)) && ok;
@@ -60,9 +61,12 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
     std::filesystem::create_directories(folder + "/Objects");
     ok = Save(folder + "/Objects/Hut.VQ2", VZ_ModelWriter::WriteContainer(MakeHut())) && ok;
 
-    ok = Save(characters + "/Male 01.VQ2", VZ_ModelWriter::WriteContainer(MakeGolfer())) && ok;
-    ok = Save(characters + "/Anims/[VZR] STAND.VZA", VZ_ModelWriter::WriteAnimationBlock(MakeIdleClip())) && ok;
-    ok = Save(characters + "/Anims/[VZR] DRIVER SWING PART 1.VZA", VZ_ModelWriter::WriteAnimationBlock(MakeSwingClip())) && ok;
+    for (const GolferLook& look : GolferLooks())
+        ok = Save(characters + "/" + look.model + ".VQ2", VZ_ModelWriter::WriteContainer(MakeGolfer(look))) && ok;
+    // Row 26 names row 18's file: each file once.
+    for (const GolferClipFile& file : kGolferClipFiles)
+        if (file.row != 26)
+            ok = Save(characters + "/Anims/" + file.name, VZ_ModelWriter::WriteAnimationBlock(MakeGolferClip(file.row))) && ok;
     return ok;
 }
 

@@ -4,10 +4,9 @@
 // flagstick, four bones), "UnitCyl.VQ2", "UnitCone.VQ2", "QMark.VQ2", "CAMERA.VQ2" (from a
 // Wavefront OBJ), "MiniPin.VQ2", "panorama.vq2", "DRIVER.VQ2", "IRON.VQ2", "PUTTER.VQ2" (named
 // point "EndPoint" at the club head). Their textures go to the textures folder.
-// The golfer: "Characters\Male 01.VQ2", its textures "Male 01.PNG", "Male 01 Normal.PNG",
-// "Male 01 Spec.PNG", and the clips "[VZR] STAND.VZA" (idle) and
-// "[VZR] DRIVER SWING PART 1.VZA" (a full swing with the events backswing start 0x2, top 0x4
-// and impact 0x1) in "Characters\Anims".
+// The golfers (VZModelGolfer.h): "Characters\<look>.VQ2" for each look, their textures in
+// each set's folder of "Characters\Textures", and every clip of the golfer animation table in
+// "Characters\Anims".
 //
 // Units: metres, y up; the golfer faces +z with the target to his left (-x). Any thread.
 #pragma once
@@ -30,19 +29,17 @@ VZ_MeshSource MakeUnitCone();
 VZ_MeshSource MakeQuestionMark();
 VZ_MeshSource MakePanorama();
 VZ_MeshSource MakeClub(Club club);
-VZ_MeshSource MakeGolfer();
+// Grip end to the bottom of the shaft, and the head's named point "EndPoint" in the club's frame.
+float ClubLength(Club club);
+VZ_Vector3 ClubEndPoint(Club club);
 // The greenkeeper's hut placed on courses (about 4.7 x 4 x 4.6 m, origin at the ground in the
 // middle, door facing -z), textured by "Hut.PNG".
 VZ_MeshSource MakeHut();
-VZ_AnimationSource MakeIdleClip();
-VZ_AnimationSource MakeSwingClip();
-// The golfer's address pose: one local rotation per bone.
-std::vector<VZ_Quaternion> AddressPose();
 
 // Writes every model, clip and texture under the folder:
 //   Objs/                the members of Objs.QXV
 //   Textures/Objects/    the objects' textures
-//   Characters/          "Male 01.VQ2", Anims/, Textures/Default/
+//   Characters/          the looks' models, Anims/, Textures/<set>/
 //   Objects/             the models placed on courses ("Hut.VQ2"), looked up in the
 //                        working folder's Objects
 // objFolder holds the Wavefront sources ("Camera.obj"). False when a file could not be made.

@@ -1,279 +1,364 @@
-// The golfer: a skeleton of 19 bones, a body of lathed limbs each following its bone, the
-// painted atlas regions they use, and the idle and swing clips.
-#include <cmath>
+// The golfer's body: lofted surfaces (elliptic rings along the limbs and the trunk) over the
+// shared skeleton, each vertex skinned to the nearby bones by distance so the joints bend
+// smoothly, painted from one atlas per look.
+#include "tools/vzmodel/VZModelGolfer.h"
 
-#include "tools/vzmodel/VZModelContent.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "tools/vzmodel/VZModelGolferPose.h"
 #include "tools/vzmodel/VZModelMesh.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-enum Bone {
-    kRoot, kPelvis, kSpine, kSpine1, kNeck, kHead, kLUpperArm, kLForearm, kLHand, kRUpperArm, kRForearm, kRHand,
-    kGrip, kLThigh, kLCalf, kLFoot, kRThigh, kRCalf, kRFoot, kBoneCount
-};
+using V = VZ_Vector3;
+constexpr float kPi = 3.14159265358979f;
 
-struct BoneDef {
-    const char* name;
-    int parent;
-    VZ_Vector3 position;  // model space, standing with the arms hanging
-};
-
-const BoneDef kBones[kBoneCount] = {
-    {"Bip01", -1, {0.0f, 0.0f, 0.0f}},
-    {"Bip01 Pelvis", kRoot, {0.0f, 0.95f, 0.0f}},
-    {"Bip01 Spine", kPelvis, {0.0f, 1.04f, 0.0f}},
-    {"Bip01 Spine1", kSpine, {0.0f, 1.27f, 0.0f}},
-    {"Bip01 Neck", kSpine1, {0.0f, 1.47f, 0.0f}},
-    {"Bip01 Head", kNeck, {0.0f, 1.56f, 0.0f}},
-    {"Bip01 L UpperArm", kSpine1, {-0.19f, 1.43f, 0.0f}},
-    {"Bip01 L Forearm", kLUpperArm, {-0.21f, 1.14f, 0.0f}},
-    {"Bip01 L Hand", kLForearm, {-0.22f, 0.88f, 0.0f}},
-    {"Bip01 R UpperArm", kSpine1, {0.19f, 1.43f, 0.0f}},
-    {"Bip01 R Forearm", kRUpperArm, {0.21f, 1.14f, 0.0f}},
-    {"Bip01 R Hand", kRForearm, {0.22f, 0.88f, 0.0f}},
-    {"DUM_RightHand", kRHand, {0.22f, 0.81f, 0.0f}},
-    {"Bip01 L Thigh", kPelvis, {-0.1f, 0.92f, 0.0f}},
-    {"Bip01 L Calf", kLThigh, {-0.1f, 0.5f, 0.0f}},
-    {"Bip01 L Foot", kLCalf, {-0.1f, 0.08f, 0.0f}},
-    {"Bip01 R Thigh", kPelvis, {0.1f, 0.92f, 0.0f}},
-    {"Bip01 R Calf", kRThigh, {0.1f, 0.5f, 0.0f}},
-    {"Bip01 R Foot", kRCalf, {0.1f, 0.08f, 0.0f}},
-};
-
-// Regions of the painted atlas "Male 01.PNG".
+// Regions of the painted atlas "<model>.PNG".
 const UVRect kSkin{0.0f, 0.0f, 0.25f, 0.5f};
 const UVRect kFace{0.0f, 0.5f, 0.5f, 1.0f};
 const UVRect kShirt{0.25f, 0.0f, 0.5f, 0.5f};
+const UVRect kShirtPlain{0.26f, 0.43f, 0.49f, 0.45f};  // between the bands and the collar
 const UVRect kTrousers{0.5f, 0.0f, 0.75f, 0.5f};
 const UVRect kShoes{0.75f, 0.0f, 1.0f, 0.25f};
 const UVRect kGlove{0.75f, 0.25f, 1.0f, 0.5f};
 const UVRect kCap{0.5f, 0.5f, 0.75f, 0.75f};
 const UVRect kBelt{0.75f, 0.5f, 1.0f, 0.75f};
+const UVRect kHair{0.5f, 0.75f, 1.0f, 1.0f};
 
-constexpr float kPi = 3.14159265358979f;
-
-VZ_Matrix Scaling(float x, float y, float z)
+float Dot(const V& a, const V& b)
 {
-    VZ_Matrix m;
-    return VZ_Matrix::Scaling(m, x, y, z);
+    return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-VZ_Matrix Translation(const VZ_Vector3& p)
+V Cross(const V& a, const V& b)
 {
-    VZ_Matrix m;
-    return VZ_Matrix::Translation(m, p.x, p.y, p.z);
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// A limb from a to b: a lathe of unit height with the radii, flattened in depth by squash.
-VZ_MeshSource Limb(const VZ_Vector3& a, const VZ_Vector3& b, std::vector<ProfilePoint> profile, float squash = 1.0f)
+V Unit(V v)
 {
-    VZ_MeshSource part = Lathe(profile, 14, true);
-    Transform(part, Scaling(1.0f, 1.0f, squash) * Between(a, b));
-    return part;
+    v.Normalise();
+    return v;
 }
 
-// A round end for a limb: radius r at height 0 and 1, closed.
-std::vector<ProfilePoint> Capsule(float r0, float r1)
-{
-    return {{0.0f, -0.02f}, {r0 * 0.7f, -0.01f}, {r0, 0.05f}, {r1, 0.95f}, {r1 * 0.7f, 1.01f}, {0.0f, 1.02f}};
-}
+// One ring of a loft: its middle, two axes across the loft and the half-widths along them.
+struct Ring {
+    V centre;
+    float rx, rz;
+};
 
-VZ_Vector3 At(Bone b)
-{
-    return kBones[b].position;
-}
-
-VZ_Quaternion AxisAngle(const VZ_Vector3& axis, float angle)
-{
-    const float s = std::sin(angle * 0.5f);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
-}
-
-VZ_Quaternion Combine(const VZ_Quaternion& first, const VZ_Quaternion& then)
-{
-    VZ_Quaternion q;
-    return QuaternionMultiply(q, first, then);
-}
-
-VZ_Quaternion Euler(float x, float y, float z)
-{
-    return Combine(Combine(AxisAngle({0, 0, 1}, z), AxisAngle({1, 0, 0}, x)), AxisAngle({0, 1, 0}, y));
-}
-
-}  // namespace
-
-VZ_MeshSource MakeGolfer()
+// Rings along the path through the centres, each across the path; closed at both ends.
+VZ_MeshSource Loft(const std::vector<Ring>& rings, int segments, const V& across = V(1, 0, 0))
 {
     VZ_MeshSource mesh;
-    for (int b = 0; b < kBoneCount; ++b) {
-        VZ_BoneRecord bone{};
-        bone.sParent = static_cast<SHORT>(kBones[b].parent);
-        for (size_t i = 0; kBones[b].name[i] != 0; ++i) bone.szName[i] = kBones[b].name[i];
-        bone.vOffset = kBones[b].parent >= 0 ? kBones[b].position - kBones[kBones[b].parent].position : VZ_Vector3(0, 0, 0);
-        bone.qBindRotation = VZ_Quaternion::Identity();
-        bone.vBindPosition = kBones[b].position;
-        mesh.bones.push_back(bone);
+    const size_t n = rings.size();
+    std::vector<V> centres;
+    // The ends close on a point just beyond the last rings.
+    for (size_t i = 0; i < n; ++i) centres.push_back(rings[i].centre);
+    for (size_t i = 0; i < n; ++i) {
+        const V along = Unit(centres[std::min(i + 1, n - 1)] - centres[i > 0 ? i - 1 : 0]);
+        V x = across - along * Dot(across, along);
+        x = x.LengthSquared() < 1e-8f ? Unit(Cross(V(0, 0, 1), along)) : Unit(x);
+        const V z = Cross(x, along);  // a trunk built upward has its front (u 0.25) at +z
+        for (int j = 0; j <= segments; ++j) {
+            const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            const V p = centres[i] + x * (rings[i].rx * std::cos(a)) + z * (rings[i].rz * std::sin(a));
+            mesh.vertices.push_back({p, Unit(p - centres[i]), static_cast<float>(j) / segments,
+                                     static_cast<float>(i) / static_cast<float>(n - 1)});
+        }
     }
-    auto add = [&mesh](const VZ_MeshSource& part, const UVRect& uv, Bone bone) { Append(mesh, part, 0, uv, bone); };
-
-    // Legs and shoes.
-    for (int side : {-1, 1}) {
-        const Bone thigh = side < 0 ? kLThigh : kRThigh, calf = side < 0 ? kLCalf : kRCalf, foot = side < 0 ? kLFoot : kRFoot;
-        add(Limb(At(thigh), At(calf), Capsule(0.085f, 0.062f)), kTrousers, thigh);
-        add(Limb(At(calf), At(foot), Capsule(0.062f, 0.048f)), kTrousers, calf);
-        VZ_MeshSource shoe = Sphere(0.1f, 8, 14);
-        Transform(shoe, Scaling(0.45f, 0.38f, 1.15f) * Translation(At(foot) + VZ_Vector3(0.0f, -0.035f, 0.055f)));
-        add(shoe, kShoes, foot);
+    const int stride = segments + 1;
+    auto face = [&](int a, int b, int c, const V& inside) {
+        const V pa = mesh.vertices[static_cast<size_t>(a)].vPosition, pb = mesh.vertices[static_cast<size_t>(b)].vPosition,
+                pc = mesh.vertices[static_cast<size_t>(c)].vPosition;
+        const V f = Cross(pb - pa, pc - pa);
+        if (f.LengthSquared() < 1e-14f) return;
+        const V out = (pa + pb + pc) * (1.0f / 3.0f) - inside;
+        if (Dot(f, out) < 0.0f) std::swap(b, c);
+        mesh.faces.push_back({{static_cast<WORD>(a), static_cast<WORD>(b), static_cast<WORD>(c)}, 0});
+    };
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (int j = 0; j < segments; ++j) {
+            const int a = static_cast<int>(i) * stride + j, b = a + 1, c = a + stride, d = c + 1;
+            const V inside = (centres[i] + centres[i + 1]) * 0.5f;
+            face(a, c, d, inside);
+            face(a, d, b, inside);
+        }
+    // Caps: a fan to the end centre, pushed out a little along the path.
+    for (int end = 0; end < 2; ++end) {
+        const size_t i = end == 0 ? 0 : n - 1;
+        const V outward = Unit(centres[i] - centres[end == 0 ? 1 : n - 2]);
+        const float bulge = std::min(rings[i].rx, rings[i].rz) * 0.6f;
+        const WORD tip = static_cast<WORD>(mesh.vertices.size());
+        mesh.vertices.push_back({centres[i] + outward * bulge, outward, 0.5f, end == 0 ? 0.0f : 1.0f});
+        for (int j = 0; j < segments; ++j) {
+            const int a = static_cast<int>(i) * stride + j;
+            face(a, a + 1, tip, centres[i] - outward * bulge);
+        }
     }
-    // Hips, belt, waist and chest.
-    add(Limb({0, 0.84f, 0}, {0, 1.0f, 0}, {{0.0f, 0.0f}, {0.15f, 0.02f}, {0.165f, 0.5f}, {0.155f, 1.0f}, {0.0f, 1.0f}}, 0.72f),
-        kTrousers, kPelvis);
-    add(Limb({0, 0.99f, 0}, {0, 1.04f, 0}, {{0.158f, 0.0f}, {0.16f, 1.0f}}, 0.72f), kBelt, kPelvis);
-    add(Limb({0, 1.03f, 0}, {0, 1.28f, 0}, {{0.152f, 0.0f}, {0.155f, 0.6f}, {0.165f, 1.0f}}, 0.68f), kShirt, kSpine);
-    add(Limb({0, 1.27f, 0}, {0, 1.50f, 0},
-             {{0.165f, 0.0f}, {0.19f, 0.45f}, {0.185f, 0.75f}, {0.13f, 0.95f}, {0.05f, 1.0f}, {0.0f, 1.0f}}, 0.66f),
-        kShirt, kSpine1);
-    // Neck and head with its cap.
-    add(Limb({0, 1.45f, 0}, {0, 1.6f, 0}, {{0.048f, 0.0f}, {0.045f, 1.0f}}), kSkin, kNeck);
-    VZ_MeshSource head = Sphere(0.105f, 12, 18);
-    // Turn the head's seam to the back so the painted face (u = 0.25 of the lathe) looks along +z.
-    Transform(head, Scaling(0.88f, 1.08f, 1.0f) * Translation({0.0f, 1.665f, 0.0f}));
-    add(head, kFace, kHead);
-    VZ_MeshSource crown = Lathe({{0.0f, 0.0f}, {0.1f, 0.0f}, {0.104f, 0.03f}, {0.09f, 0.075f}, {0.05f, 0.105f}, {0.0f, 0.112f}},
-                                18, true);
-    Transform(crown, Scaling(0.92f, 1.0f, 1.02f) * Translation({0.0f, 1.7f, -0.004f}));
-    add(crown, kCap, kHead);
-    VZ_MeshSource visor = Sphere(0.1f, 4, 12);
-    Transform(visor, Scaling(0.75f, 0.1f, 0.75f) * Translation({0.0f, 1.705f, 0.075f}));
-    add(visor, kCap, kHead);
-    // Arms: sleeves, forearms, hands (a glove on the left).
-    for (int side : {-1, 1}) {
-        const Bone upper = side < 0 ? kLUpperArm : kRUpperArm, fore = side < 0 ? kLForearm : kRForearm,
-                   hand = side < 0 ? kLHand : kRHand;
-        const VZ_Vector3 elbow = At(fore), wrist = At(hand), shoulder = At(upper);
-        const VZ_Vector3 sleeveEnd = shoulder + (elbow - shoulder) * 0.55f;
-        add(Limb(shoulder + VZ_Vector3(0, 0.03f, 0), sleeveEnd, {{0.0f, 0.0f}, {0.07f, 0.08f}, {0.066f, 1.0f}, {0.064f, 1.0f}}),
-            kShirt, upper);
-        add(Limb(sleeveEnd, elbow, Capsule(0.047f, 0.042f)), kSkin, upper);
-        add(Limb(elbow, wrist, Capsule(0.042f, 0.032f)), kSkin, fore);
-        VZ_MeshSource palm = Sphere(0.045f, 8, 12);
-        Transform(palm, Scaling(0.7f, 1.35f, 0.95f) * Translation(wrist + VZ_Vector3(0.0f, -0.06f, 0.005f)));
-        add(palm, side < 0 ? kGlove : kSkin, hand);
-    }
-    ComputeTangents(mesh);
-    mesh.diffuse = {"Male 01.PNG"};
-    mesh.bump = {"Male 01 Normal.PNG"};
-    mesh.specular = {"Male 01 Spec.PNG"};
     return mesh;
 }
 
-std::vector<VZ_Quaternion> AddressPose()
+// Normals from the faces, shared by vertices at one place (seams and poles).
+void SmoothNormals(VZ_MeshSource& mesh)
 {
-    std::vector<VZ_Quaternion> pose(kBoneCount, VZ_Quaternion::Identity());
-    // Bent forward from the hips, knees flexed, arms hanging to the hands together in front.
-    pose[kPelvis] = Euler(0.12f, 0.0f, 0.0f);
-    pose[kSpine] = Euler(0.3f, 0.0f, 0.0f);
-    pose[kNeck] = Euler(-0.25f, 0.0f, 0.0f);
-    pose[kHead] = Euler(0.15f, 0.0f, 0.0f);
-    pose[kLThigh] = Euler(-0.32f, 0.0f, -0.05f);
-    pose[kRThigh] = Euler(-0.32f, 0.0f, 0.05f);
-    pose[kLCalf] = Euler(0.42f, 0.0f, 0.0f);
-    pose[kRCalf] = Euler(0.42f, 0.0f, 0.0f);
-    pose[kLFoot] = Euler(-0.22f, 0.0f, 0.0f);
-    pose[kRFoot] = Euler(-0.22f, 0.0f, 0.0f);
-    pose[kLUpperArm] = Euler(-0.62f, 0.0f, 0.36f);
-    pose[kRUpperArm] = Euler(-0.58f, 0.0f, -0.30f);
-    pose[kLForearm] = Euler(-0.05f, 0.0f, 0.06f);
-    pose[kRForearm] = Euler(-0.12f, 0.0f, -0.06f);
-    pose[kLHand] = Euler(-0.25f, 0.0f, 0.0f);
-    pose[kRHand] = Euler(-0.3f, 0.0f, 0.2f);
-    return pose;
+    std::map<std::tuple<int, int, int>, V> sums;
+    auto key = [](const V& p) {
+        return std::make_tuple(static_cast<int>(std::lround(p.x * 2e4f)), static_cast<int>(std::lround(p.y * 2e4f)),
+                               static_cast<int>(std::lround(p.z * 2e4f)));
+    };
+    for (const VZ_FaceRecord& f : mesh.faces) {
+        const V a = mesh.vertices[f.awIndex[0]].vPosition, b = mesh.vertices[f.awIndex[1]].vPosition,
+                c = mesh.vertices[f.awIndex[2]].vPosition;
+        const V n = Cross(b - a, c - a);
+        for (WORD i : f.awIndex) sums[key(mesh.vertices[i].vPosition)] += n;
+    }
+    for (auto& v : mesh.vertices) {
+        const V n = sums[key(v.vPosition)];
+        if (n.LengthSquared() > 0.0f) v.vNormal = Unit(n);
+    }
 }
 
-namespace {
+// A bone's length of body in the bind pose, for skinning by distance.
+struct Segment {
+    int bone;
+    V a, b;
+};
 
-// Each bone's rotation the weighted blend between two poses.
-std::vector<VZ_Quaternion> Blend(const std::vector<VZ_Quaternion>& a, const std::vector<VZ_Quaternion>& b, float t)
+std::vector<Segment> Segments()
 {
-    std::vector<VZ_Quaternion> out(a.size());
-    for (size_t i = 0; i < a.size(); ++i) QuaternionSlerp(out[i], a[i], b[i], t);
-    return out;
+    const V* at = GolferBindPositions();
+    return {
+        {kPelvis, {0, 0.86f, 0}, at[kSpine]},        {kSpine, at[kSpine], at[kSpine1]},
+        {kSpine1, at[kSpine1], at[kNeck]},           {kNeck, at[kNeck], at[kHead]},
+        {kHead, at[kHead], {0, 1.8f, 0}},            {kLUpperArm, at[kLUpperArm], at[kLForearm]},
+        {kLForearm, at[kLForearm], at[kLHand]},      {kLHand, at[kLHand], at[kLHand] + V(0, -0.1f, 0.01f)},
+        {kRUpperArm, at[kRUpperArm], at[kRForearm]}, {kRForearm, at[kRForearm], at[kRHand]},
+        {kRHand, at[kRHand], at[kRHand] + V(0, -0.1f, 0.01f)},
+        {kLThigh, at[kLThigh], at[kLCalf]},          {kLCalf, at[kLCalf], at[kLFoot]},
+        {kLFoot, at[kLFoot], at[kLFoot] + V(0, -0.06f, 0.15f)},
+        {kRThigh, at[kRThigh], at[kRCalf]},          {kRCalf, at[kRCalf], at[kRFoot]},
+        {kRFoot, at[kRFoot], at[kRFoot] + V(0, -0.06f, 0.15f)},
+    };
 }
 
-float Ease(float t)
+float DistanceToSegment(const V& p, const Segment& s)
 {
-    t = std::fmin(std::fmax(t, 0.0f), 1.0f);
-    return t * t * (3.0f - 2.0f * t);
+    const V d = s.b - s.a;
+    const float t = std::clamp(Dot(p - s.a, d) / std::max(d.LengthSquared(), 1e-9f), 0.0f, 1.0f);
+    return (p - (s.a + d * t)).Length();
+}
+
+// Appends the part with each vertex following up to three of the bones, weighted by how near
+// their lengths of body are (inverse fourth power: one bone inside a limb, a blend at a joint).
+void AddSkinned(VZ_MeshSource& mesh, VZ_MeshSource part, const UVRect& uv, std::initializer_list<int> bones)
+{
+    SmoothNormals(part);
+    const size_t first = mesh.vertices.size();
+    Append(mesh, part, 0, uv, bones.size() > 0 ? *bones.begin() : 0);
+    static const std::vector<Segment> segments = Segments();
+    for (size_t v = first; v < mesh.vertices.size(); ++v) {
+        const V p = mesh.vertices[v].vPosition;
+        std::vector<std::pair<float, int>> weights;
+        for (int bone : bones)
+            for (const Segment& s : segments)
+                if (s.bone == bone) {
+                    const float d = std::max(DistanceToSegment(p, s), 0.01f);
+                    weights.push_back({1.0f / (d * d * d * d), bone});
+                }
+        std::sort(weights.begin(), weights.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        if (weights.size() > 3) weights.resize(3);
+        float total = 0.0f;
+        for (auto& w : weights) total += w.first;
+        VZ_SkinRecord& skin = mesh.skin[v];
+        skin.iInfluences = static_cast<INT>(weights.size());
+        for (size_t k = 0; k < 4; ++k) {
+            skin.auBones[k] = k < weights.size() ? static_cast<BYTE>(weights[k].second) : 0;
+            skin.afWeights[k] = k < weights.size() ? weights[k].first / total : 0.0f;
+        }
+    }
+}
+
+VZ_MeshSource Ellipsoid(const V& centre, const V& radii, int rings = 10, int segments = 16)
+{
+    VZ_MeshSource s = Sphere(1.0f, rings, segments);
+    VZ_Matrix scale, move;
+    VZ_Matrix::Scaling(scale, radii.x, radii.y, radii.z);
+    VZ_Matrix::Translation(move, centre.x, centre.y, centre.z);
+    Transform(s, scale * move);
+    return s;
+}
+
+// Rings along a limb from a to b, with the half-widths (across, front to back) at the shares t.
+VZ_MeshSource Limb(const V& a, const V& b, std::initializer_list<std::array<float, 3>> profile, int segments = 14)
+{
+    std::vector<Ring> rings;
+    for (const auto& p : profile) rings.push_back({a + (b - a) * p[0], p[1], p[2]});
+    return Loft(rings, segments);
 }
 
 }  // namespace
 
-VZ_AnimationSource MakeIdleClip()
+const std::vector<GolferLook>& GolferLooks()
 {
-    // Two seconds of standing at address, breathing and settling: a loop.
-    VZ_AnimationSource clip;
-    clip.iBoneCount = kBoneCount;
-    clip.dwFramesPerSecond = 30;
-    const std::vector<VZ_Quaternion> address = AddressPose();
-    for (int f = 0; f <= 60; ++f) {
-        const float phase = 2.0f * kPi * static_cast<float>(f) / 60.0f;
-        VZ_AnimationSource::Frame frame;
-        frame.rotations = address;
-        frame.rotations[kSpine1] = Euler(0.02f * std::sin(phase), 0.0f, 0.0f);
-        frame.rotations[kHead] = Combine(address[kHead], Euler(0.0f, 0.04f * std::sin(phase * 0.5f), 0.0f));
-        frame.vRootPosition = VZ_Vector3(0.004f * std::sin(phase), 0.0f, 0.0f);
-        clip.frames.push_back(frame);
-    }
-    return clip;
+    static const std::vector<GolferLook> looks = {{"Male 01", false, 0.5f}, {"Male 02", false, 0.85f},
+                                                  {"Female 01", true, 0.3f}};
+    return looks;
 }
 
-VZ_AnimationSource MakeSwingClip()
+const std::vector<std::string>& GolferTextureSets()
 {
-    // Address, takeaway (backswing start 0x2 at 0.3 s), top of the swing (0x4 at 1.1 s), impact
-    // (0x1 at 1.4 s), follow-through to a held finish at 2.2 s. The root steps through a little
-    // towards the target.
-    VZ_AnimationSource clip;
-    clip.iBoneCount = kBoneCount;
-    clip.dwFramesPerSecond = 30;
-    clip.bEvents = true;
-    const std::vector<VZ_Quaternion> address = AddressPose();
-    std::vector<VZ_Quaternion> top = address, finish = address;
-    top[kSpine] = Combine(address[kSpine], Euler(0.0f, 1.1f, 0.0f));
-    top[kSpine1] = Euler(0.0f, 0.45f, 0.0f);
-    top[kPelvis] = Combine(address[kPelvis], Euler(0.0f, 0.35f, 0.0f));
-    top[kLUpperArm] = Euler(-1.55f, 0.0f, 0.55f);
-    top[kRUpperArm] = Euler(-1.2f, 0.0f, 0.2f);
-    top[kRForearm] = Euler(-1.3f, 0.0f, 0.0f);
-    top[kLHand] = Euler(-0.9f, 0.0f, 0.0f);
-    top[kRHand] = Euler(-1.0f, 0.0f, 0.3f);
-    finish[kSpine] = Combine(address[kSpine], Euler(-0.25f, -1.2f, 0.0f));
-    finish[kSpine1] = Euler(0.0f, -0.5f, 0.0f);
-    finish[kPelvis] = Combine(Euler(0.0f, 0.0f, 0.0f), Euler(0.0f, -0.8f, 0.0f));
-    finish[kLUpperArm] = Euler(-1.3f, 0.0f, -0.3f);
-    finish[kRUpperArm] = Euler(-1.6f, 0.0f, -0.6f);
-    finish[kLForearm] = Euler(-1.2f, 0.0f, 0.0f);
-    finish[kRHand] = Euler(-1.0f, 0.0f, -0.3f);
-    finish[kRCalf] = Euler(0.6f, 0.0f, 0.0f);
-    finish[kRFoot] = Euler(0.5f, 0.0f, 0.0f);
+    static const std::vector<std::string> sets = {"Default", "Sunday"};
+    return sets;
+}
 
-    const int frames = 67;  // 0 .. 2.2 s
-    for (int f = 0; f < frames; ++f) {
-        const float t = static_cast<float>(f) / 30.0f;
-        VZ_AnimationSource::Frame frame;
-        if (t <= 0.3f) frame.rotations = address;
-        else if (t <= 1.1f) frame.rotations = Blend(address, top, Ease((t - 0.3f) / 0.8f));
-        else if (t <= 1.4f) frame.rotations = Blend(top, address, ((t - 1.1f) / 0.3f) * ((t - 1.1f) / 0.3f));
-        else frame.rotations = Blend(address, finish, Ease((t - 1.4f) / 0.6f));
-        if (f == 9) frame.dwEvents = 0x2;
-        if (f == 33) frame.dwEvents = 0x4;
-        if (f == 42) frame.dwEvents = 0x1;
-        frame.vRootPosition = VZ_Vector3(-0.05f * Ease((t - 1.3f) / 0.6f), 0.0f, 0.0f);
-        frame.fRootYaw = -0.15f * Ease((t - 1.4f) / 0.8f);
-        clip.frames.push_back(frame);
+VZ_MeshSource MakeGolfer(const GolferLook& look)
+{
+    VZ_MeshSource mesh;
+    const V* at = GolferBindPositions();
+    const int* parent = GolferBoneParents();
+    const char* const* names = GolferBoneNames();
+    for (int b = 0; b < kGolferBoneCount; ++b) {
+        VZ_BoneRecord bone{};
+        bone.sParent = static_cast<SHORT>(parent[b]);
+        for (size_t i = 0; names[b][i] != 0; ++i) bone.szName[i] = names[b][i];
+        bone.vOffset = parent[b] >= 0 ? at[b] - at[parent[b]] : V(0, 0, 0);
+        bone.qBindRotation = VZ_Quaternion::Identity();
+        bone.vBindPosition = at[b];
+        mesh.bones.push_back(bone);
     }
-    return clip;
+    const bool f = look.female;
+    const float broad = 0.94f + 0.12f * look.build;  // shoulders and chest
+    const float hips = f ? 1.06f : 1.0f;
+
+    // Trunk: trousers from the crotch to the belt, a belt, the shirt from the belt to the neck.
+    AddSkinned(mesh,
+               Loft({{{0, 0.8f, 0.0f}, 0.13f * hips, 0.1f},
+                     {{0, 0.86f, 0.0f}, 0.165f * hips, 0.115f},
+                     {{0, 0.93f, -0.005f}, 0.178f * hips, 0.12f},
+                     {{0, 1.0f, 0.0f}, 0.168f * hips, 0.112f},
+                     {{0, 1.045f, 0.0f}, (f ? 0.145f : 0.16f), 0.108f}},
+                    20),
+               kTrousers, {kPelvis, kSpine, kLThigh, kRThigh});
+    AddSkinned(mesh,
+               Loft({{{0, 1.015f, 0.0f}, (f ? 0.152f : 0.167f) * hips, 0.114f},
+                     {{0, 1.055f, 0.0f}, (f ? 0.148f : 0.163f), 0.111f}},
+                    20),
+               kBelt, {kPelvis, kSpine});
+    const float waist = f ? 0.135f : 0.152f;
+    AddSkinned(mesh,
+               Loft({{{0, 1.03f, 0.0f}, waist + 0.004f, 0.106f},
+                     {{0, 1.1f, 0.0f}, waist, 0.105f},
+                     {{0, 1.2f, 0.005f}, 0.158f * broad, 0.112f},
+                     {{0, 1.29f, 0.012f}, 0.17f * broad, f ? 0.132f : 0.12f},
+                     {{0, 1.36f, 0.008f}, 0.18f * broad, f ? 0.118f : 0.118f},
+                     {{0, 1.415f, 0.0f}, 0.2f * broad, 0.108f},
+                     {{0, 1.445f, -0.003f}, 0.195f * broad, 0.1f},
+                     {{0, 1.47f, -0.005f}, 0.17f * broad, 0.088f},
+                     {{0, 1.49f, -0.005f}, 0.125f * broad, 0.072f},
+                     {{0, 1.505f, -0.005f}, 0.07f, 0.06f}},
+                    22),
+               kShirt, {kPelvis, kSpine, kSpine1, kNeck});
+    // Neck, head, face features, hair and cap.
+    AddSkinned(mesh, Limb({0, 1.46f, -0.005f}, {0, 1.64f, 0.0f}, {{0, 0.056f, 0.056f}, {0.6f, 0.05f, 0.052f}, {1, 0.05f, 0.05f}}),
+               kSkin, {kSpine1, kNeck, kHead});
+    VZ_MeshSource head = Sphere(0.105f, 16, 24);
+    VZ_Matrix shape, place;
+    VZ_Matrix::Scaling(shape, f ? 0.84f : 0.88f, f ? 1.05f : 1.08f, 1.0f);
+    VZ_Matrix::Translation(place, 0.0f, 1.665f, 0.005f);
+    Transform(head, shape * place);
+    AddSkinned(mesh, head, kFace, {kHead});
+    AddSkinned(mesh, Ellipsoid({0.0f, 1.65f, 0.098f}, {0.015f, 0.028f, 0.024f}, 6, 10), kSkin, {kHead});  // nose
+    for (float side : {-1.0f, 1.0f})
+        AddSkinned(mesh, Ellipsoid({side * 0.09f, 1.665f, 0.0f}, {0.012f, 0.028f, 0.018f}, 6, 10), kSkin, {kHead});
+    if (f) {
+        // A ponytail from under the cap.
+        AddSkinned(mesh,
+                   Limb({0.0f, 1.7f, -0.09f}, {0.0f, 1.5f, -0.13f},
+                        {{0, 0.035f, 0.03f}, {0.3f, 0.04f, 0.035f}, {0.8f, 0.028f, 0.024f}, {1, 0.012f, 0.012f}}, 10),
+                   kHair, {kHead});
+    }
+    VZ_MeshSource crown = Lathe({{0.0f, 0.0f}, {0.101f, 0.0f}, {0.104f, 0.03f}, {0.092f, 0.075f}, {0.05f, 0.103f}, {0.0f, 0.11f}}, 20, true);
+    VZ_Matrix crownShape, crownPlace;
+    VZ_Matrix::Scaling(crownShape, f ? 0.9f : 0.94f, 1.0f, 1.04f);
+    VZ_Matrix::Translation(crownPlace, 0.0f, 1.695f, 0.0f);
+    Transform(crown, crownShape * crownPlace);
+    AddSkinned(mesh, crown, kCap, {kHead});
+    AddSkinned(mesh, Ellipsoid({0.0f, 1.7f, 0.1f}, {0.085f, 0.008f, 0.075f}, 4, 16), kCap, {kHead});  // peak
+
+    // Arms: a shoulder under the shirt, the sleeve, the bare arm, the fists.
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        const int upper = side == 0 ? kLUpperArm : kRUpperArm, fore = upper + 1, hand = upper + 2;
+        const V shoulder = at[upper], elbow = at[fore], wrist = at[hand];
+        const float arm = f ? 0.9f : broad;
+        AddSkinned(mesh, Ellipsoid(shoulder + V(-s * 0.012f, -0.012f, 0.0f), {0.066f * arm, 0.064f * arm, 0.066f * arm}),
+                   kShirtPlain, {kSpine1, upper});
+        AddSkinned(mesh,
+                   Limb(shoulder + (elbow - shoulder) * 0.06f, elbow,
+                        {{0, 0.058f * arm, 0.058f * arm}, {0.1f, 0.066f * arm, 0.066f * arm}, {0.4f, 0.064f * arm, 0.062f * arm},
+                         {0.55f, 0.062f * arm, 0.06f * arm}, {0.58f, 0.05f * arm, 0.05f * arm}}),
+                   kShirt, {kSpine1, upper});
+        AddSkinned(mesh,
+                   Loft({{shoulder + (elbow - shoulder) * 0.3f, 0.05f * arm, 0.05f * arm},
+                         {shoulder + (elbow - shoulder) * 0.75f, 0.044f * arm, 0.046f * arm},
+                         {elbow, 0.04f * arm, 0.041f * arm},
+                         {elbow + (wrist - elbow) * 0.3f, 0.044f * arm, 0.04f * arm},
+                         {elbow + (wrist - elbow) * 0.75f, 0.033f * arm, 0.028f * arm},
+                         {wrist + V(0, -0.01f, 0), 0.029f * arm, 0.023f * arm}},
+                        14),
+                   kSkin, {upper, fore, hand});
+        // The fist round the grip, a thumb along it.
+        const V fist = wrist + V(0.0f, -0.085f, 0.012f);
+        AddSkinned(mesh, Ellipsoid(fist, {0.033f, 0.052f, 0.046f}, 8, 12), side == 0 ? kGlove : kSkin, {hand});
+        AddSkinned(mesh, Ellipsoid(fist + V(-s * 0.018f, -0.015f, 0.035f), {0.013f, 0.032f, 0.014f}, 6, 8),
+                   side == 0 ? kGlove : kSkin, {hand});
+        AddSkinned(mesh, Limb(wrist + V(0, 0.005f, 0), fist, {{0, 0.03f, 0.024f}, {1, 0.032f, 0.036f}}, 10),
+                   side == 0 ? kGlove : kSkin, {fore, hand});
+    }
+    // Legs in the trousers down to the shoes.
+    for (int side = 0; side < 2; ++side) {
+        const float s = side == 0 ? -1.0f : 1.0f;
+        const int thigh = side == 0 ? kLThigh : kRThigh, calf = thigh + 1, foot = thigh + 2;
+        const V hip = at[thigh] + V(-s * 0.005f, 0.05f, 0.0f), knee = at[calf], ankle = at[foot];
+        const float leg = f ? 0.95f : 1.0f;
+        AddSkinned(mesh,
+                   Loft({{hip, 0.088f * leg * hips, 0.09f * leg},
+                         {hip + (knee - hip) * 0.4f, 0.078f * leg * hips, 0.08f * leg},
+                         {knee + V(0, 0.03f, 0), 0.062f * leg, 0.064f * leg},
+                         {knee + (ankle - knee) * 0.3f, 0.06f * leg, 0.063f * leg},
+                         {knee + (ankle - knee) * 0.8f, 0.05f * leg, 0.052f * leg},
+                         {ankle + V(0, 0.0f, 0), 0.052f * leg, 0.054f * leg}},
+                        14),
+                   kTrousers, {kPelvis, thigh, calf});
+        // The shoe: a rounded last, sole on the ground, toe forward.
+        AddSkinned(mesh,
+                   Loft({{ankle + V(0, -0.05f, -0.055f), 0.038f, 0.03f},
+                         {ankle + V(0, -0.05f, -0.03f), 0.045f, 0.045f},
+                         {ankle + V(0, -0.05f, 0.04f), 0.048f, 0.048f},
+                         {ankle + V(0, -0.055f, 0.11f), 0.044f, 0.036f},
+                         {ankle + V(0, -0.06f, 0.16f), 0.03f, 0.022f}},
+                        14, V(1, 0, 0)),
+                   kShoes, {foot});
+        AddSkinned(mesh, Limb(ankle + V(0, 0.03f, 0), ankle + V(0, -0.05f, 0.0f), {{0, 0.05f, 0.05f}, {1, 0.046f, 0.05f}}, 12),
+                   kShoes, {calf, foot});
+    }
+    ComputeTangents(mesh);
+    const std::string stem = look.model;
+    mesh.diffuse = {stem + ".PNG"};
+    mesh.bump = {stem + " Normal.PNG"};
+    mesh.specular = {stem + " Spec.PNG"};
+    return mesh;
+}
+
+VZ_MeshSource MakeGolfer()
+{
+    return MakeGolfer(GolferLooks().front());
 }
 
 }  // namespace VZR::VZModel

@@ -202,11 +202,21 @@ VZ_MeshSource MakePanorama()
     return mesh;
 }
 
+float ClubLength(Club club)
+{
+    return club == Club::Driver ? 1.12f : (club == Club::Iron ? 0.95f : 0.86f);
+}
+
+VZ_Vector3 ClubEndPoint(Club club)
+{
+    return {0.0f, -ClubLength(club) + 0.01f, club == Club::Driver ? 0.045f : 0.03f};
+}
+
 VZ_MeshSource MakeClub(Club club)
 {
     // Grip at the origin, the shaft down -y to the head; regions of "Clubs.PNG": grip, shaft,
     // driver head, iron head, putter head.
-    const float length = club == Club::Driver ? 1.12f : (club == Club::Iron ? 0.95f : 0.86f);
+    const float length = ClubLength(club);
     const UVRect grip{0.0f, 0.0f, 0.2f, 1.0f}, shaft{0.2f, 0.0f, 0.4f, 1.0f};
     const UVRect heads[3] = {{0.4f, 0.0f, 0.6f, 1.0f}, {0.6f, 0.0f, 0.8f, 1.0f}, {0.8f, 0.0f, 1.0f, 1.0f}};
     VZ_MeshSource mesh;
@@ -226,7 +236,7 @@ VZ_MeshSource MakeClub(Club club)
     }
     Append(mesh, head, 0, heads[static_cast<int>(club)]);
     mesh.diffuse = {"Clubs.PNG"};
-    mesh.namedPoints.push_back({"EndPoint", {0.0f, -length + 0.01f, club == Club::Driver ? 0.045f : 0.03f}});
+    mesh.namedPoints.push_back({"EndPoint", ClubEndPoint(club)});
     mesh.dwObjectFlags = ModelFormat::kObjectNeverFaded;
     return mesh;
 }

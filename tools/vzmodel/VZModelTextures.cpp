@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/vzmodel/VZModelContent.h"
+#include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelImage.h"
 #include "tools/vzmodel/VZModelTextures.h"
 
@@ -42,48 +43,94 @@ float Smooth(float e0, float e1, float x)
     return t * t * (3 - 2 * t);
 }
 
-const Colour kSkinTone{0.86f, 0.66f, 0.53f};
-const Colour kHair{0.28f, 0.19f, 0.11f};
+// What a look wears in one texture set.
+struct Outfit {
+    Colour skin, hair, shirt, stripe, trousers, cap, shoes, belt;
+    bool stripes, female;
+};
 
-void PaintFace(Image& image)
+Outfit OutfitOf(const GolferLook& look, size_t set)
+{
+    const bool sunday = set % 2 == 1;
+    Outfit o{};
+    o.female = look.female;
+    o.stripes = !sunday;
+    if (look.female) {
+        o.skin = {0.9f, 0.72f, 0.6f}, o.hair = {0.55f, 0.36f, 0.16f};
+        o.shirt = sunday ? Colour{0.85f, 0.2f, 0.35f} : Colour{0.95f, 0.95f, 0.96f};
+        o.stripe = {0.2f, 0.55f, 0.75f};
+        o.trousers = sunday ? Colour{0.95f, 0.95f, 0.93f} : Colour{0.18f, 0.22f, 0.35f};
+        o.cap = sunday ? Colour{0.95f, 0.95f, 0.95f} : Colour{0.2f, 0.55f, 0.75f};
+    } else if (look.build > 0.7f) {
+        o.skin = {0.55f, 0.38f, 0.27f}, o.hair = {0.08f, 0.07f, 0.06f};
+        o.shirt = sunday ? Colour{0.75f, 0.1f, 0.12f} : Colour{0.95f, 0.75f, 0.2f};
+        o.stripe = {0.15f, 0.15f, 0.18f};
+        o.trousers = sunday ? Colour{0.12f, 0.12f, 0.14f} : Colour{0.35f, 0.38f, 0.42f};
+        o.cap = sunday ? Colour{0.12f, 0.12f, 0.14f} : Colour{0.95f, 0.95f, 0.95f};
+    } else {
+        o.skin = {0.86f, 0.66f, 0.53f}, o.hair = {0.28f, 0.19f, 0.11f};
+        o.shirt = sunday ? Colour{0.2f, 0.5f, 0.3f} : Colour{0.16f, 0.38f, 0.7f};
+        o.stripe = {0.92f, 0.93f, 0.95f};
+        o.trousers = sunday ? Colour{0.25f, 0.25f, 0.28f} : Colour{0.78f, 0.72f, 0.56f};
+        o.cap = sunday ? Colour{0.9f, 0.9f, 0.88f} : Colour{0.1f, 0.14f, 0.3f};
+    }
+    o.shoes = sunday ? Colour{0.25f, 0.15f, 0.08f} : Colour{0.93f, 0.93f, 0.9f};
+    o.belt = sunday ? Colour{0.08f, 0.08f, 0.08f} : Colour{0.22f, 0.14f, 0.08f};
+    return o;
+}
+
+void PaintFace(Image& image, const Outfit& o)
 {
     // The head lathe: u once round from +x (0.25 faces +z), v from the chin pole (0) to the crown.
-    Paint(image, 0.0f, 0.5f, 0.5f, 1.0f, [](float u, float v, int x, int y) {
-        Colour c = Shade(kSkinTone, 0.95f + 0.1f * (ValueNoise(x * 0.4f, y * 0.4f, 11) - 0.5f));
+    Paint(image, 0.0f, 0.5f, 0.5f, 1.0f, [&o](float u, float v, int x, int y) {
+        Colour c = Shade(o.skin, 0.95f + 0.1f * (ValueNoise(x * 0.4f, y * 0.4f, 11) - 0.5f));
         const float du = std::fabs(u - 0.25f);
-        // Hair at the back and above the ears.
+        // Cheeks warmer, the jaw a little darker for the men (stubble).
+        const float cheek = Smooth(0.09f, 0.0f, std::fabs(du - 0.07f) + std::fabs(v - 0.46f));
+        c = Mix(c, {o.skin.r * 1.02f, o.skin.g * 0.82f, o.skin.b * 0.78f}, 0.35f * cheek);
+        if (!o.female && v < 0.42f && du < 0.13f) c = Shade(c, 0.93f);
+        // Hair at the back and above the ears (longer for her).
         const float back = Smooth(0.2f, 0.32f, du);
-        if (v > 0.68f - 0.28f * back) c = Mix(c, Shade(kHair, 0.85f + 0.3f * ValueNoise(x * 0.8f, y * 0.2f, 5)), 0.95f);
-        // Eyes, brows, nose shade and mouth on the front.
+        const float line = o.female ? 0.62f - 0.36f * back : 0.68f - 0.28f * back;
+        if (v > line) c = Mix(c, Shade(o.hair, 0.85f + 0.3f * ValueNoise(x * 0.8f, y * 0.2f, 5)), 0.95f);
+        // Eyes (white, iris, pupil, lid line), brows, nose shade and lips on the front.
         for (float eye : {-0.045f, 0.045f}) {
             const float dx = (u - 0.25f - eye) * 6.0f, dy = (v - 0.53f) * 9.0f;
-            if (dx * dx + dy * dy < 0.035f) c = {0.95f, 0.95f, 0.95f};
-            if (dx * dx + dy * dy < 0.012f) c = {0.18f, 0.26f, 0.35f};
-            const float bx = (u - 0.25f - eye) * 5.0f, by = (v - 0.585f) * 18.0f;
-            if (bx * bx + by * by < 0.04f) c = Shade(kHair, 0.8f);
+            const float r = dx * dx + dy * dy;
+            if (r < 0.04f) c = {0.95f, 0.95f, 0.93f};
+            if (r < 0.014f) c = {0.25f, 0.38f, 0.5f};
+            if (r < 0.004f) c = {0.05f, 0.05f, 0.06f};
+            if (std::fabs(dy - 0.17f) < 0.05f && dx * dx < 0.05f) c = o.female ? Colour{0.1f, 0.08f, 0.07f} : Shade(o.skin, 0.7f);
+            const float bx = (u - 0.25f - eye) * 5.0f, by = (v - 0.59f) * 18.0f;
+            if (bx * bx + by * by < 0.05f) c = Shade(o.hair, 0.75f);
         }
-        if (du < 0.012f && v > 0.44f && v < 0.52f) c = Shade(c, 0.85f);
-        if (du < 0.035f && std::fabs(v - 0.4f) < 0.008f) c = {0.55f, 0.3f, 0.28f};
+        if (du < 0.012f && v > 0.44f && v < 0.52f) c = Shade(c, 0.88f);
+        const float lips = (u - 0.25f) * 22.0f, lv = (v - 0.4f) * 60.0f;
+        if (lips * lips + lv * lv < 1.0f) c = o.female ? Colour{0.72f, 0.28f, 0.32f} : Colour{0.62f, 0.36f, 0.32f};
         return c;
     });
 }
 
-void PaintGolferAtlas(Image& image)
+void PaintGolferAtlas(Image& image, const Outfit& o)
 {
-    image.Fill(0.0f, 0.0f, 0.25f, 0.5f, kSkinTone, 0.12f, 1);
-    PaintFace(image);
-    // A polo shirt: blue with white bands and a collar line.
-    image.Fill(0.25f, 0.0f, 0.5f, 0.5f, {0.16f, 0.38f, 0.7f}, 0.18f, 2);
-    image.Stripes(0.25f, 0.05f, 0.5f, 0.5f, {0.92f, 0.93f, 0.95f}, 0.12f, 0.018f);
-    image.Fill(0.5f, 0.0f, 0.75f, 0.5f, {0.78f, 0.72f, 0.56f}, 0.16f, 3);  // khaki trousers
-    Paint(image, 0.75f, 0.0f, 1.0f, 0.25f, [](float u, float v, int x, int y) {  // white shoes, dark soles
-        const Colour white{0.93f, 0.93f, 0.9f};
-        return v < 0.22f ? Colour{0.2f, 0.18f, 0.16f} : Shade(white, 0.92f + 0.1f * ValueNoise(x * 0.5f, y * 0.5f, 4));
+    image.Fill(0.0f, 0.0f, 0.25f, 0.5f, o.skin, 0.12f, 1);
+    PaintFace(image, o);
+    // A polo shirt with a collar band at the neck and, for some, bands across.
+    image.Fill(0.25f, 0.0f, 0.5f, 0.5f, o.shirt, 0.18f, 2);
+    if (o.stripes) image.Stripes(0.25f, 0.05f, 0.5f, 0.42f, o.stripe, 0.12f, 0.018f);
+    image.Fill(0.25f, 0.46f, 0.5f, 0.5f, Shade(o.shirt, 0.8f), 0.1f, 12);
+    image.Fill(0.5f, 0.0f, 0.75f, 0.5f, o.trousers, 0.16f, 3);
+    Paint(image, 0.5f, 0.0f, 0.75f, 0.5f, [&o](float u, float, int x, int y) {  // a crease down the front
+        const float crease = Smooth(0.02f, 0.0f, std::fabs(u - 0.25f));
+        return Shade(o.trousers, 0.94f + 0.08f * ValueNoise(x * 0.6f, y * 0.6f, 3) - 0.12f * crease);
+    });
+    Paint(image, 0.75f, 0.0f, 1.0f, 0.25f, [&o](float, float v, int x, int y) {  // shoes, dark soles
+        return v < 0.2f ? Colour{0.16f, 0.14f, 0.12f} : Shade(o.shoes, 0.92f + 0.1f * ValueNoise(x * 0.5f, y * 0.5f, 4));
     });
     image.Fill(0.75f, 0.25f, 1.0f, 0.5f, {0.96f, 0.96f, 0.94f}, 0.08f, 5);  // glove
-    image.Fill(0.5f, 0.5f, 0.75f, 0.75f, {0.1f, 0.14f, 0.3f}, 0.15f, 6);    // navy cap
-    image.Fill(0.75f, 0.5f, 1.0f, 0.75f, {0.22f, 0.14f, 0.08f}, 0.1f, 7);   // belt
-    image.Fill(0.5f, 0.75f, 1.0f, 1.0f, kHair, 0.2f, 8);
+    image.Fill(0.5f, 0.5f, 0.75f, 0.75f, o.cap, 0.15f, 6);
+    image.Fill(0.75f, 0.5f, 1.0f, 0.75f, o.belt, 0.1f, 7);
+    image.Fill(0.5f, 0.75f, 1.0f, 1.0f, o.hair, 0.2f, 8);
 }
 
 // Normal map: flat, with a fine weave in the cloth regions.
@@ -168,13 +215,22 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
     bool ok = true;
     auto save = [&ok](const Image& image, const std::string& path) { ok = image.SavePng(path) && ok; };
 
-    Image atlas(512, 512), normals(256, 256), specular(256, 256);
-    PaintGolferAtlas(atlas);
+    Image normals(256, 256), specular(256, 256);
     PaintGolferNormals(normals);
     PaintGolferSpecular(specular);
-    save(atlas, characterTextures + "/Male 01.PNG");
-    save(normals, characterTextures + "/Male 01 Normal.PNG");
-    save(specular, characterTextures + "/Male 01 Spec.PNG");
+    const std::vector<std::string>& sets = GolferTextureSets();
+    for (size_t set = 0; set < sets.size(); ++set) {
+        const std::string folder = characterTextures + "/" + sets[set];
+        std::filesystem::create_directories(folder);
+        for (const GolferLook& look : GolferLooks()) {
+            Image atlas(512, 512);
+            PaintGolferAtlas(atlas, OutfitOf(look, set));
+            const std::string base = folder + "/" + look.model;
+            save(atlas, base + ".PNG");
+            save(normals, base + " Normal.PNG");
+            save(specular, base + " Spec.PNG");
+        }
+    }
 
     Image ball(128, 64);  // white with rows of dimples
     Paint(ball, 0, 0, 1, 1, [](float u, float v, int x, int y) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/vzmodel/VZModelContent.h"
+#include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelMesh.h"
 
 namespace VZR::VZModel {

@@ -1,0 +1,251 @@
+// The first-person walker in a physics world at the game's scale, on a flat ground body that
+// stands for the terrain: braking, the speed limit, crouching, jumping, landing sounds, the
+// course boundary and the footsteps.
+#include "play/golfer/VZ_FirstPerson.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseTestSupport.h"
+#include "course/features/VZ_PlacedEntity.h"
+#include "foundation/VZ_SoundWrapper.h"
+#include "physics/VZ_ContactPoint.h"
+#include "physics/VZ_PhysicsTestSupport.h"
+#include "physics/VZ_PlaneShape.h"
+#include "physics/golf/VZ_GolfBall.h"
+
+namespace VZR {
+namespace {
+
+constexpr float kScale = PhysicsTest::kScale;
+constexpr float kFrame = 0.02f;
+
+// Hears its sounds instead of playing them; every surface sounds.
+class ListeningWalker : public VZ_FirstPerson {
+public:
+    using VZ_FirstPerson::VZ_FirstPerson;
+    struct Heard {
+        float time;
+        VZ_Vector3 at;
+        float volume;
+    };
+    std::vector<Heard> heard;
+    float clock = 0.0f;
+    VZ_SoundWrapper sound{nullptr, nullptr};
+
+protected:
+    // Where each sound was heard, from the walker.
+    void PlaySound(VZ_SoundWrapper*, const VZ_Vector3& at, float volume, float) override
+    {
+        heard.push_back({clock, at - GetPosition(), volume});
+    }
+    VZ_SoundWrapper* SurfaceSoundAt(const VZ_Vector3&) override { return &sound; }
+};
+
+// A body of a placed object whose surface sounds.
+class SoundingBody : public VZ_RigidBody {
+public:
+    SoundingBody() : VZ_RigidBody(nullptr, "Tree") {}
+    VZ_SoundWrapper* GetSurfaceSound(const VZ_Vector3&) override { return &sound; }
+    VZ_SoundWrapper sound{nullptr, nullptr};
+};
+
+float Horizontal(const VZ_Vector3& v)
+{
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+class Walker : public ::testing::Test, public CourseTest::CourseFixture {
+protected:
+    void SetUp() override
+    {
+        ground = PhysicsTest::MakeMeshBody(world, PhysicsTest::GroundSquare(60.0f));
+        context.m_pxTerrainBody = ground.m_pxBody.get();
+        VZ_GolfBall::SetContext(&context);
+        walker = std::make_unique<ListeningWalker>(nullptr, &world);
+        walker->ClearBodyFlags(VZ_BODY_DISABLED);
+        walker->PlaceAt({0.0f, 3.0f, 0.0f}, {0.1f, 0.0f, 0.0f});
+        Frames(20, {0, 0, 0});  // settles on the ground
+    }
+    void TearDown() override
+    {
+        walker.reset();
+        VZ_GolfBall::SetContext(nullptr);
+    }
+    // Frames of the first-person phase with that drive.
+    void Frames(int n, const VZ_Vector3& drive)
+    {
+        for (int i = 0; i < n; ++i) Frame(drive);
+    }
+    void Frame(const VZ_Vector3& drive)
+    {
+        walker->SetWalkVelocity(drive);
+        world.Update(kFrame, 0);
+        walker->clock += kFrame;
+        walker->Step(kFrame);
+    }
+    float Speed() const { return Horizontal(walker->GetLinearVelocity()); }
+
+    VZ_PhysicsWorld world{kScale};
+    PhysicsTest::MeshBody ground;
+    VZ_GolfBallContext context;
+    std::unique_ptr<ListeningWalker> walker;
+};
+
+TEST_F(Walker, StandsOnTheGroundAndBrakesToRestWhenTheKeysGo)
+{
+    EXPECT_NEAR(walker->GetPosition().y, 0.5f, 0.02f);
+    EXPECT_GT(walker->GetContactHistory().Count(), 0);
+    EXPECT_EQ(walker->m_vViewAngles.x, 0.1f);
+
+    Frames(60, {0, 0, VZ_FirstPerson::kWalkDrive});
+    EXPECT_GT(Speed(), 1.0f * kScale);
+    EXPECT_GT(walker->GetPosition().z, 1.0f);
+
+    // Released: slower every frame, then still outright, within a few frames.
+    float last = Speed();
+    int frames = 0;
+    while (Speed() > 0.0f && frames < 30) {
+        Frame({0, 0, 0});
+        EXPECT_LT(Speed(), last);
+        last = Speed();
+        ++frames;
+    }
+    EXPECT_LE(frames, 10);
+    EXPECT_EQ(walker->GetLinearVelocity().x, 0.0f);
+    EXPECT_EQ(walker->GetLinearVelocity().z, 0.0f);
+    const float z = walker->GetPosition().z;
+    Frames(10, {0, 0, 0});
+    EXPECT_NEAR(walker->GetPosition().z, z, 1e-3f);
+}
+
+TEST_F(Walker, CrouchingHalvesTheSpeedLimitAndLowersTheEyesStepByStep)
+{
+    auto topSpeed = [&](const VZ_Vector3& drive) {
+        float top = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            Frame(drive);
+            top = std::max(top, Speed());
+        }
+        return top;
+    };
+    const float standing = topSpeed({VZ_FirstPerson::kWalkDrive, 0, 0});
+    Frames(30, {0, 0, 0});
+    walker->SetCrouching(true);
+    const float crouched = topSpeed({VZ_FirstPerson::kWalkDrive * 0.5f, 0, 0});
+    EXPECT_NEAR(crouched, standing * 0.5f, standing * 0.05f);
+    // The limit (2 m/s with the default option) holds but for the last frame's push.
+    EXPECT_LT(standing, 2.0f * kScale * 1.7f);
+
+    // The eye gap to 0.5 halves every frame until it is within 0.01, then closes.
+    VZ_Vector3 eye;
+    float gap = VZ_FirstPerson::kEyeHeight - VZ_FirstPerson::kCrouchEyeHeight;
+    for (int i = 0; i < 7; ++i) {
+        walker->GetEyePosition(eye);
+        gap *= 0.5f;
+        EXPECT_NEAR(walker->GetEyeHeight() - 0.5f, gap, 1e-5f) << i;
+    }
+    EXPECT_LT(gap, 0.01f);
+    walker->GetEyePosition(eye);
+    EXPECT_EQ(walker->GetEyeHeight(), 0.5f);
+    EXPECT_NEAR(eye.y, walker->GetPosition().y, 1e-5f);
+}
+
+TEST_F(Walker, JumpsOnlyFromAContactAtRest)
+{
+    const float resting = walker->GetLinearVelocity().y;
+    walker->Jump();
+    EXPECT_FLOAT_EQ(walker->GetLinearVelocity().y, resting + VZ_FirstPerson::kJumpSpeed);
+    Frames(5, {0, 0, 0});
+    ASSERT_GT(walker->GetPosition().y, 0.6f);
+    EXPECT_EQ(walker->GetContactHistory().Count(), 0);
+    const float up = walker->GetLinearVelocity().y;
+    walker->Jump();  // in the air
+    EXPECT_EQ(walker->GetLinearVelocity().y, up);
+    // No steering in the air either.
+    walker->SetWalkVelocity({VZ_FirstPerson::kWalkDrive, 0, 0});
+    EXPECT_EQ(walker->GetWalkDrive().x, 0.0f);
+}
+
+TEST_F(Walker, LandingSoundsAtMostOncePerSecond)
+{
+    VZ_PlacedEntity tree(nullptr, {0, 0, 0});
+    tree.SetKind(PLACED_TREE);
+    SoundingBody body;
+    body.SetShape(new VZ_PlaneShape(VZ_Vector3(0, 0, 0), VZ_Vector3(0, 1, 0)));
+    body.SetOwner(&tree);
+    VZ_ContactPoint point{};
+    point.m_vNormal = VZ_Vector3(0, 1, 0);
+
+    walker->heard.clear();
+    walker->Step(1.5f);
+    walker->OnCollision(&body, point, 1);
+    ASSERT_EQ(walker->heard.size(), 1u);
+    walker->Step(0.5f);
+    walker->OnCollision(&body, point, 1);
+    EXPECT_EQ(walker->heard.size(), 1u);
+    walker->Step(0.6f);
+    walker->OnCollision(&body, point, 1);
+    EXPECT_EQ(walker->heard.size(), 2u);
+
+    // Other kinds of placed object do not count as landings.
+    tree.SetKind(PLACED_OBJ3D);
+    walker->Step(2.0f);
+    walker->OnCollision(&body, point, 1);
+    EXPECT_EQ(walker->heard.size(), 2u);
+}
+
+TEST_F(Walker, StopsAtTheCourseBoundary)
+{
+    VZ_Course2 course;
+    course.m_fCourseWidth = 40.0f;
+    course.m_fCourseDepth = 40.0f;
+    course.CreateEmpty();
+    context.m_pxCourse = &course;
+    walker->PlaceAt({0.0f, 0.0f, 15.0f}, {0.2f, 0.3f, 0.0f});
+    Frames(5, {0, 0, 0});
+    for (int i = 0; i < 300; ++i) {
+        Frame({0, 0, VZ_FirstPerson::kWalkDrive});
+        ASSERT_LT(walker->GetPosition().z, 20.0f) << i;
+    }
+    EXPECT_GT(walker->GetPosition().z, 19.0f);
+    EXPECT_EQ(walker->m_vViewAngles.y, 0.3f);
+    EXPECT_EQ(walker->m_vViewAngles.x, 0.2f);
+    context.m_pxCourse = nullptr;
+    course.Reset();
+}
+
+TEST_F(Walker, FootstepsEveryFourTenthsOfASecondAtFiveMetresASecondSlowerBelow)
+{
+    auto stepGaps = [&](float metresPerSecond) {
+        walker->heard.clear();
+        walker->SetMotionType(VZ_MOTION_ACTIVE);
+        for (int i = 0; i < 200; ++i) {
+            walker->SetLinearVelocity({metresPerSecond * kScale, 0, 0});
+            walker->clock += 0.01f;
+            walker->Step(0.01f);
+        }
+        std::vector<float> gaps;
+        for (size_t i = 1; i < walker->heard.size(); ++i) gaps.push_back(walker->heard[i].time - walker->heard[i - 1].time);
+        return gaps;
+    };
+    ASSERT_GT(walker->GetContactHistory().Count(), 0);
+    for (float gap : stepGaps(5.0f)) EXPECT_NEAR(gap, 0.4f, 0.011f);
+    for (float gap : stepGaps(8.0f)) EXPECT_NEAR(gap, 0.4f, 0.011f);
+    const float h = 2.0f;
+    const float expected = 0.4f + 0.35f * (1.0f - (h - 0.1f) / 4.9f);
+    const std::vector<float> slow = stepGaps(h);
+    ASSERT_GE(slow.size(), 2u);
+    for (float gap : slow) EXPECT_NEAR(gap, expected, 0.011f);
+    // The feet alternate, a quarter metre either side along the view's right (+x at yaw 0).
+    ASSERT_GE(walker->heard.size(), 2u);
+    EXPECT_NEAR(walker->heard[0].at.x, -walker->heard[1].at.x, 1e-4f);
+    EXPECT_NEAR(std::fabs(walker->heard[0].at.x), 0.25f, 1e-4f);
+    EXPECT_TRUE(stepGaps(0.05f).empty());
+}
+
+}  // namespace
+}  // namespace VZR

@@ -156,7 +156,10 @@ VZ_Vector3 VZ_CharacterSwingFigure::VGetPosition() const
 
 void VZ_CharacterSwingFigure::VPlaceAt(const VZ_Vector3& position, float yaw, bool snap, bool stop)
 {
-    if (snap) m_xCharacter.GetController().Current().vStartPosition = VZ_Vector3(position.x, 0.0f, position.z);
+    // The animation moves with the figure: its root starts from the new place and facing.
+    VZ_AnimationController& controller = m_xCharacter.GetController();
+    controller.Current().vStartPosition = snap ? VZ_Vector3(position.x, 0.0f, position.z) : position;
+    controller.SetYaw(yaw);
     m_xCharacter.MoveTo(position);
     m_xCharacter.SetRotation(VZ_Vector3(0.0f, yaw, 0.0f));
     if (stop) m_xCharacter.GetController().Clear();

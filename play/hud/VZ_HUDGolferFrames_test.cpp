@@ -49,7 +49,8 @@ public:
     }
     float VGetFrameTime() const override { return 0.3f; }
     float VGetSuggestedPower() const override { return 0.75f; }
-    VZ_Vector3 VGetAimSide() const override { return VZ_Vector3(-1.0f, 0.0f, 0.0f); }
+    // The golfer faces +z with the aim along -x: the aim's sideways direction is +z.
+    VZ_Vector3 VGetAimSide() const override { return VZ_Vector3(0.0f, 0.0f, 1.0f); }
     VZ_Vector3 VGetBallPosition() const override { return ball; }
     VZ_SwingFigure* figure = nullptr;
     VZ_Vector3 ball{0.0f, 0.0f, 0.0f};
@@ -79,12 +80,13 @@ protected:
         RenderingFixture::TearDown();
     }
 
-    std::unique_ptr<VZ_Character> Make(int hand)
+    std::unique_ptr<VZ_Character> Make(int hand, const VZ_Vector3& place, float yaw)
     {
         auto c = std::make_unique<VZ_Character>(nullptr, u"Male 01.VQ2", hand);
         c->SetRound(&characterRound);
         c->ClearFlags(VZ_ENTITY_HIDDEN);
-        c->SetPosition(kPlace);
+        c->SetPosition(place);
+        c->SetRotation(VZ_Vector3(0.0f, yaw, 0.0f));
         return c;
     }
 
@@ -110,10 +112,10 @@ protected:
         std::unique_ptr<PointedFigure> figure;
         std::unique_ptr<VZ_ShotMeter> meter;
     };
-    Golfer Ready(int club, int hand)
+    Golfer Ready(int club, int hand, const VZ_Vector3& place = kPlace, float yaw = 0.0f)
     {
         Golfer g;
-        g.character = Make(hand);
+        g.character = Make(hand, place, yaw);
         golfer.Bag[0] = club;
         golfer.CurrClubIndex = 0;
         context.golfer.Club = club;
@@ -195,8 +197,18 @@ TEST_F(HUDGolferFrames, AfterBothClicksThePuttersAndALeftHandersBand)
     ASSERT_EQ(putter.meter->GetSwingAnimation(), GOLFER_ANIM_PUTTER_SWING_EDIT);
     Shoot(*putter.character, *putter.meter, "putter");
 
-    context.ball = kPlace;
-    Golfer left = Ready(0, 1);
+    // The ball where a right-hander's club head rests at address; the left-hander addresses it
+    // from its other side, facing the other way (as the HUD's stance points put him), and his
+    // band is mirrored in the vertical plane through the ball along the aim.
+    {
+        Golfer right = Ready(0, 0);
+        right.character->Advance(0.0f);
+        ASSERT_TRUE(right.character->GetClubHead(context.ball));
+    }
+    const VZ_Vector3 across(kPlace.x, 0.0f, 2.0f * context.ball.z - kPlace.z);
+    Golfer left = Ready(0, 1, across, 3.14159265f);
+    SetSceneCamera(VZ_SceneCamera::LookAt(across + VZ_Vector3(-2.6f, 1.7f, -3.2f), across + VZ_Vector3(0.0f, 1.0f, 0.0f),
+                                          0.8f, static_cast<float>(kWidth) / kHeight, 0.1f, 3000.0f));
     Shoot(*left.character, *left.meter, "left_handed");
 }
 

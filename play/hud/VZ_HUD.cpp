@@ -13,7 +13,9 @@
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
+#include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_Texture.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -107,8 +109,35 @@ int VZ_HUD::VUpdate()
     return 0;
 }
 
+void VZ_HUD::RoundPictureRect(float tw, float th, float screenWidth, float* w, float* h)
+{
+    const float limit = screenWidth / 7.0f;
+    const float larger = tw > th ? tw : th;
+    const float scale = larger > limit && larger > 0.0f ? limit / larger : 1.0f;
+    *w = tw * scale;
+    *h = th * scale;
+}
+
+void VZ_HUD::VDrawRoundPicture()
+{
+    VZ_Texture* logo = m_xRound.GetCourseLogo();
+    if (logo == nullptr) return;
+    float w, h;
+    RoundPictureRect(static_cast<float>(logo->GetWidth()), static_cast<float>(logo->GetHeight()), VGetScreenWidth(), &w, &h);
+    VZ_Quad2D quad;
+    quad.Initialise();
+    quad.SetRect(10.0f, 10.0f, w, h);
+    quad.SetUVCorners(0.0f, 0.0f, 1.0f, 1.0f);
+    quad.SetColour(0xA0FFFFFF);
+    quad.SetTexture(logo);
+    quad.iLayer = 3;
+    VZ_Rendering::AddQuad(quad, 1);
+}
+
 void VZ_HUD::VDraw(int active, int layer)
 {
+    const int phase = CurrentPhase();
+    if (phase == VZ_HUDRound::kPhaseCourseFlyBy || phase == VZ_HUDRound::kPhaseHoleFlyBy) VDrawRoundPicture();
     if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
     if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
@@ -151,7 +180,7 @@ int VZ_HUD::VHandleKeys()
         return 1;
     }
     if (keys.IsActionReleased(kActionRemovePin)) {
-        // The flagstick belongs to the round's hole; nothing to toggle without one.
+        m_xRound.ToggleFlagstick();
         return 1;
     }
     const VZ_Keyboard& keyboard = GetKeyboard();

@@ -162,7 +162,11 @@ public:
     bool VIsAimMarkerOnScreen() const override { return false; }
     void VDrawAimMarker() override {}
     void VDrawGreenGrids() override {}
-    void VDrawRoundPicture() override {}
+    // The course's logo at the top left while a fly-by plays: at its own size, scaled down
+    // so that its larger side is a seventh of the screen's width at most.
+    void VDrawRoundPicture() override;
+    // The logo's rectangle for a texture of that size on a screen of that width.
+    static void RoundPictureRect(float textureWidth, float textureHeight, float screenWidth, float* w, float* h);
 
     // --- VZ_ShotMeterHost: the club hint was refreshed; the meter's sweet spot follows.
     void UpdateMeterSpeed() override;

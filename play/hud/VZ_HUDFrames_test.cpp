@@ -76,7 +76,7 @@ protected:
         if (FAILED(real->BeginScene())) return {};
         VZ_Quad2D ground;
         ground.Initialise();
-        float hx, hy;
+        float hx = 0.0f, hy = 0.0f;
         context.VProject(VZ_Vector3(0, 0, 400), &hx, &hy);
         ground.SetCorners(0, hy, 1024, 768);
         ground.SetCornerColours(0xFF5E9A48u, 0xFF5E9A48u, 0xFF3F7D33u, 0xFF3F7D33u);

@@ -14,6 +14,7 @@ namespace VZR {
 
 class VZ_Golfer;
 class VZ_SwingFigure;
+class VZ_Texture;
 class VZ_SwingInput;
 
 class VZ_HUDRound {
@@ -53,6 +54,10 @@ public:
     // The mode data's Flags (0x4 mini map, 0x40.. widgets left out).
     virtual DWORD GetModeFlags() const { return 0; }
     virtual void ConfirmQuit() {}
+    // Takes the current hole's flagstick out of the cup, or puts it back (action 13).
+    virtual void ToggleFlagstick() {}
+    // The course's logo the controller holds for the fly-bys; null when none.
+    virtual VZ_Texture* GetCourseLogo() const { return nullptr; }
 
     // --- Network play.
     virtual bool IsNetworkPlay() const { return false; }

@@ -32,7 +32,11 @@ public:
     int GetPhase() const override { return phase; }
     void SetPendingPhase(int p) override { pending = p; }
     VZ_Golfer* GetCurrentGolfer() const override { return golfer; }
-    VZ_SwingFigure* GetFigure(const VZ_Golfer*) const override { return figure; }
+    VZ_SwingFigure* GetFigure(const VZ_Golfer*) const override
+    {
+        ++figureAsks;
+        return figure;
+    }
     bool IsNetworkPlay() const override { return network; }
     void SendAim(int, float, bool final) override { aims.push_back(final); }
     bool IsFreeFlyActive() const override { return freeFly; }
@@ -51,6 +55,7 @@ public:
     int pending = -1;
     VZ_Golfer* golfer = nullptr;
     VZ_SwingFigure* figure = nullptr;
+    mutable int figureAsks = 0;
     bool network = false;
     std::vector<bool> aims;
     bool freeFly = false;
@@ -185,6 +190,31 @@ TEST_F(HUDTest, SetAimFromDirectionCoversEveryQuarter)
     }
 }
 
+class CountingItem : public VZ_UI_Item {
+public:
+    explicit CountingItem(int* draws) : m_piDraws(draws) {}
+    void VDraw(int, int) override { ++*m_piDraws; }
+
+private:
+    int* m_piDraws;
+};
+
+TEST_F(HUDTest, ToggleHUDHidesTheBarButKeepsTheMeter)
+{
+    int barDraws = 0;
+    hud.AddChild(new CountingItem(&barDraws));
+    hud.SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagMeterDrawn);
+    hud.VDraw(1, 0);
+    EXPECT_EQ(barDraws, 1);
+    const int asks = round.figureAsks;
+    EXPECT_GT(asks, 0);  // the meter looked for the golfer's figure to draw beside
+
+    hud.VSetShown(false);  // Toggle HUD
+    hud.VDraw(1, 0);
+    EXPECT_EQ(barDraws, 1);
+    EXPECT_GT(round.figureAsks, asks);
+}
+
 // --- Shot type and power scale -------------------------------------------------------------------------
 
 TEST_F(HUDTest, ABunkerShotNearThePinIsABlast)
@@ -275,6 +305,23 @@ TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)
     EXPECT_GT(v.y, 0.0f);  // up the slope
 }
 
+TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)
+{
+    SelectClub(VZ_Golfer::kClubSandWedge);
+    const VZ_Vector3 b = golfer.GetBall()->GetPos();
+    VZ_Vector3 p;
+    hud.GetStrikePoint(&p);
+    EXPECT_NEAR((p - b).Length(), 0.021335f, 1e-5f);
+    EXPECT_LT(p.z, b.z);
+    EXPECT_LT(p.y, b.y);
+    EXPECT_NEAR(p.x, b.x, 1e-5f);
+    // Turned with the aim: aiming east, the club comes from the west.
+    hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
+    hud.GetStrikePoint(&p);
+    EXPECT_LT(p.x, b.x);
+    EXPECT_NEAR(p.z, b.z, 1e-5f);
+}
+
 TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)
 {
     EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(50.0f, 0.5f, 40.0f, 0.7f, 60.0f), 0.6f);
@@ -318,6 +365,19 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     hud.GetPredictedDistance();
     EXPECT_GT(hud.GetSuggestedPower(), 0.3f);
     EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
+}
+
+TEST(HUDRoundPicture, TheLogoIsScaledToASeventhOfTheScreen)
+{
+    float w, h;
+    VZ_HUD::RoundPictureRect(100.0f, 50.0f, 1024.0f, &w, &h);
+    EXPECT_FLOAT_EQ(w, 100.0f);  // small enough as it is
+    VZ_HUD::RoundPictureRect(512.0f, 256.0f, 1024.0f, &w, &h);
+    EXPECT_FLOAT_EQ(w, 1024.0f / 7.0f);
+    EXPECT_FLOAT_EQ(h, 1024.0f / 14.0f);
+    VZ_HUD::RoundPictureRect(100.0f, 400.0f, 700.0f, &w, &h);
+    EXPECT_FLOAT_EQ(h, 100.0f);
+    EXPECT_FLOAT_EQ(w, 25.0f);
 }
 
 // --- The round's HUD -----------------------------------------------------------------------------------

@@ -159,7 +159,9 @@ void VZ_ShotMeter::UpdatePlacement(const VZ_MeterGolfer& golfer)
     if (!m_bActive) {
         const VZ_Vector3 root = figure->VGetRootPosition();
         VZ_Matrix::Translation(m_xTranslation, root.x, root.y, root.z);
-        VZ_Matrix::RotationY(m_xRotation, figure->VGetYaw() + (putter ? 60.0f : 40.0f) * 0.017453292f);
+        // The band turns a little further than the golfer (the mirror turns it the other way).
+        const float twist = (putter ? 60.0f : 40.0f) * 0.017453292f;
+        VZ_Matrix::RotationY(m_xRotation, figure->VGetYaw() + (golfer.LeftHanded ? -twist : twist));
         if (putter) {
             VZ_Matrix a, s, b, t;
             VZ_Matrix::Translation(a, -m_vPivot.x, -m_vPivot.y, -m_vPivot.z);
@@ -170,28 +172,22 @@ void VZ_ShotMeter::UpdatePlacement(const VZ_MeterGolfer& golfer)
         } else {
             VZ_Matrix::Identity(m_xPutterScale);
         }
-        VZ_Matrix::Identity(m_xMirror);
-        if (golfer.LeftHanded) {
-            // The reflection in the vertical plane through the ball across the aim.
-            const VZ_Vector3 n = m_xContext.VGetAimSide();
-            const float d = DotVector3(n, m_xContext.VGetBallPosition());
-            float (&m)[4][4] = m_xMirror.m;
-            m[0][0] = 1.0f - 2.0f * n.x * n.x, m[0][1] = -2.0f * n.x * n.y, m[0][2] = -2.0f * n.x * n.z;
-            m[1][0] = -2.0f * n.y * n.x, m[1][1] = 1.0f - 2.0f * n.y * n.y, m[1][2] = -2.0f * n.y * n.z;
-            m[2][0] = -2.0f * n.z * n.x, m[2][1] = -2.0f * n.z * n.y, m[2][2] = 1.0f - 2.0f * n.z * n.z;
-            m[3][0] = 2.0f * d * n.x, m[3][1] = 2.0f * d * n.y, m[3][2] = 2.0f * d * n.z;
-        }
+        // A left-hander's band is the right-hander's mirrored: the figure reports the
+        // left-hander's own place and facing (it stands across the ball, mirrored in its own
+        // frame), so the band is mirrored in the golfer's frame too, which puts it across the
+        // vertical plane through the ball from where a right-hander's would be.
+        VZ_Matrix::Scaling(m_xMirror, golfer.LeftHanded ? -1.0f : 1.0f, 1.0f, 1.0f);
     }
     const VZ_Vector3 side = m_xContext.VGetAimSide();
     VZ_Matrix size, offset, t1, t2, t3, t4;
     VZ_Matrix::Scaling(size, golfer.MeterSize, golfer.MeterSize, golfer.MeterSize);
     VZ_Matrix::Translation(offset, 4.0f * golfer.MeterAcross * side.x, 2.0f * golfer.MeterUp,
                            4.0f * golfer.MeterAcross * side.z);
-    VZ_Matrix::Multiply(t1, m_xPutterScale, size);
-    VZ_Matrix::Multiply(t2, t1, m_xRotation);
-    VZ_Matrix::Multiply(t3, t2, m_xTranslation);
-    VZ_Matrix::Multiply(t4, t3, offset);
-    VZ_Matrix::Multiply(m_xWorld, t4, m_xMirror);
+    VZ_Matrix::Multiply(t1, m_xPutterScale, m_xMirror);
+    VZ_Matrix::Multiply(t2, t1, size);
+    VZ_Matrix::Multiply(t3, t2, m_xRotation);
+    VZ_Matrix::Multiply(t4, t3, m_xTranslation);
+    VZ_Matrix::Multiply(m_xWorld, t4, offset);
 }
 
 }  // namespace VZR

@@ -12,6 +12,7 @@
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_PellweaveFile.h"
+#include "foundation/VZ_ResourceList.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
@@ -306,17 +307,23 @@ TEST_F(ModelManagerTest, ModelsFromAnArchiveAndTheHeldModel)
 namespace VZR {
 namespace {
 
+// Writes a 2 x 2 picture at the path (its folder must exist).
+void SavePixelPicture(IDirect3DDevice9* device, const std::u16string& path)
+{
+    IDirect3DTexture9* pixel = nullptr;
+    ASSERT_EQ(device->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pixel, nullptr), D3D_OK);
+    Platform::Test::Held<IDirect3DSurface9> surface;
+    pixel->GetSurfaceLevel(0, surface.Out());
+    ASSERT_EQ(D3DXSaveSurfaceToFileW(path.c_str(), D3DXIFF_PNG, surface.Get(), nullptr, nullptr), D3D_OK);
+    pixel->Release();
+}
+
 TEST_F(ModelManagerTest, CopiesKeepEveryByteButTheTextureNames)
 {
     // A texture the manager finds in a sub-folder of its textures folder.
     const std::u16string textures = folder + u"/Textures";
     std::filesystem::create_directories(Platform::ToUtf8(textures) + "/Grass");
-    IDirect3DTexture9* pixel = nullptr;
-    ASSERT_EQ(real->CreateTexture(2, 2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pixel, nullptr), D3D_OK);
-    Platform::Test::Held<IDirect3DSurface9> surface;
-    pixel->GetSurfaceLevel(0, surface.Out());
-    ASSERT_EQ(D3DXSaveSurfaceToFileW((textures + u"/Grass/Blade.png").c_str(), D3DXIFF_PNG, surface.Get(), nullptr, nullptr), D3D_OK);
-    pixel->Release();
+    SavePixelPicture(real, textures + u"/Grass/Blade.png");
     VZ_TextureManager texturesManager;
     texturesManager.Initialise(textures.c_str());
 
@@ -346,6 +353,26 @@ TEST_F(ModelManagerTest, CopiesKeepEveryByteButTheTextureNames)
     ASSERT_TRUE(out.OpenWrite((folder + u"\\none.out").c_str()));
     EXPECT_FALSE(manager.CopyModelFile((folder + u"\\MISSING.VQ2").c_str(), &out));
     out.Discard();
+    texturesManager.ReleaseAll();
+}
+
+TEST_F(ModelManagerTest, CollectedTexturesKeepTheirLoadFlags)
+{
+    // A skinned mesh's textures load with the device-limit flag; a course packs them with it.
+    const std::u16string textures = folder + u"/Textures";
+    std::filesystem::create_directories(Platform::ToUtf8(textures));
+    SavePixelPicture(real, textures + u"/Skin.png");
+    VZ_TextureManager texturesManager;
+    texturesManager.Initialise(textures.c_str());
+    VZ_MeshSource skinned = ModelTest::SkinnedCube();
+    skinned.diffuse = {"Skin.png"};
+    VZ_Model* model = Load(VZ_ModelWriter::WriteContainer(skinned), 0, u"C:\\SKINNED.VQ2");
+    ASSERT_NE(model, nullptr);
+    VZ_ResourceList list;
+    model->CollectOwnResources(&list);
+    const auto& entries = list.Entries(VZ_ResourceList::kTextures);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].value, INT(VZ_TextureManager::kDeviceLimit));
     texturesManager.ReleaseAll();
 }
 

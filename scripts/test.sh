@@ -57,11 +57,16 @@ run_one() {
   mkdir -p "build-fuzz/corpus/$name"
   args=("build-fuzz/corpus/$name")
   [ -d "$corpus" ] && args+=("$corpus")
-  # Findings are written beside the build, never into the source tree.
-  if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/$name-" "${args[@]}" \
-       > "build-fuzz/$name.log" 2>&1; then
+  # Findings are written beside the build, never into the source tree. The target's scratch
+  # files go to a temporary folder of its own, removed afterwards even when the run ended in a
+  # crash or a time-out (which leave no time for the target's own clean-up).
+  scratch=$(mktemp -d "${TMPDIR:-/tmp}/vz-fuzz-run-XXXXXX")
+  if TMPDIR="$scratch" "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+       -artifact_prefix="build-fuzz/$name-" "${args[@]}" > "build-fuzz/$name.log" 2>&1; then
+    rm -rf "$scratch"
     echo "== $name: $(grep -E '^Done [0-9]+ runs' "build-fuzz/$name.log" | tail -n 1)"
   else
+    rm -rf "$scratch"
     echo "== $name FAILED"; tail -n 40 "build-fuzz/$name.log"; return 1
   fi
 }

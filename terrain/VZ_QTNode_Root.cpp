@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/VZ_Entity.h"
+#include "foundation/VZ_GameClock.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTNodeDetail.h"
 
@@ -42,6 +43,22 @@ float RootHalfSize(const VZ_AABB& xBox)
     while (iPower <= iLargest)
         iPower *= 2;
     return 128.0f * static_cast<float>(iPower);
+}
+
+// The new tree is flat: every normal is what RefreshNormals would compute for it, straight up,
+// without sampling the heights around each of a new course's thousands of vertices.
+void SetNormalsUp(VZ_QTNode& xNode, INT iFrame)
+{
+    for (VZ_QTVertex* pxVertex : xNode.m_apxVertices)
+    {
+        pxVertex->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
+        pxVertex->m_iNormalStamp = iFrame;
+    }
+    if (xNode.HasChildren())
+    {
+        for (VZ_QTNode* pxChild : xNode.m_apxChildren)
+            SetNormalsUp(*pxChild, iFrame);
+    }
 }
 
 bool Near(float a, float b)
@@ -114,8 +131,7 @@ bool VZ_QTNode::InitialiseRoot(VZ_Entity& xCourse)
 
     SplitInBoxToWidth(xCourseBox, kCourseLeafWidth);
     RecomputeHeights();
-    const VZ_AABB xEverything(VZ_Vector3(-1e30f, -1e30f, -1e30f), VZ_Vector3(1e30f, 1e30f, 1e30f));
-    RefreshNormals(xEverything, true);
+    SetNormalsUp(*this, static_cast<INT>(VZ_GameClock::GetFrameCount()));
     return true;
 }
 

@@ -63,9 +63,17 @@ TEST_F(QTNodeTest, RootSizeFollowsTheCourseBounds)
                 ++iCourseLeaves;
                 EXPECT_EQ(pxNode->GetWidth(), 32.0f);
             }
-            EXPECT_EQ(pxNode->m_apxVertices[VZ_QT_CENTRE]->m_vNormal, VZ_Vector3(0, 1, 0));
+            for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+                EXPECT_EQ(pxVertex->m_vNormal, VZ_Vector3(0, 1, 0));
         });
         EXPECT_GT(iCourseLeaves, 0);
+        // Just what computing them afresh gives.
+        const VZ_AABB xEverything(VZ_Vector3(-1e30f, -1e30f, -1e30f), VZ_Vector3(1e30f, 1e30f, 1e30f));
+        pxRoot->RefreshNormals(xEverything, true);
+        ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+            for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+                EXPECT_EQ(pxVertex->m_vNormal, VZ_Vector3(0, 1, 0));
+        });
         Free(pxRoot);
     }
 }

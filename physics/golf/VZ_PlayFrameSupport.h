@@ -163,8 +163,9 @@ protected:
         VZ_Texture* pxGrass = m_xTextures.Get(u"Green.png", 0);
         ASSERT_NE(pxGrass, nullptr);
         VZ_Matrix xScale, xMove;
+        // A slab whose top is the ground the ball rests on (height 0).
         VZ_Matrix::Scaling(xScale, fHalf, 0.02f, fHalf);
-        VZ_Matrix::Translation(xMove, 0.0f, -0.01f, 0.0f);
+        VZ_Matrix::Translation(xMove, 0.0f, -0.02f, 0.0f);
         const VZ_Matrix xWvp = xScale * xMove * xViewProjection;
         g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection)
             .SetMatrix(reinterpret_cast<const D3DMATRIX*>(&xWvp));

@@ -47,7 +47,10 @@ public:
         m_xSky.SetSettings(&m_xSettings);
         if (!m_xSky.Initialise(m_xDesc)) return false;
         VZ_CloudLayer::LoadTexture(m_xDesc.szArchivePath, pszClouds);
-        m_xScenery.pxTexture = xTextures.GetFromArchive(m_xDesc.szArchivePath, u"SCENERY.PNG", 0);
+        // The ring spans the whole horizon: shrunk to the manager's size limit its few degrees
+        // on the screen would smear into a band.
+        m_xScenery.pxTexture =
+            xTextures.GetFromArchive(m_xDesc.szArchivePath, u"SCENERY.PNG", VZ_TextureManager::kDeviceLimit);
         m_xScenery.fHeightOffset = -25.0f;
         m_xScenery.fHeightFactor = 0.12f;
         m_xPanorama.SetSettings(&m_xScenery);

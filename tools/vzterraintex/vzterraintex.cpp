@@ -90,6 +90,11 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         // Little coarse variation: a tile repeats every few metres, and large blotches would
         // show the repeat as a chequer across the course.
         t = fCoarse * 0.22f + fBlade * s.fBlades + fFine * (0.78f - s.fBlades);
+        // Clumps a hand's width across, and the contrast pulled out: the terrain texture bakes
+        // several texels into one, and noise this fine averages to a flat colour at a golfer's
+        // feet unless its swings are wide.
+        const float fClumps = Fractal(u, v, 24, 2, s.iSeed + 77);
+        t = std::clamp(0.5f + (t * 0.8f + fClumps * 0.2f - 0.5f) * 2.2f, 0.0f, 1.0f);
         fHeight = fBlade * 0.8f + fCoarse * 0.2f;
         if (s.fStripes > 0.0f) {
             // Two passes of the mower a tile, blended softly at their edges.
@@ -101,6 +106,7 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         const float fGrain = Noise(u, v, 128, s.iSeed + 7);
         const float fRipple = std::sin((u + Fractal(u, v, 4, 2, s.iSeed + 3) * 0.3f) * 2.0f * 3.14159265f * 6.0f);
         t = fCoarse * 0.5f + fGrain * 0.35f + fRipple * 0.08f + 0.1f;
+        t = 0.5f + (t - 0.5f) * 1.6f; // raked sand: the grain shows
         fHeight = fGrain * 0.3f + fRipple * 0.2f;
         if (Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), s.iSeed + 9) > 0.985f)
             t *= 0.55f; // dark grains

@@ -4,7 +4,8 @@
 // the ground; the mown surfaces carry two stripes a tile, lighter and darker, as a mower's
 // passes leave them. Beside each colour texture goes a normal map ("<name> Normal.png") from
 // the same height field, for the effects that light surface detail. The default template's
-// "Default Grass" is a TGA, the name its template carries.
+// "Default Grass" is a TGA, the name its template carries. Last the blend mask the templates'
+// blend edges and the course's blend lines name.
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -160,6 +161,31 @@ bool WriteSurface(const std::string& sFolder, const Surface& s)
     }
     return true;
 }
+// "Default Blend.tga", the mask a blend line fades its area's surface out with: white, its alpha
+// opaque along the top row (the area's own edge, v 0) and clear along the bottom (the band's
+// outer edge, v 1), the fade's front wandering along the band (u, a metre a tile) so the edge
+// reads as grass running out in tufts, not a ruled line.
+bool WriteBlendMask(const std::string& sFolder)
+{
+    std::vector<uint8_t> xPixels(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+            const float fFront = 0.5f + 0.28f * (Fractal(u, 0.0f, 4, 3, 301) - 0.5f) * 2.0f;
+            const float fTufts = 0.12f * (Noise(u, v, 32, 303) - 0.5f);
+            const float t = std::clamp((v + fTufts - fFront) / 0.55f + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &xPixels[(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>((1.0f - Smooth(t)) * 255.0f + 0.5f);
+        }
+    }
+    const std::string sPath = sFolder + "/Default Blend.tga";
+    if (!stbi_write_tga(sPath.c_str(), kSize, kSize, 4, xPixels.data())) {
+        std::fprintf(stderr, "vzterraintex: cannot write %s\n", sPath.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,5 +211,5 @@ int main(int argc, char** argv)
     for (const Surface& s : axSurfaces) {
         if (!WriteSurface(argv[1], s)) return 1;
     }
-    return 0;
+    return WriteBlendMask(argv[1]) ? 0 : 1;
 }

@@ -1,8 +1,8 @@
 // A frame of the game's start-up splash in a window beside the same frame headless: the
 // application starts as the program does (VInitialise) in the built game folder, once under
 // the display and once on the headless device, and times whole frames of its loop (messages,
-// update, render, present). The figure to watch is "ratio", window over headless (medians of
-// the frame times of each run): what the window path adds to a frame, its waits above all.
+// update, render, present). The figure to watch is "ratio", window over headless (the medians
+// of all their frame times): what the window path adds to a frame, its waits above all.
 //
 // Needs a display (DISPLAY or WAYLAND_DISPLAY; Xvfb will do); skipped without one. The two
 // runs alternate in order from one repetition to the next, so neither always runs warm.
@@ -85,9 +85,10 @@ void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
         state.SkipWithError("no built game folder");
         return;
     }
-    std::vector<double> window, headless, ratio;
+    std::vector<double> window, headless;
+    int runs = 0;
     for (auto _ : state) {
-        const bool windowFirst = window.size() % 2 == 0;
+        const bool windowFirst = (runs++ % 2) == 0;
         std::vector<double> first = RunFrames(!windowFirst);
         std::vector<double> second = RunFrames(windowFirst);
         std::vector<double>& windowed = windowFirst ? first : second;
@@ -96,14 +97,16 @@ void BM_SplashFrameWindowOverHeadless(benchmark::State& state)
             state.SkipWithError(windowed.empty() ? "the windowed application did not start" : "the headless one did not");
             return;
         }
-        window.push_back(VZR::Bench::Pairing::Median(windowed));
-        headless.push_back(VZR::Bench::Pairing::Median(drawn));
-        ratio.push_back(window.back() / headless.back());
+        window.insert(window.end(), windowed.begin(), windowed.end());
+        headless.insert(headless.end(), drawn.begin(), drawn.end());
     }
-    state.counters["ns_window"] = VZR::Bench::Pairing::Median(window);
-    state.counters["ns_headless"] = VZR::Bench::Pairing::Median(headless);
-    state.counters["ratio"] = VZR::Bench::Pairing::Median(ratio);
+    // Medians of every frame of each side: a load spike from other processes during one run
+    // moves a few frames, not the figure.
+    const double windowNs = VZR::Bench::Pairing::Median(window), headlessNs = VZR::Bench::Pairing::Median(headless);
+    state.counters["ns_window"] = windowNs;
+    state.counters["ns_headless"] = headlessNs;
+    state.counters["ratio"] = headlessNs > 0.0 ? windowNs / headlessNs : 0.0;
 }
-BENCHMARK(BM_SplashFrameWindowOverHeadless)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplashFrameWindowOverHeadless)->Iterations(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -97,6 +97,8 @@ public:
 
     // --- Entity and body slots.
     void Update() override;
+    // Draws the ball grown by its distance scale (so it stays visible far off) from its lowest
+    // point, so that a ball at rest stands on the ground at any size.
     void Render(DWORD dwFlags) override;
     void SubmitModelFlagged(DWORD dwFlags) override;
     INT ApplyForces(float fDt, const VZ_Vector3* pvGravity) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -34,7 +35,7 @@ protected:
 
     // The green and the ball from the camera; with bMarker the marker column and the shading
     // pass over the marked pixels.
-    std::vector<DWORD> Draw(VZ_GolfBall& xBall, const VZ_SceneCamera& xCamera, bool bMarker)
+    std::vector<DWORD> Draw(VZ_GolfBall& xBall, const VZ_SceneCamera& xCamera, bool bMarker, float fGreenHalf = 30.0f)
     {
         UseCamera(xCamera);
         VZ_Matrix xViewProjection;
@@ -43,7 +44,7 @@ protected:
         ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF8DB6E2, 1.0f, 0);
         VZ_Rendering::SetZEnable(TRUE);
         VZ_Rendering::SetZWrite(TRUE);
-        DrawGreen(xViewProjection, 30.0f);
+        DrawGreen(xViewProjection, fGreenHalf);
         xBall.Render(VZ_GolfBall::kRenderBall);
         if (bMarker) {
             xBall.RenderBall();
@@ -97,6 +98,26 @@ TEST_F(BallFrame, TheBallCarriesItsLogosAndItsMarkerShadesTheGroundRoundIt)
     }
     EXPECT_GT(uChanged, 20u) << "the ground round the ball is marked";
     EXPECT_EQ(uFarChanged, 0u) << "and nothing far from it";
+
+    // From 80 m the ball is drawn four times its size, and stands on the green whole: its disc
+    // on the screen is nearly the full circle of that size, not a cap showing above the ground.
+    const float fFov = 0.04f, fDistance = 80.0f;
+    const VZ_SceneCamera xDistant = VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 1.6f, -fDistance), vBall, fFov,
+                                                           Aspect(), 0.5f, 500.0f);
+    const std::vector<DWORD> xDistantPixels = Draw(xBall, xDistant, false, 400.0f);
+    SaveFrame("ball_far.png");
+    UseCamera(xDistant);
+    const float fScale = xBall.GetDistanceScale(vBall);
+    EXPECT_GT(fScale, 3.0f);
+    const float fPixels = fScale * VZ_GolfBall::kRadius * (0.5f * static_cast<float>(m_uHeight) / std::tan(0.5f * fFov)) /
+                          std::sqrt(fDistance * fDistance + 1.6f * 1.6f);
+    size_t uBall = 0;
+    for (DWORD dw : xDistantPixels) {
+        const int r = (dw >> 16) & 0xFF, g = (dw >> 8) & 0xFF, b = dw & 0xFF;
+        if (std::max({r, g, b}) - std::min({r, g, b}) < 45 && g > 90) ++uBall;
+    }
+    EXPECT_GT(static_cast<float>(uBall), 0.85f * 3.14159f * fPixels * fPixels) << "ball radius " << fPixels << " px";
+    EXPECT_LT(static_cast<float>(uBall), 1.3f * 3.14159f * fPixels * fPixels);
 }
 } // namespace
 } // namespace VZR

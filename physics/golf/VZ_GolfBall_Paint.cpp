@@ -60,6 +60,13 @@ void DrawTurnedQuad(const float (*pafCorners)[2], IDirect3DBaseTexture9* pxTextu
     VZ_Rendering::GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, axQuad, sizeof(QuadVertex));
     VZ_Rendering::ForgetStreamAndIndices();
 }
+// The first diffuse texture of the ball mesh, or null.
+VZ_Texture* DimpleTexture(const VZ_Model* pxModel)
+{
+    if (!pxModel || pxModel->m_apxMeshes.empty() || !pxModel->m_apxMeshes[0]) return nullptr;
+    const std::vector<VZ_Texture*>& apxDiffuse = pxModel->m_apxMeshes[0]->GetDiffuseTextures();
+    return apxDiffuse.empty() ? nullptr : apxDiffuse[0];
+}
 } // namespace
 
 void VZ_GolfBall::LogoQuad(float fWidth, float fHeight, float u, float v, float fAngle, float fFactor, float n,
@@ -124,6 +131,14 @@ void VZ_GolfBall::PaintBallTexture()
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
     VZ_Rendering::SetAlphaTest(FALSE);
     VZ_Rendering::SetStencilEnable(FALSE);
+    // The ball mesh's own texture carries the dimples: multiplied into the colour, so the
+    // painted ball keeps them.
+    if (VZ_Texture* pxDimples = DimpleTexture(m_pxModel); pxDimples && pxDimples->GetTexture()) {
+        const float fN = static_cast<float>(n);
+        const float afCorners[4][2] = {{0.0f, 0.0f}, {fN, 0.0f}, {fN, fN}, {0.0f, fN}};
+        VZ_Rendering::SetBlendMode(7);
+        DrawTurnedQuad(afCorners, pxDimples->GetTexture());
+    }
     VZ_Rendering::SetBlendMode(1);
     for (const LogoPlace& xPlace : kLogoPlaces) {
         const VZ_Texture* pxLogo = apxLogos[xPlace.iLogo];

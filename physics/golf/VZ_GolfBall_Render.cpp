@@ -83,9 +83,12 @@ void VZ_GolfBall::Render(DWORD dwFlags)
     const float k = GetDistanceScale(p);
     const float r = k * kRadius;
     const bool bCurrent = xRound.IsCurrentBall(this);
-    if (VZ_ViewCulling::ClassifySphere(p, r) == VZ_CullResult::Outside) return;
+    // The ball grows from its lowest point, not its centre: a grown ball at rest stands on the
+    // ground instead of sinking into it.
+    const VZ_Vector3 vGrown(p.x, p.y + (k - 1.0f) * kRadius, p.z);
+    if (VZ_ViewCulling::ClassifySphere(vGrown, r) == VZ_CullResult::Outside) return;
     if (bCurrent) {
-        Draw(m_pxModel, p, VZ_Vector3(k, k, k), GetRenderOrientationMetres(), m_pxTexture.Get());
+        Draw(m_pxModel, vGrown, VZ_Vector3(k, k, k), GetRenderOrientationMetres(), m_pxTexture.Get());
         return;
     }
     if (xRound.HasFinishedHole(this)) return;
@@ -94,7 +97,7 @@ void VZ_GolfBall::Render(DWORD dwFlags)
     if (IsOnGreen())
         Draw(m_pxModel, VZ_Vector3(p.x, p.y - kRadius, p.z), VZ_Vector3(0.75f * k, 0.005f / kDiameter, 0.75f * k),
              xUpright, m_pxTexture.Get());
-    else Draw(m_pxModel, p, VZ_Vector3(k, k, k), xUpright, m_pxTexture.Get());
+    else Draw(m_pxModel, vGrown, VZ_Vector3(k, k, k), xUpright, m_pxTexture.Get());
 }
 
 void VZ_GolfBall::UpdateViewFade()

@@ -49,7 +49,10 @@ public:
         m_xSky.SetSettings(&m_xSettings);
         if (!m_xSky.Initialise(m_xDesc)) return false;
         VZ_CloudLayer::LoadTexture(m_xDesc.szArchivePath, pszClouds);
-        m_xScenery.pxTexture = xTextures.GetFromArchive(m_xDesc.szArchivePath, u"SCENERY.PNG", 0);
+        // The ring spans the whole horizon: shrunk to the manager's size limit its few degrees
+        // on the screen would smear into a band.
+        m_xScenery.pxTexture =
+            xTextures.GetFromArchive(m_xDesc.szArchivePath, u"SCENERY.PNG", VZ_TextureManager::kDeviceLimit);
         m_xScenery.fHeightOffset = -25.0f;
         m_xScenery.fHeightFactor = 0.12f;
         m_xPanorama.SetSettings(&m_xScenery);
@@ -207,8 +210,9 @@ protected:
         VZ_Texture* pxGrass = m_xTextures.Get(u"Green.png", 0);
         ASSERT_NE(pxGrass, nullptr);
         VZ_Matrix xScale, xMove;
+        // A slab whose top is the ground the ball rests on (height 0).
         VZ_Matrix::Scaling(xScale, fHalf, 0.02f, fHalf);
-        VZ_Matrix::Translation(xMove, 0.0f, -0.01f, 0.0f);
+        VZ_Matrix::Translation(xMove, 0.0f, -0.02f, 0.0f);
         const VZ_Matrix xWvp = xScale * xMove * xViewProjection;
         g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kWorldViewProjection)
             .SetMatrix(reinterpret_cast<const D3DMATRIX*>(&xWvp));

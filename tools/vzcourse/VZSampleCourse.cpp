@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "course/features/VZ_BlendLine.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_Obj3D.h"
@@ -96,6 +97,15 @@ public:
         xParams.m_fBandWidth = fWidth;
         return Add(new VZ_Hybrid(m_xCourse.GetRegistry(), xPoints.data(), static_cast<UINT>(xPoints.size()), xParams),
                    pszTemplate);
+    }
+
+    // A blend line of the width (metres) round the area: its surface runs out softly into
+    // what lies round it instead of ending at a ruled edge.
+    VZ_Line* Soften(VZ_Line* pxArea, float fWidth)
+    {
+        auto* pxBlend = new VZ_BlendLine(m_xCourse.GetRegistry(), pxArea, fWidth);
+        m_xCourse.AddEntity(pxBlend);
+        return pxArea;
     }
 
     bool m_bOk = true;
@@ -261,14 +271,20 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
         {-585.0f, 0.0f, -150.0f}, {-390.0f, 0.0f, -150.0f}, {-355.0f, 0.0f, -60.0f}, {-347.0f, 0.0f, 30.0f}};
     const std::vector<VZ_Vector3> xHole3 = {
         {-160.0f, 0.0f, 250.0f}, {0.0f, 0.0f, 275.0f}, {160.0f, 0.0f, 260.0f}, {318.0f, 0.0f, 205.0f}};
-    b.Band(xHole2, 70.0f, u"Semi-Rough");
-    b.Band(xHole3, 75.0f, u"Semi-Rough");
-    b.Area({{-680.0f, 0.0f, -345.0f}, {-610.0f, 0.0f, -330.0f}, {-600.0f, 0.0f, -270.0f}, {-680.0f, 0.0f, -260.0f}},
-           u"Semi-Rough");
-    b.Band({{-480.0f, 0.0f, -150.0f}, {-395.0f, 0.0f, -148.0f}, {-358.0f, 0.0f, -70.0f}, {-349.0f, 0.0f, 15.0f}}, 40.0f,
-           u"Fairway");
-    b.Band({{-90.0f, 0.0f, 258.0f}, {0.0f, 0.0f, 274.0f}, {160.0f, 0.0f, 258.0f}, {300.0f, 0.0f, 210.0f}}, 42.0f,
-           u"Fairway");
+    // Each mown area runs out into the longer grass round it over a few metres.
+    b.Soften(b.Band(xHole2, 70.0f, u"Semi-Rough"), 5.0f);
+    b.Soften(b.Band(xHole3, 75.0f, u"Semi-Rough"), 5.0f);
+    b.Soften(b.Area({{-680.0f, 0.0f, -345.0f}, {-610.0f, 0.0f, -330.0f}, {-600.0f, 0.0f, -270.0f},
+                     {-680.0f, 0.0f, -260.0f}},
+                    u"Semi-Rough"),
+             4.0f);
+    b.Soften(b.Band({{-480.0f, 0.0f, -150.0f}, {-395.0f, 0.0f, -148.0f}, {-358.0f, 0.0f, -70.0f},
+                     {-349.0f, 0.0f, 15.0f}},
+                    40.0f, u"Fairway"),
+             3.0f);
+    b.Soften(b.Band({{-90.0f, 0.0f, 258.0f}, {0.0f, 0.0f, 274.0f}, {160.0f, 0.0f, 258.0f}, {300.0f, 0.0f, 210.0f}},
+                    42.0f, u"Fairway"),
+             3.0f);
     // A cart path beside hole 3.
     b.Band({{-170.0f, 0.0f, 300.0f}, {0.0f, 0.0f, 312.0f}, {170.0f, 0.0f, 300.0f}, {300.0f, 0.0f, 250.0f}}, 3.0f,
            u"Path");
@@ -277,8 +293,8 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     VZ_Line* apxGreen[3];
     for (int i = 0; i < 3; ++i) {
         const Green& g = kGreens[i];
-        b.Ellipse(g.x, g.z, g.rx + 3.0f, g.rz + 3.0f, u"Fringe", 12);
-        apxGreen[i] = b.Ellipse(g.x, g.z, g.rx, g.rz, u"Green", 12);
+        b.Soften(b.Ellipse(g.x, g.z, g.rx + 3.0f, g.rz + 3.0f, u"Fringe", 12), 1.5f);
+        apxGreen[i] = b.Soften(b.Ellipse(g.x, g.z, g.rx, g.rz, u"Green", 12), 0.8f);
     }
     b.Ellipse(-640.0f, -280.0f, 7.0f, 4.0f, u"Bunker", 8);
     b.Ellipse(-360.0f, -120.0f, 12.0f, 6.0f, u"Bunker", 8);
@@ -288,7 +304,8 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
 
     // The pond in front of the first green: its bed painted as water, and a water line over
     // the basin for the water meshes.
-    b.Ellipse(kPondX, kPondZ, 47.0f, 32.0f, u"Water", 10);
+    // Its shore: the bed's colour fades up the bank.
+    b.Soften(b.Ellipse(kPondX, kPondZ, 47.0f, 32.0f, u"Water", 10), 4.0f);
     {
         VZ_HybridParams xParams;
         xParams.m_uControlPointCount = 10;

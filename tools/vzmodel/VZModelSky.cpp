@@ -155,9 +155,11 @@ bool WriteSunAndFlares(const std::string& folder)
 
 // Distant hills in haze and a dark tree line along their foot; transparent above them, so the
 // sky shows through (the panorama is drawn with an alpha test).
+// The ring spans the whole horizon, so a screen shows a few degrees of it: at 4096 texels round
+// (four as tall) its edges stay crisp where 1024 smeared into a band.
 bool WriteScenery(const std::string& folder)
 {
-    const int width = 1024, height = 256;
+    const int width = 4096, height = 1024;
     Image image(width, height);
     for (int x = 0; x < width; ++x) {
         const float u = x / static_cast<float>(width);
@@ -167,10 +169,18 @@ bool WriteScenery(const std::string& folder)
                           0.06f * (TiledFbm(u, 0.1f, 16, 3, 401) - 0.5f);
         const float near = 0.6f + 0.05f * std::sin(u * 2 * kPi * 3.0f + 2.0f) + 0.04f * std::sin(u * 2 * kPi * 11.0f) +
                            0.05f * (TiledFbm(u, 0.3f, 32, 3, 402) - 0.5f);
-        const float trees = 0.8f - 0.07f * TiledFbm(u, 0.5f, 128, 3, 403) - 0.03f * TiledFbm(u, 0.7f, 512, 1, 404);
+        // The tree line: a crown every few texels, each rounded, of varied height.
+        const float crowns = 1400.0f * u;
+        const float crown = std::sqrt(std::fabs(std::sin(kPi * crowns))) * (0.5f + TiledFbm(u, 0.9f, 1400, 1, 406));
+        const float trees = 0.8f - 0.07f * TiledFbm(u, 0.5f, 128, 3, 403) - 0.03f * TiledFbm(u, 0.7f, 512, 1, 404) -
+                            0.012f * crown;
         for (int y = 0; y < height; ++y) {
             const float v = y / static_cast<float>(height);
-            const float grain = 0.9f + 0.2f * TiledFbm(u, v, 64, 2, 405);
+            // Courses draw the ring far lower than the picture's own shape (a height factor near
+            // 0.12): the grain is eight times finer across than down, so on the ring it is
+            // speckle, not streaks along the horizon.
+            const float grain = 0.88f + 0.16f * TiledFbm(u, v * 0.125f, 1024, 2, 405) +
+                                0.06f * TiledFbm(u, v * 0.125f, 2048, 1, 407);
             if (v >= trees) {
                 const float depth = Clamp01((v - trees) * 8.0f);
                 image.Set(x, y, {0.12f * grain, (0.2f - 0.05f * depth) * grain, 0.12f * grain});

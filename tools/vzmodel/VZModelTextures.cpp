@@ -232,12 +232,19 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
         }
     }
 
-    Image ball(128, 64);  // white with rows of dimples
-    Paint(ball, 0, 0, 1, 1, [](float u, float v, int x, int y) {
-        const float du = std::fmod(u * 28.0f + (static_cast<int>(v * 14.0f) % 2) * 0.5f, 1.0f) - 0.5f;
-        const float dv = std::fmod(v * 14.0f, 1.0f) - 0.5f;
-        const float dimple = Smooth(0.16f, 0.05f, du * du + dv * dv);
-        return Colour{0.97f - 0.1f * dimple, 0.97f - 0.1f * dimple, 0.96f - 0.1f * dimple};
+    // White with rows of dimples (28 round the ball, 14 pole to pole, alternate rows offset):
+    // each a shallow cup, shaded at its floor and darkest at the rim where the land breaks, so
+    // the dimples read from any side whatever light falls on the ball.
+    Image ball(512, 256);
+    Paint(ball, 0, 0, 1, 1, [](float u, float v, int, int) {
+        const float row = v * 14.0f;
+        const float du = std::fmod(u * 28.0f + (static_cast<int>(row) % 2) * 0.5f, 1.0f) - 0.5f;
+        const float dv = std::fmod(row, 1.0f) - 0.5f;
+        const float d = std::sqrt(du * du + dv * dv) / 0.42f;  // 1 at the dimple's rim
+        const float cup = 1.0f - Smooth(0.9f, 1.0f, d);
+        const float rim = Smooth(0.7f, 0.95f, d) * (1.0f - Smooth(0.95f, 1.08f, d));
+        const float k = 0.98f - cup * (0.08f + 0.05f * d * d) - rim * 0.1f;
+        return Colour{k, k, k * 0.99f};
     });
     save(ball, objectTextures + "/Ball.PNG");
 

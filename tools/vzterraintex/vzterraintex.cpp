@@ -4,7 +4,8 @@
 // the ground; the mown surfaces carry two stripes a tile, lighter and darker, as a mower's
 // passes leave them. Beside each colour texture goes a normal map ("<name> Normal.png") from
 // the same height field, for the effects that light surface detail. The default template's
-// "Default Grass" is a TGA, the name its template carries.
+// "Default Grass" is a TGA, the name its template carries. Last the blend mask the templates'
+// blend edges and the course's blend lines name.
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -90,6 +91,11 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         // Little coarse variation: a tile repeats every few metres, and large blotches would
         // show the repeat as a chequer across the course.
         t = fCoarse * 0.22f + fBlade * s.fBlades + fFine * (0.78f - s.fBlades);
+        // Clumps a hand's width across, and the contrast pulled out: the terrain texture bakes
+        // several texels into one, and noise this fine averages to a flat colour at a golfer's
+        // feet unless its swings are wide.
+        const float fClumps = Fractal(u, v, 24, 2, s.iSeed + 77);
+        t = std::clamp(0.5f + (t * 0.8f + fClumps * 0.2f - 0.5f) * 2.2f, 0.0f, 1.0f);
         fHeight = fBlade * 0.8f + fCoarse * 0.2f;
         if (s.fStripes > 0.0f) {
             // Two passes of the mower a tile, blended softly at their edges.
@@ -101,6 +107,7 @@ void Texel(const Surface& s, float u, float v, float& fHeight, Colour& xOut)
         const float fGrain = Noise(u, v, 128, s.iSeed + 7);
         const float fRipple = std::sin((u + Fractal(u, v, 4, 2, s.iSeed + 3) * 0.3f) * 2.0f * 3.14159265f * 6.0f);
         t = fCoarse * 0.5f + fGrain * 0.35f + fRipple * 0.08f + 0.1f;
+        t = 0.5f + (t - 0.5f) * 1.6f; // raked sand: the grain shows
         fHeight = fGrain * 0.3f + fRipple * 0.2f;
         if (Hash(static_cast<int>(u * kSize), static_cast<int>(v * kSize), s.iSeed + 9) > 0.985f)
             t *= 0.55f; // dark grains
@@ -154,6 +161,31 @@ bool WriteSurface(const std::string& sFolder, const Surface& s)
     }
     return true;
 }
+// "Default Blend.tga", the mask a blend line fades its area's surface out with: white, its alpha
+// opaque along the top row (the area's own edge, v 0) and clear along the bottom (the band's
+// outer edge, v 1), the fade's front wandering along the band (u, a metre a tile) so the edge
+// reads as grass running out in tufts, not a ruled line.
+bool WriteBlendMask(const std::string& sFolder)
+{
+    std::vector<uint8_t> xPixels(kSize * kSize * 4);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+            const float fFront = 0.5f + 0.28f * (Fractal(u, 0.0f, 4, 3, 301) - 0.5f) * 2.0f;
+            const float fTufts = 0.12f * (Noise(u, v, 32, 303) - 0.5f);
+            const float t = std::clamp((v + fTufts - fFront) / 0.55f + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &xPixels[(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>((1.0f - Smooth(t)) * 255.0f + 0.5f);
+        }
+    }
+    const std::string sPath = sFolder + "/Default Blend.tga";
+    if (!stbi_write_tga(sPath.c_str(), kSize, kSize, 4, xPixels.data())) {
+        std::fprintf(stderr, "vzterraintex: cannot write %s\n", sPath.c_str());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,5 +211,5 @@ int main(int argc, char** argv)
     for (const Surface& s : axSurfaces) {
         if (!WriteSurface(argv[1], s)) return 1;
     }
-    return 0;
+    return WriteBlendMask(argv[1]) ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Language.h"
 #include "menus/VZ_BaseMenuScreen.h"
 #include "render/VZ_Quad2D.h"
@@ -46,6 +47,7 @@ int VZ_UI_LoadingScreen::FillRightLevel(float value)
 void VZ_UI_LoadingScreen::ShowNow()
 {
     m_iLastPercent = GetShownPercent();
+    m_iLastRedraw = VZ_GameClock::GetCounter();
     ++m_iRedraws;
     GetUIManager().ModalFrame(this);
 }
@@ -53,6 +55,7 @@ void VZ_UI_LoadingScreen::ShowNow()
 void VZ_UI_LoadingScreen::VDrawProgress(int, int)
 {
     if (GetShownPercent() == m_iLastPercent) return;
+    if (m_fMinRedrawSeconds > 0.0f && VZ_GameClock::SecondsSince(m_iLastRedraw) < m_fMinRedrawSeconds) return;
     ShowNow();
 }
 

@@ -7,7 +7,8 @@
 // in this order: build it, push it on the UI manager's modal stack, ShowNow (one modal frame so
 // it appears), BeginStage, load and set up (the loaders' steps redraw it), EndStage, remove it
 // from the UI manager and delete it. A step redraws the screen (one modal frame) only when the
-// shown percentage changes, so a load of thousands of steps costs a hundred frames at most.
+// shown percentage has changed and a tenth of a second has passed since the last frame, so a
+// load of thousands of steps costs at most ten frames a second and a hundred in all.
 //
 // Owned by the play state that shows it. Sizes are pixels of the back buffer. Main thread.
 #pragma once
@@ -50,6 +51,9 @@ public:
     // The grey of the fill's right end for a progress (each channel), 64 .. 255.
     static int FillRightLevel(float value);
     int GetRedrawCount() const { return m_iRedraws; }
+    static constexpr float kMinRedrawSeconds = 0.1f;
+    // Tests redraw on every change of the percentage.
+    void SetMinRedrawSeconds(float seconds) { m_fMinRedrawSeconds = seconds; }
 
 private:
     VZ_Texture* m_pxPicture = nullptr;
@@ -58,6 +62,8 @@ private:
     VZ_Texture* m_pxCircle = nullptr;
     int m_iLastPercent = -1;
     int m_iRedraws = 0;
+    INT64 m_iLastRedraw = 0;  // performance-counter stamp
+    float m_fMinRedrawSeconds = kMinRedrawSeconds;
 };
 
 } // namespace VZR

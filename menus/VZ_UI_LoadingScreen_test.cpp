@@ -37,6 +37,7 @@ TEST_F(LoadingScreenTest, RedrawsOnlyWhenThePercentChanges)
 {
     if (real == nullptr) return;
     VZ_UI_LoadingScreen screen(host.VGetInterfaceFolder());
+    screen.SetMinRedrawSeconds(0.0f);
     GetUIManager().Push(&screen);
     screen.ShowNow();
     screen.BeginStage(5000);
@@ -45,6 +46,16 @@ TEST_F(LoadingScreenTest, RedrawsOnlyWhenThePercentChanges)
     EXPECT_EQ(screen.GetShownPercent(), 100);
     EXPECT_EQ(screen.GetRedrawCount(), 101) << "the first frame and one for each percent";
     GetUIManager().Remove(&screen);
+
+    // At the game's pace a quick load is not held up by frames: at most ten a second.
+    VZ_UI_LoadingScreen paced(host.VGetInterfaceFolder());
+    GetUIManager().Push(&paced);
+    paced.ShowNow();
+    paced.BeginStage(5000);
+    for (int i = 0; i < 5000; ++i) paced.SetMessage("Loading terrain");
+    paced.EndStage();
+    EXPECT_LE(paced.GetRedrawCount(), 3);
+    GetUIManager().Remove(&paced);
 }
 
 TEST_F(LoadingScreenTest, WithoutPicturesStillDraws)

@@ -90,6 +90,9 @@ void WarnIfSettingsCannotBeSaved()
 
 int RunApplication(Zorvik2GameApplication& app)
 {
+    const int frameLimit = ReadFrameLimit(std::getenv("VZ_MAX_FRAMES"));
+    // A question at start-up waits no longer than the run may last.
+    app.SetStartupQuestionFrames(frameLimit);
     if (!app.VInitialise()) {
         const std::u16string error = app.GetStartupError();
         app.VShutdown();
@@ -97,7 +100,6 @@ int RunApplication(Zorvik2GameApplication& app)
         if (!error.empty()) Platform::ShowMessageBox(kProgramFileName, error.c_str(), Platform::MessageBoxIcon::Error);
         return kExitStartupFailed;
     }
-    const int frameLimit = ReadFrameLimit(std::getenv("VZ_MAX_FRAMES"));
     if (frameLimit > 0) app.LimitFrames(frameLimit);
     const int exitCode = app.Run();
     app.VShutdown();

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/VZ_GameOptions.h"
+
 #include "app/VZ_ProgramEntry.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZTestFolders.h"
@@ -128,6 +130,18 @@ protected:
     }
 
     TestSupport::ScopedTempFolder m_scratch{"vz-app-program"};
+    // English stored in the shared settings, so a copy that runs without a frame limit passes
+    // the first run's language question.
+    void StoreLanguage()
+    {
+        const char* before = std::getenv("VZ_CONFIG_DIR");
+        const std::string saved = before != nullptr ? before : "";
+        ::setenv("VZ_CONFIG_DIR", (m_shared + "/config").c_str(), 1);
+        ASSERT_TRUE(WriteLanguageIndex(0));
+        if (before != nullptr) ::setenv("VZ_CONFIG_DIR", saved.c_str(), 1);
+        else ::unsetenv("VZ_CONFIG_DIR");
+    }
+
     std::string m_shared, m_first, m_second;
 };
 
@@ -153,6 +167,9 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
                         "->Zorvik2GameApplication::VInitialise\r\n", "   Set working folder to ",
                         "   Created Render Window OK\r\n", "   DirectXGameApplication initialised OK\r\n",
                         "   Timer initialised OK\r\n", "   Input initialised OK\r\n", "   Text initialised OK\r\n",
+                        // Fresh settings: the first run asks for the language, and the frame
+                        // limit ends the question unanswered rather than holding the program.
+                        "   No language chosen yet: asking\r\n",
                         "<-Zorvik2GameApplication::VInitialise\r\n", "->Zorvik2GameApplication::VShutdown\r\n",
                         "   Game options saved\r\n", "<-Zorvik2GameApplication::VShutdown\r\n"});
     // Shutdown ends the log with a line a user recognises.
@@ -196,6 +213,7 @@ TEST_F(ProgramTest, BadFrameLimitIsRefusedWithAMessage)
 
 TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
 {
+    StoreLanguage();
     GameProcess first(m_first, m_shared, nullptr);
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(first.WaitForLog("<-Zorvik2GameApplication::VInitialise")) << first.Errors();
@@ -232,6 +250,7 @@ TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
 // leaves the running copy's log as it was.
 TEST_F(ProgramTest, SecondCopyLeavesTheRunningCopysLogAlone)
 {
+    StoreLanguage();
     GameProcess first(m_first, m_shared, nullptr);
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(first.WaitForLog("<-Zorvik2GameApplication::VInitialise")) << first.Errors();

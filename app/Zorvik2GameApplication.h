@@ -38,6 +38,8 @@
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GlobalNetwork.h"
+#include "frontend/IVZ_FrontEndHost.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "foundation/VZ_SoundManager.h"
 #include "render/VZ_ModelManager.h"
@@ -68,6 +70,7 @@ class Zorvik2GameApplication : public BaseGolfApp,
                                public IVZ_GameOptionsTarget,
                                public VZ_RenderingClient,
                                public IVZ_UI_Host,
+                               public IVZ_FrontEndHost,
                                public TGlobal<Zorvik2GameApplication> {
 public:
     static constexpr D3DCOLOR kClearColour = 0xff374b69u;
@@ -116,6 +119,10 @@ public:
 
     // Runs one frame of the loop (messages, update, render, present).
     bool RunFrame() { return RunOneFrame(); }
+
+    // A run limited to that many frames (0: none): the first run's language question runs at
+    // most that many frames before start-up goes on without an answer.
+    void SetStartupQuestionFrames(int frames) { m_iStartupQuestionFrames = frames; }
 
     // The text for the user when VInitialise returned false (empty when it was already shown).
     const WCHAR* GetStartupError() const { return m_sStartupError.c_str(); }
@@ -250,10 +257,23 @@ public:
     int VMessageBox(const WCHAR* title, const WCHAR* text, uint32_t flags);
     void VPumpMessages() override {}
     void VRunInputUpdate() override;
-    void VRunFrame() override { RunFrame(); }
+    void VRunFrame() override { m_bFramesEnded = !RunFrame(); }
+    bool VIsEnding() override { return m_bFramesEnded; }
     bool VIsWindowActive() override;
     void VGetClientRect(int& left, int& top, int& right, int& bottom) override;
     void VSetSystemCursorPos(int x, int y) override;
+
+    // --- IVZ_FrontEndHost (Zorvik2GameApplication_Interface.cpp) ----------------------------
+    const WCHAR* VGetDataRoot() override { return m_xFolders.m_szDataRoot; }
+    const WCHAR* VGetInterfaceFolder() override { return m_szInterfaceFolder; }
+    bool VIsLauncherConnected() override;
+    void VPostQuit() override;
+    void VSetStatusFlags(DWORD bits, bool on) override;
+    void VPlayLoadingMusic() override { PlayLoadingMusic(); }
+    // The application's status flags: bit 0 while the main menu is entered.
+    DWORD GetStatusFlags() const { return m_dwStatusFlags; }
+    // The front end's state objects this build has, registered on the machine.
+    void RegisterFrontEndStates();
 
     // --- IVZ_GameOptionsTarget ------------------------------------------------------------------
     int VSetShaderModel(int iLevel) override;
@@ -417,6 +437,10 @@ private:
     VZ_CourseAmbiencePlayer m_xAmbiencePlayer;
     VZ_Rain m_xRain;
     VZ_UI_GameSkin m_xGameSkin;
+    VZ_GlobalNetwork m_xGlobalNetwork;
+    DWORD m_dwStatusFlags = 0;
+    bool m_bFramesEnded = false;  // a modal loop's frame found the frame loop ending
+    int m_iStartupQuestionFrames = 0;
     // The tree engine and the vertex stream it fills tree buffers through (StepTrees).
     SpeedTreeVertexStreamV1 m_xTreeVertexStream;
     std::unique_ptr<Zorvik2SpeedTreeEngine> m_pxTreeEngine;

@@ -31,7 +31,9 @@
 #include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
 #include "frontend/Zorvik2GameStateDeveloperSplashScreen.h"
+#include "menus/VZ_UI_GameOptionsDlg.h"
 #include "play/golfer/VZ_GolferAnimations.h"
+#include "ui/core/VZ_UI_Manager.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
@@ -462,7 +464,18 @@ bool Zorvik2GameApplication::StepCoursesFolderAndOptions()
 // 33.
 bool Zorvik2GameApplication::StepLanguageChoice()
 {
-    if (ReadLanguageIndex() == kNoLanguageChosen) NotBuiltYet(u"game options dialog for the first language choice");
+    if (ReadLanguageIndex() != kNoLanguageChosen) return true;
+    LogMessage(u"   No language chosen yet: asking\n");
+    VZ_UI_GameOptionsDlg dialog(1, m_aiAllowedLanguages, m_szInterfaceFolder, this);
+    VZ_UI_Manager& ui = GetUIManager();
+    if (m_iStartupQuestionFrames > 0) LimitFrames(m_iStartupQuestionFrames);
+    ui.Push(&dialog);
+    ui.RunModal(&dialog);
+    ui.Remove(&dialog);
+    // Unanswered at the end of a limited run: start-up goes on in English, nothing stored.
+    if (m_bFramesEnded) LogMessage(u"   The language was not chosen\n");
+    m_bFramesEnded = false;
+    if (m_iStartupQuestionFrames > 0) LimitFrames(0);
     return true;
 }
 
@@ -470,7 +483,13 @@ bool Zorvik2GameApplication::StepLanguageChoice()
 bool Zorvik2GameApplication::StepSelectFirstState()
 {
     m_bTournamentStart = CommandLineAsksForTour(m_szCommandLine);
-    NotBuiltYet(m_bTournamentStart ? u"tournament-play state" : u"main-menu state");
+    RegisterFrontEndStates();
+    BaseGameState* first = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu);
+    if (m_bTournamentStart) {
+        if (BaseGameState* tour = m_xStateMachine.GetState(VZ_FrontEndState::TournamentPlay)) first = tour;
+        else NotBuiltYet(u"tournament-play state (the main menu instead)");
+    }
+    m_xStateMachine.SetPendingState(first);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_PortalLink.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -70,6 +72,28 @@ void Zorvik2GameApplication::VGetClientRect(int& left, int& top, int& right, int
 void Zorvik2GameApplication::VSetSystemCursorPos(int x, int y)
 {
     if (Platform::VZFramework* framework = GetFramework()) framework->WarpCursor(x, y);
+}
+
+bool Zorvik2GameApplication::VIsLauncherConnected()
+{
+    return GetPortalLink().IsConnected();
+}
+
+void Zorvik2GameApplication::VPostQuit()
+{
+    if (Platform::VZFramework* framework = GetFramework()) framework->Shutdown(0);
+}
+
+void Zorvik2GameApplication::VSetStatusFlags(DWORD bits, bool on)
+{
+    m_dwStatusFlags = on ? m_dwStatusFlags | bits : m_dwStatusFlags & ~bits;
+}
+
+// The round's play states and the wizards register themselves here as they are built.
+void Zorvik2GameApplication::RegisterFrontEndStates()
+{
+    m_xStateMachine.SetHost(this);
+    m_xStateMachine.SetState(VZ_FrontEndState::MainMenu, &g_xMainMenuState);
 }
 
 }  // namespace VZR

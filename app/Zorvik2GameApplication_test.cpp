@@ -23,6 +23,9 @@
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
 #include "resources/VZEmbeddedResources.h"
+#include "foundation/VZ_MusicPlayer.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/widgets/VZ_UI_Button.h"
@@ -185,6 +188,20 @@ TEST_F(ApplicationTest, QuickCtrlMBetweenTwoFramesStillToggles)
     EXPECT_EQ(app.IsDebugOverlayOn(), !before);
 }
 
+// After start-up (with a language stored) the front end goes from the splash to the main menu,
+// which marks the application's status and plays the menu music.
+TEST_F(ApplicationTest, StartUpEndsAtTheMainMenu)
+{
+    Zorvik2GameApplication& app = App();
+    Zorvik2GameStateMachine& machine = app.GetStateMachine();
+    for (int frame = 0; frame < 2000 && machine.GetTopState() != &g_xMainMenuState; ++frame) app.RunFrame();
+    ASSERT_EQ(machine.GetTopState(), &g_xMainMenuState);
+    EXPECT_EQ(app.GetStatusFlags() & 1u, 1u);
+    ASSERT_NE(g_xMainMenuState.GetDialog(), nullptr);
+    EXPECT_EQ(g_xMainMenuState.GetDialog()->GetPageList().GetPage(), VZ_MainMenuPage::Root);
+    EXPECT_TRUE(TGlobal<VZ_MusicPlayer>::Get()->HasCurrentTrack()) << "MainMenu.mp3";
+}
+
 // A message box runs whole frames of the game: the player's click on "Yes", queued before the
 // box opens, is polled by the modal loop's input step and ends the loop with the answer; the
 // game's own update is held while the loop runs.
@@ -245,6 +262,10 @@ TEST_F(ApplicationTest, DebugOverlayReachesThePresentedFrame)
     };
     if (app.IsDebugOverlayOn()) toggle();
     ASSERT_FALSE(app.IsDebugOverlayOn());
+    // The overlay alone over the clear colour: the front end's screens (the main menu's moving
+    // pictures) out of the way.
+    for (int frame = 0; frame < 2000 && app.GetStateMachine().IsFading(); ++frame) app.RunFrame();
+    for (VZ_UI_Item* item : GetUIManager().GetItems()) item->SetVisible(false);
     app.RunFrame();
     EXPECT_EQ(LitPixelsTopRight(app.GetDevice()), 0) << "overlay off";
     toggle();
@@ -253,6 +274,7 @@ TEST_F(ApplicationTest, DebugOverlayReachesThePresentedFrame)
     EXPECT_GT(LitPixelsTopRight(app.GetDevice()), 200) << "overlay on";
     toggle();
     EXPECT_FALSE(app.IsDebugOverlayOn());
+    for (VZ_UI_Item* item : GetUIManager().GetItems()) item->SetVisible(true);
 }
 
 TEST_F(ApplicationTest, FormatDistanceInTheUsersUnits)

@@ -360,4 +360,11 @@ DWORD ReadLanguageIndex()
     return dwIndex;
 }
 
+bool WriteLanguageIndex(DWORD index)
+{
+    Platform::RegistryKey xKey;
+    if (!xKey.Create(Platform::RegistryRoot::CurrentUser, kUserKey)) return false;
+    return xKey.SetDword(kLanguageValue, index) == Platform::RegistryResult::Ok;
+}
+
 }  // namespace VZR

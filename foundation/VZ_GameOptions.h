@@ -199,6 +199,8 @@ void SetMusicVolumeOption(float fLevel, IVZ_GameOptionsTarget* pxTarget);
 
 // The stored language index "Lang" (a 32-bit number), 8 when there is none.
 DWORD ReadLanguageIndex();
+// Stores it (the per-user key is created when missing); false when it could not be written.
+bool WriteLanguageIndex(DWORD index);
 
 // The derived values ApplyGameOptions hands over.
 float GetObjectDrawDistance(float fOption);      // 300 to 2500 metres

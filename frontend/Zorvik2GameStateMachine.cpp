@@ -28,6 +28,18 @@ void Zorvik2GameStateMachine::SetCounterSource(CounterSource source)
     m_pfnCounter = source != nullptr ? source : &GameClockCounter;
 }
 
+void Zorvik2GameStateMachine::SetState(VZ_FrontEndState role, BaseGameState* state)
+{
+    const int n = static_cast<int>(role);
+    if (n >= 0 && n < static_cast<int>(VZ_FrontEndState::Count)) m_apxStates[n] = state;
+}
+
+BaseGameState* Zorvik2GameStateMachine::GetState(VZ_FrontEndState role) const
+{
+    const int n = static_cast<int>(role);
+    return n >= 0 && n < static_cast<int>(VZ_FrontEndState::Count) ? m_apxStates[n] : nullptr;
+}
+
 void Zorvik2GameStateMachine::RemoveFromStack(BaseGameState* state)
 {
     VZ_CriticalSection::Scoped hold(m_xLock);

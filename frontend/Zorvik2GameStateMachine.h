@@ -16,6 +16,13 @@
 // Update; a fade ends at the first advance after its time is up, so it lasts at least one frame
 // longer than its duration.
 //
+// The machine is also where the front end's screens find each other and the program: the state
+// objects of the layers above it (the menus, the wizards, the play states of the round) are
+// registered under their ids by the program at start-up, so that a screen can make another
+// pending without a link to its layer; a state that is not registered does not exist yet in
+// this build, and the screens that would start it hide their way to it. The program's services
+// (IVZ_FrontEndHost) are reached the same way.
+//
 // The constructor makes the start-up splash (g_xDeveloperSplashState) pending; nothing is
 // entered before the first Update. States are borrowed, never owned.
 //
@@ -28,6 +35,27 @@
 #include "render/VZ_ScreenFade.h"
 
 namespace VZR {
+
+class IVZ_FrontEndHost;
+
+// The front end's state objects by role.
+enum class VZ_FrontEndState : int {
+    MainMenu,
+    TarvennMenu,          // custom-play wizard
+    PracticePlayMenu,
+    ChallengesMenu,
+    CreateTournamentMenu,
+    HostGameMenu,
+    JoinGameMenu,
+    PlayMailMenu,
+    LobbyMenu,
+    ViewPlayers,          // the player list (pushed)
+    Create,               // the course editor
+    QuickPlay,            // resumes quick-play saved games (IVZ_SavedGameReceiver)
+    Tarvenn,              // custom play; resumes custom-play saved games (IVZ_SavedGameReceiver)
+    TournamentPlay,
+    Count
+};
 
 class Zorvik2GameStateMachine : public BaseGameStateMachine {
 public:
@@ -58,6 +86,14 @@ public:
     // Tests step the fades on a clock of their own.
     void SetCounterSource(CounterSource source);
 
+    // The state object that plays a role (borrowed; null: none in this build).
+    void SetState(VZ_FrontEndState role, BaseGameState* state);
+    BaseGameState* GetState(VZ_FrontEndState role) const;
+    bool HasState(VZ_FrontEndState role) const { return GetState(role) != nullptr; }
+    // The program's services for the screens (borrowed; null before start-up set it).
+    void SetHost(IVZ_FrontEndHost* host) { m_pxHost = host; }
+    IVZ_FrontEndHost* GetHost() const { return m_pxHost; }
+
 private:
     // Takes the pending state out of its slot, pushes it and enters it; true when its fade-in
     // started (the frame's work ends there).
@@ -70,6 +106,8 @@ private:
     VZ_ScreenFade m_xFadeOut;
     VZ_ScreenFade m_xFadeIn;
     CounterSource m_pfnCounter;
+    BaseGameState* m_apxStates[static_cast<int>(VZ_FrontEndState::Count)] = {};
+    IVZ_FrontEndHost* m_pxHost = nullptr;
 };
 
 } // namespace VZR

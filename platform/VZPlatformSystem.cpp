@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -125,6 +127,25 @@ bool IsProcessRunning(DWORD processId)
 {
     if (processId == 0 || processId > 0x7FFFFFFFu) return false;
     return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
+
+bool StartProgram(const WCHAR* path)
+{
+    if (path == nullptr || *path == 0) return false;
+    const std::string native = ToNativePath(path);
+    struct stat info {};
+    if (native.empty() || native[0] != '/' || ::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::access(native.c_str(), X_OK) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    // The game's sockets, files and the launcher link's block stay with the game.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    char* argv[] = {const_cast<char*>(native.c_str()), nullptr};
+    pid_t child = 0;
+    const int result = posix_spawn(&child, native.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0;
 }
 
 }  // namespace VZR::Platform

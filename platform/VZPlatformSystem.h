@@ -56,4 +56,11 @@ DWORD GetCurrentProcessId();
 // True when a process with this id exists.
 bool IsProcessRunning(DWORD processId);
 
+// Starts a program and does not wait for it: the game path must name, once made native, an
+// absolute path to a regular file the user may execute; it runs directly (no shell, so no
+// text of the path is ever interpreted), with the path as its only argument, the game's
+// environment, and none of the game's open descriptors beyond standard input, output and
+// error. True when the new process was started.
+bool StartProgram(const WCHAR* path);
+
 }  // namespace VZR::Platform

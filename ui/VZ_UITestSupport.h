@@ -155,13 +155,13 @@ protected:
     }
 
     // --- Frames ----------------------------------------------------------------------------------
-    // Clears to a sky-and-grass backdrop, draws the UI manager's items and saves the PNG;
-    // returns its path (empty when it could not be saved).
-    std::string DrawAndSave(const char* name)
+    // Clears to a sky-and-grass backdrop (or to black, for screens that cover it), draws the UI
+    // manager's items and saves the PNG; returns its path (empty when it could not be saved).
+    std::string DrawAndSave(const char* name, bool backdrop = true)
     {
-        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2E5A3Cu, 1.0f, 0);
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, backdrop ? 0xFF2E5A3Cu : 0xFF000000u, 1.0f, 0);
         if (FAILED(real->BeginScene())) return {};
-        DrawBackdrop();
+        if (backdrop) DrawBackdrop();
         GetUIManager().Draw();
         VZ_Rendering::FlushQuads();
         real->EndScene();

@@ -76,6 +76,9 @@ CLUB_NAMES = ['Driver', '2 Wood', '3 Wood', '4 Wood', '5 Wood', '1 Iron', '2 Iro
               '5 Iron', '6 Iron', '7 Iron', '8 Iron', '9 Iron', 'Pitching Wedge', 'Sand Wedge', 'Putter',
               'Lob Wedge']
 DERIVED = {1000571 + i: name for i, name in enumerate(CLUB_NAMES)}
+# Texts of the game's own that the documents do not give: the main menu's message when the
+# launcher it was asked to start could not be started.
+DERIVED[1001195] = 'OSLPortal could not be started. Check that it is installed, then try again.'
 
 
 def in_game(i):

@@ -6,7 +6,11 @@
 //   FLAGSTUFF.PNG         the numerals the flagsticks paint on their flags;
 //   Disc.PNG, Marker.png  the shot meter's click disc and power-guide mark.
 //
-//   vzskin OUTPUT_FOLDER
+//   vzskin OUTPUT_FOLDER [INTERFACE_FOLDER [BACKGROUNDS_FOLDER]]
+// The interface folder gets the loose pictures (the start-up splash, the menus' logo and
+// circle in MainMenu/, the loading picture, the language flags); the backgrounds folder the
+// sources of the two background archives: Bckgs/ (the wizard pages') and MainMenu/ (the main
+// menu's course views).
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "VZSkinCanvas.h"
+#include "VZSkinMenuArt.h"
 #include "VZSkinSplash.h"
 #include "platform/d3dx/VZImageFile.h"
 #include "VZSkinFlagDigits.h"
@@ -398,8 +403,8 @@ bool WritePng(const Canvas& canvas, const std::filesystem::path& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: vzskin OUTPUT_FOLDER [INTERFACE_FOLDER]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: vzskin OUTPUT_FOLDER [INTERFACE_FOLDER [BACKGROUNDS_FOLDER]]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -427,12 +432,35 @@ int main(int argc, char** argv)
             return 1;
         }
     // The interface's loose pictures, read from a folder rather than the archive.
-    if (argc == 3) {
+    if (argc >= 3) {
         const std::filesystem::path pictures = argv[2];
-        std::filesystem::create_directories(pictures, error);
-        if (!WritePng(SkinArt::DrawStartUpSplash(), pictures / "Splash1.PNG")) {
-            std::fprintf(stderr, "vzskin: cannot write %s\n", (pictures / "Splash1.PNG").string().c_str());
+        std::filesystem::create_directories(pictures / "MainMenu", error);
+        const std::pair<std::filesystem::path, SkinArt::Canvas> loose[] = {
+            {pictures / "Splash1.PNG", SkinArt::DrawStartUpSplash()},
+            {pictures / "MainMenu" / "Logo.PNG", SkinArt::DrawMenuLogo()},
+            {pictures / "MainMenu" / "Circle.PNG", SkinArt::DrawMenuCircle()},
+            {pictures / "Loading.png", SkinArt::DrawLoadingPicture()},
+            {pictures / "LangSel.png", SkinArt::DrawLanguageFlags()}};
+        for (const auto& [path, canvas] : loose)
+            if (!WritePng(canvas, path)) {
+                std::fprintf(stderr, "vzskin: cannot write %s\n", path.string().c_str());
+                return 1;
+            }
+    }
+    if (argc == 4) {
+        const std::filesystem::path backgrounds = argv[3];
+        std::filesystem::create_directories(backgrounds / "Bckgs", error);
+        std::filesystem::create_directories(backgrounds / "MainMenu", error);
+        if (!WritePng(SkinArt::DrawWizardBackground(), backgrounds / "Bckgs" / "Tarvenn_Bckg.PNG")) {
+            std::fprintf(stderr, "vzskin: cannot write the wizard background\n");
             return 1;
+        }
+        for (int view = 0; view < SkinArt::kCourseViewCount; ++view) {
+            const std::filesystem::path path = backgrounds / "MainMenu" / ("View" + std::to_string(view + 1) + ".png");
+            if (!WritePng(SkinArt::DrawCourseView(view, 1920, 1080), path)) {
+                std::fprintf(stderr, "vzskin: cannot write %s\n", path.string().c_str());
+                return 1;
+            }
         }
     }
     return 0;

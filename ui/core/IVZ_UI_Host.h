@@ -26,6 +26,9 @@ public:
     // One step of the frame loop: frame move and render (which draws the UI) and present.
     virtual void VRunFrame() {}
     virtual void VSaveScreenshot() {}
+    // The program is ending (its window closed, its frames used up): a modal loop stops
+    // running frames and returns, its dialog unanswered.
+    virtual bool VIsEnding() { return false; }
 
     // --- The window ------------------------------------------------------------------------
     virtual bool VIsWindowActive() { return true; }

@@ -104,6 +104,7 @@ int VZ_UI_Manager::ModalFrame(VZ_UI_Item* dialog)
     host.VPumpMessages();
     host.VRunInputUpdate();
     host.VRunFrame();
+    if (host.VIsEnding()) return 0;
     const VZ_Keyboard& keyboard = GetKeyboard();
     if (keyboard.WasKeyDown(kScreenshotKey) && !keyboard.IsKeyDown(kScreenshotKey)) host.VSaveScreenshot();
     if (m_apxModalStack.empty()) return 0;

@@ -63,10 +63,11 @@ public:
     // When the menu is the popup: removed, deleted and forgotten.
     void ClosePopup(VZ_UI_Menu* menu);
 
-    // Runs frames until the modal stack no longer has the dialog on top; 0. Returns at once when
-    // no host runs the program's frames (IVZ_UI_Host.h).
+    // Runs frames until the modal stack no longer has the dialog on top, or the program ends;
+    // 0. Returns at once when no host runs the program's frames (IVZ_UI_Host.h).
     int RunModal(VZ_UI_Item* dialog);
-    // One whole frame inside a modal loop; 1 while the dialog is still the top.
+    // One whole frame inside a modal loop; 1 while the dialog is still the top and the program
+    // is not ending.
     int ModalFrame(VZ_UI_Item* dialog);
 
     // One frame of mouse handling; 1 when an item took the mouse.

@@ -1,0 +1,156 @@
+// Loading the sample course under the loading screen, beside the same load bare: the screen's
+// redraws (one whole UI frame, drawn and presented on the headless device, when the shown
+// percentage changed, at most ten a second) must cost at most a tenth of the load.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bench/VZBenchSupport.h"
+#include "course/VZ_Course2.h"
+#include "course/VZ_GolfTemplate.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_WaterManager.h"
+#include "menus/VZ_UI_LoadingScreen.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Rendering.h"
+#include "tools/vzcourse/VZSampleCourse.h"
+#include "ui/core/IVZ_UI_Host.h"
+#include "ui/core/VZ_UI_Manager.h"
+
+using namespace VZR;
+
+namespace {
+
+char g_szFile[96];
+
+void RemoveFile()
+{
+    std::remove(g_szFile);
+}
+
+// A modal frame as the game runs it: the interface drawn, flushed and presented.
+class FrameHost : public IVZ_UI_Host {
+public:
+    explicit FrameHost(IDirect3DDevice9* device) : m_device(device) {}
+    void VRunFrame() override
+    {
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
+        if (FAILED(m_device->BeginScene())) return;
+        GetUIManager().Draw();
+        VZ_Rendering::FlushQuads();
+        m_device->EndScene();
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    IDirect3DDevice9* m_device;
+};
+
+struct Setup {
+    Bench::HeadlessSource source{1280, 720};
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    VZ_WaterManager water;
+    VZ_Course2 course;
+    std::u16string path;
+    bool ok = false;
+
+    Setup()
+    {
+        if (!Bench::StartInterfaceScreen(source)) return;
+        library.Initialise(&defaultTemplate,
+                           Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
+        std::snprintf(g_szFile, sizeof g_szFile, "/tmp/vz_bench_loading_%d.VJP", static_cast<int>(::getpid()));
+        path = Platform::ToUtf16(g_szFile);
+        std::atexit(RemoveFile);
+        ok = BuildSampleCourse(course) && course.PublishFile(path.c_str(), 512, 0);
+    }
+};
+
+Setup& Get()
+{
+    static Setup s;
+    return s;
+}
+
+void BM_BareLoad(benchmark::State& state)
+{
+    Setup& s = Get();
+    if (!s.ok) {
+        state.SkipWithError("no headless device or sample course");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false));
+}
+BENCHMARK(BM_BareLoad)->Unit(benchmark::kMillisecond);
+
+void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
+{
+    Setup& s = Get();
+    if (!s.ok) {
+        state.SkipWithError("no headless device or sample course");
+        return;
+    }
+    const std::string interface = (Bench::GameDataRoot() / "Interface").string();
+    FrameHost host(s.source.device);
+    SetUIHost(&host);
+    int redraws = 0;
+    for (auto _ : state) {
+        // The screen's first frame is the play state's, before its load starts.
+        state.PauseTiming();
+        VZ_UI_LoadingScreen screen(Platform::ToUtf16(interface).c_str());
+        GetUIManager().Push(&screen);
+        screen.ShowNow();
+        Bench::WaitForGpu(s.source.device, 1280, 720);
+        state.ResumeTiming();
+        s.course.SetLoadProgress(&screen);
+        screen.BeginStage(1);
+        benchmark::DoNotOptimize(s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false));
+        screen.EndStage();
+        s.course.SetLoadProgress(nullptr);
+        state.PauseTiming();
+        GetUIManager().Remove(&screen);
+        redraws = screen.GetRedrawCount();
+        state.ResumeTiming();
+    }
+    state.counters["redraws"] = redraws;
+    SetUIHost(nullptr);
+}
+BENCHMARK(BM_LoadUnderTheLoadingScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The course's own progress reporting with a dialog that never draws: what the loaders' stage
+// steps cost without any frame.
+class SilentProgress : public VZ_UI_BaseLoadingDlg, public VZ_LoadProgress {
+public:
+    SilentProgress() : VZ_UI_BaseLoadingDlg(0.0f, 0.0f, 10.0f, 10.0f, u"", 0) {}
+    void BeginStage(int steps) override { VZ_UI_BaseLoadingDlg::BeginStage(steps); }
+    void SetMessage(const char* text) override { VZ_UI_BaseLoadingDlg::SetMessage(text); }
+    void EndStage() override { VZ_UI_BaseLoadingDlg::EndStage(); }
+};
+
+void BM_LoadWithSilentProgress(benchmark::State& state)
+{
+    Setup& s = Get();
+    if (!s.ok) {
+        state.SkipWithError("no headless device or sample course");
+        return;
+    }
+    for (auto _ : state) {
+        SilentProgress progress;
+        s.course.SetLoadProgress(&progress);
+        progress.BeginStage(1);
+        benchmark::DoNotOptimize(s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false));
+        progress.EndStage();
+        s.course.SetLoadProgress(nullptr);
+    }
+}
+BENCHMARK(BM_LoadWithSilentProgress)->Unit(benchmark::kMillisecond);
+
+}  // namespace

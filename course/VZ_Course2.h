@@ -225,8 +225,12 @@ public:
     static constexpr DWORD kMeshVertexFormat = 274; // position, normal, one texture pair
     static constexpr DWORD kMeshVertexStride = 32;
     INT WriteGrass(VZ_FileStream* pxStream);
+    // The composite map texture: the one the settings name, from the textures folder, encoded
+    // as PNG; else the bytes a loaded file brought; left out (0) without either.
     INT WriteCompositeTexture(VZ_FileStream* pxStream);
     bool ReadCompositeTexture(VZ_FileStream* pxStream, DWORD dwEnd);
+    // The texture the settings name as a PNG file image; false when it cannot be had.
+    bool EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const;
     INT WritePlayMail(VZ_FileStream* pxStream);
     // Names, hole numbers, tee-set lengths and course type for course lists.
     INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);

@@ -31,18 +31,24 @@ template <class T> struct Held {
     }
 };
 
-bool EncodeJpeg(IDirect3DSurface9* pxSurface, std::vector<BYTE>& xOut)
+bool EncodeSurface(IDirect3DSurface9* pxSurface, D3DXIMAGE_FILEFORMAT eFormat, std::vector<BYTE>& xOut)
 {
     Held<ID3DXBuffer> xBuffer;
-    if (FAILED(D3DXSaveSurfaceToFileInMemory(&xBuffer.p, D3DXIFF_JPG, pxSurface, nullptr, nullptr)) || !xBuffer.p)
+    if (FAILED(D3DXSaveSurfaceToFileInMemory(&xBuffer.p, eFormat, pxSurface, nullptr, nullptr)) || !xBuffer.p)
         return false;
     const BYTE* pBytes = static_cast<const BYTE*>(xBuffer.p->GetBufferPointer());
     xOut.assign(pBytes, pBytes + xBuffer.p->GetBufferSize());
     return true;
 }
 
-// The settings' picture from the textures folder, as JPEG bytes; false when there is none.
-bool NamedPicture(const WCHAR* pszName, std::vector<BYTE>& xOut)
+bool EncodeJpeg(IDirect3DSurface9* pxSurface, std::vector<BYTE>& xOut)
+{
+    return EncodeSurface(pxSurface, D3DXIFF_JPG, xOut);
+}
+
+// A picture the settings name, from the textures folder, encoded in the format; false when
+// there is none (or no device to read it with).
+bool NamedPicture(const WCHAR* pszName, std::vector<BYTE>& xOut, D3DXIMAGE_FILEFORMAT eFormat = D3DXIFF_JPG)
 {
     VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
     if (!pszName[0] || !pxTextures || !VZ_Rendering::GetDevice()) return false;
@@ -54,9 +60,17 @@ bool NamedPicture(const WCHAR* pszName, std::vector<BYTE>& xOut)
     xTexture.p = CreateTextureFromFileChecked(acPath, D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
                                               D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     Held<IDirect3DSurface9> xSurface;
-    return xTexture.p && SUCCEEDED(xTexture.p->GetSurfaceLevel(0, &xSurface.p)) && EncodeJpeg(xSurface.p, xOut);
+    return xTexture.p && SUCCEEDED(xTexture.p->GetSurfaceLevel(0, &xSurface.p)) &&
+           EncodeSurface(xSurface.p, eFormat, xOut);
 }
 } // namespace
+
+bool VZ_Course2::EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const
+{
+    WCHAR acName[MAX_PATH];
+    Platform::WideCopy(acName, MAX_PATH, m_xSettings.m_xData.acCompositeTexture);
+    return NamedPicture(acName, xPng, D3DXIFF_PNG);
+}
 
 bool VZ_Course2::RenderPreview(std::vector<BYTE>& xJpeg)
 {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
@@ -101,6 +103,40 @@ TEST_F(CoursePreview, PreviewFromAbove)
     const DWORD preview = names + CourseTest::GetWord(bytes, names + 8);
     EXPECT_EQ(CourseTest::GetWord(bytes, preview + 4), 0xE67FCB10u);
     EXPECT_EQ(CourseTest::GetWord(bytes, preview + 12) + 16, CourseTest::GetWord(bytes, preview + 8));
+}
+
+// Publishing packs the composite map texture that the settings name, encoded as a PNG file.
+TEST_F(CoursePreview, PublishPacksTheNamedCompositeTexture)
+{
+    Start();
+    if (!started) return;
+    const std::string texturesFolder = folder.Join("Textures");
+    ASSERT_TRUE(std::filesystem::create_directories(texturesFolder));
+    IDirect3DTexture9* pxPicture = nullptr;
+    ASSERT_EQ(VZ_Rendering::GetDevice()->CreateTexture(2, 3, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxPicture, nullptr),
+              D3D_OK);
+    IDirect3DSurface9* pxSurface = nullptr;
+    pxPicture->GetSurfaceLevel(0, &pxSurface);
+    const HRESULT hSaved = D3DXSaveSurfaceToFileW(Platform::ToUtf16(texturesFolder + "/Map.png").c_str(), D3DXIFF_PNG,
+                                                  pxSurface, nullptr, nullptr);
+    pxSurface->Release();
+    pxPicture->Release();
+    ASSERT_EQ(hSaved, D3D_OK);
+    textures.Initialise(Platform::ToUtf16(texturesFolder).c_str());
+
+    ASSERT_EQ(course.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
+              CourseLoadResult::Ok);
+    Platform::WideCopy(course.m_xSettings.m_xData.acCompositeTexture, 260, u"Map.png");
+    const std::u16string published = Platform::ToUtf16(Path("Mapped.VJP"));
+    ASSERT_TRUE(course.PublishFile(published.c_str(), 512, 0));
+    course.Reset();
+    ASSERT_EQ(course.LoadFile(published.c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    // The named picture, 2 x 3 pixels (the width and height of the PNG header).
+    const std::vector<BYTE>& xPng = course.m_xCompositeTexture;
+    ASSERT_GE(xPng.size(), 24u);
+    EXPECT_EQ(std::memcmp(xPng.data(), "\x89PNG", 4), 0);
+    EXPECT_EQ(xPng[19], 2);
+    EXPECT_EQ(xPng[23], 3);
 }
 } // namespace
 } // namespace VZR

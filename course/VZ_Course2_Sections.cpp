@@ -307,11 +307,13 @@ INT VZ_Course2::WriteGrass(VZ_FileStream* pxStream)
 
 INT VZ_Course2::WriteCompositeTexture(VZ_FileStream* pxStream)
 {
-    if (m_xCompositeTexture.empty() || m_xCompositeTexture.size() > kMaxCompositeTextureBytes) return 0;
+    std::vector<BYTE> xNamed;
+    const std::vector<BYTE>& xBytes = EncodeNamedCompositeTexture(xNamed) ? xNamed : m_xCompositeTexture;
+    if (xBytes.empty() || xBytes.size() > kMaxCompositeTextureBytes) return 0;
     return Section(pxStream, CourseSection::kCompositeTexture, [&] {
-        const DWORD n = static_cast<DWORD>(m_xCompositeTexture.size());
+        const DWORD n = static_cast<DWORD>(xBytes.size());
         pxStream->Write(&n, 4);
-        pxStream->Write(m_xCompositeTexture.data(), n);
+        pxStream->Write(xBytes.data(), n);
     });
 }
 

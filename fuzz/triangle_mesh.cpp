@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
-#include "platform/VZPlatformText.h"
-#include "terrain/VZ_QTTestSupport.h"
+#include "fuzz/VZFuzzScratch.h"
 #include "terrain/VZ_TriMesh.h"
 #include "terrain/VZ_TriMeshTestCourse.h"
 #include "terrain/VZ_TriMesh_SaveData.h"
@@ -18,11 +17,11 @@ using namespace VZR;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string scratch = QTTest::ScratchPath("trimesh_fuzz.bin");
-    if (!QTTest::WriteFileBytes(scratch, data, size)) return 0;
+    static const std::u16string scratch = FuzzSupport::ScratchPathFor("trimesh", ".bin");
+    if (!FuzzSupport::WriteScratch(scratch, data, size)) return 0;
     static TriMeshTest::Course course;
     VZ_FileStream stream;
-    if (!stream.OpenRead(Platform::ToUtf16(scratch).c_str())) return 0;
+    if (!stream.OpenRead(scratch.c_str())) return 0;
     VZ_TriMesh_SaveData record;
     if (record.Read(&stream) && size >= static_cast<size_t>(VZ_TriMesh_SaveData::kSize)) {
         DWORD left = static_cast<DWORD>(size) - VZ_TriMesh_SaveData::kSize;

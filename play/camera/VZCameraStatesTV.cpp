@@ -130,6 +130,29 @@ void VZCameraStateBaseTVStyle::BeginTracking()
     m_fCurrentFov = m_fTargetFov = FovForBallAndGolfer();
     m_bNearGreen = 0;
     m_fFovRate = 0.0f;
+    // The cut's own frame already shows the picture from here: its depth of field must be this
+    // view's, not what an earlier shot (or nothing) left.
+    UpdateDepthOfField(xInput.pxBall != nullptr ? TrackedPoint(*xInput.pxBall) : m_vTVPosition + m_vTVLookOffset);
+}
+
+VZ_Vector3 VZCameraStateBaseTVStyle::TrackedPoint(const VZ_GolfBall& xBall) const
+{
+    return Input().BallInWater() ? xBall.GetWaterEntry() : xBall.GetPositionMetres();
+}
+
+void VZCameraStateBaseTVStyle::UpdateDepthOfField(const VZ_Vector3& vFocus)
+{
+    const float fOptions = OptionsFov();
+    const float f = fOptions > 0.0f ? std::clamp(m_fCurrentFov / fOptions, 0.0f, 1.0f) : 1.0f;
+    const float fDist = (vFocus - m_vTVPosition).Length();
+    m_afDoF[0] = fDist - 10.0f - 50.0f * f;
+    m_afDoF[1] = fDist - 10.0f;
+    m_afDoF[2] = fDist + 10.0f;
+    m_afDoF[3] = fDist + 10.0f + 50.0f * f;
+    m_afDoF[4] = m_afDoF[5] = 0.4f;
+    m_afDoF[0] = std::max(m_afDoF[0], VZ_Camera::kNearPlane);
+    for (int i = 1; i < 4; ++i) m_afDoF[i] = std::max(m_afDoF[i], m_afDoF[i - 1]);
+    g_xPostProcessing.SetDepthOfField(m_afDoF[0], m_afDoF[1], m_afDoF[2], m_afDoF[3], m_afDoF[4], m_afDoF[5]);
 }
 
 void VZCameraStateBaseTVStyle::UpdateTracking(float fDt)
@@ -142,7 +165,7 @@ void VZCameraStateBaseTVStyle::UpdateTracking(float fDt)
     pxCam->LookAtEntity(&pxCam->GetTarget());
     const float a = xInput.BallVelocity().y < 0.0f ? 0.8f : 0.6f;
     m_fTurnRate = std::clamp(m_fTurnRate + fDt * a, 0.0f, 0.95f);
-    const VZ_Vector3 L = xInput.BallInWater() ? xBall.GetWaterEntry() : xBall.GetPositionMetres();
+    const VZ_Vector3 L = TrackedPoint(xBall);
     const VZ_Vector3 v = Normalised(L - m_vTVPosition);
     const VZ_Vector3 e = v - m_vTVLookOffset;
     if (e.Length() <= m_fTurnRate * fDt)
@@ -171,18 +194,7 @@ void VZCameraStateBaseTVStyle::UpdateTracking(float fDt)
         m_fCurrentFov += std::clamp(fDiff, -fStep, fStep);
     }
     pxCam->SetFov(m_fCurrentFov);
-
-    const float fOptions = OptionsFov();
-    const float f = fOptions > 0.0f ? std::clamp(m_fCurrentFov / fOptions, 0.0f, 1.0f) : 1.0f;
-    const float fDist = (L - m_vTVPosition).Length();
-    m_afDoF[0] = fDist - 10.0f - 50.0f * f;
-    m_afDoF[1] = fDist - 10.0f;
-    m_afDoF[2] = fDist + 10.0f;
-    m_afDoF[3] = fDist + 10.0f + 50.0f * f;
-    m_afDoF[4] = m_afDoF[5] = 0.4f;
-    m_afDoF[0] = std::max(m_afDoF[0], VZ_Camera::kNearPlane);
-    for (int i = 1; i < 4; ++i) m_afDoF[i] = std::max(m_afDoF[i], m_afDoF[i - 1]);
-    g_xPostProcessing.SetDepthOfField(m_afDoF[0], m_afDoF[1], m_afDoF[2], m_afDoF[3], m_afDoF[4], m_afDoF[5]);
+    UpdateDepthOfField(L);
 }
 
 float VZCameraStateBaseTVStyle::FovToFitBox(const VZ_AABB& xBox) const

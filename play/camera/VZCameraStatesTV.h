@@ -37,6 +37,11 @@ protected:
     void ChooseTVPosition(VZ_Vector3 vFrom, const VZ_Vector3& vStep, float fHeight, float fRadius, float fMaxCount,
                           float fLift);
     bool SphereTouches(const VZ_Vector3& vCentre, float fRadius) const;
+    // Where the view follows the ball: its water entry once it is in the water.
+    VZ_Vector3 TrackedPoint(const VZ_GolfBall& xBall) const;
+    // The depth of field from the current lens around the focus (metres), near distances at
+    // least the near plane and the four distances ordered; handed to the post-processing.
+    void UpdateDepthOfField(const VZ_Vector3& vFocus);
 
     VZ_Vector3 m_vTVPosition{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vTVLookOffset{0.0f, 0.0f, 1.0f};

@@ -381,8 +381,13 @@ TEST_F(PlayStatesTest, TVPinCameraStandsBehindThePinClearOfObstaclesAndKeepsItsD
         ++iTracked;
         ASSERT_LE(m_pxCamera->GetFov(), 1.0f + 1e-6f);
         const float* pfDoF = xTV.GetDepthOfField();
-        ASSERT_GE(pfDoF[0], 0.1f);
+        ASSERT_GE(pfDoF[0], 0.1f) << "frame " << iTracked << " of the tracking";
         for (int k = 1; k < 4; ++k) ASSERT_GE(pfDoF[k], pfDoF[k - 1]);
+        // Focused on the ball from the cut on (whatever an earlier shot left): sharp from at
+        // most 10 short of it to 10 beyond it.
+        const float fBall = (m_pxBall->GetPositionMetres() - xTV.GetTVPosition()).Length();
+        ASSERT_LE(pfDoF[1], std::max(fBall - 10.0f, pfDoF[0]) + 1e-2f) << "frame " << iTracked << " of the tracking";
+        ASSERT_NEAR(pfDoF[2], fBall + 10.0f, 1e-2f) << "frame " << iTracked << " of the tracking";
     }
     EXPECT_GT(iTracked, 60);
     ExpectNear(m_pxCamera->GetPosition(), xTV.GetTVPosition());

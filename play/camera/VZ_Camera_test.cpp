@@ -244,12 +244,17 @@ TEST_F(CameraKeysTest, CtrlF1TogglesFreeFlyOnTheReleaseOfF1)
     Key(DIK_F1, false);
     Frame();
     EXPECT_EQ(m_pxCamera->m_bFreeFlyActive, 1u);
+    // Keys arrive as a person's do: a frame sees a release before the next change (the poll
+    // takes no change after a release within one frame).
     Key(DIK_LCONTROL, false);
+    Frame();
     // Free-fly: the arrows fly 4 units a second along the camera's axes.
     Key(DIK_UP, true);
     Frame(0.5f);
     EXPECT_NEAR(m_pxCamera->GetPosition().z, 2.0f, 1e-4f);
     Key(DIK_UP, false);
+    Frame();
+    EXPECT_NEAR(m_pxCamera->GetPosition().z, 2.0f, 1e-4f) << "released: no further flight";
     Key(DIK_RCONTROL, true);
     Key(DIK_F1, true);
     Frame();
@@ -273,8 +278,14 @@ TEST_F(CameraKeysTest, SurfaceCameraAcceleratesTo150InHalfASecondAnd450WithShift
     Key(DIK_LSHIFT, true);
     Frame(0.02f);
     EXPECT_NEAR(xSurface.GetTravelSpeed(), 450.0f, 1e-3f);
+    // One release a frame, as a person's keys arrive: back to 150 without Shift, and still
+    // travelling while one key of the pair is held.
     Key(DIK_LSHIFT, false);
+    Frame(0.02f);
+    EXPECT_NEAR(xSurface.GetTravelSpeed(), 150.0f, 1e-3f);
     Key(DIK_UP, false);
+    Frame(0.02f);
+    EXPECT_NEAR(xSurface.GetTravelSpeed(), 150.0f, 1e-3f);
     Key(DIK_DOWN, false);
     Frame(0.02f);
     EXPECT_EQ(xSurface.GetTravelSpeed(), 0.0f);

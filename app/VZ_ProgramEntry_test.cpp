@@ -230,6 +230,7 @@ TEST_F(ProgramTest, SecondCopyIsRefusedWhileTheFirstRuns)
 // the message on standard error and the exit code, at once, with no box to wait on.
 TEST_F(ProgramTest, ScriptedSecondCopyExitsAtOnceEvenWithADisplayNamed)
 {
+    StoreLanguage();  // the first copy must not wait at the first run's language question
     GameProcess first(m_first, m_shared, nullptr);
     ASSERT_TRUE(first.Start());
     ASSERT_TRUE(first.WaitForLog("<-Zorvik2GameApplication::VInitialise")) << first.Errors();

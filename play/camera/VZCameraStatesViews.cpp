@@ -14,7 +14,6 @@
 namespace VZR {
 
 namespace {
-constexpr float kPi = 3.14159265f;
 constexpr float kThreeDegrees = 0.0523599f;
 
 VZ_Vector3 Normalised(VZ_Vector3 v)

@@ -8,7 +8,7 @@ BUILD=${1:-build}
 TARGETS=("${@:2}")
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config clang python3
+  build-essential cmake ninja-build pkg-config clang python3 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libtinyxml-dev libssl-dev
   libsdl2-dev libx11-dev libepoxy-dev libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
@@ -35,8 +35,12 @@ if [ ! -f "$STAMP" ] || [ "$(cat "$STAMP")" != "${PACKAGES[*]}" ]; then
   printf '%s' "${PACKAGES[*]}" > "$STAMP"
 fi
 
+# A compiler cache kept between runs, outside the tree, spares a fresh clone most of its build:
+# paths are taken relative to the tree, so another clone's objects are found too.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 if [ ! -f "$BUILD/build.ninja" ] || [ ! -f "$BUILD/CMakeCache.txt" ]; then
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 fi
 # Ninja straight away: the configured build knows when to configure again, and a warm start
 # saves the launch of CMake.

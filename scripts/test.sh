@@ -19,7 +19,9 @@ SAN_TESTS=ON
 SAN_LIBRARIES="vz_platform;vz_foundation;vz_terrain;vz_physics;vz_features;vz_course;vz_golfphysics;vz_round;vz_net;vz_editor"
 [ "$SANITIZE" = 0 ] && SAN_TESTS=OFF
 [ "$SANITIZE" = all ] && SAN_LIBRARIES=""
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1  # the compiler cache, as scripts/setup.sh uses it
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DVZ_FUZZ=ON -DVZ_TESTS=$SAN_TESTS -DVZ_TEST_LIBRARIES="$SAN_LIBRARIES" -DVZ_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \

@@ -470,6 +470,7 @@ bool Zorvik2GameApplication::StepLanguageChoice()
 bool Zorvik2GameApplication::StepSelectFirstState()
 {
     m_bTournamentStart = CommandLineAsksForTour(m_szCommandLine);
+    if (StartPendingCustomPlay()) return true;
     NotBuiltYet(m_bTournamentStart ? u"tournament-play state" : u"main-menu state");
     return true;
 }

@@ -18,14 +18,10 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "gameplay/VZ_PlayRoundView.h"
-#include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
-#include "terrain/VZ_QTNode.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
-#include "foundation/VZ_Entity.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -111,15 +107,14 @@ protected:
     {
         const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
         const bool mouse = (binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark;
-        VZ_Vector3 waist = VZ_Character::Of(golfer)->GetPosition();
-        waist.y += 1.0f;
+        const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
         VZ_Vector3 onScreen{};
         ASSERT_TRUE(VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen));
         const int x = static_cast<int>(onScreen.x), y = static_cast<int>(onScreen.y);
         Platform::SendSyntheticMouseMotion(x, y, 0, 0);
         s_app->RunFrame();
         for (bool down : {true, false}) {
-            if (mouse) Platform::SendSyntheticMouseButton(binding >> 16, down, x, y);
+            if (mouse) Platform::SendSyntheticMouseButton((binding >> 16) - 1, down, x, y);  // bound 1 is the left button
             else Platform::SendSyntheticKey(static_cast<BYTE>(binding), down);
             s_app->RunFrame();
         }
@@ -188,7 +183,7 @@ TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
     fs::remove(second);
 }
 
-TEST_F(RoundInGameTest, DISABLED_TeeShotFromAddressToFlight)
+TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
 {
     Zorvik2GameApplication& app = *s_app;
     Zorvik2GameModeController& round = app.GetRoundController();
@@ -209,28 +204,21 @@ TEST_F(RoundInGameTest, DISABLED_TeeShotFromAddressToFlight)
     ASSERT_NE(golfer->GetBall(), nullptr);
     const VZ_Vector3 tee = golfer->GetBall()->GetPosition();
     RunFrames(30);
-    {
-        VZ_Camera* cam = VZ_Camera::GetCurrent();
-        VZ_Entity* fig = VZ_Character::Of(*golfer);
-        std::fprintf(stderr, "DBG ball %f %f %f cam %f %f %f fig %f %f %f\n", tee.x, tee.y, tee.z, cam->GetPosition().x,
-                     cam->GetPosition().y, cam->GetPosition().z, fig ? fig->GetPosition().x : 0.f, fig ? fig->GetPosition().y : 0.f,
-                     fig ? fig->GetPosition().z : 0.f);
-    }
-    {
-        VZ_Hole* hole = app.GetCourse()->FindHole(1);
-        const VZ_Vector3 t = hole->m_xTees[0].pxTeeBox->GetBounds().GetCentre();
-        const VZ_Vector3 c = hole->m_xTees[0].pxTeeBox->GetCentroid();
-        std::fprintf(stderr, "DBG tee %f %f %f centroid %f %f %f ground %f swinganim? club %d\n", t.x, t.y, t.z, c.x, c.y, c.z,
-                     app.GetCourse()->GetTerrain()->GetHeight(t.x, t.z), golfer->GetSelectedClubType());
-    }
     SaveFrame("round_address.png");
 
     // The two-click swing: power, then accuracy.
     PressSwing(*golfer);
-    std::fprintf(stderr, "DBG meter %d hud %x\n", app.GetPlayView()->GetHUD()->GetMeter().GetState(), app.GetPlayView()->GetHUD()->GetFlags());
-    RunFrames(25);
+    // The recorder times the clicks on the wall clock: the backswing is given real time.
+    auto wait = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            s_app->RunFrame();
+            usleep(10000);
+        }
+    };
+    wait(60);
+    SaveFrame("round_address_meter.png");
     PressSwing(*golfer);
-    RunFrames(8);
+    wait(20);
     PressSwing(*golfer);
     ASSERT_TRUE(RunUntil(RoundPhase::Shot, 600)) << RoundPhaseName(round.GetPhase());
     RunFrames(40);

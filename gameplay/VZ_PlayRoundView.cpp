@@ -241,6 +241,8 @@ void VZ_PlayRoundView::VSetHumanTurn(int iTurn)
     if (iTurn == 0) return;
     m_pxHud->GetMeter().Reset();
     m_pxHud->ChooseShotType();
+    // The meter's arc, the club's hint and the figure at address, for this golfer's club.
+    m_pxHud->OnClubChanged();
 }
 
 void VZ_PlayRoundView::VSetAim(float fAngle)

@@ -75,7 +75,11 @@ void Zorvik2GameApplication::VRender()
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
     // A round under way draws its world as the clean screenshot does, the interface over it.
-    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) RenderCleanWorld();
+    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) {
+        // The ground's texture and detail follow this frame's camera.
+        VZ_PlayLayer::RenderScene(nullptr);
+        RenderCleanWorld();
+    }
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();

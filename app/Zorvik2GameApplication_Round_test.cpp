@@ -46,11 +46,12 @@ protected:
         ASSERT_TRUE(s_scratch->IsMade());
         s_folder = s_scratch->Path();
         AppTest::LinkTree(VZ_GAME_DIR, s_folder, {"Sys"});
-        // The player's own file: the two-click meter.
+        // The player's own file: the two-click meter, the ball camera for the flight.
         {
             VZ_PlayerProfile player;
             Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
             player.Personal.SwingType = 0;
+            player.Personal.NormalShotCam = 0;
             fs::create_directories(fs::path(s_folder) / "Sys" / "Players");
             const std::string path = s_folder + "/Sys/Players/Player 1.PLR";
             Platform::WideCopy(player.FilePath, MAX_PATH, ToUtf16(path).c_str());
@@ -215,13 +216,16 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
             usleep(10000);
         }
     };
-    wait(60);
+    wait(150);
     SaveFrame("round_address_meter.png");
     PressSwing(*golfer);
     wait(20);
     PressSwing(*golfer);
     ASSERT_TRUE(RunUntil(RoundPhase::Shot, 600)) << RoundPhaseName(round.GetPhase());
+    // The fixed view holds a moment before the flight camera takes the ball.
     RunFrames(40);
+    SaveFrame("round_shot_fixed.png");
+    wait(40);
     SaveFrame("round_flight.png");
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
     EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 10.0f) << "the ball is on its way";

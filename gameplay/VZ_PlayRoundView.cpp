@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_Hole.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
@@ -172,14 +173,30 @@ void VZ_PlayRoundView::FillCameraInput()
 
 // --- Camera ---
 
+// The fly-by flies the course's first path when set as the view (the course fly-by), the
+// current hole's when pushed over it (the hole fly-by); the default fly-by without one.
+void VZ_PlayRoundView::ChooseFlyByPath(bool bHole)
+{
+    const VZ_FlyByPath* pxPath = nullptr;
+    if (VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr) {
+        const VZ_Hole* pxHole = pxCourse->GetCurrentHole();
+        const VZ_FlyByList* pxList = bHole ? (pxHole ? &pxHole->m_xFlyBys : nullptr) : &pxCourse->m_xFlyBys;
+        if (pxList && !pxList->empty()) pxPath = pxList->front().get();
+    }
+    VZCameraStateFlyBy::Instance().SetSourcePath(pxPath);
+}
+
 void VZ_PlayRoundView::VSetCamera(VZ_RoundCamera eState)
 {
-    if (m_xScreen.camera) m_xScreen.camera->SetState(CameraState(eState));
+    if (!m_xScreen.camera) return;
+    if (eState == VZ_RoundCamera::FlyBy) ChooseFlyByPath(false);
+    m_xScreen.camera->SetState(CameraState(eState));
 }
 
 void VZ_PlayRoundView::VPushCamera(VZ_RoundCamera eState)
 {
     if (!m_xScreen.camera) return;
+    if (eState == VZ_RoundCamera::FlyBy) ChooseFlyByPath(true);
     m_xScreen.camera->GetStateMachine().PushState(CameraState(eState));
 }
 

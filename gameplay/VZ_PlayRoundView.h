@@ -124,6 +124,7 @@ private:
     // Figures for golfers that have none yet (golfers are made after the HUD).
     void MakeFigures();
     void FillCameraInput();
+    void ChooseFlyByPath(bool bHole);
 
     Zorvik2GameModeController& m_xController;
     Screen m_xScreen;

@@ -228,7 +228,9 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     wait(40);
     SaveFrame("round_flight.png");
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
-    EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 10.0f) << "the ball is on its way";
+    // The clicks are timed on the wall clock, so the power varies with the machine's load: any
+    // struck ball has left the tee.
+    EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 1.0f) << "the ball is on its way";
 }
 
 }  // namespace

@@ -237,7 +237,10 @@ void VZ_PlayRoundView::VDestroyHUD()
     GetUIManager().Remove(m_pxHud.get());
     if (m_xScreen.forgetHud) m_xScreen.forgetHud();
     m_pxHud.reset();
+    // A round left in mid-swing leaves neither the swing's recording nor a hidden cursor behind.
+    if (m_pxSwingInput) m_pxSwingInput->VStop();
     m_pxSwingInput.reset();
+    ShowMouseCursor();
 }
 
 void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
@@ -19,8 +22,10 @@ namespace VZR::AppTest {
 
 // Made in the folder (which becomes the current folder) and initialised; started tells whether
 // start-up succeeded. English is stored as the chosen language, so start-up does not wait for
-// the first run's language choice.
-inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::string& folder, bool& started)
+// the first run's language choice. beforeStart runs on the made application before its start-up
+// (settings of the program entry).
+inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::string& folder, bool& started,
+                                                               const std::function<void(Zorvik2GameApplication&)>& beforeStart = {})
 {
     started = false;
     if (::chdir(folder.c_str()) != 0) return nullptr;
@@ -31,8 +36,24 @@ inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::strin
     auto app = std::make_unique<Zorvik2GameApplication>();
     app->SetWorkingFolder(Platform::ToUtf16(folder).c_str());
     SetWorkingFolderPath(app->GetWorkingFolder());
+    if (beforeStart) beforeStart(*app);
     started = app->VInitialise();
     return app;
+}
+
+// Links every entry of the folder into the target folder, descending into the named folders
+// (so that what the game writes there stays in the target).
+inline void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to, const std::vector<std::string>& descend)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
+        const std::string name = entry.path().filename().string();
+        bool deeper = false;
+        for (const std::string& d : descend) deeper = deeper || d == name;
+        if (deeper) LinkTree(entry.path(), to / name, {});
+        else fs::create_symlink(entry.path(), to / name);
+    }
 }
 
 inline void StopApplication(std::unique_ptr<Zorvik2GameApplication>& app)

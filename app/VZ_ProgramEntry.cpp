@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
@@ -42,6 +43,16 @@ int WinMain(Zorvik2GameApplication& app, const char* commandLine)
     if (ReadFrameLimit(maxFrames) < 0) {
         std::fprintf(stderr, "VZ_MAX_FRAMES must be a positive whole number of frames, not \"%s\".\n", maxFrames);
         return kExitBadSetting;
+    }
+    // The developer's and tests' round: custom play with this set-up instead of the menus.
+    if (const char* customPlay = std::getenv("VZ_CUSTOM_PLAY")) {
+        VZ_CustomPlaySetting setting;
+        std::string error;
+        if (!ReadCustomPlaySetting(customPlay, &setting, &error)) {
+            std::fprintf(stderr, "%s.\n", error.c_str());
+            return kExitBadSetting;
+        }
+        app.SetCustomPlay(setting);
     }
     ReadTotalMemory();
     const std::u16string currentFolder = Platform::GetCurrentFolder();

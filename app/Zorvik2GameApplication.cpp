@@ -1,4 +1,7 @@
 #include "app/Zorvik2GameApplication.h"
+#include "app/VZ_CustomPlaySetting.h"
+#include "gameplay/VZ_PlayRoundView.h"
+#include "gameplay/Zorvik2GameModeController.h"
 #include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {

@@ -35,6 +35,8 @@
 #include "course/features/VZ_ParticleTemplateManager.h"
 #include "foundation/BaseGameStateMachine.h"
 #include "frontend/Zorvik2GameStateMachine.h"
+#include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -64,13 +66,17 @@ class IVZ_RoundRenderer;
 class VZ_GolfCam;
 class VZ_HUD2010;
 class VZ_HUDRound;
+class VZ_PlayRoundView;
 class VZ_Weather;
+class Zorvik2GameModeController;
+struct VZ_CustomPlaySetting;
 
 class Zorvik2GameApplication : public BaseGolfApp,
                                public IVZ_GameOptionsTarget,
                                public VZ_RenderingClient,
                                public IVZ_UI_Host,
                                public IVZ_FrontEndHost,
+                               public IVZ_PlayHost,
                                public TGlobal<Zorvik2GameApplication> {
 public:
     static constexpr D3DCOLOR kClearColour = 0xff374b69u;
@@ -310,8 +316,31 @@ public:
     void RestoreApplication() override;
     void RestoreApplicationTail() override;
 
+    // --- The round (Zorvik2GameApplication_Round.cpp) ---------------------------------------
+    // The developer's and tests' custom round (VZ_CUSTOM_PLAY): start-up makes custom play
+    // pending with this set-up instead of the first front-end state.
+    void SetCustomPlay(const VZ_CustomPlaySetting& setting);
+    Zorvik2GameModeController& GetRoundController() { return VGetController(); }
+    VZ_PlayRoundView* GetPlayView() const { return m_pxPlayView.get(); }
+
+    // --- IVZ_PlayHost ---------------------------------------------------------------------------
+    bool VLoadCourse(const WCHAR* pszName) override { return LoadCourse(pszName); }
+    VZ_Course2* VGetCourse() override { return m_pxCourse.get(); }
+    void VResetCourse() override { NewCourse(); }
+    Zorvik2GameModeController& VGetController() override;
+    std::unique_ptr<IVZ_RoundWorld> VMakeWorld(VZ_BaseGameModeData& xData) override;
+    IVZ_RoundView* VGetView() override;
+    VZ_UI_BaseLoadingDlg* VShowLoading() override { return nullptr; }
+    void VHideLoading() override {}
+    void VShowMessage(int iTextId, int iTitleId) override;
+    void VLeaveFor(RoundExit eExit) override;
+    std::u16string VGetDataFolder() override;
+    std::u16string VGetDefaultPlayer() override;
+
 private:
     using Step = bool (Zorvik2GameApplication::*)();
+    // Makes the custom round pending when one was set (start-up's last state choice).
+    bool StartPendingCustomPlay();
     // An owner of device objects in the loss and reset sequences; null: not built yet.
     struct DeviceOwner {
         const WCHAR* name;
@@ -471,6 +500,12 @@ private:
     float m_fDrawDistanceSquared = 1000.0f * 1000.0f;
     float m_fReflectionDrawDistance = 250.0f;
     std::vector<std::u16string>* m_pxDeviceTrace = nullptr;
+
+    // The round: the one controller, its presentation and the custom-play state.
+    std::unique_ptr<Zorvik2GameModeController> m_pxController;
+    std::unique_ptr<VZ_PlayRoundView> m_pxPlayView;
+    std::unique_ptr<Zorvik2GameStateTarvenn> m_pxCustomPlay;
+    std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
 };
 
 }  // namespace VZR

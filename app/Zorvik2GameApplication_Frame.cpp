@@ -20,6 +20,8 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Keyboard.h"
+#include "gameplay/VZ_PlayRoundView.h"
+#include "round/IVZ_RoundRenderer.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "platform/VZPlatformSystem.h"
@@ -57,8 +59,12 @@ void Zorvik2GameApplication::VUpdate(double, float)
     // The physics substeps of a round under way (nothing otherwise), then the play camera moves
     // before the rules run.
     VZ_PlayLayer::UpdatePhysics();
+    // The round tells the camera where its golfer, ball and aim are; after the rules the HUD
+    // and the figures follow them.
+    if (m_pxPlayView) m_pxPlayView->BeginFrame();
     if (m_pxCamera) m_pxCamera->Update();
     m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
+    if (m_pxPlayView) m_pxPlayView->EndFrame();
 }
 
 void Zorvik2GameApplication::VRender()
@@ -68,6 +74,12 @@ void Zorvik2GameApplication::VRender()
     m_iRenderStamp = now;
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
+    // A round under way draws its world as the clean screenshot does, the interface over it.
+    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) {
+        // The ground's texture and detail follow this frame's camera.
+        VZ_PlayLayer::RenderScene(nullptr);
+        RenderCleanWorld();
+    }
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();

@@ -484,6 +484,7 @@ bool Zorvik2GameApplication::StepSelectFirstState()
 {
     m_bTournamentStart = CommandLineAsksForTour(m_szCommandLine);
     RegisterFrontEndStates();
+    if (StartPendingCustomPlay()) return true;
     BaseGameState* first = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu);
     if (m_bTournamentStart) {
         if (BaseGameState* tour = m_xStateMachine.GetState(VZ_FrontEndState::TournamentPlay)) first = tour;

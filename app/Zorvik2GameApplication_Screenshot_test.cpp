@@ -107,19 +107,6 @@ public:
     std::string calls;
 };
 
-// Links every entry of the folder into the target folder, descending into the named folders.
-void LinkTree(const fs::path& from, const fs::path& to, const std::vector<std::string>& descend)
-{
-    fs::create_directories(to);
-    for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
-        const std::string name = entry.path().filename().string();
-        bool deeper = false;
-        for (const std::string& d : descend) deeper = deeper || d == name;
-        if (deeper) LinkTree(entry.path(), to / name, {});
-        else fs::create_symlink(entry.path(), to / name);
-    }
-}
-
 class CleanScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -128,7 +115,7 @@ protected:
         ASSERT_TRUE(s_scratch->IsMade());
         s_folder = s_scratch->Path();
         // "Sys" itself is a real folder, so the screenshots and settings stay in the scratch.
-        LinkTree(VZ_GAME_DIR, s_folder, {"Sys"});
+        AppTest::LinkTree(VZ_GAME_DIR, s_folder, {"Sys"});
         s_app = AppTest::StartApplication(s_folder, s_started);
     }
 

@@ -1,6 +1,9 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "app/VZ_CustomPlaySetting.h"
+#include "gameplay/VZ_PlayRoundView.h"
+#include "gameplay/Zorvik2GameModeController.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
@@ -38,6 +41,11 @@ void Zorvik2GameApplication::VShutdown()
         // Every state leaves, so that none keeps an item the UI manager is about to delete.
         m_xStateMachine.Shutdown();
         LogMessage(u"   Front end closed\n");
+    }
+    // The round's presentation goes before the interface and the camera it uses.
+    if (m_pxPlayView) {
+        SetRound(nullptr);
+        m_pxPlayView.reset();
     }
     g_xRender2DObjects.InvalidateDeviceObjects();
     // Here go the grass and the DXF document; the course; the background and panorama models

@@ -65,6 +65,8 @@ void VZ_CourseRoundWorld::VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_Base
             break;
         case VZ_RoundStartStep::PlayLayer:
             VZ_PlayLayer::Initialise(m_xCourse);
+            // The ground is drawn from the play camera's view each frame.
+            VZ_PlayLayer::SetTerrainPassEnabled(true);
             m_bStarted = true;
             break;
         case VZ_RoundStartStep::Flags:

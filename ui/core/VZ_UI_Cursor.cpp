@@ -97,6 +97,8 @@ int LoadCursorImages(VZ_TextureManager& textures, const WCHAR* archivePath)
 void InitialiseCursor()
 {
     VZ_UI_CursorState& cursor = GetUICursor();
+    // A new device has no cursor image yet, whatever image an earlier one showed.
+    cursor.currentCursor = -1;
     SetCursorImage(0);
     cursor.uiFractionX = cursor.uiFractionY = 0.5f;
     cursor.uiDeltaX = cursor.uiDeltaY = 0.0f;

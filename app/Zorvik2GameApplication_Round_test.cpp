@@ -1,0 +1,237 @@
+// A round in the running game: the application started over the game's content with the custom
+// round set (as VZ_CUSTOM_PLAY sets it), on the sample course; the player's tee shot is driven
+// only by input events at the platform boundary, and the frames a player sees are kept for eyes:
+// at address (the HUD and the meter band) and mid-flight.
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/VZ_AppTestSupport.h"
+#include "app/VZ_CustomPlaySetting.h"
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_KeyBindings.h"
+#include "gameplay/VZ_PlayRoundView.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "play/hud/VZ_HUD.h"
+#include "play/camera/VZ_Camera.h"
+#include "play/golfer/VZ_Character.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/d3dx/VZD3DXTexture.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "render/VZ_Rendering.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_PlayerProfile.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+
+namespace VZR {
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::ToUtf16;
+
+class RoundInGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_scratch = std::make_unique<TestSupport::ScopedTempFolder>("vz-app-round");
+        ASSERT_TRUE(s_scratch->IsMade());
+        s_folder = s_scratch->Path();
+        AppTest::LinkTree(VZ_GAME_DIR, s_folder, {"Sys"});
+        // The player's own file: the two-click meter, the ball camera for the flight.
+        {
+            VZ_PlayerProfile player;
+            Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+            player.Personal.SwingType = 0;
+            player.Personal.NormalShotCam = 0;
+            fs::create_directories(fs::path(s_folder) / "Sys" / "Players");
+            const std::string path = s_folder + "/Sys/Players/Player 1.PLR";
+            Platform::WideCopy(player.FilePath, MAX_PATH, ToUtf16(path).c_str());
+            s_playerSaved = player.Save();
+        }
+        s_app = AppTest::StartApplication(s_folder, s_started, [](Zorvik2GameApplication& app) {
+            VZ_CustomPlaySetting setting;
+            std::string error;
+            ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1", &setting, &error)) << error;
+            app.SetCustomPlay(setting);
+        });
+    }
+
+    static void TearDownTestSuite()
+    {
+        AppTest::StopApplication(s_app);
+        s_scratch.reset();
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_started) << Platform::ToUtf8(s_app->GetStartupError()); }
+
+    // Frames until the round is in that phase (what the screen shows: the swing meter's phase).
+    bool RunUntil(RoundPhase phase, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (s_app->GetRoundController().GetPhase() == phase) return true;
+            s_app->RunFrame();
+        }
+        return s_app->GetRoundController().GetPhase() == phase;
+    }
+
+    // A player clicks through the fly-bys and views until the round reaches that phase.
+    bool ClickUntil(RoundPhase phase, int frames)
+    {
+        const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+        const int x = static_cast<int>(screen.Width / 2), y = static_cast<int>(screen.Height / 2);
+        for (int i = 0; i < frames; ++i) {
+            if (s_app->GetRoundController().GetPhase() == phase) return true;
+            if (i % 20 == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
+            if (i % 20 == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
+            s_app->RunFrame();
+        }
+        return s_app->GetRoundController().GetPhase() == phase;
+    }
+
+    void RunFrames(int n)
+    {
+        for (int i = 0; i < n; ++i) s_app->RunFrame();
+    }
+
+    // The swing binding (action 17) goes down and up, a frame each, with the mouse on the golfer
+    // (where the player sees the figure's waist).
+    void PressSwing(const VZ_Golfer& golfer)
+    {
+        const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
+        const bool mouse = (binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark;
+        const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
+        VZ_Vector3 onScreen{};
+        ASSERT_TRUE(VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen));
+        const int x = static_cast<int>(onScreen.x), y = static_cast<int>(onScreen.y);
+        Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+        s_app->RunFrame();
+        for (bool down : {true, false}) {
+            if (mouse) Platform::SendSyntheticMouseButton((binding >> 16) - 1, down, x, y);  // bound 1 is the left button
+            else Platform::SendSyntheticKey(static_cast<BYTE>(binding), down);
+            s_app->RunFrame();
+        }
+    }
+
+    // The presented frame as a PNG in the frames folder.
+    static void SaveFrame(const std::string& name)
+    {
+        const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+        IDirect3DSurface9* shown = nullptr;
+        ASSERT_EQ(s_app->GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
+                                                                  D3DPOOL_SYSTEMMEM, &shown, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(s_app->GetDevice()->GetFrontBufferData(0, shown), D3D_OK);
+        const std::string frame = TestSupport::FramesFolder() + "/" + name;
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(ToUtf16(frame).c_str(), D3DXIFF_PNG, shown, nullptr, nullptr), D3D_OK);
+        shown->Release();
+    }
+
+    static inline std::unique_ptr<TestSupport::ScopedTempFolder> s_scratch;
+    static inline std::string s_folder;
+    static inline std::unique_ptr<Zorvik2GameApplication> s_app;
+    static inline bool s_started = false;
+    static inline bool s_playerSaved = false;
+};
+
+// The setting's entries, and the errors a developer sees for a bad one.
+TEST_F(RoundInGameTest, ReadsTheCustomPlaySetting)
+{
+    VZ_CustomPlaySetting s;
+    std::string error;
+    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=3,1;players=2;computers=1;scoring=3", &s, &error));
+    EXPECT_EQ(s.course, u"Sample Links");
+    EXPECT_EQ(s.holes, (std::vector<int>{3, 1}));
+    EXPECT_EQ(s.players, 2);
+    EXPECT_EQ(s.computers, 1);
+    EXPECT_EQ(s.scoring, 3);
+    for (const char* bad : {"", "holes=1", "course=", "course=../x", "course=A;holes=0", "course=A;holes=1,,2",
+                            "course=A;players=5", "course=A;computers=-1", "course=A;scoring=9", "course=A;colour=3"}) {
+        EXPECT_FALSE(ReadCustomPlaySetting(bad, &s, &error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// The set-up as the wizard makes it: a second human without a file gets one with the default
+// profile; the computer golfers are switched on.
+TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
+{
+    VZ_CustomPlaySetting s;
+    std::string error;
+    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;players=2;computers=2;scoring=1", &s, &error));
+    VZ_BaseGameModeData data;
+    const fs::path second = fs::path(s_folder) / "Sys" / "Players" / "Player 2.PLR";
+    ASSERT_FALSE(fs::exists(second));
+    FillCustomPlay(s, u"", data);
+    EXPECT_EQ(std::u16string(data.CoursePath), u"Sample Links");
+    EXPECT_EQ(data.SelectedHoles.size(), 18u);
+    EXPECT_EQ(data.Scoring, 1);
+    ASSERT_EQ(data.ProfilePaths.size(), 2u);
+    EXPECT_TRUE(fs::exists(second));
+    VZ_PlayerProfile made;
+    ASSERT_TRUE(made.Load(ToUtf16(second.string()).c_str(), false));
+    EXPECT_EQ(std::u16string(made.Personal.Name), u"Player 2");
+    EXPECT_EQ(data.ComputerPlayers.size(), 2u);
+    EXPECT_TRUE(data.ComputerPlayersEnabled != 0 && (data.Flags & VZ_BaseGameModeData::kFlagComputerPlayers) != 0);
+    fs::remove(second);
+}
+
+TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
+{
+    Zorvik2GameApplication& app = *s_app;
+    Zorvik2GameModeController& round = app.GetRoundController();
+    // Start-up made custom play pending; the splash fades out and the round begins.
+    for (int i = 0; i < 3000 && !round.IsBegun(); ++i) {
+        app.RunFrame();
+        usleep(500);
+    }
+    ASSERT_TRUE(round.IsBegun());
+    ASSERT_TRUE(s_playerSaved);
+
+    ASSERT_TRUE(RunUntil(RoundPhase::CourseFlyBy, 300)) << RoundPhaseName(round.GetPhase());
+    RunFrames(60);
+    SaveFrame("round_course_flyby.png");
+    ASSERT_TRUE(ClickUntil(RoundPhase::LineUpShot, 1500)) << RoundPhaseName(round.GetPhase());
+    VZ_Golfer* golfer = round.GetCurrentGolfer();
+    ASSERT_NE(golfer, nullptr);
+    ASSERT_NE(golfer->GetBall(), nullptr);
+    const VZ_Vector3 tee = golfer->GetBall()->GetPosition();
+    RunFrames(30);
+    SaveFrame("round_address.png");
+
+    // The two-click swing: power, then accuracy.
+    PressSwing(*golfer);
+    // The recorder times the clicks on the wall clock: the backswing is given real time.
+    auto wait = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            s_app->RunFrame();
+            usleep(10000);
+        }
+    };
+    wait(150);
+    SaveFrame("round_address_meter.png");
+    PressSwing(*golfer);
+    wait(20);
+    PressSwing(*golfer);
+    ASSERT_TRUE(RunUntil(RoundPhase::Shot, 600)) << RoundPhaseName(round.GetPhase());
+    // The fixed view holds a moment before the flight camera takes the ball.
+    RunFrames(40);
+    SaveFrame("round_shot_fixed.png");
+    wait(40);
+    SaveFrame("round_flight.png");
+    const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
+    // The clicks are timed on the wall clock, so the power varies with the machine's load: any
+    // struck ball has left the tee.
+    EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 1.0f) << "the ball is on its way";
+}
+
+}  // namespace
+}  // namespace VZR

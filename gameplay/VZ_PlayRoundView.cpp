@@ -1,0 +1,534 @@
+#include "gameplay/VZ_PlayRoundView.h"
+
+#include <cmath>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_Hole.h"
+#include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_KeyBindings.h"
+#include "foundation/VZ_Mouse.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "play/camera/VZCameraStateFlyBy.h"
+#include "play/camera/VZCameraStatesBall.h"
+#include "play/camera/VZCameraStatesEditor.h"
+#include "play/camera/VZCameraStatesFixed.h"
+#include "play/camera/VZCameraStatesFollow.h"
+#include "play/camera/VZCameraStatesGolfer.h"
+#include "play/camera/VZCameraStatesTV.h"
+#include "play/camera/VZCameraStatesViews.h"
+#include "play/camera/VZ_GolfCam.h"
+#include "play/golfer/VZ_Character.h"
+#include "play/hud/VZ_CharacterSwingFigure.h"
+#include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_RecorderSwingInput.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/core/VZ_UI_Manager.h"
+
+namespace VZR {
+
+namespace {
+
+VZCameraStateBase* CameraState(VZ_RoundCamera e)
+{
+    switch (e) {
+    case VZ_RoundCamera::FlyBy: return &VZCameraStateFlyBy::Instance();
+    case VZ_RoundCamera::CourseOverhead: return &VZCameraStateCourseOverhead::Instance();
+    case VZ_RoundCamera::LineUpShot: return &VZCameraStateLineUpShot::Instance();
+    case VZ_RoundCamera::Fixed: return &VZCameraStateFixed::Instance();
+    case VZ_RoundCamera::EstablishBallPos: return &VZCameraStateEstablishBallPos::Instance();
+    case VZ_RoundCamera::Reaction: return &VZCameraStateReaction::Instance();
+    case VZ_RoundCamera::DropBall: return &VZCameraStateDropBall::Instance();
+    case VZ_RoundCamera::GolfFirstPerson: return &VZCameraStateGolfFirstPerson::Instance();
+    case VZ_RoundCamera::BallCam: return &VZCameraStateBallCam::Instance();
+    case VZ_RoundCamera::ReverseBall: return &VZCameraStateReverseBall::Instance();
+    case VZ_RoundCamera::ChaseBallCam: return &VZCameraStateChaseBallCam::Instance();
+    case VZ_RoundCamera::TVStylePin: return &VZCameraStateTVStylePin::Instance();
+    case VZ_RoundCamera::TVStyleDest: return &VZCameraStateTVStyleDest::Instance();
+    case VZ_RoundCamera::SnapToLie: return &VZCameraStateSnapToLie::Instance();
+    case VZ_RoundCamera::FollowShot: return &VZCameraStateFollowShot::Instance();
+    case VZ_RoundCamera::FixedToLie: return &VZCameraStateFixedToLie::Instance();
+    case VZ_RoundCamera::FixedToLieTracking: return &VZCameraStateFixedToLieTracking::Instance();
+    case VZ_RoundCamera::BallCamCloseUp: return &VZCameraStateBallCamCloseUp::Instance();
+    case VZ_RoundCamera::ReverseBallCloseUp: return &VZCameraStateReverseBallCloseUp::Instance();
+    case VZ_RoundCamera::HoleCam: return &VZCameraStateHoleCam::Instance();
+    case VZ_RoundCamera::EditorSurface: return &VZCameraStateCreateSurface::Instance();
+    }
+    return nullptr;
+}
+
+// The HUD's phases by the round's.
+int HudPhase(RoundPhase e)
+{
+    switch (e) {
+    case RoundPhase::AddressBall: return VZ_HUDRound::kPhaseAddressBall;
+    case RoundPhase::LineUpShot: return VZ_HUDRound::kPhaseLineUpShot;
+    case RoundPhase::MoveGolfBall: return VZ_HUDRound::kPhaseMoveGolfBall;
+    case RoundPhase::FirstPerson: return VZ_HUDRound::kPhaseFirstPerson;
+    case RoundPhase::AnimatePlayerTakingShot: return VZ_HUDRound::kPhaseAnimateTakingShot;
+    case RoundPhase::TakeShot: return VZ_HUDRound::kPhaseTakeShot;
+    case RoundPhase::CourseFlyBy: return VZ_HUDRound::kPhaseCourseFlyBy;
+    case RoundPhase::HoleFlyBy: return VZ_HUDRound::kPhaseHoleFlyBy;
+    default: return VZ_HUDRound::kPhaseOther;
+    }
+}
+
+bool InterfaceHoldsMouse() { return GetMouse().DoesInterfaceHoldMouse(); }
+
+// Seconds a computer golfer stands over the ball before it swings.
+constexpr float kComputerAddressSeconds = 1.5f;
+
+}  // namespace
+
+VZ_PlayRoundView::VZ_PlayRoundView(Zorvik2GameModeController& xController, Screen xScreen)
+    : m_xController(xController), m_xScreen(std::move(xScreen))
+{
+}
+
+VZ_PlayRoundView::~VZ_PlayRoundView()
+{
+    VDestroyHUD();
+    ReleaseFigures();
+}
+
+// --- The frame ---
+
+void VZ_PlayRoundView::BeginFrame()
+{
+    if (!m_xController.IsBegun()) return;
+    MakeFigures();
+    FillCameraInput();
+}
+
+void VZ_PlayRoundView::EndFrame()
+{
+    if (!m_xController.IsBegun()) return;
+    // The HUD and its meter are interface items: the round's screen runs the interface's
+    // input, as the menus' screens do.
+    VZ_UI_Manager& xInterface = GetUIManager();
+    if (!xInterface.IsInModal()) {
+        xInterface.Update();
+        xInterface.HandleKeys();
+    }
+    if (m_pxHud) m_pxHud->PreUpdate();
+    // The figures are nobody else's entities to update.
+    if (VZ_BaseGameModeData* pxData = m_xController.GetModeData())
+        for (const auto& pxGolfer : pxData->Players)
+            if (VZ_Character* c = FigureOf(*pxGolfer)) c->Update();
+}
+
+void VZ_PlayRoundView::MakeFigures()
+{
+    VZ_BaseGameModeData* pxData = m_xController.GetModeData();
+    if (!pxData) return;
+    for (const auto& pxGolfer : pxData->Players) {
+        VZ_Golfer& g = *pxGolfer;
+        VZ_Character* pxCharacter = VZ_Character::Of(g);
+        if (!pxCharacter) {
+            pxCharacter = VZ_Character::CreateFor(g, m_xScreen.registry);
+            if (!pxCharacter) continue;
+        }
+        pxCharacter->SetRound(this);
+        auto& pxFigure = m_xFigures[&g];
+        if (!pxFigure) pxFigure = std::make_unique<VZ_CharacterSwingFigure>(*pxCharacter, g, *this);
+    }
+}
+
+void VZ_PlayRoundView::ReleaseFigures()
+{
+    m_xFigures.clear();
+    if (VZ_BaseGameModeData* pxData = m_xController.GetModeData())
+        for (const auto& pxGolfer : pxData->Players)
+            if (VZ_Character* pxCharacter = VZ_Character::Of(*pxGolfer)) pxCharacter->SetRound(nullptr);
+}
+
+void VZ_PlayRoundView::FillCameraInput()
+{
+    if (!m_xScreen.camera) return;
+    VZ_CameraPlayInput& in = m_xScreen.camera->GetPlayInput();
+    in = VZ_CameraPlayInput{};
+    VZ_Golfer* pxGolfer = GetCurrentGolfer();
+    if (pxGolfer) {
+        in.pxBall = pxGolfer->GetBall();
+        VZ_Character* pxCharacter = VZ_Character::Of(*pxGolfer);
+        in.pxCharacter = pxCharacter;
+        in.bLeftHanded = pxCharacter && pxCharacter->IsMirrored();
+        in.bRightHandedProfile = pxGolfer->Profile.Personal.Hand == 0;
+    }
+    in.pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr;
+    in.pxWorld = VZ_PlayLayer::GetWorld();
+    if (m_pxHud) {
+        in.bHasHUD = true;
+        in.fAimAngle = m_pxHud->GetAimAngle();
+        in.vLineUpPosition = m_pxHud->GetAimCameraPosition();
+        in.bSwingUnderWay = m_pxHud->GetMeter().IsSwinging();
+    }
+    in.bLineUpPhase = m_xController.GetPhase() == RoundPhase::LineUpShot;
+}
+
+// --- Camera ---
+
+// The fly-by flies the course's first path when set as the view (the course fly-by), the
+// current hole's when pushed over it (the hole fly-by); the default fly-by without one.
+void VZ_PlayRoundView::ChooseFlyByPath(bool bHole)
+{
+    const VZ_FlyByPath* pxPath = nullptr;
+    if (VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr) {
+        const VZ_Hole* pxHole = pxCourse->GetCurrentHole();
+        const VZ_FlyByList* pxList = bHole ? (pxHole ? &pxHole->m_xFlyBys : nullptr) : &pxCourse->m_xFlyBys;
+        if (pxList && !pxList->empty()) pxPath = pxList->front().get();
+    }
+    VZCameraStateFlyBy::Instance().SetSourcePath(pxPath);
+}
+
+void VZ_PlayRoundView::VSetCamera(VZ_RoundCamera eState)
+{
+    if (!m_xScreen.camera) return;
+    if (eState == VZ_RoundCamera::FlyBy) ChooseFlyByPath(false);
+    m_xScreen.camera->SetState(CameraState(eState));
+}
+
+void VZ_PlayRoundView::VPushCamera(VZ_RoundCamera eState)
+{
+    if (!m_xScreen.camera) return;
+    if (eState == VZ_RoundCamera::FlyBy) ChooseFlyByPath(true);
+    m_xScreen.camera->GetStateMachine().PushState(CameraState(eState));
+}
+
+void VZ_PlayRoundView::VPopCamera()
+{
+    if (m_xScreen.camera) m_xScreen.camera->GetStateMachine().PopState();
+}
+
+bool VZ_PlayRoundView::VIsCameraOn(VZ_RoundCamera eState) const
+{
+    return m_xScreen.camera && IsCameraTopState(m_xScreen.camera, CameraState(eState));
+}
+
+float VZ_PlayRoundView::VGetRestCameraTime() const
+{
+    if (!m_xScreen.camera) return 0.0f;
+    const IGameState* pxTop = m_xScreen.camera->GetStateMachine().GetTopState();
+    const auto* pxState = dynamic_cast<const BaseGameState*>(pxTop);
+    return pxState ? pxState->GetTimeInState() : 0.0f;
+}
+
+// --- HUD ---
+
+void VZ_PlayRoundView::VCreateHUD()
+{
+    VDestroyHUD();
+    if (!m_xScreen.makeHud) return;
+    m_pxHud = m_xScreen.makeHud(*this);
+    if (!m_pxHud) return;
+    m_pxHud->SetFlags(m_dwHudBits | VZ_HUD::kFlagDisplay);
+    m_pxHud->SetAimAngle(m_fAim);
+    GetUIManager().AddItem(m_pxHud.get());
+}
+
+void VZ_PlayRoundView::VDestroyHUD()
+{
+    if (!m_pxHud) return;
+    GetUIManager().Remove(m_pxHud.get());
+    if (m_xScreen.forgetHud) m_xScreen.forgetHud();
+    m_pxHud.reset();
+    // A round left in mid-swing leaves neither the swing's recording nor a hidden cursor behind.
+    if (m_pxSwingInput) m_pxSwingInput->VStop();
+    m_pxSwingInput.reset();
+    ShowMouseCursor();
+}
+
+void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
+{
+    // The round's bits are the HUD's own flag bits.
+    m_dwHudBits = (m_dwHudBits | dwSet) & ~dwClear;
+    if (!m_pxHud) return;
+    m_pxHud->SetFlags(dwSet);
+    m_pxHud->ClearFlags(dwClear);
+}
+
+DWORD VZ_PlayRoundView::VGetHudBits() const { return m_pxHud ? m_pxHud->GetFlags() : m_dwHudBits; }
+
+void VZ_PlayRoundView::VSetHumanTurn(int iTurn)
+{
+    if (!m_pxHud) return;
+    m_pxHud->SetMeterActive(iTurn != 0);
+    if (iTurn == 0) return;
+    m_pxHud->GetMeter().Reset();
+    m_pxHud->ChooseShotType();
+    // The meter's arc, the club's hint and the figure at address, for this golfer's club.
+    m_pxHud->OnClubChanged();
+}
+
+void VZ_PlayRoundView::VSetAim(float fAngle)
+{
+    m_fAim = fAngle;
+    if (m_pxHud) m_pxHud->SetAimAngle(fAngle);
+}
+
+float VZ_PlayRoundView::VGetAim() const { return m_pxHud ? m_pxHud->GetAimAngle() : m_fAim; }
+
+float VZ_PlayRoundView::VGetPredictedClubDistance() const
+{
+    return m_pxHud ? m_pxHud->GetPredictedDistance() : 0.0f;
+}
+
+bool VZ_PlayRoundView::VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut)
+{
+    VZ_GolfBall* pxBall = xGolfer.GetBall();
+    if (!m_pxHud || !pxBall) return false;
+    float fSpin = 0.0f;
+    VZ_Vector3 vStart{};
+    m_pxHud->GetVel(&fSpin, nullptr, &vStart, true, nullptr, false);
+    pxBall->ComputeLaunch(vStart, fSpin, 0.0f, &pxOut->vVelocity, &pxOut->vSpin, true, false);
+    pxOut->fPower = m_pxHud->GetMeter().GetPower();
+    return true;
+}
+
+void VZ_PlayRoundView::VShowCursor(bool bShown)
+{
+    if (bShown) ShowMouseCursor();
+    else HideMouseCursor();
+}
+
+// --- Golfer figures ---
+
+VZ_Character* VZ_PlayRoundView::FigureOf(const VZ_Golfer& xGolfer) const { return VZ_Character::Of(xGolfer); }
+
+void VZ_PlayRoundView::VShowGolfer(const VZ_Golfer& xGolfer, bool bShown)
+{
+    MakeFigures();
+    if (VZ_Character* c = FigureOf(xGolfer)) {
+        if (bShown) c->ClearFlags(VZ_ENTITY_HIDDEN);
+        else c->AddFlags(VZ_ENTITY_HIDDEN);
+    }
+}
+
+void VZ_PlayRoundView::VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3&, float fAim)
+{
+    MakeFigures();
+    if (xGolfer.GetType() == VZ_Golfer::kTypeComputer) m_fComputerWait = 0.0f;
+    if (m_pxHud && &xGolfer == GetCurrentGolfer()) {
+        m_pxHud->SetAimAngle(fAim);
+        m_pxHud->PlaceCharacterAtBall(true, true);
+    }
+    if (VZ_Character* c = FigureOf(xGolfer)) {
+        c->ClearFlags(VZ_ENTITY_HIDDEN);
+        c->PlayAnimation(GetAddressLoopAnimation(xGolfer.GetSelectedClubType(), false), true);
+    }
+}
+
+void VZ_PlayRoundView::VPlaySwing(const VZ_Golfer& xGolfer, float fPower)
+{
+    VZ_Character* c = FigureOf(xGolfer);
+    if (!c) return;
+    const int iShotType = m_pxHud ? m_pxHud->GetShotType() : 0;
+    const int iPart1 = GetSwingPart1Animation(xGolfer.GetSelectedClubType(), std::fabs(fPower), false, iShotType);
+    c->PlayAnimation(iPart1, false);
+    c->QueueAnimation(GetSwingPart2Animation(iPart1), false);
+}
+
+bool VZ_PlayRoundView::VIsStrikeFrame(const VZ_Golfer& xGolfer) const
+{
+    const VZ_Character* c = FigureOf(xGolfer);
+    // Without a figure (or a clip without its events) there is nothing to wait for.
+    return !c || (c->GetEvents() & GOLFER_EVENT_IMPACT) != 0 || c->IsFrozenAtImpact() ||
+           const_cast<VZ_Character*>(c)->IsAnimationFinished();
+}
+
+void VZ_PlayRoundView::VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss)
+{
+    VZ_Character* c = FigureOf(xGolfer);
+    if (!c) return;
+    VZ_GolferReactionInputs in;
+    in.bHoled = bHoled;
+    in.bGood = bGood;
+    in.bNearMiss = bNearMiss;
+    const int iReaction = GetReactionAnimation(c->GetCurrentAnimation(), in);
+    if (iReaction >= 0) c->PlayAnimation(iReaction, false);
+}
+
+float VZ_PlayRoundView::VGetReactionProgress(const VZ_Golfer& xGolfer) const
+{
+    VZ_Character* c = FigureOf(xGolfer);
+    return !c || c->IsAnimationFinished() ? 1.0f : 0.5f;
+}
+
+// --- Computer golfer ---
+
+// Until the shot planner lands, the computer golfer plays the HUD's suggested shot along the
+// aim the round gave it, after standing over the ball for a moment.
+bool VZ_PlayRoundView::VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut)
+{
+    VZ_GolfBall* pxBall = xGolfer.GetBall();
+    if (!m_pxHud || !pxBall) return false;
+    m_fComputerWait += VZ_GameClock::GetFrameTime();
+    if (m_fComputerWait < kComputerAddressSeconds) return false;
+    m_fComputerWait = 0.0f;
+    m_pxHud->GetPredictedDistance();
+    const float fPower = m_pxHud->GetSuggestedPower();
+    float fSpin = 0.0f;
+    VZ_Vector3 vStart{};
+    m_pxHud->GetVel(&fSpin, &fPower, &vStart, true, nullptr, false);
+    pxBall->ComputeLaunch(vStart, fSpin, 0.0f, &pxOut->vVelocity, &pxOut->vSpin, true, false);
+    pxOut->fPower = fPower;
+    return true;
+}
+
+// --- Dialogs and input ---
+
+int VZ_PlayRoundView::VAskDropOrRehit(const VZ_Golfer&, bool, bool)
+{
+    return 0;  // the drop
+}
+
+bool VZ_PlayRoundView::VLeftClicked() const { return !InterfaceHoldsMouse() && GetMouse().WasLeftButtonReleased(); }
+
+bool VZ_PlayRoundView::VButtonPressed() const
+{
+    return !InterfaceHoldsMouse() && (GetMouse().WasLeftButtonPressed() || GetMouse().WasRightButtonPressed());
+}
+
+bool VZ_PlayRoundView::VButtonHeld() const
+{
+    return !InterfaceHoldsMouse() && (GetMouse().IsLeftButtonDown() || GetMouse().IsRightButtonDown());
+}
+
+bool VZ_PlayRoundView::VIsActionHeld(VZ_RoundAction eAction) const
+{
+    const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;
+    switch (eAction) {
+    case VZ_RoundAction::MoveCameraForwards: return keys.IsActionDown(kActionCameraForwards);
+    case VZ_RoundAction::MoveCameraBack: return keys.IsActionDown(kActionCameraBack);
+    case VZ_RoundAction::CycleShotCamera: return keys.IsActionDown(kActionCycleShotCamera);
+    case VZ_RoundAction::SeeThrough: return keys.IsActionDown(kActionToggleSeeThrough);
+    case VZ_RoundAction::AccelerateTime: return keys.IsActionDown(kActionAccelerateTime);
+    }
+    return false;
+}
+
+void VZ_PlayRoundView::VSetTimeScale(float fScale) { VZ_GameClock::SetTimeScale(fScale); }
+
+void VZ_PlayRoundView::VSkipNextRender()
+{
+    if (m_xScreen.skipNextRender) m_xScreen.skipNextRender();
+}
+
+// --- VZ_HUDRound ---
+
+int VZ_PlayRoundView::GetPhase() const { return HudPhase(m_xController.GetPhase()); }
+
+void VZ_PlayRoundView::SetPendingPhase(int iPhase)
+{
+    switch (iPhase) {
+    case kPhaseTakeShot: m_xController.SetPending(RoundPhase::TakeShot); break;
+    case kPhaseAnimateTakingShot: m_xController.SetPending(RoundPhase::AnimatePlayerTakingShot); break;
+    case kPhaseLineUpShot: m_xController.SetPending(RoundPhase::LineUpShot); break;
+    case kPhaseFirstPerson: m_xController.SetPending(RoundPhase::FirstPerson); break;
+    default: break;
+    }
+}
+
+VZ_Golfer* VZ_PlayRoundView::GetCurrentGolfer() const
+{
+    return m_xController.GetModeData() ? m_xController.GetCurrentGolfer() : nullptr;
+}
+
+VZ_SwingFigure* VZ_PlayRoundView::GetFigure(const VZ_Golfer* pxGolfer) const
+{
+    auto it = m_xFigures.find(pxGolfer);
+    return it == m_xFigures.end() ? nullptr : it->second.get();
+}
+
+bool VZ_PlayRoundView::IsReplayPlaying() const { return m_xController.IsReplaying(); }
+
+void VZ_PlayRoundView::EndShotReplay() { m_xController.EndShotReplay(); }
+
+DWORD VZ_PlayRoundView::GetModeFlags() const
+{
+    return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;
+}
+
+void VZ_PlayRoundView::ConfirmQuit() { m_xController.RequestExit(RoundExit::MainMenu); }
+
+bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) const
+{
+    if (!m_xScreen.camera) return false;
+    VZ_Vector3 vScreen{};
+    if (!m_xScreen.camera->WorldToScreen(vWorld, &vScreen)) return false;
+    *x = vScreen.x;
+    *y = vScreen.y;
+    return true;
+}
+
+bool VZ_PlayRoundView::MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const
+{
+    if (!m_xScreen.camera) return false;
+    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(GetMouse().GetX()), static_cast<float>(GetMouse().GetY()),
+                                       pvOrigin, pvDirection);
+    return true;
+}
+
+VZ_SwingInput* VZ_PlayRoundView::GetSwingInput()
+{
+    if (!m_pxSwingInput) m_pxSwingInput = std::make_unique<VZ_RecorderSwingInput>(GetRecordDInputThread());
+    return m_pxSwingInput.get();
+}
+
+// --- IVZ_CharacterRound ---
+
+bool VZ_PlayRoundView::VHasRoundBegun() const { return m_xController.IsBegun(); }
+
+int VZ_PlayRoundView::VGetClubInHand() const
+{
+    const VZ_Golfer* g = GetCurrentGolfer();
+    if (!g || g->CurrClubIndex < 0 || g->CurrClubIndex >= VZ_Golfer::kBagSlots) return VZ_Golfer::kNoClub;
+    return g->Bag[g->CurrClubIndex];
+}
+
+VZ_GolferIdleInputs VZ_PlayRoundView::VGetIdleInputs() const
+{
+    VZ_GolferIdleInputs in;
+    if (m_xController.GetModeData()) in.bUnnumberedHole = m_xController.World().VGetCurrentHoleNumber() < 0;
+    return in;
+}
+
+bool VZ_PlayRoundView::VIsShotMeterBusy() const { return m_pxHud && m_pxHud->GetMeter().IsSwinging(); }
+
+bool VZ_PlayRoundView::VFreezesAtImpact() const
+{
+    const VZ_Golfer* g = GetCurrentGolfer();
+    if (!g) return false;
+    if (g->GetType() == VZ_Golfer::kTypeComputer) return true;
+    const int iSwing = g->Profile.Personal.SwingType;
+    return iSwing != 2 && iSwing != 3 && !m_xController.IsReplaying();
+}
+
+// --- IVZ_RoundRenderer ---
+
+bool VZ_PlayRoundView::VIsRoundUnderWay() const { return m_xController.IsBegun(); }
+
+void VZ_PlayRoundView::VRenderRoundObjects()
+{
+    VZ_BaseGameModeData* pxData = m_xController.GetModeData();
+    if (!pxData) return;
+    for (const auto& pxGolfer : pxData->Players)
+        if (VZ_Character* c = FigureOf(*pxGolfer))
+            if (!c->IsHidden()) c->Render(0);
+}
+
+void VZ_PlayRoundView::VRenderGolfBalls()
+{
+    VZ_BaseGameModeData* pxData = m_xController.GetModeData();
+    if (!pxData) return;
+    for (const auto& pxGolfer : pxData->Players)
+        if (VZ_GolfBall* b = pxGolfer->GetBall())
+            if (!b->IsHidden()) b->Render(VZ_GolfBall::kRenderBall);
+}
+
+}  // namespace VZR

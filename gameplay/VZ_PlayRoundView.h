@@ -1,0 +1,139 @@
+// VZ_PlayRoundView: the round as a player sees it. It answers the round engine's view seam
+// (IVZ_RoundView) from the golf camera, the round's HUD and the golfers' figures, and is the
+// round those parts read: the HUD's (VZ_HUDRound), the figures' (IVZ_CharacterRound) and the
+// render's (IVZ_RoundRenderer, the round's objects and balls in the world passes).
+//
+// Each frame, as the application runs it:
+//   BeginFrame  before the camera's update: the camera's play input filled from the round;
+//   (camera update, the play state's update: the round's phases)
+//   EndFrame    after the round's update: the HUD's pre-update, figures made for new golfers.
+//
+// Owner: the application (one, alive for the run); the play state's round borrows it. The
+// screen hands in what lives above gameplay (the HUD's maker, the frame skip). Main thread.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "gameplay/IVZ_RoundView.h"
+#include "play/golfer/IVZ_CharacterRound.h"
+#include "play/hud/VZ_HUDRound.h"
+#include "round/IVZ_RoundRenderer.h"
+
+namespace VZR {
+class VZ_Character;
+class VZ_Course2;
+class VZ_CharacterSwingFigure;
+class VZ_EntityRegistry;
+class VZ_GolfCam;
+class VZ_HUD;
+class VZ_RecorderSwingInput;
+class Zorvik2GameModeController;
+
+class VZ_PlayRoundView : public IVZ_RoundView, public VZ_HUDRound, public IVZ_CharacterRound, public IVZ_RoundRenderer {
+public:
+    // What the application provides.
+    struct Screen {
+        // Makes the round's HUD (the application's CreateHUD), registered as its HUD view.
+        std::function<std::unique_ptr<VZ_HUD>(VZ_HUDRound&)> makeHud;
+        // The HUD is about to be deleted: the application forgets it.
+        std::function<void()> forgetHud;
+        std::function<void()> skipNextRender;
+        VZ_EntityRegistry* registry = nullptr;  // where the golfers' figures live
+        VZ_GolfCam* camera = nullptr;
+        std::function<VZ_Course2*()> course;  // the loaded course
+    };
+
+    VZ_PlayRoundView(Zorvik2GameModeController& xController, Screen xScreen);
+    ~VZ_PlayRoundView() override;
+    VZ_PlayRoundView(const VZ_PlayRoundView&) = delete;
+    VZ_PlayRoundView& operator=(const VZ_PlayRoundView&) = delete;
+
+    void BeginFrame();
+    void EndFrame();
+    VZ_HUD* GetHUD() const { return m_pxHud.get(); }
+    // Every figure leaves the round (its end); the golfers own and delete them.
+    void ReleaseFigures();
+
+    // --- IVZ_RoundView ---
+    void VSetCamera(VZ_RoundCamera eState) override;
+    void VPushCamera(VZ_RoundCamera eState) override;
+    void VPopCamera() override;
+    bool VIsCameraOn(VZ_RoundCamera eState) const override;
+    float VGetRestCameraTime() const override;
+    void VCreateHUD() override;
+    void VDestroyHUD() override;
+    void VSetHudBits(DWORD dwSet, DWORD dwClear) override;
+    DWORD VGetHudBits() const override;
+    void VSetHumanTurn(int iTurn) override;
+    void VRebuildMiniMap() override {}
+    void VSetAim(float fAngle) override;
+    float VGetAim() const override;
+    float VGetPredictedClubDistance() const override;
+    bool VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) override;
+    void VShowCursor(bool bShown) override;
+    void VShowGolfer(const VZ_Golfer& xGolfer, bool bShown) override;
+    void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) override;
+    void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) override;
+    bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const override;
+    void VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss) override;
+    float VGetReactionProgress(const VZ_Golfer& xGolfer) const override;
+    bool VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) override;
+    int VAskDropOrRehit(const VZ_Golfer& xGolfer, bool bWater, bool bMulliganOffered) override;
+    bool VLeftClicked() const override;
+    bool VButtonPressed() const override;
+    bool VButtonHeld() const override;
+    bool VIsActionHeld(VZ_RoundAction eAction) const override;
+    void VSetTimeScale(float fScale) override;
+    void VSkipNextRender() override;
+    void VPlaySound(int iEffect) override {}
+
+    // --- VZ_HUDRound ---
+    int GetPhase() const override;
+    void SetPendingPhase(int iPhase) override;
+    VZ_Golfer* GetCurrentGolfer() const override;
+    VZ_SwingFigure* GetFigure(const VZ_Golfer* pxGolfer) const override;
+    bool IsReplayPlaying() const override;
+    void EndShotReplay() override;
+    DWORD GetModeFlags() const override;
+    void ConfirmQuit() override;
+    bool Project(const VZ_Vector3& vWorld, float* x, float* y) const override;
+    bool MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;
+    VZ_SwingInput* GetSwingInput() override;
+
+    // --- IVZ_CharacterRound ---
+    bool VHasRoundBegun() const override;
+    int VGetClubInHand() const override;
+    VZ_GolferIdleInputs VGetIdleInputs() const override;
+    bool VIsShotMeterBusy() const override;
+    bool VWasAimMovedThisFrame() const override { return false; }
+    bool VFreezesAtImpact() const override;
+    bool VIsGolferSeeThrough() const override { return false; }
+
+    // --- IVZ_RoundRenderer ---
+    bool VIsRoundUnderWay() const override;
+    void VRenderRoundOverlay() override {}
+    void VRenderRoundObjects() override;
+    void VRenderMarkers() override {}
+    void VRenderGolfBalls() override;
+    void VRenderSpeedTrees() override {}
+
+private:
+    VZ_Character* FigureOf(const VZ_Golfer& xGolfer) const;
+    // Figures for golfers that have none yet (golfers are made after the HUD).
+    void MakeFigures();
+    void FillCameraInput();
+    void ChooseFlyByPath(bool bHole);
+
+    Zorvik2GameModeController& m_xController;
+    Screen m_xScreen;
+    std::unique_ptr<VZ_HUD> m_pxHud;
+    std::unique_ptr<VZ_RecorderSwingInput> m_pxSwingInput;
+    std::map<const VZ_Golfer*, std::unique_ptr<VZ_CharacterSwingFigure>> m_xFigures;
+    DWORD m_dwHudBits = 0;  // kept while no HUD exists
+    float m_fAim = 0.0f;
+    float m_fComputerWait = 0.0f;
+};
+
+}  // namespace VZR

@@ -1,0 +1,159 @@
+// Test support of the computer golfer (tests only): the round as a headless test gives it, with
+// the HUD's aim, shot type and launch worked out the HUD's way, and the ball's round answered
+// from the same golfer; and one whole shot struck and flown to rest.
+#pragma once
+
+#include <cmath>
+
+#include "foundation/VZ_Matrix.h"
+#include "gameplay/ai/IVZ_AIRound.h"
+#include "gameplay/ai/VZ_ComputerGolfer.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "course/VZ_Hole.h"
+#include "course/features/VZ_Line.h"
+#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "round/golfers/VZ_Golfer.h"
+
+namespace VZR::AITest {
+
+class Round : public IVZ_AIRound, public VZ_GolfBallRound {
+public:
+    explicit Round(VZ_Golfer& golfer) : golfer(golfer) { VZ_GolfBall::SetRound(this); }
+    ~Round() override { VZ_GolfBall::SetRound(nullptr); }
+    Round(const Round&) = delete;
+    Round& operator=(const Round&) = delete;
+
+    // --- IVZ_AIRound.
+    float GetAimAngle() const override { return aim; }
+    int GetShotType() const override { return shotType; }
+    void SetAimFromDirection(const VZ_Vector3& v) override
+    {
+        if (v.x != 0.0f || v.z != 0.0f) aim = std::atan2(v.x, v.z);
+        ++aimCalls;
+    }
+    void RotateByAim(VZ_Vector3* v) const override { *v = VZ_ComputerGolfer::TurnAboutVertical(*v, aim); }
+    void AlignToGroundPlane(VZ_Vector3* v) const override
+    {
+        const VZ_GolfBall* ball = golfer.GetBall();
+        VZ_Vector3 n;
+        if (ball == nullptr || !ball->AverageContactNormal(&n)) return;
+        const float speed = v->Length();
+        VZ_Vector3 along = -CrossVector3(n, CrossVector3(n, *v));
+        along.Normalise();
+        *v = along * speed;
+    }
+    void GetFullPowerVelocity(VZ_Vector3* velocity, float* spin) override
+    {
+        const VZ_GolfBall* ball = golfer.GetBall();
+        const SurfaceProperties lie =
+            ball != nullptr ? VZ_ComputerGolfer::LieValues(*ball, 1.0f) : SurfaceProperties{};
+        VZ_Vector3 v = VZ_ComputerGolfer::InitialVelocity(golfer, shotType, 1.0f, lie) * 1.1f;
+        RotateByAim(&v);
+        const float p = golfer.Profile.Personal.PwrAcc;
+        *velocity = v * (0.3f * p * p + 0.8f);
+        *spin = 0.0f;
+    }
+    bool IsAddressAnimationPlaying(const VZ_Golfer&) const override { return addressPlaying; }
+
+    // --- VZ_GolfBallRound.
+    INT GetCurrentClub() const override { return golfer.GetSelectedClubType(); }
+    float GetStrength() const override { return golfer.Profile.Personal.PwrAcc; }
+
+    VZ_Golfer& golfer;
+    float aim = 0.0f;
+    int shotType = 0;
+    bool addressPlaying = false;
+    int aimCalls = 0;
+};
+
+// Addresses the ball the way the round does (the club the table suggests, aim at the pin), runs
+// the turn to its hand-over, strikes and flies the ball to rest. False when the turn or the
+// flight never ends.
+inline bool PlayShot(VZ_Golfer& golfer, Round& round, VZ_PhysicsWorld& world)
+{
+    VZ_GolfBall& ball = *golfer.GetBall();
+    golfer.SelectClub(VZ_Clubs::ChooseClub(golfer.ClubInputs(), VZ_ComputerGolfer::ClubLieOf(ball)), false);
+    round.SetAimFromDirection(VZ_ComputerGolfer::PinOf(VZ_ComputerGolfer::CurrentHole()) - ball.GetPos());
+    golfer.AIState = 0;
+    int frames = 0;
+    while (!VZ_ComputerGolfer::UpdateAITurn(golfer, round))
+        if (++frames > 10) return false;
+    VZ_Vector3 v, spin;
+    VZ_ComputerGolfer::GetLaunch(golfer, &v, &spin);
+    ball.StrikeBall(v, spin, false);
+    for (int i = 0; i < 60 * 60; ++i) {
+        world.Update(1.0f / 60.0f, 0);
+        ball.Update();
+        if (ball.BallInCup != 0 || ball.BallInWater != 0) break;
+        if (i > 30 && ball.GetMotionType() == VZ_MOTION_ASLEEP) break;
+    }
+    ball.CheckWater();
+    return true;
+}
+
+// The ball fixture's hole (fairway x -60..60, green 60..90, bunker -90..-60 at z -15..15; a
+// hazard and a water area north of the fairway; out of bounds beyond z 100; the pin at x 75)
+// with its surfaces also as course lines the planner reads, the green as the hole's green, and
+// a computer golfer with a ball.
+class Hole {
+public:
+    explicit Hole(float slope = 0.0f, float skill = 1.0f) : course(0.0f, false, slope), golfer(VZ_Golfer::kTypeComputer)
+    {
+        if (!VZ_Clubs::CarryTablesReady()) VZ_Clubs::InitCarryTables();
+        AddLine(-GolfBallTest::kHalf, -GolfBallTest::kHalf, GolfBallTest::kHalf, GolfBallTest::kHalf,
+                SurfaceFeatureOther);
+        fairway = AddLine(-60, -15, 60, 15, SurfaceFeatureFairway);
+        green = AddLine(60, -15, 90, 15, SurfaceFeatureGreen);
+        AddLine(-90, -15, -60, 15, SurfaceFeatureBunker);
+        AddLine(-20, 30, 0, 50, SurfaceFeatureHazard);
+        AddLine(20, 30, 40, 50, SurfaceFeatureHazard, VZ_ENTITY_TYPE_WATER_LINE);
+        AddLine(-GolfBallTest::kHalf, 100, GolfBallTest::kHalf, GolfBallTest::kHalf, SurfaceFeatureOutOfBounds);
+        hole()->m_pxGreen = green;
+        golfer.Profile.Personal.PwrAcc = skill;
+        golfer.CopyProfileBag();
+        golfer.CreateBall(nullptr);
+        round = std::make_unique<Round>(golfer);
+    }
+
+    VZ_Hole* hole() { return course.m_xCourse.GetCurrentHole(); }
+    VZ_GolfBall& ball() { return *golfer.GetBall(); }
+    VZ_Vector3 Ground(float x, float z) const { return VZ_Vector3(x, course.Height(x, z), z); }
+    void PlaceBall(float x, float z)
+    {
+        VZ_Matrix identity;
+        VZ_Matrix::Identity(identity);
+        ball().Place(VZ_GolfBall::PLACE_ON_GROUND, Ground(x, z), identity, false);
+    }
+    void SetPin(float x, float z) { hole()->m_xPins[0].vPosition = Ground(x, z); }
+    void Select(int club) { golfer.SelectClub(club, true); }
+
+    // A rectangle of that surface in the course's line list (the course owns it).
+    VZ_Line* AddLine(float x0, float z0, float x1, float z1, INT feature, INT type = VZ_ENTITY_TYPE_LINE,
+                     INT role = LINE_ROLE_DERIVED_SHAPE)
+    {
+        auto* line = new VZ_Line(course.m_xCourse.GetRegistry(), 1, 1);
+        line->SetType(type);
+        line->m_iRole = role;
+        line->AddPoint(VZ_Vector3(x0, 0.0f, z0));
+        line->AddPoint(VZ_Vector3(x1, 0.0f, z0));
+        line->AddPoint(VZ_Vector3(x1, 0.0f, z1));
+        line->AddPoint(VZ_Vector3(x0, 0.0f, z1));
+        line->Rebuild(0);
+        templates.push_back(std::make_unique<VZ_GolfTemplate>());
+        GolfBallTest::SetSurface(*templates.back(), feature);
+        course.m_xTemplates.m_xTemplates[line] = templates.back().get();
+        course.m_xCourse.AddEntity(line);
+        return line;
+    }
+
+    std::vector<std::unique_ptr<VZ_GolfTemplate>> templates;
+    GolfBallTest::Course course;
+    VZ_Golfer golfer;
+    std::unique_ptr<Round> round;
+    VZ_Line* fairway = nullptr;
+    VZ_Line* green = nullptr;
+};
+
+}  // namespace VZR::AITest

@@ -11,7 +11,18 @@
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBall.h"
+#include <string>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlayTestSupport.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
 #include "course/features/VZ_Line.h"
 #include "physics/golf/VZ_GolfBallTestSupport.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -58,6 +69,7 @@ public:
     bool IsAddressAnimationPlaying(const VZ_Golfer&) const override { return addressPlaying; }
 
     // --- VZ_GolfBallRound.
+    DWORD GetRoundFlags() const override { return VZ_ROUND_TEE_PEGS; }
     INT GetCurrentClub() const override { return golfer.GetSelectedClubType(); }
     float GetStrength() const override { return golfer.Profile.Personal.PwrAcc; }
 
@@ -75,6 +87,20 @@ inline bool PlayShot(VZ_Golfer& golfer, Round& round, VZ_PhysicsWorld& world)
 {
     VZ_GolfBall& ball = *golfer.GetBall();
     golfer.SelectClub(VZ_Clubs::ChooseClub(golfer.ClubInputs(), VZ_ComputerGolfer::ClubLieOf(ball)), false);
+    // The HUD's shot type for the lie: a blast from a bunker and a chip off the green within
+    // 30 yards of the pin, else a normal shot.
+    const float toPin = ball.DistanceToPin();
+    const float height = std::fabs(ball.HeightAbovePin());
+    round.shotType = VZ_SHOT_NORMAL;
+    if (VZ_ComputerGolfer::BallFeature(ball) == SurfaceFeatureBunker) round.shotType = toPin < 27.432f ? VZ_SHOT_BLAST : 0;
+    else if (!ball.IsOnGreen() && toPin < 27.432f && golfer.GetSelectedClubType() != VZ_Golfer::kClubPutter &&
+             height < 0.9144f)
+        round.shotType = VZ_SHOT_CHIP;
+    // The flagstick comes out for a ball on the green.
+    if (VZ_Hole* hole = VZ_ComputerGolfer::CurrentHole()) {
+        if (ball.IsOnGreen()) hole->DisablePinBody();
+        else hole->EnablePinBody();
+    }
     round.SetAimFromDirection(VZ_ComputerGolfer::PinOf(VZ_ComputerGolfer::CurrentHole()) - ball.GetPos());
     golfer.AIState = 0;
     int frames = 0;
@@ -154,6 +180,91 @@ public:
     std::unique_ptr<Round> round;
     VZ_Line* fairway = nullptr;
     VZ_Line* green = nullptr;
+};
+
+// The sample course in play (its surfaces resolved in a template library, cups cut, the cup
+// and flagstick models from the game folder), with a computer golfer and its ball.
+class SampleCourse {
+public:
+    SampleCourse(const std::string& gameDir, const std::string& coursePath, float skill = 1.0f)
+        : golfer(VZ_Golfer::kTypeComputer)
+    {
+        if (!VZ_Clubs::CarryTablesReady()) VZ_Clubs::InitCarryTables();
+        const std::u16string objects = Platform::ToUtf16(gameDir + "/Sys/Objs.QXV");
+        cup = models.GetFromArchive(objects.c_str(), u"UnitCup.VQ2", 0);
+        pin = models.GetFromArchive(objects.c_str(), u"PIN.VQ2", 0);
+        if (cup == nullptr || pin == nullptr) return;
+        VZ_Cup::SetSharedModel(cup);
+        VZ_Pin::SetSharedModel(pin);
+        if (course.LoadFile(Platform::ToUtf16(coursePath).c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok)
+            return;
+        PlayTest::BeginPlay(course, 1);
+        playing = true;
+        golfer.Profile.Personal.PwrAcc = skill;
+        golfer.CopyProfileBag();
+        golfer.CreateBall(nullptr);
+        round = std::make_unique<Round>(golfer);
+    }
+    ~SampleCourse()
+    {
+        round.reset();
+        golfer.DeleteBall();
+        if (playing) PlayTest::EndPlay(course);
+        VZ_Cup::SetSharedModel(nullptr);
+        VZ_Pin::SetSharedModel(nullptr);
+    }
+    SampleCourse(const SampleCourse&) = delete;
+    SampleCourse& operator=(const SampleCourse&) = delete;
+
+    bool Ok() const { return playing; }
+    VZ_Hole* SetHole(int number)
+    {
+        course.SetCurrentHole(number);
+        VZ_Hole* hole = course.GetCurrentHole();
+        VZ_PlayLayer::SetUpHole(hole);
+        VZ_PlayLayer::OnHoleChanged();
+        return hole;
+    }
+    // The first hole of that par; 0 when none.
+    int HoleOfPar(int par) const
+    {
+        for (const auto& hole : course.GetHoles())
+            if (hole->GetPar() == par) return hole->m_iNumber;
+        return 0;
+    }
+    void Place(VZ_GolfBall::PlaceMode mode, const VZ_Vector3& point)
+    {
+        VZ_Matrix identity;
+        VZ_Matrix::Identity(identity);
+        golfer.GetBall()->Place(mode, point, identity, false);
+        golfer.GetBall()->BallInCup = golfer.GetBall()->BallInWater = 0;
+    }
+    void PlaceOnTee(const VZ_Hole& hole) { Place(VZ_GolfBall::PLACE_ON_TEE, hole.m_xTees.front().pxTeeBox->GetCentroid()); }
+    // A point on the ground at that distance from the pin, inside (or outside) the green.
+    bool PointFromPin(const VZ_Hole& hole, float distance, bool onGreen, VZ_Vector3* out) const
+    {
+        const VZ_Vector3 p = hole.GetPinPosition();
+        for (int i = 0; i < 72; ++i) {
+            const float a = static_cast<float>(i) * 0.08726646f;
+            VZ_Vector3 q(p.x + distance * std::sin(a), 0.0f, p.z + distance * std::cos(a));
+            if (hole.m_pxGreen == nullptr || hole.m_pxGreen->ContainsPointXZ(q) != onGreen) continue;
+            const INT feature = VZ_GolfBall::FeatureAt(q);
+            if (!onGreen && feature != SurfaceFeatureFairway && feature != SurfaceFeatureOther) continue;
+            q.y = VZ_ComputerGolfer::TerrainHeight(q.x, q.z);
+            *out = q;
+            return true;
+        }
+        return false;
+    }
+
+    CourseTest::CourseFixture fixture;  // the template library the course's surfaces resolve in
+    VZ_ModelManager models;
+    VZ_Model* cup = nullptr;
+    VZ_Model* pin = nullptr;
+    VZ_Course2 course;
+    bool playing = false;
+    VZ_Golfer golfer;
+    std::unique_ptr<Round> round;
 };
 
 }  // namespace VZR::AITest

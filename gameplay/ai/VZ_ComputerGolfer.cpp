@@ -324,7 +324,7 @@ void VZ_ComputerGolfer::GetLaunch(VZ_Golfer& golfer, VZ_Vector3* velocity, VZ_Ve
     *velocity = golfer.AIVelocity;
     *spin = VZ_Vector3(0.0f, 0.0f, 0.0f);
     if (VZ_GolfBall* ball = golfer.GetBall())
-        ball->ComputeLaunch(golfer.AIVelocity, golfer.AIPower, golfer.HookSlice, velocity, spin, false, false);
+        ball->ComputeLaunch(golfer.AIVelocity, golfer.HookSlice, 0.0f, velocity, spin, false, false);
 }
 
 void VZ_ComputerGolfer::RememberShot(VZ_Golfer& golfer)

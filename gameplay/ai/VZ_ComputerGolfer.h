@@ -57,9 +57,10 @@ public:
     static bool UpdateAITurn(VZ_Golfer& golfer, IVZ_AIRound& round);
     static void Think(VZ_Golfer& golfer, IVZ_AIRound& round);
     static void ComputeShot(VZ_Golfer& golfer, IVZ_AIRound& round);
-    // The strike of the prepared shot: the ball's launch (strike point, swing band, spin) from
-    // AIVelocity with AIPower as the swing and HookSlice as the turn; the golfer's error is
-    // already in AIVelocity. Velocity in m/s, spin in rad/s, as StrikeBall takes them.
+    // The strike of the prepared shot: the ball's launch (strike point, spin) from AIVelocity
+    // with HookSlice as the swing's side value (-1..1, as the HUD's swing spin), no aim offset
+    // and no further error (the golfer's error is already in AIVelocity). Velocity in m/s, spin
+    // in rad/s, as StrikeBall takes them.
     static void GetLaunch(VZ_Golfer& golfer, VZ_Vector3* velocity, VZ_Vector3* spin);
     // After the shot: a ball out of bounds or in water is remembered for the rest of the hole;
     // a shot that stays in play forgets them all.

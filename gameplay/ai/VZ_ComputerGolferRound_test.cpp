@@ -108,7 +108,7 @@ TEST_F(ComputerSampleRound, PlannerHeatMapOverTheParFive)
     EXPECT_GT((toPin.x * toTarget.x + toPin.z * toTarget.z) / (std::hypot(toPin.x, toPin.z) * std::hypot(toTarget.x, toTarget.z)), 0.3f);
     EXPECT_LT(std::hypot(toTarget.x, toTarget.z), 330.0f);
 
-    const int k = 4;  // pixels a cell
+    const int k = 5;  // pixels a cell
     const int w = planner.Columns * k, hgt = planner.Rows * k;
     Platform::VZImage image;
     ASSERT_TRUE(image.Allocate(static_cast<UINT>(w), static_cast<UINT>(hgt)));
@@ -129,6 +129,25 @@ TEST_F(ComputerSampleRound, PlannerHeatMapOverTheParFive)
             for (int y = 0; y < k; ++y)
                 for (int x = 0; x < k; ++x) put(col * k + x, row * k + y, r, g, b);
         }
+    // The outlines of the fairways (cyan), greens (white) and water (blue) over the scores.
+    auto world = [&](int px, int py) {
+        return VZ_Vector3(planner.GridMin.x + (static_cast<float>(px) + 0.5f) * planner.CellSize / k, 0.0f,
+                          planner.GridMin.z + (static_cast<float>(py) + 0.5f) * planner.CellSize / k);
+    };
+    for (VZ_Line* line : sample->course.GetLines()) {
+        const int feature = VZ_ComputerGolfer::FeatureOf(*line);
+        const bool water = line->GetType() == VZ_ENTITY_TYPE_WATER_LINE;
+        if (!water && feature != SurfaceFeatureFairway && feature != SurfaceFeatureGreen) continue;
+        const unsigned char r = feature == SurfaceFeatureGreen && !water ? 255 : 0;
+        const unsigned char g = water ? 90 : 255;
+        const unsigned char b = 255;
+        for (int py = 0; py + 1 < hgt; ++py)
+            for (int px = 0; px + 1 < w; ++px) {
+                const bool in = line->ContainsPointXZ(world(px, py));
+                if (in != line->ContainsPointXZ(world(px + 1, py)) || in != line->ContainsPointXZ(world(px, py + 1)))
+                    put(px, py, r, g, b);
+            }
+    }
     auto mark = [&](const VZ_Vector3& p, int size, unsigned char r, unsigned char g, unsigned char b) {
         const int px = static_cast<int>((p.x - planner.GridMin.x) / planner.CellSize * k);
         const int py = static_cast<int>((p.z - planner.GridMin.z) / planner.CellSize * k);

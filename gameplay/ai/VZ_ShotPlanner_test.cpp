@@ -7,6 +7,7 @@
 
 #include "foundation/VZ_Random.h"
 #include "gameplay/ai/VZ_AITestSupport.h"
+#include "course/features/VZ_PlacedEntity.h"
 #include "gameplay/ai/VZ_ShotPlanner.h"
 
 namespace VZR {
@@ -93,11 +94,20 @@ TEST(ShotPlannerGrid, CellValuesBySurface)
     h.AddLine(-20, -30, 0, -20, SurfaceFeatureGreen);
     h.hole()->AddPin(h.Ground(0.0f, 0.0f));
     h.hole()->m_iCurrentPin = 0;
+    // A tree 8 m tall on the main fairway, and an object of another kind beside it.
+    VZ_PlacedEntity tree(h.course.m_xCourse.GetRegistry(), h.Ground(-43.0f, 7.0f));
+    tree.SetKind(PLACED_TREE);
+    tree.SetBounds(VZ_AABB(VZ_Vector3(-44.0f, 0.0f, 6.0f), VZ_Vector3(-42.0f, 8.0f, 8.0f)));
+    VZ_PlacedEntity marker(h.course.m_xCourse.GetRegistry(), h.Ground(-33.0f, 7.0f));
+    marker.SetKind(PLACED_CAMERA_MARKER);
+    marker.SetBounds(VZ_AABB(VZ_Vector3(-34.0f, 0.0f, 6.0f), VZ_Vector3(-32.0f, 8.0f, 8.0f)));
     h.PlaceBall(-100.0f, 90.0f);
     h.Select(11);
     Planner planner(h.golfer, *h.round);
     ASSERT_TRUE(planner.BuildGrid());
     EXPECT_EQ(planner.CellSize, 5.0f);
+    EXPECT_EQ(ValueAt(planner, -43.0f, 7.0f), 2000.0f - 20.0f * 8.0f);
+    EXPECT_EQ(ValueAt(planner, -33.0f, 7.0f), 2000.0f);
     struct Row {
         const char* name;
         float x, z, value;

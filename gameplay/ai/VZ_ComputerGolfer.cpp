@@ -330,9 +330,16 @@ void VZ_ComputerGolfer::GetLaunch(VZ_Golfer& golfer, VZ_Vector3* velocity, VZ_Ve
 void VZ_ComputerGolfer::RememberShot(VZ_Golfer& golfer)
 {
     const VZ_GolfBall* ball = golfer.GetBall();
-    if (ball != nullptr && (ball->IsOutOfBounds() || ball->BallInWater != 0)) {
+    RememberShot(golfer, ball != nullptr && (ball->IsOutOfBounds() || ball->BallInWater != 0));
+}
+
+void VZ_ComputerGolfer::RememberShot(VZ_Golfer& golfer, bool failed)
+{
+    if (failed) {
+        const VZ_GolfBall* ball = golfer.GetBall();
         golfer.ProbPrevShot = 1;
-        golfer.FailedShots.push_back(VZ_FailedShot{golfer.AITarget, ball->GetPos()});
+        golfer.FailedShots.push_back(
+            VZ_FailedShot{golfer.AITarget, ball != nullptr ? ball->GetPos() : golfer.AITarget});
     } else {
         golfer.ProbPrevShot = 0;
         golfer.FailedShots.clear();

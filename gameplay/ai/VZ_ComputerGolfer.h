@@ -65,6 +65,8 @@ public:
     // After the shot: a ball out of bounds or in water is remembered for the rest of the hole;
     // a shot that stays in play forgets them all.
     static void RememberShot(VZ_Golfer& golfer);
+    // The same with the round's own judgement of the ball (out of bounds or in water).
+    static void RememberShot(VZ_Golfer& golfer, bool failed);
 
     // --- Shot models.
     static VZ_AIShotModel ChooseModel(VZ_Golfer& golfer, IVZ_AIRound& round);

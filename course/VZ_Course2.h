@@ -81,6 +81,22 @@ public:
 
     // --- Lifetime ----------------------------------------------------------------------------------
     void Reset();
+
+    // ---- Editor picking (VZ_Course2_Pick.cpp) ----------------------------------------------------
+    // Bits of the editor's view word that picking reads.
+    enum : DWORD { PICK_SHOW_OBJECTS = 0x1, PICK_SHOW_TREES = 0x100 };
+    // The entity under the ray, in the editor's order: the nearest placed entity (trees while
+    // trees are shown, the others while objects are shown), else the nearest shot marker (while
+    // objects are shown), else the nearest water marker; then with the height rules the nearest
+    // camera marker of the markers registry and a height spline (a control point of it when the
+    // ray meets one), or without them the lines (RayIntersect). Locked placed entities are
+    // skipped with iSkipLocked. Nothing while a course file is being read.
+    VZ_Entity* PickEntity(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, INT iSkipLocked, INT iHeightRules,
+                          DWORD dwViewFlags, VZ_EntityRegistry* pxMarkers);
+    // The lines' ray test: every line in list order is asked and the last one that reports a hit
+    // wins (the topmost drawn). With iSkipLocked a hit on a line's body (not on a control point)
+    // counts only for lines of role 0, 2, 3 or 4.
+    VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iSkipLocked) override;
     void DeleteAllEntities() override { Reset(); }
     // The boundary (2000 m by 1000 m unless set otherwise) and a flat terrain.
     void CreateEmpty();

@@ -76,7 +76,6 @@ VZ_Entity* VZ_Course2::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3&
 {
     VZ_Entity* pxFound = nullptr;
     for (VZ_Line* pxLine : GetLines()) {
-        if (pxLine->IsHidden()) continue;
         float t = kFar;
         VZ_Entity* pxHit = pxLine->RayIntersect(vOrigin, vDirection, &t, iSkipLocked);
         if (!pxHit) continue;

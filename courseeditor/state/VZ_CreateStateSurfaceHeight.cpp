@@ -195,15 +195,8 @@ void VZ_CreateStateSurfaceHeight::DragUpdate(int iMoveGroup, int iHeightRules)
         if (VZ_InteractiveLine* pxOwner = OwnerOf(m_pxGrabbed)) {
             if (IsHeightRole(pxOwner->m_iRole) || pxOwner->m_iRole == LINE_ROLE_FINE_STEP) pxOwner->Rebuild(0);
         } else if (m_pxGrabbed->GetType() == VZ_ENTITY_TYPE_HYBRID && d.LengthSquared() > 0.0f) {
-            auto* pxLine = static_cast<VZ_InteractiveLine*>(m_pxGrabbed);
-            VZ_QTNode* pxTerrain = m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr;
-            VZ_LineControlPt* c = pxLine->GetFirstControlPoint();
-            for (UINT i = 0; i < pxLine->GetControlPointCount() && c; ++i, c = c->m_pxNext) {
-                VZ_Vector3 v = c->GetPosition() + d;
-                if (IsHeightRole(pxLine->m_iRole)) v.y = pxTerrain ? pxTerrain->GetHeight(v.x, v.z) : 0.0f;
-                c->SetPosition(v);
-            }
-            pxLine->Rebuild(0);
+            MoveSplineOverTerrain(*static_cast<VZ_InteractiveLine*>(m_pxGrabbed), d,
+                                  m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
         }
         return;
     }

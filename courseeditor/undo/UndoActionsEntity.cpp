@@ -93,16 +93,19 @@ void UndoActionMoveEntity::Apply(int iUndo)
         VZ_InteractiveLine* pxOwner = static_cast<VZ_LineControlPt*>(pxEntity)->m_pxOwner;
         if (pxOwner && (IsHeightRole(pxOwner->m_iRole) || pxOwner->m_iRole == LINE_ROLE_FINE_STEP)) pxOwner->Rebuild(0);
     } else if (iType == VZ_ENTITY_TYPE_HYBRID) {
-        auto* pxLine = static_cast<VZ_InteractiveLine*>(pxEntity);
-        VZ_QTNode* pxTerrain = m_pxCourse ? m_pxCourse->GetTerrain() : nullptr;
-        VZ_LineControlPt* p = pxLine->GetFirstControlPoint();
-        for (UINT i = 0; i < pxLine->GetControlPointCount() && p; ++i, p = p->m_pxNext) {
-            VZ_Vector3 v = p->GetPosition() + vDelta;
-            if (IsHeightRole(pxLine->m_iRole)) v.y = pxTerrain ? pxTerrain->GetHeight(v.x, v.z) : 0.0f;
-            p->SetPosition(v);
-        }
-        pxLine->Rebuild(0);
+        MoveSplineOverTerrain(*static_cast<VZ_InteractiveLine*>(pxEntity), vDelta, m_pxCourse ? m_pxCourse->GetTerrain() : nullptr);
     }
+}
+
+void MoveSplineOverTerrain(VZ_InteractiveLine& xLine, const VZ_Vector3& vDelta, const VZ_QTNode* pxTerrain)
+{
+    VZ_LineControlPt* p = xLine.GetFirstControlPoint();
+    for (UINT i = 0; i < xLine.GetControlPointCount() && p; ++i, p = p->m_pxNext) {
+        VZ_Vector3 v = p->GetPosition() + vDelta;
+        if (IsHeightRole(xLine.m_iRole)) v.y = pxTerrain ? pxTerrain->GetHeight(v.x, v.z) : 0.0f;
+        p->SetPosition(v);
+    }
+    xLine.Rebuild(0);
 }
 
 // ---- Move control point -------------------------------------------------------------------------

@@ -17,7 +17,11 @@ namespace VZR {
 class VZ_BaseWorld;
 class VZ_InteractiveLine;
 class VZ_LineControlPt;
+class VZ_QTNode;
 
+// Every control point of the line moved by the delta; the height splines' points (roles 3 and
+// 4) then put on the terrain (height 0 without one); the line redrawn.
+void MoveSplineOverTerrain(VZ_InteractiveLine& xLine, const VZ_Vector3& vDelta, const VZ_QTNode* pxTerrain);
 // Control point positions of an interactive line, in ring order.
 std::vector<VZ_Vector3> SnapshotControlPoints(const VZ_InteractiveLine& xLine);
 

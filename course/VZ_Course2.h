@@ -188,6 +188,13 @@ public:
     bool CheckEditPassword(const WCHAR* pszEntered);
     void UpdateEditLock();
     static DWORD GetEditorPermissionFlags() { return s_dwEditorPermissionFlags; }
+    static bool IsEditingAllowed() { return (s_dwEditorPermissionFlags & kEditingAllowed) != 0; }
+    // The author's edit password accepted (true) or a protected course loaded (false).
+    static void SetEditingAllowed(bool bAllowed)
+    {
+        s_dwEditorPermissionFlags = bAllowed ? s_dwEditorPermissionFlags | kEditingAllowed
+                                             : s_dwEditorPermissionFlags & ~kEditingAllowed;
+    }
 
     // --- Course-level sections -----------------------------------------------------------------------
     INT WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind);

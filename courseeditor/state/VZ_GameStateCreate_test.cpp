@@ -1,0 +1,203 @@
+#include "courseeditor/state/VZ_GameStateCreate.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "course/VZ_Course2.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_Input.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "play/camera/VZ_GolfCam.h"
+#include "ui/VZ_UITestSupport.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+
+namespace VZR {
+namespace {
+using namespace Platform;
+
+struct CountingAction : UndoAction {
+    explicit CountingAction(int* piCount) : m_piCount(piCount) {}
+    void Apply(int iUndo) override { *m_piCount += iUndo ? 1 : -1; }
+    int* m_piCount;
+};
+
+int g_iSaves = 0;
+bool CountSave()
+{
+    ++g_iSaves;
+    return true;
+}
+
+class EditorStateTest : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpUI({});
+        if (real == nullptr) return;
+        SendSyntheticFocus(true);
+        ASSERT_TRUE(InitialiseInput(nullptr, 0));
+        CreateEntityDestroyCallbacks();
+        g_iSaves = 0;
+        VZ_Course2::SetEditingAllowed(true);
+        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 200, 0));
+        VZ_EditorContext x;
+        x.m_pxCourse = m_pxCourse.get();
+        x.m_pxEditorRegistry = &m_xEditorRegistry;
+        x.m_pxCamera = m_pxCamera.get();
+        m_xEditor.SetContext(x);
+        VZ_EditorHooks xHooks;
+        xHooks.pfnEditorSave = &CountSave;
+        m_xEditor.SetHooks(xHooks);
+        m_xMachine.SetPendingState(&m_xEditor);
+        Frame();
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            m_xMachine.ExitTopState();
+            m_xStack.ClearAll();
+            m_pxCourse.reset();
+            m_xEditorRegistry.DeleteAll();
+            m_pxCamera.reset();
+            FreeEntityDestroyCallbacks();
+            ShutdownInput();
+            VZ_Course2::SetEditingAllowed(true);
+        }
+        UITest::UIFixture::TearDown();
+    }
+    void Frame()
+    {
+        UpdateInputIdleTimers();
+        m_xMachine.Update(0.02f);
+    }
+    static void Key(BYTE code, bool down) { ASSERT_TRUE(SendSyntheticKey(code, down)); }
+    bool Shown(int iCommand) const
+    {
+        VZ_UI_MenuItem* pxRow = m_xEditor.FindRow(iCommand);
+        return pxRow && pxRow->IsVisible();
+    }
+
+    VZ_UndoStack m_xStack;
+    VZ_EntityRegistry m_xEditorRegistry{0};
+    std::unique_ptr<VZ_Course2> m_pxCourse = std::make_unique<VZ_Course2>();
+    std::unique_ptr<VZ_GolfCam> m_pxCamera;
+    VZ_GameStateCreate m_xEditor;
+    BaseGameStateMachine m_xMachine;
+};
+
+TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
+{
+    struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
+    const Case axCases[] = {
+        // Surface's tools (tape measure, grid, blueprint) come with their own work: Tools hides.
+        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37}, {326, 275, 276, 6}},
+        {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269}, {326, 19, 300}},
+        {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94}},
+        {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94}},
+    };
+    for (const Case& c : axCases) {
+        VZ_Course2::SetEditingAllowed(c.bUnlocked);
+        m_xEditor.VOnMenuCommand(c.iMode == EDITOR_MODE_HEIGHT ? EditorCmd::Height : EditorCmd::Surface);
+        Frame();
+        EXPECT_EQ(m_xEditor.m_iMode, c.iMode);
+        for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+        for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+    }
+}
+
+TEST_F(EditorStateTest, CtrlZHeldUndoesOnceOnReleaseInEitherOrder)
+{
+    int iUndone = 0;
+    for (int i = 0; i < 3; ++i) m_xStack.Push(new CountingAction(&iUndone));
+    Key(DIK_LCONTROL, true);
+    Key(DIK_Z, true);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(iUndone, 0) << "nothing while held";
+    Key(DIK_Z, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(iUndone, 1);
+    Key(DIK_LCONTROL, false);
+    Frame();
+
+    // Z before Ctrl counts once both are down; letting Ctrl go while Z stays down undoes.
+    Key(DIK_Z, true);
+    Frame();
+    Key(DIK_RCONTROL, true);
+    Frame();
+    EXPECT_EQ(iUndone, 1);
+    Key(DIK_RCONTROL, false);
+    Frame();
+    EXPECT_EQ(iUndone, 2);
+    Key(DIK_Z, false);
+    Frame();
+    EXPECT_EQ(iUndone, 2);
+
+    Key(DIK_LCONTROL, true);
+    Key(DIK_Y, true);
+    Frame();
+    Key(DIK_Y, false);
+    Frame();
+    Key(DIK_LCONTROL, false);
+    Frame();
+    EXPECT_EQ(iUndone, 1) << "Ctrl+Y redid one";
+}
+
+TEST_F(EditorStateTest, FunctionKeysActOnReleaseF5BeforeF2BeforeF3)
+{
+    const uint32_t uPanel = EDITOR_HOT_KEY_PANEL;
+    struct Case { bool f5, f2, f3; int iSaves; uint32_t uPanelAfter; };
+    const Case axCases[] = {
+        {true, false, true, 1, 0},    // F3 ignored in F5's frame
+        {false, true, true, 1, 0},    // and in F2's
+        {false, false, true, 1, uPanel},
+        {false, false, true, 1, 0},
+    };
+    for (const Case& c : axCases) {
+        m_xEditor.ApplyFunctionKeys(c.f5, c.f2, c.f3);
+        EXPECT_EQ(g_iSaves, c.iSaves);
+        EXPECT_EQ(m_xEditor.m_uFlags & uPanel, c.uPanelAfter);
+    }
+
+    // Through the keyboard: the key acts in the frame it goes up (one release a frame).
+    Key(DIK_F5, true);
+    Frame();
+    EXPECT_EQ(g_iSaves, 1) << "not on the press";
+    Key(DIK_F5, false);
+    Frame();
+    EXPECT_EQ(g_iSaves, 2);
+    Key(DIK_F3, true);
+    Frame();
+    Key(DIK_F3, false);
+    Frame();
+    EXPECT_EQ(m_xEditor.m_uFlags & uPanel, uPanel);
+    VZ_Course2::SetEditingAllowed(false);
+    Key(DIK_F5, true);
+    Frame();
+    Key(DIK_F5, false);
+    Frame();
+    EXPECT_EQ(g_iSaves, 2) << "F5 does nothing while locked";
+}
+
+TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTheView)
+{
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    int iCount = 0;
+    m_xStack.Push(new CountingAction(&iCount));
+    m_xEditor.m_uFlags &= ~EDITOR_SHOW_TREES;
+    m_xMachine.ExitTopState();
+    m_xMachine.SetPendingState(&m_xEditor);
+    Frame();
+    EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_SURFACE);
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+    EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
+    EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
+}
+} // namespace
+} // namespace VZR

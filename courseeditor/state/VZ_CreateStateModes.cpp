@@ -163,9 +163,14 @@ void VZ_CreateStateSurface::RenderLines()
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
     if (!pxCourse || !VZ_Rendering::GetDevice()) return;
     const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+    IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
     D3DXMATRIX xIdentity;
     D3DXMatrixIdentity(&xIdentity);
-    VZ_Rendering::GetDevice()->SetTransform(D3DTS_WORLD, &xIdentity);
+    pxDevice->SetTransform(D3DTS_WORLD, &xIdentity);
+    if (const VZ_Camera* pxCamera = m_xContext.GetCamera()) {
+        pxDevice->SetTransform(D3DTS_VIEW, &pxCamera->GetView());
+        pxDevice->SetTransform(D3DTS_PROJECTION, &pxCamera->GetProjection());
+    }
     const DWORD dwFlags = 5 | ((m_xContext.GetFlags() & EDITOR_WIREFRAME) ? 0 : 2);
     for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(dwFlags, 0xff000000);
     VZ_Rendering::SetZFunc(dwZFunc);

@@ -4,6 +4,13 @@
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/undo/UndoActionsEntity.h"
+#include "courseeditor/undo/UndoActionsLine.h"
+#include "courseeditor/undo/UndoActionsObject.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Input.h"
@@ -71,11 +78,89 @@ void VZ_CreateStateSurface::HandleMouse()
         StartDrag(0);
     } else if (m_pxGrabbed && m_pxGrabbed->IsEditable()) {
         DragUpdate(1, 0);
+    } else if (xMouse.WasRightButtonReleased()) {
+        OpenSurfacePopupMenu();
     } else if (xMouse.DoesInterfaceHoldMouse()) {
         Select(nullptr);
     } else {
         Select(PickForDrag(0, 0));
     }
+}
+
+bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
+{
+    using namespace PopupCmd;
+    switch (iCommand) {
+    case AddMenu:
+    case EditMenu:
+    case ViewMenu:
+    case Delete:
+    case Lock:
+    case Unlock: return true;
+    default: return false;
+    }
+}
+
+void VZ_CreateStateSurface::OpenSurfacePopupMenu()
+{
+    ShowMouseCursor();
+    LeaveCapturedMouse();
+    VZ_Vector3 vOrigin, vDirection;
+    if (!m_xContext.MouseRay(vOrigin, vDirection)) return;
+    VZ_Entity* pxEntity = PickAlongRay(vOrigin, vDirection);
+    auto* pxPopup = new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), false, &OnPopupItem, this);
+    // Rows whose commands are not built yet stay hidden.
+    std::vector<VZ_UI_MenuItem*> xRows(pxPopup->GetRows());
+    for (size_t i = 0; i < xRows.size(); ++i) {
+        VZ_UI_MenuItem* pxRow = xRows[i];
+        if (!IsCommandAvailable(pxRow->id)) pxRow->SetVisible(false);
+        if (pxRow->submenu)
+            for (VZ_UI_MenuItem* pxSub : pxRow->submenu->GetRows())
+                if (!IsCommandAvailable(pxSub->id)) pxSub->SetVisible(false);
+        if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+    }
+    pxPopup->Layout();
+    pxPopup->VMove(m_xContext.GetMouseX() - pxPopup->x, m_xContext.GetMouseY() - pxPopup->y);
+    pxPopup->KeepOnScreen(nullptr);
+    if (!pxPopup->HasVisibleItems() || !GetUIManager().OpenPopup(pxPopup)) {
+        delete pxPopup;
+        return;
+    }
+    m_pxPopupEntity = pxEntity;
+}
+
+void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
+{
+    auto* pxThis = static_cast<VZ_CreateStateSurface*>(pData);
+    VZ_Entity* pxEntity = pxThis->m_pxPopupEntity;
+    const VZ_EditorHooks& xHooks = pxThis->m_pxEditor->GetHooks();
+    if (xHooks.pfnOnObjectCommand && xHooks.pfnOnObjectCommand(iCommand, pxEntity, 0, nullptr)) return;
+    pxThis->ExecuteCommand(iCommand, pxEntity);
+}
+
+void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxEntity || !pxCourse) return;
+    switch (iCommand) {
+    case PopupCmd::Delete:
+        if (VZ_Line::IsLineType(pxEntity->GetType())) {
+            PushUndoAction(new UndoActionDeleteLine(pxCourse, static_cast<VZ_Line*>(pxEntity)));
+        } else if (pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED) {
+            PushUndoAction(new UndoActionDeleteObject(pxEntity));
+        }
+        break;
+    case PopupCmd::Lock:
+    case PopupCmd::Unlock: {
+        const bool bLock = iCommand == PopupCmd::Lock;
+        if (bLock) pxEntity->AddFlags(VZ_ENTITY_LOCKED);
+        else pxEntity->ClearFlags(VZ_ENTITY_LOCKED);
+        PushUndoAction(new UndoActionLockUnlockEntity(pxEntity, bLock ? 1 : 0));
+        break;
+    }
+    default: break;
+    }
+    m_pxPopupEntity = nullptr;
 }
 
 void VZ_CreateStateSurface::StartStroke()

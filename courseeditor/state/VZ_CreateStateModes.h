@@ -36,9 +36,18 @@ public:
     // on Cancel.
     virtual bool AskSplineType(int& iType);
     bool AskWidth(int iTitle, float& fWidth) override;
+    // The right-click menu for what lies under the mouse; shown only with a visible item.
+    void OpenSurfacePopupMenu();
+    // A popup item: the application's object hook first, then the Surface commands that exist
+    // (Delete, Lock, Unlock, each recorded for Undo).
+    static void OnPopupItem(int iCommand, void* pData);
+    void ExecuteCommand(int iCommand, VZ_Entity* pxEntity);
+    // Popup rows whose commands come later stay hidden.
+    static bool IsCommandAvailable(int iCommand);
 
 private:
     VZ_GameStateCreate* m_pxEditor;
+    VZ_Entity* m_pxPopupEntity = nullptr;
 };
 
 class VZ_CreateStateHeight : public VZ_CreateStateSurfaceHeight {

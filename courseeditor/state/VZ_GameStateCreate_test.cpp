@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "course/VZ_Course2.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_LineControlPt.h"
+#include "course/features/VZ_PlacedEntity.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -198,6 +203,53 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
     EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
     EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
+}
+TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
+{
+    using namespace PopupCmd;
+    VZ_EntityRegistry* pxRegistry = m_pxCourse->GetRegistry();
+    auto Placed = [&](INT iKind) {
+        auto* p = new VZ_PlacedEntity(pxRegistry, VZ_Vector3(0, 0, 0));
+        p->SetKind(iKind);
+        return p;
+    };
+    auto Spline = [&](int n, bool bLocked) {
+        std::vector<VZ_Vector3> xPoints;
+        for (int i = 0; i < n; ++i) xPoints.emplace_back(10.0f * std::cos(i * 1.3f), 0.0f, 10.0f * std::sin(i * 1.3f));
+        VZ_HybridParams xParams;
+        xParams.m_iClosed = xParams.m_iFilled = 1;
+        xParams.m_iCanAddRemove = 1;
+        auto* pxLine = new VZ_Hybrid(pxRegistry, xPoints.data(), static_cast<UINT>(n), xParams);
+        pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
+        if (bLocked) pxLine->AddFlags(VZ_ENTITY_LOCKED);
+        return pxLine;
+    };
+    VZ_Hybrid* pxFour = Spline(4, false);
+    VZ_Hybrid* pxThree = Spline(3, false);
+    struct Case { const char* what; VZ_Entity* entity; int selected; std::vector<int> shown, hidden; };
+    const Case axCases[] = {
+        {"nothing", nullptr, 0, {}, {AddMenu, ZoomTo}},
+        {"3D object", Placed(PLACED_OBJ3D), 1,
+         {EditHeight, RotateObject, ScaleObject, Duplicate, HideAllOfType, Delete, DeleteAllOfType, CreateMovingObject, ZoomTo, SetTestStart},
+         {DeleteSelected, ChangeTexture}},
+        {"3D object of several", Placed(PLACED_OBJ3D), 3, {Duplicate, DeleteSelected}, {Delete, EditHeight}},
+        {"tree", Placed(PLACED_TREE), 0, {RotateObject, Delete}, {CreateMovingObject}},
+        {"2D object", Placed(PLACED_OBJ2D), 1, {ChangeTexture, Dimensions, Mirror, Delete}, {RotateObject}},
+        {"particle system", Placed(PLACED_PARTICLE_SYSTEM), 1, {Duplicate, Delete, ChangeParticleSystem, PreviewParticles}, {DeleteSelected}},
+        {"moving object", Placed(PLACED_MOVING_ENTITY), 1, {RotateMoving, Orientation, CreatePath, Delete}, {EditPath}},
+        {"an area", pxFour, 1, {EditTemplate, Lock, RotateLine, Delete, BringToTop, AddBorder, AddBlend, Copy, Grass}, {Unlock, MakeCurve}},
+        {"a locked area", Spline(5, true), 1, {Unlock, EditTemplate, AddBorder}, {Lock, Delete, RotateLine}},
+        {"a point of four", pxFour->GetFirstControlPoint(), 1, {DeletePoint, ZoomTo}, {Delete}},
+        {"a point of three", pxThree->GetFirstControlPoint(), 1, {ZoomTo}, {DeletePoint}},
+    };
+    for (const Case& c : axCases) {
+        VZ_CreateSurfacePopupMenu xPopup(c.entity, c.selected, false, nullptr, nullptr);
+        EXPECT_EQ(xPopup.HasVisibleItems(), c.entity != nullptr) << c.what;
+        for (int iId : c.shown) EXPECT_TRUE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
+        for (int iId : c.hidden) EXPECT_FALSE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
+    }
+    delete pxFour;
+    delete pxThree;
 }
 } // namespace
 } // namespace VZR

@@ -71,16 +71,18 @@ void VZ_CreateStateSurface::HandleMouse()
         return;
     }
     VZ_Mouse& xMouse = MouseOf(m_xContext);
+    // While the interface holds the mouse (a menu under it) its buttons are not the editor's.
+    const bool bInterface = xMouse.DoesInterfaceHoldMouse();
     if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
         m_bCarrying = false;
         FinishDrag();
-    } else if (xMouse.WasLeftButtonPressed()) {
+    } else if (!bInterface && xMouse.WasLeftButtonPressed()) {
         StartDrag(0);
     } else if (m_pxGrabbed && m_pxGrabbed->IsEditable()) {
         DragUpdate(1, 0);
-    } else if (xMouse.WasRightButtonReleased()) {
+    } else if (!bInterface && xMouse.WasRightButtonReleased()) {
         OpenSurfacePopupMenu();
-    } else if (xMouse.DoesInterfaceHoldMouse()) {
+    } else if (bInterface) {
         Select(nullptr);
     } else {
         Select(PickForDrag(0, 0));

@@ -10,7 +10,9 @@
 #include "course/features/VZ_LineControlPt.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
+#include "foundation/VZ_Mouse.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Input.h"
@@ -204,6 +206,87 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
     EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
     EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
 }
+// A short editing run driven only by synthetic mouse and keys: drag an area, Ctrl+Z, Ctrl+Y;
+// right-click it, choose "Delete" in the popup, Ctrl+Z.
+TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
+{
+    auto Area = [&](float h) {
+        const VZ_Vector3 a[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+        VZ_HybridParams xParams;
+        xParams.m_iClosed = xParams.m_iFilled = 1;
+        auto* pxLine = new VZ_Hybrid(m_pxCourse->GetRegistry(), a, 4, xParams);
+        pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
+        m_pxCourse->AddEntity(pxLine);
+        return pxLine;
+    };
+    Area(500.0f); // the boundary
+    VZ_Hybrid* pxArea = Area(20.0f);
+    const std::vector<VZ_Vector3> xStart = SnapshotControlPoints(*pxArea);
+    // The plan seen from above.
+    m_pxCamera->SetPosition(VZ_Vector3(0, 100, 0));
+    m_pxCamera->m_fPitch = -1.5707964f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    // One frame as the program runs it: input, the UI cursor from the mouse, the UI, the state.
+    auto UIFrame = [&]() {
+        UpdateInputIdleTimers();
+        OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+        GetMouse().SetInterfaceHoldsMouse(false);
+        GetUIManager().VUpdate();
+        m_xMachine.Update(0.02f);
+    };
+    auto Move = [&](int x, int y) {
+        SendSyntheticMouseMotion(x, y, 0, 0);
+        UIFrame();
+    };
+    auto Button = [&](int iButton, bool bDown, int x, int y) {
+        SendSyntheticMouseButton(iButton, bDown, x, y);
+        UIFrame();
+        UIFrame();
+    };
+    auto Chord = [&](BYTE key) {
+        Key(DIK_LCONTROL, true);
+        Key(key, true);
+        UIFrame();
+        Key(key, false);
+        UIFrame();
+        Key(DIK_LCONTROL, false);
+        UIFrame();
+        UIFrame();
+    };
+
+    Move(512, 384);
+    EXPECT_EQ(m_xEditor.GetSurface().GetSelected(), pxArea) << "hover selects the area";
+    Button(0, true, 512, 384);
+    for (int x = 520; x <= 600; x += 20) Move(x, 384);
+    Button(0, false, 600, 384);
+    const std::vector<VZ_Vector3> xMoved = SnapshotControlPoints(*pxArea);
+    ASSERT_GT(xMoved[0].x, xStart[0].x + 1.0f) << "dragged to the right";
+    EXPECT_EQ(m_xStack.GetHistory(0).GetList(0).size(), 1u);
+    Chord(DIK_Z);
+    EXPECT_EQ(SnapshotControlPoints(*pxArea)[0].x, xStart[0].x) << "Undo gives the exact start back";
+    Chord(DIK_Y);
+    EXPECT_EQ(SnapshotControlPoints(*pxArea)[2].z, xMoved[2].z);
+
+    // Right-click on the area, then the popup's "Delete".
+    Move(600, 384);
+    Button(1, true, 600, 384);
+    Button(1, false, 600, 384);
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr) << "the popup opened";
+    VZ_UI_MenuItem* pxDelete = pxPopup->FindItem(PopupCmd::Delete);
+    ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
+    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::Copy)->IsVisible()) << "a later command's row stays hidden";
+    const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
+    Move(iX, iY);
+    Button(0, true, iX, iY);
+    Button(0, false, iX, iY);
+    EXPECT_EQ(m_pxCourse->GetLines().size(), 1u) << "the area was deleted";
+    Chord(DIK_Z);
+    ASSERT_EQ(m_pxCourse->GetLines().size(), 2u);
+    EXPECT_EQ(m_pxCourse->GetLines().back(), pxArea);
+}
+
 TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
 {
     using namespace PopupCmd;

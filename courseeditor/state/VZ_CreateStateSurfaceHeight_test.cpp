@@ -10,6 +10,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "course/features/VZ_PlacedEntity.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -99,16 +100,7 @@ protected:
     {
         return new BoxObject(m_pxCourse->GetRegistry(), v, iKind);
     }
-    VZ_Hybrid* Area(float x0, float z0, float x1, float z1)
-    {
-        const VZ_Vector3 a[4] = {{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}};
-        VZ_HybridParams xParams;
-        xParams.m_iClosed = xParams.m_iFilled = 1;
-        auto* pxLine = new VZ_Hybrid(m_pxCourse->GetRegistry(), a, 4, xParams);
-        pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
-        m_pxCourse->AddEntity(pxLine);
-        return pxLine;
-    }
+    VZ_Hybrid* Area(float x0, float z0, float x1, float z1) { return EditorTest::AddArea(*m_pxCourse, x0, z0, x1, z1); }
 
     int m_iMode = EDITOR_MODE_SURFACE;
     DWORD m_dwFlags = EDITOR_FLAGS_AT_START;

@@ -10,6 +10,7 @@
 #include "course/features/VZ_LineControlPt.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_Mouse.h"
@@ -210,15 +211,7 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
 // right-click it, choose "Delete" in the popup, Ctrl+Z.
 TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
 {
-    auto Area = [&](float h) {
-        const VZ_Vector3 a[4] = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-        VZ_HybridParams xParams;
-        xParams.m_iClosed = xParams.m_iFilled = 1;
-        auto* pxLine = new VZ_Hybrid(m_pxCourse->GetRegistry(), a, 4, xParams);
-        pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
-        m_pxCourse->AddEntity(pxLine);
-        return pxLine;
-    };
+    auto Area = [&](float h) { return EditorTest::AddArea(*m_pxCourse, -h, -h, h, h); };
     Area(500.0f); // the boundary
     VZ_Hybrid* pxArea = Area(20.0f);
     const std::vector<VZ_Vector3> xStart = SnapshotControlPoints(*pxArea);

@@ -21,6 +21,7 @@
 // Owner: the application (one instance). Units: metres. Thread: main.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ public:
 
     // --- Lifetime ----------------------------------------------------------------------------------
     void Reset();
+    // Told at the start of every Reset (a load resets first): the editor empties its undo
+    // histories, whose actions name entities of the course being replaced. Empty: nobody.
+    void SetResetListener(std::function<void()> fnListener) { m_fnResetListener = std::move(fnListener); }
 
     // ---- Editor picking (VZ_Course2_Pick.cpp) ----------------------------------------------------
     // Bits of the editor's view word that picking reads.
@@ -319,6 +323,7 @@ private:
     VZ_Hole* m_pxCurrentHole = nullptr;
     WCHAR m_acFileName[MAX_PATH] = {};
     bool m_bLoading = false;
+    std::function<void()> m_fnResetListener;
     bool m_bSkipHeavy = false;
 
     std::vector<OtherResource> m_xOtherResources;

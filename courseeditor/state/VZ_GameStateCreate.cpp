@@ -77,6 +77,11 @@ void VZ_GameStateCreate::VEnter()
         m_pxSplineHistory = std::make_unique<VZ_EditorHeightSplineHistory>(pxLayer);
         pxLayer->SetSplineHistory(m_pxSplineHistory.get());
     }
+    // A course reset or load while editing empties the histories too.
+    if (m_xContext.m_pxCourse)
+        m_xContext.m_pxCourse->SetResetListener([] {
+            if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
+        });
     PlacedServices().m_bEditorActive = true;
 }
 
@@ -91,6 +96,7 @@ void VZ_GameStateCreate::VExit()
     if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetSplineHistory(nullptr);
     m_pxSplineHistory.reset();
     m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
     DeleteMenuBar();
     PlacedServices().m_bEditorActive = false;
 }

@@ -206,6 +206,11 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
     EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
     EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
+
+    // A course reset (a load resets first) empties the histories.
+    m_xStack.Push(new CountingAction(&iCount));
+    m_pxCourse->Reset();
+    EXPECT_TRUE(m_xStack.GetHistory(0).GetList(0).empty());
 }
 // A short editing run driven only by synthetic mouse and keys: drag an area, Ctrl+Z, Ctrl+Y;
 // right-click it, choose "Delete" in the popup, Ctrl+Z.

@@ -186,8 +186,10 @@ public:
     // network): it is reduced to a bare course file name in the courses folder first.
     bool LoadCourse(const WCHAR* name);
     // The course editor (Zorvik2GameApplication_Editor.cpp): the one editor state, and entering
-    // it on the named editor course (".VJ2" in the courses folder) or, with none, a new course.
-    // False (a new course is edited) when the named course cannot be read.
+    // it (as the front end's pending state): with a null name on the course already loaded (or
+    // the empty course; the main menu's "Create Course"), with an empty name on a new course,
+    // with a name on that editor course (".VJ2" in the courses folder). False (a new course is
+    // edited) when the named course cannot be read.
     VZ_GameStateCreate& GetCreateState() { return m_xCreateState; }
     bool OpenEditor(const WCHAR* name);
     // The editor's hooks: F5's save, and Quit (to the previous state, or the program's end).

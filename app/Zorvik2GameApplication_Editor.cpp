@@ -44,7 +44,11 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
 {
     if (!m_pxCourse) return false;
     bool bLoaded = false;
-    if (name && name[0]) {
+    if (!name) {
+        // The main menu's "Create Course": the course already loaded (or the empty one).
+        bLoaded = true;
+        if (m_pxCourse->GetLines().empty()) m_pxCourse->CreateEmpty();
+    } else if (name[0]) {
         WCHAR bare[MAX_PATH];
         if (VZ_Course2::MakeCourseFileName(name, bare, MAX_PATH)) {
             // The editor form of the course, whatever extension the name came with.
@@ -56,6 +60,7 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
         if (!bLoaded) LogMessage(u"   Editor: the course could not be read; editing a new course\n");
     }
     if (!bLoaded) NewCourse();
+    LogMessage(u"   Entering the course editor\n");
     VZ_EditorContext xContext;
     xContext.m_pxCourse = m_pxCourse.get();
     xContext.m_pxEditorRegistry = &m_xEntityRegistry;

@@ -112,6 +112,9 @@ int RunApplication(Zorvik2GameApplication& app)
         return kExitStartupFailed;
     }
     if (frameLimit > 0) app.LimitFrames(frameLimit);
+    // VZ_EDITOR opens the course editor at start-up: on the named editor course of the courses
+    // folder, or on a new course when the value is empty.
+    if (const char* editor = std::getenv("VZ_EDITOR")) app.OpenEditor(Platform::ToUtf16(editor).c_str());
     const int exitCode = app.Run();
     app.VShutdown();
     return exitCode;

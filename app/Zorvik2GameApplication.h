@@ -55,6 +55,8 @@
 #include "scenery/sky/VZ_SkySettings.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "scenery/weather/VZ_Rain.h"
+#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_GameSkin.h"
@@ -197,6 +199,15 @@ public:
     // Loads a published course by name. The name may come from outside (saved games, the
     // network): it is reduced to a bare course file name in the courses folder first.
     bool LoadCourse(const WCHAR* name);
+    // The course editor (Zorvik2GameApplication_Editor.cpp): the one editor state, and entering
+    // it (as the front end's pending state): with a null name on the course already loaded (or
+    // the empty course; the main menu's "Create Course"), with an empty name on a new course,
+    // with a name on that editor course (".VJ2" in the courses folder). False (a new course is
+    // edited) when the named course cannot be read.
+    VZ_GameStateCreate& GetCreateState() { return m_xCreateState; }
+    bool OpenEditor(const WCHAR* name);
+    // The editor's hooks: F5's save, and Quit (to the previous state, or the program's end).
+    void RegisterEditorHooks();
     // An empty new course.
     void NewCourse();
     // The editor save under the course's file name (extension VJ2); false when it failed.
@@ -473,6 +484,9 @@ private:
     // The tree engine and the vertex stream it fills tree buffers through (StepTrees).
     SpeedTreeVertexStreamV1 m_xTreeVertexStream;
     std::unique_ptr<Zorvik2SpeedTreeEngine> m_pxTreeEngine;
+    // The editor's undo histories and the editor state (built with the program).
+    VZ_UndoStack m_xUndoStack;
+    VZ_GameStateCreate m_xCreateState;
 
     // What start-up made, so that shutdown releases exactly that.
     bool m_bLanguageLoaded = false;

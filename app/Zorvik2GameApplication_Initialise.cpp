@@ -300,7 +300,8 @@ bool Zorvik2GameApplication::StepEntityCallbacks()
         CreateEntityDestroyCallbacks();
         m_bEntityCallbacksMade = true;
     }
-    NotBuiltYet(u"editor hooks");
+    RegisterEditorHooks();
+    LogMessage(u"   Editor hooks registered\n");
     return true;
 }
 

@@ -23,6 +23,7 @@ VZ_Course2::~VZ_Course2()
 
 void VZ_Course2::Reset()
 {
+    if (m_fnResetListener) m_fnResetListener();
     s_dwEditorPermissionFlags |= kEditingAllowed;
     m_pxCurrentHole = nullptr;
     ReleaseCollisionPatches();

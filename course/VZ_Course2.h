@@ -21,6 +21,7 @@
 // Owner: the application (one instance). Units: metres. Thread: main.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,25 @@ public:
 
     // --- Lifetime ----------------------------------------------------------------------------------
     void Reset();
+    // Told at the start of every Reset (a load resets first): the editor empties its undo
+    // histories, whose actions name entities of the course being replaced. Empty: nobody.
+    void SetResetListener(std::function<void()> fnListener) { m_fnResetListener = std::move(fnListener); }
+
+    // ---- Editor picking (VZ_Course2_Pick.cpp) ----------------------------------------------------
+    // Bits of the editor's view word that picking reads.
+    enum : DWORD { PICK_SHOW_OBJECTS = 0x1, PICK_SHOW_TREES = 0x100 };
+    // The entity under the ray, in the editor's order: the nearest placed entity (trees while
+    // trees are shown, the others while objects are shown), else the nearest shot marker (while
+    // objects are shown), else the nearest water marker; then with the height rules the nearest
+    // camera marker of the markers registry and a height spline (a control point of it when the
+    // ray meets one), or without them the lines (RayIntersect). Locked placed entities are
+    // skipped with iSkipLocked. Nothing while a course file is being read.
+    VZ_Entity* PickEntity(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, INT iSkipLocked, INT iHeightRules,
+                          DWORD dwViewFlags, VZ_EntityRegistry* pxMarkers);
+    // The lines' ray test: every line in list order is asked and the last one that reports a hit
+    // wins (the topmost drawn). With iSkipLocked a hit on a line's body (not on a control point)
+    // counts only for lines of role 0, 2, 3 or 4.
+    VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iSkipLocked) override;
     void DeleteAllEntities() override { Reset(); }
     // The boundary (2000 m by 1000 m unless set otherwise) and a flat terrain.
     void CreateEmpty();
@@ -172,6 +192,13 @@ public:
     bool CheckEditPassword(const WCHAR* pszEntered);
     void UpdateEditLock();
     static DWORD GetEditorPermissionFlags() { return s_dwEditorPermissionFlags; }
+    static bool IsEditingAllowed() { return (s_dwEditorPermissionFlags & kEditingAllowed) != 0; }
+    // The author's edit password accepted (true) or a protected course loaded (false).
+    static void SetEditingAllowed(bool bAllowed)
+    {
+        s_dwEditorPermissionFlags = bAllowed ? s_dwEditorPermissionFlags | kEditingAllowed
+                                             : s_dwEditorPermissionFlags & ~kEditingAllowed;
+    }
 
     // --- Course-level sections -----------------------------------------------------------------------
     INT WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind);
@@ -304,6 +331,7 @@ private:
     VZ_Hole* m_pxCurrentHole = nullptr;
     WCHAR m_acFileName[MAX_PATH] = {};
     bool m_bLoading = false;
+    std::function<void()> m_fnResetListener;
     bool m_bSkipHeavy = false;
 
     std::vector<OtherResource> m_xOtherResources;

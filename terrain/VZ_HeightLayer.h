@@ -64,6 +64,11 @@ public:
     void DeleteSpline(VZ_HeightSpline* pxSpline);
     // Exchanges the splines with their roles.
     void SwapSplines();
+    // The undo histories' own slot access, which tells the history nothing: TakeSpline empties
+    // the slot and hands its spline (or null) to the caller; PlaceSpline puts a spline into the
+    // slot with the slot's role, deleting the one there before.
+    VZ_HeightSpline* TakeSpline(int iSlot);
+    void PlaceSpline(int iSlot, VZ_HeightSpline* pxSpline);
     void SetSplineHistory(VZ_HeightSplineHistory* pxHistory) { m_pxHistory = pxHistory; }
     // Where new splines come from (installed by the course features), or none.
     void SetSplineFactory(VZ_HeightSplineFactory* pxFactory) { m_pxFactory = pxFactory; }

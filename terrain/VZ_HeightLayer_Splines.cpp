@@ -55,6 +55,25 @@ void VZ_HeightLayer::DeleteSpline(VZ_HeightSpline* pxSpline)
     }
 }
 
+VZ_HeightSpline* VZ_HeightLayer::TakeSpline(int iSlot)
+{
+    iSlot &= 1;
+    VZ_HeightSpline* pxSpline = m_apxSplines[iSlot];
+    m_apxSplines[iSlot] = nullptr;
+    if (pxSpline) m_bSplinesChanged = true;
+    return pxSpline;
+}
+
+void VZ_HeightLayer::PlaceSpline(int iSlot, VZ_HeightSpline* pxSpline)
+{
+    iSlot &= 1;
+    if (pxSpline && pxSpline == m_apxSplines[iSlot]) return;
+    DropSpline(iSlot, false);
+    m_apxSplines[iSlot] = pxSpline;
+    if (pxSpline) pxSpline->SetRole(iSlot == 0 ? kRoleFirst : kRoleSecond);
+    m_bSplinesChanged = true;
+}
+
 void VZ_HeightLayer::SwapSplines()
 {
     std::swap(m_apxSplines[0], m_apxSplines[1]);

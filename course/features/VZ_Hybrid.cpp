@@ -10,25 +10,6 @@
 
 namespace VZR
 {
-namespace
-{
-bool IsLineType(INT iType)
-{
-    switch (iType)
-    {
-    case VZ_ENTITY_TYPE_LINE:
-    case VZ_ENTITY_TYPE_BORDER:
-    case VZ_ENTITY_TYPE_FREEHAND:
-    case VZ_ENTITY_TYPE_HYBRID:
-    case VZ_ENTITY_TYPE_BLEND_LINE:
-    case VZ_ENTITY_TYPE_OVERLAY:
-    case VZ_ENTITY_TYPE_WATER_LINE:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
 
 VZ_Hybrid::VZ_Hybrid(VZ_EntityRegistry* pxRegistry) : VZ_InteractiveLine(pxRegistry)
 {
@@ -303,7 +284,7 @@ void VZ_Hybrid::ResolveSourceLink(VZ_EntityRegistry* pxRegistry)
         return;
     }
     VZ_Entity* pxEntity = VZ_EntityRegistry::FindByID(pxRegistry, m_xBorderSourceID);
-    VZ_Line* pxSource = pxEntity && pxEntity != this && IsLineType(pxEntity->GetType()) ? static_cast<VZ_Line*>(pxEntity)
+    VZ_Line* pxSource = pxEntity && pxEntity != this && VZ_Line::IsLineType(pxEntity->GetType()) ? static_cast<VZ_Line*>(pxEntity)
                                                                                          : nullptr;
     const VZ_UniqueID xWanted = m_xBorderSourceID;
     AttachBorderSource(pxSource);

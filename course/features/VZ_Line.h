@@ -233,6 +233,21 @@ class VZ_Line : public VZ_Entity
     UINT GetTriangleCount() const { return m_uTriangleCount; }
     bool IsDeviceLost() const { return m_iDeviceLost != 0; }
 
+    // Whether an entity of that type code is a line (a VZ_Line or one of its subclasses).
+    static bool IsLineType(INT iType)
+    {
+        switch (iType) {
+        case VZ_ENTITY_TYPE_LINE:
+        case VZ_ENTITY_TYPE_BORDER:
+        case VZ_ENTITY_TYPE_FREEHAND:
+        case VZ_ENTITY_TYPE_HYBRID:
+        case VZ_ENTITY_TYPE_BLEND_LINE:
+        case VZ_ENTITY_TYPE_OVERLAY:
+        case VZ_ENTITY_TYPE_WATER_LINE: return true;
+        default: return false;
+        }
+    }
+
     // A line filed in the line tree, as the quadtree's links see it.
     static bool ContainsPointOf(VZ_Entity* pxLine, float x, float z)
     {

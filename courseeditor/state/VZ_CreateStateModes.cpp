@@ -1,0 +1,353 @@
+#include "courseeditor/state/VZ_CreateStateModes.h"
+
+#include "course/VZ_Course2.h"
+#include "course/features/VZ_Freehand.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/undo/UndoActionsEntity.h"
+#include "courseeditor/undo/UndoActionsLine.h"
+#include "courseeditor/undo/UndoActionsObject.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Mouse.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "play/camera/VZCameraStatesEditor.h"
+#include "play/camera/VZ_Camera.h"
+#include "render/VZ_Rendering.h"
+#include "terrain/VZ_HeightLayer.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_NumberRequester.h"
+
+namespace VZR {
+namespace {
+VZ_Mouse& MouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
+
+bool SpacePressed(const VZ_EditorContext& x) { return x.IsKeyDown(Platform::DIK_SPACE) && !x.WasKeyDown(Platform::DIK_SPACE); }
+bool SpaceReleased(const VZ_EditorContext& x) { return !x.IsKeyDown(Platform::DIK_SPACE) && x.WasKeyDown(Platform::DIK_SPACE); }
+
+void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
+{
+    if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
+}
+} // namespace
+
+// ---- Surface ----------------------------------------------------------------------------------
+
+void VZ_CreateStateSurface::VEnter()
+{
+    VZ_CreateStateSurfaceHeight::VEnter();
+    EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
+    PlacedServices().m_bEditorSurfaceMode = true;
+}
+
+void VZ_CreateStateSurface::VExit()
+{
+    PlacedServices().m_bEditorSurfaceMode = false;
+    VZ_CreateStateSurfaceHeight::VExit();
+}
+
+void VZ_CreateStateSurface::VUpdate(float)
+{
+    m_pxEditor->HandleFunctionKeys();
+    if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
+    HandleMouse();
+}
+
+void VZ_CreateStateSurface::HandleMouse()
+{
+    if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
+    if (SpacePressed(m_xContext)) {
+        StartStroke();
+        return;
+    }
+    if (m_pxStroke) {
+        if (SpaceReleased(m_xContext)) EndStroke();
+        else if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) ExtendStroke();
+        return;
+    }
+    VZ_Mouse& xMouse = MouseOf(m_xContext);
+    // While the interface holds the mouse (a menu under it) its buttons are not the editor's.
+    const bool bInterface = xMouse.DoesInterfaceHoldMouse();
+    if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
+        m_bCarrying = false;
+        FinishDrag();
+    } else if (!bInterface && xMouse.WasLeftButtonPressed()) {
+        StartDrag(0);
+    } else if (m_pxGrabbed && m_pxGrabbed->IsEditable()) {
+        DragUpdate(1, 0);
+    } else if (!bInterface && xMouse.WasRightButtonReleased()) {
+        OpenSurfacePopupMenu();
+    } else if (bInterface) {
+        Select(nullptr);
+    } else {
+        Select(PickForDrag(0, 0));
+    }
+}
+
+bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
+{
+    using namespace PopupCmd;
+    switch (iCommand) {
+    case AddMenu:
+    case EditMenu:
+    case ViewMenu:
+    case Delete:
+    case Lock:
+    case Unlock: return true;
+    default: return false;
+    }
+}
+
+void VZ_CreateStateSurface::OpenSurfacePopupMenu()
+{
+    ShowMouseCursor();
+    LeaveCapturedMouse();
+    VZ_Vector3 vOrigin, vDirection;
+    if (!m_xContext.MouseRay(vOrigin, vDirection)) return;
+    VZ_Entity* pxEntity = PickAlongRay(vOrigin, vDirection);
+    auto* pxPopup = new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), false, &OnPopupItem, this);
+    // Rows whose commands are not built yet stay hidden.
+    std::vector<VZ_UI_MenuItem*> xRows(pxPopup->GetRows());
+    for (size_t i = 0; i < xRows.size(); ++i) {
+        VZ_UI_MenuItem* pxRow = xRows[i];
+        if (!IsCommandAvailable(pxRow->id)) pxRow->SetVisible(false);
+        if (pxRow->submenu)
+            for (VZ_UI_MenuItem* pxSub : pxRow->submenu->GetRows())
+                if (!IsCommandAvailable(pxSub->id)) pxSub->SetVisible(false);
+        if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+    }
+    pxPopup->Layout();
+    pxPopup->VMove(m_xContext.GetMouseX() - pxPopup->x, m_xContext.GetMouseY() - pxPopup->y);
+    pxPopup->KeepOnScreen(nullptr);
+    if (!pxPopup->HasVisibleItems() || !GetUIManager().OpenPopup(pxPopup)) {
+        delete pxPopup;
+        return;
+    }
+    m_pxPopupEntity = pxEntity;
+}
+
+void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
+{
+    auto* pxThis = static_cast<VZ_CreateStateSurface*>(pData);
+    VZ_Entity* pxEntity = pxThis->m_pxPopupEntity;
+    const VZ_EditorHooks& xHooks = pxThis->m_pxEditor->GetHooks();
+    if (xHooks.pfnOnObjectCommand && xHooks.pfnOnObjectCommand(iCommand, pxEntity, 0, nullptr)) return;
+    pxThis->ExecuteCommand(iCommand, pxEntity);
+}
+
+void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxEntity || !pxCourse) return;
+    switch (iCommand) {
+    case PopupCmd::Delete:
+        if (VZ_Line::IsLineType(pxEntity->GetType())) {
+            PushUndoAction(new UndoActionDeleteLine(pxCourse, static_cast<VZ_Line*>(pxEntity)));
+        } else if (pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED) {
+            PushUndoAction(new UndoActionDeleteObject(pxEntity));
+        }
+        break;
+    case PopupCmd::Lock:
+    case PopupCmd::Unlock: {
+        const bool bLock = iCommand == PopupCmd::Lock;
+        if (bLock) pxEntity->AddFlags(VZ_ENTITY_LOCKED);
+        else pxEntity->ClearFlags(VZ_ENTITY_LOCKED);
+        PushUndoAction(new UndoActionLockUnlockEntity(pxEntity, bLock ? 1 : 0));
+        break;
+    }
+    default: break;
+    }
+    m_pxPopupEntity = nullptr;
+}
+
+void VZ_CreateStateSurface::StartStroke()
+{
+    ClearGroup();
+    BeginStroke();
+    ExtendStroke();
+}
+
+void VZ_CreateStateSurface::EndStroke()
+{
+    FinishStroke();
+    m_pxGrabbed = nullptr;
+    m_bCarrying = false;
+}
+
+void VZ_CreateStateSurface::FinishStroke()
+{
+    if (!m_pxStroke) return;
+    ExtendStroke(); // the last point, where the key went up
+    if (m_pxStroke->GetPointCount() < 3) {
+        DeleteStroke();
+        return;
+    }
+    ClearGroup();
+    int iType = -1;
+    if (AskSplineType(iType)) CreateFromStroke(iType);
+    DeleteStroke();
+}
+
+bool VZ_CreateStateSurface::AskSplineType(int& iType)
+{
+    VZSplineTypeRequester xDialog;
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    iType = xDialog.GetResult();
+    return iType >= 0;
+}
+
+bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth)
+{
+    VZ_UI_NumberRequesterDesc xDesc;
+    xDesc.titleId = iTitle;
+    xDesc.value = fWidth;
+    xDesc.minimum = 0.01f;
+    xDesc.maximum = 50.0f;
+    xDesc.dialogStyle = 636;
+    VZ_UI_NumberRequester xDialog(xDesc);
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    if (!xDialog.ok) return false;
+    fWidth = xDialog.GetValue();
+    return true;
+}
+
+void VZ_CreateStateSurface::CreateFromStroke(int iType)
+{
+    if (!m_pxStroke) return;
+    VZ_Freehand& xStroke = *m_pxStroke;
+    switch (iType) {
+    case 0:
+        NormaliseStroke(true);
+        ClearGroup();
+        SelectInStroke(xStroke);
+        break;
+    case 1:
+        NormaliseStroke(false);
+        CreateClosedShape(xStroke);
+        break;
+    case 2: CreateOpenShape(xStroke); break;
+    case 3:
+        NormaliseStroke(false);
+        if (VZ_Line* pxLine = CreateClosedShape(xStroke)) pxLine->SetType(VZ_ENTITY_TYPE_OVERLAY);
+        break;
+    case 7: CreateFlyByPath(xStroke); break;
+    case 10: CreateCartPath(xStroke); break;
+    default: break; // water, forests, grass objects and objects along come with their tools
+    }
+}
+
+void VZ_CreateStateSurface::RenderLines()
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxCourse || !VZ_Rendering::GetDevice()) return;
+    const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+    IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+    D3DXMATRIX xIdentity;
+    D3DXMatrixIdentity(&xIdentity);
+    pxDevice->SetTransform(D3DTS_WORLD, &xIdentity);
+    if (const VZ_Camera* pxCamera = m_xContext.GetCamera()) {
+        pxDevice->SetTransform(D3DTS_VIEW, &pxCamera->GetView());
+        pxDevice->SetTransform(D3DTS_PROJECTION, &pxCamera->GetProjection());
+    }
+    const DWORD dwFlags = 5 | ((m_xContext.GetFlags() & EDITOR_WIREFRAME) ? 0 : 2);
+    for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(dwFlags, 0xff000000);
+    VZ_Rendering::SetZFunc(dwZFunc);
+}
+
+void VZ_CreateStateSurface::VRender()
+{
+    RenderLines();
+    if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
+    if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
+    if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
+}
+
+// ---- Height -----------------------------------------------------------------------------------
+
+void VZ_CreateStateHeight::VEnter()
+{
+    VZ_CreateStateSurfaceHeight::VEnter();
+    EnterCameraState(m_xContext, VZCameraStateCreateHeight::Instance());
+    PlacedServices().m_bEditorHeightMode = true;
+}
+
+void VZ_CreateStateHeight::VExit()
+{
+    PlacedServices().m_bEditorHeightMode = false;
+    VZ_CreateStateSurfaceHeight::VExit();
+}
+
+void VZ_CreateStateHeight::VUpdate(float)
+{
+    m_pxEditor->HandleFunctionKeys();
+    if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
+    HandleMouse();
+}
+
+void VZ_CreateStateHeight::HandleMouse()
+{
+    if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (m_pxStroke) {
+        if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) {
+            VZ_Vector3 h;
+            if (MouseGroundPoint(1, h)) m_pxStroke->AddStrokePoint(h, 0, 0, 1);
+        } else {
+            FinishHeightStroke();
+        }
+        return;
+    }
+    VZ_Mouse& xMouse = MouseOf(m_xContext);
+    if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
+        FinishDrag();
+    } else if (m_pxGrabbed && m_pxGrabbed->IsEditable()) {
+        DragUpdate(1, 1);
+    } else if (SpacePressed(m_xContext) && pxLayer) {
+        m_pxStroke = std::make_unique<VZ_Freehand>(m_xContext.m_pxEditorRegistry, FREEHAND_CAMERA_DISTANCE);
+        m_pxStroke->ClearFlags(VZ_ENTITY_HIDDEN);
+        m_pxStroke->m_iClosed = 0;
+        VZ_Vector3 h;
+        if (MouseGroundPoint(1, h)) m_pxStroke->AddStrokePoint(h, 0, 0, 1);
+    } else if (xMouse.WasLeftButtonPressed()) {
+        VZ_Entity* p = PickUnderMouse(1, 1);
+        if (p && p->IsEditable()) StartDrag(1);
+        else ClearGroup();
+    } else {
+        Select(PickUnderMouse(1, 1));
+    }
+}
+
+void VZ_CreateStateHeight::FinishHeightStroke()
+{
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (pxLayer && m_pxStroke && m_pxStroke->GetPointCount() >= 3) {
+        m_pxStroke->m_iClosed = 1;
+        m_pxStroke->Rebuild(0);
+        if (m_pxStroke->GetWinding() == 2) m_pxStroke->Reverse();
+        std::vector<VZ_Vector3> xPoints;
+        const VZ_LinePoint* p = m_pxStroke->GetFirstPoint();
+        for (UINT i = 0; i < m_pxStroke->GetPointCount() && p; ++i, p = p->next) xPoints.push_back(p->Position());
+        // The first spline drawn is the red one, the second the yellow one; with both, the
+        // question which to replace comes with the height dialogs.
+        if (!pxLayer->GetSpline(0)) pxLayer->AddSpline(xPoints, 0);
+        else if (!pxLayer->GetSpline(1)) pxLayer->AddSpline(xPoints, 1);
+    }
+    DeleteStroke();
+}
+
+void VZ_CreateStateHeight::VRender()
+{
+    if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
+    if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
+    if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
+}
+} // namespace VZR

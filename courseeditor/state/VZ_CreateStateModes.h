@@ -1,0 +1,67 @@
+// The editor's two working modes, sub-states of the editor's inner machine:
+//
+// VZ_CreateStateSurface shows the course as a plan on the ground plane: the space bar draws a
+// stroke that becomes a line of the chosen kind (VZSplineTypeRequester), the left button drags
+// lines, control points and objects, the right button opens the popup, and whatever is under
+// the mouse is selected.
+//
+// VZ_CreateStateHeight works on the terrain: the space bar draws a height spline (the first
+// becomes the red one, the second the yellow one), the left button drags over the terrain.
+//
+// Both run the editor's function keys each frame and its undo keys while nothing is grabbed;
+// while editing is locked they ignore the mouse. Owned by the editor state. Main thread.
+#pragma once
+
+#include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+
+namespace VZR {
+class VZ_GameStateCreate;
+
+class VZ_CreateStateSurface : public VZ_CreateStateSurfaceHeight {
+public:
+    explicit VZ_CreateStateSurface(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    void VEnter() override;
+    void VUpdate(float fDt) override;
+    void VRender() override;
+    void VExit() override;
+
+    void HandleMouse();
+    void StartStroke();
+    void FinishStroke();
+    void EndStroke();
+    void CreateFromStroke(int iType);
+    // The line drawing of the Surface mode: every line's area over everything else.
+    void RenderLines();
+    // Asks which kind of line the stroke becomes (the spline type requester, run modally); false
+    // on Cancel.
+    virtual bool AskSplineType(int& iType);
+    bool AskWidth(int iTitle, float& fWidth) override;
+    // The right-click menu for what lies under the mouse; shown only with a visible item.
+    void OpenSurfacePopupMenu();
+    // A popup item: the application's object hook first, then the Surface commands that exist
+    // (Delete, Lock, Unlock, each recorded for Undo).
+    static void OnPopupItem(int iCommand, void* pData);
+    void ExecuteCommand(int iCommand, VZ_Entity* pxEntity);
+    // Popup rows whose commands come later stay hidden.
+    static bool IsCommandAvailable(int iCommand);
+
+private:
+    VZ_GameStateCreate* m_pxEditor;
+    VZ_Entity* m_pxPopupEntity = nullptr;
+};
+
+class VZ_CreateStateHeight : public VZ_CreateStateSurfaceHeight {
+public:
+    explicit VZ_CreateStateHeight(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    void VEnter() override;
+    void VUpdate(float fDt) override;
+    void VRender() override;
+    void VExit() override;
+    void HandleMouse();
+    VZ_Freehand* GetHeightStroke() const { return GetStroke(); }
+
+private:
+    void FinishHeightStroke();
+    VZ_GameStateCreate* m_pxEditor;
+};
+} // namespace VZR

@@ -1,0 +1,26 @@
+#include "courseeditor/state/VZ_EditorContext.h"
+
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_Mouse.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "play/camera/VZ_Camera.h"
+
+namespace VZR {
+VZ_Camera* VZ_EditorContext::GetCamera() const { return m_pxCamera ? m_pxCamera : VZ_Camera::GetCurrent(); }
+
+float VZ_EditorContext::GetMouseX() const { return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetX()); }
+float VZ_EditorContext::GetMouseY() const { return static_cast<float>((m_pxMouse ? *m_pxMouse : GetMouse()).GetY()); }
+
+bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) const
+{
+    const VZ_Camera* pxCamera = GetCamera();
+    if (!pxCamera) return false;
+    pxCamera->ScreenToWorldRay(GetMouseX(), GetMouseY(), &vOrigin, &vDirection);
+    return true;
+}
+
+bool VZ_EditorContext::IsKeyDown(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).IsKeyDown(iCode); }
+bool VZ_EditorContext::WasKeyDown(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).WasKeyDown(iCode); }
+bool VZ_EditorContext::IsCtrlDown() const { return IsKeyDown(Platform::DIK_LCONTROL) || IsKeyDown(Platform::DIK_RCONTROL); }
+} // namespace VZR

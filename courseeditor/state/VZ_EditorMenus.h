@@ -1,0 +1,47 @@
+// The editor's menus: the static tables of the menu bar and the right-click popups, the command
+// identifiers (a command's identifier is the string identifier of its text; from 0x40000000 up
+// a command that shares its text with another), and the editor hooks through which the
+// application adds its own items and handles its commands.
+//
+// Items are shown or hidden, never greyed. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/widgets/VZ_UI_MenuDescription.h"
+
+namespace VZR {
+class VZ_Entity;
+class VZ_UI_Menu;
+struct VZ_Vector3;
+
+namespace EditorCmd {
+enum : int {
+    Play = 2, Tools = 6, View = 7, ShowObjects = 8, ShowWater = 9, HotKeys = 10, Load = 14, Save = 15, Test = 16,
+    Undo = 17, Redo = 18, TapeMeasure = 19, DeleteAllTrees = 20, DeleteAllObjects = 21, DeleteAllBlends = 22,
+    BlueprintTool = 23, ResetCamera = 37, Options = 4, MainMenu = 89, File = 90, Reset = 91, SaveAndZip = 92,
+    QuitText = 93, Edit = 94, EditDetails = 95, Sky = 96, Height = 99, Import = 117, Wireframe = 269,
+    AutoAddYellow = 275, Publish = 276, Layers = 280, Surface = 289, ShowTrees = 297, Grid = 300, BlendAll = 325,
+    EnterPassword = 326, LockAll = 332, UnlockAll = 333,
+    Quit = 0x40000000,
+};
+}
+
+// The menu bar's table (a bar along the bottom of the screen whose submenus open upward).
+const VZ_UI_MenuDescription& EditorMenuBarDescription();
+
+// The application's additions to the editor. Every hook may be null.
+struct VZ_EditorHooks {
+    void (*pfnBuildMenuBar)(VZ_UI_Menu* pxMenuBar, void (*pfnCallback)(int, void*), void* pData) = nullptr;
+    void (*pfnUpdateToolsMenu)(VZ_UI_Menu* pxTools) = nullptr;
+    void (*pfnUpdateViewMenu)(VZ_UI_Menu* pxView) = nullptr;
+    void (*pfnUpdateOptionsMenu)(VZ_UI_Menu* pxMenuBar) = nullptr;
+    // Non-zero: handled.
+    int (*pfnOnMenuBarCommand)(int iCommand) = nullptr;
+    void (*pfnBuildSurfacePopup)(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*), void* pData) = nullptr;
+    void (*pfnShowSurfacePopupItems)(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity) = nullptr;
+    int (*pfnOnObjectCommand)(int iCommand, VZ_Entity* pxEntity, int iPicked, const VZ_Vector3* pvPoint) = nullptr;
+    // The application's editor save (F5); true when the course was written.
+    bool (*pfnEditorSave)() = nullptr;
+};
+} // namespace VZR

@@ -1,0 +1,339 @@
+#include "courseeditor/state/VZ_GameStateCreate.h"
+
+#include <algorithm>
+
+#include "course/VZ_Course2.h"
+#include "course/features/VZ_BlendLine.h"
+#include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "play/camera/VZCameraStatesEditor.h"
+#include "play/camera/VZ_Camera.h"
+#include "terrain/VZ_HeightLayer.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+
+namespace VZR {
+namespace {
+// Rows whose commands the editor does not offer yet: hidden until their handlers exist.
+constexpr int kPendingRows[] = {EditorCmd::Load,      EditorCmd::SaveAndZip,  EditorCmd::Import,
+                                EditorCmd::Publish,   EditorCmd::Test,        EditorCmd::Play,
+                                EditorCmd::Reset,     EditorCmd::EditDetails, EditorCmd::EnterPassword,
+                                EditorCmd::Sky,       EditorCmd::Grid,        EditorCmd::TapeMeasure,
+                                EditorCmd::BlueprintTool, EditorCmd::HotKeys};
+
+struct TickBinding {
+    int iCommand;
+    int iBit;
+};
+constexpr TickBinding kTicks[] = {{EditorCmd::ShowObjects, 0}, {EditorCmd::ShowTrees, 8}, {EditorCmd::ShowWater, 1},
+                                  {EditorCmd::HotKeys, 2},     {EditorCmd::Wireframe, 6}, {EditorCmd::TapeMeasure, 5},
+                                  {EditorCmd::AutoAddYellow, 7}};
+
+bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
+
+void ShowRows(VZ_UI_Menu* pxMenu, std::initializer_list<int> xRows, bool bShow)
+{
+    for (int iRow : xRows) pxMenu->ShowItem(iRow, bShow);
+}
+} // namespace
+
+VZ_GameStateCreate::VZ_GameStateCreate() = default;
+
+VZ_GameStateCreate::~VZ_GameStateCreate() { DeleteMenuBar(); }
+
+void VZ_GameStateCreate::SetContext(const VZ_EditorContext& xContext)
+{
+    m_xContext = xContext;
+    m_xContext.m_pdwFlags = reinterpret_cast<DWORD*>(&m_uFlags);
+    m_xContext.m_piMode = &m_iMode;
+    m_xContext.m_piLinesAdded = &m_iChanged;
+    m_xSurface.SetContext(m_xContext);
+    m_xHeight.SetContext(m_xContext);
+}
+
+bool VZ_GameStateCreate::IsEditingUnlocked() { return VZ_Course2::IsEditingAllowed(); }
+
+// ---- Entering and leaving ------------------------------------------------------------------------
+
+void VZ_GameStateCreate::VEnter()
+{
+    m_iMode = EDITOR_MODE_SURFACE;
+    m_xMachine.SetPendingState(&m_xSurface);
+    VBuildMenu();
+    ShowMenuBar(true);
+    ShowMouseCursor();
+    LeaveCapturedMouse();
+    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) {
+        pxStack->SetModeSource(&m_iMode);
+        pxStack->ClearAll();
+    }
+    // The height layer reports the splines it adds and drops as undo actions while the editor runs.
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) {
+        m_pxSplineHistory = std::make_unique<VZ_EditorHeightSplineHistory>(pxLayer);
+        pxLayer->SetSplineHistory(m_pxSplineHistory.get());
+    }
+    // A course reset or load while editing empties the histories too.
+    if (m_xContext.m_pxCourse)
+        m_xContext.m_pxCourse->SetResetListener([] {
+            if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
+        });
+    PlacedServices().m_bEditorActive = true;
+}
+
+void VZ_GameStateCreate::VUpdate(float fDt) { m_xMachine.Update(fDt); }
+
+void VZ_GameStateCreate::VRender() { m_xMachine.Render(); }
+
+void VZ_GameStateCreate::VExit()
+{
+    m_xMachine.ExitTopState();
+    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) pxStack->ClearAll();
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetSplineHistory(nullptr);
+    m_pxSplineHistory.reset();
+    m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
+    DeleteMenuBar();
+    PlacedServices().m_bEditorActive = false;
+}
+
+// ---- Menus ------------------------------------------------------------------------------------
+
+void VZ_GameStateCreate::DeleteMenuBar()
+{
+    ShowMenuBar(false);
+    delete m_pxMenuBar;
+    m_pxMenuBar = nullptr;
+    m_pxFileItem = m_pxEditItem = m_pxToolsItem = m_pxViewItem = nullptr;
+}
+
+void VZ_GameStateCreate::ShowMenuBar(bool bShow)
+{
+    if (!m_pxMenuBar || bShow == m_bMenuBarShown) return;
+    if (bShow) GetUIManager().AddItem(m_pxMenuBar);
+    else GetUIManager().Remove(m_pxMenuBar);
+    m_bMenuBarShown = bShow;
+}
+
+VZ_UI_MenuItem* VZ_GameStateCreate::FindRow(int iCommand) const
+{
+    return m_pxMenuBar ? m_pxMenuBar->FindItem(iCommand) : nullptr;
+}
+
+void VZ_GameStateCreate::VBuildMenu()
+{
+    DeleteMenuBar();
+    m_pxMenuBar = new VZ_UI_Menu(EditorMenuBarDescription(), &OnEditorMenuItem, this);
+    if (m_xHooks.pfnBuildMenuBar) m_xHooks.pfnBuildMenuBar(m_pxMenuBar, &OnEditorMenuItem, this);
+    m_pxFileItem = FindRow(EditorCmd::File);
+    m_pxEditItem = FindRow(EditorCmd::Edit);
+    m_pxToolsItem = FindRow(EditorCmd::Tools);
+    m_pxViewItem = FindRow(EditorCmd::View);
+    for (const TickBinding& xTick : kTicks)
+        if (auto* pxToggle = dynamic_cast<VZ_UI_MenuItem_Toggle*>(FindRow(xTick.iCommand)))
+            pxToggle->BindBit(&m_uFlags, xTick.iBit);
+    UpdateMenus();
+    if (m_xHooks.pfnUpdateOptionsMenu) m_xHooks.pfnUpdateOptionsMenu(m_pxMenuBar);
+}
+
+void VZ_GameStateCreate::UpdateMenus()
+{
+    if (!m_pxMenuBar) return;
+    const bool bUnlocked = IsEditingUnlocked();
+    if (m_pxFileItem && m_pxFileItem->submenu) {
+        VZ_UI_Menu* pxFile = m_pxFileItem->submenu;
+        pxFile->ShowAll(true);
+        if (!bUnlocked || !m_xHooks.pfnEditorSave) ShowRows(pxFile, {EditorCmd::Save}, false);
+        if (!bUnlocked) ShowRows(pxFile, {EditorCmd::Publish}, false);
+        if (m_xHooks.pfnUpdateOptionsMenu) m_xHooks.pfnUpdateOptionsMenu(m_pxMenuBar);
+    }
+    if (m_pxEditItem && m_pxEditItem->submenu) {
+        VZ_UI_Menu* pxEdit = m_pxEditItem->submenu;
+        pxEdit->ShowAll(bUnlocked);
+        pxEdit->ShowItem(EditorCmd::EnterPassword, !bUnlocked);
+        if (m_xHooks.pfnUpdateOptionsMenu) m_xHooks.pfnUpdateOptionsMenu(m_pxMenuBar);
+    }
+    if (m_pxToolsItem && m_pxToolsItem->submenu) {
+        VZ_UI_Menu* pxTools = m_pxToolsItem->submenu;
+        pxTools->ShowAll(false);
+        if (bUnlocked) {
+            if (m_iMode == EDITOR_MODE_SURFACE)
+                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool}, true);
+            else if (m_iMode == EDITOR_MODE_HEIGHT) ShowRows(pxTools, {EditorCmd::BlueprintTool, EditorCmd::AutoAddYellow}, true);
+            if (m_xHooks.pfnUpdateToolsMenu) m_xHooks.pfnUpdateToolsMenu(pxTools);
+        }
+    }
+    if (m_pxViewItem && m_pxViewItem->submenu) {
+        VZ_UI_Menu* pxView = m_pxViewItem->submenu;
+        pxView->ShowAll(false);
+        ShowRows(pxView, {EditorCmd::ResetCamera, EditorCmd::HotKeys, EditorCmd::ShowObjects, EditorCmd::ShowTrees,
+                          EditorCmd::ShowWater}, true);
+        if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT) pxView->ShowItem(EditorCmd::Wireframe, true);
+        if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
+    }
+    for (int iRow : kPendingRows) m_pxMenuBar->ShowItem(iRow, false);
+    // Each submenu laid out again; a submenu with nothing to show hides its bar item.
+    for (VZ_UI_MenuItem* pxRow : m_pxMenuBar->GetRows()) {
+        if (!pxRow->submenu) continue;
+        pxRow->submenu->Layout();
+        pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+    }
+    m_pxMenuBar->Layout();
+}
+
+void VZ_GameStateCreate::OnEditorMenuItem(int iCommand, void* pData)
+{
+    static_cast<VZ_GameStateCreate*>(pData)->VOnMenuCommand(iCommand);
+}
+
+void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
+{
+    if (m_xHooks.pfnOnMenuBarCommand && m_xHooks.pfnOnMenuBarCommand(iCommand)) return;
+    VZ_UndoStack* pxStack = VZ_UndoStack::Get();
+    switch (iCommand) {
+    case EditorCmd::Save:
+        if (m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
+        break;
+    case EditorCmd::Undo:
+        if (pxStack) pxStack->Undo();
+        break;
+    case EditorCmd::Redo:
+        if (pxStack) pxStack->Redo();
+        break;
+    case EditorCmd::Surface: SetMode(EDITOR_MODE_SURFACE); break;
+    case EditorCmd::Height: SetMode(EDITOR_MODE_HEIGHT); break;
+    case EditorCmd::ResetCamera: ResetCamera(); break;
+    case EditorCmd::BlendAll: BlendAll(); break;
+    case EditorCmd::DeleteAllBlends: DeleteAllBlends(); break;
+    case EditorCmd::DeleteAllTrees: DeletePlacedOfKinds({PLACED_TREE, PLACED_GRASS_TREE}); break;
+    case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
+    case EditorCmd::LockAll: LockAllLines(true); break;
+    case EditorCmd::UnlockAll: LockAllLines(false); break;
+    case EditorCmd::Quit:
+        if (m_pMachine) m_pMachine->ReturnToPreviousState();
+        break;
+    default: break; // the ticks already flipped their bits
+    }
+}
+
+void VZ_GameStateCreate::SetMode(int iMode)
+{
+    m_iMode = iMode;
+    if (iMode == EDITOR_MODE_HEIGHT) m_xMachine.SetPendingState(&m_xHeight);
+    else m_xMachine.SetPendingState(&m_xSurface);
+    UpdateMenus();
+}
+
+void VZ_GameStateCreate::ResetCamera()
+{
+    VZ_Camera* pxCamera = m_xContext.GetCamera();
+    if (!pxCamera) return;
+    if (m_iMode == EDITOR_MODE_SURFACE) pxCamera->SetState(&VZCameraStateCreateSurface::Instance());
+    else if (m_iMode == EDITOR_MODE_HEIGHT) pxCamera->SetState(&VZCameraStateCreateHeight::Instance());
+}
+
+void VZ_GameStateCreate::SetEditorSelection(VZ_Entity* pxEntity)
+{
+    for (VZ_CreateStateSurfaceHeight* pxMode : {static_cast<VZ_CreateStateSurfaceHeight*>(&m_xSurface),
+                                                static_cast<VZ_CreateStateSurfaceHeight*>(&m_xHeight)}) {
+        if (pxEntity) pxMode->Select(pxEntity);
+        else pxMode->ClearSelection();
+    }
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+void VZ_GameStateCreate::HandleUndoKeys()
+{
+    VZ_UndoStack* pxStack = VZ_UndoStack::Get();
+    const bool bCtrl = m_xContext.IsCtrlDown();
+    const struct { int iKey; uint32_t uLatch; bool bRedo; } axKeys[] = {{Platform::DIK_Z, EDITOR_UNDO_LATCH, false},
+                                                                        {Platform::DIK_Y, EDITOR_REDO_LATCH, true}};
+    for (const auto& k : axKeys) {
+        if (bCtrl && m_xContext.IsKeyDown(k.iKey)) {
+            m_uFlags |= k.uLatch;
+        } else if (m_uFlags & k.uLatch) {
+            m_uFlags &= ~k.uLatch;
+            if (pxStack) k.bRedo ? pxStack->Redo() : pxStack->Undo();
+        }
+    }
+}
+
+void VZ_GameStateCreate::HandleFunctionKeys()
+{
+    ApplyFunctionKeys(KeyReleased(m_xContext, Platform::DIK_F5), KeyReleased(m_xContext, Platform::DIK_F2),
+                      KeyReleased(m_xContext, Platform::DIK_F3));
+}
+
+void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)
+{
+    if (bF5) {
+        if (IsEditingUnlocked() && m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
+    } else if (bF2) {
+        // The placement hot-key dialog comes with the hot keys; F2 already wins over F3.
+    } else if (bF3) {
+        if (auto* pxToggle = dynamic_cast<VZ_UI_MenuItem_Toggle*>(FindRow(EditorCmd::HotKeys))) {
+            pxToggle->Toggle();
+            VOnMenuCommand(EditorCmd::HotKeys);
+        } else {
+            m_uFlags ^= EDITOR_HOT_KEY_PANEL;
+        }
+    }
+}
+
+// ---- Whole-course commands --------------------------------------------------------------------
+
+void VZ_GameStateCreate::BlendAll()
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxCourse) return;
+    const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
+    for (VZ_Line* pxLine : xLines) {
+        const INT iType = pxLine->GetType();
+        if (iType == VZ_ENTITY_TYPE_BLEND_LINE || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE) continue;
+        if (pxLine->m_iRole == LINE_ROLE_COURSE_BOUNDARY || pxLine->GetBlendLine()) continue;
+        auto* pxBlend = new VZ_BlendLine(pxCourse->GetRegistry(), pxLine, 0.2f);
+        pxCourse->AddEntity(pxBlend);
+        pxCourse->MoveEntityBefore(pxBlend, pxLine);
+    }
+    m_iChanged = 1;
+}
+
+void VZ_GameStateCreate::DeleteAllBlends()
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxCourse) return;
+    const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
+    for (VZ_Line* pxLine : xLines) {
+        VZ_Line* pxBlend = pxLine->GetBlendLine();
+        if (!pxBlend) continue;
+        pxCourse->RemoveEntity(pxBlend);
+        delete pxBlend;
+    }
+    m_iChanged = 1;
+}
+
+void VZ_GameStateCreate::DeletePlacedOfKinds(std::initializer_list<int> xKinds)
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    VZ_EntityRegistry* pxPlaced = pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
+    if (!pxPlaced) return;
+    std::vector<VZ_Entity*> xDoomed;
+    for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
+        if (std::find(xKinds.begin(), xKinds.end(), PlacedKindOf(pxEntity)) != xKinds.end()) xDoomed.push_back(pxEntity);
+    for (VZ_Entity* pxEntity : xDoomed) delete pxEntity;
+}
+
+void VZ_GameStateCreate::LockAllLines(bool bLock)
+{
+    if (!m_xContext.m_pxCourse) return;
+    for (VZ_Line* pxLine : m_xContext.m_pxCourse->GetLines()) {
+        if (bLock) pxLine->AddFlags(VZ_ENTITY_LOCKED);
+        else pxLine->ClearFlags(VZ_ENTITY_LOCKED);
+    }
+}
+} // namespace VZR

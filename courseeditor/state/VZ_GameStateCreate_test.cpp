@@ -1,0 +1,336 @@
+#include "courseeditor/state/VZ_GameStateCreate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "course/VZ_Course2.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_LineControlPt.h"
+#include "course/features/VZ_PlacedEntity.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
+#include "courseeditor/undo/UndoActionsEntity.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "foundation/VZ_Mouse.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_Input.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "play/camera/VZ_GolfCam.h"
+#include "ui/VZ_UITestSupport.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+
+namespace VZR {
+namespace {
+using namespace Platform;
+
+struct CountingAction : UndoAction {
+    explicit CountingAction(int* piCount) : m_piCount(piCount) {}
+    void Apply(int iUndo) override { *m_piCount += iUndo ? 1 : -1; }
+    int* m_piCount;
+};
+
+int g_iSaves = 0;
+bool CountSave()
+{
+    ++g_iSaves;
+    return true;
+}
+
+class EditorStateTest : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpUI({});
+        if (real == nullptr) return;
+        SendSyntheticFocus(true);
+        ASSERT_TRUE(InitialiseInput(nullptr, 0));
+        CreateEntityDestroyCallbacks();
+        g_iSaves = 0;
+        VZ_Course2::SetEditingAllowed(true);
+        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 200, 0));
+        VZ_EditorContext x;
+        x.m_pxCourse = m_pxCourse.get();
+        x.m_pxEditorRegistry = &m_xEditorRegistry;
+        x.m_pxCamera = m_pxCamera.get();
+        m_xEditor.SetContext(x);
+        VZ_EditorHooks xHooks;
+        xHooks.pfnEditorSave = &CountSave;
+        m_xEditor.SetHooks(xHooks);
+        m_xMachine.SetPendingState(&m_xEditor);
+        Frame();
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            m_xMachine.ExitTopState();
+            m_xStack.ClearAll();
+            m_pxCourse.reset();
+            m_xEditorRegistry.DeleteAll();
+            m_pxCamera.reset();
+            FreeEntityDestroyCallbacks();
+            ShutdownInput();
+            VZ_Course2::SetEditingAllowed(true);
+        }
+        UITest::UIFixture::TearDown();
+    }
+    void Frame()
+    {
+        UpdateInputIdleTimers();
+        m_xMachine.Update(0.02f);
+    }
+    static void Key(BYTE code, bool down) { ASSERT_TRUE(SendSyntheticKey(code, down)); }
+    bool Shown(int iCommand) const
+    {
+        VZ_UI_MenuItem* pxRow = m_xEditor.FindRow(iCommand);
+        return pxRow && pxRow->IsVisible();
+    }
+
+    VZ_UndoStack m_xStack;
+    VZ_EntityRegistry m_xEditorRegistry{0};
+    std::unique_ptr<VZ_Course2> m_pxCourse = std::make_unique<VZ_Course2>();
+    std::unique_ptr<VZ_GolfCam> m_pxCamera;
+    VZ_GameStateCreate m_xEditor;
+    BaseGameStateMachine m_xMachine;
+};
+
+TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
+{
+    struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
+    const Case axCases[] = {
+        // Surface's tools (tape measure, grid, blueprint) come with their own work: Tools hides.
+        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37}, {326, 275, 276, 6}},
+        {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269}, {326, 19, 300}},
+        {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94}},
+        {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94}},
+    };
+    for (const Case& c : axCases) {
+        VZ_Course2::SetEditingAllowed(c.bUnlocked);
+        m_xEditor.VOnMenuCommand(c.iMode == EDITOR_MODE_HEIGHT ? EditorCmd::Height : EditorCmd::Surface);
+        Frame();
+        EXPECT_EQ(m_xEditor.m_iMode, c.iMode);
+        for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+        for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+    }
+}
+
+TEST_F(EditorStateTest, CtrlZHeldUndoesOnceOnReleaseInEitherOrder)
+{
+    int iUndone = 0;
+    for (int i = 0; i < 3; ++i) m_xStack.Push(new CountingAction(&iUndone));
+    Key(DIK_LCONTROL, true);
+    Key(DIK_Z, true);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(iUndone, 0) << "nothing while held";
+    Key(DIK_Z, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(iUndone, 1);
+    Key(DIK_LCONTROL, false);
+    Frame();
+
+    // Z before Ctrl counts once both are down; letting Ctrl go while Z stays down undoes.
+    Key(DIK_Z, true);
+    Frame();
+    Key(DIK_RCONTROL, true);
+    Frame();
+    EXPECT_EQ(iUndone, 1);
+    Key(DIK_RCONTROL, false);
+    Frame();
+    EXPECT_EQ(iUndone, 2);
+    Key(DIK_Z, false);
+    Frame();
+    EXPECT_EQ(iUndone, 2);
+
+    Key(DIK_LCONTROL, true);
+    Key(DIK_Y, true);
+    Frame();
+    Key(DIK_Y, false);
+    Frame();
+    Key(DIK_LCONTROL, false);
+    Frame();
+    EXPECT_EQ(iUndone, 1) << "Ctrl+Y redid one";
+}
+
+TEST_F(EditorStateTest, FunctionKeysActOnReleaseF5BeforeF2BeforeF3)
+{
+    const uint32_t uPanel = EDITOR_HOT_KEY_PANEL;
+    struct Case { bool f5, f2, f3; int iSaves; uint32_t uPanelAfter; };
+    const Case axCases[] = {
+        {true, false, true, 1, 0},    // F3 ignored in F5's frame
+        {false, true, true, 1, 0},    // and in F2's
+        {false, false, true, 1, uPanel},
+        {false, false, true, 1, 0},
+    };
+    for (const Case& c : axCases) {
+        m_xEditor.ApplyFunctionKeys(c.f5, c.f2, c.f3);
+        EXPECT_EQ(g_iSaves, c.iSaves);
+        EXPECT_EQ(m_xEditor.m_uFlags & uPanel, c.uPanelAfter);
+    }
+
+    // Through the keyboard: the key acts in the frame it goes up (one release a frame).
+    Key(DIK_F5, true);
+    Frame();
+    EXPECT_EQ(g_iSaves, 1) << "not on the press";
+    Key(DIK_F5, false);
+    Frame();
+    EXPECT_EQ(g_iSaves, 2);
+    Key(DIK_F3, true);
+    Frame();
+    Key(DIK_F3, false);
+    Frame();
+    EXPECT_EQ(m_xEditor.m_uFlags & uPanel, uPanel);
+    VZ_Course2::SetEditingAllowed(false);
+    Key(DIK_F5, true);
+    Frame();
+    Key(DIK_F5, false);
+    Frame();
+    EXPECT_EQ(g_iSaves, 2) << "F5 does nothing while locked";
+}
+
+TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTheView)
+{
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    int iCount = 0;
+    m_xStack.Push(new CountingAction(&iCount));
+    m_xEditor.m_uFlags &= ~EDITOR_SHOW_TREES;
+    m_xMachine.ExitTopState();
+    m_xMachine.SetPendingState(&m_xEditor);
+    Frame();
+    EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_SURFACE);
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+    EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
+    EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
+
+    // A course reset (a load resets first) empties the histories.
+    m_xStack.Push(new CountingAction(&iCount));
+    m_pxCourse->Reset();
+    EXPECT_TRUE(m_xStack.GetHistory(0).GetList(0).empty());
+}
+// A short editing run driven only by synthetic mouse and keys: drag an area, Ctrl+Z, Ctrl+Y;
+// right-click it, choose "Delete" in the popup, Ctrl+Z.
+TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
+{
+    auto Area = [&](float h) { return EditorTest::AddArea(*m_pxCourse, -h, -h, h, h); };
+    Area(500.0f); // the boundary
+    VZ_Hybrid* pxArea = Area(20.0f);
+    const std::vector<VZ_Vector3> xStart = SnapshotControlPoints(*pxArea);
+    // The plan seen from above.
+    m_pxCamera->SetPosition(VZ_Vector3(0, 100, 0));
+    m_pxCamera->m_fPitch = -1.5707964f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    // One frame as the program runs it: input, the UI cursor from the mouse, the UI, the state.
+    auto UIFrame = [&]() {
+        UpdateInputIdleTimers();
+        OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+        GetMouse().SetInterfaceHoldsMouse(false);
+        GetUIManager().VUpdate();
+        m_xMachine.Update(0.02f);
+    };
+    auto Move = [&](int x, int y) {
+        SendSyntheticMouseMotion(x, y, 0, 0);
+        UIFrame();
+    };
+    auto Button = [&](int iButton, bool bDown, int x, int y) {
+        SendSyntheticMouseButton(iButton, bDown, x, y);
+        UIFrame();
+        UIFrame();
+    };
+    auto Chord = [&](BYTE key) {
+        Key(DIK_LCONTROL, true);
+        Key(key, true);
+        UIFrame();
+        Key(key, false);
+        UIFrame();
+        Key(DIK_LCONTROL, false);
+        UIFrame();
+        UIFrame();
+    };
+
+    Move(512, 384);
+    EXPECT_EQ(m_xEditor.GetSurface().GetSelected(), pxArea) << "hover selects the area";
+    Button(0, true, 512, 384);
+    for (int x = 520; x <= 600; x += 20) Move(x, 384);
+    Button(0, false, 600, 384);
+    const std::vector<VZ_Vector3> xMoved = SnapshotControlPoints(*pxArea);
+    ASSERT_GT(xMoved[0].x, xStart[0].x + 1.0f) << "dragged to the right";
+    EXPECT_EQ(m_xStack.GetHistory(0).GetList(0).size(), 1u);
+    Chord(DIK_Z);
+    EXPECT_EQ(SnapshotControlPoints(*pxArea)[0].x, xStart[0].x) << "Undo gives the exact start back";
+    Chord(DIK_Y);
+    EXPECT_EQ(SnapshotControlPoints(*pxArea)[2].z, xMoved[2].z);
+
+    // Right-click on the area, then the popup's "Delete".
+    Move(600, 384);
+    Button(1, true, 600, 384);
+    Button(1, false, 600, 384);
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr) << "the popup opened";
+    VZ_UI_MenuItem* pxDelete = pxPopup->FindItem(PopupCmd::Delete);
+    ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
+    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::Copy)->IsVisible()) << "a later command's row stays hidden";
+    const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
+    Move(iX, iY);
+    Button(0, true, iX, iY);
+    Button(0, false, iX, iY);
+    EXPECT_EQ(m_pxCourse->GetLines().size(), 1u) << "the area was deleted";
+    Chord(DIK_Z);
+    ASSERT_EQ(m_pxCourse->GetLines().size(), 2u);
+    EXPECT_EQ(m_pxCourse->GetLines().back(), pxArea);
+}
+
+TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
+{
+    using namespace PopupCmd;
+    VZ_EntityRegistry* pxRegistry = m_pxCourse->GetRegistry();
+    auto Placed = [&](INT iKind) {
+        auto* p = new VZ_PlacedEntity(pxRegistry, VZ_Vector3(0, 0, 0));
+        p->SetKind(iKind);
+        return p;
+    };
+    auto Spline = [&](int n, bool bLocked) {
+        std::vector<VZ_Vector3> xPoints;
+        for (int i = 0; i < n; ++i) xPoints.emplace_back(10.0f * std::cos(i * 1.3f), 0.0f, 10.0f * std::sin(i * 1.3f));
+        VZ_HybridParams xParams;
+        xParams.m_iClosed = xParams.m_iFilled = 1;
+        xParams.m_iCanAddRemove = 1;
+        auto* pxLine = new VZ_Hybrid(pxRegistry, xPoints.data(), static_cast<UINT>(n), xParams);
+        pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
+        if (bLocked) pxLine->AddFlags(VZ_ENTITY_LOCKED);
+        return pxLine;
+    };
+    VZ_Hybrid* pxFour = Spline(4, false);
+    VZ_Hybrid* pxThree = Spline(3, false);
+    struct Case { const char* what; VZ_Entity* entity; int selected; std::vector<int> shown, hidden; };
+    const Case axCases[] = {
+        {"nothing", nullptr, 0, {}, {AddMenu, ZoomTo}},
+        {"3D object", Placed(PLACED_OBJ3D), 1,
+         {EditHeight, RotateObject, ScaleObject, Duplicate, HideAllOfType, Delete, DeleteAllOfType, CreateMovingObject, ZoomTo, SetTestStart},
+         {DeleteSelected, ChangeTexture}},
+        {"3D object of several", Placed(PLACED_OBJ3D), 3, {Duplicate, DeleteSelected}, {Delete, EditHeight}},
+        {"tree", Placed(PLACED_TREE), 0, {RotateObject, Delete}, {CreateMovingObject}},
+        {"2D object", Placed(PLACED_OBJ2D), 1, {ChangeTexture, Dimensions, Mirror, Delete}, {RotateObject}},
+        {"particle system", Placed(PLACED_PARTICLE_SYSTEM), 1, {Duplicate, Delete, ChangeParticleSystem, PreviewParticles}, {DeleteSelected}},
+        {"moving object", Placed(PLACED_MOVING_ENTITY), 1, {RotateMoving, Orientation, CreatePath, Delete}, {EditPath}},
+        {"an area", pxFour, 1, {EditTemplate, Lock, RotateLine, Delete, BringToTop, AddBorder, AddBlend, Copy, Grass}, {Unlock, MakeCurve}},
+        {"a locked area", Spline(5, true), 1, {Unlock, EditTemplate, AddBorder}, {Lock, Delete, RotateLine}},
+        {"a point of four", pxFour->GetFirstControlPoint(), 1, {DeletePoint, ZoomTo}, {Delete}},
+        {"a point of three", pxThree->GetFirstControlPoint(), 1, {ZoomTo}, {DeletePoint}},
+    };
+    for (const Case& c : axCases) {
+        VZ_CreateSurfacePopupMenu xPopup(c.entity, c.selected, false, nullptr, nullptr);
+        EXPECT_EQ(xPopup.HasVisibleItems(), c.entity != nullptr) << c.what;
+        for (int iId : c.shown) EXPECT_TRUE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
+        for (int iId : c.hidden) EXPECT_FALSE(xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible()) << c.what << " " << iId;
+    }
+    delete pxFour;
+    delete pxThree;
+}
+} // namespace
+} // namespace VZR

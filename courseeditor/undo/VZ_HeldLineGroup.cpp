@@ -1,0 +1,83 @@
+#include "courseeditor/undo/VZ_HeldLineGroup.h"
+
+#include <algorithm>
+
+#include "course/VZ_BaseWorld.h"
+#include "course/features/VZ_Line.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityRegistry.h"
+
+namespace VZR {
+VZ_HeldLineGroup::~VZ_HeldLineGroup()
+{
+    // Links between held lines are cut by their destructors, so any order is safe.
+    for (Element& xElement : m_xElements) delete xElement.m_pxLine;
+}
+
+std::vector<VZ_Line*> VZ_HeldLineGroup::CollectGroup(VZ_Line* pxLine)
+{
+    std::vector<VZ_Line*> xGroup;
+    for (VZ_Line* pxElement = pxLine; pxElement; pxElement = pxElement->GetBorderLine()) {
+        if (std::find(xGroup.begin(), xGroup.end(), pxElement) != xGroup.end()) break; // a damaged ring
+        xGroup.push_back(pxElement);
+        if (VZ_Line* pxBlend = pxElement->GetBlendLine()) xGroup.push_back(pxBlend);
+    }
+    return xGroup;
+}
+
+void VZ_HeldLineGroup::Take(VZ_BaseWorld& xWorld, VZ_Line* pxLine)
+{
+    if (!pxLine || IsHolding()) return;
+    m_xBorderSource = VZ_UniqueID::GetNull();
+    m_xBlendSource = VZ_UniqueID::GetNull();
+    if (pxLine->GetBorderSource()) {
+        m_xBorderSource = pxLine->GetBorderSource()->GetID();
+        pxLine->AttachBorderSource(nullptr);
+    }
+    if (pxLine->GetBlendSource()) {
+        m_xBlendSource = pxLine->GetBlendSource()->GetID();
+        pxLine->AttachBlendSource(nullptr);
+    }
+    for (VZ_Line* pxElement : CollectGroup(pxLine)) {
+        Element xElement;
+        xElement.m_pxLine = pxElement;
+        const std::vector<VZ_Line*>& xLines = xWorld.GetLines();
+        xElement.m_bWasFirst = !xLines.empty() && xLines.front() == pxElement;
+        if (VZ_Line* pxPrevious = xWorld.PreviousEntity(pxElement)) xElement.m_xPrevious = pxPrevious->GetID();
+        else xElement.m_xPrevious = VZ_UniqueID::GetNull();
+        xWorld.RemoveEntity(pxElement);
+        // Out of the registry too, so a course reset cannot delete what this group owns; the
+        // line keeps its registry pointer to be filed again.
+        if (VZ_EntityRegistry* pxRegistry = pxElement->GetRegistry()) pxRegistry->Remove(pxElement);
+        m_xElements.push_back(xElement);
+    }
+    // The editor's states forget what left the course.
+    for (const Element& xElement : m_xElements) NotifyEntityDestroyed(xElement.m_pxLine);
+}
+
+void VZ_HeldLineGroup::Restore(VZ_BaseWorld& xWorld)
+{
+    if (!IsHolding()) return;
+    // Backwards: each element's predecessor is back before the element is placed after it.
+    for (auto it = m_xElements.rbegin(); it != m_xElements.rend(); ++it) {
+        VZ_Line* pxLine = it->m_pxLine;
+        if (VZ_EntityRegistry* pxRegistry = pxLine->GetRegistry()) {
+            pxRegistry->Add(pxLine);
+            pxRegistry->FileByType(pxLine);
+        }
+        xWorld.AddEntity(pxLine);
+        if (it->m_bWasFirst) {
+            VZ_Line* pxFront = xWorld.GetLines().front();
+            if (pxFront != pxLine) xWorld.MoveEntityBefore(pxLine, pxFront);
+        } else if (!it->m_xPrevious.IsNull()) {
+            if (VZ_Line* pxPrevious = xWorld.FindEntityByID(it->m_xPrevious)) xWorld.MoveEntityAfter(pxLine, pxPrevious);
+        }
+    }
+    VZ_Line* pxFirst = m_xElements.front().m_pxLine;
+    if (!m_xBorderSource.IsNull())
+        if (VZ_Line* pxSource = xWorld.FindEntityByID(m_xBorderSource)) pxFirst->AttachBorderSource(pxSource);
+    if (!m_xBlendSource.IsNull())
+        if (VZ_Line* pxSource = xWorld.FindEntityByID(m_xBlendSource)) pxFirst->AttachBlendSource(pxSource);
+    m_xElements.clear();
+}
+} // namespace VZR

@@ -10,6 +10,8 @@
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Mouse.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "gameplay/ai/VZ_AIHudRound.h"
+#include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "play/camera/VZCameraStateFlyBy.h"
@@ -81,7 +83,6 @@ int HudPhase(RoundPhase e)
 bool InterfaceHoldsMouse() { return GetMouse().DoesInterfaceHoldMouse(); }
 
 // Seconds a computer golfer stands over the ball before it swings.
-constexpr float kComputerAddressSeconds = 1.5f;
 
 }  // namespace
 
@@ -312,10 +313,11 @@ void VZ_PlayRoundView::VShowGolfer(const VZ_Golfer& xGolfer, bool bShown)
 void VZ_PlayRoundView::VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3&, float fAim)
 {
     MakeFigures();
-    if (xGolfer.GetType() == VZ_Golfer::kTypeComputer) m_fComputerWait = 0.0f;
     if (m_pxHud && &xGolfer == GetCurrentGolfer()) {
         m_pxHud->SetAimAngle(fAim);
         m_pxHud->PlaceCharacterAtBall(true, true);
+        // The computer's turn reads the shot type the HUD chose, as a human's meter does.
+        if (xGolfer.GetType() == VZ_Golfer::kTypeComputer) m_pxHud->ChooseShotType();
     }
     if (VZ_Character* c = FigureOf(xGolfer)) {
         c->ClearFlags(VZ_ENTITY_HIDDEN);
@@ -365,18 +367,11 @@ float VZ_PlayRoundView::VGetReactionProgress(const VZ_Golfer& xGolfer) const
 // aim the round gave it, after standing over the ball for a moment.
 bool VZ_PlayRoundView::VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut)
 {
-    VZ_GolfBall* pxBall = xGolfer.GetBall();
-    if (!m_pxHud || !pxBall) return false;
-    m_fComputerWait += VZ_GameClock::GetFrameTime();
-    if (m_fComputerWait < kComputerAddressSeconds) return false;
-    m_fComputerWait = 0.0f;
-    m_pxHud->GetPredictedDistance();
-    const float fPower = m_pxHud->GetSuggestedPower();
-    float fSpin = 0.0f;
-    VZ_Vector3 vStart{};
-    m_pxHud->GetVel(&fSpin, &fPower, &vStart, true, nullptr, false);
-    pxBall->ComputeLaunch(vStart, fSpin, 0.0f, &pxOut->vVelocity, &pxOut->vSpin, true, false);
-    pxOut->fPower = fPower;
+    if (!m_pxHud || !xGolfer.GetBall()) return false;
+    VZ_AIHudRound xRound(*m_pxHud);
+    if (!VZ_ComputerGolfer::UpdateAITurn(xGolfer, xRound)) return false;  // true on the hand-over frame
+    VZ_ComputerGolfer::GetLaunch(xGolfer, &pxOut->vVelocity, &pxOut->vSpin);
+    pxOut->fPower = xGolfer.AIPower;
     return true;
 }
 

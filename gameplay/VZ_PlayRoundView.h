@@ -133,7 +133,6 @@ private:
     std::map<const VZ_Golfer*, std::unique_ptr<VZ_CharacterSwingFigure>> m_xFigures;
     DWORD m_dwHudBits = 0;  // kept while no HUD exists
     float m_fAim = 0.0f;
-    float m_fComputerWait = 0.0f;
 };
 
 }  // namespace VZR

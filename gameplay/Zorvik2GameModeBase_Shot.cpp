@@ -6,6 +6,7 @@
 #include "foundation/VZ_Random.h"
 #include "gameplay/Zorvik2GameModeBase.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 
@@ -305,7 +306,7 @@ void Zorvik2GameModeBase::VEndShot()
     if (!pxGolfer || m_pxController->IsReplaying()) return;
     if (pxGolfer->GetType() == VZ_Golfer::kTypeComputer) {
         pxGolfer->VisitsLineUp = 0;
-        pxGolfer->ProbPrevShot = World().VIsBallOutOfBounds(*pxGolfer) || World().VIsBallInWater(*pxGolfer);
+        VZ_ComputerGolfer::RememberShot(*pxGolfer, World().VIsBallOutOfBounds(*pxGolfer) || World().VIsBallInWater(*pxGolfer));
     }
     World().VCheckWater(*pxGolfer);
 }

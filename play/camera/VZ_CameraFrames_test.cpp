@@ -67,11 +67,7 @@ protected:
         g_xRenderBallTrail.Initialise();
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
-        g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
-        ASSERT_NE(VZ_NormalMappedWater::LoadTextures(
-                      Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Water.QXV").c_str()),
-                  nullptr);
-        VZ_NormalMappedWater::InstallHooks();
+        ASSERT_NO_FATAL_FAILURE(SetUpWater());
         PlacedServices().m_bEditorActive = false;
 
         PlayTest::BeginPlay(m_xCourse, 1);

@@ -86,13 +86,8 @@ protected:
         VZ_Environment::Get().SetDefaults();
 
         m_pxBall = std::make_unique<VZ_GolfBall>(nullptr, 64, 0);
-        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0.0f, 600.0f, 0.0f));
-        VZ_Camera::SetCurrent(m_pxCamera.get());
+        m_pxCamera = MakePlayCamera(*m_pxBall, m_xCourse, m_vDir);
         VZ_CameraPlayInput& x = m_pxCamera->GetPlayInput();
-        x.pxBall = m_pxBall.get();
-        x.pxCourse = &m_xCourse;
-        x.pxWorld = VZ_PlayLayer::GetWorld();
-        x.fAimAngle = std::atan2(m_vDir.x, m_vDir.z);
         x.pxTee = m_pxHole->m_xTees.front().pxTeeBox;
     }
 

@@ -68,13 +68,8 @@ protected:
 
         m_fSavedFov = GetGameOptions().m_fFieldOfView;
         GetGameOptions().m_fFieldOfView = 1.0f;
-        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0.0f, 600.0f, 0.0f));
-        VZ_Camera::SetCurrent(m_pxCamera.get());
+        m_pxCamera = MakePlayCamera(*m_pxBall, m_xCourse, m_vDir);
         VZ_CameraPlayInput& x = m_pxCamera->GetPlayInput();
-        x.pxBall = m_pxBall.get();
-        x.pxCourse = &m_xCourse;
-        x.pxWorld = VZ_PlayLayer::GetWorld();
-        x.fAimAngle = std::atan2(m_vDir.x, m_vDir.z);
         x.bHasHUD = true;
         x.vLineUpPosition = m_vTee - m_vDir * 3.0f + VZ_Vector3(0.0f, 1.7f, 0.0f);
     }

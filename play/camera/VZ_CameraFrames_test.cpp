@@ -76,13 +76,7 @@ protected:
         ASSERT_NE(m_pxHole, nullptr);
         m_xTrees.PlantCourse(m_xCourse.m_xTrees);
         m_pxPin = static_cast<VZ_Pin*>(m_pxHole->m_xPins[static_cast<size_t>(m_pxHole->m_iCurrentPin)].pxPin);
-        const std::vector<VZ_Vector3> xGuide = m_pxHole->GetGuidePoints(&m_pxHole->m_xTees.front());
-        ASSERT_GE(xGuide.size(), 2u);
-        m_vTee = xGuide[0];
-        m_vTee.y = m_xCourse.GetTerrain()->GetHeight(m_vTee.x, m_vTee.z);
-        m_vDir = xGuide[1] - xGuide[0];
-        m_vDir.y = 0.0f;
-        m_vDir.Normalise();
+        ASSERT_NO_FATAL_FAILURE(FirstTeeAndAim(m_xCourse, *m_pxHole, m_vTee, m_vDir));
         VZ_Environment::Get().SetDefaults();
 
         m_pxBall = std::make_unique<VZ_GolfBall>(nullptr, 64, 0);

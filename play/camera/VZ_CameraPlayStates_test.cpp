@@ -57,13 +57,7 @@ protected:
         ASSERT_NE(m_pxHole, nullptr);
         VZ_Environment::Get().SetDefaults();
         m_pxBall = std::make_unique<VZ_GolfBall>(nullptr, 64, 0);
-        const std::vector<VZ_Vector3> xGuide = m_pxHole->GetGuidePoints(&m_pxHole->m_xTees.front());
-        ASSERT_GE(xGuide.size(), 2u);
-        m_vTee = xGuide[0];
-        m_vTee.y = Ground(m_vTee);
-        m_vDir = xGuide[1] - xGuide[0];
-        m_vDir.y = 0.0f;
-        m_vDir.Normalise();
+        ASSERT_NO_FATAL_FAILURE(FirstTeeAndAim(m_xCourse, *m_pxHole, m_vTee, m_vDir));
         m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
 
         m_fSavedFov = GetGameOptions().m_fFieldOfView;

@@ -49,13 +49,17 @@ Setup& Get()
     return s;
 }
 
+// False (the benchmark skips) without a headless device or the sample course.
+bool Ready(benchmark::State& state)
+{
+    if (!Get().ok) state.SkipWithError("no headless device or sample course");
+    return Get().ok;
+}
+
 void BM_BareLoad(benchmark::State& state)
 {
+    if (!Ready(state)) return;
     Setup& s = Get();
-    if (!s.ok) {
-        state.SkipWithError("no headless device or sample course");
-        return;
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
 }
@@ -63,11 +67,8 @@ BENCHMARK(BM_BareLoad)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
 {
+    if (!Ready(state)) return;
     Setup& s = Get();
-    if (!s.ok) {
-        state.SkipWithError("no headless device or sample course");
-        return;
-    }
     const std::string interface = (Bench::GameDataRoot() / "Interface").string();
     FrameHost host(s.source.device);
     SetUIHost(&host);
@@ -111,11 +112,8 @@ public:
 
 void BM_LoadWithSilentProgress(benchmark::State& state)
 {
+    if (!Ready(state)) return;
     Setup& s = Get();
-    if (!s.ok) {
-        state.SkipWithError("no headless device or sample course");
-        return;
-    }
     for (auto _ : state) {
         SilentProgress progress;
         s.sample.course.SetLoadProgress(&progress);

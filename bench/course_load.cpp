@@ -6,35 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "course/VZ_Course2.h"
-#include "course/VZ_GolfTemplate.h"
-#include "course/VZ_GolfTemplateLibrary.h"
-#include "course/VZ_WaterManager.h"
+#include "bench/VZBenchCourse.h"
 #include "platform/VZPlatformText.h"
-#include "platform/VZTestFolders.h"
-#include "tools/vzcourse/VZSampleCourse.h"
 
 using namespace VZR;
 
 namespace {
 struct Setup {
-    TestSupport::ScopedTempFolder scratch{"vz-bench-course"};  // removed with the files at exit
-    std::string file = scratch.Join("Bench.VJP");
-    std::string saved = scratch.Join("Bench_saved.VJ2");
-    VZ_GolfTemplate defaultTemplate;
-    VZ_GolfTemplateLibrary library;
-    VZ_WaterManager water;
-    VZ_Course2 course;
-    std::u16string path;
-    bool ok = false;
-
-    Setup()
-    {
-        library.Initialise(&defaultTemplate,
-                           Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
-        path = Platform::ToUtf16(file);
-        ok = scratch.IsMade() && BuildSampleCourse(course) && course.PublishFile(path.c_str(), 512, 0);
-    }
+    Bench::SampleCourseFile sample{"vz-bench-course"};
+    std::string saved = sample.scratch.Join("Bench_saved.VJ2");
+    bool ok = sample.Publish();
 };
 
 Setup& Get()
@@ -51,7 +32,7 @@ void BM_LoadSampleCourse(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const CourseLoadResult result = s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false);
+        const CourseLoadResult result = s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -62,7 +43,7 @@ void BM_PlainReadOfTheSameFile(benchmark::State& state)
     Setup& s = Get();
     std::vector<char> bytes(1 << 22);
     for (auto _ : state) {
-        std::FILE* f = std::fopen(s.file.c_str(), "rb");
+        std::FILE* f = std::fopen(s.sample.file.c_str(), "rb");
         size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
         if (f) std::fclose(f);
         benchmark::DoNotOptimize(n);
@@ -75,8 +56,8 @@ void BM_EditorSaveOfTheSampleCourse(benchmark::State& state)
 {
     Setup& s = Get();
     const std::u16string saved = Platform::ToUtf16(s.saved);
-    s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false);
-    for (auto _ : state) benchmark::DoNotOptimize(s.course.SaveEditorFile(saved.c_str()));
+    s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false);
+    for (auto _ : state) benchmark::DoNotOptimize(s.sample.course.SaveEditorFile(saved.c_str()));
 }
 BENCHMARK(BM_EditorSaveOfTheSampleCourse)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -3,33 +3,19 @@
 // percentage changed, at most ten a second) must cost at most a tenth of the load.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
+#include "bench/VZBenchCourse.h"
 #include "bench/VZBenchSupport.h"
-#include "course/VZ_Course2.h"
-#include "course/VZ_GolfTemplate.h"
-#include "course/VZ_GolfTemplateLibrary.h"
-#include "course/VZ_WaterManager.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
-#include "tools/vzcourse/VZSampleCourse.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 using namespace VZR;
 
 namespace {
-
-char g_szFile[96];
-
-void RemoveFile()
-{
-    std::remove(g_szFile);
-}
 
 // A modal frame as the game runs it: the interface drawn, flushed and presented.
 class FrameHost : public IVZ_UI_Host {
@@ -51,23 +37,10 @@ private:
 
 struct Setup {
     Bench::HeadlessSource source{1280, 720};
-    VZ_GolfTemplate defaultTemplate;
-    VZ_GolfTemplateLibrary library;
-    VZ_WaterManager water;
-    VZ_Course2 course;
-    std::u16string path;
+    Bench::SampleCourseFile sample{"vz-bench-loading"};
     bool ok = false;
 
-    Setup()
-    {
-        if (!Bench::StartInterfaceScreen(source)) return;
-        library.Initialise(&defaultTemplate,
-                           Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
-        std::snprintf(g_szFile, sizeof g_szFile, "/tmp/vz_bench_loading_%d.VJP", static_cast<int>(::getpid()));
-        path = Platform::ToUtf16(g_szFile);
-        std::atexit(RemoveFile);
-        ok = BuildSampleCourse(course) && course.PublishFile(path.c_str(), 512, 0);
-    }
+    Setup() { ok = Bench::StartInterfaceScreen(source) && sample.Publish(); }
 };
 
 Setup& Get()
@@ -76,24 +49,26 @@ Setup& Get()
     return s;
 }
 
+// False (the benchmark skips) without a headless device or the sample course.
+bool Ready(benchmark::State& state)
+{
+    if (!Get().ok) state.SkipWithError("no headless device or sample course");
+    return Get().ok;
+}
+
 void BM_BareLoad(benchmark::State& state)
 {
+    if (!Ready(state)) return;
     Setup& s = Get();
-    if (!s.ok) {
-        state.SkipWithError("no headless device or sample course");
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
 }
 BENCHMARK(BM_BareLoad)->Unit(benchmark::kMillisecond);
 
 void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
 {
+    if (!Ready(state)) return;
     Setup& s = Get();
-    if (!s.ok) {
-        state.SkipWithError("no headless device or sample course");
-        return;
-    }
     const std::string interface = (Bench::GameDataRoot() / "Interface").string();
     FrameHost host(s.source.device);
     SetUIHost(&host);
@@ -106,11 +81,11 @@ void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
         screen.ShowNow();
         Bench::WaitForGpu(s.source.device, 1280, 720);
         state.ResumeTiming();
-        s.course.SetLoadProgress(&screen);
+        s.sample.course.SetLoadProgress(&screen);
         screen.BeginStage(1);
-        benchmark::DoNotOptimize(s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false));
+        benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
         screen.EndStage();
-        s.course.SetLoadProgress(nullptr);
+        s.sample.course.SetLoadProgress(nullptr);
         state.PauseTiming();
         GetUIManager().Remove(&screen);
         redraws = screen.GetRedrawCount();
@@ -121,7 +96,7 @@ void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
 }
 BENCHMARK(BM_LoadUnderTheLoadingScreen)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -137,20 +112,17 @@ public:
 
 void BM_LoadWithSilentProgress(benchmark::State& state)
 {
+    if (!Ready(state)) return;
     Setup& s = Get();
-    if (!s.ok) {
-        state.SkipWithError("no headless device or sample course");
-        return;
-    }
     for (auto _ : state) {
         SilentProgress progress;
-        s.course.SetLoadProgress(&progress);
+        s.sample.course.SetLoadProgress(&progress);
         progress.BeginStage(1);
-        benchmark::DoNotOptimize(s.course.LoadFile(s.path.c_str(), COURSE_KIND_PUBLISHED, false));
+        benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
         progress.EndStage();
-        s.course.SetLoadProgress(nullptr);
+        s.sample.course.SetLoadProgress(nullptr);
     }
 }
 BENCHMARK(BM_LoadWithSilentProgress)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // Test helpers of the play frames: the headless device with the objects effect, texture and
 // model managers over the game folder the build lays out, the shared cup and flagstick models,
-// the game's sky (dome, clouds and the scenery ring at the horizon), a green to stand things on,
-// and the back buffer saved into the frames folder.
+// the game's sky (dome, clouds and the scenery ring at the horizon), its water, a green to stand
+// things on, and the back buffer saved into the frames folder.
 #pragma once
 
 #include <cstring>
@@ -185,6 +185,17 @@ protected:
     }
 
     VZ_Model* Object(const char16_t* pszName) { return m_xModels.GetFromArchive(m_sObjects.c_str(), pszName, 0); }
+
+    // The game's water: its effect, the normal-map textures and the hooks the course's water
+    // areas draw through (the caller releases the textures and the effect).
+    void SetUpWater()
+    {
+        g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
+        ASSERT_NE(
+            VZ_NormalMappedWater::LoadTextures(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Water.QXV").c_str()),
+            nullptr);
+        VZ_NormalMappedWater::InstallHooks();
+    }
 
     // The camera for the scene's draws and culling.
     static void UseCamera(const VZ_SceneCamera& xCamera)

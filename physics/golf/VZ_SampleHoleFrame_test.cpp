@@ -43,11 +43,7 @@ protected:
         // A fair afternoon: the sun high behind the player's right shoulder.
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f, u"Clouds_Clear01.png"));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
-        g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
-        ASSERT_NE(VZ_NormalMappedWater::LoadTextures(
-                      Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Water.QXV").c_str()),
-                  nullptr);
-        VZ_NormalMappedWater::InstallHooks();
+        ASSERT_NO_FATAL_FAILURE(SetUpWater());
         PlacedServices().m_bEditorActive = false;
     }
     void TearDown() override

@@ -67,11 +67,7 @@ protected:
         g_xRenderBallTrail.Initialise();
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f));
         ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
-        g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
-        ASSERT_NE(VZ_NormalMappedWater::LoadTextures(
-                      Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Water.QXV").c_str()),
-                  nullptr);
-        VZ_NormalMappedWater::InstallHooks();
+        ASSERT_NO_FATAL_FAILURE(SetUpWater());
         PlacedServices().m_bEditorActive = false;
 
         PlayTest::BeginPlay(m_xCourse, 1);
@@ -80,23 +76,12 @@ protected:
         ASSERT_NE(m_pxHole, nullptr);
         m_xTrees.PlantCourse(m_xCourse.m_xTrees);
         m_pxPin = static_cast<VZ_Pin*>(m_pxHole->m_xPins[static_cast<size_t>(m_pxHole->m_iCurrentPin)].pxPin);
-        const std::vector<VZ_Vector3> xGuide = m_pxHole->GetGuidePoints(&m_pxHole->m_xTees.front());
-        ASSERT_GE(xGuide.size(), 2u);
-        m_vTee = xGuide[0];
-        m_vTee.y = m_xCourse.GetTerrain()->GetHeight(m_vTee.x, m_vTee.z);
-        m_vDir = xGuide[1] - xGuide[0];
-        m_vDir.y = 0.0f;
-        m_vDir.Normalise();
+        ASSERT_NO_FATAL_FAILURE(FirstTeeAndAim(m_xCourse, *m_pxHole, m_vTee, m_vDir));
         VZ_Environment::Get().SetDefaults();
 
         m_pxBall = std::make_unique<VZ_GolfBall>(nullptr, 64, 0);
-        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0.0f, 600.0f, 0.0f));
-        VZ_Camera::SetCurrent(m_pxCamera.get());
+        m_pxCamera = MakePlayCamera(*m_pxBall, m_xCourse, m_vDir);
         VZ_CameraPlayInput& x = m_pxCamera->GetPlayInput();
-        x.pxBall = m_pxBall.get();
-        x.pxCourse = &m_xCourse;
-        x.pxWorld = VZ_PlayLayer::GetWorld();
-        x.fAimAngle = std::atan2(m_vDir.x, m_vDir.z);
         x.pxTee = m_pxHole->m_xTees.front().pxTeeBox;
     }
 

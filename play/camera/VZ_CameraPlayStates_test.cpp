@@ -57,24 +57,13 @@ protected:
         ASSERT_NE(m_pxHole, nullptr);
         VZ_Environment::Get().SetDefaults();
         m_pxBall = std::make_unique<VZ_GolfBall>(nullptr, 64, 0);
-        const std::vector<VZ_Vector3> xGuide = m_pxHole->GetGuidePoints(&m_pxHole->m_xTees.front());
-        ASSERT_GE(xGuide.size(), 2u);
-        m_vTee = xGuide[0];
-        m_vTee.y = Ground(m_vTee);
-        m_vDir = xGuide[1] - xGuide[0];
-        m_vDir.y = 0.0f;
-        m_vDir.Normalise();
+        ASSERT_NO_FATAL_FAILURE(FirstTeeAndAim(m_xCourse, *m_pxHole, m_vTee, m_vDir));
         m_pxBall->Place(VZ_GolfBall::PLACE_ON_TEE, m_vTee, PhysicsTest::Identity(), false);
 
         m_fSavedFov = GetGameOptions().m_fFieldOfView;
         GetGameOptions().m_fFieldOfView = 1.0f;
-        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0.0f, 600.0f, 0.0f));
-        VZ_Camera::SetCurrent(m_pxCamera.get());
+        m_pxCamera = MakePlayCamera(*m_pxBall, m_xCourse, m_vDir);
         VZ_CameraPlayInput& x = m_pxCamera->GetPlayInput();
-        x.pxBall = m_pxBall.get();
-        x.pxCourse = &m_xCourse;
-        x.pxWorld = VZ_PlayLayer::GetWorld();
-        x.fAimAngle = std::atan2(m_vDir.x, m_vDir.z);
         x.bHasHUD = true;
         x.vLineUpPosition = m_vTee - m_vDir * 3.0f + VZ_Vector3(0.0f, 1.7f, 0.0f);
     }

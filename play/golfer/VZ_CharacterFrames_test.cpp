@@ -42,23 +42,15 @@ struct BallEntity : public VZ_Entity {
     void Render(DWORD) override { model->Render(instance); }
 };
 
-class CharacterFrames : public RenderTest::RenderingFixture {
+class CharacterFrames : public GolferTest::CharacterSceneFixture {
 protected:
+    CharacterFrames() : CharacterSceneFixture("vz-character-frames") {}
     void SetUp() override
     {
-        SetUpModule(false, kWidth, kHeight);
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        ASSERT_TRUE(scene.SetUp(real, kWidth, kHeight));
         // The scene has its effects; the characters come from a data root of the test's own.
-        data = std::make_unique<GolferTest::CharacterData>(scratch.Path());
-        data->LoadGameClips();
+        ASSERT_NO_FATAL_FAILURE(SetUpScene(kWidth, kHeight));
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
         SetSceneCamera(GetCamera());
-    }
-    void TearDown() override
-    {
-        if (real != nullptr) scene.TearDown();
-        data.reset();
-        RenderingFixture::TearDown();
     }
 
     std::unique_ptr<VZ_Character> Make(const WCHAR* model, int hand)
@@ -118,9 +110,6 @@ protected:
         return VZ_Vector3(head.x, 0.0214f, head.z);
     }
 
-    RenderTest::ShadowTestScene scene;
-    TestSupport::ScopedTempFolder scratch{"vz-character-frames"};
-    std::unique_ptr<GolferTest::CharacterData> data;
     GolferTest::FakeRound round;
 };
 

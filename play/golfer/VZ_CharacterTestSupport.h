@@ -1,6 +1,7 @@
 // Test support of the golfer character's tests (test binaries only): a data root that holds
 // the game's generated characters and objects archive beside clips the test writes, the model
-// and texture managers on the headless device, and a round whose answers the test sets.
+// and texture managers on the headless device, a round whose answers the test sets, and the
+// fixture of the tests that draw the golfer for eyes.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "play/golfer/IVZ_CharacterRound.h"
 #include "play/golfer/VZ_GolferTestSupport.h"
 #include "render/VZ_ModelManager.h"
+#include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_ShadowTestScene.h"
 #include "render/VZ_TextureManager.h"
 
 namespace VZR::GolferTest {
@@ -87,6 +90,33 @@ public:
 private:
     std::string m_sRoot;
     std::u16string m_sOldRoot;
+};
+
+// The sunny shadow scene on the headless device, and the game's clips in a data root of the
+// test's own (a scratch folder of the prefix).
+class CharacterSceneFixture : public RenderTest::RenderingFixture {
+protected:
+    explicit CharacterSceneFixture(const char* scratchPrefix) : scratch(scratchPrefix) {}
+
+    // Nothing is set up without a headless device: the caller skips when real is null.
+    void SetUpScene(UINT width, UINT height)
+    {
+        SetUpModule(false, width, height);
+        if (real == nullptr) return;
+        ASSERT_TRUE(scene.SetUp(real, width, height));
+        data = std::make_unique<CharacterData>(scratch.Path());
+        data->LoadGameClips();
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) scene.TearDown();
+        data.reset();
+        RenderingFixture::TearDown();
+    }
+
+    RenderTest::ShadowTestScene scene;
+    TestSupport::ScopedTempFolder scratch;
+    std::unique_ptr<CharacterData> data;
 };
 
 }  // namespace VZR::GolferTest

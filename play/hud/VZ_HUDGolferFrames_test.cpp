@@ -56,15 +56,13 @@ public:
     VZ_Vector3 ball{0.0f, 0.0f, 0.0f};
 };
 
-class HUDGolferFrames : public RenderTest::RenderingFixture {
+class HUDGolferFrames : public GolferTest::CharacterSceneFixture {
 protected:
+    HUDGolferFrames() : CharacterSceneFixture("vz-hud-golfer") {}
     void SetUp() override
     {
-        SetUpModule(false, kWidth, kHeight);
+        ASSERT_NO_FATAL_FAILURE(SetUpScene(kWidth, kHeight));
         if (real == nullptr) GTEST_SKIP() << "no headless device";
-        ASSERT_TRUE(scene.SetUp(real, kWidth, kHeight));
-        data = std::make_unique<GolferTest::CharacterData>(scratch.Path());
-        data->LoadGameClips();
         // The game's interface archive: the meter's disc and power-guide mark.
         m_sDataRoot = GetDataRootFolder();
         SetDataRootFolder(Platform::ToUtf16((GolferTest::GameFolder() / "Sys").string()).c_str());
@@ -74,10 +72,8 @@ protected:
     }
     void TearDown() override
     {
-        if (real != nullptr) scene.TearDown();
-        data.reset();
         if (!m_sDataRoot.empty()) SetDataRootFolder(m_sDataRoot.c_str());
-        RenderingFixture::TearDown();
+        CharacterSceneFixture::TearDown();
     }
 
     std::unique_ptr<VZ_Character> Make(int hand, const VZ_Vector3& place, float yaw)
@@ -130,9 +126,6 @@ protected:
         return g;
     }
 
-    RenderTest::ShadowTestScene scene;
-    TestSupport::ScopedTempFolder scratch{"vz-hud-golfer"};
-    std::unique_ptr<GolferTest::CharacterData> data;
     GolferTest::FakeRound characterRound;
     VZ_Golfer golfer{VZ_Golfer::kTypeHuman};
     VZ_HUDRound round;

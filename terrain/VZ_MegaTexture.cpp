@@ -409,7 +409,7 @@ void VZ_MegaTexture::RestoreDeviceObjects(const VZ_TerrainCamera& xCamera)
     Update(xCamera);
 }
 
-void VZ_MegaTexture::DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse)
+void VZ_MegaTexture::DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, const VZ_Plane* pxFrustum)
 {
     const int iCount = GetLevelCount();
     std::vector<VZ_AABB> xAreas(iCount), xSafes(iCount);
@@ -421,6 +421,7 @@ void VZ_MegaTexture::DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse)
     xRings.iLevelCount = iCount;
     xRings.pxAreaBoxes = xAreas.data();
     xRings.pxSafeBoxes = xSafes.data();
+    xRings.pxFrustum = pxFrustum;
     const float fWidth = xCourse.m_vMax.x - xCourse.m_vMin.x, fDepth = xCourse.m_vMax.z - xCourse.m_vMin.z;
     auto CentreOf = [&](int i, float& u, float& v, float& s) {
         if (i < 0 || i >= iCount || !m_xLevels[i].pxTexture) {
@@ -523,7 +524,7 @@ void VZ_MegaTexture::Draw(const VZ_TerrainDrawRequest& xRequest, const VZ_Terrai
     RenderEffectTechnique& xTechnique = xRequest.pxShadows
                                             ? m_xEffect.GetShadowTechnique(false)
                                             : m_xEffect.Technique(VZ_MegaTextureEffect::kRenderSceneWith1Light);
-    DrawTerrain(xRequest.pxRoot, xCourse, xTechnique, xRequest.bStencilClear, xRequest.bStencilClear);
+    DrawTerrain(xRequest.pxRoot, xCourse, xCamera, xTechnique, xRequest.bStencilClear, xRequest.bStencilClear);
 }
 
 void VZ_MegaTexture::SetLight(const VZ_Vector3& vToLight, const VZ_TerrainCamera& xCamera, DWORD dwAmbient,
@@ -539,8 +540,8 @@ void VZ_MegaTexture::SetLight(const VZ_Vector3& vToLight, const VZ_TerrainCamera
     m_xEffect.Parameter(VZ_MegaTextureEffect::kLightAmbient).SetVector(fAmbientR, fAmbientG, fAmbientB, fAmbientScale);
 }
 
-void VZ_MegaTexture::DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, RenderEffectTechnique& xTechnique,
-                                 bool bStencilClear, bool bStencilOffAfter)
+void VZ_MegaTexture::DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, const VZ_TerrainCamera& xCamera,
+                                 RenderEffectTechnique& xTechnique, bool bStencilClear, bool bStencilOffAfter)
 {
     const DWORD dwAlphaTest = VZ_Rendering::SetAlphaTest(TRUE);
     const DWORD dwAlphaFunc = VZ_Rendering::SetAlphaFunc(D3DCMP_GREATER);
@@ -558,7 +559,7 @@ void VZ_MegaTexture::DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse
     VZ_Rendering::SetStencilMask(0xFFFFFFFF);
     VZ_Rendering::SetStencilWriteMask(0xFFFFFFFF);
     if (xTechnique.Begin(0)) {
-        DrawRings(pxRoot, xCourse);
+        DrawRings(pxRoot, xCourse, xCamera.axFrustum);
         xTechnique.End();
     }
     if (bStencilOffAfter) VZ_Rendering::SetStencilEnable(FALSE);
@@ -614,7 +615,7 @@ void VZ_MegaTexture::DrawEditor(VZ_RenderQTNode* pxRoot, bool bWireframe, const 
                             : bOverlay ? VZ_MegaTextureEffect::kRenderSceneWith1LightAndOverlay
                                        : VZ_MegaTextureEffect::kRenderSceneWith1Light);
     if (bWireframe) VZ_Rendering::SetFillMode(D3DFILL_WIREFRAME);
-    DrawTerrain(pxRoot, xCourse, xTechnique, true, true);
+    DrawTerrain(pxRoot, xCourse, xCamera, xTechnique, true, true);
 }
 
 void VZ_MegaTexture::Render(VZ_RenderQTNode* pxRoot, VZ_ShadowMapManager* pxShadows, const VZ_TerrainCamera& xCamera,

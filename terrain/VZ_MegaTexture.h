@@ -179,11 +179,12 @@ private:
     void DrawLevelLines(Level& xLevel, const D3DXMATRIX& xViewProjection, bool bSkipBlends);
     D3DXMATRIX TopDown(const VZ_AABB& xBox, const VZ_TerrainCamera& xCamera) const;
     VZ_AABB CourseBounds() const;
-    void DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse);
+    void DrawRings(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, const VZ_Plane* pxFrustum);
     // The rings under the stencil (each pixel to the finest ring) with the technique, and the
-    // states put back; the stencil is cleared first when asked and always after.
-    void DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, RenderEffectTechnique& xTechnique,
-                     bool bStencilClear, bool bStencilOffAfter);
+    // states put back; the stencil is cleared first when asked and always after. Nodes whose
+    // sphere lies outside the camera's frustum are skipped.
+    void DrawTerrain(VZ_RenderQTNode* pxRoot, const VZ_AABB& xCourse, const VZ_TerrainCamera& xCamera,
+                     RenderEffectTechnique& xTechnique, bool bStencilClear, bool bStencilOffAfter);
     void SetLight(const VZ_Vector3& vToLight, const VZ_TerrainCamera& xCamera, DWORD dwAmbient, float fAmbientScale);
     void ReleaseDeviceObjects();
 

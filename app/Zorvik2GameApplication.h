@@ -60,6 +60,7 @@
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_GameSkin.h"
+#include "platform/VZPlatformResources.h"
 
 namespace VZR {
 
@@ -501,6 +502,7 @@ private:
     bool m_bPointSpritesReady = false;
     bool m_bTournamentStart = false;
     bool m_bPublisher = false;      // "Publisher" present (read once)
+    Platform::ResourceBytes m_xIcon; // the program's icon (resource 104), set on the window
     bool m_bReviewVersion = false;  // "ReviewVers" present (read once)
 
     int m_iFrameSkip = 0;
@@ -523,3 +525,4 @@ private:
 };
 
 }  // namespace VZR
+

@@ -12,6 +12,7 @@
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_SimpleLineNode.h"
+#include "course/features/VZ_TriangleList.h"
 #include "foundation/VZ_BuildFlags.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
@@ -35,6 +36,7 @@
 #include "play/golfer/VZ_GolferAnimations.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "platform/VZPlatformRegistry.h"
+#include "platform/VZPlatformResources.h"
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
@@ -62,6 +64,7 @@ const VZ_FontDescriptor kFontDescriptors[] = {
 };
 constexpr int kDefaultFont = 0;
 constexpr int kSecondDefaultFont = 1;
+constexpr DWORD kIconResource = 104;
 
 // The first block of a pool, made once.
 template <class Pool>
@@ -115,7 +118,8 @@ bool Zorvik2GameApplication::VInitialise()
 // The icon and the renderer's frame hooks: none at the begin, the overlay at the end.
 bool Zorvik2GameApplication::StepIconAndHooks()
 {
-    NotBuiltYet(u"application icon (resource 104)");
+    if (!Platform::FindResourceBytes(nullptr, u"ICON", kIconResource, m_xIcon))
+        LogMessage(u"   Application icon missing\n");
     VZ_Rendering::SetBeginFrameHook(nullptr);
     VZ_Rendering::SetGrabFrameHook(&Zorvik2GameApplication::DebugOverlayHook);
     m_bPublisher = IsPublisherBuild();
@@ -175,6 +179,8 @@ bool Zorvik2GameApplication::StepMainWindow()
 {
     if (!CreateFrameworkWindow(VGetTitle(), kWindowWidth, kWindowHeight))
         return FailStartup(u"The game's window could not be created.");
+    if (m_xIcon.data != nullptr && !GetFramework()->SetWindowIcon(m_xIcon.data, m_xIcon.size))
+        LogMessage(u"   Application icon could not be read\n");
     LogMessage(u"   Created Render Window OK\n");
     return true;
 }
@@ -343,7 +349,7 @@ bool Zorvik2GameApplication::StepMorePools()
 {
     SetUpPool(QTNodePool());
     SetUpPool(QTVertexPool());
-    NotBuiltYet(u"polygon node pool");
+    SetUpPool(TriangleRecordPool());
     return true;
 }
 
@@ -382,7 +388,7 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
     WCHAR interfaceArchive[MAX_PATH];
     if (JoinFolder(interfaceArchive, m_xFolders.m_szDataRoot, u"UI.QXV")) VZ_Pin::SetInterfaceArchive(interfaceArchive);
     VZ_Hole::SetPinFactory(&VZ_Pin::Create);
-    NotBuiltYet(u"current surface template");
+    m_xGolfTemplates.SetCurrent(m_xGolfTemplates.GetDefault());
     return true;
 }
 
@@ -448,7 +454,6 @@ bool Zorvik2GameApplication::StepCourse()
 bool Zorvik2GameApplication::StepFinishSetUp()
 {
     m_pxCamera->RefreshEditorCameraState();
-    NotBuiltYet(u"2D render objects");
     VZ_Clubs::InitCarryTables();
     return true;
 }

@@ -10,6 +10,7 @@
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_SimpleLineNode.h"
+#include "course/features/VZ_TriangleList.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "course/VZ_Cup.h"
@@ -142,6 +143,7 @@ void Zorvik2GameApplication::FreeObjectPools()
     SimpleLineNodePool().FreeAll();
     LinePointPool().FreeAll();
     LineControlPointPool().FreeAll();
+    TriangleRecordPool().FreeAll();
 }
 
 }  // namespace VZR

@@ -17,6 +17,8 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/features/VZ_TriangleList.h"
 #include "platform/VZTestFolders.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -70,6 +72,15 @@ TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
     EXPECT_EQ(VZ_Rendering::GetClearColour(), Zorvik2GameApplication::kClearColour);
     EXPECT_NE(VZ_Rendering::GetGrabFrameHook(), nullptr);
     EXPECT_EQ(SpatialNodePool().BlockCount(), 1);
+    // The outline triangles' pool is ready before any course, and the program's icon (built
+    // into it) is on the window; new areas take the default surface template.
+    EXPECT_EQ(TriangleRecordPool().BlockCount(), 1);
+    int iconWidth = 0, iconHeight = 0;
+    app.GetFramework()->GetWindowIconSize(iconWidth, iconHeight);
+    EXPECT_EQ(iconWidth, 64);
+    EXPECT_EQ(iconHeight, 64);
+    EXPECT_NE(VZ_GolfTemplateLibrary::Get()->GetCurrent(), nullptr);
+    EXPECT_EQ(VZ_GolfTemplateLibrary::Get()->GetCurrent(), VZ_GolfTemplateLibrary::Get()->GetDefault());
     const float drawDistance = GetObjectDrawDistance(GetGameOptions().m_fObjectDrawDistance);
     EXPECT_FLOAT_EQ(app.GetDrawDistance(), drawDistance);
     EXPECT_FLOAT_EQ(app.GetDrawDistanceSquared(), drawDistance * drawDistance);

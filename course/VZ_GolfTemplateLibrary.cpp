@@ -35,6 +35,8 @@ std::u16string BaseName(const WCHAR* path) {
 VZ_GolfTemplateLibrary::~VZ_GolfTemplateLibrary() = default;
 
 void VZ_GolfTemplateLibrary::Initialise(VZ_GolfTemplate* defaultTemplate, const WCHAR* folder) {
+    // The current template may be a list template about to go.
+    m_pCurrent = nullptr;
     m_xTemplates.clear();
     Platform::WideCopy(m_szFolder, MAX_PATH, folder ? folder : u"");
     m_pDefault = defaultTemplate;
@@ -43,6 +45,14 @@ void VZ_GolfTemplateLibrary::Initialise(VZ_GolfTemplate* defaultTemplate, const 
     m_pDefault->SetID(VZ_UniqueID::GetNull());
     m_pDefault->AddRef();
     m_pDefault->Resolve();
+}
+
+void VZ_GolfTemplateLibrary::SetCurrent(VZ_GolfTemplate* golfTemplate) {
+    if (!golfTemplate || golfTemplate == m_pCurrent) return;
+    golfTemplate->AddRef();
+    golfTemplate->Resolve();
+    if (m_pCurrent) m_pCurrent->Release();
+    m_pCurrent = golfTemplate;
 }
 
 VZ_GolfTemplate* VZ_GolfTemplateLibrary::GetTemplate(size_t index) const {

@@ -38,6 +38,10 @@ public:
     void Initialise(VZ_GolfTemplate* defaultTemplate, const WCHAR* folder);
 
     VZ_GolfTemplate* GetDefault() const { return m_pDefault; }
+    // The surface template new areas take: the default from start-up until changed. It holds
+    // one reference, so a purge never deletes it; null changes nothing.
+    void SetCurrent(VZ_GolfTemplate* golfTemplate);
+    VZ_GolfTemplate* GetCurrent() const { return m_pCurrent; }
     const WCHAR* GetFolder() const { return m_szFolder; }
     size_t GetCount() const { return m_xTemplates.size(); }
     VZ_GolfTemplate* GetTemplate(size_t index) const;
@@ -71,6 +75,7 @@ private:
     friend int PurgeUnusedGolfTemplates(VZ_GolfTemplateLibrary& library);
 
     VZ_GolfTemplate* m_pDefault = nullptr;
+    VZ_GolfTemplate* m_pCurrent = nullptr;
     std::vector<std::unique_ptr<VZ_GolfTemplate>> m_xTemplates;
     WCHAR m_szFolder[MAX_PATH] = {};
 };

@@ -190,6 +190,22 @@ TEST_F(GolfTemplateLibraryTest, WriteAllAndPurge) {
     EXPECT_EQ(PurgeUnusedGolfTemplates(library), 0);
 }
 
+TEST_F(GolfTemplateLibraryTest, TheCurrentTemplateIsHeldUntilReplaced) {
+    Put("A.XML", TemplateXml("Alpha", kUidA));
+    VZ_GolfTemplate* alpha = Load(u"A");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(library.GetCurrent(), nullptr);
+    library.SetCurrent(alpha);
+    EXPECT_EQ(PurgeUnusedGolfTemplates(library), 0);  // held by being current
+    library.SetCurrent(nullptr);
+    EXPECT_EQ(library.GetCurrent(), alpha);
+    const int iDefaultRefs = defaultTemplate.GetRefCount();
+    library.SetCurrent(&defaultTemplate);
+    EXPECT_EQ(defaultTemplate.GetRefCount(), iDefaultRefs + 1);
+    EXPECT_EQ(PurgeUnusedGolfTemplates(library), 1);
+    EXPECT_EQ(library.GetCount(), 0u);
+}
+
 // The shipped surface templates load and play like golf: a green rolls far, rough slows the
 // ball, a bunker stops it and takes power, and every feature is what the surface is.
 TEST_F(GolfTemplateLibraryTest, ShippedTemplatesPlayLikeGolf) {

@@ -1,4 +1,4 @@
-// The resources built into the program (language tables; later the icon): registered with
+// The resources built into the program (language tables, the icon): registered with
 // the platform's resource table (platform/VZPlatformResources.h) by a function generated at
 // build time from the compiled files. The program calls it first thing at start-up; an
 // explicit call, because a static library's unreferenced static initialisers are dropped.

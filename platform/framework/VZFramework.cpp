@@ -46,6 +46,17 @@ VZFramework* VZFramework::Current()
 
 // --- Window -----------------------------------------------------------------------------------
 
+bool VZFramework::SetWindowIcon(const BYTE* data, size_t size)
+{
+    return m_window != nullptr && m_window->SetIcon(data, size);
+}
+
+void VZFramework::GetWindowIconSize(int& width, int& height) const
+{
+    width = height = 0;
+    if (m_window != nullptr) m_window->GetIconSize(width, height);
+}
+
 bool VZFramework::CreateWindow(const WCHAR* title, int clientWidth, int clientHeight)
 {
     if (m_window != nullptr) {

@@ -81,6 +81,11 @@ public:
     bool CreateWindow(const WCHAR* title, int clientWidth, int clientHeight);
     HWND GetHWND() const;
     bool IsHeadless() const;
+    // The window's icon from an image file in memory; false without a window or a readable
+    // picture (the icon then stays the system's).
+    bool SetWindowIcon(const BYTE* data, size_t size);
+    // The icon's size, 0 x 0 when none was set.
+    void GetWindowIconSize(int& width, int& height) const;
     void GetClientSize(int& width, int& height) const;
     // The client area in desktop pixels; false without a window (headless: at the origin).
     bool GetClientScreenRect(RECT& rect) const;

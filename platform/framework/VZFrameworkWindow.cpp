@@ -1,6 +1,7 @@
 #include "platform/framework/VZFrameworkWindow.h"
 
 #include "platform/VZPlatformText.h"
+#include "platform/d3dx/VZImageFile.h"
 
 namespace VZR::Platform {
 
@@ -84,6 +85,29 @@ void VZFrameworkWindow::SetTitle(const WCHAR* title)
 {
     m_title = title != nullptr ? title : u"";
     if (m_window != nullptr) SDL_SetWindowTitle(m_window, ToUtf8(m_title).c_str());
+}
+
+bool VZFrameworkWindow::SetIcon(const BYTE* data, size_t size)
+{
+    constexpr UINT kLargestIcon = 256;
+    D3DXIMAGE_INFO info{};
+    if (data == nullptr || !ReadImageInfo(data, size, info) || info.Width == 0 || info.Height == 0 ||
+        info.Width > kLargestIcon || info.Height > kLargestIcon)
+        return false;
+    VZImageFile file;
+    if (!ReadImageFile(data, size, file) || file.top.width == 0) return false;
+    if (m_window != nullptr) {
+        // The image's pixels are ARGB words, which SDL reads as its ARGB8888 format.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            file.top.pixels.data(), static_cast<int>(file.top.width), static_cast<int>(file.top.height), 32,
+            static_cast<int>(file.top.width * 4), SDL_PIXELFORMAT_ARGB8888);
+        if (surface == nullptr) return false;
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
+    }
+    m_iconWidth = static_cast<int>(file.top.width);
+    m_iconHeight = static_cast<int>(file.top.height);
+    return true;
 }
 
 }  // namespace VZR::Platform

@@ -33,6 +33,15 @@ public:
     // Full screen in a display mode of that size, or back to a centred window.
     bool SetFullScreen(bool fullScreen, int width, int height, int refreshRate);
     void SetTitle(const WCHAR* title);
+    // The window's icon from an image file in memory (PNG and the other readable kinds); false,
+    // and the icon left as it was, when the bytes are not a picture of at most 256 pixels a side.
+    bool SetIcon(const BYTE* data, size_t size);
+    // The icon's size (0 x 0 before one was set); headless windows keep it too.
+    void GetIconSize(int& width, int& height) const
+    {
+        width = m_iconWidth;
+        height = m_iconHeight;
+    }
 
 private:
     VZFrameworkWindow() = default;
@@ -41,6 +50,8 @@ private:
     int m_width = 0;   // headless client size
     int m_height = 0;
     std::u16string m_title;
+    int m_iconWidth = 0;
+    int m_iconHeight = 0;
 };
 
 }  // namespace VZR::Platform

@@ -23,6 +23,7 @@
 #include "VZSkinSplash.h"
 #include "platform/d3dx/VZImageFile.h"
 #include "VZSkinFlagDigits.h"
+#include "VZSkinIcon.h"
 #include "VZSkinMeterMarks.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -425,7 +426,8 @@ int main(int argc, char** argv)
                                                                 {"Developer.png", SkinArt::DrawDeveloperSplash()},
                                                                 {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
                                                                 {"Disc.PNG", SkinArt::DrawClickDisc()},
-                                                                {"Marker.png", SkinArt::DrawPowerGuideMarker()}};
+                                                                {"Marker.png", SkinArt::DrawPowerGuideMarker()},
+                                                                {"Icon.png", SkinArt::DrawAppIcon()}};
     for (const auto& [name, canvas] : splashes)
         if (!WritePng(canvas, folder / name)) {
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "course/VZ_CourseFormat.h"
 #include "course/VZ_CourseRecords.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_CollisionMesh.h"
@@ -104,9 +105,12 @@ public:
     // --- World sections: writers (1 when the section was written) ---------------------------
     INT WriteLines(VZ_FileStream* pxStream);
     INT WriteTerrain(VZ_FileStream* pxStream);
-    // The placed-entity sections written with a count (placed objects, trees, 2-D objects,
-    // grass objects, grass trees).
-    INT WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID);
+    // The placed-entity sections, each written with its count (0 when none).
+    INT WritePlacedObjects(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kPlacedObjects); }
+    INT WriteTrees(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kTrees); }
+    INT WriteObjects2D(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kObjects2D); }
+    INT WriteGrassObjects(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kGrassObjects); }
+    INT WriteGrassTrees(VZ_FileStream* pxStream) { return WritePlacedSection(pxStream, CourseSection::kGrassTrees); }
     INT WriteParticleSystems(VZ_FileStream* pxStream);
     INT WriteMovingEntities(VZ_FileStream* pxStream);
     INT WriteTestStarts(VZ_FileStream* pxStream);
@@ -116,14 +120,35 @@ public:
     // --- World sections: readers (the stream after the header; dwEnd the section's end) -------
     bool ReadLines(VZ_FileStream* pxStream, DWORD dwEnd);
     bool ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld);
-    bool ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwID);
+    bool ReadPlacedObjects(VZ_FileStream* pxStream, DWORD dwEnd)
+    {
+        return ReadPlacedSection(pxStream, dwEnd, CourseSection::kPlacedObjects);
+    }
+    bool ReadTrees(VZ_FileStream* pxStream, DWORD dwEnd) { return ReadPlacedSection(pxStream, dwEnd, CourseSection::kTrees); }
+    bool ReadObjects2D(VZ_FileStream* pxStream, DWORD dwEnd)
+    {
+        return ReadPlacedSection(pxStream, dwEnd, CourseSection::kObjects2D);
+    }
+    bool ReadGrassObjects(VZ_FileStream* pxStream, DWORD dwEnd)
+    {
+        return ReadPlacedSection(pxStream, dwEnd, CourseSection::kGrassObjects);
+    }
+    bool ReadGrassTrees(VZ_FileStream* pxStream, DWORD dwEnd)
+    {
+        return ReadPlacedSection(pxStream, dwEnd, CourseSection::kGrassTrees);
+    }
+    bool ReadMovingEntities(VZ_FileStream* pxStream, DWORD dwEnd)
+    {
+        return ReadPlacedSection(pxStream, dwEnd, CourseSection::kMovingEntities);
+    }
     bool ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
     // The PLPS records after the count; each template is found among the course's templates,
     // else in the particle-template manager, else the manager's default stays.
     bool ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwCount);
     bool ReadTestStarts(VZ_FileStream* pxStream, DWORD dwEnd);
     bool ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd);
-    // Dispatches a world section by identifier; false for an identifier that is not one.
+    // Dispatches a world section by identifier to its reader; false for an identifier that is
+    // not one.
     static bool IsWorldSection(DWORD dwID);
     bool ReadWorldSection(VZ_FileStream* pxStream, DWORD dwID, DWORD dwEnd);
 
@@ -143,6 +168,10 @@ protected:
     VZ_LoadProgress* m_pxProgress = nullptr;
 
 private:
+    // The sections of placed entities share one layout: a count, then the records of one kind.
+    INT WritePlacedSection(VZ_FileStream* pxStream, DWORD dwID);
+    bool ReadPlacedSection(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwID);
+
     struct CollisionPatch {
         VZ_QTNode* pxNode = nullptr;
         std::unique_ptr<VZ_CollisionMesh> apxMeshes[2];

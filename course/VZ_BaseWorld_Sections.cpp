@@ -397,12 +397,19 @@ bool VZ_BaseWorld::ReadWorldSection(VZ_FileStream* pxStream, DWORD dwID, DWORD d
     case CourseSection::kTerrainOld:
         return ReadTerrain(pxStream, dwEnd, true);
     case CourseSection::kPlacedObjects:
+        return ReadPlacedObjects(pxStream, dwEnd);
     case CourseSection::kTrees:
+        return ReadTrees(pxStream, dwEnd);
     case CourseSection::kObjects2D:
-    case CourseSection::kParticleSystems:
+        return ReadObjects2D(pxStream, dwEnd);
     case CourseSection::kMovingEntities:
+        return ReadMovingEntities(pxStream, dwEnd);
     case CourseSection::kGrassObjects:
+        return ReadGrassObjects(pxStream, dwEnd);
     case CourseSection::kGrassTrees:
+        return ReadGrassTrees(pxStream, dwEnd);
+    case CourseSection::kParticleSystems:
+        // The count first, then the records (ReadParticleSystems).
         return ReadPlacedSection(pxStream, dwEnd, dwID);
     case CourseSection::kTestStarts:
         return ReadTestStarts(pxStream, dwEnd);

@@ -264,6 +264,12 @@ public:
     // The preview picture: the settings' picture, else the course from above; left out (0)
     // when neither can be made (no device).
     INT WriteInfoPreview(VZ_FileStream* pxStream);
+    // The Info section's other sub-sections, 1 each when written: names, hole numbers, the
+    // tee-set summaries (0 when no tee set qualifies) and one 4-byte value under an identifier.
+    INT WriteInfoNames(VZ_FileStream* pxStream);
+    INT WriteInfoHoleNumbers(VZ_FileStream* pxStream);
+    INT WriteInfoHoleSummaries(VZ_FileStream* pxStream);
+    INT WriteInfoValue(VZ_FileStream* pxStream, DWORD dwID, INT iValue);
     // The course drawn from 1000 m above into a 512 x 512 target, as JPEG bytes.
     bool RenderPreview(std::vector<BYTE>& xJpeg);
 

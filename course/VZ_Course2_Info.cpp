@@ -24,23 +24,40 @@ INT VZ_Course2::WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType)
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kInfo);
     const DWORD dwContainer = WriteContainerStart(pxStream);
     DWORD dwCount = 0;
-    const CourseSettingsPayload& d = m_xSettings.m_xData;
+    dwCount += static_cast<DWORD>(WriteInfoNames(pxStream));
+    dwCount += static_cast<DWORD>(WriteInfoPreview(pxStream));
+    dwCount += static_cast<DWORD>(WriteInfoHoleNumbers(pxStream));
+    dwCount += static_cast<DWORD>(WriteInfoHoleSummaries(pxStream));
+    dwCount += static_cast<DWORD>(WriteInfoValue(pxStream, kInfoCourseType, iCourseType));
+    WriteContainerEnd(pxStream, dwContainer, dwCount);
+    WriteSectionEnd(pxStream, dwStart, CourseSection::kInfo);
+    return 1;
+}
 
-    DWORD dwSub = WriteSectionStart(pxStream, kInfoNames);
+INT VZ_Course2::WriteInfoNames(VZ_FileStream* pxStream)
+{
+    const CourseSettingsPayload& d = m_xSettings.m_xData;
+    const DWORD dwSub = WriteSectionStart(pxStream, kInfoNames);
     pxStream->Write(d.acName, sizeof(d.acName));
     pxStream->Write(d.acAuthor, sizeof(d.acAuthor));
     pxStream->Write(d.acDescription, sizeof(d.acDescription));
     WriteSectionEnd(pxStream, dwSub, kInfoNames);
-    ++dwCount;
-    dwCount += static_cast<DWORD>(WriteInfoPreview(pxStream));
+    return 1;
+}
 
-    dwSub = WriteSectionStart(pxStream, kInfoHoleNumbers);
+INT VZ_Course2::WriteInfoHoleNumbers(VZ_FileStream* pxStream)
+{
+    const DWORD dwSub = WriteSectionStart(pxStream, kInfoHoleNumbers);
     const DWORD dwHoles = static_cast<DWORD>(m_xHoles.size());
     pxStream->Write(&dwHoles, 4);
     for (const auto& pxHole : m_xHoles) pxStream->Write(&pxHole->m_iNumber, 4);
     WriteSectionEnd(pxStream, dwSub, kInfoHoleNumbers);
-    ++dwCount;
+    return 1;
+}
 
+INT VZ_Course2::WriteInfoHoleSummaries(VZ_FileStream* pxStream)
+{
+    const CourseSettingsPayload& d = m_xSettings.m_xData;
     // Numbered holes only, unless the course has nothing but practice ranges.
     bool bAnyNumbered = false;
     for (const auto& pxHole : m_xHoles) bAnyNumbered |= pxHole->m_iNumber >= 0;
@@ -64,23 +81,20 @@ INT VZ_Course2::WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType)
         }
         if (bKeep) xSets.push_back(xSet);
     }
-    if (!xSets.empty())
-    {
-        dwSub = WriteSectionStart(pxStream, kInfoTeeSets);
-        const DWORD dwSets = static_cast<DWORD>(xSets.size());
-        pxStream->Write(&dwSets, 4);
-        pxStream->Write(xSets.data(), static_cast<DWORD>(xSets.size() * sizeof(TeeSetSummary)));
-        WriteSectionEnd(pxStream, dwSub, kInfoTeeSets);
-        ++dwCount;
-    }
+    if (xSets.empty()) return 0;
+    const DWORD dwSub = WriteSectionStart(pxStream, kInfoTeeSets);
+    const DWORD dwSets = static_cast<DWORD>(xSets.size());
+    pxStream->Write(&dwSets, 4);
+    pxStream->Write(xSets.data(), static_cast<DWORD>(xSets.size() * sizeof(TeeSetSummary)));
+    WriteSectionEnd(pxStream, dwSub, kInfoTeeSets);
+    return 1;
+}
 
-    dwSub = WriteSectionStart(pxStream, kInfoCourseType);
-    pxStream->Write(&iCourseType, 4);
-    WriteSectionEnd(pxStream, dwSub, kInfoCourseType);
-    ++dwCount;
-
-    WriteContainerEnd(pxStream, dwContainer, dwCount);
-    WriteSectionEnd(pxStream, dwStart, CourseSection::kInfo);
+INT VZ_Course2::WriteInfoValue(VZ_FileStream* pxStream, DWORD dwID, INT iValue)
+{
+    const DWORD dwSub = WriteSectionStart(pxStream, dwID);
+    pxStream->Write(&iValue, 4);
+    WriteSectionEnd(pxStream, dwSub, dwID);
     return 1;
 }
 } // namespace VZR

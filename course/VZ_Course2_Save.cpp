@@ -41,9 +41,9 @@ INT VZ_Course2::WriteStandardChunks(VZ_FileStream* pxStream, DWORD dwKind)
     n += WriteLines(pxStream);
     n += WriteTemplates(pxStream);
     n += WriteTerrain(pxStream);
-    n += WritePlacedSection(pxStream, CourseSection::kPlacedObjects);
-    n += WritePlacedSection(pxStream, CourseSection::kTrees);
-    n += WritePlacedSection(pxStream, CourseSection::kObjects2D);
+    n += WritePlacedObjects(pxStream);
+    n += WriteTrees(pxStream);
+    n += WriteObjects2D(pxStream);
     n += WriteHoles(pxStream);
     n += WriteSettings(pxStream);
     n += WriteWaterMarkers(pxStream);
@@ -54,8 +54,8 @@ INT VZ_Course2::WriteStandardChunks(VZ_FileStream* pxStream, DWORD dwKind)
     n += WriteTestStarts(pxStream);
     n += VZ_FlyByPath::Write(pxStream, m_xFlyBys);
     n += WriteWaterBodies(pxStream);
-    n += WritePlacedSection(pxStream, CourseSection::kGrassObjects);
-    n += WritePlacedSection(pxStream, CourseSection::kGrassTrees);
+    n += WriteGrassObjects(pxStream);
+    n += WriteGrassTrees(pxStream);
     n += WriteBluePrint(pxStream);
     n += OutputGPSChunk(pxStream);
     return n;

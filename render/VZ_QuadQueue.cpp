@@ -238,6 +238,11 @@ int GetQueuedQuadCount()
     return Queue().iQueued;
 }
 
+const VZ_Quad2D* GetQueuedQuad(int index)
+{
+    return index >= 0 && index < Queue().iQueued ? &Queue().axPool[index] : nullptr;
+}
+
 bool ClipQuad(VZ_Quad2D& quad)
 {
     const VZ_QuadQueueState& q = Queue();

@@ -198,6 +198,9 @@ bool ClipQuad(VZ_Quad2D& quad);
 // back layer to the front.
 void FlushQuads();
 int GetQueuedQuadCount();
+// The queued quad at that place (as queued, clipped), null past the end; for tests that check
+// what a widget drew.
+const VZ_Quad2D* GetQueuedQuad(int index);
 
 // --- Quad buckets -----------------------------------------------------------------------------------
 void AddQuadToBucket(const VZ_BucketQuad& quad);

@@ -22,6 +22,7 @@
 #include "ui/widgets/VZ_UI_SliderBar.h"
 #include "ui/widgets/VZ_UI_StickyButton.h"
 #include "ui/widgets/VZ_UI_TickItem.h"
+#include "ui/widgets/VZ_UI_TickItemButton.h"
 
 namespace VZR {
 
@@ -29,8 +30,16 @@ namespace {
 
 using namespace SkinColours;
 
-constexpr DWORD kWell = 0xFFF2F3F4u;
-constexpr DWORD kSelection = 0xFF4B6797u;
+// Five white rings round a hot box, grown by 2 to 10 pixels and fading out (the capsule glow's
+// alphas).
+void DrawWhiteRings(float x, float y, float w, float h, int layer)
+{
+    constexpr DWORD kAlpha[5] = {255, 85, 28, 9, 3};
+    for (int k = 1; k <= 5; ++k) {
+        const float d = 2.0f * static_cast<float>(k);
+        DrawSolidRect(x - d, y - d, w + 2.0f * d, h + 2.0f * d, (kAlpha[k - 1] << 24) | 0x00FFFFFFu, layer);
+    }
+}
 
 } // namespace
 
@@ -78,6 +87,7 @@ int VZ_UI_GameSkin::VDrawUIMenuItem(VZ_UI_MenuItem& row, int active, int layer)
 int VZ_UI_GameSkin::VDrawUIMenuItemToggle(VZ_UI_MenuItem_Toggle& row, int active, int layer)
 {
     DrawSkinToggleRow(kWhite, row.IsHot(active), row.x, row.y, row.w - row.h, row.h, row.text, layer, row.IsTicked());
+    if (row.submenu != nullptr && row.submenu->IsVisible()) row.submenu->VDraw(active, layer);
     return 1;
 }
 
@@ -166,15 +176,28 @@ int VZ_UI_GameSkin::VDrawUIScrollBar(VZ_UI_ScrollBar& bar, float arrowFactor, in
 
 int VZ_UI_GameSkin::VDrawUIListBox(VZ_UI_ListBox& list, int active, int layer)
 {
-    DrawSkinInsetPanel(kBlack, layer + 5, list.x, list.y, list.w, list.h, SkinInset() * 2.0f, kWell);
+    DrawSkinRoundedPanelBordered(false, layer + 4, list.x, list.y, list.w, list.h, SkinBorderWidth(), kMid, kBlack,
+                                 kWhite);
     return 1;
 }
 
 int VZ_UI_GameSkin::VDrawUIListBoxRow(VZ_UI_ListBoxElement& row, VZ_UI_ListBox& list, float rowY, int active, int layer)
 {
-    const float i = 2.0f * SkinInset();
-    VZ_Rendering::SetClipRect(list.x, list.y, list.w, list.h);
-    DrawSolidRect(list.x + i, rowY, list.w - 2.0f * i, row.VGetHeight(), kSelection, layer + 2);
+    const float rh = row.VGetHeight(), c = SkinBorderWidth(), i = SkinInset();
+    const float bottom = list.y + list.h;
+    if (rowY + rh > bottom - c) {
+        // The bar reaches the list's rounded bottom corners.
+        VZ_Rendering::SetClipRect(list.x, rowY, list.w, rh);
+        const float m = std::min(rowY, bottom - c);
+        DrawSkinRoundedPanelBottom(list.x + i, m, list.w - 2.0f * i, bottom - m, c, kBlack, layer + 2);
+    } else if (rowY < list.y + c) {
+        VZ_Rendering::SetClipRect(list.x, rowY, list.w, rh);
+        DrawSkinRoundedPanelTop(list.x + i, list.y, list.w - 2.0f * i, rowY + rh - list.y, c, kBlack, layer + 2);
+    } else {
+        VZ_Rendering::SetClipRect(list.x, list.y, list.w, list.h);
+        DrawSolidRect(list.x + 1.0f, rowY, list.w - 2.0f, rh, kBlack, layer + 2);
+    }
+    // The rows that follow are drawn inside the list's margins again.
     const float mx = list.MarginX(), my = list.MarginY();
     VZ_Rendering::SetClipRect(list.x + mx / 2.0f, list.y + my, list.w - mx, list.h - 2.0f * my);
     return 1;
@@ -184,7 +207,7 @@ int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, fl
 {
     const int font = row.VGetFont();
     const float tx = row.DrawIcon(x, y, layer);
-    const DWORD colour = row.IsSelected() ? kWhite : row.IsUnderMouse(x, y, hot) ? kSelection : kBlack;
+    const DWORD colour = row.IsSelected() || row.IsUnderMouse(x, y, hot) ? kWhite : kBlack;
     VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
                            VZ_Rendering::GetTextScaleY());
     return 1;
@@ -216,25 +239,77 @@ int VZ_UI_GameSkin::VDrawUISliderBar(VZ_UI_SliderBar& slider, float arrowFactor,
 
 int VZ_UI_GameSkin::VDrawUIEditBox(VZ_UI_EditBox& box, int active, int layer)
 {
-    const bool focused = box.HasFocus() && (box.style & VZ_UI_EditBox::kReadOnly) == 0;
-    DrawSkinInsetPanel(focused ? kDark : kBlack, layer + 5, box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f,
-                       SkinInset() * 2.0f, box.IsEnabled() ? kWell : kLight);
-    box.textColour = box.IsEnabled() ? kBlack : kDark;
+    const float sh = UI::ScreenHeight(), i = SkinInset();
+    float y = box.y, h = box.h;
+    if (h < sh / 32.0f) {
+        y += h / 2.0f - sh / 64.0f;
+        h = sh / 32.0f;
+    }
+    const bool readOnly = (box.style & VZ_UI_EditBox::kReadOnly) != 0;
+    const bool hot = box.IsEnabled() && !readOnly && box.VHitTest() != 0;
+    DrawBorderedRect(kBlack, layer + 3, box.x, y, box.w, h, readOnly ? kLight : kMid);
+    if (hot) DrawWhiteRings(box.x, y, box.w, h, layer + 5);
+    if (box.buffer == nullptr) return 1;
+    std::u16string text = box.DisplayText();
+    VZ_Rendering::SetClipRect(box.x, y, box.w, h);
+    const float tx = box.x + 3.0f * i, ty = y + 2.0f * i, th = h - 4.0f * i;
+    const int font = box.font;
+    if ((box.style & VZ_UI_EditBox::kMultiLine) != 0) {
+        VZ_Rendering::DrawText(nullptr, tx, ty, kBlack, 0x10u, text.c_str(), layer + 1, kBlack, font, 1.0f, 1.0f);
+    } else {
+        const float lineY = (box.style & VZ_UI_EditBox::kCentredVertically) != 0
+                                ? ty + th / 2.0f - GetFontLineHeight(font) / 2.0f
+                                : ty;
+        if ((box.style & VZ_UI_EditBox::kCentred) != 0) {
+            // Centred without its caret, which then follows the text's end.
+            if (box.caretOn != 0 && !text.empty()) text.pop_back();
+            VZ_Vector2 end{};
+            VZ_Rendering::DrawText(&end, tx + (box.w - 6.0f * i) / 2.0f, lineY, kBlack, 1u, text.c_str(), layer + 1,
+                                   kBlack, font, 1.0f, 1.0f);
+            if (box.caretOn != 0)
+                VZ_Rendering::DrawText(nullptr, end.x, lineY, kBlack, 0, u"|", layer + 1, kBlack, font, 1.0f, 1.0f);
+        } else {
+            VZ_Rendering::DrawText(nullptr, tx, lineY, kBlack, 0, text.c_str(), layer + 1, kBlack, font, 1.0f, 1.0f);
+        }
+    }
+    VZ_Rendering::ClearClip();
     return 1;
 }
 
 int VZ_UI_GameSkin::VDrawUIStickyButton(VZ_UI_StickyButton& button, int active, int layer)
 {
-    const float sh = UI::ScreenHeight();
-    const float g = std::clamp(button.h, sh * 24.0f / 768.0f, sh * 40.0f / 768.0f);
     const bool hot = active != 0 && button.IsEnabled() && (button.style & VZ_UI_StickyButton::kNoHover) == 0 &&
                      button.VHitTest() != 0;
-    const bool in = button.IsPressed();
-    DrawSkinCapsuleButton(layer + 3, hot, button.x, button.y, button.w - g, g, button.GetText(), layer + 1, kWhite,
-                          in                   ? kWhite
-                          : button.IsEnabled() ? kBlack
-                                               : kDark,
-                          in ? kSelection : kMid, 0, button.font);
+    const bool on = button.IsPressed();
+    const float border = SkinBorderWidth();
+    DrawSkinRoundedPanelBordered(hot, layer + 5, button.x, button.y, button.w, button.h, border, on ? kMid : kDark,
+                                 on ? kWhite : kBlack, kWhite);
+    const WCHAR* caption = button.GetText();
+    if (caption == nullptr || caption[0] == 0) return 1;
+    const float room = button.w - 2.0f * border;
+    const float width = VZ_Rendering::GetTextWidth(caption, button.font, 1.0f, 0.0f);
+    const float scale = width > room && width > 0.0f ? room / width : 1.0f;
+    VZ_Rendering::DrawText(nullptr, button.x + button.w / 2.0f, button.y + button.h / 2.0f, on ? kBlack : kMid,
+                           VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, caption, layer + 1, 0, button.font,
+                           scale, scale);
+    return 1;
+}
+
+int VZ_UI_GameSkin::VDrawUITickItemButton(VZ_UI_TickItemButton& button, int active, int layer)
+{
+    const bool hot = active != 0 && button.VHitTest() != 0;
+    const float i = SkinInset();
+    DrawBorderedRect(hot ? kWhite : kBlack, layer + 4, button.x, button.y, button.w, button.h, kLight);
+    if (hot || button.IsTicked()) DrawWhiteRings(button.x, button.y, button.w, button.h, layer + 5);
+    VZ_Quad2D quad;
+    quad.Initialise();
+    quad.SetTexture(button.texture);
+    quad.SetUVs({button.u, button.v}, {button.u + button.du, button.v}, {button.u + button.du, button.v + button.dv},
+                {button.u, button.v + button.dv});
+    quad.SetRect(button.x + i, button.y + i, button.w - 2.0f * i, button.h - 2.0f * i);
+    quad.SetColour(button.bound != nullptr && *button.bound == 1 || hot ? kWhite : 0xFF606060u);
+    quad.iLayer = layer;
+    VZ_Rendering::AddQuad(quad, 1);
     return 1;
 }
 

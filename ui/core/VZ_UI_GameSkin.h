@@ -29,6 +29,7 @@ public:
     int VDrawUISliderBar(VZ_UI_SliderBar& slider, float arrowFactor, int active, int layer) override;
     int VDrawUIEditBox(VZ_UI_EditBox& box, int active, int layer) override;
     int VDrawUIStickyButton(VZ_UI_StickyButton& button, int active, int layer) override;
+    int VDrawUITickItemButton(VZ_UI_TickItemButton& button, int active, int layer) override;
 
     // The game's layout values, set at start-up before any item exists: row and title heights,
     // the inset, the template and UI colours, the widget metrics and the tick-item height.

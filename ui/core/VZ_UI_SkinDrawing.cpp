@@ -166,11 +166,20 @@ void DrawHorizontalArrow(float x, float y, float w, float h, int layer, bool hot
 }
 
 // A glyph sprite as a square of that side centred on (cx, cy), black, then inset in white.
-void DrawGlyph(int sprite, float cx, float cy, float side, bool turned, float inset, DWORD shade, int layer)
+// A scroll arrow's glyph: in its shade, then a white copy inset on every side, by half as
+// much on the side facing the middle of the bar (mx, my: -1, 0 or +1 towards it).
+void DrawGlyph(int sprite, float cx, float cy, float side, bool turned, float inset, DWORD shade, int layer, float mx,
+               float my)
 {
     Piece glyph{sprite, cx - side / 2.0f, cy - side / 2.0f, side, side, turned};
     DrawPiece(glyph, shade, layer + 2);
-    DrawPiece(Grown(glyph, -inset), kWhite, layer + 1);
+    Piece white = Grown(glyph, -inset);
+    const float back = inset / 2.0f;
+    if (mx < 0.0f) white.x -= back;
+    if (my < 0.0f) white.y -= back;
+    white.w += mx != 0.0f ? back : 0.0f;
+    white.h += my != 0.0f ? back : 0.0f;
+    DrawPiece(white, kWhite, layer + 1);
 }
 
 void DrawRoundedPieces(float x, float y, float w, float h, float c, DWORD colour, int layer)
@@ -350,8 +359,8 @@ void DrawSkinVerticalScrollBar(bool hotAllowed, int a, float x, float y, float w
     DrawSkinArrowButtonDown(x, downY, w2, arrow, a, downHot, kWhite);
     const float side = std::min(0.65f * w2, 0.65f * (arrow + half));
     const float cx = x + w2 / 2.0f, length = arrow + half;
-    DrawGlyph(VZ_UI_Skin::kScrollBack, cx, y + length / 2.0f, side, true, i, kBlack, a);
-    DrawGlyph(VZ_UI_Skin::kScrollForward, cx, downY + length / 2.0f, side, true, i, kBlack, a);
+    DrawGlyph(VZ_UI_Skin::kScrollBack, cx, y + length / 2.0f, side, true, i, kBlack, a, 0.0f, 1.0f);
+    DrawGlyph(VZ_UI_Skin::kScrollForward, cx, downY + length / 2.0f, side, true, i, kBlack, a, 0.0f, -1.0f);
 }
 
 void DrawSkinHorizontalScrollBar(bool enabled, int a, float x, float y, float w, float h, float factor, bool hotAllowed)
@@ -370,8 +379,8 @@ void DrawSkinHorizontalScrollBar(bool enabled, int a, float x, float y, float w,
     const float side = std::min(0.65f * h2, 0.65f * (arrow + half));
     const float cy = y + h2 / 2.0f, length = arrow + half;
     const DWORD shade = enabled ? kBlack : kLight;
-    DrawGlyph(VZ_UI_Skin::kScrollBack, x + length / 2.0f, cy, side, false, i, shade, a);
-    DrawGlyph(VZ_UI_Skin::kScrollForward, rightX + length / 2.0f, cy, side, false, i, shade, a);
+    DrawGlyph(VZ_UI_Skin::kScrollBack, x + length / 2.0f, cy, side, false, i, shade, a, 1.0f, 0.0f);
+    DrawGlyph(VZ_UI_Skin::kScrollForward, rightX + length / 2.0f, cy, side, false, i, shade, a, -1.0f, 0.0f);
 }
 
 void DrawSkinCapsuleButton(int layer, bool hot, float x, float y, float w, float h, const WCHAR* caption, int textLayer,

@@ -252,11 +252,11 @@ void VZ_UI_EditBox::VDraw(int active, int layer)
     if (!IsVisible()) return;
     UpdateCaret();
     if (HasFocus() && (GetTextInputContext() != this || GetKeyInputContext() != this)) TakeInput();
-    if (GetUISkinHooks().VDrawUIEditBox(*this, active, layer) == 0) {
-        DrawUISolid(x, y, x + w, y + h, 0x64000000u, layer + 4);
-        textColour = SkinColour(0);
-        DrawUIFrame(x - 4.0f, y - 2.0f, w + 8.0f, h + 4.0f, layer, 0xF0FFFFFFu);
-    }
+    // A skin that draws the box draws its text too.
+    if (GetUISkinHooks().VDrawUIEditBox(*this, active, layer) != 0) return;
+    DrawUISolid(x, y, x + w, y + h, 0x64000000u, layer + 4);
+    textColour = SkinColour(0);
+    DrawUIFrame(x - 4.0f, y - 2.0f, w + 8.0f, h + 4.0f, layer, 0xF0FFFFFFu);
     if (buffer == nullptr) return;
     std::u16string text = DisplayText();
     VZ_Rendering::SetClipRect(x - 1.0f, y - 1.0f, w + 2.0f, h + 2.0f);

@@ -1,0 +1,138 @@
+// The game skin's hooks draw the game's look: rounded black-outlined wells, a black selection
+// bar, bordered edit boxes and the white rings of a hot box, checked quad by quad (rectangle,
+// layer, colour) on a 1024 x 768 screen, where the border is 10 pixels and the inset 2.
+#include "ui/core/VZ_UI_GameSkin.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "render/VZ_Quad2D.h"
+#include "render/VZ_Rendering.h"
+#include "ui/VZ_UITestSupport.h"
+#include "ui/core/VZ_UI_SkinDrawing.h"
+#include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_ListBoxElement.h"
+#include "ui/widgets/VZ_UI_StickyButton.h"
+#include "ui/widgets/VZ_UI_TickItemButton.h"
+
+namespace VZR {
+namespace {
+
+using namespace SkinColours;
+
+struct Rect {
+    float x, y, w, h;
+};
+
+struct Expected {
+    const char* what;
+    Rect rect;
+    int layerOffset;
+    DWORD colour;
+};
+
+class GameSkinTest : public UITest::UIFixture {
+protected:
+    void SetUp() override { SetUpUI({1024, 768, true, true}); }
+
+    // The queued quad of that layer, colour and rectangle, if any.
+    static bool Queued(const Rect& r, int layer, DWORD colour)
+    {
+        for (int i = 0; const VZ_Quad2D* q = VZ_Rendering::GetQueuedQuad(i); ++i) {
+            if (q->iLayer != layer || q->adwColours[0] != colour) continue;
+            const float x = q->axCorners[0].x, y = q->axCorners[0].y;
+            const float w = q->axCorners[2].x - x, h = q->axCorners[2].y - y;
+            if (std::abs(x - r.x) < 0.01f && std::abs(y - r.y) < 0.01f && std::abs(w - r.w) < 0.01f &&
+                std::abs(h - r.h) < 0.01f)
+                return true;
+        }
+        return false;
+    }
+
+    static void ExpectQuads(const Expected* cases, size_t count, int layer)
+    {
+        for (size_t n = 0; n < count; ++n) {
+            const Expected& c = cases[n];
+            EXPECT_TRUE(Queued(c.rect, layer + c.layerOffset, c.colour))
+                << c.what << ": (" << c.rect.x << ", " << c.rect.y << ", " << c.rect.w << ", " << c.rect.h
+                << ") on layer +" << c.layerOffset;
+        }
+    }
+};
+
+constexpr int kLayer = 20;
+
+TEST_F(GameSkinTest, ListBoxIsABorderedWellWithABlackSelectionBar)
+{
+    VZ_UI_ListBox list(100.0f, 100.0f, 200.0f, 300.0f, nullptr, 0, nullptr);
+    for (int i = 0; i < 6; ++i) list.AddRow(u"Row");
+    VZ_UI_ListBoxElement* middle = list.GetRow(2);
+    list.Select(middle);
+    VZ_Rendering::FlushQuads();
+    list.VDraw(0, kLayer);
+    const float rh = middle->VGetHeight();
+    const float rowY = 100.0f + list.MarginY() + 2.0f * rh;
+    const Expected cases[] = {
+        {"outer well's centre", {110, 110, 180, 280}, 4, kBlack},
+        {"inner well's centre", {112, 112, 176, 276}, 3, kMid},
+        {"selection bar", {101, rowY, 198, rh}, 2, kBlack},
+    };
+    ExpectQuads(cases, std::size(cases), kLayer);
+    VZ_Rendering::FlushQuads();
+}
+
+TEST_F(GameSkinTest, EditBoxIsABorderedBoxAtLeastAThirtySecondOfTheScreenHigh)
+{
+    WCHAR text[32] = u"Ann";
+    for (const auto& [style, inner] : {std::pair(0u, kMid), std::pair(static_cast<uint32_t>(VZ_UI_EditBox::kReadOnly), kLight)}) {
+        VZ_UI_EditBox box(300.0f, 200.0f, 150.0f, 16.0f, text, 32, kBlack, style, nullptr, nullptr, 0);
+        VZ_Rendering::FlushQuads();
+        box.VDraw(1, kLayer);
+        // 16 pixels is below 768 / 32 = 24: drawn 24 high about the same middle.
+        const Expected cases[] = {
+            {"outer", {300, 196, 150, 24}, 3, kBlack},
+            {"inner", {302, 198, 146, 20}, 2, inner},
+        };
+        ExpectQuads(cases, std::size(cases), kLayer);
+    }
+    VZ_Rendering::FlushQuads();
+}
+
+TEST_F(GameSkinTest, StickyButtonAndPictureButtonShowTheirStateAndGlow)
+{
+    int on = 1;
+    VZ_UI_StickyButton sticky(100.0f, 500.0f, 120.0f, 40.0f, u"Sky", 0, &on);
+    VZ_Rendering::FlushQuads();
+    sticky.VDraw(0, kLayer);
+    const Expected stickyCases[] = {
+        {"lit border's centre", {110, 510, 100, 20}, 5, kWhite},
+        {"lit inner centre", {112, 512, 96, 16}, 4, kMid},
+    };
+    ExpectQuads(stickyCases, std::size(stickyCases), kLayer);
+
+    int ticked = 1;
+    VZ_UI_TickItemButton picture(400.0f, 500.0f, 64.0f, 48.0f, 0.0f, 0.0f, 1.0f, 1.0f, nullptr, &ticked, 0);
+    VZ_Rendering::FlushQuads();
+    picture.VDraw(0, kLayer);
+    const Expected pictureCases[] = {
+        {"frame", {400, 500, 64, 48}, 4, kBlack},
+        {"frame's inside", {402, 502, 60, 44}, 3, kLight},
+        {"first ring", {398, 498, 68, 52}, 5, 0xFFFFFFFFu},
+        {"last ring", {390, 490, 84, 68}, 5, 0x03FFFFFFu},
+        {"picture, lit while ticked", {402, 502, 60, 44}, 0, kWhite},
+    };
+    ExpectQuads(pictureCases, std::size(pictureCases), kLayer);
+    ticked = 0;
+    VZ_Rendering::FlushQuads();
+    picture.VDraw(0, kLayer);
+    const Expected unticked[] = {{"picture, dimmed", {402, 502, 60, 44}, 0, 0xFF606060u}};
+    ExpectQuads(unticked, std::size(unticked), kLayer);
+    EXPECT_FALSE(Queued({398, 498, 68, 52}, kLayer + 5, 0xFFFFFFFFu)) << "no rings when neither hot nor ticked";
+    VZ_Rendering::FlushQuads();
+}
+
+} // namespace
+} // namespace VZR

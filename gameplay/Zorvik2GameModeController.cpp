@@ -3,6 +3,8 @@
 #include "gameplay/Zorvik2GameModeController.h"
 
 #include "foundation/VZ_Log.h"
+#include "gameplay/VZ_SavedGame.h"
+#include "physics/golf/VZ_GolfBall.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include <tinyxml.h>
@@ -115,9 +117,12 @@ bool Zorvik2GameModeController::StartSavedGame(const TiXmlElement* pxSavedGame)
          pxPlayer = pxPlayer->NextSiblingElement("Player")) {
         if (auto pxGolfer = VZ_Golfer::LoadXML(pxPlayer)) {
             m_pxWorld->VCreateBall(*pxGolfer);
+            // The ball where it lay when the game was saved.
+            if (VZ_GolfBall* pxBall = pxGolfer->GetBall()) pxBall->ReadXML(pxPlayer);
             m_pxData->AddGolfer(std::move(pxGolfer));
         }
     }
+    ReadOrderOfPlay(pxSavedGame, *m_pxData);
     m_pxData->ApplyGenreClubs();
     SetPending(RoundPhase::LoadGame);
     return true;

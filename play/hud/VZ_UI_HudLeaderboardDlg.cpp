@@ -1,5 +1,7 @@
 #include "play/hud/VZ_UI_HudLeaderboardDlg.h"
 
+#include "play/hud/VZ_HudDialogDraw.h"
+
 #include <string>
 
 #include "foundation/VZ_Language.h"
@@ -18,6 +20,9 @@
 #include "ui/widgets/VZ_UI_ScrollBar.h"
 
 namespace VZR {
+using HudDialog::Number;
+using HudDialog::Text;
+
 namespace {
 
 constexpr int kFont = 3;
@@ -25,8 +30,6 @@ constexpr uint32_t kStyle = 19;
 constexpr int kDistanceToPinFlags = 27;
 constexpr int kDriveFlags = 19;
 
-std::u16string Number(int n) { return Platform::ToUtf16(std::to_string(n)); }
-std::u16string Text(int id) { return std::u16string(GetUIString(static_cast<DWORD>(id))); }
 
 std::u16string Wins(int wins)
 {
@@ -103,12 +106,7 @@ void VZ_UI_HudLeaderboardDlg::VDraw(int active, int layer)
 {
     if (!IsVisible()) return;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    const float x0 = x, y0 = y, x1 = x + w, y1 = y + h;
-    DrawUISolid(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 0x32000000u, layer + 5);
-    DrawUISolid(x0, y0, x1, y1, 0x4B000000u, layer + 4);
-    DrawUISolid(x0 - 4.0f, y0 - 4.0f, x1 + 4.0f, y1 + 4.0f, 0x32000000u, layer + 7);
-    DrawUISolid(x0 - 3.0f, y0 - 3.0f, x1 + 3.0f, y1 + 3.0f, 0x32000000u, layer + 7);
-    DrawUIFrame(x0, y0, w, h, layer, 0x80FFFFFFu);
+    HudDialog::DrawBackdrop(x, y, w, h, layer);
     VDrawChildren(active, layer);
     VZ_Rendering::DrawText(nullptr, x + W * 0.0146484375f, y + H * 0.01953125f, 0xFFFFFFFFu, 0, GetTitle(), layer + 1,
                            0xFFFFFFFFu, kFont, 1.0f, 1.0f);

@@ -1,5 +1,7 @@
 #include "play/hud/VZ_UI_HudScoresDlg.h"
 
+#include "play/hud/VZ_HudDialogDraw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -22,6 +24,9 @@
 #include "ui/widgets/VZ_UI_Button.h"
 
 namespace VZR {
+using HudDialog::Number;
+using HudDialog::Text;
+
 namespace {
 
 constexpr uint32_t kStyle = 19;
@@ -45,8 +50,6 @@ constexpr int kMetresText = 305;
 constexpr int kSkinsText = 1001164;
 constexpr int kScoreText = 1000790;
 
-std::u16string Number(int n) { return Platform::ToUtf16(std::to_string(n)); }
-std::u16string Text(int id) { return std::u16string(GetUIString(static_cast<DWORD>(id))); }
 
 int OnPrevious(int, void* data, int)
 {
@@ -190,12 +193,7 @@ void VZ_UI_HudScoresDlg::VDraw(int active, int layer)
 {
     if (!IsVisible()) return;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    const float x0 = std::trunc(x), y0 = std::trunc(y), x1 = std::trunc(x + w), y1 = std::trunc(y + h);
-    DrawUISolid(x0 - 1.0f, y0 - 1.0f, x1 + 1.0f, y1 + 1.0f, 0x32000000u, layer + 5);
-    DrawUISolid(x0, y0, x1, y1, 0x4B000000u, layer + 4);
-    DrawUISolid(x0 - 4.0f, y0 - 4.0f, x1 + 4.0f, y1 + 4.0f, 0x32000000u, layer + 7);
-    DrawUISolid(x0 - 3.0f, y0 - 3.0f, x1 + 3.0f, y1 + 3.0f, 0x32000000u, layer + 7);
-    DrawUIFrame(x0, y0, x1 - x0, y1 - y0, layer, 0x80FFFFFFu);
+    HudDialog::DrawBackdrop(x, y, w, h, layer);
     VDrawChildren(active, layer);
 
     const std::u16string header = m_xView.courseName + u" " + Text(kScoreCardText);

@@ -66,8 +66,8 @@ protected:
         SetDataRootFolder(m_sRoot.c_str());
         ShowMouseCursor();
     }
-    template <class Data>
-    void Begin(Data& data)
+    // One computer golfer on one hole, the round begun with that view.
+    void Begin(VZ_BaseGameModeData& data, IVZ_RoundView& roundView)
     {
         data.SelectedHoles = {1};
         data.CourseHoles = {1};
@@ -77,9 +77,10 @@ protected:
         ctl.SetCurrentMode(&mode);
         ctl.SetModeData(&data);
         ctl.SetWorld(&world);
-        ctl.SetView(&script);
+        ctl.SetView(&roundView);
         ASSERT_TRUE(ctl.OnBegin(nullptr));
     }
+    void Begin(VZ_BaseGameModeData& data) { Begin(data, script); }
 
     ScriptedPlayer player;
     TestSupport::ScopedTempFolder temp{"vz-quit"};
@@ -141,16 +142,7 @@ TEST_F(LeavingARound, ACustomRoundEndsOnItsPanels)
     PanelView panels;
     panels.ctl = &ctl;
     VZ_TarvennData data;
-    data.SelectedHoles = {1};
-    data.CourseHoles = {1};
-    auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
-    g->LocalID = 1;
-    data.AddGolfer(std::move(g));
-    ctl.SetCurrentMode(&mode);
-    ctl.SetModeData(&data);
-    ctl.SetWorld(&world);
-    ctl.SetView(&panels);
-    ASSERT_TRUE(ctl.OnBegin(nullptr));
+    Begin(data, panels);
     world.outcomes.push_back(RoundTest::Outcome{VZ_Vector3(0, 0, 300), true});
     for (int i = 0; i < 2000 && !ctl.IsExitRequested(); ++i) {
         panels.Frame(0.25f);

@@ -20,7 +20,7 @@ constexpr int kTitleText = 1000535;
 constexpr int kNormalShotText = 1001256;
 constexpr int kPuttText = 1001257;
 constexpr int kReplayText = 1000496;
-constexpr float kTop = 0.104166664f;
+constexpr float kFirstRowY = 0.104166664f;
 constexpr float kTick = 0.01953125f;
 constexpr int kHeadingFont = 2;
 constexpr DWORD kBlack = 0xFF000000u;
@@ -43,11 +43,11 @@ VZ_UI_ShotCamerasDlg::VZ_UI_ShotCamerasDlg(bool replay, VZ_Golfer* golfer, int r
     for (int r = 0; r < kCameraCount; ++r) {
         const WCHAR* caption = GetUIString(static_cast<DWORD>(kCaptions[static_cast<size_t>(kRowOrder[static_cast<size_t>(r)])]));
         widest = std::max(widest, VZ_Rendering::GetTextWidth(caption, font, 1.0f, 0.0f));
-        AddChild(new VZ_UI_StaticText(x, y + (kTop + r * pitch + 0.01f) * H, 0.45f * W, pitch * H, caption, kBlack, 1));
+        AddChild(new VZ_UI_StaticText(x, y + (kFirstRowY + r * pitch + 0.01f) * H, 0.45f * W, pitch * H, caption, kBlack, 1));
     }
     const float left = 0.225f - widest / (2.0f * W) - 2.0f * kTick;
     const float right = 0.225f + widest / (2.0f * W) + kTick;
-    const float headingY = y + (kTop - line / H - 0.013020833f) * H;
+    const float headingY = y + (kFirstRowY - line / H - 0.013020833f) * H;
     if (!m_bReplay) {
         BuildColumn(0, left, pitch);
         auto* heading = new VZ_UI_StaticText(x, headingY, (left + kTick) * W, pitch * H, kNormalShotText, kBlack, 2);
@@ -75,7 +75,7 @@ void VZ_UI_ShotCamerasDlg::BuildColumn(int column, float columnX, float pitch)
     auto& ints = column == 0 ? m_aiLeft : m_aiRight;
     for (int r = 0; r < kCameraCount; ++r) {
         const int id = kRowOrder[static_cast<size_t>(r)];
-        auto* tick = new VZ_UI_TickItem(x + columnX * W, y + (kTop + r * pitch + 0.0026041667f) * H, kTick * W, kTick * H,
+        auto* tick = new VZ_UI_TickItem(x + columnX * W, y + (kFirstRowY + r * pitch + 0.0026041667f) * H, kTick * W, kTick * H,
                                         u"", &ints[static_cast<size_t>(id)], 0);
         group->AddOption(tick, r, VZ_UI_RadioButtons::kOwned);
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
+#include "physics/VZ_Environment.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -98,6 +100,7 @@ protected:
         data.WindSpeed = 3.3f;
         data.WindAngle = 1.25f;
         data.HoleSkinValue = 4;
+        data.Wind = 2;  // a wind drawn at the start, which the resumed round keeps
     }
 
     // Computer golfers: a human's "Player" names its player file, which a test has none of.
@@ -218,6 +221,10 @@ TEST_F(SavedGame, SavedDuringAShotAndResumedEqualBitForBit)
     EXPECT_EQ(data2.HoleSkinValue, 4);
     EXPECT_EQ(data2.Time, 15.5f);
     EXPECT_EQ(data2.CourseID, data.CourseID);
+    // The wind it was saved in, not a new one ("%f" keeps six decimals).
+    EXPECT_NEAR(data2.WindSpeed, data.WindSpeed, 1e-5f);
+    EXPECT_NEAR(data2.WindAngle, data.WindAngle, 1e-5f);
+    EXPECT_FLOAT_EQ(VZ_Environment::Get().GetWindFraction(), std::min(data2.WindSpeed / VZ_Environment::kDefaultMaxWindSpeed, 1.0f));
     ASSERT_EQ(data2.OrderOfPlay.size(), 2u);
     EXPECT_EQ(data2.OrderOfPlay[0]->LocalID, 2);
     EXPECT_EQ(data2.OrderOfPlay[1]->LocalID, 1);

@@ -5,6 +5,7 @@
 #include "foundation/VZ_Log.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "physics/golf/VZ_GolfBall.h"
+#include "physics/VZ_Environment.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include <tinyxml.h>
@@ -147,7 +148,13 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     m_pxView->VCreateHUD();
     StepLoading("Setting up wind");
     // A network round plays the host's wind, given to the set-up by the network mode.
-    if (!m_bNetworkRound) m_pxData->MakeRandomWind();
+    // A saved game plays on in the wind it was saved in.
+    if (pxSavedGame) {
+        VZ_Environment::Get().SetWindSpeed(m_pxData->WindSpeed);
+        VZ_Environment::Get().SetWindAngle(m_pxData->WindAngle);
+    } else if (!m_bNetworkRound) {
+        m_pxData->MakeRandomWind();
+    }
     StepLoading("Creating first person");
     if (pxSavedGame) {
         StepLoading("Loading game");

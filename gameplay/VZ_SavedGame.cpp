@@ -72,6 +72,13 @@ const char* kDeclarationVersion = "1.0";
 
 } // namespace
 
+VZ_CoursePathResolver CoursesFolderResolver()
+{
+    return [](const WCHAR* pszBareName) {
+        return std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + pszBareName;
+    };
+}
+
 std::vector<int> ParseSavedNumberList(const char* text)
 {
     std::vector<int> values;
@@ -150,7 +157,9 @@ bool ReadTemplate(VZ_BaseGameModeData& d, const TiXmlElement* pxRoot, const VZ_C
         return false;
     }
 
-    Platform::WideCopy(d.CoursePath, MAX_PATH, bare);
+    // The course's file as found: the play state loads it from there (reduced to its bare
+    // name again by the application's load).
+    if (!Platform::WideCopy(d.CoursePath, MAX_PATH, path.c_str())) return false;
     d.CourseID = xSaved;
     d.SelectedHoles.clear();
     if (const TiXmlElement* pxHoles = pxRoot->FirstChildElement("HoleSel"))

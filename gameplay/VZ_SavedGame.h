@@ -53,10 +53,12 @@ bool SaveTemplate(const VZ_BaseGameModeData& xData, const VZ_SavedRoundState& xS
 // Where a saved game's course file lies: the courses folder joined with the bare name; empty
 // when the name is unusable.
 using VZ_CoursePathResolver = std::function<std::u16string(const WCHAR* pszBareName)>;
+// The courses folder the application loads courses from.
+VZ_CoursePathResolver CoursesFolderResolver();
 
 // The set-up from a saved game's root: the course (its bare name must name an existing file
-// whose identity equals the "UID" attribute), the selected holes and the rules and conditions
-// present. False, the set-up unchanged, when the course is missing, unnamed or another one.
+// whose identity equals the "UID" attribute; CoursePath becomes that file's path), the
+// selected holes and the rules and conditions present. False, the set-up unchanged, when the course is missing, unnamed or another one.
 // Players, the order of play, "Genre", "Flags" and "CurrPlayer" are not read here.
 bool ReadTemplate(VZ_BaseGameModeData& xData, const TiXmlElement* pxRoot, const VZ_CoursePathResolver& xResolve);
 // The order of play from "OrderOfPlay" (LocalIDs of golfers already made); unknown ids are

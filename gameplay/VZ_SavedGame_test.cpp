@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -221,6 +222,7 @@ TEST_F(SavedGame, SavedDuringAShotAndResumedEqualBitForBit)
     EXPECT_EQ(data2.HoleSkinValue, 4);
     EXPECT_EQ(data2.Time, 15.5f);
     EXPECT_EQ(data2.CourseID, data.CourseID);
+    EXPECT_EQ(std::u16string(data2.CoursePath), SampleCourse());
     // The wind it was saved in, not a new one ("%f" keeps six decimals).
     EXPECT_NEAR(data2.WindSpeed, data.WindSpeed, 1e-5f);
     EXPECT_NEAR(data2.WindAngle, data.WindAngle, 1e-5f);
@@ -282,6 +284,11 @@ TEST_F(SavedGame, AnotherCourseOrAMissingOneIsRefusedAndChangesNothing)
 
     course->SetAttribute("UID", data.CourseID.ToString());
     EXPECT_TRUE(ReadTemplate(loaded, doc.RootElement(), SampleResolver()));
+    // Found by its bare name in the application's courses folder.
+    const std::u16string folder = VZ_Course2::GetCoursesFolder();
+    VZ_Course2::SetCoursesFolder(Platform::ToUtf16(std::filesystem::path(VZ_SAMPLE_PUBLISHED).parent_path().string()).c_str());
+    EXPECT_TRUE(ReadTemplate(loaded, doc.RootElement(), CoursesFolderResolver()));
+    VZ_Course2::SetCoursesFolder(folder.c_str());
     EXPECT_FALSE(ReadTemplate(loaded, doc.RootElement(), [](const WCHAR*) { return std::u16string(u"/no/such.VJP"); }));
     course->RemoveAttribute("UID");
     EXPECT_FALSE(ReadTemplate(loaded, doc.RootElement(), SampleResolver()));

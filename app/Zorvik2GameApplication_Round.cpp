@@ -36,6 +36,12 @@ IVZ_RoundView* Zorvik2GameApplication::VGetView()
         screen.registry = &m_xEntityRegistry;
         screen.camera = m_pxCamera.get();
         screen.course = [this] { return m_pxCourse.get(); };
+        screen.formatDistance = [this](float fMetres, int iFlags) { return std::u16string(FormatDistance(fMetres, iFlags)); };
+        screen.startMovie = [this](const WCHAR* pszPath, int iSize, int iRate, int iQuality) {
+            StartMovieRecording(iSize, iRate, iQuality, pszPath);
+            return true;  // the recorder reports its own failures
+        };
+        screen.skyTime = [this] { return m_xSky.GetTimeOfDay(); };
         m_pxPlayView = std::make_unique<VZ_PlayRoundView>(VGetController(), std::move(screen));
     }
     SetRound(m_pxPlayView.get());

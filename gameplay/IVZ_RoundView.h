@@ -88,6 +88,8 @@ public:
     // --- Dialogs and input ---
     // 0 Drop, 1 Mulligan, 2 Re-Hit (run modally).
     virtual int VAskDropOrRehit(const VZ_Golfer& xGolfer, bool bWater, bool bMulliganOffered) = 0;
+    // The round's end panels (leaderboard, then scorecard), each run until the player closes it.
+    virtual void VShowRoundEndPanels() {}
     // A left click (release) outside the interface this frame.
     virtual bool VLeftClicked() const = 0;
     // A left or right press outside the interface this frame.

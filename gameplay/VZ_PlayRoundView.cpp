@@ -9,6 +9,7 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Mouse.h"
+#include "gameplay/VZ_UI_DropOrRehitDlg.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/ai/VZ_AIHudRound.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
@@ -26,6 +27,7 @@
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_CharacterSwingFigure.h"
 #include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_HUDMenus.h"
 #include "play/hud/VZ_RecorderSwingInput.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -377,9 +379,11 @@ bool VZ_PlayRoundView::VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut
 
 // --- Dialogs and input ---
 
-int VZ_PlayRoundView::VAskDropOrRehit(const VZ_Golfer&, bool, bool)
+int VZ_PlayRoundView::VAskDropOrRehit(const VZ_Golfer& xGolfer, bool bWater, bool bMulliganOffered)
 {
-    return 0;  // the drop
+    VZ_UI_DropOrRehitDlg xDialog(xGolfer.GetName(), bWater, bMulliganOffered);
+    VZ_HUDMenus::RunDialog(xDialog);
+    return xDialog.result;
 }
 
 bool VZ_PlayRoundView::VLeftClicked() const { return !InterfaceHoldsMouse() && GetMouse().WasLeftButtonReleased(); }
@@ -449,7 +453,6 @@ DWORD VZ_PlayRoundView::GetModeFlags() const
     return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;
 }
 
-void VZ_PlayRoundView::ConfirmQuit() { m_xController.RequestExit(RoundExit::MainMenu); }
 
 bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) const
 {

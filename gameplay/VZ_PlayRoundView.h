@@ -18,6 +18,7 @@
 
 #include "gameplay/IVZ_RoundView.h"
 #include "play/golfer/IVZ_CharacterRound.h"
+#include "play/hud/VZ_HUDMenuRound.h"
 #include "play/hud/VZ_HUDRound.h"
 #include "round/IVZ_RoundRenderer.h"
 
@@ -31,7 +32,8 @@ class VZ_HUD;
 class VZ_RecorderSwingInput;
 class Zorvik2GameModeController;
 
-class VZ_PlayRoundView : public IVZ_RoundView, public VZ_HUDRound, public IVZ_CharacterRound, public IVZ_RoundRenderer {
+class VZ_PlayRoundView : public IVZ_RoundView, public VZ_HUDRound, public VZ_HUDMenuRound, public IVZ_CharacterRound,
+                         public IVZ_RoundRenderer {
 public:
     // What the application provides.
     struct Screen {
@@ -43,6 +45,14 @@ public:
         VZ_EntityRegistry* registry = nullptr;  // where the golfers' figures live
         VZ_GolfCam* camera = nullptr;
         std::function<VZ_Course2*()> course;  // the loaded course
+        // The application's distance text (metres, formatter flags); whole yards or metres by
+        // the units option when not given.
+        std::function<std::u16string(float, int)> formatDistance;
+        // The movie recorder (path, resolution, frame rate and data rate choices); none: a
+        // replay cannot be saved.
+        std::function<bool(const WCHAR*, int, int, int)> startMovie;
+        // The sky's present hour for a saved game; none: the set-up's start time.
+        std::function<float()> skyTime;
     };
 
     VZ_PlayRoundView(Zorvik2GameModeController& xController, Screen xScreen);
@@ -97,10 +107,41 @@ public:
     bool IsReplayPlaying() const override;
     void EndShotReplay() override;
     DWORD GetModeFlags() const override;
+    // "Are You Sure You Want To Quit?"; confirmed, the round is offered for saving (when its
+    // kind of play can be resumed) and left; cancelled, a hidden cursor is hidden again.
     void ConfirmQuit() override;
     bool Project(const VZ_Vector3& vWorld, float* x, float* y) const override;
     bool MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;
     VZ_SwingInput* GetSwingInput() override;
+
+    // --- VZ_HUDMenuRound (VZ_PlayRoundView_Menus.cpp) ---
+    void SetPlayState(VZ_HudPlayState eState) { m_ePlayState = eState; }
+    VZ_HudPlayState GetPlayState() const override;
+    VZ_BaseGameModeData* GetModeData() const override;
+    bool HasCurrentHole() const override;
+    int GetCurrentHoleNumber() const override;
+    bool CanFlyOverHole() const override;
+    bool IsBallTeed() const override;
+    void TakeMulligan() override;
+    void RestartHole() override;
+    void PushHoleFlyBy() override;
+    void StartShotReplay() override;
+    void RestartShotReplay(bool bRecordMovie) override;
+    void SetTimeScale(float fScale) override;
+    float GetTimeScale() const override;
+    void PlaceBallTeed(bool bTeed) override;
+    void ApplyCourseConditions(int iSetup) override;
+    bool StartMovieRecording(const WCHAR* pszPath, int iResolution, int iFrameRate, int iDataRate) override;
+    bool GetBallTrailOption() const override;
+    void SetBallTrailOption(bool bOn) override;
+    int GetReplayCamera() const override { return m_iReplayCamera; }
+    void SetReplayCamera(int iId) override { m_iReplayCamera = iId; }
+    VZ_LeaderboardView GetLeaderboardView() const override;
+    VZ_ScorecardView GetScorecardView() const override;
+    // The leaderboard, then the scorecard, each until the player closes it (a round's end).
+    void VShowRoundEndPanels() override;
+    // The round saved through the save requester, when the player wants it.
+    void OfferToSaveGame();
 
     // --- IVZ_CharacterRound ---
     bool VHasRoundBegun() const override;
@@ -132,6 +173,8 @@ private:
     std::unique_ptr<VZ_RecorderSwingInput> m_pxSwingInput;
     std::map<const VZ_Golfer*, std::unique_ptr<VZ_CharacterSwingFigure>> m_xFigures;
     DWORD m_dwHudBits = 0;  // kept while no HUD exists
+    VZ_HudPlayState m_ePlayState = VZ_HudPlayState::Other;
+    int m_iReplayCamera = 0;
     float m_fAim = 0.0f;
 };
 

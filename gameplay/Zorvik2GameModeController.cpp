@@ -3,6 +3,9 @@
 #include "gameplay/Zorvik2GameModeController.h"
 
 #include "foundation/VZ_Log.h"
+#include "gameplay/VZ_SavedGame.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/VZ_Environment.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include <tinyxml.h>
@@ -115,9 +118,12 @@ bool Zorvik2GameModeController::StartSavedGame(const TiXmlElement* pxSavedGame)
          pxPlayer = pxPlayer->NextSiblingElement("Player")) {
         if (auto pxGolfer = VZ_Golfer::LoadXML(pxPlayer)) {
             m_pxWorld->VCreateBall(*pxGolfer);
+            // The ball where it lay when the game was saved.
+            if (VZ_GolfBall* pxBall = pxGolfer->GetBall()) pxBall->ReadXML(pxPlayer);
             m_pxData->AddGolfer(std::move(pxGolfer));
         }
     }
+    ReadOrderOfPlay(pxSavedGame, *m_pxData);
     m_pxData->ApplyGenreClubs();
     SetPending(RoundPhase::LoadGame);
     return true;
@@ -142,7 +148,13 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     m_pxView->VCreateHUD();
     StepLoading("Setting up wind");
     // A network round plays the host's wind, given to the set-up by the network mode.
-    if (!m_bNetworkRound) m_pxData->MakeRandomWind();
+    // A saved game plays on in the wind it was saved in.
+    if (pxSavedGame) {
+        VZ_Environment::Get().SetWindSpeed(m_pxData->WindSpeed);
+        VZ_Environment::Get().SetWindAngle(m_pxData->WindAngle);
+    } else if (!m_bNetworkRound) {
+        m_pxData->MakeRandomWind();
+    }
     StepLoading("Creating first person");
     if (pxSavedGame) {
         StepLoading("Loading game");

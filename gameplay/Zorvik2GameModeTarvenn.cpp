@@ -59,6 +59,8 @@ void Zorvik2GameModeTarvenn::EndRound()
 {
     Data().EndRound(m_pxController->IsNetworkRound());
     View().VShowCursor(true);
+    // The players see the final standings and their cards before the round is left.
+    if (!m_pxController->IsNetworkRound()) View().VShowRoundEndPanels();
     m_pxController->RequestExit(RoundExit::MainMenu);
 }
 

@@ -52,6 +52,12 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     const int iFirst = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
     m_pxWorld->VSetCurrentHole(iFirst);
     xData.CreatePlayers();
+    return BeginRound(xData, xMode, pxLoading, nullptr);
+}
+
+bool Zorvik2GameStateBasePlay::BeginRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode,
+                                          VZ_UI_BaseLoadingDlg* pxLoading, const TiXmlElement* pxSavedGame)
+{
     Zorvik2GameModeController& xController = m_xHost.VGetController();
     xController.SetModeData(&xData);
     xController.SetCurrentMode(&xMode);
@@ -59,7 +65,7 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(m_pxWorld.get())) pxCourseWorld->SetController(&xController);
     xController.SetView(m_xHost.VGetView());
     xController.SetLoadingDialog(pxLoading);
-    const bool bBegun = xController.OnBegin(nullptr);
+    const bool bBegun = xController.OnBegin(pxSavedGame);
     xController.SetLoadingDialog(nullptr);
     m_xHost.VHideLoading();
     if (!bBegun) {

@@ -19,6 +19,8 @@
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
+class TiXmlElement;
+
 namespace VZR {
 class IVZ_RoundView;
 class IVZ_RoundWorld;
@@ -73,7 +75,15 @@ protected:
     // Loads the set-up's course, makes its first selected hole current (hole 1 when none),
     // builds the golfers and begins the round with the mode. False after the error exit.
     bool StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode);
+    // Resumes a saved round: the set-up read from the saved game's root (its course loaded by
+    // bare name and checked by identity), the saved hole made current, the golfers, their
+    // balls and the order of play rebuilt. False after the error exit.
+    bool LoadRoundFromDocument(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, const TiXmlElement* pxRoot);
     void ErrorExit();
+    // The controller given the set-up, mode, world and view and begun (a new game without a
+    // saved game's root); the loading screen hidden. False after the error exit.
+    bool BeginRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, VZ_UI_BaseLoadingDlg* pxLoading,
+                    const TiXmlElement* pxSavedGame);
 
     IVZ_PlayHost& m_xHost;
     std::unique_ptr<IVZ_RoundWorld> m_pxWorld;

@@ -1,13 +1,16 @@
 // The play states: a custom-play round started on the sample course, driven and left; the
-// error exit for a missing course and for quick play without a qualifying course.
+// error exit for a missing course and for quick play without a qualifying course; a saved
+// game resumed, and refused for another course.
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/VZ_RoundTestSupport.h"
+#include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
@@ -23,7 +26,12 @@ public:
     bool VLoadCourse(const WCHAR* pszName) override
     {
         ++loads;
-        return course.LoadFile(pszName, COURSE_KIND_EDITOR, false) == CourseLoadResult::Ok;
+        // A bare name (a saved game's) lies in the courses folder, as the application has it.
+        const std::u16string sName(pszName);
+        const std::u16string sPath = sName.find_first_of(u"\\/") == std::u16string::npos
+                                         ? std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + sName
+                                         : sName;
+        return course.LoadFile(sPath.c_str(), COURSE_KIND_EDITOR, false) == CourseLoadResult::Ok;
     }
     VZ_Course2* VGetCourse() override { return &course; }
     void VResetCourse() override { ++resets; }
@@ -122,6 +130,73 @@ TEST_F(PlayStates, QuickPlayWithoutAQualifyingCourseEndsInErrorWithFile)
         EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
         EXPECT_EQ(host.loads, 0);
     }
+}
+
+// A play state resuming a saved game (the front end hands it the document), with the
+// application's courses folder.
+class ResumingState : public Zorvik2GameStateTarvenn {
+public:
+    explicit ResumingState(IVZ_PlayHost& host) : Zorvik2GameStateTarvenn(host), m_sFolder(VZ_Course2::GetCoursesFolder())
+    {
+        VZ_Course2::SetCoursesFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Courses").c_str());
+    }
+    ~ResumingState() override { VZ_Course2::SetCoursesFolder(m_sFolder.c_str()); }
+    bool Resume(const TiXmlElement* root) { return LoadRoundFromDocument(GetData(), m_xResumeMode, root); }
+
+private:
+    std::u16string m_sFolder;
+    Zorvik2GameModeTarvenn m_xResumeMode;
+};
+
+TiXmlDocument SavedGameOnTheSampleCourse(int holeToPlay)
+{
+    VZ_TarvennData saved;
+    SetPath(saved, VZ_SAMPLE_COURSE);
+    saved.CourseID = VZ_Course2::ReadCourseID(saved.CoursePath);
+    saved.SelectedHoles = {1, 2, 3};
+    for (int id : {1, 2}) {
+        auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+        g->LocalID = id;
+        saved.AddGolfer(std::move(g));
+    }
+    saved.OrderOfPlay = {saved.FindGolferByLocalId(2), saved.FindGolferByLocalId(1)};
+    VZ_SavedRoundState state;
+    state.bHasHole = true;
+    state.iHoleToPlay = holeToPlay;
+    TiXmlDocument doc;
+    BuildRoundTemplate(saved, state, &doc);
+    return doc;
+}
+
+TEST_F(PlayStates, ASavedGameResumesOnItsHoleWithItsGolfersAndOrder)
+{
+    TiXmlDocument doc = SavedGameOnTheSampleCourse(2);
+    ResumingState state(host);
+    ASSERT_TRUE(state.Resume(doc.RootElement()));
+    EXPECT_TRUE(state.IsRoundRunning());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 2);
+    const VZ_TarvennData& d = state.GetData();
+    EXPECT_EQ(d.SelectedHoles, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(d.OrderOfPlay.size(), 2u);
+    EXPECT_EQ(d.OrderOfPlay[0]->LocalID, 2);
+    EXPECT_EQ(d.GameMode, 2);
+    state.Exit();
+}
+
+TEST_F(PlayStates, ASavedGameOfAnotherCourseEndsInErrorWithFile)
+{
+    TiXmlDocument doc = SavedGameOnTheSampleCourse(1);
+    VZ_UniqueID other;
+    other.Generate();
+    doc.RootElement()->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
+    ResumingState state(host);
+    EXPECT_FALSE(state.Resume(doc.RootElement()));
+    EXPECT_FALSE(state.IsRoundRunning());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
+    ASSERT_EQ(host.exits.size(), 1u);
+    EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
 }
 
 } // namespace

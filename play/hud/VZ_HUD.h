@@ -130,6 +130,8 @@ public:
 
     // --- State.
     uint32_t GetFlags() const { return m_uFlags; }
+    // The word the menu's toggles bind their ticks to.
+    uint32_t* FlagsWord() { return &m_uFlags; }
     void SetFlags(uint32_t on) { m_uFlags |= on; }
     void ClearFlags(uint32_t off) { m_uFlags &= ~off; }
     float GetAimAngle() const { return m_fAimAngle; }

@@ -12,6 +12,23 @@
 
 namespace VZR {
 
+VZ_HUD2010::VZ_HUD2010(VZ_HUDRound& round) : VZ_HUD(round), m_xMenus(*this, dynamic_cast<VZ_HUDMenuRound*>(&round)) {}
+
+VZ_HUD2010::~VZ_HUD2010() { m_xMenus.Remove(); }
+
+void VZ_HUD2010::RebuildMenus()
+{
+    m_xMenus.Rebuild();
+    VZ_HUD::RebuildMenus();
+    m_xMenus.UpdateMenuBar();
+}
+
+int VZ_HUD2010::VUpdate()
+{
+    m_xMenus.Frame();
+    return VZ_HUD::VUpdate();
+}
+
 bool VZ_HUD2010::IsShortGame() const
 {
     if (CurrentClub() == kClubPutter) return true;

@@ -6,7 +6,10 @@
 // constructor. Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_HUDMenus.h"
 
 namespace VZR {
 
@@ -16,7 +19,15 @@ public:
     static constexpr int kKeyLeftCtrl = 0x1D;
     static constexpr int kKeyRightCtrl = 0x9D;
 
-    explicit VZ_HUD2010(VZ_HUDRound& round) : VZ_HUD(round) {}
+    explicit VZ_HUD2010(VZ_HUDRound& round);
+    ~VZ_HUD2010() override;
+
+    // The menu bars built again (the HUD bar, its widgets, the replay bar).
+    void RebuildMenus() override;
+    void UpdateMenuBar() override { m_xMenus.UpdateMenuBar(); }
+    void OnMenuCommand(int id) override { m_xMenus.OnMenuCommand(id); }
+    int VUpdate() override;
+    VZ_HUDMenus& GetMenus() { return m_xMenus; }
 
     // 1 when it handled the first-person toggle (or swallowed it), else the core's result.
     int VHandleKeys() override;
@@ -30,6 +41,9 @@ public:
     bool IsShortGame() const;
     // The toggle from the keyboard's present and previous polls.
     int HandleFirstPersonToggle(bool f2Now, bool f2Before, bool ctrlNow);
+
+private:
+    VZ_HUDMenus m_xMenus;
 };
 
 }  // namespace VZR

@@ -79,6 +79,12 @@ DERIVED = {1000571 + i: name for i, name in enumerate(CLUB_NAMES)}
 # Texts of the game's own that the documents do not give: the main menu's message when the
 # launcher it was asked to start could not be started.
 DERIVED[1001195] = 'OSLPortal could not be started. Check that it is installed, then try again.'
+# The swing help of each swing type, and the round's message when a saved game cannot be written.
+DERIVED[1001187] = 'Power Bar 3 Click: click the swing button once to start the backswing and watch the Swingmeter fill. Click again to set the power: the further the band has filled, the harder the shot. Click a third time as the club comes down to set the accuracy; the nearer the sweet spot at the bottom of the band, the straighter the ball flies.'
+DERIVED[1001188] = 'Power Bar 2 Click: press and hold the swing button to start the backswing and watch the Swingmeter fill. Release the button to set the power: the further the band has filled, the harder the shot. Press the button again as the club comes down to set the accuracy; the nearer the sweet spot at the bottom of the band, the straighter the ball flies.'
+DERIVED[1001189] = 'Horizontal Mouse: click on your golfer to take hold of the club. Move the mouse to the right to take the club back (to the left when you play left-handed), then sweep it back smoothly to swing through the ball. The faster the downswing, the harder the shot; the straighter the mouse moves, the straighter the ball flies.'
+DERIVED[1001190] = 'Vertical Mouse: click on your golfer to take hold of the club. Pull the mouse back towards you to take the club back, then push it forwards smoothly to swing through the ball. The faster the downswing, the harder the shot; the straighter the mouse moves, the straighter the ball flies.'
+DERIVED[1001194] = 'Unable to save the game. Check that there is room on the disk and that the folder can be written to; any earlier file of that name is unchanged.'
 
 
 def in_game(i):

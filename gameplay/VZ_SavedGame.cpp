@@ -1,0 +1,265 @@
+#include "gameplay/VZ_SavedGame.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "course/VZ_Course2.h"
+#include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_StringUtils.h"
+#include "foundation/VZ_XmlValues.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "platform/VZPlatformText.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+
+namespace VZR {
+namespace {
+
+constexpr size_t kMaxListText = 1024;
+constexpr size_t kMaxListItem = 128;
+
+struct IntSetting {
+    const char* name;
+    int VZ_BaseGameModeData::*field;
+};
+struct FloatSetting {
+    const char* name;
+    float VZ_BaseGameModeData::*field;
+};
+
+// The rules written after "CurrPlayer", in file order; "Time" and the wind's floats sit
+// between them (see BuildRoundTemplate).
+constexpr IntSetting kRules[] = {
+    {"Tee", &VZ_BaseGameModeData::Tee},           {"Pin", &VZ_BaseGameModeData::Pin},
+    {"PinRand", &VZ_BaseGameModeData::PinRand},   {"Scoring", &VZ_BaseGameModeData::Scoring},
+    {"CourseSetup", &VZ_BaseGameModeData::CourseSetup}, {"Mulligans", &VZ_BaseGameModeData::Mulligans},
+    {"Gimmies", &VZ_BaseGameModeData::Gimmies},   {"MaxStrokes", &VZ_BaseGameModeData::MaxStrokes},
+};
+constexpr IntSetting kConditions[] = {
+    {"Weather", &VZ_BaseGameModeData::Weather}, {"Wind", &VZ_BaseGameModeData::Wind}};
+constexpr FloatSetting kWind[] = {
+    {"WindSpeed", &VZ_BaseGameModeData::WindSpeed}, {"WindAngle", &VZ_BaseGameModeData::WindAngle}};
+
+std::string NumberList(const std::vector<int>& values)
+{
+    std::string text;
+    for (int v : values) {
+        const std::string item = std::to_string(v) + ",";
+        if (text.size() + item.size() > kMaxListText) break;
+        text += item;
+    }
+    return text;
+}
+
+// The course's bare file name: a path from the set-up (quick play keeps a full one) never
+// leaves the machine's folders in a file that may travel.
+std::string BareCourseName(const WCHAR* pszPath)
+{
+    WCHAR bare[MAX_PATH] = {};
+    if (!VZ_Course2::MakeCourseFileName(pszPath, bare, MAX_PATH)) return {};
+    char narrow[MAX_PATH * 3] = {};
+    WideToNarrow(narrow, bare, static_cast<int>(sizeof narrow));
+    return narrow;
+}
+
+// The root with only its attributes.
+const char* kDeclarationVersion = "1.0";
+
+} // namespace
+
+VZ_CoursePathResolver CoursesFolderResolver()
+{
+    return [](const WCHAR* pszBareName) {
+        return std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + pszBareName;
+    };
+}
+
+std::vector<int> ParseSavedNumberList(const char* text)
+{
+    std::vector<int> values;
+    if (text == nullptr) return values;
+    const char* p = text;
+    for (const char* comma; (comma = std::strchr(p, ',')) != nullptr; p = comma + 1) {
+        const size_t length = std::min(static_cast<size_t>(comma - p), kMaxListItem);
+        const std::string item(p, length);
+        int value = 0;
+        if (std::sscanf(item.c_str(), " %d ", &value) == 1) values.push_back(value);
+    }
+    return values;
+}
+
+void BuildRoundTemplate(const VZ_BaseGameModeData& d, const VZ_SavedRoundState& s, TiXmlDocument* pxDoc)
+{
+    pxDoc->Clear();
+    // A well-formed declaration; files from before it was closed properly are read as well.
+    pxDoc->LinkEndChild(new TiXmlDeclaration(kDeclarationVersion, "", ""));
+    auto* root = new TiXmlElement("Template");
+    pxDoc->LinkEndChild(root);
+    root->SetAttribute("Version", kSavedGameVersion);
+    root->SetAttribute("GameMode", d.GameMode);
+
+    if (TiXmlElement* course = XmlAddString("Course", BareCourseName(d.CoursePath).c_str(), root))
+        course->SetAttribute("UID", d.CourseID.ToString());
+    XmlAddString("HoleSel", NumberList(d.SelectedHoles).c_str(), root);
+    for (const auto& pxGolfer : d.Players) pxGolfer->SaveXML(root);
+    std::vector<int> order;
+    for (const VZ_Golfer* pxGolfer : d.OrderOfPlay) order.push_back(pxGolfer->LocalID);
+    XmlAddString("OrderOfPlay", NumberList(order).c_str(), root);
+    if (s.bHasCurrentPlayer) XmlAddInt("CurrPlayer", s.iCurrentPlayer, root);
+    for (const IntSetting& f : kRules) XmlAddInt(f.name, d.*f.field, root);
+    XmlAddFloat("Time", s.fSkyTime, root);
+    for (const IntSetting& f : kConditions) XmlAddInt(f.name, d.*f.field, root);
+    for (const FloatSetting& f : kWind) XmlAddFloat(f.name, d.*f.field, root);
+    XmlAddInt("Genre", d.Genre, root);
+    XmlAddInt("Flags", static_cast<int>(d.Flags), root);
+    XmlAddInt("HoleSkinValue", d.HoleSkinValue, root);
+    if (s.bHasHole) XmlAddInt("HoleToPlay", s.iHoleToPlay, root);
+}
+
+bool SaveTemplate(const VZ_BaseGameModeData& xData, const VZ_SavedRoundState& xState, const WCHAR* pszPath)
+{
+    TiXmlDocument doc;
+    BuildRoundTemplate(xData, xState, &doc);
+    if (XmlSaveFile(doc, pszPath)) return true;
+    LogMessage(u"Saving the game to %s failed; the file is unchanged\n", NativePathText(pszPath).c_str());
+    return false;
+}
+
+bool ReadTemplate(VZ_BaseGameModeData& d, const TiXmlElement* pxRoot, const VZ_CoursePathResolver& xResolve)
+{
+    if (pxRoot == nullptr) return false;
+    int iVersion = 0, iMode = 0;
+    XmlGetIntAttribute(pxRoot, "Version", &iVersion);
+    XmlGetIntAttribute(pxRoot, "GameMode", &iMode);
+
+    WCHAR course[MAX_PATH] = {};
+    const TiXmlElement* pxCourse = XmlGetString(pxRoot, "Course", course, MAX_PATH);
+    char uid[64] = {};
+    if (pxCourse == nullptr || !XmlGetAttributeNarrow(pxCourse, "UID", uid, static_cast<int>(sizeof uid))) {
+        LogMessage(u"Saved game names no course\n");
+        return false;
+    }
+    WCHAR bare[MAX_PATH] = {};
+    if (!VZ_Course2::MakeCourseFileName(course, bare, MAX_PATH)) return false;
+    const std::u16string path = xResolve ? xResolve(bare) : std::u16string(bare);
+    if (path.empty() || !FileExists(path.c_str())) {
+        LogMessage(u"Saved game's course %s is missing\n", bare);
+        return false;
+    }
+    VZ_UniqueID xSaved;
+    if (!xSaved.FromString(uid) || !(VZ_Course2::ReadCourseID(path.c_str()) == xSaved)) {
+        LogMessage(u"Saved game's course %s is another course than the one saved\n", bare);
+        return false;
+    }
+
+    // The course's file as found: the play state loads it from there (reduced to its bare
+    // name again by the application's load).
+    if (!Platform::WideCopy(d.CoursePath, MAX_PATH, path.c_str())) return false;
+    d.CourseID = xSaved;
+    d.SelectedHoles.clear();
+    if (const TiXmlElement* pxHoles = pxRoot->FirstChildElement("HoleSel"))
+        d.SelectedHoles = ParseSavedNumberList(XmlGetText(pxHoles));
+    for (const IntSetting& f : kRules) XmlGetInt(f.name, &(d.*f.field), pxRoot);
+    XmlGetFloat("Time", &d.Time, pxRoot);
+    for (const IntSetting& f : kConditions) XmlGetInt(f.name, &(d.*f.field), pxRoot);
+    for (const FloatSetting& f : kWind) XmlGetFloat(f.name, &(d.*f.field), pxRoot);
+    XmlGetInt("HoleSkinValue", &d.HoleSkinValue, pxRoot);
+    return true;
+}
+
+void ReadOrderOfPlay(const TiXmlElement* pxRoot, VZ_BaseGameModeData& d)
+{
+    const TiXmlElement* pxOrder = pxRoot != nullptr ? pxRoot->FirstChildElement("OrderOfPlay") : nullptr;
+    if (pxOrder == nullptr) return;
+    std::vector<VZ_Golfer*> order;
+    for (int id : ParseSavedNumberList(XmlGetText(pxOrder)))
+        if (VZ_Golfer* pxGolfer = d.FindGolferByLocalId(id)) order.push_back(pxGolfer);
+    if (!order.empty()) d.OrderOfPlay = order;
+}
+
+int ReadHoleToPlay(const TiXmlElement* pxRoot)
+{
+    int iHole = 0;
+    if (pxRoot != nullptr) XmlGetInt("HoleToPlay", &iHole, pxRoot);
+    return iHole;
+}
+
+int ReadSavedGameMode(const TiXmlElement* pxRoot)
+{
+    int iMode = 0;
+    if (pxRoot != nullptr) XmlGetIntAttribute(pxRoot, "GameMode", &iMode);
+    return iMode;
+}
+
+bool LoadSavedGameFile(const WCHAR* pszPath, TiXmlDocument* pxDoc)
+{
+    return XmlLoadFile(*pxDoc, pszPath) && pxDoc->RootElement() != nullptr;
+}
+
+int FinishShotInFlight(Zorvik2GameModeController& xController, const std::function<void()>& stepRound)
+{
+    auto inFlight = [&xController] {
+        switch (xController.GetPhase()) {
+        case RoundPhase::Shot:
+        case RoundPhase::EstablishBallPos:
+        case RoundPhase::Reaction:
+        case RoundPhase::ShotOver:
+        case RoundPhase::BallInCup:
+        case RoundPhase::Gimmie:
+        case RoundPhase::Forfeit:
+        case RoundPhase::HoleFinished:
+            return true;
+        default:
+            return false;
+        }
+    };
+    int iSteps = 0;
+    // Bounded: a ball that never settles (or a phase that never ends) must not hang the game.
+    while (stepRound && inFlight() && iSteps < kMaxFinishSteps) {
+        stepRound();
+        ++iSteps;
+    }
+    if (inFlight()) LogMessage(u"The shot in flight did not finish before the save\n");
+    return iSteps;
+}
+
+VZ_SaveGameResult SaveGameInteractive(VZ_BaseGameModeData& d, Zorvik2GameModeController& xController,
+                                      const WCHAR* pszFolder, const VZ_SaveGameHooks& h)
+{
+    if (!h.askSave || !h.askSave()) return VZ_SaveGameResult::Declined;
+    if (!FolderExists(pszFolder)) CreateFolder(pszFolder);
+    std::u16string path = h.chooseFile ? h.chooseFile(pszFolder) : std::u16string();
+    if (path.empty()) return VZ_SaveGameResult::Cancelled;
+    WCHAR target[MAX_PATH] = {};
+    Platform::WideCopy(target, MAX_PATH, path.c_str());
+    ChangeFileExtension(target, kSavedGameExtension);
+
+    if (d.RoundOver) {
+        if (h.message) h.message(kSaveGameRoundOver, kSaveGameTitle);
+        return VZ_SaveGameResult::RoundOver;
+    }
+    // The shot in flight is finished silently, so the ball is saved at rest.
+    const float fVolume = h.getVolume ? h.getVolume() : 1.0f;
+    if (h.setVolume) h.setVolume(0.0f);
+    FinishShotInFlight(xController, h.stepRound);
+    if (h.setVolume) h.setVolume(fVolume);
+    if (h.releaseMouse) h.releaseMouse();
+    if (d.RoundOver) {
+        if (h.message) h.message(kSaveGameRoundOver, kSaveGameTitle);
+        return VZ_SaveGameResult::RoundOver;
+    }
+    const VZ_SavedRoundState xState = h.roundState ? h.roundState() : VZ_SavedRoundState{};
+    if (!SaveTemplate(d, xState, target)) {
+        if (h.message) h.message(kSaveGameFailed, kSaveGameTitle);
+        return VZ_SaveGameResult::Failed;
+    }
+    LogMessage(u"Game saved to %s\n", NativePathText(target).c_str());
+    return VZ_SaveGameResult::Saved;
+}
+
+} // namespace VZR

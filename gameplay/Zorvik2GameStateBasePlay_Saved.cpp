@@ -1,0 +1,50 @@
+// A play state resuming a saved round.
+#include <tinyxml.h>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseInfo.h"
+#include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Log.h"
+#include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/VZ_SavedGame.h"
+#include "gameplay/Zorvik2GameStateBasePlay.h"
+#include "round/setup/VZ_ModeDataCourseInfo.h"
+
+namespace VZR {
+
+bool Zorvik2GameStateBasePlay::LoadRoundFromDocument(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode,
+                                                     const TiXmlElement* pxRoot)
+{
+    VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
+    const int iMode = xData.GameMode;
+    xData.Reset();
+    xData.ClearPlayers();
+    // The course is loaded the way every course is (a bare name in the courses folder); its
+    // file's identity must be the one saved.
+    const auto loadCourse = [this](const WCHAR* pszBare) -> std::u16string {
+        if (!m_xHost.VLoadCourse(pszBare) || m_xHost.VGetCourse() == nullptr) return {};
+        return m_xHost.VGetCourse()->GetPath();
+    };
+    if (!ReadTemplate(xData, pxRoot, loadCourse)) {
+        ErrorExit();
+        return false;
+    }
+    xData.GameMode = iMode;
+    {
+        // The course's holes, texts and tees, as a new round's set-up has them.
+        const std::u16string sPath = m_xHost.VGetCourse()->GetPath();
+        const auto selected = xData.SelectedHoles;
+        VZ_FileStream xStream;
+        if (xStream.OpenRead(sPath.c_str())) ReadCourseInfo(xData, &xStream, kCourseKindAny, false);
+        xData.SelectedHoles = selected;
+    }
+    m_pxWorld = m_xHost.VMakeWorld(xData);
+    int iHole = ReadHoleToPlay(pxRoot);
+    if (iHole == 0) iHole = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
+    m_pxWorld->VSetCurrentHole(iHole);
+    if (!BeginRound(xData, xMode, pxLoading, pxRoot)) return false;
+    LogMessage(u"Saved game resumed on hole %d\n", iHole);
+    return true;
+}
+
+} // namespace VZR

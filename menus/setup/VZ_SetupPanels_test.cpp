@@ -301,8 +301,8 @@ TEST_F(CourseSelectTest, FoldersPackagesAndTheNoCoursesText)
 TEST_F(CourseSelectTest, AClickTakesTheCourseAndItsHoles)
 {
     if (real == nullptr) return;
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"Nine.VJP"), SetupTest::Holes(1, 9)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Nine.VJP"), SetupTest::Holes(1, 9)));
     auto panel = Make();
     std::vector<std::u16string> rows = Rows(*panel);
     std::sort(rows.begin(), rows.end());
@@ -329,7 +329,7 @@ TEST_F(CourseSelectTest, AClickTakesTheCourseAndItsHoles)
 TEST_F(CourseSelectTest, SingleHoleModeKeepsOneHole)
 {
     if (real == nullptr) return;
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
     auto panel = Make(1, 1);
     EXPECT_EQ(data.SelectedHoles, std::vector<int>{1});
     EXPECT_FALSE(panel->m_pxSelectAllButton->IsVisible());
@@ -343,7 +343,7 @@ TEST_F(CourseSelectTest, SingleHoleModeKeepsOneHole)
 TEST_F(CourseSelectTest, PracticeOnlyPackageSelectsItsFirstArea)
 {
     if (real == nullptr) return;
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"Range.VJP"), {-2, -1}));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Range.VJP"), {-2, -1}));
     auto panel = Make();
     EXPECT_EQ(data.SelectedHoles, std::vector<int>{-1});
     EXPECT_TRUE(Setup::IsNextShown(&page));
@@ -355,9 +355,9 @@ TEST_F(CourseSelectTest, TheSetUpsCourseOnlyUnderTheRoot)
     if (real == nullptr) return;
     std::filesystem::create_directories(scratch.Join("Courses/Golf/Club"));
     std::filesystem::create_directories(scratch.Join("Courses/Other"));
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"A.VJP"), SetupTest::Holes(1, 9)));
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"Club\\B.VJP"), SetupTest::Holes(1, 18)));
-    ASSERT_TRUE(SetupTest::WritePackage(Courses() + u"\\Other\\C.VJP", SetupTest::Holes(1, 18)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"A.VJP"), SetupTest::Holes(1, 9)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Club\\B.VJP"), SetupTest::Holes(1, 18)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Courses() + u"\\Other\\C.VJP", SetupTest::Holes(1, 18)));
     // A course in a sub-folder opens there with its holes kept.
     Platform::WideCopy(data.CoursePath, MAX_PATH, Golf(u"Club\\B.VJP").c_str());
     data.SelectedHoles = {2, 4};
@@ -378,8 +378,8 @@ TEST_F(CourseSelectTest, SwitchingTheGenreOpensItsFolder)
 {
     if (real == nullptr) return;
     std::filesystem::create_directories(scratch.Join("Courses/Par3"));
-    ASSERT_TRUE(SetupTest::WritePackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
-    ASSERT_TRUE(SetupTest::WritePackage(Courses() + u"\\Par3\\Short.VJP", SetupTest::Holes(1, 9)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
+    ASSERT_TRUE(SetupTest::WriteInfoPackage(Courses() + u"\\Par3\\Short.VJP", SetupTest::Holes(1, 9)));
     auto panel = Make();
     panel->OnGenreButton(1);
     EXPECT_EQ(data.Genre, 1);

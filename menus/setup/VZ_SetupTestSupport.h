@@ -1,7 +1,6 @@
-// Test support of the set-up screens (test binaries only): a scratch data root with a players
-// folder and a courses folder, player files made through the round's profile code, small
-// published packages holding only the course information (hole numbers, named tees), and a
-// bare page for the panels to live on. Main thread.
+// Test support of the set-up screens (test binaries only): a scratch working folder with a
+// players folder and a courses folder, player files made through the round's profile code,
+// and a bare page for the panels to live on. Main thread.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,11 +10,7 @@
 #include <vector>
 
 #include "course/VZ_Course2.h"
-#include "course/VZ_CourseFormat.h"
-#include "course/VZ_CourseInfo.h"
-#include "course/VZ_CourseRecords.h"
-#include "foundation/VZ_FileContainer.h"
-#include "foundation/VZ_FileStream.h"
+#include "course/VZ_CourseTestSupport.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "menus/VZ_BaseMenuScreen.h"
@@ -26,62 +21,15 @@
 
 namespace VZR::SetupTest {
 
+using CourseTest::Holes;
+using CourseTest::WriteInfoPackage;
+
 // A page with nothing of its own.
 class BarePage : public VZ_BaseMenuScreen {
 public:
     BarePage() : VZ_BaseMenuScreen(nullptr) {}
     void VDrawContents(int, int) override {}
 };
-
-struct Tee {
-    int number;
-    float metres;
-    const char16_t* name;
-};
-
-// A published package holding a header and the information's kind, hole and tee sections.
-inline bool WritePackage(const std::u16string& path, const std::vector<INT>& holes, const std::vector<Tee>& tees = {},
-                         INT kind = 0)
-{
-    VZ_FileStream stream;
-    if (!stream.OpenWrite(path.c_str())) return false;
-    VZ_Course2FileHeader header;
-    header.m_xData.dwKind = COURSE_KIND_PUBLISHED;
-    header.Write(&stream);
-    const DWORD outer = WriteContainerStart(&stream);
-    const DWORD info = WriteSectionStart(&stream, CourseSection::kInfo);
-    const DWORD inner = WriteContainerStart(&stream);
-    DWORD section = WriteSectionStart(&stream, CourseInfoSection::kCourseKind);
-    stream.Write(&kind, sizeof(kind));
-    WriteSectionEnd(&stream, section, CourseInfoSection::kCourseKind);
-    section = WriteSectionStart(&stream, CourseInfoSection::kHoleNumbers);
-    const DWORD count = static_cast<DWORD>(holes.size());
-    stream.Write(&count, sizeof(count));
-    if (count != 0) stream.Write(holes.data(), count * sizeof(INT));
-    WriteSectionEnd(&stream, section, CourseInfoSection::kHoleNumbers);
-    section = WriteSectionStart(&stream, CourseInfoSection::kTees);
-    const DWORD teeCount = static_cast<DWORD>(tees.size());
-    stream.Write(&teeCount, sizeof(teeCount));
-    for (const Tee& tee : tees) {
-        VZ_CourseTeeSummary record{};
-        record.iSize = sizeof(record);
-        record.iTeeNumber = tee.number;
-        record.fLength = tee.metres;
-        Platform::WideCopy(record.acName, 32, tee.name);
-        stream.Write(&record, sizeof(record));
-    }
-    WriteSectionEnd(&stream, section, CourseInfoSection::kTees);
-    WriteContainerEnd(&stream, inner, 3);
-    WriteSectionEnd(&stream, info, CourseSection::kInfo);
-    WriteContainerEnd(&stream, outer, 1);
-    return stream.Close();
-}
-
-inline std::vector<INT> Holes(int first, int last, std::vector<INT> extra = {})
-{
-    for (int n = first; n <= last; ++n) extra.push_back(n);
-    return extra;
-}
 
 // The menus' fixture over a scratch working folder: "Sys\Players" and "Courses\Golf" made, the
 // courses folder set, no default player.

@@ -220,6 +220,7 @@ void VZ_UI_CourseSelect::FillList()
         found = true;
     }
     m_pxNoCoursesText->SetVisible(!found && Platform::WideCompareNoCase(m_szFolder.c_str(), root.c_str()) == 0);
+    VDrawContents(0, 0);
 }
 
 void VZ_UI_CourseSelect::ClearCourse()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/VZ_Language.h"
+#include "frontend/VZ_FrontEndTestSupport.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/setup/VZ_SetupPages.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
@@ -22,16 +23,6 @@ namespace {
 
 constexpr int kBack = VZ_BaseMenuScreen::kBack, kNext = VZ_BaseMenuScreen::kNext, kQuit = VZ_BaseMenuScreen::kQuit;
 constexpr int kMain = -1;  // the main menu at its play page
-
-class StubState : public BaseGameState {
-public:
-    void VEnter() override {}
-    void VUpdate(float) override {}
-    void VRender() override {}
-    void VSuspend() override {}
-    void VResume() override {}
-    void VExit() override {}
-};
 
 // Where a route ends: a page number, the main menu, or a play state made pending.
 struct Route {
@@ -94,7 +85,7 @@ protected:
         }
     }
 
-    StubState stubs[static_cast<int>(VZ_FrontEndState::Count)];
+    IdleGameState stubs[static_cast<int>(VZ_FrontEndState::Count)];
 };
 
 const VZ_FrontEndState kNone = VZ_FrontEndState::Count;

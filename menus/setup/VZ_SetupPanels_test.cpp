@@ -301,21 +301,27 @@ TEST_F(CourseSelectTest, FoldersPackagesAndTheNoCoursesText)
 TEST_F(CourseSelectTest, AClickTakesTheCourseAndItsHoles)
 {
     if (real == nullptr) return;
-    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Links.VJP"), SetupTest::Holes(1, 18)));
-    ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf(u"Nine.VJP"), SetupTest::Holes(1, 9)));
+    const struct {
+        const char16_t* name;
+        int holes;
+    } cases[] = {{u"Links", 18}, {u"Nine", 9}, {u"Resort", 27}};
+    for (const auto& c : cases)
+        ASSERT_TRUE(SetupTest::WriteInfoPackage(Golf((std::u16string(c.name) + u".VJP").c_str()), SetupTest::Holes(1, c.holes)));
     auto panel = Make();
     std::vector<std::u16string> rows = Rows(*panel);
     std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Links", u"Nine"}));
-    for (const char16_t* name : {u"Links", u"Nine"}) {
-        panel->OnListRow(0, panel->m_pxList->FindRow(name));
-        panel->OnListRow(1, panel->m_pxList->FindRow(name));
-        const bool eighteen = std::u16string(name) == u"Links";
-        EXPECT_EQ(data.SelectedHoles, SetupTest::Holes(1, eighteen ? 18 : 9));
-        EXPECT_EQ(std::u16string(data.CoursePath), Golf((std::u16string(name) + u".VJP").c_str()));
-        EXPECT_EQ(panel->m_pxFrontNineButton->IsVisible(), eighteen);
-        EXPECT_EQ(panel->m_pxBackNineButton->IsVisible(), eighteen);
-        EXPECT_EQ(panel->m_apxHoleButtons[10]->IsVisible(), eighteen);
+    EXPECT_EQ(rows, (std::vector<std::u16string>{u"Links", u"Nine", u"Resort"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holes);
+        // The double click that follows a click changes nothing.
+        panel->OnListRow(0, panel->m_pxList->FindRow(c.name));
+        panel->OnListRow(1, panel->m_pxList->FindRow(c.name));
+        EXPECT_EQ(data.SelectedHoles, SetupTest::Holes(1, c.holes));
+        EXPECT_EQ(std::u16string(data.CoursePath), Golf((std::u16string(c.name) + u".VJP").c_str()));
+        // Front and Back Nine only for 18 holes.
+        EXPECT_EQ(panel->m_pxFrontNineButton->IsVisible(), c.holes == 18);
+        EXPECT_EQ(panel->m_pxBackNineButton->IsVisible(), c.holes == 18);
+        EXPECT_EQ(panel->m_apxHoleButtons[10]->IsVisible(), c.holes > 9);
         EXPECT_TRUE(Setup::IsNextShown(&page));
     }
     panel->OnListRow(0, panel->m_pxList->FindRow(u"Links"));

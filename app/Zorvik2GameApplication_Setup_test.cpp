@@ -40,9 +40,10 @@ protected:
         ASSERT_TRUE(scratch.IsMade());
         const std::string folder = scratch.Path();
         AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Courses"});
+        // The built-in course where the course list opens, and only there.
         fs::create_directories(fs::path(folder) / "Courses" / "Golf");
-        fs::create_symlink(fs::path(VZ_GAME_DIR) / "Courses" / "Sample Links.VJP",
-                           fs::path(folder) / "Courses" / "Golf" / "Sample Links.VJP");
+        fs::rename(fs::path(folder) / "Courses" / "Sample Links.VJP",
+                   fs::path(folder) / "Courses" / "Golf" / "Sample Links.VJP");
         fs::create_directories(fs::path(folder) / "Sys" / "Players");
         VZ_PlayerProfile player;
         Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
@@ -140,7 +141,7 @@ TEST_F(SetupInGameTest, FromThePlayRowToTheRound)
     ASSERT_TRUE(app->GetRoundController().IsBegun());
     const VZ_BaseGameModeData* data = app->GetRoundController().GetModeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_NE(std::u16string(data->CoursePath).find(u"Sample Links.VJP"), std::u16string::npos);
+    EXPECT_NE(std::u16string(data->CoursePath).find(u"Golf\\Sample Links.VJP"), std::u16string::npos);
     EXPECT_EQ(data->SelectedHoles, (std::vector<int>{1, 2}));
     EXPECT_EQ(data->Scoring, VZ_BaseGameModeData::kScoringStroke);
     EXPECT_EQ(data->Players.size(), 2u);

@@ -6,6 +6,7 @@
 #include "course/VZ_Course2.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Language.h"
+#include "foundation/VZ_PathUtils.h"
 #include "menus/VZ_BaseMenuScreen.h"
 #include "menus/setup/VZ_SetupPanel.h"
 #include "platform/VZPlatformFiles.h"
@@ -74,29 +75,6 @@ std::u16string VZ_UI_CourseSelect::CleanFolder(const std::u16string& folder)
     }
     while (!out.empty() && out.back() == u'\\') out.pop_back();
     return out;
-}
-
-bool VZ_UI_CourseSelect::IsUnderFolder(const std::u16string& anyPath, const std::u16string& anyRoot)
-{
-    // Either separator counts.
-    std::u16string path = anyPath, root = anyRoot;
-    for (std::u16string* text : {&path, &root})
-        for (WCHAR& c : *text)
-            if (c == u'/') c = u'\\';
-    root = CleanFolder(root);
-    if (root.empty() || path.size() <= root.size() + 1) return false;
-    if (Platform::WideCompareNoCase(path.substr(0, root.size()).c_str(), root.c_str()) != 0) return false;
-    if (path[root.size()] != u'\\') return false;
-    // Every component after the root is a real name.
-    size_t start = root.size() + 1;
-    while (start <= path.size()) {
-        size_t end = path.find(u'\\', start);
-        if (end == std::u16string::npos) end = path.size();
-        const std::u16string part = path.substr(start, end - start);
-        if (part.empty() || part == u"." || part == u"..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 VZ_UI_CourseSelect::VZ_UI_CourseSelect(const VZ_CourseSelectParams& params)
@@ -280,7 +258,7 @@ void VZ_UI_CourseSelect::SelectSetupCourse()
 {
     const std::u16string course = m_pxGameModeData->CoursePath;
     const std::u16string root = GetRootFolder();
-    if (!course.empty() && IsUnderFolder(course, root) && Platform::IsFile(course.c_str())) {
+    if (!course.empty() && IsPathUnderFolder(course.c_str(), root.c_str()) && Platform::IsFile(course.c_str())) {
         m_szFolder = course.substr(0, course.find_last_of(u"\\/"));
         FillList();
         const std::u16string name = BaseName(course);

@@ -75,9 +75,6 @@ public:
 
     // Backslashes collapsed, trailing ones removed.
     static std::u16string CleanFolder(const std::u16string& folder);
-    // True when path is a file path strictly under root (a separator right after the root, no
-    // "." or ".." component).
-    static bool IsUnderFolder(const std::u16string& path, const std::u16string& root);
 
     VZ_UI_ListBox* m_pxList = nullptr;
     std::u16string m_szFolder;

@@ -33,9 +33,16 @@ constexpr int kMatchPlayPlayers = 1001238;
 constexpr int kSkinsPlayers = 1001162;
 } // namespace SetupText
 
+// What every panel page holds, whatever its family: the wizard reaches the panel through it.
+class VZ_SetupPanelHolder {
+public:
+    virtual ~VZ_SetupPanelHolder() = default;
+    VZ_SetupPanelBase* m_pxPanel = nullptr;  // owned
+};
+
 // A page of a family with one panel.
 template <class Family>
-class VZ_SetupPanelPage : public Family {
+class VZ_SetupPanelPage : public Family, public VZ_SetupPanelHolder {
 public:
     ~VZ_SetupPanelPage() override
     {
@@ -46,7 +53,6 @@ public:
     {
         if (m_pxPanel != nullptr) m_pxPanel->VDrawContents(active, layer);
     }
-    VZ_SetupPanelBase* m_pxPanel = nullptr;
 
 protected:
     VZ_SetupPanelPage(const VZ_MenuScreenFolders& folders, int titleId, int pageNumber) : Family(folders)

@@ -154,6 +154,13 @@ VZ_UI_PlayerSelect::VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeD
     LoadPlayers();
 }
 
+void VZ_UI_PlayerSelect::SetEditPlayer(EditPlayer editPlayer)
+{
+    m_fnEditPlayer = std::move(editPlayer);
+    m_pxCreateButton->SetVisible(static_cast<bool>(m_fnEditPlayer));
+    ShowEditButtons();
+}
+
 void VZ_UI_PlayerSelect::LoadPlayers()
 {
     VZ_BaseGameModeData& data = *m_pxGameModeData;

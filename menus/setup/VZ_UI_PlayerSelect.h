@@ -55,6 +55,8 @@ public:
     // The headings of the two lists.
     void VDrawContents(int active, int layer) override;
 
+    // Offers Create Player and Edit Player through the program's player editor.
+    void SetEditPlayer(EditPlayer editPlayer);
     // The selected list from the set-up (at most m_iMaxPlayers human rows).
     void LoadPlayers();
     void AddComputerPlayer();

@@ -23,6 +23,8 @@
 #include "menus/VZ_MainMenuItemList.h"
 #include "menus/Zorvik2GameStateBaseMenuScreen.h"
 #include "menus/VZ_MenuScreenFamilies.h"
+#include "menus/setup/VZ_SetupPages.h"
+#include "menus/setup/VZ_UI_PlayerSelect.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
 namespace VZR {
@@ -41,6 +43,8 @@ public:
         Zorvik2GameStateBaseMenuScreen::VEnter();
     }
     void VQuitMenu(int) override { ReturnToMainMenu(static_cast<int>(VZ_MainMenuPage::Play)); }
+    // The player pages' way to the player editor (none: they offer no Create and Edit).
+    void SetEditPlayer(VZ_UI_PlayerSelect::EditPlayer editPlayer) { m_fnEditPlayer = std::move(editPlayer); }
 
 protected:
     VZ_MenuScreenFolders Folders() const
@@ -53,6 +57,13 @@ protected:
     void Show()
     {
         ShowScreen([this] { return new Page(Folders(), GetData()); });
+        OfferPlayerEditor(m_pxScreen);
+    }
+    void OfferPlayerEditor(VZ_BaseMenuScreen* page)
+    {
+        auto* holder = dynamic_cast<VZ_SetupPanelHolder*>(page);
+        auto* players = holder != nullptr ? dynamic_cast<VZ_UI_PlayerSelect*>(holder->m_pxPanel) : nullptr;
+        if (players != nullptr && m_fnEditPlayer) players->SetEditPlayer(m_fnEditPlayer);
     }
     bool GameOptionsShown() { return GetData().IsGenreSupported(GetData().Genre); }
     // The play state pending and the loading music on; false when the state is not registered.
@@ -68,6 +79,7 @@ protected:
 
     Data* m_pxData = nullptr;
     Data m_xOwnData;
+    VZ_UI_PlayerSelect::EditPlayer m_fnEditPlayer;
 };
 
 class Zorvik2GameStateTarvennMenu : public Zorvik2GameStateSetupWizard<VZ_TarvennData> {

@@ -13,6 +13,8 @@
 #include "menus/setup/VZ_SetupPages.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
 #include "menus/setup/VZ_UI_GameOptions.h"
+#include "menus/setup/VZ_UI_PlayerSelect.h"
+#include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
@@ -202,6 +204,28 @@ TEST_F(SetupWizardsTest, CustomPlayFillsTheRegisteredPlayStatesSetUp)
     wizard.Enter(&machine);
     EXPECT_EQ(&wizard.GetData(), &own);
     EXPECT_EQ(own.Genre, VZ_BaseGameModeData::kGenreGolf);
+    wizard.Exit();
+}
+
+TEST_F(SetupWizardsTest, PlayerPagesOfferThePlayerEditorWhenThereIsOne)
+{
+    if (real == nullptr) return;
+    Zorvik2GameStateTarvennMenu wizard;
+    std::vector<std::u16string> edited;
+    wizard.Enter(&machine);
+    Step(wizard, kNext);
+    auto* page = dynamic_cast<VZ_UI_TarvennPlayerSelect*>(wizard.GetScreen());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(static_cast<VZ_UI_PlayerSelect*>(page->m_pxPanel)->m_pxCreateButton->IsVisible());
+    Step(wizard, kBack);
+    wizard.SetEditPlayer([&](const WCHAR* file, VZ_UI_ListBox&) { edited.emplace_back(file != nullptr ? file : u"new"); });
+    Step(wizard, kNext);
+    page = dynamic_cast<VZ_UI_TarvennPlayerSelect*>(wizard.GetScreen());
+    ASSERT_NE(page, nullptr);
+    auto* panel = static_cast<VZ_UI_PlayerSelect*>(page->m_pxPanel);
+    EXPECT_TRUE(panel->m_pxCreateButton->IsVisible());
+    panel->m_pxCreateButton->Fire();
+    EXPECT_EQ(edited, std::vector<std::u16string>{u"new"});
     wizard.Exit();
 }
 

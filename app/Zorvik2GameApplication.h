@@ -37,6 +37,7 @@
 #include "frontend/Zorvik2GameStateMachine.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/Zorvik2GameStateBasePlay.h"
+#include "menus/setup/Zorvik2GameStateSetupWizards.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -522,6 +523,10 @@ private:
     std::unique_ptr<VZ_PlayRoundView> m_pxPlayView;
     std::unique_ptr<Zorvik2GameStateTarvenn> m_pxCustomPlay;
     std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
+    // The set-up wizards of the main menu's play page.
+    Zorvik2GameStateTarvennMenu m_xCustomPlayMenu;
+    Zorvik2GameStatePracticePlayMenu m_xPracticeMenu;
+    Zorvik2GameStateChallengesMenu m_xChallengesMenu;
 };
 
 }  // namespace VZR

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_PathUtils.h"
 
 namespace VZR {
 namespace {
@@ -22,7 +23,11 @@ std::u16string CoursePath(const WCHAR* folder, const WCHAR* name, const char16_t
 bool Zorvik2GameApplication::LoadCourse(const WCHAR* name)
 {
     if (!m_pxCourse) return false;
-    const std::u16string path = CoursePath(m_szCoursesFolder, name, nullptr);
+    // A set-up's path inside the courses folder (a genre's sub-folder) is taken as it stands;
+    // anything else is reduced to a bare name in the courses folder.
+    const std::u16string path = name != nullptr && IsPathUnderFolder(name, m_szCoursesFolder)
+                                    ? std::u16string(name)
+                                    : CoursePath(m_szCoursesFolder, name, nullptr);
     if (path.empty()) return false;
     return m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false) == CourseLoadResult::Ok;
 }

@@ -94,6 +94,15 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
 {
     m_xStateMachine.SetHost(this);
     m_xStateMachine.SetState(VZ_FrontEndState::MainMenu, &g_xMainMenuState);
+    // Custom play: its wizard fills the play state's own set-up.
+    if (!m_pxCustomPlay) m_pxCustomPlay = std::make_unique<Zorvik2GameStateTarvenn>(*this);
+    m_xStateMachine.SetState(VZ_FrontEndState::Tarvenn, m_pxCustomPlay.get());
+    m_xStateMachine.SetState(VZ_FrontEndState::TarvennMenu, &m_xCustomPlayMenu);
+    // The other wizards' rows show once the play states they start are registered above.
+    if (m_xStateMachine.HasState(VZ_FrontEndState::PracticePlay))
+        m_xStateMachine.SetState(VZ_FrontEndState::PracticePlayMenu, &m_xPracticeMenu);
+    if (m_xStateMachine.HasState(VZ_FrontEndState::NearestPin) && m_xStateMachine.HasState(VZ_FrontEndState::LongestDrive))
+        m_xStateMachine.SetState(VZ_FrontEndState::ChallengesMenu, &m_xChallengesMenu);
 }
 
 }  // namespace VZR

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseFormat.h"
+#include "course/VZ_CourseInfo.h"
+#include "course/VZ_CourseRecords.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
@@ -79,4 +82,55 @@ public:
     VZ_GolfTemplateLibrary library;
     VZ_WaterManager water;
 };
+struct Tee {
+    int number;
+    float metres;
+    const char16_t* name;
+};
+
+// A published package holding only a header and the information's kind, hole and tee
+// sections: what course lists and set-ups read of a package.
+inline bool WriteInfoPackage(const std::u16string& path, const std::vector<INT>& holes, const std::vector<Tee>& tees = {},
+                         INT kind = 0)
+{
+    VZ_FileStream stream;
+    if (!stream.OpenWrite(path.c_str())) return false;
+    VZ_Course2FileHeader header;
+    header.m_xData.dwKind = COURSE_KIND_PUBLISHED;
+    header.Write(&stream);
+    const DWORD outer = WriteContainerStart(&stream);
+    const DWORD info = WriteSectionStart(&stream, CourseSection::kInfo);
+    const DWORD inner = WriteContainerStart(&stream);
+    DWORD section = WriteSectionStart(&stream, CourseInfoSection::kCourseKind);
+    stream.Write(&kind, sizeof(kind));
+    WriteSectionEnd(&stream, section, CourseInfoSection::kCourseKind);
+    section = WriteSectionStart(&stream, CourseInfoSection::kHoleNumbers);
+    const DWORD count = static_cast<DWORD>(holes.size());
+    stream.Write(&count, sizeof(count));
+    if (count != 0) stream.Write(holes.data(), count * sizeof(INT));
+    WriteSectionEnd(&stream, section, CourseInfoSection::kHoleNumbers);
+    section = WriteSectionStart(&stream, CourseInfoSection::kTees);
+    const DWORD teeCount = static_cast<DWORD>(tees.size());
+    stream.Write(&teeCount, sizeof(teeCount));
+    for (const Tee& tee : tees) {
+        VZ_CourseTeeSummary record{};
+        record.iSize = sizeof(record);
+        record.iTeeNumber = tee.number;
+        record.fLength = tee.metres;
+        Platform::WideCopy(record.acName, 32, tee.name);
+        stream.Write(&record, sizeof(record));
+    }
+    WriteSectionEnd(&stream, section, CourseInfoSection::kTees);
+    WriteContainerEnd(&stream, inner, 3);
+    WriteSectionEnd(&stream, info, CourseSection::kInfo);
+    WriteContainerEnd(&stream, outer, 1);
+    return stream.Close();
+}
+
+inline std::vector<INT> Holes(int first, int last, std::vector<INT> extra = {})
+{
+    for (int n = first; n <= last; ++n) extra.push_back(n);
+    return extra;
+}
+
 } // namespace VZR::CourseTest

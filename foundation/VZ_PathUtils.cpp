@@ -1,6 +1,7 @@
 #include "foundation/VZ_PathUtils.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,21 @@ bool IsRelativeGamePath(const WCHAR* name, size_t maxLength) {
         }
     }
     return true;
+}
+
+bool IsPathUnderFolder(const WCHAR* path, const WCHAR* folder) {
+    if (!path || !folder) return false;
+    size_t n = 0;
+    while (folder[n]) ++n;
+    while (n > 0 && IsSeparator(folder[n - 1])) --n;
+    if (n == 0) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const WCHAR a = path[i], b = folder[i];
+        if (a == 0) return false;
+        if (IsSeparator(a) && IsSeparator(b)) continue;
+        if (std::towlower(static_cast<wint_t>(a)) != std::towlower(static_cast<wint_t>(b))) return false;
+    }
+    return IsSeparator(path[n]) && IsRelativeGamePath(path + n + 1);
 }
 
 }  // namespace VZR

@@ -56,4 +56,9 @@ bool CreateTempFileName(WCHAR* output);
 // ".." component and no control character. Backslash and slash both separate components.
 bool IsRelativeGamePath(const WCHAR* name, size_t maxLength = MAX_PATH);
 
+// True for a path inside the folder: the folder (trailing separators aside, case ignored, either
+// separator), a separator, then a relative game path (IsRelativeGamePath). A path that merely
+// begins with the folder's text ("Courses2\A.VJP" for "Courses") or climbs out with ".." is not.
+bool IsPathUnderFolder(const WCHAR* path, const WCHAR* folder);
+
 }  // namespace VZR

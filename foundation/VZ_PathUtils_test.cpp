@@ -114,3 +114,25 @@ TEST(PathUtils, TempFileNameIsANewPrivateFile) {
     fs::remove(Platform::ToNativePath(a));
     fs::remove(Platform::ToNativePath(b));
 }
+
+TEST(PathUtils, PathUnderFolderStaysInside) {
+    const struct {
+        const char16_t* path;
+        bool inside;
+    } cases[] = {
+        {u"C:\\Game\\Courses\\Golf\\Links.VJP", true},
+        {u"c:/game/courses/Links.VJP", true},
+        {u"C:\\Game\\Courses\\Golf\\\\Links.VJP", true},
+        {u"C:\\Game\\Courses", false},
+        {u"C:\\Game\\Courses\\", false},
+        {u"C:\\Game\\Courses2\\Links.VJP", false},
+        {u"C:\\Game\\Courses\\..\\Links.VJP", false},
+        {u"C:\\Game\\Courses\\Golf\\..\\..\\Links.VJP", false},
+        {u"C:\\Game\\Courses\\.\\Links.VJP", false},
+        {u"D:\\Other\\Links.VJP", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPathUnderFolder(c.path, u"C:\\Game\\Courses\\"), c.inside) << Platform::ToUtf8(c.path);
+    EXPECT_FALSE(IsPathUnderFolder(u"x", u""));
+    EXPECT_FALSE(IsPathUnderFolder(nullptr, u"C:\\"));
+}

@@ -54,6 +54,9 @@ enum class VZ_FrontEndState : int {
     QuickPlay,            // resumes quick-play saved games (IVZ_SavedGameReceiver)
     Tarvenn,              // custom play; resumes custom-play saved games (IVZ_SavedGameReceiver)
     TournamentPlay,
+    PracticePlay,         // practice (started by the practice wizard)
+    NearestPin,           // the nearest-the-pin challenge
+    LongestDrive,         // the longest-drive challenge
     Count
 };
 

@@ -32,8 +32,9 @@ class Zorvik2GameModeController;
 class IVZ_PlayHost {
 public:
     virtual ~IVZ_PlayHost() = default;
-    // The application's course load: a name from outside is reduced to a bare course file
-    // name in the courses folder first. False when the course is missing or unreadable.
+    // The application's course load: a path inside the courses folder is taken as it stands,
+    // any other name is reduced to a bare course file name in the courses folder first. False
+    // when the course is missing or unreadable.
     virtual bool VLoadCourse(const WCHAR* pszName) = 0;
     virtual VZ_Course2* VGetCourse() = 0;
     // The course reset to an empty world (a round's end).

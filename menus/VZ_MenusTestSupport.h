@@ -48,6 +48,7 @@ public:
         return true;
     }
     float VGetMusicPosition() override { return musicPosition; }
+    void VPlayLoadingMusic() override { ++loadingMusic; }
 
     std::u16string dataRoot, interfaceFolder;
     bool connected = false, updateFound = false, launcherStarts = false;
@@ -56,6 +57,7 @@ public:
     DWORD flags = 0;
     float cameraFieldOfView = -1.0f;
     float musicPosition = -1.0f;
+    int loadingMusic = 0;
 };
 
 // Answers each modal dialog in the frame it first runs: OK (Yes) or Cancel (No), recording the

@@ -1,0 +1,151 @@
+// Setting up a round in the running game, driven only by mouse events at the platform
+// boundary: from the main menu's "Play" rows through the custom-play wizard (the sample course
+// with its holes 1 and 2, the player and a computer player, stroke play, the default
+// conditions) to the round begun on that set-up.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/VZ_AppTestSupport.h"
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_GameOptions.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "menus/VZ_BaseMenuScreen.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/setup/VZ_SetupPages.h"
+#include "menus/setup/VZ_UI_CourseSelect.h"
+#include "menus/setup/VZ_UI_PlayerSelect.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "round/golfers/VZ_PlayerProfile.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "ui/core/VZ_UI_Item.h"
+#include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_StickyButton.h"
+
+namespace VZR {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SetupInGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.IsMade());
+        const std::string folder = scratch.Path();
+        AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Courses"});
+        // The built-in course where the course list opens, and only there.
+        fs::create_directories(fs::path(folder) / "Courses" / "Golf");
+        fs::rename(fs::path(folder) / "Courses" / "Sample Links.VJP",
+                   fs::path(folder) / "Courses" / "Golf" / "Sample Links.VJP");
+        fs::create_directories(fs::path(folder) / "Sys" / "Players");
+        VZ_PlayerProfile player;
+        Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+        const std::string path = folder + "/Sys/Players/PLAYER1_00000.PLR";
+        Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(path).c_str());
+        ASSERT_TRUE(player.Save());
+        app = AppTest::StartApplication(folder, started);
+        ASSERT_TRUE(started);
+        Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"PLAYER1_00000.PLR");
+    }
+    void TearDown() override { AppTest::StopApplication(app); }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i) app->RunFrame();
+    }
+    // A press and, a frame later, the release over the item's middle.
+    void ClickAt(float x, float y)
+    {
+        const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        Platform::SendSyntheticMouseMotion(ix, iy, 0, 0);
+        Frames(2);
+        Platform::SendSyntheticMouseButton(0, true, ix, iy);
+        Frames(2);
+        Platform::SendSyntheticMouseButton(0, false, ix, iy);
+        Frames(2);
+    }
+    void Click(const VZ_UI_Item& item) { ClickAt(item.x + item.w / 2.0f, item.y + item.h / 2.0f); }
+    // The main menu's row with that command, once shown.
+    void ClickRow(int command)
+    {
+        VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
+        ASSERT_NE(menu, nullptr);
+        Frames(40);  // the rows grow in
+        const VZ_MainMenuRow* row = menu->GetPageList().FindCommand(command);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(menu->GetPageList().IsRowShown(*row));
+        ClickAt(row->x + row->w / 2.0f, row->y + row->h / 2.0f);
+    }
+    // The wizard's page once the fades are over.
+    VZ_BaseMenuScreen* PageNumbered(int number)
+    {
+        Zorvik2GameStateMachine& machine = app->GetStateMachine();
+        auto* wizard = dynamic_cast<Zorvik2GameStateBaseMenuScreen*>(machine.GetState(VZ_FrontEndState::TarvennMenu));
+        for (int i = 0; i < 300; ++i) {
+            if (wizard != nullptr && machine.GetTopState() == wizard && !machine.IsFading() && wizard->GetScreen() != nullptr &&
+                wizard->GetScreen()->m_iPageNumber == number)
+                return wizard->GetScreen();
+            app->RunFrame();
+        }
+        return nullptr;
+    }
+
+    TestSupport::ScopedTempFolder scratch{"vz-app-setup"};
+    std::unique_ptr<Zorvik2GameApplication> app;
+    bool started = false;
+};
+
+TEST_F(SetupInGameTest, FromThePlayRowToTheRound)
+{
+    Zorvik2GameStateMachine& machine = app->GetStateMachine();
+    for (int i = 0; i < 2000 && (machine.GetTopState() != &g_xMainMenuState || machine.IsFading()); ++i) app->RunFrame();
+    ASSERT_EQ(machine.GetTopState(), &g_xMainMenuState);
+    ClickRow(VZ_NewMainMenuDlg::kOpenPlay);
+    ClickRow(VZ_NewMainMenuDlg::kCustomPlay);
+
+    // The course: the sample course chosen with every hole; hole 3 is pressed out.
+    VZ_BaseMenuScreen* page = PageNumbered(0);
+    ASSERT_NE(page, nullptr);
+    auto* course = static_cast<VZ_UI_CourseSelect*>(static_cast<VZ_UI_TarvennCourseSelect*>(page)->m_pxPanel);
+    ASSERT_NE(course->m_apxHoleButtons[3], nullptr);
+    Click(*course->m_apxHoleButtons[3]);
+    Click(*page->GetNextButton());
+
+    // The players: the default player is there; a computer player joins.
+    page = PageNumbered(2);
+    ASSERT_NE(page, nullptr);
+    auto* players = static_cast<VZ_UI_PlayerSelect*>(static_cast<VZ_UI_TarvennPlayerSelect*>(page)->m_pxPanel);
+    EXPECT_EQ(players->m_pxSelectedList->GetRowCount(), 1u);
+    ASSERT_NE(players->m_pxAddComputerButton, nullptr);
+    Click(*players->m_pxAddComputerButton);
+    Click(*page->GetNextButton());
+
+    // Stroke play, then the conditions' Play.
+    page = PageNumbered(4);
+    ASSERT_NE(page, nullptr);
+    Click(*page->GetNextButton());
+    page = PageNumbered(6);
+    ASSERT_NE(page, nullptr);
+    Click(*page->GetNextButton());
+
+    BaseGameState* play = machine.GetState(VZ_FrontEndState::Tarvenn);
+    for (int i = 0; i < 600 && !app->GetRoundController().IsBegun(); ++i) app->RunFrame();
+    EXPECT_EQ(machine.GetTopState(), play);
+    ASSERT_TRUE(app->GetRoundController().IsBegun());
+    const VZ_BaseGameModeData* data = app->GetRoundController().GetModeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(std::u16string(data->CoursePath).find(u"Golf\\Sample Links.VJP"), std::u16string::npos);
+    EXPECT_EQ(data->SelectedHoles, (std::vector<int>{1, 2}));
+    EXPECT_EQ(data->Scoring, VZ_BaseGameModeData::kScoringStroke);
+    EXPECT_EQ(data->Players.size(), 2u);
+}
+
+} // namespace
+} // namespace VZR

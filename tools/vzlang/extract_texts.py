@@ -79,6 +79,8 @@ DERIVED = {1000571 + i: name for i, name in enumerate(CLUB_NAMES)}
 # Texts of the game's own that the documents do not give: the main menu's message when the
 # launcher it was asked to start could not be started.
 DERIVED[1001195] = 'OSLPortal could not be started. Check that it is installed, then try again.'
+# The player editor's message when the player file could not be written.
+DERIVED[1001198] = 'The player could not be saved. Check that the players folder can be written, then try again.'
 
 
 def in_game(i):

@@ -5,6 +5,7 @@
 #include "menus/players/VZ_PlayerPicture.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
+#include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
 
@@ -56,7 +57,12 @@ VZ_PreviewView::~VZ_PreviewView()
 void VZ_PreviewView::QueueOverlay(float x, float y, float w, float h, int layer)
 {
     DrawSolidRect(x, y, w, h, UIColour(0, 64), layer);
-    PlayerPicture::DrawFrame(x, y, w, h, layer + 1);
+    // The frame as four strips: the model already drawn inside must stay seen.
+    const float m = UI::Round(0.0025f * UI::ScreenHeight() + 0.5f);
+    DrawSolidRect(x - m, y - m, w + 2.0f * m, m, 0xFF000000u, layer + 1);
+    DrawSolidRect(x - m, y + h, w + 2.0f * m, m, 0xFF000000u, layer + 1);
+    DrawSolidRect(x - m, y, m, h, 0xFF000000u, layer + 1);
+    DrawSolidRect(x + w, y, m, h, 0xFF000000u, layer + 1);
 }
 
 } // namespace VZR

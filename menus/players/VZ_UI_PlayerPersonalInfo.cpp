@@ -89,7 +89,7 @@ VZ_UI_PlayerPersonalInfo::VZ_UI_PlayerPersonalInfo(const VZ_MenuScreenFolders& f
     Caption(1001049, kRightX, 0.4296875f, kColumn, kLine);
     Caption(1001051, kRightX, 0.76171875f, 0.390625f, kLine, 0, VZ_UI_StaticText::kCentreX);
     Button(1001050, kPicX, 0.7942708f, 0.15625f, kLine, &OnLoadImage, 0);
-    Caption(1001063, kLeftX, 0.7161458f, kColumn, kLine, 2);
+    Caption(1001063, kLeftX, 0.7161458f, kColumn, kLine, 0);
     m_pxDefaultTick = Tick(1001062, 0.078125f, 0.7875f, 0.390625f, kLine, &m_xEdit.m_bEditingDefaultPlayer);
 
     // The first player ever made is the default player.
@@ -216,8 +216,9 @@ void VZ_UI_PlayerPersonalInfo::VDrawContents(int, int layer)
         PlayerPicture::DrawFrame(px, py, picW, boxH, layer + 1);
     }
     if (m_xEdit.m_bEditingDefaultPlayer == 0) {
-        VZ_Rendering::DrawText(nullptr, kLeftX * w, 0.7161458f * h + GetFontLineHeight(2), CaptionColour(), 0,
-                               GetUIString(1001064), layer + 1, 0, 2, VZ_Rendering::GetTextScaleX(),
+        // The hints in the interface's own font: the first one does not fit its column in font 2.
+        VZ_Rendering::DrawText(nullptr, kLeftX * w, 0.7161458f * h + GetFontLineHeight(0), CaptionColour(), 0,
+                               GetUIString(1001064), layer + 1, 0, 0, VZ_Rendering::GetTextScaleX(),
                                VZ_Rendering::GetTextScaleY());
     } else {
         m_pxDefaultTick->SetEnabled(false);

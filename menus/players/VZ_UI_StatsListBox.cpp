@@ -11,6 +11,7 @@
 #include "render/VZ_TextRecord.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "ui/core/VZ_UI_Screen.h"
+#include "ui/core/VZ_UI_Skin.h"
 
 namespace VZR {
 
@@ -53,7 +54,8 @@ void VZ_UI_ListBoxStatsElement::VDraw(float px, float py, int layer, int)
     const float column = px + LabelColumn(*this), gap = kValueGap * UI::ScreenWidth();
     VZ_Rendering::DrawText(nullptr, column - gap, py, 0xFF000000u, VZ_TextRecord::kRightAligned, label.c_str(),
                            layer + 1, 0, VGetFont(), sx, sy);
-    VZ_Rendering::DrawText(nullptr, column + gap, py, 0xFFFFFFFFu, 0, tab + 1, layer + 1, 0, VGetFont(), sx, sy);
+    // The value in the interface's deep blue: white would vanish on the list's light ground.
+    VZ_Rendering::DrawText(nullptr, column + gap, py, UIColour(1, 0xFF), 0, tab + 1, layer + 1, 0, VGetFont(), sx, sy);
 }
 
 VZ_UI_StatsListBox::VZ_UI_StatsListBox(float x, float y, float w, float h)

@@ -39,7 +39,7 @@ constexpr float kButtonGap = 0.005859375f, kRowPitch = 0.065104165f, kWideButton
 constexpr float kPreviewX = 0.09765625f, kPreviewY = 0.546875f, kPreviewW = 0.29296875f, kPreviewH = 0.28645834f;
 constexpr float kTwoPi = 6.2831855f, kPi = 3.1415927f;
 // The eye sits this far from the ball, a little above it: the ball fills most of the preview.
-constexpr float kEyeDistance = 0.075f, kEyeHeight = 0.008f;
+constexpr float kEyeDistance = 0.062f, kEyeHeight = 0.007f;
 
 enum ButtonArgument : int { kColour = 10, kSpinTumble = 11, kSpinTurn = 12 };
 

@@ -28,9 +28,8 @@ struct Look {
     bool visor;
 };
 
-// Head and shoulders: shoulders and collar, neck, head, hair at the sides, cap with its brim,
-// eyes and a mouth when the face shows (the silhouette keeps them out).
-void DrawFigure(Canvas& c, const Look& look, bool face)
+// Head and shoulders: shoulders and collar, neck, head, hair at the sides, cap with its brim.
+void DrawFigure(Canvas& c, const Look& look)
 {
     const int w = c.Width(), h = c.Height();
     c.Shade(0, 0, w, h, [](float, float) { return 1.0f; },
@@ -59,14 +58,6 @@ void DrawFigure(Canvas& c, const Look& look, bool face)
            Mix(look.cap, {0, 0, 0, 1}, 0.25f));
     if (look.visor)  // a visor shows the hair on top
         c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 80.0f, 66.0f, 24.0f, 10.0f); }, look.hair);
-    if (!face) return;
-    const Colour eye{0.12f, 0.1f, 0.08f, 1};
-    c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 69.0f, 96.0f, 3.2f, 2.4f) || InEllipse(x, y, 91.0f, 96.0f, 3.2f, 2.4f); },
-           eye);
-    c.Fill(0, 0, w, h, [](float x, float y) { return std::fabs(Dist(x, y, 80.0f, 100.0f) - 16.0f) < 1.3f && y > 112.0f; },
-           Mix(look.skin, {0.4f, 0.1f, 0.1f, 1}, 0.6f));
-    c.Fill(0, 0, w, h, [](float x, float y) { return InPolygon({{80, 98}, {76, 108}, {82, 108}}, x, y); },
-           Mix(look.skin, {0, 0, 0, 1}, 0.2f));
 }
 
 // A thick arc round (cx, cy) from angle a0 to a1 with an arrowhead at a1.
@@ -100,25 +91,7 @@ Canvas DrawDefaultPlayer()
 {
     Canvas c(160, 200);
     const Colour grey{0.42f, 0.44f, 0.47f, 1};
-    DrawFigure(c, {{0.86f, 0.87f, 0.89f, 1}, {0.70f, 0.72f, 0.75f, 1}, grey, grey, grey, grey, false}, false);
-    return c;
-}
-
-Canvas DrawPortrait(int n)
-{
-    // The looks' colours: the default set's green shirt and white cap, Sunday's reds, and two
-    // more of the kind a player picks.
-    const Look looks[kPortraitCount] = {
-        {{0.45f, 0.66f, 0.88f, 1}, {0.78f, 0.88f, 0.96f, 1}, {0.87f, 0.69f, 0.55f, 1}, {0.16f, 0.52f, 0.28f, 1},
-         {0.95f, 0.95f, 0.95f, 1}, {0.35f, 0.22f, 0.12f, 1}, false},
-        {{0.50f, 0.70f, 0.52f, 1}, {0.82f, 0.90f, 0.78f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.72f, 0.12f, 0.14f, 1},
-         {0.12f, 0.12f, 0.14f, 1}, {0.08f, 0.06f, 0.05f, 1}, false},
-        {{0.93f, 0.74f, 0.50f, 1}, {0.98f, 0.90f, 0.78f, 1}, {0.95f, 0.80f, 0.70f, 1}, {0.22f, 0.32f, 0.62f, 1},
-         {0.90f, 0.90f, 0.86f, 1}, {0.85f, 0.68f, 0.32f, 1}, true},
-        {{0.58f, 0.60f, 0.72f, 1}, {0.86f, 0.86f, 0.92f, 1}, {0.74f, 0.55f, 0.42f, 1}, {0.95f, 0.95f, 0.93f, 1},
-         {0.14f, 0.26f, 0.50f, 1}, {0.20f, 0.14f, 0.10f, 1}, false}};
-    Canvas c(160, 200);
-    DrawFigure(c, looks[std::clamp(n, 0, kPortraitCount - 1)], true);
+    DrawFigure(c, {{0.86f, 0.87f, 0.89f, 1}, {0.70f, 0.72f, 0.75f, 1}, grey, grey, grey, grey, false});
     return c;
 }
 

@@ -1,5 +1,5 @@
 // The player screens' pictures the build draws: the default player picture (a neutral golfer
-// silhouette), portraits to choose from, extra ball logos, and the equipment page's two spin
+// silhouette; tools/vzportrait draws the portraits with the golfer itself), extra ball logos, and the equipment page's two spin
 // buttons in the skin atlas.
 // Tool code; any thread.
 #pragma once
@@ -10,9 +10,6 @@ namespace VZR::SkinArt {
 
 // 160 x 200: a grey head-and-shoulders silhouette in a cap.
 Canvas DrawDefaultPlayer();
-// 160 x 200 portraits of golfers in the looks' colours, 0 .. kPortraitCount - 1.
-constexpr int kPortraitCount = 4;
-Canvas DrawPortrait(int n);
 // Ball logos on transparent ground, 0 .. kExtraLogoCount - 1, and their file names.
 constexpr int kExtraLogoCount = 3;
 Canvas DrawBallLogo(int n);

@@ -483,16 +483,13 @@ int main(int argc, char** argv)
             }
         }
     }
-    // The player screens' pictures: "CreatePlayer" (the default picture and portraits) and
+    // The player screens' pictures: "CreatePlayer" (the default picture) and
     // "BallLogos" (logos beyond the default three).
     if (argc == 5) {
         const std::filesystem::path players = argv[4];
         std::filesystem::create_directories(players / "CreatePlayer", error);
         std::filesystem::create_directories(players / "BallLogos", error);
         bool written = WriteTga(SkinArt::DrawDefaultPlayer(), players / "CreatePlayer" / "Def.tga");
-        for (int n = 0; n < SkinArt::kPortraitCount; ++n)
-            written = written && WritePng(SkinArt::DrawPortrait(n),
-                                          players / "CreatePlayer" / ("Portrait " + std::to_string(n + 1) + ".png"));
         for (int n = 0; n < SkinArt::kExtraLogoCount; ++n)
             written = written && WritePng(SkinArt::DrawBallLogo(n), players / "BallLogos" / SkinArt::BallLogoName(n));
         if (!written) {

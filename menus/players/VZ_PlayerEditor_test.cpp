@@ -3,7 +3,12 @@
 // machine from the list to the saved file and back.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "foundation/VZ_Language.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
 #include "menus/players/VZ_PlayersTestSupport.h"
 #include "menus/players/VZ_UI_PlayerCameras.h"
 #include "menus/players/VZ_UI_PlayerCharacter.h"
@@ -316,6 +321,15 @@ TEST_F(PlayerEditor, NewUserCreatesPlayersAndFindsThemListed)
     EXPECT_EQ(machine.GetTopState(), &view);
     EXPECT_EQ(PlayerFiles(), 2u);
     EXPECT_EQ(list->GetRowCount(), 2u);
+
+    // The program ending with the editor open leaves no picture behind the device.
+    ViewScreen()->CreatePlayer();
+    ASSERT_NE(Current<VZ_UI_PlayerPersonalInfo>()->SetPicture(
+                  Platform::ToUtf16(root + "/Sys/CreatePlayer/Photo.tga").c_str()),
+              false);
+    machine.Shutdown();
+    EXPECT_EQ(editor.GetEditData().m_pxPicture, nullptr);
+    EXPECT_EQ(editor.GetScreen(), nullptr);
 }
 
 TEST_F(PlayerEditor, RenamedDefaultStaysDefaultAndAFailedSaveKeepsTheEditor)
@@ -411,6 +425,40 @@ TEST_F(PlayerEditor, DeletingAndResettingFromTheList)
     screen->DeletePlayer();
     EXPECT_EQ(list->GetRowCount(), 0u);
     EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"BEA_00000.PLR");
+}
+
+}  // namespace
+}  // namespace VZR
+
+namespace VZR {
+namespace {
+
+TEST_F(PlayerEditor, MainMenuPlayersAndBackWithoutFades)
+{
+    if (real == nullptr) return;
+    machine.SetState(VZ_FrontEndState::MainMenu, &g_xMainMenuState);
+    machine.SetPendingState(&g_xMainMenuState);
+    machine.Update(0.016f);
+    // The main menu's own fade in (real time) ends first.
+    for (int i = 0; i < 200 && machine.IsFading(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        machine.Update(0.016f);
+    }
+    ASSERT_FALSE(machine.IsFading());
+    VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
+    ASSERT_NE(menu, nullptr);
+    menu->OpenPage(VZ_MainMenuPage::Create);
+    menu->OnCommand(VZ_NewMainMenuDlg::kPlayers);
+    ASSERT_EQ(machine.GetTopState(), &view);
+    EXPECT_FALSE(machine.IsFading());
+    ASSERT_NE(view.GetScreen(), nullptr);
+    view.GetScreen()->m_iResult = VZ_BaseMenuScreen::kQuit;
+    machine.Update(0.016f);
+    EXPECT_EQ(machine.GetTopState(), &g_xMainMenuState);
+    EXPECT_FALSE(machine.IsFading());
+    EXPECT_EQ(g_xMainMenuState.GetDialog(), menu) << "the same menu, at the page it was left";
+    EXPECT_EQ(menu->GetPageList().GetPage(), VZ_MainMenuPage::Create);
+    EXPECT_EQ(view.GetScreen(), nullptr);
 }
 
 }  // namespace

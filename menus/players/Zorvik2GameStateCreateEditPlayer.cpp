@@ -106,6 +106,12 @@ void Zorvik2GameStateCreateEditPlayer::VQuitMenu(int)
     Leave();
 }
 
+void Zorvik2GameStateCreateEditPlayer::VExit()
+{
+    Zorvik2GameStateBaseMenuScreen::VExit();
+    m_xEdit.ReleasePicture();
+}
+
 void Zorvik2GameStateCreateEditPlayer::Leave()
 {
     m_xEdit.ReleasePicture();

@@ -31,6 +31,8 @@ public:
     void VNextScreen(int pageNumber) override;
     void VQuitMenu(int pageNumber) override;
     VZ_BaseMenuScreen* VCreateFirstScreen() override;
+    // Also when the program ends with the editor open: the picture goes with the device.
+    void VExit() override;
 
     VZ_PlayerEditData& GetEditData() { return m_xEdit; }
     int GetEditMode() const { return m_xEdit.m_iEditMode; }

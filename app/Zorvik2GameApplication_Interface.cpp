@@ -7,6 +7,8 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
+#include "menus/players/Zorvik2GameStateViewPlayers.h"
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -103,6 +105,8 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
         m_xStateMachine.SetState(VZ_FrontEndState::PracticePlayMenu, &m_xPracticeMenu);
     if (m_xStateMachine.HasState(VZ_FrontEndState::NearestPin) && m_xStateMachine.HasState(VZ_FrontEndState::LongestDrive))
         m_xStateMachine.SetState(VZ_FrontEndState::ChallengesMenu, &m_xChallengesMenu);
+    m_xStateMachine.SetState(VZ_FrontEndState::ViewPlayers, &g_xViewPlayersState);
+    m_xStateMachine.SetState(VZ_FrontEndState::CreateEditPlayer, &g_xCreateEditPlayerState);
 }
 
 }  // namespace VZR

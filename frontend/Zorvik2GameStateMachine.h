@@ -57,6 +57,7 @@ enum class VZ_FrontEndState : int {
     PracticePlay,         // practice (started by the practice wizard)
     NearestPin,           // the nearest-the-pin challenge
     LongestDrive,         // the longest-drive challenge
+    CreateEditPlayer,     // the player editor (pushed over the screen that opens it)
     Count
 };
 

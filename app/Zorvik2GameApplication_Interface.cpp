@@ -9,6 +9,7 @@
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
 #include "menus/players/Zorvik2GameStateViewPlayers.h"
+#include "menus/setup/VZ_UI_PlayerSelect.h"
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -107,6 +108,19 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
         m_xStateMachine.SetState(VZ_FrontEndState::ChallengesMenu, &m_xChallengesMenu);
     m_xStateMachine.SetState(VZ_FrontEndState::ViewPlayers, &g_xViewPlayersState);
     m_xStateMachine.SetState(VZ_FrontEndState::CreateEditPlayer, &g_xCreateEditPlayerState);
+    // The set-up pages' Create and Edit Player open the player editor over the wizard; a saved
+    // player joins the page's list.
+    const VZ_UI_PlayerSelect::EditPlayer editPlayer = [this](const WCHAR* file, VZ_UI_ListBox& list) {
+        g_xCreateEditPlayerState.PrepareCreateEditPlayer(file, file != nullptr ? 1 : 0);
+        g_xCreateEditPlayerState.m_fnSaved = [&list](const WCHAR* path) {
+            if (VZ_UI_PlayerSelect::FindRowByFile(list, path) == nullptr) VZ_UI_PlayerSelect::AddPlayerFile(list, path);
+            VZ_UI_PlayerSelect::SortPlayers(list);
+        };
+        m_xStateMachine.PushState(&g_xCreateEditPlayerState);
+    };
+    m_xCustomPlayMenu.SetEditPlayer(editPlayer);
+    m_xPracticeMenu.SetEditPlayer(editPlayer);
+    m_xChallengesMenu.SetEditPlayer(editPlayer);
 }
 
 }  // namespace VZR

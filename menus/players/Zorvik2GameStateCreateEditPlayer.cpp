@@ -97,12 +97,18 @@ void Zorvik2GameStateCreateEditPlayer::Finish()
         list->Sort();
         m_pxRefreshList = nullptr;
     }
+    if (m_fnSaved) {
+        const std::function<void(const WCHAR*)> saved = std::move(m_fnSaved);
+        m_fnSaved = nullptr;
+        saved(m_xEdit.m_xEditProfile.FilePath);
+    }
     Leave();
 }
 
 void Zorvik2GameStateCreateEditPlayer::VQuitMenu(int)
 {
     m_pxRefreshList = nullptr;
+    m_fnSaved = nullptr;
     Leave();
 }
 

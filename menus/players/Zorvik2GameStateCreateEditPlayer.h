@@ -11,6 +11,8 @@
 // profile. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "menus/Zorvik2GameStateBaseMenuScreen.h"
 #include "menus/players/VZ_PlayerPage.h"
 
@@ -38,6 +40,9 @@ public:
     int GetEditMode() const { return m_xEdit.m_iEditMode; }
 
     VZ_UI_PlayerListBox* m_pxRefreshList = nullptr;  // borrowed; null when none
+    // Called with the saved player's file when the editor finishes (a set-up page's own list
+    // takes the player so); cleared when the editor leaves.
+    std::function<void(const WCHAR* path)> m_fnSaved;
 
 private:
     VZ_MenuScreenFolders Folders() const;

@@ -88,6 +88,15 @@ public:
     void VSetTimeScale(float fScale) override;
     void VSkipNextRender() override;
     void VPlaySound(int iEffect) override {}
+    int VGetShotType() const override;
+    void VSetShotType(int iType) override;
+    void VChooseShotType() override;
+    void VGetStance(float* pfX, float* pfY) const override;
+    void VSetStance(float x, float y) override;
+    void VPlaceGolferAtBall() override;
+    void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
+    void VSetTeeToggle(bool bOn) override;
+    bool VIsKeyDown(int iKey) const override;
 
     // --- VZ_HUDRound ---
     int GetPhase() const override;
@@ -97,6 +106,7 @@ public:
     bool IsReplayPlaying() const override;
     void EndShotReplay() override;
     DWORD GetModeFlags() const override;
+    bool IsPracticePlay() const override { return m_iPracticeType >= 0; }
     void ConfirmQuit() override;
     bool Project(const VZ_Vector3& vWorld, float* x, float* y) const override;
     bool MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;
@@ -133,6 +143,7 @@ private:
     std::map<const VZ_Golfer*, std::unique_ptr<VZ_CharacterSwingFigure>> m_xFigures;
     DWORD m_dwHudBits = 0;  // kept while no HUD exists
     float m_fAim = 0.0f;
+    int m_iPracticeType = -1;  // the practice type the HUD shows; -1 outside practice
 };
 
 }  // namespace VZR

@@ -49,9 +49,9 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
         return false;
     }
     m_pxWorld = m_xHost.VMakeWorld(xData);
-    const int iFirst = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
-    m_pxWorld->VSetCurrentHole(iFirst);
+    m_pxWorld->VSetCurrentHole(VChooseFirstHole(xData));
     xData.CreatePlayers();
+    VBeforeBegin();
     Zorvik2GameModeController& xController = m_xHost.VGetController();
     xController.SetModeData(&xData);
     xController.SetCurrentMode(&xMode);
@@ -67,6 +67,11 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
         return false;
     }
     return true;
+}
+
+int Zorvik2GameStateBasePlay::VChooseFirstHole(const VZ_BaseGameModeData& xData)
+{
+    return xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
 }
 
 // --- Custom play ---

@@ -23,6 +23,7 @@ namespace VZR {
 class IVZ_RoundView;
 class IVZ_RoundWorld;
 class VZ_Course2;
+class VZ_Texture;
 class VZ_UI_BaseLoadingDlg;
 class Zorvik2GameModeController;
 
@@ -50,6 +51,8 @@ public:
     virtual std::u16string VGetDataFolder() = 0;
     // The player file named in the settings as the default player (empty: none).
     virtual std::u16string VGetDefaultPlayer() = 0;
+    // The shared challenge-marker picture with one more reference; null when there is none.
+    virtual VZ_Texture* VGetChallengeMarkerTexture() { return nullptr; }
 };
 
 class Zorvik2GameStateBasePlay : public BaseGameState {
@@ -74,6 +77,10 @@ protected:
     // builds the golfers and begins the round with the mode. False after the error exit.
     bool StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode);
     void ErrorExit();
+    // The hole a new round starts on, the course loaded: the first selected hole, else 1.
+    virtual int VChooseFirstHole(const VZ_BaseGameModeData& xData);
+    // After the golfers are made, before the round begins.
+    virtual void VBeforeBegin() {}
 
     IVZ_PlayHost& m_xHost;
     std::unique_ptr<IVZ_RoundWorld> m_pxWorld;

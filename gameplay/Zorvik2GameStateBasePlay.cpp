@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
@@ -14,6 +15,10 @@
 namespace VZR {
 
 // --- Every play state ---
+
+int IVZ_PlayHost::VGetPortalStatus() { return GetPortalLink().GetStatus(); }
+
+bool IVZ_PlayHost::VGetPortalAccount(WCHAR* pszOut, int iCount) { return GetPortalLink().GetAccountName(pszOut, iCount); }
 
 bool Zorvik2GameStateBasePlay::IsRoundRunning() const
 {

@@ -53,6 +53,29 @@ public:
     virtual std::u16string VGetDefaultPlayer() = 0;
     // The shared challenge-marker picture with one more reference; null when there is none.
     virtual VZ_Texture* VGetChallengeMarkerTexture() { return nullptr; }
+
+    // --- Tournaments, started by the portal ---
+    // The portal link's status (7 linked; 9 also counts as started through the portal).
+    virtual int VGetPortalStatus();
+    // The portal account's name; false when it cannot be had. Never logged.
+    virtual bool VGetPortalAccount(WCHAR* pszOut, int iCount);
+    // The program's command line as it was started.
+    virtual std::string VGetCommandLine() { return {}; }
+    // A yes/no message box; true on "Yes".
+    virtual bool VAskYesNo(int iTextId, int iTitleId)
+    {
+        (void)iTextId, (void)iTitleId;
+        return false;
+    }
+    // Sends the tournament's result record to the portal server through the online service
+    // client and waits (with its time-out) until the send finished; false when it failed.
+    virtual bool VSendTournamentRecord(const BYTE* pRecord, size_t uSize)
+    {
+        (void)pRecord, (void)uSize;
+        return false;
+    }
+    // The program ends after this frame.
+    virtual void VQuit() {}
 };
 
 class Zorvik2GameStateBasePlay : public BaseGameState {
@@ -76,7 +99,8 @@ protected:
     // Loads the set-up's course, makes its first selected hole current (hole 1 when none),
     // builds the golfers and begins the round with the mode. False after the error exit.
     bool StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode);
-    void ErrorExit();
+    // "Error With File", the loading screen removed, the main menu.
+    virtual void ErrorExit();
     // The hole a new round starts on, the course loaded: the first selected hole, else 1.
     virtual int VChooseFirstHole(const VZ_BaseGameModeData& xData);
     // After the golfers are made, before the round begins.

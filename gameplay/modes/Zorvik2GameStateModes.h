@@ -5,6 +5,7 @@
 //   Zorvik2GameStateLongestDrive   the challenges' VZ_ChallengeData  Zorvik2GameModeLongestDrive
 //   Zorvik2GameStateCreateTest     a VZ_BaseGameModeData (own)      Zorvik2GameModeCreateTest
 //   Zorvik2GameStateCreatePlay     a kept golfer and set-up         Zorvik2GameModeCreatePlay
+//   Zorvik2GameStateTournamentPlay VZ_TournamentPlayData (own)      Zorvik2GameModeTournamentPlay
 //
 // Practice starts on the course's first hole (a practice area when the course lists one
 // first); nearest the pin on its first par-3 hole, longest drive on its first hole of par 4 or
@@ -20,6 +21,7 @@
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
 #include "gameplay/modes/Zorvik2GameModeCreate.h"
 #include "gameplay/modes/Zorvik2GameModePracticePlay.h"
+#include "gameplay/modes/Zorvik2GameModeTournamentPlay.h"
 
 namespace VZR {
 
@@ -107,6 +109,41 @@ private:
     Zorvik2GameModeCreatePlay m_xMode;
     std::unique_ptr<VZ_Golfer> m_pxKept;  // between rounds; lent to the set-up during one
     VZ_Golfer* m_pxLent = nullptr;
+};
+
+// A tournament from the portal's set-up file ("-tour PATH" on the command line) for the
+// default player. Without the portal the player is told and the program quits; every set-up
+// failure shows its message and quits too. The round's end offers the result upload.
+class Zorvik2GameStateTournamentPlay : public Zorvik2GameStateBasePlay {
+public:
+    static constexpr int kPortalPort = 60003;
+    static constexpr int kNeedPortalText = 1001169;
+    static constexpr int kNeedDefaultPlayerText = 1001087;
+    static constexpr int kCourseNotFoundText = 1001271;
+    static constexpr int kTournamentTitle = 1001167;
+    static constexpr int kAskUploadText = 1001168;
+    static constexpr int kUploadingText = 1000741;
+
+    explicit Zorvik2GameStateTournamentPlay(IVZ_PlayHost& xHost);
+    void VEnter() override;
+    VZ_TournamentPlayData& GetData() { return m_xData; }
+
+    // True when the default player's file exists; otherwise the player is sent to the player
+    // list, which returns here.
+    bool RequireDefaultPlayer();
+    // Asks, checks the portal, builds the record and sends it.
+    void UploadTournamentResult();
+
+protected:
+    // The message, then the program quits.
+    void ErrorExit() override;
+
+private:
+    bool PortalStarted();
+    void Fail(int iTextId);
+
+    VZ_TournamentPlayData m_xData;
+    Zorvik2GameModeTournamentPlay m_xMode;
 };
 
 } // namespace VZR

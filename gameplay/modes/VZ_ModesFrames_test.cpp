@@ -206,13 +206,12 @@ TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
     VZ_Vector3 vDir = vPin - vBall;
     vDir.y = 0.0f;
     vDir.Normalise();
-    // A golfer's eyes behind the ball, the ball at the foot of the view and the flag ahead.
-    // (The frame's ground ring lies at height 0: the eyes stay above it.)
-    VZ_Vector3 vEye = vBall - vDir * 6.0f;
-    vEye.y = std::max({Ground(vEye.x, vEye.z), vBall.y, 0.0f}) + 0.9f;
-    VZ_Vector3 vLook = vBall + vDir * 10.0f;
-    vLook.y = Ground(vLook.x, vLook.z);
-    Draw(VZ_SceneCamera::LookAt(vEye, vLook, 0.9f, Aspect(), 0.05f, 3000.0f), pxPin);
+    // Above and behind the first ball, as a spectator at the range sees it: the ball in the
+    // foreground, the flag and the marks of earlier chips on the green.
+    VZ_Vector3 vEye = vBall - vDir * 2.5f;
+    vEye.y = std::max({Ground(vEye.x, vEye.z), vBall.y, 0.0f}) + 2.0f;
+    const VZ_Vector3 vLook(vPin.x, Ground(vPin.x, vPin.z), vPin.z);
+    Draw(VZ_SceneCamera::LookAt(vEye, vLook, 0.5f, Aspect(), 0.05f, 3000.0f), pxPin);
     SaveFrame("modes_chipping_practice.png");
 }
 

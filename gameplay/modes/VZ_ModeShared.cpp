@@ -26,35 +26,6 @@ void VZ_RememberedShot::Restore(IVZ_RoundView& xView, VZ_Golfer& xGolfer) const
 
 namespace ModeRules {
 
-void QuietLineUp(Zorvik2GameModeController& xController)
-{
-    IVZ_RoundView& xView = xController.View();
-    IVZ_RoundWorld& xWorld = xController.World();
-    xView.VShowCursor(true);
-    xView.VSetCamera(VZ_RoundCamera::LineUpShot);
-    xView.VSetHumanTurn(0);
-    xView.VSetHudBits(RoundHud::kMiniMap | RoundHud::kSwingMeter,
-                      RoundHud::kHumanAiming | RoundHud::kVisible | RoundHud::kModelFollowsAim);
-    if (VZ_Golfer* pxGolfer = xController.GetCurrentGolfer()) {
-        VZ_Golfer& g = *pxGolfer;
-        xView.VShowGolfer(g, false);
-        if (g.GetType() == VZ_Golfer::kTypeHuman) {
-            xView.VSetHudBits(RoundHud::kVisible | RoundHud::kHumanAiming, 0);
-            xView.VSetHumanTurn(1);
-            if (g.GetSelectedClubType() == VZ_Golfer::kClubPutter) xView.VSetHudBits(RoundHud::kGreenGrids, 0);
-        }
-        xView.VSetHudBits(RoundHud::kModelFollowsAim, 0);
-        xView.VShowGolfer(g, true);
-        if (xWorld.VHasPin()) xWorld.VSetPinOut(xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g)));
-        xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
-        ++g.VisitsLineUp;
-    }
-    if (xController.IsReplaying()) {
-        xController.SetPending(RoundPhase::AnimatePlayerTakingShot);
-        xView.VSkipNextRender();
-    }
-}
-
 void ConcedeAndRestartHole(Zorvik2GameModeController& xController)
 {
     if (VZ_Golfer* pxGolfer = xController.GetCurrentGolfer()) {

@@ -1,6 +1,6 @@
 // What practice, the challenges and the editor's play mode share beyond the base rules: the
-// remembered shot (the next one starts with the same aim, stance, shot type and club), the
-// quiet line-up they use, and the conceded putt that sends every golfer back to the tee.
+// remembered shot (the next one starts with the same aim, stance, shot type and club) and the
+// conceded putt that sends every golfer back to the tee.
 // Main thread.
 #pragma once
 
@@ -23,10 +23,6 @@ struct VZ_RememberedShot {
 };
 
 namespace ModeRules {
-// The line-up without log lines and without the HUD's shot-type choice: the cursor shown, the
-// line-up camera, the HUD bits for the golfer's turn, the flagstick out while the ball lies on
-// the green, the ball's tee-up flag to the HUD, the visit counted; a replay goes straight on.
-void QuietLineUp(Zorvik2GameModeController& xController);
 // The conceded putt counts, the golfer ends the hole on it, the ball is hidden and every golfer
 // goes back to the tee.
 void ConcedeAndRestartHole(Zorvik2GameModeController& xController);

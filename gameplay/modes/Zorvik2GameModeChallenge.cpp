@@ -21,7 +21,7 @@ void Zorvik2GameModeChallenge::VBeginInitHole()
 
 void Zorvik2GameModeChallenge::VBeginLineUpShot()
 {
-    ModeRules::QuietLineUp(*m_pxController);
+    ShowLineUp(false);
     // The hole-selection dialog belongs to the HUD's menus; until it opens here the challenge
     // plays the hole its play state chose.
     courseStartPending = 0;

@@ -60,7 +60,7 @@ public:
     bool VSendTournamentRecord(const BYTE* p, size_t n) override
     {
         sent.assign(p, p + n);
-        return true;
+        return sendOk;
     }
     void VQuit() override { ++quits; }
 
@@ -76,6 +76,7 @@ public:
     std::u16string account;
     std::string commandLine;
     bool answerYes = true;
+    bool sendOk = true;
     std::vector<BYTE> sent;
     std::vector<std::pair<int, int>> messages;
     std::vector<RoundExit> exits;

@@ -255,7 +255,10 @@ void Zorvik2GameStateTournamentPlay::UploadTournamentResult()
         return;
     }
     const auto xRecord = Tournament::BuildResultRecord(m_xData, szAccount, *pxGolfer);
-    if (!m_xHost.VSendTournamentRecord(xRecord.data(), xRecord.size())) LogMessage(u"   Tournament upload failed\n");
+    if (!m_xHost.VSendTournamentRecord(xRecord.data(), xRecord.size())) {
+        LogMessage(u"   Tournament upload failed\n");
+        m_xHost.VShowMessage(kSendFailedText, kTournamentTitle);
+    }
 }
 
 } // namespace VZR

@@ -123,6 +123,7 @@ public:
     static constexpr int kTournamentTitle = 1001167;
     static constexpr int kAskUploadText = 1001168;
     static constexpr int kUploadingText = 1000741;
+    static constexpr int kSendFailedText = 1000670;
 
     explicit Zorvik2GameStateTournamentPlay(IVZ_PlayHost& xHost);
     void VEnter() override;

@@ -201,6 +201,17 @@ TEST_F(Tournament, ARoundFromItsSetUpFileEndsInTheResultRecord)
     EXPECT_EQ(host.sent[746] | host.sent[747] << 8, 999);
     ASSERT_FALSE(host.exits.empty());
     EXPECT_EQ(host.exits.back(), RoundExit::MainMenu);
+    EXPECT_TRUE(host.messages.empty());
+    // A failed send is told; a "No" sends nothing.
+    host.sendOk = false;
+    d.Players.front()->HoleScores.clear();
+    state.UploadTournamentResult();
+    EXPECT_EQ(host.messages.back(), std::make_pair(Zorvik2GameStateTournamentPlay::kSendFailedText,
+                                                   Zorvik2GameStateTournamentPlay::kTournamentTitle));
+    host.sent.clear();
+    host.answerYes = false;
+    state.UploadTournamentResult();
+    EXPECT_TRUE(host.sent.empty());
     state.Exit();
 }
 

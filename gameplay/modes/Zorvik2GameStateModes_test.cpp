@@ -85,6 +85,28 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
         EXPECT_EQ(state.GetMarker(), nullptr);
         EXPECT_TRUE(state.GetResults().empty());
     }
+    // Only hole 3 a par 3: nearest the pin starts there; without a par 3, on hole 1.
+    host.afterLoad = [](VZ_Course2& course) {
+        for (const auto& h : course.GetHoles()) h->m_iPar = h->m_iNumber == 3 ? 3 : 4;
+    };
+    {
+        Zorvik2GameStateNearestPin state(host, data);
+        state.Enter(nullptr);
+        ASSERT_TRUE(state.IsRoundRunning());
+        EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 3);
+        state.Exit();
+    }
+    host.afterLoad = [](VZ_Course2& course) {
+        for (const auto& h : course.GetHoles()) h->m_iPar = 5;
+    };
+    {
+        Zorvik2GameStateNearestPin state(host, data);
+        state.Enter(nullptr);
+        ASSERT_TRUE(state.IsRoundRunning());
+        EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 1);
+        state.Exit();
+    }
+    host.afterLoad = nullptr;
     Zorvik2GameStateLongestDrive drive(host, data);
     drive.Enter(nullptr);
     ASSERT_TRUE(drive.IsRoundRunning());

@@ -100,6 +100,26 @@ public:
     virtual void VSetTimeScale(float fScale) = 0;
     virtual void VSkipNextRender() = 0;
     virtual void VPlaySound(int iEffect) = 0;
+
+    // --- A shot's set-up that practice and the challenges repeat (no HUD: nothing) ---
+    virtual int VGetShotType() const { return 0; }
+    virtual void VSetShotType(int) {}
+    // The HUD chooses the shot type for the lie.
+    virtual void VChooseShotType() {}
+    // The stance control's pair (0, 0 without one).
+    virtual void VGetStance(float* pfX, float* pfY) const { *pfX = *pfY = 0.0f; }
+    virtual void VSetStance(float, float) {}
+    // The figure stands to the ball at the present aim.
+    virtual void VPlaceGolferAtBall() {}
+    // The HUD's practice type (-1 outside practice): what its practice items show.
+    virtual void VSetPracticeType(int) {}
+    virtual void VSetTeeToggle(bool) {}
+    // A key (DirectInput numbering: 1 Escape) is held this frame.
+    virtual bool VIsKeyDown(int iKey) const
+    {
+        (void)iKey;
+        return false;
+    }
 };
 
 } // namespace VZR

@@ -55,6 +55,12 @@ public:
     virtual int VGetCurrentHolePar() const = 0;     // resolved (automatic par by length)
     // False when the course has no such hole.
     virtual bool VSetCurrentHole(int iNumber) = 0;
+    // The course has a hole of that number (the current hole stays).
+    virtual bool VHasHole(int iNumber) const
+    {
+        (void)iNumber;
+        return false;
+    }
     // The play layer's set-up of the current hole and its hole change.
     virtual void VSetUpHole() = 0;
     // The current hole's green outline holds the point (x, z); false without a green.
@@ -105,6 +111,22 @@ public:
     // What the club choice needs of the ball's lie.
     virtual VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const = 0;
     virtual void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) = 0;
+
+    // --- Practice spots ---
+    // A ball may start a chip at the point (y: the ground): a sphere of the radius resting
+    // 0.5 m above the ground touches nothing, the point is inside the course's box, not on a
+    // lake edge's surface and not in water.
+    virtual bool VIsChipSpotClear(const VZ_Vector3& vPoint, float fRadius) const
+    {
+        (void)fRadius;
+        return VIsValidDropPoint(vPoint);
+    }
+    // The box of the current hole's green outline in x and z; false without a green.
+    virtual bool VGetGreenBounds(float* pfMinX, float* pfMinZ, float* pfMaxX, float* pfMaxZ) const
+    {
+        (void)pfMinX, (void)pfMinZ, (void)pfMaxX, (void)pfMaxZ;
+        return false;
+    }
 };
 
 } // namespace VZR

@@ -26,6 +26,8 @@ namespace VZR {
 namespace {
 constexpr uint32_t kFlagNoPinFlags = 0x10000;
 constexpr int kMaxStepsPerFrame = 30;  // a stalled frame does not run the world for minutes
+constexpr float kChipSphereLift = 0.5f;  // a chip spot's test sphere rests this far above the ground
+constexpr INT kLakeEdgeSplineType = 28;
 
 VZ_Matrix Identity()
 {
@@ -133,6 +135,8 @@ bool VZ_CourseRoundWorld::VSetCurrentHole(int iNumber)
     m_xCourse.SetCurrentHole(iNumber);
     return Hole() != nullptr;
 }
+
+bool VZ_CourseRoundWorld::VHasHole(int iNumber) const { return m_xCourse.FindHole(iNumber) != nullptr; }
 
 void VZ_CourseRoundWorld::VSetUpHole()
 {
@@ -293,6 +297,34 @@ VZ_ClubLie VZ_CourseRoundWorld::VGetClubLie(const VZ_Golfer& g) const
 void VZ_CourseRoundWorld::VStrikeBall(VZ_Golfer& g, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin)
 {
     if (VZ_GolfBall* pxBall = g.GetBall()) pxBall->StrikeBall(vVelocity, vSpin, false);
+}
+
+// --- Practice spots ---
+
+bool VZ_CourseRoundWorld::VIsChipSpotClear(const VZ_Vector3& vPoint, float fRadius) const
+{
+    if (VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld()) {
+        const VZ_Vector3 vCentre(vPoint.x, vPoint.y + fRadius + kChipSphereLift, vPoint.z);
+        if (pxWorld->SphereTest(vCentre, fRadius, nullptr) > 0) return false;
+    }
+    const VZ_AABB xArea = m_xCourse.GetBounds();
+    if (!xArea.IsEmptyX() && !xArea.ContainsXZ(vPoint)) return false;
+    if (VZ_GolfBall::SplineTypeAt(vPoint) == kLakeEdgeSplineType) return false;
+    return !VZ_GolfBall::IsInWater(vPoint, nullptr);
+}
+
+bool VZ_CourseRoundWorld::VGetGreenBounds(float* pfMinX, float* pfMinZ, float* pfMaxX, float* pfMaxZ) const
+{
+    const VZ_Hole* pxHole = Hole();
+    if (!pxHole || !pxHole->m_pxGreen) return false;
+    VZ_AABB xBox;
+    pxHole->m_pxGreen->GetPointBounds(xBox);
+    if (xBox.IsEmptyX()) return false;
+    *pfMinX = xBox.m_vMin.x;
+    *pfMinZ = xBox.m_vMin.z;
+    *pfMaxX = xBox.m_vMax.x;
+    *pfMaxZ = xBox.m_vMax.z;
+    return true;
 }
 
 // --- What the balls ask ---

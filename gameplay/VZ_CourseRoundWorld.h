@@ -36,6 +36,7 @@ public:
     int VGetCurrentHoleNumber() const override;
     int VGetCurrentHolePar() const override;
     bool VSetCurrentHole(int iNumber) override;
+    bool VHasHole(int iNumber) const override;
     void VSetUpHole() override;
     bool VIsInsideGreen(const VZ_Vector3& vPoint) const override;
     bool VGetPinPosition(VZ_Vector3* pvOut) const override;
@@ -67,6 +68,8 @@ public:
     void VDeleteTee(VZ_Golfer& xGolfer) override;
     VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const override;
     void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) override;
+    bool VIsChipSpotClear(const VZ_Vector3& vPoint, float fRadius) const override;
+    bool VGetGreenBounds(float* pfMinX, float* pfMinZ, float* pfMaxX, float* pfMaxZ) const override;
 
     // --- VZ_GolfBallRound: what the balls ask of the round ---
     bool IsCurrentBall(const VZ_GolfBall* pxBall) const override;

@@ -8,6 +8,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_KeyBindings.h"
+#include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Mouse.h"
 #include "gameplay/VZ_UI_DropOrRehitDlg.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -240,6 +241,7 @@ void VZ_PlayRoundView::VDestroyHUD()
     GetUIManager().Remove(m_pxHud.get());
     if (m_xScreen.forgetHud) m_xScreen.forgetHud();
     m_pxHud.reset();
+    m_iPracticeType = -1;
     // A round left in mid-swing leaves neither the swing's recording nor a hidden cursor behind.
     if (m_pxSwingInput) m_pxSwingInput->VStop();
     m_pxSwingInput.reset();
@@ -417,6 +419,41 @@ void VZ_PlayRoundView::VSkipNextRender()
 {
     if (m_xScreen.skipNextRender) m_xScreen.skipNextRender();
 }
+
+int VZ_PlayRoundView::VGetShotType() const { return m_pxHud ? m_pxHud->GetShotType() : 0; }
+
+void VZ_PlayRoundView::VSetShotType(int iType)
+{
+    if (m_pxHud) m_pxHud->SetShotType(iType);
+}
+
+void VZ_PlayRoundView::VChooseShotType()
+{
+    if (m_pxHud) m_pxHud->ChooseShotType();
+}
+
+void VZ_PlayRoundView::VGetStance(float* pfX, float* pfY) const
+{
+    *pfX = m_pxHud ? m_pxHud->GetStanceX() : 0.0f;
+    *pfY = m_pxHud ? m_pxHud->GetStanceY() : 0.0f;
+}
+
+void VZ_PlayRoundView::VSetStance(float x, float y)
+{
+    if (m_pxHud) m_pxHud->SetStance(x, y);
+}
+
+void VZ_PlayRoundView::VPlaceGolferAtBall()
+{
+    if (m_pxHud) m_pxHud->PlaceCharacterAtBall(false, false);
+}
+
+void VZ_PlayRoundView::VSetTeeToggle(bool bOn)
+{
+    if (m_pxHud) m_pxHud->SetToggleTee(bOn);
+}
+
+bool VZ_PlayRoundView::VIsKeyDown(int iKey) const { return GetKeyboard().IsKeyDown(static_cast<UINT>(iKey)); }
 
 // --- VZ_HUDRound ---
 

@@ -98,6 +98,15 @@ public:
     void VSetTimeScale(float fScale) override;
     void VSkipNextRender() override;
     void VPlaySound(int iEffect) override {}
+    int VGetShotType() const override;
+    void VSetShotType(int iType) override;
+    void VChooseShotType() override;
+    void VGetStance(float* pfX, float* pfY) const override;
+    void VSetStance(float x, float y) override;
+    void VPlaceGolferAtBall() override;
+    void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
+    void VSetTeeToggle(bool bOn) override;
+    bool VIsKeyDown(int iKey) const override;
 
     // --- VZ_HUDRound ---
     int GetPhase() const override;
@@ -107,6 +116,7 @@ public:
     bool IsReplayPlaying() const override;
     void EndShotReplay() override;
     DWORD GetModeFlags() const override;
+    bool IsPracticePlay() const override { return m_iPracticeType >= 0; }
     // "Are You Sure You Want To Quit?"; confirmed, the round is offered for saving (when its
     // kind of play can be resumed) and left; cancelled, a hidden cursor is hidden again.
     void ConfirmQuit() override;
@@ -176,6 +186,7 @@ private:
     VZ_HudPlayState m_ePlayState = VZ_HudPlayState::Other;
     int m_iReplayCamera = 0;
     float m_fAim = 0.0f;
+    int m_iPracticeType = -1;  // the practice type the HUD shows; -1 outside practice
 };
 
 }  // namespace VZR

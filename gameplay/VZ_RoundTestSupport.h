@@ -64,6 +64,8 @@ public:
     int strikes = 0;
     std::function<float(float, float)> slope = [](float, float) { return 0.0f; };
     std::function<bool(const VZ_Vector3&)> dropValid = [](const VZ_Vector3&) { return true; };
+    std::function<bool(const VZ_Vector3&)> fairway = [](const VZ_Vector3&) { return true; };
+    std::function<bool(const VZ_Vector3&, float)> chipClear = [](const VZ_Vector3&, float) { return true; };
 
     const Hole* CurrentHole() const { return current >= 0 ? &holes[current] : nullptr; }
     Ball& BallOf(const VZ_Golfer& g) { return balls[&g]; }
@@ -98,6 +100,12 @@ public:
                 return true;
             }
         current = -1;
+        return false;
+    }
+    bool VHasHole(int n) const override
+    {
+        for (const Hole& h : holes)
+            if (h.number == n) return true;
         return false;
     }
     void VSetUpHole() override { pinOut = false; }
@@ -158,7 +166,7 @@ public:
     bool VIsBallInWater(const VZ_Golfer& g) const override { return Get(g).water; }
     bool VIsBallInHazard(const VZ_Golfer& g) const override { return Get(g).hazard; }
     bool VIsBallOutOfBounds(const VZ_Golfer& g) const override { return Get(g).outOfBounds; }
-    bool VIsBallOnFairway(const VZ_Golfer&) const override { return true; }
+    bool VIsBallOnFairway(const VZ_Golfer& g) const override { return fairway(Get(g).pos); }
     bool VIsBallTeed(const VZ_Golfer& g) const override { return Get(g).teed; }
     VZ_Vector3 VGetShotStart(const VZ_Golfer& g) const override { return Get(g).shotStart; }
     bool VWasStruckFromTee(const VZ_Golfer& g) const override { return Get(g).struckFromTee; }
@@ -169,6 +177,15 @@ public:
         if (b.water) b.pos = b.waterEntry;
     }
     void VDeleteTee(VZ_Golfer& g) override { BallOf(g).teed = false; }
+    bool VIsChipSpotClear(const VZ_Vector3& p, float radius) const override { return chipClear(p, radius); }
+    bool VGetGreenBounds(float* minX, float* minZ, float* maxX, float* maxZ) const override
+    {
+        const Hole* h = CurrentHole();
+        if (!h) return false;
+        *minX = h->pin.x - h->greenRadius, *maxX = h->pin.x + h->greenRadius;
+        *minZ = h->pin.z - h->greenRadius, *maxZ = h->pin.z + h->greenRadius;
+        return true;
+    }
     VZ_ClubLie VGetClubLie(const VZ_Golfer& g) const override
     {
         VZ_ClubLie lie;
@@ -297,6 +314,24 @@ public:
     void VSetTimeScale(float s) override { timeScale = s; }
     void VSkipNextRender() override {}
     void VPlaySound(int e) override { sounds.push_back(e); }
+
+    // The HUD's shot set-up and the keys held.
+    int shotType = 0, practiceType = -1, shotTypeChoices = 0;
+    float stance[2] = {};
+    bool teeToggle = false;
+    std::map<int, bool> keys;
+    int VGetShotType() const override { return shotType; }
+    void VSetShotType(int t) override { shotType = t; }
+    void VChooseShotType() override { ++shotTypeChoices; }
+    void VGetStance(float* x, float* y) const override { *x = stance[0], *y = stance[1]; }
+    void VSetStance(float x, float y) override { stance[0] = x, stance[1] = y; }
+    void VSetPracticeType(int t) override { practiceType = t; }
+    void VSetTeeToggle(bool on) override { teeToggle = on; }
+    bool VIsKeyDown(int k) const override
+    {
+        auto it = keys.find(k);
+        return it != keys.end() && it->second;
+    }
 };
 
 } // namespace VZR::RoundTest

@@ -33,7 +33,9 @@ static_assert(kRoundPhaseCount == 32);
 const char* RoundPhaseName(RoundPhase ePhase);
 
 // Where a round is left for (the front end's states that exist so far).
-enum class RoundExit : INT { MainMenu, ChallengePage, CourseEditor, RoundEnded };
+// ViewPlayers: the player list, whose leaving returns to the tournament that asked for a
+// default player.
+enum class RoundExit : INT { MainMenu, ChallengePage, CourseEditor, RoundEnded, ViewPlayers };
 
 class Zorvik2GameMode {
 public:

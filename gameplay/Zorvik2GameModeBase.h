@@ -136,6 +136,10 @@ protected:
     VZ_StatsHole StatsHole() const;
     void CountStroke(VZ_Golfer& xGolfer);
     bool DropPointValid(const VZ_Vector3& vPoint) const;
+    // The line-up's view without its log lines: cursor, camera, HUD bits for the golfer's
+    // turn, the flagstick, the visit counted. The practice rules also take the flagstick out on
+    // a practice range and pass the ball's tee-up flag to the HUD.
+    void ShowLineUp(bool bPracticeRules);
 
     VZ_ShotLaunch m_xShot;     // the launch of the stroke under way
     float m_fSwingPower = 0.0f;

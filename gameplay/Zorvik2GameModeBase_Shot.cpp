@@ -113,6 +113,12 @@ void Zorvik2GameModeBase::VBeginAddressBall()
 void Zorvik2GameModeBase::VBeginLineUpShot()
 {
     LogMessage(u"->Zorvik2GameModeBase::VBeginLineUpShot\n");
+    ShowLineUp(false);
+    LogMessage(u"<-Zorvik2GameModeBase::VBeginLineUpShot\n");
+}
+
+void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
+{
     VZ_Golfer* pxGolfer = Current();
     IVZ_RoundView& xView = View();
     IVZ_RoundWorld& xWorld = World();
@@ -131,16 +137,17 @@ void Zorvik2GameModeBase::VBeginLineUpShot()
         }
         xView.VSetHudBits(RoundHud::kModelFollowsAim, 0);
         xView.VShowGolfer(g, true);
-        // The pin comes out while the ball lies on the green and goes back in off it.
-        if (xWorld.VHasCurrentHole() && xWorld.VGetCurrentHoleNumber() >= 0 && xWorld.VHasPin())
-            xWorld.VSetPinOut(xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g)));
+        // The pin comes out while the ball lies on the green and goes back in off it (on a
+        // practice range too under the practice rules).
+        const bool bPinPlays = xWorld.VHasCurrentHole() && (bPracticeRules || xWorld.VGetCurrentHoleNumber() >= 0);
+        if (bPinPlays && xWorld.VHasPin()) xWorld.VSetPinOut(xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g)));
+        if (bPracticeRules) xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
         ++g.VisitsLineUp;
     }
     if (m_pxController->IsReplaying()) {
         SetPending(RoundPhase::AnimatePlayerTakingShot);
         xView.VSkipNextRender();
     }
-    LogMessage(u"<-Zorvik2GameModeBase::VBeginLineUpShot\n");
 }
 
 void Zorvik2GameModeBase::VUpdateLineUpShot()

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
@@ -14,6 +15,10 @@
 namespace VZR {
 
 // --- Every play state ---
+
+int IVZ_PlayHost::VGetPortalStatus() { return GetPortalLink().GetStatus(); }
+
+bool IVZ_PlayHost::VGetPortalAccount(WCHAR* pszOut, int iCount) { return GetPortalLink().GetAccountName(pszOut, iCount); }
 
 bool Zorvik2GameStateBasePlay::IsRoundRunning() const
 {
@@ -49,9 +54,9 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
         return false;
     }
     m_pxWorld = m_xHost.VMakeWorld(xData);
-    const int iFirst = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
-    m_pxWorld->VSetCurrentHole(iFirst);
+    m_pxWorld->VSetCurrentHole(VChooseFirstHole(xData));
     xData.CreatePlayers();
+    VBeforeBegin();
     return BeginRound(xData, xMode, pxLoading, nullptr);
 }
 
@@ -73,6 +78,11 @@ bool Zorvik2GameStateBasePlay::BeginRound(VZ_BaseGameModeData& xData, Zorvik2Gam
         return false;
     }
     return true;
+}
+
+int Zorvik2GameStateBasePlay::VChooseFirstHole(const VZ_BaseGameModeData& xData)
+{
+    return xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
 }
 
 // --- Custom play ---

@@ -25,6 +25,7 @@ namespace VZR {
 class IVZ_RoundView;
 class IVZ_RoundWorld;
 class VZ_Course2;
+class VZ_Texture;
 class VZ_UI_BaseLoadingDlg;
 class Zorvik2GameModeController;
 
@@ -53,6 +54,31 @@ public:
     virtual std::u16string VGetDataFolder() = 0;
     // The player file named in the settings as the default player (empty: none).
     virtual std::u16string VGetDefaultPlayer() = 0;
+    // The shared challenge-marker picture with one more reference; null when there is none.
+    virtual VZ_Texture* VGetChallengeMarkerTexture() { return nullptr; }
+
+    // --- Tournaments, started by the portal ---
+    // The portal link's status (7 linked; 9 also counts as started through the portal).
+    virtual int VGetPortalStatus();
+    // The portal account's name; false when it cannot be had. Never logged.
+    virtual bool VGetPortalAccount(WCHAR* pszOut, int iCount);
+    // The program's command line as it was started.
+    virtual std::string VGetCommandLine() { return {}; }
+    // A yes/no message box; true on "Yes".
+    virtual bool VAskYesNo(int iTextId, int iTitleId)
+    {
+        (void)iTextId, (void)iTitleId;
+        return false;
+    }
+    // Sends the tournament's result record to the portal server through the online service
+    // client and waits (with its time-out) until the send finished; false when it failed.
+    virtual bool VSendTournamentRecord(const BYTE* pRecord, size_t uSize)
+    {
+        (void)pRecord, (void)uSize;
+        return false;
+    }
+    // The program ends after this frame.
+    virtual void VQuit() {}
 };
 
 class Zorvik2GameStateBasePlay : public BaseGameState {
@@ -80,11 +106,16 @@ protected:
     // bare name and checked by identity), the saved hole made current, the golfers, their
     // balls and the order of play rebuilt. False after the error exit.
     bool LoadRoundFromDocument(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, const TiXmlElement* pxRoot);
-    void ErrorExit();
     // The controller given the set-up, mode, world and view and begun (a new game without a
     // saved game's root); the loading screen hidden. False after the error exit.
     bool BeginRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, VZ_UI_BaseLoadingDlg* pxLoading,
                     const TiXmlElement* pxSavedGame);
+    // "Error With File", the loading screen removed, the main menu.
+    virtual void ErrorExit();
+    // The hole a new round starts on, the course loaded: the first selected hole, else 1.
+    virtual int VChooseFirstHole(const VZ_BaseGameModeData& xData);
+    // After the golfers are made, before the round begins.
+    virtual void VBeforeBegin() {}
 
     IVZ_PlayHost& m_xHost;
     std::unique_ptr<IVZ_RoundWorld> m_pxWorld;

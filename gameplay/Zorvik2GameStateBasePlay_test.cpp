@@ -9,6 +9,7 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
+#include "gameplay/VZ_PlayStateTestSupport.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -21,66 +22,8 @@
 namespace VZR {
 namespace {
 
-class TestHost : public IVZ_PlayHost {
-public:
-    bool VLoadCourse(const WCHAR* pszName) override
-    {
-        ++loads;
-        // A bare name (a saved game's) lies in the courses folder, as the application has it.
-        const std::u16string sName(pszName);
-        const std::u16string sPath = sName.find_first_of(u"\\/") == std::u16string::npos
-                                         ? std::u16string(VZ_Course2::GetCoursesFolder()) + u"\\" + sName
-                                         : sName;
-        return course.LoadFile(sPath.c_str(), COURSE_KIND_EDITOR, false) == CourseLoadResult::Ok;
-    }
-    VZ_Course2* VGetCourse() override { return &course; }
-    void VResetCourse() override { ++resets; }
-    Zorvik2GameModeController& VGetController() override { return controller; }
-    std::unique_ptr<IVZ_RoundWorld> VMakeWorld(VZ_BaseGameModeData& xData) override
-    {
-        return std::make_unique<VZ_CourseRoundWorld>(course, xData);
-    }
-    IVZ_RoundView* VGetView() override { return &view; }
-    VZ_UI_BaseLoadingDlg* VShowLoading() override { return nullptr; }
-    void VHideLoading() override {}
-    void VShowMessage(int iText, int iTitle) override { messages.push_back({iText, iTitle}); }
-    void VLeaveFor(RoundExit e) override { exits.push_back(e); }
-    std::u16string VGetDataFolder() override { return dataFolder; }
-    std::u16string VGetDefaultPlayer() override { return {}; }
-
-    CourseTest::CourseFixture fixture;
-    VZ_Course2 course;
-    Zorvik2GameModeController controller;
-    RoundTest::ScriptView view;
-    std::u16string dataFolder;
-    int loads = 0, resets = 0;
-    std::vector<std::pair<int, int>> messages;
-    std::vector<RoundExit> exits;
-};
-
-class PlayStates : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::u16string sObjects = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objs.QXV");
-        VZ_Cup::SetSharedModel(models.GetFromArchive(sObjects.c_str(), u"UnitCup.VQ2", 0));
-        VZ_Pin::SetSharedModel(models.GetFromArchive(sObjects.c_str(), u"PIN.VQ2", 0));
-    }
-    void TearDown() override
-    {
-        VZ_Cup::SetSharedModel(nullptr);
-        VZ_Pin::SetSharedModel(nullptr);
-    }
-    VZ_ModelManager models;
-    TestHost host;
-};
-
-void SetPath(VZ_BaseGameModeData& d, const std::string& path)
-{
-    const std::u16string w = Platform::ToUtf16(path);
-    std::copy(w.begin(), w.end(), d.CoursePath);
-    d.CoursePath[w.size()] = 0;
-}
+using PlayStates = RoundTest::PlayStateTest;
+constexpr auto SetPath = RoundTest::SetCoursePath;
 
 TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
 {

@@ -159,6 +159,8 @@ public:
     static bool IsValidDropLie(const VZ_Vector3& vPoint);
     // Feature of the area under a point (metres), -1 without one.
     static INT FeatureAt(const VZ_Vector3& vPoint);
+    // Hole spline type of the area's template under a point, -1 without one.
+    static INT SplineTypeAt(const VZ_Vector3& vPoint);
 
     // --- Placement, launch, strike, predictions.
     void Place(INT iMode, const VZ_Vector3& vPosition, const VZ_Matrix& xOrientation, bool bWorldUnits);

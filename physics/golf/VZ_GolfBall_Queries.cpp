@@ -56,6 +56,12 @@ INT VZ_GolfBall::FeatureAt(const VZ_Vector3& vPoint)
     return pxTemplate != nullptr ? pxTemplate->GetFeature() : -1;
 }
 
+INT VZ_GolfBall::SplineTypeAt(const VZ_Vector3& vPoint)
+{
+    const VZ_GolfTemplate* pxTemplate = TemplateOf(AreaAt(vPoint, false));
+    return pxTemplate != nullptr ? pxTemplate->GetHoleSplineType() : -1;
+}
+
 float VZ_GolfBall::GroundHeight(float x, float z)
 {
     const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain;

@@ -49,6 +49,13 @@ public:
     // physics environment's wind.
     void MakeRandomWind() override;
     VZ_UniqueID TournamentID;  // fresh for every program run
+    // From the tournament's set-up file: its name, the course it names, the first and second
+    // dates and times ("%02d_%02d_%d" and "%02d_%02d", empty when missing) and the key text
+    // "name@course@date@time@date@time.xml" the result is filed under.
+    WCHAR TournamentName[260] = {};
+    WCHAR TourCourseName[260] = {};
+    WCHAR TourDates[4][32] = {};
+    WCHAR KeyText[260] = {};
 };
 
 class VZ_NetworkPlayData : public VZ_BaseGameModeData {

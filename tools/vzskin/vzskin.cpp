@@ -4,7 +4,8 @@
 //                         that the widgets tint, plus a few coloured icons;
 //   Cursor0.png .. 7.png  the eight cursor pictures at their table sizes;
 //   FLAGSTUFF.PNG         the numerals the flagsticks paint on their flags;
-//   Disc.PNG, Marker.png  the shot meter's click disc and power-guide mark.
+//   Disc.PNG, Marker.png  the shot meter's click disc and power-guide mark;
+//   ChallengeMarker.png   the mark where a golfer's best challenge ball lies.
 //
 //   vzskin OUTPUT_FOLDER [INTERFACE_FOLDER [BACKGROUNDS_FOLDER]]
 // The interface folder gets the loose pictures (the start-up splash, the menus' logo and
@@ -26,6 +27,7 @@
 #include "VZSkinFlagDigits.h"
 #include "VZSkinIcon.h"
 #include "VZSkinMeterMarks.h"
+#include "VZSkinChallengeMarker.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Skin.h"
 
@@ -447,7 +449,8 @@ int main(int argc, char** argv)
                                                                 {"FLAGSTUFF.PNG", SkinArt::DrawFlagDigits()},
                                                                 {"Disc.PNG", SkinArt::DrawClickDisc()},
                                                                 {"Marker.png", SkinArt::DrawPowerGuideMarker()},
-                                                                {"Icon.png", SkinArt::DrawAppIcon()}};
+                                                                {"Icon.png", SkinArt::DrawAppIcon()},
+                                                                {"ChallengeMarker.png", SkinArt::DrawChallengeMarker()}};
     for (const auto& [name, canvas] : splashes)
         if (!WritePng(canvas, folder / name)) {
             std::fprintf(stderr, "vzskin: cannot write %s\n", (folder / name).string().c_str());

@@ -1,0 +1,219 @@
+// The other ways to play as a player sees them, drawn headless on the sample course: the
+// nearest-the-pin marker standing at the best ball, seen from the tee, and a chipping range
+// with its balls round the green and the marks of earlier chips. Saved as
+// modes_nearest_pin_marker.png and modes_chipping_practice.png in the frames folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "VZSkinChallengeMarker.h"
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
+#include "gameplay/VZ_CourseRoundWorld.h"
+#include "gameplay/modes/VZ_ChallengeResults.h"
+#include "gameplay/modes/VZ_PracticeSpots.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayFrameSupport.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlayTestSupport.h"
+#include "platform/VZPlatformText.h"
+#include "platform/d3dx/VZD3DXTexture.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_Render2DObjects.h"
+#include "render/VZ_RenderInstance.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_SceneView.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
+#include "terrain/VZ_QTNode.h"
+
+namespace VZR {
+namespace {
+constexpr UINT kWidth = 960, kHeight = 600;
+
+class ModesFrame : public PlayTest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpFrames(kWidth, kHeight, "modes_frames")) GTEST_SKIP() << "no headless device";
+        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
+        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), Object(u"UnitCyl.VQ2"));
+        ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_EDITOR, false),
+                  CourseLoadResult::Ok);
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 15.0f, u"Clouds_Clear01.png"));
+        g_xRender2DObjects.RestoreDeviceObjects();  // the pictures' vertex and index buffers
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            m_xMarker.reset();
+            g_xRender2DObjects.InvalidateDeviceObjects();
+            for (auto& g : m_xGolfers) g->DeleteBall();
+            if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
+            m_xSky.Release();
+            VZ_GolfBall::SetSharedModels(nullptr, nullptr);
+        }
+        m_xCourse.Reset();
+        PlayTest::FrameFixture::TearDown();
+    }
+
+    // The challenge marker's picture as the art tool draws it, as a texture of the manager.
+    VZ_Texture* MarkerTexture()
+    {
+        const SkinArt::Canvas xArt = SkinArt::DrawChallengeMarker();
+        IDirect3DTexture9* pxTexture = nullptr;
+        if (D3DXCreateTexture(real, xArt.Width(), xArt.Height(), 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pxTexture) !=
+            D3D_OK)
+            return nullptr;
+        D3DLOCKED_RECT xLocked{};
+        if (pxTexture->LockRect(0, &xLocked, nullptr, 0) == D3D_OK) {
+            for (int y = 0; y < xArt.Height(); ++y)
+                std::memcpy(static_cast<BYTE*>(xLocked.pBits) + y * xLocked.Pitch, &xArt.Pixels()[y * xArt.Width()],
+                            xArt.Width() * 4);
+            pxTexture->UnlockRect(0);
+        }
+        return m_xTextures.AddExisting(pxTexture);
+    }
+
+    float Ground(float x, float z) const { return m_xCourse.GetTerrain()->GetHeight(x, z); }
+
+    VZ_Golfer* AddBall(const VZ_Vector3& vAt)
+    {
+        m_xGolfers.push_back(std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman));
+        VZ_Golfer* g = m_xGolfers.back().get();
+        g->CreateBall(m_xCourse.GetRegistry());
+        g->GetBall()->Place(static_cast<INT>(VZ_BallPlacement::OnGround), vAt, VZ_Matrix::Identity(m_xIdentity), false);
+        return g;
+    }
+
+    // Sky, ground, the flagstick, the balls, then the pictures queued for the frame.
+    void Draw(const VZ_SceneCamera& xCamera, VZ_Pin* pxPin)
+    {
+        UseCamera(xCamera);
+        VZ_PlayLayer::RenderScene(nullptr);
+        real->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
+        UseCamera(xCamera);
+        m_xSky.DrawWithGround(false);
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        if (pxPin) pxPin->Render(0);
+        for (auto& g : m_xGolfers) g->GetBall()->Render(0);
+        for (const VZ_Vector3& v : m_xMarks) DrawMark(v);
+        if (m_xMarker) m_xMarker->Render(0);
+        g_xRender2DObjects.Render();
+        VZ_Rendering::FlushQuads();
+        real->EndScene();
+    }
+
+    // Where an earlier chip came to rest: the ball's marker model, a flat disc on the ground.
+    void DrawMark(const VZ_Vector3& v)
+    {
+        if (!m_pxMarkModel) m_pxMarkModel = Object(u"UnitCyl.VQ2");
+        if (!m_pxMarkModel) return;
+        VZ_RenderInstance xInstance;
+        VZ_Matrix xScale, xMove;
+        VZ_Matrix::Scaling(xScale, 0.15f, 0.01f, 0.15f);
+        VZ_Matrix::Translation(xMove, v.x, v.y + 0.005f, v.z);
+        xInstance.xWorld = xScale * xMove;
+        xInstance.xPosition = v;
+        xInstance.xScale = VZ_Vector3(0.15f, 0.01f, 0.15f);
+        xInstance.dwFlags |= kInstanceExplicitMatrix;
+        m_pxMarkModel->Render(xInstance);
+    }
+
+    PlayTest::FrameSky m_xSky;
+    CourseTest::CourseFixture m_xFixture;
+    VZ_Course2 m_xCourse;
+    VZ_Matrix m_xIdentity;
+    std::vector<std::unique_ptr<VZ_Golfer>> m_xGolfers;
+    std::vector<VZ_Vector3> m_xMarks;
+    std::unique_ptr<VZ_ChallengeMarker> m_xMarker;
+    VZ_Model* m_pxMarkModel = nullptr;  // the fixture's model manager owns it
+};
+
+TEST_F(ModesFrame, NearestThePinMarkerAtTheBestBallSeenFromTheTee)
+{
+    // The challenge's hole: the course's first par 3, as its play state chooses.
+    int iHole = 1;
+    for (const auto& h : m_xCourse.GetHoles())
+        if (h->m_iNumber > 0 && VZ_BaseGameModeData::ResolvePar(h->m_iPar, h->GetLength(1)) == 3) {
+            iHole = h->m_iNumber;
+            break;
+        }
+    PlayTest::BeginPlay(m_xCourse, iHole);
+    VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
+    ASSERT_NE(pxHole, nullptr);
+    auto* pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
+    const VZ_Vector3 vPin = pxHole->GetPinPosition();
+    const std::vector<VZ_Vector3> xGuide = pxHole->GetGuidePoints(&pxHole->m_xTees.front());
+    ASSERT_GE(xGuide.size(), 2u);
+    VZ_Vector3 vDir = xGuide.back() - xGuide.front();
+    vDir.y = 0.0f;
+    vDir.Normalise();
+    // The best ball: 4 m short of the pin and 3 m right of the line.
+    const VZ_Vector3 vSide(vDir.z, 0.0f, -vDir.x);
+    VZ_Vector3 vBest = vPin - vDir * 4.0f + vSide * 3.0f;
+    vBest.y = Ground(vBest.x, vBest.z);
+    AddBall(vBest);
+
+    VZ_ChallengeData xData;
+    VZ_ChallengeResultList xResults;
+    StoreChallengeResult(VZ_ChallengeResult{iHole, m_xGolfers.front().get(), vBest, 5.0f}, xResults);
+    m_xMarker = std::make_unique<VZ_ChallengeMarker>(m_xCourse.GetRegistry(), MarkerTexture());
+    m_xMarker->SetSource(VZ_ChallengeMarker::Source{&xData, {&xResults, nullptr}, nullptr});
+    m_xMarker->Refresh(m_xGolfers.front().get(), iHole);
+    ASSERT_TRUE(m_xMarker->IsShown());
+
+    VZ_Vector3 vEye = xGuide.front() - vDir * 1.5f;
+    vEye.y = Ground(vEye.x, vEye.z) + 1.7f;
+    const VZ_Vector3 vLook(vPin.x, Ground(vPin.x, vPin.z) + 1.0f, vPin.z);
+    const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, vLook, 0.6f, Aspect(), 0.2f, 3000.0f);
+    Draw(xCamera, pxPin);
+    SaveFrame("modes_nearest_pin_marker.png");
+    // Far from the tee the marker grows to be seen.
+    const float d = (vBest - vEye).Length();
+    EXPECT_GT(m_xMarker->GetScale().x, 0.5f) << d;
+    EXPECT_FLOAT_EQ(m_xMarker->GetScale().x, VZ_ChallengeMarker::ScaleForDistance((m_xMarker->GetPosition() - vEye).Length()));
+}
+
+TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
+    ASSERT_NE(pxHole, nullptr);
+    auto* pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
+    const VZ_Vector3 vPin = pxHole->GetPinPosition();
+    VZ_PracticePlayData xData;
+    VZ_CourseRoundWorld xWorld(m_xCourse, xData);
+    // Three golfers' balls at chip spots of the range, as the practice type places them.
+    for (int i = 0; i < 3; ++i) {
+        const VZ_Vector3 v = PracticeSpots::ChipPosition(xWorld, vPin);
+        const float d = std::hypot(v.x - vPin.x, v.z - vPin.z);
+        EXPECT_TRUE((d >= 22.8f && d <= 41.2f) || xWorld.VIsInsideGreen(v)) << d;
+        AddBall(v);
+    }
+    // Earlier chips left their marks round the flag.
+    const float kMarks[][2] = {{2.5f, 1.0f}, {-1.8f, 3.2f}, {4.0f, -2.2f}, {-3.1f, -1.4f}, {0.9f, 5.1f}};
+    for (const auto& m : kMarks) m_xMarks.push_back(VZ_Vector3(vPin.x + m[0], Ground(vPin.x + m[0], vPin.z + m[1]), vPin.z + m[1]));
+
+    // Behind the first ball, looking at the flag.
+    const VZ_Vector3 vBall = m_xGolfers.front()->GetBall()->GetPositionMetres();
+    VZ_Vector3 vDir = vPin - vBall;
+    vDir.y = 0.0f;
+    vDir.Normalise();
+    // Above and behind the first ball, as a spectator at the range sees it: the ball in the
+    // foreground, the flag and the marks of earlier chips on the green.
+    VZ_Vector3 vEye = vBall - vDir * 2.5f;
+    vEye.y = std::max({Ground(vEye.x, vEye.z), vBall.y, 0.0f}) + 2.0f;
+    const VZ_Vector3 vLook(vPin.x, Ground(vPin.x, vPin.z), vPin.z);
+    Draw(VZ_SceneCamera::LookAt(vEye, vLook, 0.5f, Aspect(), 0.05f, 3000.0f), pxPin);
+    SaveFrame("modes_chipping_practice.png");
+}
+
+} // namespace
+} // namespace VZR

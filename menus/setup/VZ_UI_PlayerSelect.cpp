@@ -33,15 +33,15 @@ const WCHAR* FileNameOf(const WCHAR* path)
     return name;
 }
 
-VZ_UI_ListBoxPlayerElement* AsPlayer(VZ_UI_ListBoxElement* row)
+VZ_UI_SetupPlayerRow* AsPlayer(VZ_UI_ListBoxElement* row)
 {
-    return dynamic_cast<VZ_UI_ListBoxPlayerElement*>(row);
+    return dynamic_cast<VZ_UI_SetupPlayerRow*>(row);
 }
 
 int ComparePlayers(const VZ_UI_ListBoxElement& a, const VZ_UI_ListBoxElement& b)
 {
-    const auto* pa = dynamic_cast<const VZ_UI_ListBoxPlayerElement*>(&a);
-    const auto* pb = dynamic_cast<const VZ_UI_ListBoxPlayerElement*>(&b);
+    const auto* pa = dynamic_cast<const VZ_UI_SetupPlayerRow*>(&a);
+    const auto* pb = dynamic_cast<const VZ_UI_SetupPlayerRow*>(&b);
     const bool da = pa != nullptr && pa->IsDefaultPlayer(), db = pb != nullptr && pb->IsDefaultPlayer();
     if (da != db) return da ? -1 : 1;
     return Platform::WideCompareNoCase(a.GetText(), b.GetText());
@@ -55,41 +55,41 @@ const WCHAR* const VZ_UI_PlayerSelect::s_apszComputerNames[kComputerNameCount] =
     u"Peter", u"Phil",   u"Ralph", u"Robert", u"Sam",  u"Tom",   u"Tommy",  u"Tony",  u"Walter",
 };
 
-bool VZ_UI_ListBoxPlayerElement::IsDefaultPlayer() const
+bool VZ_UI_SetupPlayerRow::IsDefaultPlayer() const
 {
     const WCHAR* name = GetGameOptions().m_szDefaultPlayer;
     return m_bHuman != 0 && name[0] != 0 && Platform::WideCompareNoCase(FileNameOf(m_sPath.c_str()), name) == 0;
 }
 
-void VZ_UI_ListBoxPlayerElement::MakeDefaultPlayer() const
+void VZ_UI_SetupPlayerRow::MakeDefaultPlayer() const
 {
     VZ_GameOptions& options = GetGameOptions();
     Platform::WideCopy(options.m_szDefaultPlayer, VZ_GameOptions::kTextLength, FileNameOf(m_sPath.c_str()));
 }
 
-VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerSelect::AddPlayerFile(VZ_UI_ListBox& list, const WCHAR* path)
+VZ_UI_SetupPlayerRow* VZ_UI_PlayerSelect::AddPlayerFile(VZ_UI_ListBox& list, const WCHAR* path)
 {
     if (path == nullptr || path[0] == 0) return nullptr;
     VZ_PlayerDataPersonal personal;
     VZ_FileStream stream;
     if (!stream.OpenRead(path) || !VZ_PlayerProfile::ReadPersonal(&stream, personal)) return nullptr;
-    auto* row = new VZ_UI_ListBoxPlayerElement();
+    auto* row = new VZ_UI_SetupPlayerRow();
     WCHAR name[17] = {};
     for (int i = 0; i < 16 && personal.Name[i] != 0; ++i) name[i] = personal.Name[i];
     row->SetText(name);
     row->m_sPath = path;
-    return static_cast<VZ_UI_ListBoxPlayerElement*>(list.AddElement(row));
+    return static_cast<VZ_UI_SetupPlayerRow*>(list.AddElement(row));
 }
 
-VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerSelect::AddLocalPlayer(VZ_UI_ListBox& list, const VZ_ComputerPlayer& player)
+VZ_UI_SetupPlayerRow* VZ_UI_PlayerSelect::AddLocalPlayer(VZ_UI_ListBox& list, const VZ_ComputerPlayer& player)
 {
-    auto* row = new VZ_UI_ListBoxPlayerElement();
+    auto* row = new VZ_UI_SetupPlayerRow();
     WCHAR name[17] = {};
     for (int i = 0; i < 16 && player.Name[i] != 0; ++i) name[i] = player.Name[i];
     row->SetText(name);
     row->m_bHuman = 0;
     row->m_xComputer = player;
-    return static_cast<VZ_UI_ListBoxPlayerElement*>(list.AddElement(row));
+    return static_cast<VZ_UI_SetupPlayerRow*>(list.AddElement(row));
 }
 
 void VZ_UI_PlayerSelect::FillFromPlayerFiles(VZ_UI_ListBox& list)
@@ -102,10 +102,10 @@ void VZ_UI_PlayerSelect::FillFromPlayerFiles(VZ_UI_ListBox& list)
     SortPlayers(list);
 }
 
-VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerSelect::FindRowByFile(const VZ_UI_ListBox& list, const WCHAR* path)
+VZ_UI_SetupPlayerRow* VZ_UI_PlayerSelect::FindRowByFile(const VZ_UI_ListBox& list, const WCHAR* path)
 {
     for (VZ_UI_ListBoxElement* row : list.rows) {
-        VZ_UI_ListBoxPlayerElement* player = AsPlayer(row);
+        VZ_UI_SetupPlayerRow* player = AsPlayer(row);
         if (player != nullptr && player->m_bHuman != 0 && Platform::WideCompareNoCase(player->m_sPath.c_str(), path) == 0)
             return player;
     }
@@ -166,7 +166,7 @@ void VZ_UI_PlayerSelect::LoadPlayers()
     VZ_BaseGameModeData& data = *m_pxGameModeData;
     if (data.ProfilePaths.empty()) data.LoadDefaultPlayer(GetGameOptions().m_szDefaultPlayer);
     for (const std::u16string& path : data.ProfilePaths) {
-        VZ_UI_ListBoxPlayerElement* row = FindRowByFile(*m_pxPlayerList, path.c_str());
+        VZ_UI_SetupPlayerRow* row = FindRowByFile(*m_pxPlayerList, path.c_str());
         if (row == nullptr) continue;
         if (static_cast<int>(m_pxSelectedList->GetRowCount()) < m_iMaxPlayers) {
             AddPlayerFile(*m_pxSelectedList, row->m_sPath.c_str());
@@ -184,7 +184,7 @@ VZ_UI_PlayerSelect::~VZ_UI_PlayerSelect()
     data.ProfilePaths.clear();
     data.ComputerPlayers.clear();
     for (VZ_UI_ListBoxElement* element : m_pxSelectedList->rows) {
-        const VZ_UI_ListBoxPlayerElement* row = AsPlayer(element);
+        const VZ_UI_SetupPlayerRow* row = AsPlayer(element);
         if (row == nullptr) continue;
         if (row->m_bHuman != 0) data.ProfilePaths.push_back(row->m_sPath);
         else data.ComputerPlayers.push_back(row->m_xComputer);
@@ -216,7 +216,7 @@ void VZ_UI_PlayerSelect::ShowEditButtons()
 void VZ_UI_PlayerSelect::OnPlayerListRow(int code, VZ_UI_ListBoxElement* element)
 {
     ShowEditButtons();
-    VZ_UI_ListBoxPlayerElement* row = AsPlayer(element);
+    VZ_UI_SetupPlayerRow* row = AsPlayer(element);
     if (row == nullptr || code != 1 || static_cast<int>(m_pxSelectedList->GetRowCount()) >= m_iMaxPlayers) return;
     AddPlayerFile(*m_pxSelectedList, row->m_sPath.c_str());
     m_pxPlayerList->RemoveRow(row);
@@ -226,7 +226,7 @@ void VZ_UI_PlayerSelect::OnPlayerListRow(int code, VZ_UI_ListBoxElement* element
 
 void VZ_UI_PlayerSelect::OnSelectedListRow(int code, VZ_UI_ListBoxElement* element)
 {
-    VZ_UI_ListBoxPlayerElement* row = AsPlayer(element);
+    VZ_UI_SetupPlayerRow* row = AsPlayer(element);
     if (row != nullptr && code == 1) {
         if (row->m_bHuman != 0) {
             AddPlayerFile(*m_pxPlayerList, row->m_sPath.c_str());
@@ -249,7 +249,7 @@ void VZ_UI_PlayerSelect::AddComputerPlayer()
 
 void VZ_UI_PlayerSelect::OnPlayerButton(int button)
 {
-    VZ_UI_ListBoxPlayerElement* row = AsPlayer(m_pxPlayerList->GetSelected());
+    VZ_UI_SetupPlayerRow* row = AsPlayer(m_pxPlayerList->GetSelected());
     if (button == kButtonCreate) {
         if (m_fnEditPlayer) m_fnEditPlayer(nullptr, *m_pxPlayerList);
         return;
@@ -273,7 +273,7 @@ void VZ_UI_PlayerSelect::OnPlayerButton(int button)
     m_pxEditButton->SetVisible(false);
     m_pxDeleteButton->SetVisible(false);
     if (wasDefault && m_pxPlayerList->GetRowCount() != 0) {
-        if (const VZ_UI_ListBoxPlayerElement* first = AsPlayer(m_pxPlayerList->GetRow(0))) first->MakeDefaultPlayer();
+        if (const VZ_UI_SetupPlayerRow* first = AsPlayer(m_pxPlayerList->GetRow(0))) first->MakeDefaultPlayer();
     }
 }
 

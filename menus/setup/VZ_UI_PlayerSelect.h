@@ -29,7 +29,7 @@ class VZ_UI_ListBox;
 using VZ_ComputerPlayer = VZ_ComputerPlayerEntry;
 
 // A row of either list: a human player's file, or a computer golfer of the set-up.
-class VZ_UI_ListBoxPlayerElement : public VZ_UI_ListBoxElement {
+class VZ_UI_SetupPlayerRow : public VZ_UI_ListBoxElement {
 public:
     bool IsDefaultPlayer() const;
     // Stores this row's file as the program's default player.
@@ -67,9 +67,9 @@ public:
 
     // Every player file of the players folder into a list, the default player first.
     static void FillFromPlayerFiles(VZ_UI_ListBox& list);
-    static VZ_UI_ListBoxPlayerElement* AddPlayerFile(VZ_UI_ListBox& list, const WCHAR* path);
-    static VZ_UI_ListBoxPlayerElement* AddLocalPlayer(VZ_UI_ListBox& list, const VZ_ComputerPlayer& player);
-    static VZ_UI_ListBoxPlayerElement* FindRowByFile(const VZ_UI_ListBox& list, const WCHAR* path);
+    static VZ_UI_SetupPlayerRow* AddPlayerFile(VZ_UI_ListBox& list, const WCHAR* path);
+    static VZ_UI_SetupPlayerRow* AddLocalPlayer(VZ_UI_ListBox& list, const VZ_ComputerPlayer& player);
+    static VZ_UI_SetupPlayerRow* FindRowByFile(const VZ_UI_ListBox& list, const WCHAR* path);
     static void SortPlayers(VZ_UI_ListBox& list);
 
     VZ_UI_ListBox* m_pxPlayerList = nullptr;

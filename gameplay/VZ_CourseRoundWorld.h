@@ -67,6 +67,10 @@ public:
     void VDeleteTee(VZ_Golfer& xGolfer) override;
     VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const override;
     void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) override;
+    bool VPickGround(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fMaxDistance,
+                     VZ_Vector3* pvOut) const override;
+    bool VIsInsideTeeBox(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const override;
+    bool VIsBallSpotClear(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const override;
 
     // --- VZ_GolfBallRound: what the balls ask of the round ---
     bool IsCurrentBall(const VZ_GolfBall* pxBall) const override;

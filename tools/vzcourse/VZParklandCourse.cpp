@@ -102,17 +102,38 @@ float Bump(float x, float z, float cx, float cz, float r)
     return d2 >= 1.0f ? 0.0f : (1.0f - d2) * (1.0f - d2);
 }
 
+// A pond's basin: its depth below the level ground and its reach (in the pond's radii).
+constexpr float kDepth = 3.5f, kBasin = 1.4f;
+
+float Swells(float x, float z)
+{
+    return 5.0f * std::sin(x / 260.0f) * std::cos(z / 210.0f) + 2.0f * std::sin((x - 0.6f * z) / 120.0f) + 0.006f * z;
+}
+
+// The level ground round a pond: the swells' height at its middle.
+float PondGround(const Pond& p)
+{
+    return Swells(p.x, p.z);
+}
+
 float Height(const Layout& l, float x, float z)
 {
     // Rolling parkland: long swells, a gentle rise towards the north, greens and tees raised,
     // basins under the ponds.
-    float h = 5.0f * std::sin(x / 260.0f) * std::cos(z / 210.0f) + 2.0f * std::sin((x - 0.6f * z) / 120.0f) +
-              0.006f * z;
+    float h = Swells(x, z);
     for (const Hole& hole : l.holes) {
         h += 1.3f * Bump(x, z, hole.green.x, hole.green.z, hole.greenRx * 2.0f);
         h += 0.6f * Bump(x, z, hole.tee.x, hole.tee.z, 16.0f);
     }
-    for (const Pond& p : l.ponds) h -= 3.5f * Bump(x, z, p.x, p.z, std::max(p.rx, p.rz) * 1.5f);
+    // Each pond lies in a basin dug into level ground round it, so its water (a metre below the
+    // level) stays in the basin whatever the swells do.
+    for (const Pond& p : l.ponds) {
+        const float d = std::hypot((x - p.x) / p.rx, (z - p.z) / p.rz);
+        if (d >= 2.4f) continue;
+        const float fFlat = std::clamp((2.4f - d) / 0.8f, 0.0f, 1.0f);
+        h += (PondGround(p) - h) * fFlat;
+        if (d < kBasin) h -= kDepth * (1.0f - d * d / (kBasin * kBasin)) * (1.0f - d * d / (kBasin * kBasin));
+    }
     return h;
 }
 
@@ -268,12 +289,12 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
         for (ShotMarkerRecord& m : pxHole->m_xShotMarkers) m.fScale = fSize;
     }
 
-    // The ponds' water bodies, traced from their basins 2.5 m above the floor.
+    // The ponds' water bodies, traced from their basins a metre below the level ground.
     std::vector<VZ_WaterMarker*> xMarkers;
     for (const Pond& p : l.ponds) {
         const float fFloor = Height(l, p.x, p.z);
         auto* pxMarker = new VZ_WaterMarker(xCourse.GetRegistry(), {p.x, fFloor, p.z});
-        pxMarker->m_fLevel = fFloor + 2.5f;
+        pxMarker->m_fLevel = PondGround(p) - 1.0f;
         pxMarker->m_dwColour = 0xff0a2a3a;
         xMarkers.push_back(pxMarker);
     }

@@ -2,7 +2,8 @@
 // file: the built sample course published by the application started over the game's content,
 // and by the tool over the same content. Both files hold the same sections in the same order:
 // the same packed files by kind and name, the same grass cells, the terrain meshes with their
-// blend batches, the water meshes and the map texture byte for byte.
+// blend batches, the water meshes and the map texture byte for byte. The built-in courses load
+// in the game.
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "course/VZ_CourseFormat.h"
+#include "course/VZ_Hole.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_ResourceRecords.h"
 #include "platform/VZPlatformText.h"
@@ -70,7 +72,7 @@ std::vector<BYTE> Body(const std::vector<BYTE>& bytes, const SectionInfo& sectio
     return {bytes.begin() + section.dwOffset, bytes.begin() + section.dwOffset + section.dwLength};
 }
 
-TEST(GamePublish, TheToolAndTheGamePublishTheSameSectionsFromOneEditorFile)
+TEST(GamePublish, TheToolPublishesAsTheGameDoesAndTheBuiltInCoursesLoad)
 {
     TestSupport::ScopedTempFolder scratch("vz-app-publish");
     ASSERT_TRUE(scratch.IsMade());
@@ -85,6 +87,26 @@ TEST(GamePublish, TheToolAndTheGamePublishTheSameSectionsFromOneEditorFile)
     ASSERT_EQ(app->GetCourse()->LoadFile(Platform::ToUtf16(editor).c_str(), COURSE_KIND_EDITOR, false),
               CourseLoadResult::Ok);
     ASSERT_TRUE(app->PublishCourse(u"Game Copy", 512, 0, nullptr));
+
+    // The built-in courses load in the game as published: the second course's eighteen holes
+    // (par 72, enough for quick play), the sample's three holes and its three practice ranges.
+    ASSERT_TRUE(app->LoadCourse(u"Thornfield Park.VJP"));
+    int par = 0, numbered = 0;
+    for (const auto& hole : app->GetCourse()->GetHoles()) {
+        numbered += hole->m_iNumber > 0;
+        par += hole->m_iNumber > 0 ? hole->GetPar() : 0;
+    }
+    EXPECT_EQ(numbered, 18);
+    EXPECT_EQ(par, 72);
+    ASSERT_TRUE(app->LoadCourse(u"Sample Links.VJP"));
+    for (const int kind : {1, 2, 3}) {
+        const VZ_Hole* range = app->GetCourse()->FindHole(-kind);
+        ASSERT_NE(range, nullptr) << kind;
+        EXPECT_EQ(range->m_iPracticeKind, kind);
+        EXPECT_FALSE(range->m_xTees.empty());
+        EXPECT_GE(range->m_xPins.size(), 3u);
+        EXPECT_NE(range->m_pxGreen, nullptr);
+    }
     app->GetCourse()->Reset();
     AppTest::StopApplication(app);
 

@@ -26,6 +26,7 @@
 #include "scenery/grass/VZ_Grass.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_TriMesh.h"
 
 namespace VZR {
 namespace {
@@ -153,6 +154,18 @@ TEST_F(SampleHoleFrame, ParklandCourseFromItsTees)
 {
     const std::string sCourse = std::string(VZ_GAME_DIR) + "/Courses/Thornfield Park.VJP";
     DrawHoleFromTee(sCourse, COURSE_KIND_PUBLISHED, 1, "parkland_hole1.png");
+    // Its soft edges come with the meshes: blend batches drawn with the area's texture and the
+    // blend mask.
+    std::vector<VZ_QTNode*> xNodes;
+    m_xCourse.GetTerrain()->CollectMeshNodes(xNodes, 0.0f);
+    size_t uBlends = 0, uTextured = 0;
+    for (VZ_QTNode* pxNode : xNodes)
+        for (const VZ_TriMeshBlendBatch& xBatch : pxNode->m_pxTriMesh->GetGeometry().m_xBlends) {
+            ++uBlends;
+            uTextured += xBatch.pxFirst && xBatch.pxSecond;
+        }
+    EXPECT_GT(uBlends, 200u);
+    EXPECT_EQ(uTextured, uBlends);
 }
 
 TEST_F(SampleHoleFrame, ParklandPondHoleFromTheTee)

@@ -3,7 +3,7 @@
 // the scenery ring at the horizon, the terrain texture, the course's own trees, grass blades and
 // slices round the tee, the pond mirroring sky and trees, and the flag on the green. Saved as
 // sample_hole1.png in the frames folder; the second built-in course's first two holes likewise
-// (parkland_hole1.png, parkland_hole2.png).
+// (parkland_hole1.png, parkland_hole2.png) and from above (parkland_overview.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -83,8 +83,11 @@ protected:
     VZ_Pin* m_pxPin = nullptr;
     static inline VZ_SceneCamera s_xMain;
 
-    // The course's hole as a player sees it from the back tee, saved as the frame.
-    void DrawHoleFromTee(const std::string& sCourse, DWORD dwKind, int iHole, const char* pszFrame)
+    // The course's hole as a player sees it from the back tee (or from fBack metres behind it
+    // and fHeight above the ground, looking fLookNorth metres north of the pin), saved as the
+    // frame.
+    void DrawHoleFromTee(const std::string& sCourse, DWORD dwKind, int iHole, const char* pszFrame, float fBack = 1.5f,
+                         float fHeight = 1.7f, float fLookNorth = 0.0f)
     {
         ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(sCourse).c_str(), dwKind, false), CourseLoadResult::Ok)
             << "built by the vz_content target";
@@ -112,10 +115,10 @@ protected:
         VZ_Vector3 vDir = xGuide.back() - xGuide.front();
         vDir.y = 0.0f;
         vDir.Normalise();
-        VZ_Vector3 vEye = xGuide.front() - vDir * 1.5f;
-        vEye.y = pxGround->GetHeight(vEye.x, vEye.z) + 1.7f;
+        VZ_Vector3 vEye = xGuide.front() - vDir * fBack;
+        vEye.y = pxGround->GetHeight(vEye.x, vEye.z) + fHeight;
         const VZ_Vector3 vPin = pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].vPosition;
-        const VZ_Vector3 vLook(vPin.x, pxGround->GetHeight(vPin.x, vPin.z) + 0.5f, vPin.z);
+        const VZ_Vector3 vLook(vPin.x, pxGround->GetHeight(vPin.x, vPin.z) + 0.5f, vPin.z + fLookNorth);
         s_xMain = VZ_SceneCamera::LookAt(vEye, vLook, 0.6f, Aspect(), 0.2f, 3000.0f);
 
         // The pond's mirror: the same world through the water, cut at its level.
@@ -166,6 +169,13 @@ TEST_F(SampleHoleFrame, ParklandCourseFromItsTees)
         }
     EXPECT_GT(uBlends, 200u);
     EXPECT_EQ(uTextured, uBlends);
+}
+
+// The park from above and behind the first tee: the avenues of the holes beyond.
+TEST_F(SampleHoleFrame, ParklandOverview)
+{
+    const std::string sCourse = std::string(VZ_GAME_DIR) + "/Courses/Thornfield Park.VJP";
+    DrawHoleFromTee(sCourse, COURSE_KIND_PUBLISHED, 1, "parkland_overview.png", 60.0f, 70.0f, 300.0f);
 }
 
 TEST_F(SampleHoleFrame, ParklandPondHoleFromTheTee)

@@ -3,7 +3,7 @@
 // not exist yet say so in the log (NotBuiltYet) and do nothing.
 #include <iterator>
 
-#include "app/VZ_TreeResources.h"
+#include "scenery/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_MovieRecorder.h"

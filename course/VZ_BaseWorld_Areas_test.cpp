@@ -2,6 +2,7 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/features/VZ_AreaMeshBuilder.h"
+#include "course/features/VZ_BlendLine.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
 
@@ -55,6 +56,25 @@ TEST_F(AreaPolygonsTest, TakesClosedSurfacedAreasOfRolesZeroAndOneInLineOrder)
         EXPECT_EQ(area.xPolygon.GetWinding(), 1);
         EXPECT_GT(area.xPolygon.GetArea(), 0.0f);
     }
+}
+
+// A blend line paints its source's surface: it is an area when its source has one.
+TEST_F(AreaPolygonsTest, BlendLineIsAnAreaWhenItsSourceHasASurface)
+{
+    course.Reset();
+    course.CreateEmpty();
+    VZ_Line* fairway = AddLine(-100.0f, -20.0f, 100.0f, 20.0f, LINE_ROLE_DERIVED_SHAPE);
+    VZ_Line* bare = AddLine(20.0f, -5.0f, 30.0f, 5.0f, LINE_ROLE_DERIVED_SHAPE, 1, false);
+    auto* soft = new VZ_BlendLine(course.GetRegistry(), fairway, 3.0f);
+    course.AddEntity(soft);
+    auto* none = new VZ_BlendLine(course.GetRegistry(), bare, 3.0f);
+    course.AddEntity(none);
+
+    std::vector<VZ_AreaPolygon> areas;
+    course.CollectAreaPolygons(areas);
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_EQ(areas[0].pxOwner, fairway);
+    EXPECT_EQ(areas[1].pxOwner, soft);
 }
 
 TEST_F(AreaPolygonsTest, OutlineWoundTheOtherWayIsTurnedAndLineLeftAlone)

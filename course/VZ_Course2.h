@@ -272,6 +272,10 @@ public:
     INT WriteInfoValue(VZ_FileStream* pxStream, DWORD dwID, INT iValue);
     // The course drawn from 1000 m above into a 512 x 512 target, as JPEG bytes.
     bool RenderPreview(std::vector<BYTE>& xJpeg);
+    // The same view into a target of the size, as PNG bytes: a map of the course's areas
+    // spanning its bounds, as the composite map texture lies over the ground. False without a
+    // device.
+    bool RenderMap(UINT uWidth, UINT uHeight, std::vector<BYTE>& xPng);
 
     // --- Resources -----------------------------------------------------------------------------
     // The course's own files (settings pictures, flag textures, ambient sounds) and those of
@@ -328,6 +332,8 @@ public:
     DWORD m_dwFileKind = 0; // kind word of the last file read
 
 private:
+    // The course from 1000 m above into a target of the size, as PNG or JPEG bytes.
+    bool RenderFromAbove(UINT uWidth, UINT uHeight, bool bPng, std::vector<BYTE>& xOut);
     // The common frame of every save: fresh identifier, header, container; the body writes
     // the sections and returns their count. On success the identifier is kept.
     template <class Body> bool SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody);

@@ -74,14 +74,24 @@ bool VZ_Course2::EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const
 
 bool VZ_Course2::RenderPreview(std::vector<BYTE>& xJpeg)
 {
+    return RenderFromAbove(kPreviewSide, kPreviewSide, false, xJpeg);
+}
+
+bool VZ_Course2::RenderMap(UINT uWidth, UINT uHeight, std::vector<BYTE>& xPng)
+{
+    return RenderFromAbove(uWidth, uHeight, true, xPng);
+}
+
+bool VZ_Course2::RenderFromAbove(UINT uWidth, UINT uHeight, bool bPng, std::vector<BYTE>& xOut)
+{
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
-    if (!pxDevice) return false;
+    if (!pxDevice || uWidth == 0 || uHeight == 0) return false;
     UpdateWorldBounds();
     const VZ_AABB xBox = GetBounds();
     const float fWidth = xBox.m_vMax.x - xBox.m_vMin.x, fDepth = xBox.m_vMax.z - xBox.m_vMin.z;
     if (!(fWidth > 0.0f) || !(fDepth > 0.0f)) return false;
 
-    UINT uWidth = kPreviewSide, uHeight = kPreviewSide, uLevels = 1;
+    UINT uLevels = 1;
     D3DFORMAT eFormat = D3DFMT_X8R8G8B8;
     D3DXCheckTextureRequirements(pxDevice, &uWidth, &uHeight, &uLevels, D3DUSAGE_RENDERTARGET, &eFormat,
                                  D3DPOOL_DEFAULT);
@@ -127,7 +137,7 @@ bool VZ_Course2::RenderPreview(std::vector<BYTE>& xJpeg)
     LineServices().m_xViewProjection = xOldViewProjection;
     pxDevice->SetRenderTarget(0, xOldTarget.p);
     pxDevice->SetDepthStencilSurface(xOldDepth.p);
-    return EncodeJpeg(xSurface.p, xJpeg);
+    return bPng ? EncodeSurface(xSurface.p, D3DXIFF_PNG, xOut) : EncodeJpeg(xSurface.p, xOut);
 }
 
 INT VZ_Course2::WriteInfoPreview(VZ_FileStream* pxStream)

@@ -11,6 +11,8 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_CupRing.h"
 #include "course/VZ_GolfTemplate.h"
+#include "course/features/VZ_AreaMeshBuilder.h"
+#include "course/features/VZ_BlendLine.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_HybridParams.h"
 #include "course/features/VZ_LineServices.h"
@@ -168,6 +170,38 @@ TEST_F(CourseTriMesh, PublishWritesTheMeshesTheLoadPutsThemBackAndARepublishMatc
     // The editor's file carries none.
     ASSERT_TRUE(course.SaveEditorFile(WidePath("e.VJ2").c_str()));
     for (const SectionInfo& s : Sections(ReadBytes(Path("e.VJ2")))) EXPECT_NE(s.dwID, CourseSection::kTriMesh);
+}
+
+// A soft edge round the green: the published meshes carry its band as blend batches over the
+// ground beneath (drawn with the green's texture faded by the band's v), the load reads them
+// back against the green.
+TEST_F(CourseTriMesh, BlendLineBecomesBlendBatchesThatTheLoadReadsBack)
+{
+    VZ_Hole* hole = course.FindHole(1);
+    auto* blend = new VZ_BlendLine(course.GetRegistry(), hole->m_pxGreen, 3.0f);
+    course.AddEntity(blend);
+    std::vector<VZ_AreaPolygon> areas;
+    course.CollectAreaPolygons(areas);
+    EXPECT_EQ(areas.back().pxOwner, blend);
+    ASSERT_TRUE(course.PublishFile(WidePath("p.VJP").c_str(), 512, 0));
+
+    VZ_Course2 loaded;
+    ASSERT_EQ(loaded.LoadFile(WidePath("p.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    const VZ_TriMeshGeometry& g = MeshAt(loaded, kPinA);
+    ASSERT_EQ(g.m_xBlends.size(), 1u);
+    const VZ_TriMeshBlendBatch& batch = g.m_xBlends[0];
+    EXPECT_GT(batch.uIndexCount, 0u);
+    // Its corners lie on the ground of the node's leaves and carry the band's v from 0 to 1.
+    float vMin = 2.0f, vMax = -1.0f;
+    for (DWORD i = batch.uStartIndex; i < batch.uStartIndex + batch.uIndexCount; ++i) {
+        const VZ_TriMeshVertex& v = g.m_xVertices[g.m_xIndices[i]];
+        vMin = std::min(vMin, v.v);
+        vMax = std::max(vMax, v.v);
+    }
+    EXPECT_NEAR(vMin, 0.0f, 0.05f);
+    EXPECT_NEAR(vMax, 1.0f, 0.05f);
+    // The surfaces beneath still tile the node whole: the band hides nothing.
+    EXPECT_NEAR(Area(g), 64.0 * 64.0, kQuantisedArea);
 }
 
 TEST_F(CourseTriMesh, TheCupOfThePlayedPinIsAHoleInTheMeshAndOnlyForThatRound)

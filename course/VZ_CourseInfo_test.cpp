@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "course/VZ_Course2.h"
@@ -205,7 +206,10 @@ TEST(CourseInfo, SamplePublishedCourseReadsBack)
     VZ_CourseInfo xInfo;
     ASSERT_TRUE(ReadCourseInfo(&s, CourseKindForGenre(0), false, &xInfo));
     EXPECT_EQ(Platform::ToUtf8(xInfo.acName), "Sample Links");
-    EXPECT_EQ(xInfo.xHoles.size(), 3u);
+    // Its three holes and its three practice ranges.
+    std::vector<int> xNumbers(xInfo.xHoles.begin(), xInfo.xHoles.end());
+    std::sort(xNumbers.begin(), xNumbers.end());
+    EXPECT_EQ(xNumbers, (std::vector<int>{-3, -2, -1, 1, 2, 3}));
     ASSERT_FALSE(xInfo.xTees.empty());
     EXPECT_GT(xInfo.xTees[0].fLength, 100.0f);
     EXPECT_FALSE(xInfo.xPreview.empty());

@@ -36,16 +36,23 @@ void VZ_CourseTriMeshLinks::GetLineTexturing(const VZ_Entity* pxLine, float& fSc
     fRotation = pxAsLine ? pxAsLine->m_fTextureRotation : 0.0f;
 }
 
+// While a course file is read, the meshes come before the lines' links and templates are
+// resolved: a link not made yet is found by the identifier the line stored.
 VZ_Entity* VZ_CourseTriMeshLinks::GetBlendSource(const VZ_Entity* pxBlendLine) const
 {
     const VZ_Line* pxAsLine = AsLine(pxBlendLine);
-    return pxAsLine ? pxAsLine->GetBlendSource() : nullptr;
+    if (!pxAsLine) return nullptr;
+    if (pxAsLine->GetBlendSource() || pxAsLine->GetBlendSourceID().IsNull()) return pxAsLine->GetBlendSource();
+    return VZ_EntityRegistry::FindByID(m_xCourse.GetRegistry(), pxAsLine->GetBlendSourceID());
 }
 
 VZ_TemplateKey VZ_CourseTriMeshLinks::GetLineTemplate(const VZ_Entity* pxLine) const
 {
     const VZ_Line* pxAsLine = AsLine(pxLine);
     const auto* pxTemplate = pxAsLine ? dynamic_cast<const VZ_GolfTemplate*>(pxAsLine->GetTemplate()) : nullptr;
+    if (!pxTemplate && pxAsLine && !pxAsLine->GetTemplateID().IsNull())
+        if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get())
+            pxTemplate = pxLibrary->FindLoadedByID(pxAsLine->GetTemplateID());
     return pxTemplate ? pxTemplate : DefaultTemplate();
 }
 

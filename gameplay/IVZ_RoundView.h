@@ -96,6 +96,8 @@ public:
     virtual bool VButtonPressed() const = 0;
     // Either button held, and the interface does not hold the mouse.
     virtual bool VButtonHeld() const = 0;
+    // The picking ray through the mouse pointer (unit direction); false without a camera.
+    virtual bool VGetMouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const { return false; }
     virtual bool VIsActionHeld(VZ_RoundAction eAction) const = 0;
     virtual void VSetTimeScale(float fScale) = 0;
     virtual void VSkipNextRender() = 0;

@@ -127,6 +127,19 @@ public:
         (void)pfMinX, (void)pfMinZ, (void)pfMaxX, (void)pfMaxZ;
         return false;
     }
+
+    // --- Moving the ball on the tee box (a world without ground answers false) ---
+    // Where the ray (unit direction) first meets the ground within fMaxDistance.
+    virtual bool VPickGround(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fMaxDistance,
+                             VZ_Vector3* pvOut) const
+    {
+        return false;
+    }
+    // The golfer's tee box on the current hole holds the point (x, z).
+    virtual bool VIsInsideTeeBox(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const { return false; }
+    // The golfer's ball put on the ground at the point would touch nothing but the ground (and
+    // itself where it lies now).
+    virtual bool VIsBallSpotClear(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const { return false; }
 };
 
 } // namespace VZR

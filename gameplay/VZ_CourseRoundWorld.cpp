@@ -4,6 +4,7 @@
 #include "gameplay/Zorvik2GameModeController.h"
 
 #include <cmath>
+#include <list>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Cup.h"
@@ -12,11 +13,13 @@
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_LinePoint.h"
 #include "foundation/VZ_Entity.h"
+#include "physics/VZ_Contact.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_RoundPasses.h"
+#include "physics/golf/VZ_TerrainRigidBody.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
@@ -324,6 +327,66 @@ bool VZ_CourseRoundWorld::VGetGreenBounds(float* pfMinX, float* pfMinZ, float* p
     *pfMinZ = xBox.m_vMin.z;
     *pfMaxX = xBox.m_vMax.x;
     *pfMaxZ = xBox.m_vMax.z;
+    return true;
+}
+
+// --- Moving the ball on the tee box ---
+
+bool VZ_CourseRoundWorld::VPickGround(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fMaxDistance,
+                                      VZ_Vector3* pvOut) const
+{
+    const VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
+    if (!pxTerrain || !(fMaxDistance > 0.0f)) return false;
+    // March along the ray in quarter metres until it is below the ground, then halve the step
+    // between the last point above and the first below.
+    constexpr float kStep = 0.25f;
+    auto Above = [&](float t) {
+        const VZ_Vector3 p = vOrigin + vDirection * t;
+        return p.y > pxTerrain->GetHeight(p.x, p.z);
+    };
+    if (!Above(0.0f)) return false;
+    float fAbove = 0.0f;
+    for (float t = kStep; t <= fMaxDistance + kStep * 0.5f; t += kStep) {
+        const float fAt = std::fmin(t, fMaxDistance);
+        if (Above(fAt)) {
+            fAbove = fAt;
+            continue;
+        }
+        float fBelow = fAt;
+        for (int i = 0; i < 16; ++i) {
+            const float fMid = 0.5f * (fAbove + fBelow);
+            (Above(fMid) ? fAbove : fBelow) = fMid;
+        }
+        *pvOut = vOrigin + vDirection * fBelow;
+        pvOut->y = pxTerrain->GetHeight(pvOut->x, pvOut->z);
+        return true;
+    }
+    return false;
+}
+
+bool VZ_CourseRoundWorld::VIsInsideTeeBox(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const
+{
+    const VZ_Line* pxTee = Hole() ? xGolfer.GetTee(Hole(), m_xData.Tee) : nullptr;
+    return pxTee && pxTee->ContainsPointXZ(vPoint);
+}
+
+bool VZ_CourseRoundWorld::VIsBallSpotClear(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const
+{
+    VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld();
+    if (!pxWorld) return false;
+    // A sphere round the ball's place (its centre a ball's radius above the ground), five
+    // times the ball's radius: room for the ball and the club's head behind it.
+    constexpr float kProbeRadius = 0.106675f, kBallRadius = 0.021335f;
+    std::list<VZ_Contact> xContacts;
+    pxWorld->SphereTest(VZ_Vector3(vPoint.x, VTerrainHeight(vPoint.x, vPoint.z) + kBallRadius, vPoint.z), kProbeRadius,
+                        &xContacts);
+    const VZ_RigidBody* pxGround = VZ_PlayLayer::GetTerrainBody();
+    // The ball being moved does not stand in its own way.
+    const VZ_RigidBody* pxOwn = xGolfer.GetBall();
+    for (const VZ_Contact& xContact : xContacts) {
+        const VZ_RigidBody* pxOther = xContact.GetBodyA() ? xContact.GetBodyA() : xContact.GetBodyB();
+        if (pxOther && pxOther != pxGround && pxOther != pxOwn) return false;
+    }
     return true;
 }
 

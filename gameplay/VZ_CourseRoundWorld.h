@@ -70,6 +70,10 @@ public:
     void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) override;
     bool VIsChipSpotClear(const VZ_Vector3& vPoint, float fRadius) const override;
     bool VGetGreenBounds(float* pfMinX, float* pfMinZ, float* pfMaxX, float* pfMaxZ) const override;
+    bool VPickGround(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fMaxDistance,
+                     VZ_Vector3* pvOut) const override;
+    bool VIsInsideTeeBox(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const override;
+    bool VIsBallSpotClear(const VZ_Golfer& xGolfer, const VZ_Vector3& vPoint) const override;
 
     // --- VZ_GolfBallRound: what the balls ask of the round ---
     bool IsCurrentBall(const VZ_GolfBall* pxBall) const override;

@@ -12,6 +12,9 @@
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "physics/VZ_RigidBody.h"
+#include "physics/VZ_SphereShape.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayLayer.h"
@@ -118,6 +121,84 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     EXPECT_LT(std::hypot(vPin.x - vRest.x, vPin.z - vRest.z), fToPin);
     EXPECT_EQ(g->ShotsTaken, 1);
     EXPECT_TRUE(g->ShotHistory.Valid);
+}
+
+// Moving the ball on the tee box: the ball follows the pointer's ray where it meets the ground
+// inside the golfer's tee box, close to where it lay too, but not outside the box, not onto
+// or against a body standing there and not where the ray meets no ground; letting go returns
+// to the line-up.
+TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
+{
+    m_xData.AddGolfer(std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman));
+    m_pxWorld = std::make_unique<VZ_CourseRoundWorld>(m_xCourse, m_xData);
+    m_xController.SetCurrentMode(&m_xMode);
+    m_xController.SetModeData(&m_xData);
+    m_xController.SetWorld(m_pxWorld.get());
+    m_xController.SetView(&m_xView);
+    m_pxWorld->SetController(&m_xController);
+    ASSERT_TRUE(m_xController.OnBegin(nullptr));
+    const float dt = 1.0f / 30.0f;
+    for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
+        m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
+        Frame(dt);
+    }
+    m_xView.pressed = false;
+    ASSERT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
+    VZ_Golfer& g = *m_xData.CurrentGolfer;
+    VZ_Vector3 vTee;
+    ASSERT_TRUE(m_pxWorld->VGetTeeCentre(g, &vTee));
+
+    m_xController.PushPhase(RoundPhase::MoveGolfBall);
+    m_xView.held = true;
+    m_xView.hasRay = true;
+    // Straight down from 20 m above the point.
+    auto PointAt = [&](float x, float z) {
+        m_xView.rayOrigin = VZ_Vector3(x, m_pxWorld->VTerrainHeight(x, z) + 20.0f, z);
+        m_xView.rayDirection = VZ_Vector3(0.0f, -1.0f, 0.0f);
+        Frame(dt);
+        return m_pxWorld->VGetBallPosition(g);
+    };
+    auto Near = [](const VZ_Vector3& a, float x, float z) { return std::hypot(a.x - x, a.z - z) < 0.05f; };
+    const struct {
+        float dx, dz;
+        bool moves;
+        const char* what;
+    } cases[] = {
+        {1.5f, 0.5f, true, "inside the box"},
+        {1.55f, 0.55f, true, "a few centimetres on: the ball is not in its own way"},
+        {-1.0f, -2.0f, true, "elsewhere in the box"},
+        {0.0f, 30.0f, false, "outside the box"},
+    };
+    for (const auto& c : cases) {
+        const VZ_Vector3 vBefore = m_pxWorld->VGetBallPosition(g);
+        const VZ_Vector3 vAfter = PointAt(vTee.x + c.dx, vTee.z + c.dz);
+        EXPECT_TRUE(Near(vAfter, c.moves ? vTee.x + c.dx : vBefore.x, c.moves ? vTee.z + c.dz : vBefore.z)) << c.what;
+        EXPECT_EQ(m_xController.GetPhase(), RoundPhase::MoveGolfBall) << c.what;
+    }
+    // Onto a body standing on the tee (a marker's ball of 10 cm), and right beside it.
+    VZ_PhysicsWorld* pxPhysics = VZ_PlayLayer::GetWorld();
+    const float fScale = pxPhysics->GetScale();
+    const VZ_Vector3 vMarker(vTee.x + 2.0f, m_pxWorld->VTerrainHeight(vTee.x + 2.0f, vTee.z + 1.0f) + 0.1f, vTee.z + 1.0f);
+    VZ_RigidBody xMarker(nullptr, "tee marker");
+    xMarker.SetWorld(pxPhysics);
+    xMarker.SetShape(new VZ_SphereShape(0.1f * fScale));
+    xMarker.SetMass(0.0f, 0);
+    xMarker.SetPositionActual(vMarker * fScale, 1);
+    pxPhysics->AddAlwaysTested(&xMarker); // as the course's own bodies outside the spatial index
+    const VZ_Vector3 vBefore = m_pxWorld->VGetBallPosition(g);
+    EXPECT_TRUE(Near(PointAt(vMarker.x + 0.05f, vMarker.z), vBefore.x, vBefore.z));
+    EXPECT_TRUE(Near(PointAt(vMarker.x + 0.15f, vMarker.z), vBefore.x, vBefore.z)); // the club's room
+    pxPhysics->RemoveAlwaysTested(&xMarker);
+    EXPECT_TRUE(Near(PointAt(vMarker.x + 0.15f, vMarker.z), vMarker.x + 0.15f, vMarker.z));
+    // A ray into the sky meets no ground.
+    const VZ_Vector3 vLast = m_pxWorld->VGetBallPosition(g);
+    m_xView.rayDirection = VZ_Vector3(0.0f, 1.0f, 0.0f);
+    Frame(dt);
+    EXPECT_TRUE(Near(m_pxWorld->VGetBallPosition(g), vLast.x, vLast.z));
+
+    m_xView.held = false;
+    for (int i = 0; i < 3; ++i) Frame(dt);
+    EXPECT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
 }
 
 } // namespace

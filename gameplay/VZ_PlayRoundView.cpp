@@ -400,6 +400,15 @@ bool VZ_PlayRoundView::VButtonHeld() const
     return !InterfaceHoldsMouse() && (GetMouse().IsLeftButtonDown() || GetMouse().IsRightButtonDown());
 }
 
+bool VZ_PlayRoundView::VGetMouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const
+{
+    if (!m_xScreen.camera) return false;
+    const VZ_Mouse& xMouse = GetMouse();
+    m_xScreen.camera->ScreenToWorldRay(static_cast<float>(xMouse.GetX()), static_cast<float>(xMouse.GetY()), pvOrigin,
+                                       pvDirection);
+    return true;
+}
+
 bool VZ_PlayRoundView::VIsActionHeld(VZ_RoundAction eAction) const
 {
     const VZ_KeyBindings& keys = GetGameOptions().m_xKeyBindings;

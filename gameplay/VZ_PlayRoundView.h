@@ -94,6 +94,7 @@ public:
     bool VLeftClicked() const override;
     bool VButtonPressed() const override;
     bool VButtonHeld() const override;
+    bool VGetMouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;
     bool VIsActionHeld(VZ_RoundAction eAction) const override;
     void VSetTimeScale(float fScale) override;
     void VSkipNextRender() override;

@@ -227,6 +227,8 @@ class ScriptView : public IVZ_RoundView {
 public:
     // The frame's input, set by the test before an Update.
     bool leftClicked = false, pressed = false, held = false;
+    bool hasRay = false;           // the pointer's ray below
+    VZ_Vector3 rayOrigin, rayDirection;
     std::map<VZ_RoundAction, bool> actions;
     std::deque<int> dialogAnswers;
     int dialogsShown = 0;
@@ -306,6 +308,12 @@ public:
     bool VLeftClicked() const override { return leftClicked; }
     bool VButtonPressed() const override { return pressed; }
     bool VButtonHeld() const override { return held; }
+    bool VGetMouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override
+    {
+        *pvOrigin = rayOrigin;
+        *pvDirection = rayDirection;
+        return hasRay;
+    }
     bool VIsActionHeld(VZ_RoundAction a) const override
     {
         auto it = actions.find(a);

@@ -122,6 +122,8 @@ public:
     int courseStartPending = 0;
 
 protected:
+    // How far the pointer's ray reaches over the ground when the ball is moved on the tee.
+    static constexpr float kMoveBallReach = 100.0f;
     IVZ_RoundWorld& World() const;
     IVZ_RoundView& View() const;
     VZ_BaseGameModeData& Data() const;

@@ -170,9 +170,24 @@ void Zorvik2GameModeBase::VBeginMoveGolfBall()
     View().VSetCamera(VZ_RoundCamera::Fixed);
 }
 
+// The ball follows the pointer over the golfer's tee box: the pointer's ray meets the ground
+// within 100 m inside the tee box, and the ball goes there when nothing but the ground (and
+// the ball itself) lies round the spot.
 void Zorvik2GameModeBase::VUpdateMoveGolfBall()
 {
-    if (!View().VButtonHeld()) m_pxController->PopPhase();
+    if (!View().VButtonHeld()) {
+        m_pxController->PopPhase();
+        return;
+    }
+    VZ_Golfer* pxGolfer = Current();
+    VZ_Vector3 vOrigin, vDirection, vSpot;
+    if (!pxGolfer || !View().VGetMouseRay(&vOrigin, &vDirection)) return;
+    IVZ_RoundWorld& xWorld = World();
+    if (!xWorld.VPickGround(vOrigin, vDirection, kMoveBallReach, &vSpot) || !xWorld.VIsInsideTeeBox(*pxGolfer, vSpot) ||
+        !xWorld.VIsBallSpotClear(*pxGolfer, vSpot))
+        return;
+    xWorld.VPlaceBall(*pxGolfer, xWorld.VIsBallTeed(*pxGolfer) ? VZ_BallPlacement::OnTee : VZ_BallPlacement::OnGround,
+                      vSpot);
 }
 
 void Zorvik2GameModeBase::VEndMoveGolfBall()

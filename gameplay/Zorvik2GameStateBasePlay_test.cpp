@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <filesystem>
+
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
@@ -62,8 +64,11 @@ TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
 
 TEST_F(PlayStates, QuickPlayWithoutAQualifyingCourseEndsInErrorWithFile)
 {
-    // An empty folder, then one whose only course has three holes.
-    for (const std::u16string& folder : {host.fixture.WidePath("empty"), Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Courses")}) {
+    // An empty folder, then one whose only course has three holes (and its practice ranges).
+    std::filesystem::create_directories(host.fixture.Path("three"));
+    std::filesystem::create_symlink(std::string(VZ_GAME_DIR) + "/Courses/Sample Links.VJP",
+                                    host.fixture.Path("three/Sample Links.VJP"));
+    for (const std::u16string& folder : {host.fixture.WidePath("empty"), host.fixture.WidePath("three")}) {
         host.messages.clear();
         host.dataFolder = folder;
         Zorvik2GameStateQuickPlay state(host);

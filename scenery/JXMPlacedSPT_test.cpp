@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_UniqueID.h"
+#include "platform/VZPlatformText.h"
 #include "scenery/VZ_ResSpeedTreeHeader.h"
 
 namespace VZR {
@@ -140,6 +142,40 @@ TEST_F(TreeRecordTest, TreeResourceReadsItsDataWithinItsSection)
         } else {
             EXPECT_TRUE(b.m_vData.empty());
         }
+    }
+}
+
+// Publishing names a tree by its place under the data root; it is registered under the name the
+// placed trees ask for, below the objects folder. Other names under the data root stay refused.
+TEST_F(TreeRecordTest, TreeResourceFromTheObjectsFolderTakesThePlacedTreesName)
+{
+    const struct {
+        const char16_t* stored;
+        const char16_t* read; // null: refused
+    } cases[] = {
+        {u":SYSTEM:\\Objects\\Trees\\OAK.VZM", u"Trees\\OAK.VZM"},
+        {u":system:\\objects\\PINE.VZM", u"PINE.VZM"},
+        {u":SYSTEM:\\Sky\\OAK.VZM", nullptr},
+        {u":SYSTEM:\\Objects\\..\\x.VZM", nullptr},
+        {u":SYSTEM:\\Objects\\", nullptr},
+    };
+    for (const auto& c : cases) {
+        VZ_ResSpeedTreeHeader a;
+        std::u16string name(c.stored);
+        std::copy(name.begin(), name.end(), a.m_xData.acName);
+        a.m_vData = {1, 2, 3};
+        {
+            VZ_FileStream s;
+            ASSERT_TRUE(s.OpenWrite(Path().c_str()));
+            ASSERT_TRUE(a.WriteWithData(&s));
+            ASSERT_TRUE(s.Close());
+        }
+        VZ_ResSpeedTreeHeader b;
+        VZ_FileStream s;
+        ASSERT_TRUE(s.OpenRead(Path().c_str()));
+        const std::string shown = Platform::ToUtf8(c.stored);
+        ASSERT_EQ(b.ReadWithData(&s, 555), c.read != nullptr) << shown;
+        if (c.read) EXPECT_EQ(std::u16string(b.m_xData.acName), c.read) << shown;
     }
 }
 

@@ -1,9 +1,25 @@
 #include "scenery/VZ_ResSpeedTreeHeader.h"
 
 #include "foundation/VZ_FileStream.h"
+#include "platform/VZPlatformText.h"
 #include "scenery/JXMPlacedSPT.h"
 
 namespace VZR {
+namespace {
+// Publishing names a tree file under the data root's objects folder as the resource list does
+// (":SYSTEM:\Objects\Trees\OAK.VZM"); the placed trees ask for the name below the objects
+// folder ("Trees\OAK.VZM"), which is the name the tree is registered under.
+void ToObjectsName(WCHAR* name, size_t capacity)
+{
+    static constexpr char16_t kPrefix[] = u":SYSTEM:\\OBJECTS\\";
+    constexpr size_t kLength = sizeof(kPrefix) / sizeof(kPrefix[0]) - 1;
+    for (size_t i = 0; i < kLength; ++i)
+        if (Platform::WideToUpper(name[i]) != kPrefix[i]) return;
+    size_t n = 0;
+    for (; kLength + n < capacity && name[kLength + n]; ++n) name[n] = name[kLength + n];
+    for (; n < capacity; ++n) name[n] = 0;
+}
+} // namespace
 
 VZ_ResSpeedTreeHeader::VZ_ResSpeedTreeHeader() : VZ_SaveData(kSize, "RSPT", kVersion), m_xData{}
 {
@@ -15,6 +31,7 @@ bool VZ_ResSpeedTreeHeader::ReadWithData(VZ_FileStream* stream, DWORD dwAvailabl
     m_vData.clear();
     if (dwAvailable < DWORD(kSize) || !Read(stream)) return false;
     m_xData.acName[259] = 0;
+    ToObjectsName(m_xData.acName, 260);
     if (m_xData.dwDataOffset != DWORD(kSize) || !JXMPlacedSPT::IsSafeTreeName(m_xData.acName)) return false;
     const DWORD size = m_xData.dwDataSize;
     if (size > dwAvailable - DWORD(kSize) || size > kMaxDataSize) return false;

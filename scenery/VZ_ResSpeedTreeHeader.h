@@ -37,7 +37,8 @@ public:
     // Reads the record and then its data into m_vData. dwAvailable is the number of bytes of
     // the sub-section from the record's first byte. False, with nothing kept, when the record
     // is refused, its data offset is not 552, its name is empty or unsafe, or its size runs
-    // past dwAvailable or kMaxDataSize.
+    // past dwAvailable or kMaxDataSize. A name in the data root's objects folder
+    // (":SYSTEM:\Objects\...", as publishing writes it) becomes the name below that folder.
     bool ReadWithData(VZ_FileStream* stream, DWORD dwAvailable);
     // Writes the record (offset 552 and the data's size) and the data.
     bool WriteWithData(VZ_FileStream* stream);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "course/features/VZ_BlendLine.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformSystem.h"
@@ -95,7 +96,7 @@ void VZ_AreaMeshBuilder::CutNode(const VZ_QTNode& xNode, const std::vector<VZ_Ar
     std::vector<VZ_AreaPolygon> xPieces;
     ClipToNode(xNode, xAreas, xPieces);
     if (xPieces.empty()) return;
-    if (xPieces.size() == 1 && CoversSquare(xPieces[0].xPolygon, xNode)) {
+    if (xPieces.size() == 1 && !DrawnOver(xPieces[0].pxOwner) && CoversSquare(xPieces[0].xPolygon, xNode)) {
         xVisible.emplace_back();
         xVisible.back().pxOwner = xPieces[0].pxOwner;
         AddFan(xNode, xVisible.back().xTriangles);
@@ -111,12 +112,17 @@ void VZ_AreaMeshBuilder::CutNode(const VZ_QTNode& xNode, const std::vector<VZ_Ar
 void VZ_AreaMeshBuilder::CutLeaf(const VZ_QTNode& xNode, std::vector<VZ_AreaPolygon>& xPieces,
                                  std::vector<VZ_AreaPiece>& xVisible)
 {
-    // Each piece as triangles; a blend line's keep the texture coordinates of its outline.
+    // Each piece as triangles; a blend line's are its band's quads over the leaf, with the
+    // band's texture coordinates (its outline, the band's two rings joined, carries none).
+    VZ_AABB xLeafBox;
+    xNode.GetBounds(xLeafBox);
     std::vector<VZ_AreaPiece> xRecords;
     for (VZ_AreaPolygon& xPiece : xPieces) {
         VZ_AreaPiece xRecord;
         xRecord.pxOwner = xPiece.pxOwner;
-        xPiece.xPolygon.Triangulate(xRecord.xTriangles);
+        if (const auto* pxBlend = dynamic_cast<const VZ_BlendLine*>(xPiece.pxOwner))
+            pxBlend->CollectBandTriangles(xLeafBox, xRecord.xTriangles);
+        else xPiece.xPolygon.Triangulate(xRecord.xTriangles);
         if (!xRecord.xTriangles.m_xTriangles.empty()) xRecords.push_back(std::move(xRecord));
     }
     VZ_OutlineTriangleSet xFan;

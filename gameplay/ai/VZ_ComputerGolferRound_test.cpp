@@ -172,15 +172,21 @@ TEST_F(ComputerSampleRound, ComputerGolfersHoleOutAndSkillPays)
     const int seeds = 10;
     double average[2] = {}, toGreen[2] = {};
     const float skills[2] = {0.5f, 1.0f};
+    // The numbered holes (the practice ranges are not played).
     int par = 0;
-    for (const auto& hole : sample->course.GetHoles()) par += hole->GetPar();
+    std::vector<int> holes;
+    for (const auto& hole : sample->course.GetHoles())
+        if (hole->m_iNumber > 0) {
+            par += hole->GetPar();
+            holes.push_back(hole->m_iNumber);
+        }
     for (int s = 0; s < 2; ++s) {
         int total = 0, green = 0;
         sample->golfer.Profile.Personal.PwrAcc = skills[s];
         for (int seed = 1; seed <= seeds; ++seed) {
             SeedRandom(static_cast<uint32_t>(seed * 1009));
-            for (size_t n = 1; n <= sample->course.GetHoles().size(); ++n) {
-                const HoleResult r = PlayHole(static_cast<int>(n));
+            for (const int n : holes) {
+                const HoleResult r = PlayHole(n);
                 EXPECT_FALSE(r.forfeited) << "skill " << skills[s] << " seed " << seed << " hole " << n;
                 total += r.strokes;
                 green += r.toGreen;

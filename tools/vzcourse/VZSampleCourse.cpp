@@ -10,14 +10,15 @@
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_WaterLine.h"
 #include "course/features/VZ_WaterMarker.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_Obj2D.h"
 #include "terrain/VZ_QTNode.h"
+#include "tools/vzcourse/VZCourseBuilder.h"
 
 namespace VZR {
 namespace {
+using namespace CourseBuild;
 struct Green {
     float x, z, rx, rz;
 };
@@ -25,6 +26,11 @@ struct Green {
 const Green kGreens[3] = {
     {-630.0f, -300.0f, 16.0f, 13.0f}, {-345.0f, 40.0f, 18.0f, 14.0f}, {330.0f, 200.0f, 20.0f, 15.0f}};
 const float kPondX = -720.0f, kPondZ = -305.0f;
+// The practice ground east of the holes: a driving range played east from its tee line, a
+// chipping green and a putting green south of it.
+const float kRangeTeeX = 470.0f, kRangeZ = -60.0f;
+const Green kChipping = {640.0f, -290.0f, 15.0f, 12.0f};
+const Green kPutting = {820.0f, -290.0f, 24.0f, 17.0f};
 // The greenkeeper's hut, south of the second tee.
 const float kHutX = -585.0f, kHutZ = -198.0f;
 
@@ -42,188 +48,88 @@ void SetHeights(VZ_QTNode* pxNode)
         for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SetHeights(pxChild);
 }
 
-class Builder {
-public:
-    Builder(VZ_Course2& xCourse, VZ_GolfTemplateLibrary& xLibrary) : m_xCourse(xCourse), m_xLibrary(xLibrary) {}
+const float kTeeAreas[3][2] = {{-790.0f, -298.0f}, {-565.0f, -151.0f}, {-155.0f, 251.0f}};
 
-    VZ_GolfTemplate* Template(const char16_t* pszName)
-    {
-        VZ_GolfTemplate* pxTemplate = m_xLibrary.FindOrLoad(pszName);
-        if (!pxTemplate) m_bOk = false;
-        return pxTemplate;
-    }
-
-    VZ_Hybrid* Add(VZ_Hybrid* pxLine, const char16_t* pszTemplate)
-    {
-        if (VZ_GolfTemplate* pxTemplate = Template(pszTemplate)) pxLine->SetTemplate(pxTemplate);
-        // Blades grow in the rough (long, thick) and the semi-rough (short, thinner).
-        const std::u16string sTemplate(pszTemplate);
-        if (sTemplate == u"Rough" || sTemplate == u"Semi-Rough") {
-            const bool bRough = sTemplate == u"Rough";
-            pxLine->m_iGrassEnabled = 1;
-            pxLine->m_fGrassMinHeight = bRough ? 0.18f : 0.08f;
-            pxLine->m_fGrassMaxHeight = bRough ? 0.36f : 0.14f;
-            pxLine->m_fGrassMinDensity = bRough ? 0.85f : 0.6f;
-            pxLine->m_fGrassMaxDensity = bRough ? 1.0f : 0.85f;
-        }
-        pxLine->Rebuild(1);
-        m_xCourse.AddEntity(pxLine);
-        return pxLine;
-    }
-
-    // A closed area through the points (smooth spline).
-    VZ_Hybrid* Area(const std::vector<VZ_Vector3>& xPoints, const char16_t* pszTemplate)
-    {
-        VZ_HybridParams xParams = AreaParams();
-        return Add(new VZ_Hybrid(m_xCourse.GetRegistry(), xPoints.data(), static_cast<UINT>(xPoints.size()), xParams),
-                   pszTemplate);
-    }
-
-    // An ellipse of n control points.
-    VZ_Hybrid* Ellipse(float x, float z, float rx, float rz, const char16_t* pszTemplate, UINT n = 10)
-    {
-        VZ_HybridParams xParams = AreaParams();
-        xParams.m_uControlPointCount = n;
-        xParams.m_vCornerA = {x - rx, 0.0f, z - rz};
-        xParams.m_vCornerB = {x + rx, 0.0f, z + rz};
-        return Add(new VZ_Hybrid(m_xCourse.GetRegistry(), xParams), pszTemplate);
-    }
-
-    // A closed band of the width along the points.
-    VZ_Hybrid* Band(const std::vector<VZ_Vector3>& xPoints, float fWidth, const char16_t* pszTemplate)
-    {
-        VZ_HybridParams xParams = AreaParams();
-        xParams.m_dwFlags = HYBRID_MAKE_BAND;
-        xParams.m_fBandWidth = fWidth;
-        return Add(new VZ_Hybrid(m_xCourse.GetRegistry(), xPoints.data(), static_cast<UINT>(xPoints.size()), xParams),
-                   pszTemplate);
-    }
-
-    // A blend line of the width (metres) round the area: its surface runs out softly into
-    // what lies round it instead of ending at a ruled edge.
-    VZ_Line* Soften(VZ_Line* pxArea, float fWidth)
-    {
-        auto* pxBlend = new VZ_BlendLine(m_xCourse.GetRegistry(), pxArea, fWidth);
-        m_xCourse.AddEntity(pxBlend);
-        return pxArea;
-    }
-
-    bool m_bOk = true;
-
-private:
-    static VZ_HybridParams AreaParams()
-    {
-        VZ_HybridParams xParams;
-        xParams.m_iClosed = 1;
-        xParams.m_iFilled = 1;
-        xParams.m_uSegmentSteps = 8;
-        xParams.m_iRole = LINE_ROLE_DERIVED_SHAPE;
-        xParams.m_iCanAddRemove = 1; // as a load gives areas of this role
-        xParams.m_iCanMove = 1;
-        return xParams;
-    }
-
-    VZ_Course2& m_xCourse;
-    VZ_GolfTemplateLibrary& m_xLibrary;
-};
-
-void SetText(WCHAR* pxOut, size_t n, const char16_t* pszText)
+// Where no tree may stand: greens and their aprons, tees, the pond and its banks, the cart
+// path, the out-of-bounds bands and the course's edge.
+bool Clear(float x, float z)
 {
-    size_t i = 0;
-    for (; i + 1 < n && pszText[i]; ++i) pxOut[i] = pszText[i];
-    for (; i < n; ++i) pxOut[i] = 0;
+    if (std::fabs(x) > 960.0f || std::fabs(z) > 440.0f) return false;
+    if (std::hypot(x - kHutX, z - kHutZ) < 12.0f) return false;
+    for (const Green& g : kGreens)
+        if (std::hypot(x - g.x, z - g.z) < g.rx + 22.0f) return false;
+    // The practice ground, with room round it.
+    if (x > 420.0f && x < 940.0f && z > -370.0f && z < 20.0f) return false;
+    const float fPond = ((x - kPondX) * (x - kPondX)) / (62.0f * 62.0f) + ((z - kPondZ) * (z - kPondZ)) / (46.0f * 46.0f);
+    if (fPond < 1.0f) return false;
+    for (const float* p : {kTeeAreas[0], kTeeAreas[1], kTeeAreas[2]})
+        if (std::hypot(x - p[0], z - p[1]) < 30.0f) return false;
+    // The path beside hole 3 runs along z = 300..312 from x = -170 to 300.
+    if (x > -180.0f && x < 310.0f && std::fabs(z - (x < 170.0f ? 306.0f : 300.0f - (x - 170.0f) * 0.38f)) < 7.0f)
+        return false;
+    return true;
+}
+// A range: hole number -kind, its name, a tee box of the size at (x, z).
+VZ_Hole* AddRange(VZ_Course2& xCourse, Builder& b, INT iKind, const char16_t* pszName, float x, float z, float fHalfX,
+                  float fHalfZ)
+{
+    VZ_Hole* pxRange = xCourse.AddHole(-iKind);
+    pxRange->m_iPracticeKind = iKind;
+    SetText(pxRange->m_acName, 128, pszName);
+    pxRange->AddTee(b.Area({{x - fHalfX, 0.0f, z - fHalfZ},
+                            {x + fHalfX, 0.0f, z - fHalfZ},
+                            {x + fHalfX, 0.0f, z + fHalfZ},
+                            {x - fHalfX, 0.0f, z + fHalfZ}},
+                           u"Tee"));
+    return pxRange;
 }
 
-// The shipped trees (tools/vztree), named under the objects folder.
-const char16_t* const kTreeNames[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\BIRCH.VZM",
-                                      u"Trees\\BUSH.VZM"};
-enum TreeKind { kOak, kPine, kBirch, kBush };
+void AddPin(VZ_Hole* pxHole, float x, float z, INT iDifficulty)
+{
+    pxHole->AddPin({x, SampleCourseHeight(x, z), z})->iDifficulty = iDifficulty;
+}
 
-// A fixed sequence, so every build plants the same course.
-class Planter {
-public:
-    explicit Planter(VZ_Course2& xCourse) : m_xCourse(xCourse) {}
+// The practice ground: rough round it; a driving range (hole -1) with a long tee line and a
+// mown landing ground holding target greens at 100 to 250 m; a chipping range (hole -2): a
+// fringed green with a bunker and semi-rough round it, chipped to from 25 to 40 m; a putting
+// range (hole -3): a large green with six holes cut.
+void AddPracticeGround(VZ_Course2& xCourse, Builder& b)
+{
+    b.Area({{440.0f, 0.0f, -375.0f}, {930.0f, 0.0f, -375.0f}, {930.0f, 0.0f, 15.0f}, {440.0f, 0.0f, 15.0f}}, u"Rough");
 
-    float Rnd()
-    {
-        m_uSeed = m_uSeed * 1664525u + 1013904223u;
-        return static_cast<float>((m_uSeed >> 8) & 0xffff) / 65535.0f;
+    b.Soften(b.Band({{kRangeTeeX + 20.0f, 0.0f, kRangeZ}, {700.0f, 0.0f, kRangeZ}, {900.0f, 0.0f, kRangeZ}}, 100.0f,
+                    u"Fairway"),
+             6.0f);
+    VZ_Hole* pxDriving = AddRange(xCourse, b, 1, u"Driving Range", kRangeTeeX, kRangeZ, 5.0f, 30.0f);
+    const float afTargets[4][3] = {{100.0f, 18.0f, 7.0f}, {150.0f, -20.0f, 8.0f}, {200.0f, 10.0f, 9.0f}, {250.0f, -8.0f, 10.0f}};
+    VZ_Line* pxTarget = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        const float x = kRangeTeeX + afTargets[i][0], z = kRangeZ + afTargets[i][1], r = afTargets[i][2];
+        b.Soften(b.Ellipse(x, z, r + 2.0f, r * 0.8f + 2.0f, u"Fringe", 10), 1.0f);
+        pxTarget = b.Soften(b.Ellipse(x, z, r, r * 0.8f, u"Green", 10), 0.6f);
+        AddPin(pxDriving, x, z, i);
     }
+    pxDriving->m_pxGreen = pxTarget;
 
-    // Where no tree may stand: greens and their aprons, tees, the pond and its banks, the cart
-    // path, the out-of-bounds bands and the course's edge.
-    static bool Clear(float x, float z)
-    {
-        if (std::fabs(x) > 960.0f || std::fabs(z) > 440.0f) return false;
-        if (std::hypot(x - kHutX, z - kHutZ) < 12.0f) return false;
-        for (const Green& g : kGreens)
-            if (std::hypot(x - g.x, z - g.z) < g.rx + 22.0f) return false;
-        const float fPond = ((x - kPondX) * (x - kPondX)) / (62.0f * 62.0f) + ((z - kPondZ) * (z - kPondZ)) / (46.0f * 46.0f);
-        if (fPond < 1.0f) return false;
-        for (const float* p : {kTeeAreas[0], kTeeAreas[1], kTeeAreas[2]})
-            if (std::hypot(x - p[0], z - p[1]) < 30.0f) return false;
-        // The path beside hole 3 runs along z = 300..312 from x = -170 to 300.
-        if (x > -180.0f && x < 310.0f && std::fabs(z - (x < 170.0f ? 306.0f : 300.0f - (x - 170.0f) * 0.38f)) < 7.0f)
-            return false;
-        return true;
-    }
+    const Green& c = kChipping;
+    b.Soften(b.Ellipse(c.x, c.z, 48.0f, 40.0f, u"Semi-Rough", 12), 4.0f);
+    b.Soften(b.Ellipse(c.x, c.z, c.rx + 3.0f, c.rz + 3.0f, u"Fringe", 12), 1.5f);
+    VZ_Line* pxChipGreen = b.Soften(b.Ellipse(c.x, c.z, c.rx, c.rz, u"Green", 12), 0.8f);
+    b.Ellipse(c.x + 4.0f, c.z + c.rz + 6.0f, 7.0f, 3.5f, u"Bunker", 8);
+    VZ_Hole* pxChipping = AddRange(xCourse, b, 2, u"Chipping Range", c.x - 36.0f, c.z, 3.0f, 3.0f);
+    pxChipping->m_pxGreen = pxChipGreen;
+    AddPin(pxChipping, c.x - 4.0f, c.z + 3.0f, 0);
+    AddPin(pxChipping, c.x + 6.0f, c.z - 4.0f, 1);
+    AddPin(pxChipping, c.x + 2.0f, c.z + 6.0f, 2);
 
-    void Plant(TreeKind eKind, float x, float z, float fScale)
-    {
-        if (!Clear(x, z)) return;
-        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
-        SetText(xTree.acModel, 260, kTreeNames[eKind]);
-        xTree.afPosition[0] = x;
-        xTree.afPosition[1] = SampleCourseHeight(x, z);
-        xTree.afPosition[2] = z;
-        xTree.afRotation[1] = Rnd() * 6.2831853f;
-        xTree.afScale[0] = xTree.afScale[1] = xTree.afScale[2] = fScale;
-        xTree.iModelSize = 0; // no model at hand here: the game finds it by name
-        xTree.xID.Generate();
-        m_xCourse.m_xTrees.push_back(xTree);
-    }
-
-    TreeKind Pick(float fOak, float fPine, float fBirch)
-    {
-        const float f = Rnd();
-        return f < fOak ? kOak : f < fOak + fPine ? kPine : f < fOak + fPine + fBirch ? kBirch : kBush;
-    }
-
-    // Lines of mixed trees along both sides of a hole, clear of its fairway and semi-rough.
-    void Along(const std::vector<VZ_Vector3>& xLine)
-    {
-        for (size_t i = 0; i + 1 < xLine.size(); ++i) {
-            VZ_Vector3 vAlong = xLine[i + 1] - xLine[i];
-            vAlong.y = 0.0f;
-            const float fLength = vAlong.Length();
-            if (fLength < 1.0f) continue;
-            vAlong = vAlong * (1.0f / fLength);
-            const VZ_Vector3 vAcross(-vAlong.z, 0.0f, vAlong.x);
-            for (float f = 30.0f; f < fLength; f += 9.0f + 10.0f * Rnd())
-                for (float fSide : {-1.0f, 1.0f}) {
-                    const float fOut = 40.0f + 30.0f * Rnd();
-                    const VZ_Vector3 v = xLine[i] + vAlong * f + vAcross * (fSide * fOut);
-                    Plant(Pick(0.35f, 0.35f, 0.18f), v.x, v.z, 0.85f + 0.4f * Rnd());
-                }
-        }
-    }
-
-    // A stand: a round wood of one main kind with a few others and bushes at its edge.
-    void Stand(float cx, float cz, float fRadius, TreeKind eMain, int iCount)
-    {
-        for (int i = 0; i < iCount; ++i) {
-            const float fAngle = Rnd() * 6.2831853f, fR = fRadius * std::sqrt(Rnd());
-            const TreeKind eKind = fR > 0.8f * fRadius && Rnd() < 0.5f ? kBush : (Rnd() < 0.75f ? eMain : Pick(0.4f, 0.3f, 0.3f));
-            Plant(eKind, cx + fR * std::cos(fAngle), cz + fR * std::sin(fAngle), 0.8f + 0.5f * Rnd());
-        }
-    }
-
-    static constexpr float kTeeAreas[3][2] = {{-790.0f, -298.0f}, {-565.0f, -151.0f}, {-155.0f, 251.0f}};
-
-private:
-    VZ_Course2& m_xCourse;
-    uint32_t m_uSeed = 2718;
-};
+    const Green& p = kPutting;
+    b.Soften(b.Ellipse(p.x, p.z, p.rx + 3.0f, p.rz + 3.0f, u"Fringe", 14), 1.5f);
+    VZ_Line* pxPuttGreen = b.Soften(b.Ellipse(p.x, p.z, p.rx, p.rz, u"Green", 14), 0.8f);
+    VZ_Hole* pxPutting = AddRange(xCourse, b, 3, u"Putting Range", p.x - p.rx - 6.0f, p.z, 2.0f, 2.0f);
+    pxPutting->m_pxGreen = pxPuttGreen;
+    const float afCups[6][2] = {{-14.0f, 5.0f}, {-6.0f, -9.0f}, {0.0f, 4.0f}, {8.0f, -3.0f}, {13.0f, 8.0f}, {17.0f, -7.0f}};
+    for (int i = 0; i < 6; ++i) AddPin(pxPutting, p.x + afCups[i][0], p.z + afCups[i][1], i % 3);
+}
 } // namespace
 
 float SampleCourseHeight(float x, float z)
@@ -245,7 +151,7 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     if (!pxRoot) return false;
 
     // Finer ground under the greens and the pond, then the shape.
-    for (const Green& g : kGreens)
+    for (const Green& g : {kGreens[0], kGreens[1], kGreens[2], kChipping, kPutting})
         pxRoot->SplitInBoxToWidth(VZ_AABB({g.x - 40.0f, -100.0f, g.z - 40.0f}, {g.x + 40.0f, 100.0f, g.z + 40.0f}),
                                   8.0f);
     pxRoot->SplitInBoxToWidth(
@@ -305,22 +211,7 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     // The pond in front of the first green: its bed painted as water, and a water line over
     // the basin for the water meshes.
     // Its shore: the bed's colour fades up the bank.
-    b.Soften(b.Ellipse(kPondX, kPondZ, 47.0f, 32.0f, u"Water", 10), 4.0f);
-    {
-        VZ_HybridParams xParams;
-        xParams.m_uControlPointCount = 10;
-        xParams.m_vCornerA = {kPondX - 45.0f, 0.0f, kPondZ - 30.0f};
-        xParams.m_vCornerB = {kPondX + 45.0f, 0.0f, kPondZ + 30.0f};
-        xParams.m_iClosed = 1;
-        xParams.m_iFilled = 1;
-        xParams.m_iRole = LINE_ROLE_DERIVED_SHAPE;
-        xParams.m_iCanAddRemove = 1;
-        VZ_Hybrid xShape(nullptr, xParams);
-        auto* pxPond = new VZ_WaterLine(xCourse.GetRegistry(), xShape, xParams);
-        if (VZ_GolfTemplate* pxWater = b.Template(u"Water")) pxPond->SetTemplate(pxWater);
-        pxPond->Rebuild(1);
-        xCourse.AddEntity(pxPond);
-    }
+    b.Pond(kPondX, kPondZ, 45.0f, 30.0f);
 
     // Tee boxes (two per hole), holes, pins and shot markers.
     struct TeeSpot {
@@ -354,6 +245,7 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     Marker(2, -390.0f, -150.0f);
     Marker(3, 0.0f, 272.0f);
     Marker(3, 165.0f, 258.0f);
+    AddPracticeGround(xCourse, b);
     for (const auto& pxHole : xCourse.GetHoles()) {
         const float fSize = VZ_Hole::MarkerSizeForLength(pxHole->GetGuideLength(), 0.0f);
         for (ShotMarkerRecord& m : pxHole->m_xShotMarkers) m.fScale = fSize;
@@ -382,9 +274,9 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
     }
 
     // Trees along every hole, stands of wood between the holes and behind the greens.
-    Planter xPlanter(xCourse);
+    Planter xPlanter(xCourse, &SampleCourseHeight, &Clear, 2718);
     for (const auto& pxHole : xCourse.GetHoles())
-        if (!pxHole->m_xTees.empty()) xPlanter.Along(pxHole->GetGuidePoints(&pxHole->m_xTees.front()));
+        if (!pxHole->IsPracticeRange() && !pxHole->m_xTees.empty()) xPlanter.Along(pxHole->GetGuidePoints(&pxHole->m_xTees.front()));
     xPlanter.Stand(-470.0f, -250.0f, 45.0f, kPine, 40);
     xPlanter.Stand(-560.0f, 60.0f, 50.0f, kOak, 38);
     xPlanter.Stand(-690.0f, -400.0f, 40.0f, kBirch, 26);
@@ -403,13 +295,9 @@ bool BuildSampleCourse(VZ_Course2& xCourse)
         pxObject->SetRotation({0.0f, 3.1415927f, 0.0f});
     }
 
-    CourseSettingsPayload& d = xCourse.m_xSettings.m_xData;
-    SetText(d.acName, 128, u"Sample Links");
-    SetText(d.acAuthor, 128, u"Zorvik Course Team");
-    SetText(d.acDescription, 256,
-            u"Three holes of parkland golf: a short carry over the pond, a dogleg and a long par five.");
-    const char16_t* const kTeeSets[2] = {u"Championship", u"Member"};
-    for (int i = 0; i < 2; ++i) SetText(d.aacTeeSetNames[i], 32, kTeeSets[i]);
+    SetCourseTexts(xCourse, u"Sample Links",
+                   u"Three holes of parkland golf: a short carry over the pond, a dogleg and a long par five; "
+                   u"a driving range, a chipping green and a putting green.");
     return b.m_bOk;
 }
 } // namespace VZR

@@ -1,15 +1,20 @@
 // vzcourse: course files through the game's own loader and saves.
 //
 //   vzcourse info FILE                 kind, name, terrain size, holes and sections of a file
-//   vzcourse resave IN OUT             load, then the editor save
-//   vzcourse publish IN OUT            load, then publish
-//   vzcourse sample OUTDIR TEMPLATES [GAMEDIR]
-//                                      build the sample course; write "Sample Links.VJ2" and
-//                                      "Sample Links.VJP" into OUTDIR (templates from the
+//   vzcourse resave IN OUT [GAMEDIR]   load, then the editor save
+//   vzcourse publish IN OUT [GAMEDIR]  load, then publish as the game does (with GAMEDIR, the
+//                                      textures, models, trees and map it uses are packed)
+//   vzcourse build NAME OUTDIR TEMPLATES [GAMEDIR]
+//                                      build the built-in course NAME; write "NAME.VJ2" and
+//                                      "NAME.VJP" into OUTDIR (templates from the
 //                                      surface-template folder TEMPLATES). With the game's
-//                                      working folder GAMEDIR the hut's model is found and the
-//                                      published file packs the textures and models it uses
-//                                      (on a headless device; without one they are left out)
+//                                      working folder GAMEDIR the placed models are found, the
+//                                      course's map is drawn into its textures folder and the
+//                                      published file packs the textures, models and trees it
+//                                      uses (on a headless device; without one textures, models
+//                                      and the map are left out)
+//   vzcourse sample OUTDIR TEMPLATES [GAMEDIR]
+//                                      build "Sample Links"
 //
 // A file that does not load prints its failure code and text and exits with 1.
 #include <cstdio>
@@ -28,6 +33,7 @@
 #include "course/features/VZ_LineServices.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_ResourceList.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_HeadlessDeviceSource.h"
@@ -35,9 +41,11 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/VZ_TreeResources.h"
+#include "scenery/grass/VZ_Grass.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TriMesh.h"
-#include "tools/vzcourse/VZSampleCourse.h"
+#include "tools/vzcourse/VZBuiltInCourses.h"
 
 using namespace VZR;
 
@@ -62,7 +70,8 @@ void PrintTerrainMeshes(VZ_Course2& course)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT | publish IN OUT | sample OUTDIR TEMPLATES [GAMEDIR]\n");
+    std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT [GAMEDIR] | publish IN OUT [GAMEDIR] |\n"
+                         "       sample OUTDIR TEMPLATES [GAMEDIR] | build NAME OUTDIR TEMPLATES [GAMEDIR]\n");
     return 2;
 }
 
@@ -149,10 +158,21 @@ int Info(const std::u16string& path)
     std::printf("trees: %zu, grass trees %zu\n", course.m_xTrees.size(), course.m_xGrassTrees.size());
     std::printf("placed objects: %zu\n", PlacedObjectCount(course));
     std::printf("packed files: %zu other\n", course.GetOtherResources().size());
+    // The grass the file carries, as the program's grass read it.
+    size_t cells = 0, growing = 0;
+    if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get())
+        for (int row = 0; row < grass->GetCellsAcross(); ++row)
+            for (int column = 0; column < grass->GetCellsAcross(); ++column, ++cells)
+                growing += grass->GetCell(column, row)->m_pxSamples != nullptr;
+    std::printf("grass: %zu cells, %zu growing\n", cells, growing);
+    std::printf("map texture: %zu bytes\n", course.m_xCompositeTexture.size());
     for (const auto& hole : course.GetHoles()) {
-        std::printf("hole %d: par %d, length %.1f m, tees %zu, pins %zu, shot markers %zu, \"%s\"\n", hole->m_iNumber,
+        static const char* const kRanges[] = {"", ", driving range", ", chipping range", ", putting range"};
+        const int kind = hole->m_iPracticeKind;
+        std::printf("hole %d: par %d, length %.1f m, tees %zu, pins %zu, shot markers %zu, \"%s\"%s\n", hole->m_iNumber,
                     hole->GetPar(), hole->GetGuideLength(), hole->m_xTees.size(), hole->m_xPins.size(),
-                    hole->m_xShotMarkers.size(), Narrow(hole->m_acName).c_str());
+                    hole->m_xShotMarkers.size(), Narrow(hole->m_acName).c_str(),
+                    kind >= 0 && kind <= 3 ? kRanges[kind] : ", practice kind unknown");
     }
     // The sections as they stand in the file.
     VZ_FileStream stream;
@@ -190,11 +210,14 @@ public:
         Set(folders.szTextures, game + "/Textures");
         Set(folders.szSounds, game + "/Sounds");
         VZ_ResourceList::SetFolders(folders);
+        SetDataRootFolder(Platform::ToUtf16(game + "/Sys").c_str());
         if (m_source.Create()) {
             VZ_Rendering::SetDeviceSource(&m_source);
-            VZ_StandardEffectFiles none;
-            for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-            m_bDevice = VZ_Rendering::Initialise(&none) == 1;
+            // The areas' effect draws the course from above (its preview and map).
+            VZ_StandardEffectFiles lines;
+            for (int i = 0; i < VZ_StandardEffectFiles::kCount; ++i)
+                lines.axEntries[i].bEnabled = i == VZ_StandardEffectFiles::kLines;
+            m_bDevice = VZ_Rendering::Initialise(&lines) == 1;
         }
         if (!m_bDevice) std::fprintf(stderr, "vzcourse: no headless device: textures and models are not packed\n");
         m_textures.Initialise(Platform::ToUtf16(game + "/Textures").c_str());
@@ -211,6 +234,7 @@ public:
         VZ_Rendering::SetDeviceSource(nullptr);
         m_source.Destroy();
         VZ_ResourceList::SetFolders(VZ_ResourceFolders());
+        SetDataRootFolder(u"");
     }
 
 private:
@@ -220,8 +244,39 @@ private:
     VZ_ModelManager m_models;
 };
 
-int Sample(const std::string& outDir, const std::string& templates, const std::string& game)
+// The map of the course's areas from above, as the composite map texture the settings name:
+// written into the textures folder (beside the surface textures the course uses), so the
+// published course packs it as the game's publish would. Nothing without a device.
+void WriteCourseMap(VZ_Course2& course, const std::string& game, const std::string& name)
 {
+    std::vector<BYTE> png;
+    if (game.empty() || !course.RenderMap(1024, 512, png)) return;
+    const std::string file = name + " Map.png";
+    VZ_FileStream out;
+    const std::u16string path = Platform::ToUtf16(game + "/Textures/" + file);
+    if (!out.OpenWrite(path.c_str()) || out.Write(png.data(), static_cast<DWORD>(png.size())) != png.size() ||
+        !out.Close()) {
+        std::fprintf(stderr, "vzcourse: could not write the course map %s\n", file.c_str());
+        return;
+    }
+    Platform::WideCopy(course.m_xSettings.m_xData.acCompositeTexture, 260, Platform::ToUtf16(file).c_str());
+}
+
+// Publishes as the game's own publish does: the largest texture size the publish dialog
+// offers, course type 0.
+bool Publish(VZ_Course2& course, const std::u16string& path)
+{
+    return course.PublishFile(path.c_str(), 512, 0);
+}
+
+// Builds the built-in course of the name and writes "NAME.VJ2" and "NAME.VJP" into OUTDIR.
+int Build(const std::string& name, const std::string& outDir, const std::string& templates, const std::string& game)
+{
+    const BuiltInCourse* builtIn = FindBuiltInCourse(name.c_str());
+    if (!builtIn) {
+        std::fprintf(stderr, "vzcourse: no built-in course is named \"%s\"\n", name.c_str());
+        return 2;
+    }
     std::unique_ptr<GameFolder> folder;
     if (!game.empty()) folder = std::make_unique<GameFolder>(game);
     VZ_GolfTemplate defaultTemplate;
@@ -234,17 +289,36 @@ int Sample(const std::string& outDir, const std::string& templates, const std::s
         ~Reset() { SetDefaultLineTemplate(nullptr); }
     } reset;
     VZ_Course2 course;
-    if (!BuildSampleCourse(course)) {
+    if (!builtIn->build(course)) {
         std::fprintf(stderr, "vzcourse: the surface templates in %s did not load\n", templates.c_str());
         return 1;
     }
-    const std::u16string editor = Platform::ToUtf16(outDir + "/Sample Links.VJ2");
-    const std::u16string published = Platform::ToUtf16(outDir + "/Sample Links.VJP");
-    if (!course.SaveEditorFile(editor.c_str()) || !course.PublishFile(published.c_str(), 512, 0)) {
-        std::fprintf(stderr, "vzcourse: could not write the sample course into %s\n", outDir.c_str());
+    WriteCourseMap(course, game, name);
+    const std::u16string editor = Platform::ToUtf16(outDir + "/" + name + ".VJ2");
+    const std::u16string published = Platform::ToUtf16(outDir + "/" + name + ".VJP");
+    if (!course.SaveEditorFile(editor.c_str()) || !Publish(course, published)) {
+        std::fprintf(stderr, "vzcourse: could not write %s into %s\n", name.c_str(), outDir.c_str());
         return 1;
     }
     course.Reset(); // its entities hold models of the folder's manager
+    return 0;
+}
+
+int Republish(const std::string& in, const std::string& out, const std::string& game, bool publish)
+{
+    std::unique_ptr<GameFolder> folder;
+    if (!game.empty()) folder = std::make_unique<GameFolder>(game);
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    library.Initialise(&defaultTemplate, u"");
+    VZ_Course2 course;
+    if (!LoadOrSay(course, Platform::ToUtf16(in))) return 1;
+    const std::u16string path = Platform::ToUtf16(out);
+    if (!(publish ? Publish(course, path) : course.SaveEditorFile(path.c_str()))) {
+        std::fprintf(stderr, "vzcourse: could not write %s\n", out.c_str());
+        return 1;
+    }
+    course.Reset();
     return 0;
 }
 } // namespace
@@ -253,6 +327,15 @@ int main(int argc, char** argv)
 {
     if (argc < 3) return Usage();
     VZ_WaterManager water;
+    // The game's publish packs the trees' files through the tree engine's hooks and writes the
+    // grass through the program's grass; the tool installs the same.
+    InstallTreeResourceHooks();
+    struct GrassRelease {
+        ~GrassRelease()
+        {
+            if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Release();
+        }
+    } grassRelease;
     const std::string command = argv[1];
     if (command == "info" && argc == 3) {
         // The templates the file carries join a library, so the terrain meshes find theirs.
@@ -261,21 +344,10 @@ int main(int argc, char** argv)
         library.Initialise(&defaultTemplate, u"");
         return Info(Platform::ToUtf16(argv[2]));
     }
-    if (command == "sample" && (argc == 4 || argc == 5)) return Sample(argv[2], argv[3], argc == 5 ? argv[4] : "");
-    if ((command == "resave" || command == "publish") && argc == 4) {
-        VZ_GolfTemplate defaultTemplate;
-        VZ_GolfTemplateLibrary library;
-        library.Initialise(&defaultTemplate, u"");
-        VZ_Course2 course;
-        if (!LoadOrSay(course, Platform::ToUtf16(argv[2]))) return 1;
-        const std::u16string out = Platform::ToUtf16(argv[3]);
-        const bool ok =
-            command == "resave" ? course.SaveEditorFile(out.c_str()) : course.PublishFile(out.c_str(), 512, 0);
-        if (!ok) {
-            std::fprintf(stderr, "vzcourse: could not write %s\n", argv[3]);
-            return 1;
-        }
-        return 0;
-    }
+    if (command == "sample" && (argc == 4 || argc == 5))
+        return Build(kSampleCourseName, argv[2], argv[3], argc == 5 ? argv[4] : "");
+    if (command == "build" && (argc == 5 || argc == 6)) return Build(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
+    if ((command == "resave" || command == "publish") && (argc == 4 || argc == 5))
+        return Republish(argv[2], argv[3], argc == 5 ? argv[4] : "", command == "publish");
     return Usage();
 }

@@ -169,7 +169,7 @@ def trimesh(data, pos, end):
     overlay batches of indices whose width follows the vertex total. Returns the rebuilt bytes
     and the number of meshes and triangles."""
     n, = struct.unpack_from('<I', data, pos)
-    rebuilt, at, triangles = struct.pack('<I', n), pos + 4, 0
+    rebuilt, at, triangles = bytearray(struct.pack('<I', n)), pos + 4, 0
     for _ in range(n):
         payload, at = parse_record(data, at, 'TRIM', 60, 1)
         (ox, oz, extent, a, surfaces, ymin, ymax, transforms, blends, b, overlays) = \
@@ -220,7 +220,7 @@ def trimesh(data, pos, end):
         # The surfaces of a mesh tile its square at most once (vertical faces add nothing).
         assert area <= extent * extent * 1.001, (area, extent)
     assert at == end, 'bytes after the last mesh'
-    return rebuilt, n, triangles
+    return bytes(rebuilt), n, triangles
 
 
 def check(path):

@@ -29,6 +29,11 @@ grep -q '^water markers: 1$' "$dir/sample.txt"
 grep -q '^fly-by paths: 1$' "$dir/sample.txt"
 grep -q '^trees: [1-9][0-9][0-9]*, grass trees 0$' "$dir/sample.txt"
 grep -q '^placed objects: 1$' "$dir/sample.txt"
+grep -q '^grass: [1-9][0-9]* cells, [1-9][0-9]* growing$' "$dir/sample.txt"
+grep -q '^terrain meshes: .* surface [1-9][0-9]* blend' "$dir/sample.txt"
+grep -q '^hole -1: .*"Driving Range", driving range$' "$dir/sample.txt"
+grep -q '^hole -2: .*"Chipping Range", chipping range$' "$dir/sample.txt"
+grep -q '^hole -3: .*"Putting Range", putting range$' "$dir/sample.txt"
 "$vzcourse" publish "$dir/Sample Links.VJ2" "$dir/republished.VJP" 2>/dev/null
 python3 "$here/course_format.py" check "$dir/republished.VJP"
 # A damaged file is refused with its failure code.

@@ -1,4 +1,4 @@
-#include "app/VZ_TreeResources.h"
+#include "scenery/VZ_TreeResources.h"
 
 #include <algorithm>
 #include <cctype>

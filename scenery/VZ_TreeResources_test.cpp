@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/VZ_TreeResources.h"
+#include "scenery/VZ_TreeResources.h"
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_ResourceRecords.h"

@@ -39,6 +39,7 @@
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
+#include "foundation/VZ_EntityList.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GlobalNetwork.h"
 #include "frontend/IVZ_FrontEndHost.h"
@@ -68,6 +69,7 @@ class IVZ_RoundRenderer;
 class VZ_GolfCam;
 class VZ_HUD2010;
 class VZ_HUDRound;
+class VZ_NormalMappedWater;
 class VZ_PlayRoundView;
 class VZ_Weather;
 class Zorvik2GameModeController;
@@ -363,6 +365,12 @@ private:
     void RestoreInteractiveLines();
     // The global HUD's device objects, when a round has one.
     void InvalidateHUD();
+    void InvalidateTerrainTexture();
+    void RestoreTerrainTexture();
+    void InvalidateShadowMaps();
+    void RestoreShadowMaps();
+    void InvalidateMeshRenderer();
+    void RestoreMeshRenderer();
     void RestoreHUD();
 
     // Start-up steps, in order (Zorvik2GameApplication_Initialise.cpp).
@@ -385,7 +393,17 @@ private:
     bool StepMovieRecorder();
     void TakeScreenshotOnKey();
     // The clean screenshot's world: sky to rain, in the fixed order (round under way only).
+    // The round's world, for its frames and the clean screenshot: the passes before the scene
+    // (terrain texture, visibility), then the draw steps in their one order.
+    void PrepareRoundWorld();
     void RenderCleanWorld();
+    void RenderShadowMaps();
+    // The water's mirror of the round's world (installed for the water surfaces).
+    static void ReflectedWorldHook(VZ_NormalMappedWater& water, const D3DXMATRIX& reflection, float height,
+                                   const D3DXPLANE& plane);
+    void RenderReflection(const D3DXMATRIX& reflection, float height, const D3DXPLANE& plane);
+    VZ_EntityList m_xReflectionFound;  // the mirror's query answers (trees go to their list)
+    BYTE m_uReflectionStamp = 0;
     void InvalidateTreeEngine();
     void RestoreTreeEngine();
     void InvalidateRender2DObjects();

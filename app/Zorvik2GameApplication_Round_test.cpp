@@ -225,7 +225,8 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // The fixed view holds a moment before the flight camera takes the ball.
     RunFrames(40);
     SaveFrame("round_shot_fixed.png");
-    wait(40);
+    // Mid-flight: the ball high over the course (a weak swing's ball is caught lower).
+    for (int i = 0; i < 60 && golfer->GetBall()->GetPosition().y < tee.y + 10.0f; ++i) wait(1);
     SaveFrame("round_flight.png");
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
     // The clicks are timed on the wall clock, so the power varies with the machine's load: any

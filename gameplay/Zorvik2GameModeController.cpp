@@ -2,6 +2,7 @@
 // markers.
 #include "gameplay/Zorvik2GameModeController.h"
 
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Log.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -171,6 +172,14 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     LogMessage(u"Updating sky\n");
     StepLoading("Gathering entities");
     m_xMarkers.reserve(kMaxMarkers);
+    // The visibility lists hold at most every placed object and every entity of the
+    // application: sized now, nothing grows in the frames.
+    {
+        size_t uEntities = 0;
+        for (VZ_EntityRegistry* pxRegistry : {m_xRender.pxApplication, m_xRender.pxCourse})
+            if (pxRegistry) uEntities += static_cast<size_t>(pxRegistry->GetCount());
+        m_xVisibility.Reserve(uEntities);
+    }
     StepLoading("Getting course logo");
     StepLoading("Initialising weather");
     LogMessage(u"Init weather system\n");
@@ -202,6 +211,10 @@ void Zorvik2GameModeController::Shutdown()
     }
     while (m_xFsm.GetTopState()) m_xFsm.ExitTopState();
     m_xMarkers.clear();
+    m_xVisibility.Release();
+    m_xPins.clear();
+    m_xQueryNear.Clear();
+    m_xQueryFar.Clear();
     if (m_pxData && m_pxWorld)
         for (const auto& pxGolfer : m_pxData->Players) m_pxWorld->VDeleteBall(*pxGolfer);
     if (m_pxView) m_pxView->VDestroyHUD();

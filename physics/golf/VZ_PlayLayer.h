@@ -97,6 +97,15 @@ public:
     static IDirect3DTexture9* GetCompositeMap();
     static const D3DXMATRIX& GetCompositeMatrix();
 
+    // Device loss and reset of the terrain texture, the shadow maps and the triangle-mesh
+    // renderer (each only while it exists). The texture repaints round the scene camera.
+    static void InvalidateTerrainTexture();
+    static void RestoreTerrainTexture();
+    static void InvalidateShadowMaps();
+    static void RestoreShadowMaps();
+    static void InvalidateMeshRenderer();
+    static void RestoreMeshRenderer();
+
     // "Driving Range", "Chipping Range", "Putting Range" or "Hole", as text identifiers.
     static DWORD GetHoleKindText(const VZ_Hole* pxHole);
 

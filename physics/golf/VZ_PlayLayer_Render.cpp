@@ -117,6 +117,37 @@ bool CollectMeshNodes(PlayLayerState& s, const VZ_TerrainCamera& xCamera, bool b
 }
 } // namespace
 
+void VZ_PlayLayer::InvalidateTerrainTexture()
+{
+    if (VZ_MegaTexture* p = PlayLayer().pxTerrainTexture.get()) p->InvalidateDeviceObjects();
+}
+
+void VZ_PlayLayer::RestoreTerrainTexture()
+{
+    if (VZ_MegaTexture* p = PlayLayer().pxTerrainTexture.get()) p->RestoreDeviceObjects(TerrainCamera());
+}
+
+void VZ_PlayLayer::InvalidateShadowMaps()
+{
+    if (VZ_ShadowMapManager* p = PlayLayer().pxShadows.get()) p->InvalidateDeviceObjects();
+}
+
+void VZ_PlayLayer::RestoreShadowMaps()
+{
+    if (VZ_ShadowMapManager* p = PlayLayer().pxShadows.get()) p->RestoreDeviceObjects();
+}
+
+// The mesh renderer's slots are emptied by the loss: the next scene pass links the meshes again.
+void VZ_PlayLayer::InvalidateMeshRenderer()
+{
+    if (VZ_TriMeshRenderer* p = PlayLayer().pxMeshRenderer.get()) p->InvalidateDeviceObjects();
+}
+
+void VZ_PlayLayer::RestoreMeshRenderer()
+{
+    if (VZ_TriMeshRenderer* p = PlayLayer().pxMeshRenderer.get()) p->RestoreDeviceObjects();
+}
+
 void VZ_PlayLayer::SetTerrainPassEnabled(bool bEnabled)
 {
     PlayLayer().bTerrainPass = bEnabled;

@@ -27,6 +27,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
@@ -207,6 +208,26 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     RunFrames(30);
     SaveFrame("round_address.png");
 
+    // The clean screenshot (action 3) at address: the world without the interface, the pond
+    // mirroring the sky, the far hills, the ground and the trees.
+    const INT reflections = GetGameOptions().m_iReflections;
+    GetGameOptions().m_iReflections = 7;
+    ASSERT_EQ(app.RenderCleanScreenshot(), S_OK);
+    const BOOL cursorShown = app.GetDevice()->ShowCursor(FALSE);  // as the clean screenshot saves it
+    SaveFrame("round_clean_screenshot.png");
+    app.GetDevice()->ShowCursor(cursorShown);
+    GetGameOptions().m_iReflections = reflections;
+
+    // The device is lost and reset mid-round (a change of screen settings): the ground, its
+    // shadows and the meshes come back.
+    {
+        Platform::VZDeviceSettings settings = app.GetFramework()->GetDeviceSettings();
+        settings.pp.Windowed = TRUE;
+        ASSERT_EQ(app.GetFramework()->CreateDeviceFromSettings(settings), S_OK);
+        RunFrames(3);
+        SaveFrame("round_after_reset.png");
+    }
+
     // The two-click swing: power, then accuracy.
     PressSwing(*golfer);
     // The recorder times the clicks on the wall clock: the backswing is given real time.
@@ -225,10 +246,28 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // The fixed view holds a moment before the flight camera takes the ball.
     RunFrames(40);
     SaveFrame("round_shot_fixed.png");
-    // Mid-flight: the ball high over the course (a weak swing's ball is caught lower).
-    for (int i = 0; i < 60 && golfer->GetBall()->GetPosition().y < tee.y + 10.0f; ++i) wait(1);
+    // Mid-flight, through the flight camera: the ball at the top of its flight or 10 m up (the
+    // swing's power follows the wall clock).
+    wait(20);
+    for (float last = -1e30f, y = golfer->GetBall()->GetPosition().y; y >= last && y < tee.y + 10.0f;) {
+        last = y;
+        wait(1);
+        y = golfer->GetBall()->GetPosition().y;
+    }
     SaveFrame("round_flight.png");
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
+    // Where the ball comes to rest: the establishing view over it, or the drop view when it
+    // found the water.
+    for (int i = 0; i < 3000; ++i) {
+        const RoundPhase phase = round.GetPhase();
+        if (phase == RoundPhase::EstablishBallPos || phase == RoundPhase::DropBall) break;
+        s_app->RunFrame();
+    }
+    if (round.GetPhase() == RoundPhase::EstablishBallPos || round.GetPhase() == RoundPhase::DropBall) {
+        const bool drop = round.GetPhase() == RoundPhase::DropBall;
+        RunFrames(drop ? 20 : 120);
+        SaveFrame(drop ? "round_drop_view.png" : "round_establishing.png");
+    }
     // The clicks are timed on the wall clock, so the power varies with the machine's load: any
     // struck ball has left the tee.
     EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 1.0f) << "the ball is on its way";

@@ -177,6 +177,11 @@ public:
     // frame), saved as the next free "SShots\SShot_%03d.bmp" of the data root; the world is
     // drawn only while a round is under way. The result of the save (D3D_OK, or why not).
     HRESULT RenderCleanScreenshot();
+    // The round's world, for its frames and the clean screenshot: the passes before the scene
+    // (terrain texture, visibility), then the draw steps in their one order (inside a scene,
+    // while a round is under way).
+    void PrepareRoundWorld();
+    void RenderCleanWorld();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
     const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
@@ -393,10 +398,6 @@ private:
     bool StepMovieRecorder();
     void TakeScreenshotOnKey();
     // The clean screenshot's world: sky to rain, in the fixed order (round under way only).
-    // The round's world, for its frames and the clean screenshot: the passes before the scene
-    // (terrain texture, visibility), then the draw steps in their one order.
-    void PrepareRoundWorld();
-    void RenderCleanWorld();
     void RenderShadowMaps();
     // The water's mirror of the round's world (installed for the water surfaces).
     static void ReflectedWorldHook(VZ_NormalMappedWater& water, const D3DXMATRIX& reflection, float height,

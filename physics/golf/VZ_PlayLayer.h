@@ -24,6 +24,7 @@
 #include "platform/d3dx/VZD3DXMath.h"
 
 namespace VZR {
+class GeometryBuffer;
 class VZ_Course2;
 class VZ_EntityQuadTree;
 class VZ_Hole;
@@ -123,5 +124,8 @@ public:
     // the last scene pass chose to draw.
     static VZ_TriMeshRenderer* GetMeshRenderer();
     static size_t GetMeshNodeCount();
+    // The hole outline (null without a device or a boundary) and the height it lies at.
+    static const GeometryBuffer* GetHoleOutline();
+    static float GetHoleOutlineHeight();
 };
 } // namespace VZR

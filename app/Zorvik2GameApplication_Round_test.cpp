@@ -74,12 +74,20 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(s_started) << Platform::ToUtf8(s_app->GetStartupError()); }
 
+    // One frame; only those a test looks at are drawn (a frame of the round costs a tenth of a
+    // second on the software device).
+    static void Frame(bool drawn)
+    {
+        if (!drawn) s_app->SkipNextRender();
+        s_app->RunFrame();
+    }
+
     // Frames until the round is in that phase (what the screen shows: the swing meter's phase).
     bool RunUntil(RoundPhase phase, int frames)
     {
         for (int i = 0; i < frames; ++i) {
             if (s_app->GetRoundController().GetPhase() == phase) return true;
-            s_app->RunFrame();
+            Frame(true);
         }
         return s_app->GetRoundController().GetPhase() == phase;
     }
@@ -93,14 +101,14 @@ protected:
             if (s_app->GetRoundController().GetPhase() == phase) return true;
             if (i % 20 == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
             if (i % 20 == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
-            s_app->RunFrame();
+            Frame(false);
         }
         return s_app->GetRoundController().GetPhase() == phase;
     }
 
     void RunFrames(int n)
     {
-        for (int i = 0; i < n; ++i) s_app->RunFrame();
+        for (int i = 0; i < n; ++i) Frame(true);
     }
 
     // The swing binding (action 17) goes down and up, a frame each, with the mouse on the golfer
@@ -114,11 +122,11 @@ protected:
         ASSERT_TRUE(VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen));
         const int x = static_cast<int>(onScreen.x), y = static_cast<int>(onScreen.y);
         Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-        s_app->RunFrame();
+        Frame(true);
         for (bool down : {true, false}) {
             if (mouse) Platform::SendSyntheticMouseButton((binding >> 16) - 1, down, x, y);  // bound 1 is the left button
             else Platform::SendSyntheticKey(static_cast<BYTE>(binding), down);
-            s_app->RunFrame();
+            Frame(true);
         }
     }
 
@@ -191,7 +199,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     Zorvik2GameModeController& round = app.GetRoundController();
     // Start-up made custom play pending; the splash fades out and the round begins.
     for (int i = 0; i < 3000 && !round.IsBegun(); ++i) {
-        app.RunFrame();
+        Frame(false);
         usleep(500);
     }
     ASSERT_TRUE(round.IsBegun());
@@ -231,9 +239,9 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // The two-click swing: power, then accuracy.
     PressSwing(*golfer);
     // The recorder times the clicks on the wall clock: the backswing is given real time.
-    auto wait = [this](int frames) {
+    auto wait = [](int frames) {
         for (int i = 0; i < frames; ++i) {
-            s_app->RunFrame();
+            Frame(true);  // drawn: the swing's clicks are timed with the frames as they come
             usleep(10000);
         }
     };
@@ -261,7 +269,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     for (int i = 0; i < 3000; ++i) {
         const RoundPhase phase = round.GetPhase();
         if (phase == RoundPhase::EstablishBallPos || phase == RoundPhase::DropBall) break;
-        s_app->RunFrame();
+        Frame(false);
     }
     if (round.GetPhase() == RoundPhase::EstablishBallPos || round.GetPhase() == RoundPhase::DropBall) {
         const bool drop = round.GetPhase() == RoundPhase::DropBall;

@@ -300,7 +300,14 @@ void Zorvik2GameModeController::AddMarker(const VZ_Matrix& xRotation, const VZ_V
                                           const VZ_Golfer* pxSource)
 {
     if (m_xMarkers.size() >= static_cast<size_t>(kMaxMarkers)) m_xMarkers.erase(m_xMarkers.begin());
-    m_xMarkers.push_back(RoundMarker{xRotation, vPosition, pxSource});
+    // A caller without the ball's turn passes an empty matrix: the marker stands upright (an
+    // empty matrix would draw the ball's model squashed to a point).
+    VZ_Matrix xTurn = xRotation;
+    bool bEmpty = true;
+    for (const auto& xRow : xRotation.m)
+        for (float f : xRow) bEmpty = bEmpty && f == 0.0f;
+    if (bEmpty) VZ_Matrix::Identity(xTurn);
+    m_xMarkers.push_back(RoundMarker{xTurn, vPosition, pxSource});
 }
 
 } // namespace VZR

@@ -689,6 +689,9 @@ TEST(RoundMarkers, The129thMarkerDropsTheOldest)
     EXPECT_FLOAT_EQ(ctl.GetMarkers().back().vPosition.x, 128.0f);
     EXPECT_FALSE(ctl.GetMarkers().back().bColourSet);
     EXPECT_EQ(ctl.GetDrawnMarkerCount(), 128u);
+    // Given no turn, a marker stands upright rather than squashed to a point.
+    EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[1][1], 1.0f);
 }
 
 // While a replay plays the newest marker (the shot being replayed) is not drawn, the others are;

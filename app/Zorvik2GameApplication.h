@@ -40,6 +40,7 @@
 #include "menus/setup/Zorvik2GameStateSetupWizards.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
+#include "foundation/VZ_EntityList.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GlobalNetwork.h"
 #include "frontend/IVZ_FrontEndHost.h"
@@ -70,6 +71,7 @@ class IVZ_RoundRenderer;
 class VZ_GolfCam;
 class VZ_HUD2010;
 class VZ_HUDRound;
+class VZ_NormalMappedWater;
 class VZ_PlayRoundView;
 class VZ_Weather;
 class Zorvik2GameModeController;
@@ -177,6 +179,11 @@ public:
     // frame), saved as the next free "SShots\SShot_%03d.bmp" of the data root; the world is
     // drawn only while a round is under way. The result of the save (D3D_OK, or why not).
     HRESULT RenderCleanScreenshot();
+    // The round's world, for its frames and the clean screenshot: the passes before the scene
+    // (terrain texture, visibility), then the draw steps in their one order (inside a scene,
+    // while a round is under way).
+    void PrepareRoundWorld();
+    void RenderCleanWorld();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
     const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
@@ -365,6 +372,12 @@ private:
     void RestoreInteractiveLines();
     // The global HUD's device objects, when a round has one.
     void InvalidateHUD();
+    void InvalidateTerrainTexture();
+    void RestoreTerrainTexture();
+    void InvalidateShadowMaps();
+    void RestoreShadowMaps();
+    void InvalidateMeshRenderer();
+    void RestoreMeshRenderer();
     void RestoreHUD();
 
     // Start-up steps, in order (Zorvik2GameApplication_Initialise.cpp).
@@ -387,7 +400,13 @@ private:
     bool StepMovieRecorder();
     void TakeScreenshotOnKey();
     // The clean screenshot's world: sky to rain, in the fixed order (round under way only).
-    void RenderCleanWorld();
+    void RenderShadowMaps();
+    // The water's mirror of the round's world (installed for the water surfaces).
+    static void ReflectedWorldHook(VZ_NormalMappedWater& water, const D3DXMATRIX& reflection, float height,
+                                   const D3DXPLANE& plane);
+    void RenderReflection(const D3DXMATRIX& reflection, float height, const D3DXPLANE& plane);
+    VZ_EntityList m_xReflectionFound;  // the mirror's query answers (trees go to their list)
+    BYTE m_uReflectionStamp = 0;
     void InvalidateTreeEngine();
     void RestoreTreeEngine();
     void InvalidateRender2DObjects();

@@ -1,6 +1,7 @@
 // The application's course steps: load, new, save, save as, publish.
 #include <string>
 
+#include "app/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_PathUtils.h"
 
@@ -29,7 +30,10 @@ bool Zorvik2GameApplication::LoadCourse(const WCHAR* name)
                                     ? std::u16string(name)
                                     : CoursePath(m_szCoursesFolder, name, nullptr);
     if (path.empty()) return false;
-    return m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false) == CourseLoadResult::Ok;
+    if (m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false) != CourseLoadResult::Ok) return false;
+    // The course keeps its trees as records; the tree engine draws them as instances.
+    if (m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine);
+    return true;
 }
 
 void Zorvik2GameApplication::NewCourse()

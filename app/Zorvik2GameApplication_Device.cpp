@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
+#include "physics/golf/VZ_PlayLayer.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "scenery/weather/VZ_Weather.h"
 #include "render/VZ_MovieRecorder.h"
@@ -134,9 +135,9 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
         {u"interactive lines", &Zorvik2GameApplication::InvalidateInteractiveLines},
         {u"tree engine", &Zorvik2GameApplication::InvalidateTreeEngine},
         {u"height layer", nullptr},
-        {u"terrain texture", nullptr},
-        {u"shadow maps", nullptr},
-        {u"triangle-mesh renderer", nullptr},
+        {u"terrain texture", &Zorvik2GameApplication::InvalidateTerrainTexture},
+        {u"shadow maps", &Zorvik2GameApplication::InvalidateShadowMaps},
+        {u"triangle-mesh renderer", &Zorvik2GameApplication::InvalidateMeshRenderer},
         {u"post-processing render targets", &Zorvik2GameApplication::InvalidatePostProcessing},
         {u"ball trail", &Zorvik2GameApplication::InvalidateBallTrail},
     };
@@ -149,9 +150,9 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
         {u"2D render objects", &Zorvik2GameApplication::RestoreRender2DObjects},
         {u"tree engine", &Zorvik2GameApplication::RestoreTreeEngine},
         {u"height layer", nullptr},
-        {u"terrain texture", nullptr},
-        {u"shadow maps", nullptr},
-        {u"triangle-mesh renderer", nullptr},
+        {u"terrain texture", &Zorvik2GameApplication::RestoreTerrainTexture},
+        {u"shadow maps", &Zorvik2GameApplication::RestoreShadowMaps},
+        {u"triangle-mesh renderer", &Zorvik2GameApplication::RestoreMeshRenderer},
         {u"HUD", &Zorvik2GameApplication::RestoreHUD},
         {u"interactive lines", &Zorvik2GameApplication::RestoreInteractiveLines},
         {u"post-processing render targets", &Zorvik2GameApplication::RestorePostProcessing},
@@ -258,6 +259,14 @@ void Zorvik2GameApplication::RestoreTreeEngine()
 {
     if (m_pxTreeEngine) m_pxTreeEngine->RestoreDeviceObjects();
 }
+
+// The play layer's own device objects (each only while a course is played).
+void Zorvik2GameApplication::InvalidateTerrainTexture() { VZ_PlayLayer::InvalidateTerrainTexture(); }
+void Zorvik2GameApplication::RestoreTerrainTexture() { VZ_PlayLayer::RestoreTerrainTexture(); }
+void Zorvik2GameApplication::InvalidateShadowMaps() { VZ_PlayLayer::InvalidateShadowMaps(); }
+void Zorvik2GameApplication::RestoreShadowMaps() { VZ_PlayLayer::RestoreShadowMaps(); }
+void Zorvik2GameApplication::InvalidateMeshRenderer() { VZ_PlayLayer::InvalidateMeshRenderer(); }
+void Zorvik2GameApplication::RestoreMeshRenderer() { VZ_PlayLayer::RestoreMeshRenderer(); }
 
 void Zorvik2GameApplication::InvalidateRender2DObjects() { g_xRender2DObjects.InvalidateDeviceObjects(); }
 void Zorvik2GameApplication::RestoreRender2DObjects() { g_xRender2DObjects.RestoreDeviceObjects(); }

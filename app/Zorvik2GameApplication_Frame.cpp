@@ -72,14 +72,13 @@ void Zorvik2GameApplication::VRender()
     const INT64 now = VZ_GameClock::GetCounter();
     m_fRenderInterval = m_iRenderStamp != 0 ? VZ_GameClock::SecondsSince(m_iRenderStamp) : 0.0f;
     m_iRenderStamp = now;
+    // A round under way draws its world as the clean screenshot does, the interface over it;
+    // what fills render targets (the ground's texture) runs before the scene begins.
+    const bool underWay = m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay();
+    if (underWay) PrepareRoundWorld();
     VZ_Rendering::BeginFrame();
     if (VZ_Camera* camera = VZ_Camera::GetCurrent()) camera->Apply();
-    // A round under way draws its world as the clean screenshot does, the interface over it.
-    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) {
-        // The ground's texture and detail follow this frame's camera.
-        VZ_PlayLayer::RenderScene(nullptr);
-        RenderCleanWorld();
-    }
+    if (underWay) RenderCleanWorld();
     m_xStateMachine.Render();
     GetUIManager().Draw();
     EndFrame();

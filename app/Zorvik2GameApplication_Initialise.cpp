@@ -5,6 +5,8 @@
 
 #include "scenery/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
@@ -387,6 +389,9 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
     VZ_Cup::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kCupModel));
     VZ_Pin::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kPinModel));
     VZ_Pin::SetMarkerModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kMiniPinModel));
+    // The golfers' balls and the marker that shades the ground round a ball.
+    VZ_GolfBall::SetSharedModels(m_xSystemAssets.GetModel(VZ_SystemAssets::kBallModel),
+                                 m_xSystemAssets.GetModel(VZ_SystemAssets::kCylinderModel));
     WCHAR interfaceArchive[MAX_PATH];
     if (JoinFolder(interfaceArchive, m_xFolders.m_szDataRoot, u"UI.QXV")) VZ_Pin::SetInterfaceArchive(interfaceArchive);
     VZ_Hole::SetPinFactory(&VZ_Pin::Create);
@@ -443,6 +448,10 @@ bool Zorvik2GameApplication::StepCourse()
     m_pxCourse = std::make_unique<VZ_Course2>();
     m_pxCourse->CreateEmpty();
     InstallTreeResourceHooks();
+    // A course builds its reflecting water surfaces through these when a round starts; each
+    // draws the round's world into its mirror.
+    VZ_NormalMappedWater::InstallHooks();
+    VZ_NormalMappedWater::SetReflectedWorldRender(&Zorvik2GameApplication::ReflectedWorldHook);
     CourseSettingsPayload& settings = m_pxCourse->m_xSettings.m_xData;
     m_xAmbiencePlayer.SetSoundList(&settings.iAmbientCount, settings.axAmbient);
     m_xSky.SetAmbienceStep([] {

@@ -27,6 +27,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
@@ -73,12 +74,20 @@ protected:
 
     void SetUp() override { ASSERT_TRUE(s_started) << Platform::ToUtf8(s_app->GetStartupError()); }
 
+    // One frame; only those a test looks at are drawn (a frame of the round costs a tenth of a
+    // second on the software device).
+    static void Frame(bool drawn)
+    {
+        if (!drawn) s_app->SkipNextRender();
+        s_app->RunFrame();
+    }
+
     // Frames until the round is in that phase (what the screen shows: the swing meter's phase).
     bool RunUntil(RoundPhase phase, int frames)
     {
         for (int i = 0; i < frames; ++i) {
             if (s_app->GetRoundController().GetPhase() == phase) return true;
-            s_app->RunFrame();
+            Frame(true);
         }
         return s_app->GetRoundController().GetPhase() == phase;
     }
@@ -92,14 +101,14 @@ protected:
             if (s_app->GetRoundController().GetPhase() == phase) return true;
             if (i % 20 == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
             if (i % 20 == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
-            s_app->RunFrame();
+            Frame(false);
         }
         return s_app->GetRoundController().GetPhase() == phase;
     }
 
     void RunFrames(int n)
     {
-        for (int i = 0; i < n; ++i) s_app->RunFrame();
+        for (int i = 0; i < n; ++i) Frame(true);
     }
 
     // The swing binding (action 17) goes down and up, a frame each, with the mouse on the golfer
@@ -113,11 +122,11 @@ protected:
         ASSERT_TRUE(VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen));
         const int x = static_cast<int>(onScreen.x), y = static_cast<int>(onScreen.y);
         Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-        s_app->RunFrame();
+        Frame(true);
         for (bool down : {true, false}) {
             if (mouse) Platform::SendSyntheticMouseButton((binding >> 16) - 1, down, x, y);  // bound 1 is the left button
             else Platform::SendSyntheticKey(static_cast<BYTE>(binding), down);
-            s_app->RunFrame();
+            Frame(true);
         }
     }
 
@@ -190,7 +199,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     Zorvik2GameModeController& round = app.GetRoundController();
     // Start-up made custom play pending; the splash fades out and the round begins.
     for (int i = 0; i < 3000 && !round.IsBegun(); ++i) {
-        app.RunFrame();
+        Frame(false);
         usleep(500);
     }
     ASSERT_TRUE(round.IsBegun());
@@ -207,12 +216,32 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     RunFrames(30);
     SaveFrame("round_address.png");
 
+    // The clean screenshot (action 3) at address: the world without the interface, the pond
+    // mirroring the sky, the far hills, the ground and the trees.
+    const INT reflections = GetGameOptions().m_iReflections;
+    GetGameOptions().m_iReflections = 7;
+    ASSERT_EQ(app.RenderCleanScreenshot(), S_OK);
+    const BOOL cursorShown = app.GetDevice()->ShowCursor(FALSE);  // as the clean screenshot saves it
+    SaveFrame("round_clean_screenshot.png");
+    app.GetDevice()->ShowCursor(cursorShown);
+    GetGameOptions().m_iReflections = reflections;
+
+    // The device is lost and reset mid-round (a change of screen settings): the ground, its
+    // shadows and the meshes come back.
+    {
+        Platform::VZDeviceSettings settings = app.GetFramework()->GetDeviceSettings();
+        settings.pp.Windowed = TRUE;
+        ASSERT_EQ(app.GetFramework()->CreateDeviceFromSettings(settings), S_OK);
+        RunFrames(3);
+        SaveFrame("round_after_reset.png");
+    }
+
     // The two-click swing: power, then accuracy.
     PressSwing(*golfer);
     // The recorder times the clicks on the wall clock: the backswing is given real time.
-    auto wait = [this](int frames) {
+    auto wait = [](int frames) {
         for (int i = 0; i < frames; ++i) {
-            s_app->RunFrame();
+            Frame(true);  // drawn: the swing's clicks are timed with the frames as they come
             usleep(10000);
         }
     };
@@ -225,9 +254,28 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // The fixed view holds a moment before the flight camera takes the ball.
     RunFrames(40);
     SaveFrame("round_shot_fixed.png");
-    wait(40);
+    // Mid-flight, through the flight camera: the ball at the top of its flight or 10 m up (the
+    // swing's power follows the wall clock).
+    wait(20);
+    for (float last = -1e30f, y = golfer->GetBall()->GetPosition().y; y >= last && y < tee.y + 10.0f;) {
+        last = y;
+        wait(1);
+        y = golfer->GetBall()->GetPosition().y;
+    }
     SaveFrame("round_flight.png");
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
+    // Where the ball comes to rest: the establishing view over it, or the drop view when it
+    // found the water.
+    for (int i = 0; i < 3000; ++i) {
+        const RoundPhase phase = round.GetPhase();
+        if (phase == RoundPhase::EstablishBallPos || phase == RoundPhase::DropBall) break;
+        Frame(false);
+    }
+    if (round.GetPhase() == RoundPhase::EstablishBallPos || round.GetPhase() == RoundPhase::DropBall) {
+        const bool drop = round.GetPhase() == RoundPhase::DropBall;
+        RunFrames(drop ? 20 : 120);
+        SaveFrame(drop ? "round_drop_view.png" : "round_establishing.png");
+    }
     // The clicks are timed on the wall clock, so the power varies with the machine's load: any
     // struck ball has left the tee.
     EXPECT_GT(std::hypot(flying.x - tee.x, flying.z - tee.z), 1.0f) << "the ball is on its way";

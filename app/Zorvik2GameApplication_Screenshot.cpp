@@ -8,10 +8,14 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "foundation/VZ_EntityQuadTree.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
+#include <algorithm>
 #include "render/VZ_PostProcessing.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingCapture.h"
 #include "render/VZ_SceneView.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "round/IVZ_RoundRenderer.h"
 #include "scenery/grass/VZ_Grass.h"
@@ -49,6 +53,20 @@ void SetFogStates(const VZ_Weather* weather, bool on)
     VZ_Rendering::SetRenderStateFloat(D3DRS_FOGDENSITY, weather->GetFogDensity());
 }
 
+// The scene camera's transforms and culling view.
+void UseSceneCamera(const VZ_SceneCamera& camera)
+{
+    VZ_Rendering::SetTransform(D3DTS_VIEW, &camera.xView);
+    VZ_Rendering::SetTransform(D3DTS_PROJECTION, &camera.xProjection);
+    VZ_Matrix viewProjection;
+    std::memcpy(&viewProjection, &camera.xViewProjection, sizeof(viewProjection));
+    SetSceneView(viewProjection, camera.vPosition);
+}
+
+constexpr float kReflectionClipRaise = 0.1f;  // m: the banks' feet stay out of the mirror
+constexpr float kReflectionRadius = 1000.0f;  // m at the full reflection draw distance
+constexpr int kReflectionTreeList = 4;
+
 } // namespace
 
 HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
@@ -60,7 +78,9 @@ HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
     if (hudShown) m_pxHUD->VSetShown(false);
     const bool underWay = m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay();
 
-    // 2. Every tree at full detail for the camera where it stands; the course's entities set.
+    // 2. The world's passes outside the scene, then every tree at full detail for the camera
+    //    where it stands; the course's entities set.
+    if (underWay) PrepareRoundWorld();
     const VZ_SceneCamera& camera = GetSceneCamera();
     if (m_pxTreeEngine) {
         const float eye[3] = {camera.vPosition.x, camera.vPosition.y, camera.vPosition.z};
@@ -68,22 +88,9 @@ HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
         m_pxTreeEngine->SetAllInstancesLod(1.0f);
     }
     if (m_pxCourse) m_pxCourse->GetRegistry()->UpdateAll();
-    // The terrain's texture and drawing tree for this camera (render targets: outside the scene).
-    if (underWay) VZ_PlayLayer::RenderScene(nullptr);
 
-    // 3. The frame, with the shadow maps drawn for this camera.
+    // 3. and 4. The frame: the round's overlay, then the world while a round is under way.
     VZ_Rendering::BeginFrame();
-    if (VZ_ShadowMapManager* shadows = VZ_PlayLayer::GetShadowMaps()) {
-        ShadowRenderRequest request;
-        request.pxQuadTree = VZ_PlayLayer::GetDrawingTree();
-        request.pxApplicationRegistry = &m_xEntityRegistry;
-        request.pxCourseRegistry = m_pxCourse ? m_pxCourse->GetRegistry() : nullptr;
-        request.pxTrees = m_pxTreeEngine.get();
-        shadows->Render(request);
-        shadows->SetEffectTextures();
-    }
-
-    // 4. The round's overlay, then the world while a round is under way.
     if (m_pxRound != nullptr) m_pxRound->VRenderRoundOverlay();
     if (underWay) RenderCleanWorld();
 
@@ -105,33 +112,72 @@ HRESULT Zorvik2GameApplication::RenderCleanScreenshot()
     return saved;
 }
 
+// Render targets are filled outside the scene: the terrain's texture and drawing tree follow
+// the camera, and the round finds what the camera sees.
+void Zorvik2GameApplication::PrepareRoundWorld()
+{
+    if (m_pxCamera) m_pxCamera->Apply();
+    VZ_PlayLayer::RenderScene(nullptr);
+    m_pxRound->VUpdateVisibleSets();
+}
+
+void Zorvik2GameApplication::RenderShadowMaps()
+{
+    VZ_ShadowMapManager* shadows = VZ_PlayLayer::GetShadowMaps();
+    if (shadows == nullptr) return;
+    ShadowRenderRequest request;
+    request.pxQuadTree = VZ_PlayLayer::GetDrawingTree();
+    request.pxApplicationRegistry = &m_xEntityRegistry;
+    request.pxCourseRegistry = m_pxCourse ? m_pxCourse->GetRegistry() : nullptr;
+    request.pxTrees = m_pxTreeEngine.get();
+    shadows->Render(request);
+    shadows->SetEffectTextures();
+}
+
+// The round's world in its one order, for the round's frames and the clean screenshot alike:
+// the sun's shadow maps; the water's mirrors; the sky; the ground, the far hills and the grass;
+// the round's objects and markers, the trees, the balls with their shadows, the water; the
+// effects and the HUD's marks in the fog; the post-processing; what fades in front of the ball;
+// the rain.
 void Zorvik2GameApplication::RenderCleanWorld()
 {
     const VZ_SceneCamera& camera = GetSceneCamera();
+    RenderShadowMaps();
+    m_pxRound->VRenderWaterReflections();
+    if (m_pxCamera) m_pxCamera->Apply();
+
     m_xSky.RenderSkyDome();
     m_xSky.RenderSun(false);
     m_xSky.RenderClouds();
     VZ_Rendering::FlushQuads();
     // The sky lies behind everything.
-    if (IDirect3DDevice9* device = GetDevice())
-        device->Clear(0, nullptr, D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
-    SetFogStates(m_pxWeather, true);
+    ClearDevice(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    // No option switches the fog off in this game: the weather's fog is always drawn.
+    const bool fog = true;
+    SetFogStates(m_pxWeather, fog);
 
     SetWorldDepthStates(D3DCULL_NONE);
-    VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
+    VZ_PlayLayer::RenderTerrain(1, 1, 0.0f);
+    m_xPanorama.RenderAtFarPlane(false);
     SetWorldDepthStates(D3DCULL_CCW);
     if (GetGameOptions().m_iGrass != 0)
         if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Render();
     m_pxRound->VRenderRoundObjects();
     m_pxRound->VRenderMarkers();
-    // The course's trees: the lists the round's tree query fills round the camera.
+    // The course's trees: the lists the round's visibility pass fills round the camera.
     if (m_pxTreeEngine) {
+        m_pxTreeEngine->GetEffect().SelectTechniqueSet(1);
+        m_pxTreeEngine->m_pxViewProjection = &camera.xViewProjection;
+        SetWorldDepthStates(D3DCULL_NONE);
         m_pxTreeEngine->RenderInstanceListPlain(3);
         m_pxTreeEngine->RenderInstanceListPlain(5);
     }
     SetWorldDepthStates(D3DCULL_CCW);
+    m_pxRound->VRenderBallShadows();
     m_pxRound->VRenderGolfBalls();
     m_xWaterManager.DrawWaterSurfaces();
+
+    SetFogStates(m_pxWeather, fog);
     m_xSky.RenderLensFlares(false);
     VZ_ParticleSystemManager::Render();
     if (m_pxHUD != nullptr) {
@@ -146,13 +192,65 @@ void Zorvik2GameApplication::RenderCleanWorld()
         g_xPostProcessing.AdjustBrightnessContrast(options.m_fContrast, options.m_fBrightness);
     }
     m_pxRound->VRenderSpeedTrees();
-    m_xPanorama.RenderAtFarPlane(false);
     if (m_pxWeather != nullptr) {
         VZ_Vector3 wind;
         const float time = VZ_GameClock::GetTotalTime();
         m_pxWeather->UpdateRain(time, wind);
         m_xRain.Render(m_pxWeather->GetIntensity(), wind, camera, 0.0f, time);
     }
+}
+
+void Zorvik2GameApplication::ReflectedWorldHook(VZ_NormalMappedWater&, const D3DXMATRIX& reflection, float height,
+                                                const D3DXPLANE& plane)
+{
+    if (Zorvik2GameApplication* app = Get()) app->RenderReflection(reflection, height, plane);
+}
+
+// The world seen in the water: the camera mirrored through the water's level, what lies below
+// the level clipped away; then the sky and, by the reflection detail option, the ground (2), the
+// far hills (1) and the trees out to the reflection's draw distance (4).
+void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, float height, const D3DXPLANE& plane)
+{
+    const VZ_SceneCamera main = GetSceneCamera();
+    const VZ_SceneCamera mirrored = VZ_NormalMappedWater::MirroredCamera(main, reflection, height);
+    SetSceneCamera(mirrored);
+    D3DXPLANE raised = plane;
+    raised.d -= kReflectionClipRaise * plane.b;
+    VZ_NormalMappedWater::UpdateReflectionMatrices(mirrored.xView, main.xProjection, raised);
+    UseSceneCamera(GetSceneCamera());
+
+    m_xSky.RenderSkyDome();
+    VZ_Rendering::FlushQuads();
+    const int detail = GetGameOptions().m_iReflections;
+    if (detail & 1) m_xPanorama.RenderAtFarPlane(true);
+    ClearDevice(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (detail & 2) {
+        SetWorldDepthStates(D3DCULL_CW);
+        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
+    }
+    if ((detail & 4) && m_pxTreeEngine)
+        if (VZ_EntityQuadTree* tree = VZ_PlayLayer::GetDrawingTree()) {
+            // Trees only: a query of their own (its stamp apart from the frame's passes).
+            const VZ_SceneCamera& eye = GetSceneCamera();
+            m_pxTreeEngine->ClearInstanceList(kReflectionTreeList);
+            VZ_EntityQuadTree::RadiusQuery query;
+            query.m_vCentre = main.vPosition;
+            query.m_fRadius = kReflectionRadius * std::max(0.1f, GetGameOptions().m_fReflectionDrawDistance);
+            query.m_uMark = static_cast<BYTE>(++m_uReflectionStamp | 0x80);
+            m_xReflectionFound.Reset();
+            query.m_pxOutput = &m_xReflectionFound;
+            query.m_pxFading = &m_xReflectionFound;
+            tree->QueryRadius(query, kReflectionTreeList);
+            const float position[3] = {eye.vPosition.x, eye.vPosition.y, eye.vPosition.z};
+            const float direction[3] = {eye.vForward.x, eye.vForward.y, eye.vForward.z};
+            m_pxTreeEngine->ComputeLods(position, kReflectionTreeList, eye.fFieldOfView);
+            m_pxTreeEngine->GetEffect().SelectTechniqueSet(1);
+            SetWorldDepthStates(D3DCULL_NONE);
+            m_pxTreeEngine->RenderSunDimmed(eye.xViewProjection, position, direction);
+        }
+    SetWorldDepthStates(D3DCULL_CCW);
+    SetSceneCamera(main);
+    UseSceneCamera(main);
 }
 
 } // namespace VZR

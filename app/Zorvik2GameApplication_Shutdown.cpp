@@ -1,6 +1,8 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -65,6 +67,8 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Hole::SetPinFactory(nullptr);
     VZ_Cup::SetSharedModel(nullptr);
     VZ_Pin::SetSharedModel(nullptr);
+    VZ_GolfBall::SetSharedModels(nullptr, nullptr);
+    VZ_NormalMappedWater::SetReflectedWorldRender(nullptr);
     VZ_Pin::SetMarkerModel(nullptr);
     m_xSystemAssets.Free();
     ReleaseGolferAnimations();

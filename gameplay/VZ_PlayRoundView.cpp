@@ -227,6 +227,8 @@ float VZ_PlayRoundView::VGetRestCameraTime() const
 void VZ_PlayRoundView::VCreateHUD()
 {
     VDestroyHUD();
+    // The round's render reads the entities from here on (the start gathers them next).
+    SetRenderContext();
     if (!m_xScreen.makeHud) return;
     m_pxHud = m_xScreen.makeHud(*this);
     if (!m_pxHud) return;
@@ -557,22 +559,23 @@ bool VZ_PlayRoundView::VFreezesAtImpact() const
 
 bool VZ_PlayRoundView::VIsRoundUnderWay() const { return m_xController.IsBegun(); }
 
-void VZ_PlayRoundView::VRenderRoundObjects()
+// The round draws its world: the view only tells it where the entities live.
+void VZ_PlayRoundView::SetRenderContext()
 {
-    VZ_BaseGameModeData* pxData = m_xController.GetModeData();
-    if (!pxData) return;
-    for (const auto& pxGolfer : pxData->Players)
-        if (VZ_Character* c = FigureOf(*pxGolfer))
-            if (!c->IsHidden()) c->Render(0);
+    VZ_RoundRenderContext xContext;
+    xContext.pxApplication = m_xScreen.registry;
+    VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr;
+    xContext.pxCourse = pxCourse ? pxCourse->GetRegistry() : nullptr;
+    m_xController.SetRenderContext(xContext);
 }
 
-void VZ_PlayRoundView::VRenderGolfBalls()
-{
-    VZ_BaseGameModeData* pxData = m_xController.GetModeData();
-    if (!pxData) return;
-    for (const auto& pxGolfer : pxData->Players)
-        if (VZ_GolfBall* b = pxGolfer->GetBall())
-            if (!b->IsHidden()) b->Render(VZ_GolfBall::kRenderBall);
-}
+void VZ_PlayRoundView::VUpdateVisibleSets() { m_xController.UpdateVisibleSets(); }
+
+void VZ_PlayRoundView::VRenderWaterReflections() { m_xController.RenderWaterReflections(); }
+void VZ_PlayRoundView::VRenderRoundObjects() { m_xController.RenderRoundObjects(); }
+void VZ_PlayRoundView::VRenderMarkers() { m_xController.RenderMarkers(); }
+void VZ_PlayRoundView::VRenderBallShadows() { m_xController.RenderBallShadows(); }
+void VZ_PlayRoundView::VRenderGolfBalls() { m_xController.RenderGolfBalls(); }
+void VZ_PlayRoundView::VRenderSpeedTrees() { m_xController.RenderSpeedTrees(); }
 
 }  // namespace VZR

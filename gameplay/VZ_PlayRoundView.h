@@ -166,10 +166,13 @@ public:
     // --- IVZ_RoundRenderer ---
     bool VIsRoundUnderWay() const override;
     void VRenderRoundOverlay() override {}
+    void VUpdateVisibleSets() override;
+    void VRenderWaterReflections() override;
     void VRenderRoundObjects() override;
-    void VRenderMarkers() override {}
+    void VRenderMarkers() override;
+    void VRenderBallShadows() override;
     void VRenderGolfBalls() override;
-    void VRenderSpeedTrees() override {}
+    void VRenderSpeedTrees() override;
 
 private:
     VZ_Character* FigureOf(const VZ_Golfer& xGolfer) const;
@@ -177,6 +180,7 @@ private:
     void MakeFigures();
     void FillCameraInput();
     void ChooseFlyByPath(bool bHole);
+    void SetRenderContext();
 
     Zorvik2GameModeController& m_xController;
     Screen m_xScreen;

@@ -36,6 +36,13 @@ void VZ_RoundVisibility::AddWaterSurface(void* pxSurface)
         m_xWater.push_back(pxSurface);
 }
 
+void VZ_RoundVisibility::SortLateFarthestFirst(const VZ_Vector3& vEye)
+{
+    std::sort(m_xLate.begin(), m_xLate.end(), [&vEye](VZ_Entity* a, VZ_Entity* b) {
+        return (a->GetPosition() - vEye).LengthSquared() > (b->GetPosition() - vEye).LengthSquared();
+    });
+}
+
 void VZ_RoundVisibility::Release()
 {
     m_xFirst = {};

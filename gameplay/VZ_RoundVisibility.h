@@ -14,6 +14,7 @@
 #include "VZTypes.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Entity.h"
+#include "foundation/VZ_EntityList.h"
 
 namespace VZR {
 
@@ -49,6 +50,11 @@ public:
     }
     // Appended unless already there.
     void AddWaterSurface(void* pxSurface);
+    // A query's answer appended to the late or the second list.
+    void AppendLate(const VZ_EntityList& xFound) { m_xLate.insert(m_xLate.end(), xFound.begin(), xFound.end()); }
+    void AppendSecond(const VZ_EntityList& xFound) { m_xSecond.insert(m_xSecond.end(), xFound.begin(), xFound.end()); }
+    // The late list, farthest from the eye first (squared distances, strictly compared).
+    void SortLateFarthestFirst(const VZ_Vector3& vEye);
 
     const std::vector<VZ_Entity*>& GetFirst() const { return m_xFirst; }
     const std::vector<VZ_Entity*>& GetSecond() const { return m_xSecond; }

@@ -2,6 +2,7 @@
 // markers.
 #include "gameplay/Zorvik2GameModeController.h"
 
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Log.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "physics/golf/VZ_GolfBall.h"
@@ -183,6 +184,14 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     LogMessage(u"Updating sky\n");
     StepLoading("Gathering entities");
     m_xMarkers.reserve(kMaxMarkers);
+    // The visibility lists hold at most every placed object and every entity of the
+    // application: sized now, nothing grows in the frames.
+    {
+        size_t uEntities = 0;
+        for (VZ_EntityRegistry* pxRegistry : {m_xRender.pxApplication, m_xRender.pxCourse})
+            if (pxRegistry) uEntities += static_cast<size_t>(pxRegistry->GetCount());
+        m_xVisibility.Reserve(uEntities);
+    }
     StepLoading("Getting course logo");
     StepLoading("Initialising weather");
     LogMessage(u"Init weather system\n");
@@ -214,6 +223,10 @@ void Zorvik2GameModeController::Shutdown()
     }
     while (m_xFsm.GetTopState()) m_xFsm.ExitTopState();
     m_xMarkers.clear();
+    m_xVisibility.Release();
+    m_xPins.clear();
+    m_xQueryNear.Clear();
+    m_xQueryFar.Clear();
     if (m_pxData && m_pxWorld)
         for (const auto& pxGolfer : m_pxData->Players) m_pxWorld->VDeleteBall(*pxGolfer);
     if (m_pxView) m_pxView->VDestroyHUD();
@@ -299,7 +312,14 @@ void Zorvik2GameModeController::AddMarker(const VZ_Matrix& xRotation, const VZ_V
                                           const VZ_Golfer* pxSource)
 {
     if (m_xMarkers.size() >= static_cast<size_t>(kMaxMarkers)) m_xMarkers.erase(m_xMarkers.begin());
-    m_xMarkers.push_back(RoundMarker{xRotation, vPosition, pxSource});
+    // A caller without the ball's turn passes an empty matrix: the marker stands upright (an
+    // empty matrix would draw the ball's model squashed to a point).
+    VZ_Matrix xTurn = xRotation;
+    bool bEmpty = true;
+    for (const auto& xRow : xRotation.m)
+        for (float f : xRow) bEmpty = bEmpty && f == 0.0f;
+    if (bEmpty) VZ_Matrix::Identity(xTurn);
+    m_xMarkers.push_back(RoundMarker{xTurn, vPosition, pxSource});
 }
 
 } // namespace VZR

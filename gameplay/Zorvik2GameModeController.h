@@ -17,12 +17,15 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "platform/VZDirectX.h"
 #include "foundation/BaseGameState.h"
 #include "foundation/BaseGameStateMachine.h"
+#include "foundation/VZ_EntityList.h"
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 #include "gameplay/IVZ_RoundView.h"
 #include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/VZ_RoundVisibility.h"
 #include "gameplay/Zorvik2GameMode.h"
 #include "round/golfers/VZ_ShotHistoryRecord.h"
 
@@ -30,6 +33,7 @@ class TiXmlElement;
 
 namespace VZR {
 class VZ_BaseGameModeData;
+class VZ_EntityRegistry;
 class VZ_GolfBall;
 class VZ_UI_BaseLoadingDlg;
 class Zorvik2GameModeController;
@@ -55,11 +59,20 @@ private:
     RoundPhase m_ePhase;
 };
 
-// A small 3D marker left on the course (Part of the round's render).
+// A small 3D marker left on the course: a copy of a ball's pose, drawn with that ball's model.
 struct RoundMarker {
     VZ_Matrix xRotation;   // the ball's orientation
     VZ_Vector3 vPosition;  // metres
     const VZ_Golfer* pxSource = nullptr;  // whose ball left it (borrowed)
+    bool bColourSet = false;
+    DWORD dwColour = 0;  // ARGB, used when bColourSet
+};
+
+// Where the round's world lives for its render: the application's entities (the golfers'
+// figures, the camera) and the loaded course's.
+struct VZ_RoundRenderContext {
+    VZ_EntityRegistry* pxApplication = nullptr;
+    VZ_EntityRegistry* pxCourse = nullptr;
 };
 
 class Zorvik2GameModeController {
@@ -137,6 +150,42 @@ public:
     void AddMarker(const VZ_Matrix& xRotation, const VZ_Vector3& vPosition, const VZ_Golfer* pxSource);
     void ClearMarkers() { m_xMarkers.clear(); }
     const std::vector<RoundMarker>& GetMarkers() const { return m_xMarkers; }
+    // The markers a frame draws: all but the newest while a replay plays.
+    size_t GetDrawnMarkerCount() const;
+
+    // --- The round's world render (Zorvik2GameModeController_Render.cpp) ---
+    // Radius round the camera (m) within which trees and placed objects are drawn near.
+    static constexpr float kNearRadius = 1000.0f;
+    static constexpr float kMarkerScale = 0.0256f;
+    void SetRenderContext(const VZ_RoundRenderContext& xContext) { m_xRender = xContext; }
+    // Before the scene, once a frame while the round is under way: the visible entities, the
+    // tree lists near and far, the reflecting water surfaces.
+    void UpdateVisibleSets();
+    // Each reflecting water surface draws its mirror; then the depth buffer (and the stencil
+    // with a D24S8 buffer) is cleared and the camera applied again.
+    void RenderWaterReflections();
+    // The visible entities of the first and then the second list, then the 2D objects.
+    void RenderRoundObjects();
+    void RenderMarkers();
+    // The stencil shadow of each drawn ball, then one shadow quad; nothing unless the depth
+    // buffer is D24S8. Returns the number of balls that cast one.
+    int RenderBallShadows();
+    // What a depth buffer of that format allows: ball shadows (stencil) only with D24S8, and the
+    // clear after the reflections takes the stencil too only then.
+    static bool CastsBallShadows(D3DFORMAT eDepth) { return eDepth == D3DFMT_D24S8; }
+    static DWORD ClearAfterReflections(D3DFORMAT eDepth)
+    {
+        return D3DCLEAR_ZBUFFER | (CastsBallShadows(eDepth) ? D3DCLEAR_STENCIL : 0u);
+    }
+    // The current golfer's ball and the balls of golfers who have struck on this hole, whatever
+    // their hidden flag (the hole's start hides them from the world's other passes).
+    void RenderGolfBalls();
+    // The late entities (those fading in front of the ball), each with its second pass.
+    void RenderSpeedTrees();
+    const VZ_RoundVisibility& GetVisibility() const { return m_xVisibility; }
+    // Whose ball is drawn, and whose casts a shadow this frame.
+    bool DrawsBallOf(const VZ_Golfer& xGolfer) const;
+    bool ShadowsBallOf(const VZ_Golfer& xGolfer) const;
 
 private:
     void StepLoading(const char* pszText);
@@ -158,6 +207,10 @@ private:
     int m_iRecordingMovie = 0;
     float m_fFrameTime = 0.0f;
     std::vector<RoundMarker> m_xMarkers;
+    VZ_RoundRenderContext m_xRender;
+    VZ_RoundVisibility m_xVisibility;
+    VZ_EntityList m_xQueryNear, m_xQueryFar;  // the quadtree's answers, copied into the lists
+    std::vector<VZ_Entity*> m_xPins;          // the current hole's flagsticks
     VZ_ShotHistoryRecord m_xPresentShot;
     VZ_ShotHistoryRecord m_xReplayShot;
     VZ_Golfer* m_pxReplayGolfer = nullptr;

@@ -687,6 +687,51 @@ TEST(RoundMarkers, The129thMarkerDropsTheOldest)
     ASSERT_EQ(ctl.GetMarkers().size(), 128u);
     EXPECT_FLOAT_EQ(ctl.GetMarkers().front().vPosition.x, 1.0f);
     EXPECT_FLOAT_EQ(ctl.GetMarkers().back().vPosition.x, 128.0f);
+    EXPECT_FALSE(ctl.GetMarkers().back().bColourSet);
+    EXPECT_EQ(ctl.GetDrawnMarkerCount(), 128u);
+    // Given no turn, a marker stands upright rather than squashed to a point.
+    EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[1][1], 1.0f);
+}
+
+// While a replay plays the newest marker (the shot being replayed) is not drawn, the others are;
+// the replay's end puts the ball and the pin back as they were.
+TEST_F(Round, AReplayHidesTheNewestMarkerAndPutsBallAndPinBack)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    Stroke(RestAt(180.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    for (int i = 0; i < 3; ++i) ctl.AddMarker(VZ_Matrix{}, VZ_Vector3(static_cast<float>(i), 0, 0), g);
+    EXPECT_EQ(ctl.GetDrawnMarkerCount(), 3u);
+    world.pinOut = true;  // taken out before the replay
+    ctl.StartShotReplay(g);
+    ctl.UpdateNow();  // the replay's address
+    ASSERT_TRUE(ctl.IsReplaying());
+    EXPECT_EQ(ctl.GetDrawnMarkerCount(), 2u);
+    EXPECT_FALSE(world.pinOut) << "the replayed shot was struck with the pin in";
+    EXPECT_TRUE(ctl.ShadowsBallOf(*g));
+    ctl.EndShotReplay();
+    EXPECT_EQ(ctl.GetDrawnMarkerCount(), 3u);
+    EXPECT_TRUE(world.pinOut);
+    EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 180.0f);
+}
+
+// Ball shadows need a stencil: only a D24S8 depth buffer has one; after the reflections only
+// the depth is cleared otherwise.
+TEST(RoundRender, BallShadowsAndTheStencilClearOnlyWithD24S8)
+{
+    const struct {
+        D3DFORMAT eFormat;
+        bool bShadows;
+    } kCases[] = {{D3DFMT_D24S8, true}, {D3DFMT_D16, false}, {D3DFMT_D24X8, false}};
+    for (const auto& c : kCases) {
+        EXPECT_EQ(Zorvik2GameModeController::CastsBallShadows(c.eFormat), c.bShadows) << c.eFormat;
+        EXPECT_EQ(Zorvik2GameModeController::ClearAfterReflections(c.eFormat),
+                  c.bShadows ? DWORD(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL) : DWORD(D3DCLEAR_ZBUFFER))
+            << c.eFormat;
+    }
 }
 
 } // namespace

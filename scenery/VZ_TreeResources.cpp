@@ -12,6 +12,8 @@
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_TexturePacking.h"
+#include "scenery/JXMPlacedSPT.h"
+#include "scenery/SpeedTreeInstance.h"
 #include "scenery/VZ_ResSpeedTreeHeader.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
 
@@ -68,6 +70,26 @@ bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWOR
 }
 
 }  // namespace
+
+int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine)
+{
+    int planted = 0;
+    for (const std::vector<PlacedTreePayload>* trees : {&course.m_xTrees, &course.m_xGrassTrees}) {
+        const bool grass = trees == &course.m_xGrassTrees;
+        for (const PlacedTreePayload& tree : *trees) {
+            JXMPlacedSPT record;
+            record.SetName(tree.acModel);
+            std::copy(std::begin(tree.afPosition), std::end(tree.afPosition), record.m_xData.afPosition);
+            std::copy(std::begin(tree.afRotation), std::end(tree.afRotation), record.m_xData.afRotation);
+            std::copy(std::begin(tree.afScale), std::end(tree.afScale), record.m_xData.afScale);
+            record.m_xData.fHeightOffset = tree.fHeightOffset;
+            if (grass) new SpeedTreeGrassInstance(&engine, course.GetRegistry(), record);
+            else new SpeedTreeInstance(&engine, course.GetRegistry(), record, 0);
+            ++planted;
+        }
+    }
+    return planted;
+}
 
 bool TravelsWithPlayMail(const char* storedName)
 {

@@ -5,8 +5,15 @@
 #pragma once
 
 namespace VZR {
+class VZ_Course2;
+class Zorvik2SpeedTreeEngine;
 
 void InstallTreeResourceHooks();
+
+// The course's placed trees (and grass trees) as instances of the tree engine, filed in the
+// course's registry, which deletes them when the course is reset. Trees whose model cannot be
+// found wait in the engine's missing-model lists. Returns how many were planted.
+int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine);
 
 // Whether a member of a tree archive goes into the play-by-mail copy: composite maps
 // ("COMPOSITEMAP_") and billboards ("BILLBOARDS") stay behind (case ignored).

@@ -394,6 +394,9 @@ void VZ_MegaTexture::InvalidateDeviceObjects()
 {
     if (!m_pxWorldTexture) return;
     ReleaseDeviceObjects();
+    // The world picture is a render target too: made and painted again on restore.
+    m_pxWorldTexture->Release();
+    m_pxWorldTexture = nullptr;
     m_bLost = true;
 }
 

@@ -55,11 +55,18 @@ void VZ_WaterMarker::RefreshPlane()
     m_pxPlane->Unlock();
 }
 
-void VZ_WaterMarker::InvalidateDeviceObjects() {}
+// The outline lines the marker owns (filed in no registry) follow the device with it.
+void VZ_WaterMarker::InvalidateDeviceObjects()
+{
+    for (VZ_Line* pxLine : m_apxOutlines)
+        if (pxLine) pxLine->InvalidateDeviceObjects();
+}
 
 void VZ_WaterMarker::RestoreDeviceObjects()
 {
     MakePlaneBuffer(u"VZ_WaterMarker::RestoreDeviceObjects");
+    for (VZ_Line* pxLine : m_apxOutlines)
+        if (pxLine) pxLine->RestoreDeviceObjects();
 }
 
 void VZ_WaterMarker::BuildSurfaceMesh()

@@ -209,6 +209,8 @@ public:
     // --- Drawing helpers.
     VZ_Vector3 GetRenderPosition() const;
     float GetDistanceScale(const VZ_Vector3& vPoint) const;
+    // The ball's shared model (the round's markers copy a ball's pose with it); null without.
+    VZ_Model* GetModel() const { return m_pxModel; }
 
     // --- State.
     const VZ_Vector3& GetPos() const { return m_vPosition; }

@@ -8,6 +8,7 @@
 #include "course/features/VZ_ViewCulling.h"
 #include "foundation/VZ_GameClock.h"
 #include "physics/golf/VZ_Pin.h"
+#include "render/VZ_TextureManager.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_RenderInstance.h"
@@ -161,6 +162,9 @@ void VZ_Pin::InvalidateDeviceObjects()
         ReleaseTextureRef(m_pxStickTexture);
         m_bStickTextureLost = true;
     }
+    // The painted textures are render targets: the manager lets go of their device textures
+    // now (it keeps unreferenced entries until purged), or the device could not be reset.
+    if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 
 void VZ_Pin::RestoreDeviceObjects()

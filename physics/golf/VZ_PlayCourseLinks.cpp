@@ -7,6 +7,7 @@
 #include "course/features/VZ_PlacedEntity.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_Texture.h"
+#include "scenery/SpeedTreeInstance.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -19,6 +20,11 @@ int VZ_PlayCourseLinks::GetPlacedKind(VZ_Entity* pxPlaced) const
 {
     auto* pxEntity = dynamic_cast<VZ_PlacedEntity*>(pxPlaced);
     return pxEntity ? pxEntity->GetKind() : 0;
+}
+
+void VZ_PlayCourseLinks::AddTreeToList(VZ_Entity* pxTree, int iList) const
+{
+    if (auto* pxInstance = dynamic_cast<SpeedTreeInstance*>(pxTree)) pxInstance->AddToList(iList);
 }
 
 VZ_Vector3 VZ_PlayCourseLinks::GetModelPosition(VZ_Entity* pxMoving) const

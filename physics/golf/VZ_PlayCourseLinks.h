@@ -23,7 +23,8 @@ public:
     // Object tree links.
     bool LineContainsPoint(VZ_Entity* pxLine, float x, float z) const override;
     int GetPlacedKind(VZ_Entity* pxPlaced) const override;
-    void AddTreeToList(VZ_Entity*, int) const override {}
+    // A tree instance joins the tree engine's list (the round's draw and shadow lists).
+    void AddTreeToList(VZ_Entity* pxTree, int iList) const override;
     int GetTreeExclusion(VZ_Entity*) const override { return 0; }
     VZ_Vector3 GetModelPosition(VZ_Entity* pxMoving) const override;
     VZ_QTNode* GetTerrainChild(VZ_QTNode* pxNode, int i) const override;

@@ -3,7 +3,11 @@
 #include <memory>
 
 #include "course/VZ_Course2.h"
+#include "course/features/VZ_BaseTemplate.h"
 #include "course/features/VZ_Line.h"
+#include "course/features/VZ_SimpleLine.h"
+#include "course/features/VZ_TriangleList.h"
+#include "render/VZ_Texture.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_EntityQuadTree.h"
@@ -96,6 +100,41 @@ void BuildSurfaceTree(PlayLayerState& s)
     s.pxSurfaceTree->Subdivide(VZ_PlayLayer::kQuadTreeLeafSize);
 }
 
+// The boundary's area filled as one flat sheet one unit below the lowest ground, textured as the boundary's surface, so that no gap in the ground shows the clear colour.
+void BuildHoleOutline(PlayLayerState& s)
+{
+    s.pxOutline.reset();
+    s.pxOutlineTexture = nullptr;
+    const VZ_Line* pxBoundary = s.pxCourse->GetBoundary();
+    if (!pxBoundary || !s.pxDrawingTree || !VZ_Rendering::GetDevice()) return;
+    const VZ_BaseTemplate* pxTemplate = pxBoundary->GetTemplate();
+    if (pxTemplate && pxTemplate->GetTexture()) s.pxOutlineTexture = pxTemplate->GetTexture()->GetTexture();
+    VZ_SimpleLine xRing(*pxBoundary);
+    if (xRing.GetWinding() == 2) xRing.Reverse();
+    VZ_TriangleList xTriangles;
+    VZ_SimpleLine::Triangulate(xRing, xTriangles, 1);
+    // The tree's box follows the objects filed in it; the ground can lie lower still.
+    float fLowest = s.pxDrawingTree->GetBounds().m_vMin.y;
+    if (const VZ_QTNode* pxTerrain = s.pxCourse->GetTerrain())
+        fLowest = std::min(fLowest, static_cast<float>(pxTerrain->m_sMinHeight));
+    const float fHeight = fLowest - 1.0f;
+    const float fScale = pxBoundary->m_fTextureScale > 0.0f ? pxBoundary->m_fTextureScale : 1.0f;
+    auto pxOutline = std::make_unique<GeometryBuffer>(256);
+    DWORD uVertex = 0;
+    for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next)
+        for (int k = 0; k < 3; ++k) {
+            pxOutline->AddPosition(VZ_Vector3(t->corners[k].x, fHeight, t->corners[k].z));
+            const float uv[2] = {t->corners[k].x / fScale, t->corners[k].z / fScale};
+            pxOutline->AddTexCoords(0, uv, 2);
+            pxOutline->AddIndex(uVertex++);
+        }
+    if (uVertex == 0) return;
+    s.fOutlineHeight = fHeight;
+    pxOutline->FinishVertices();
+    pxOutline->FinishIndices(GeometryBuffer::kIndex32);
+    s.pxOutline = std::move(pxOutline);
+}
+
 void CreateTerrainBody(PlayLayerState& s)
 {
     VZ_Course2& xCourse = *s.pxCourse;
@@ -179,6 +218,7 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     CreateTerrainBody(s);
     CreateShadowMap();
     StartPlayScenery(s);
+    BuildHoleOutline(s);
     s.bActive = true;
 }
 
@@ -187,6 +227,8 @@ void VZ_PlayLayer::Shutdown()
     PlayLayerState& s = PlayLayer();
     if (!s.bActive) return;
     ClearHoleState(s);
+    s.pxOutline.reset();
+    s.pxOutlineTexture = nullptr;
     PlacedServices().m_bViewFadeEnabled = false;
     StopPlayScenery(s);
     s.pxShadows.reset();
@@ -342,6 +384,14 @@ VZ_ShadowMapManager* VZ_PlayLayer::GetShadowMaps()
 VZ_TriMeshRenderer* VZ_PlayLayer::GetMeshRenderer()
 {
     return PlayLayer().pxMeshRenderer.get();
+}
+const GeometryBuffer* VZ_PlayLayer::GetHoleOutline()
+{
+    return PlayLayer().pxOutline.get();
+}
+float VZ_PlayLayer::GetHoleOutlineHeight()
+{
+    return PlayLayer().fOutlineHeight;
 }
 size_t VZ_PlayLayer::GetMeshNodeCount()
 {

@@ -24,6 +24,7 @@
 #include "platform/d3dx/VZD3DXMath.h"
 
 namespace VZR {
+class GeometryBuffer;
 class VZ_Course2;
 class VZ_EntityQuadTree;
 class VZ_Hole;
@@ -97,6 +98,15 @@ public:
     static IDirect3DTexture9* GetCompositeMap();
     static const D3DXMATRIX& GetCompositeMatrix();
 
+    // Device loss and reset of the terrain texture, the shadow maps and the triangle-mesh
+    // renderer (each only while it exists). The texture repaints round the scene camera.
+    static void InvalidateTerrainTexture();
+    static void RestoreTerrainTexture();
+    static void InvalidateShadowMaps();
+    static void RestoreShadowMaps();
+    static void InvalidateMeshRenderer();
+    static void RestoreMeshRenderer();
+
     // "Driving Range", "Chipping Range", "Putting Range" or "Hole", as text identifiers.
     static DWORD GetHoleKindText(const VZ_Hole* pxHole);
 
@@ -114,5 +124,8 @@ public:
     // the last scene pass chose to draw.
     static VZ_TriMeshRenderer* GetMeshRenderer();
     static size_t GetMeshNodeCount();
+    // The hole outline (null without a device or a boundary) and the height it lies at.
+    static const GeometryBuffer* GetHoleOutline();
+    static float GetHoleOutlineHeight();
 };
 } // namespace VZR

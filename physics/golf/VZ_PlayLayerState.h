@@ -11,6 +11,7 @@
 #include "physics/golf/VZ_PlayCourseLinks.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
 #include "platform/d3dx/VZD3DXMath.h"
+#include "render/GeometryBuffer.h"
 #include "render/VZ_DeviceRef.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_TriMeshRenderer.h"
@@ -52,6 +53,12 @@ struct PlayLayerState {
     std::vector<VZ_Vector3> xGuideLine;
     INT iLastPhysicsHole = -1;
     INT iPhysicsActivations = 0;
+
+    // The hole outline: the course boundary's area one unit below the lowest ground, in the
+    // boundary's texture, drawn under the terrain.
+    std::unique_ptr<GeometryBuffer> pxOutline;
+    IDirect3DBaseTexture9* pxOutlineTexture = nullptr;  // the boundary template's (borrowed)
+    float fOutlineHeight = 0.0f;
 
     float fTextureSeconds = 0.0f;
     float fDrawSeconds = 0.0f;

@@ -8,6 +8,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_PlayLayerState.h"
+#include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
 #include "terrain/VZ_QTNode.h"
@@ -117,6 +118,37 @@ bool CollectMeshNodes(PlayLayerState& s, const VZ_TerrainCamera& xCamera, bool b
 }
 } // namespace
 
+void VZ_PlayLayer::InvalidateTerrainTexture()
+{
+    if (VZ_MegaTexture* p = PlayLayer().pxTerrainTexture.get()) p->InvalidateDeviceObjects();
+}
+
+void VZ_PlayLayer::RestoreTerrainTexture()
+{
+    if (VZ_MegaTexture* p = PlayLayer().pxTerrainTexture.get()) p->RestoreDeviceObjects(TerrainCamera());
+}
+
+void VZ_PlayLayer::InvalidateShadowMaps()
+{
+    if (VZ_ShadowMapManager* p = PlayLayer().pxShadows.get()) p->InvalidateDeviceObjects();
+}
+
+void VZ_PlayLayer::RestoreShadowMaps()
+{
+    if (VZ_ShadowMapManager* p = PlayLayer().pxShadows.get()) p->RestoreDeviceObjects();
+}
+
+// The mesh renderer's slots are emptied by the loss: the next scene pass links the meshes again.
+void VZ_PlayLayer::InvalidateMeshRenderer()
+{
+    if (VZ_TriMeshRenderer* p = PlayLayer().pxMeshRenderer.get()) p->InvalidateDeviceObjects();
+}
+
+void VZ_PlayLayer::RestoreMeshRenderer()
+{
+    if (VZ_TriMeshRenderer* p = PlayLayer().pxMeshRenderer.get()) p->RestoreDeviceObjects();
+}
+
 void VZ_PlayLayer::SetTerrainPassEnabled(bool bEnabled)
 {
     PlayLayer().bTerrainPass = bEnabled;
@@ -164,10 +196,22 @@ void VZ_PlayLayer::RenderScene(const bool* pbWholeCourse)
     }
 }
 
-void VZ_PlayLayer::RenderTerrain(INT, INT, float)
+void VZ_PlayLayer::RenderTerrain(INT, INT iOutline, float)
 {
     PlayLayerState& s = PlayLayer();
     if (!s.bActive || !s.pxTerrainTexture) return;
+    if (iOutline && s.pxOutline) {
+        VZ_Rendering::SetWorldIdentity();
+        VZ_Rendering::SetAlphaBlendEnable(FALSE);
+        VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
+        VZ_Rendering::SetTexture(0, s.pxOutlineTexture);
+        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        VZ_Rendering::SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        s.pxOutline->Draw(GeometryBuffer::kTriangles, 0, -1, true);
+        VZ_Rendering::SetTexture(0, nullptr);
+    }
     const INT64 iStart = VZ_GameClock::GetCounter();
     VZ_TerrainDrawRequest xRequest;
     xRequest.pxRoot = &s.xMainRoot;

@@ -16,6 +16,8 @@
 #include "physics/golf/VZ_Pin.h"
 #include "physics/golf/VZ_PlayFrameSupport.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "render/GeometryBuffer.h"
+#include "foundation/VZ_EntityQuadTree.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
 #include "render/RenderEffect.h"
@@ -221,6 +223,20 @@ TEST_F(PlayMeshFrame, MeshesDrawOnlyWhereTheyCoverTheGroundUnderTheCamera)
     // part: the render quadtree draws all the ground there rather than leave a gap.
     EXPECT_EQ(Look(995.0f, 0.0f), 0u);
     EXPECT_EQ(Look(1500.0f, 0.0f), 0u); // off the course: no mesh at all
+}
+
+// Under the ground lies the hole outline: the course boundary's area as one flat sheet one unit
+// below the lowest ground, so no gap shows the clear colour.
+TEST_F(PlayMeshFrame, TheHoleOutlineLiesOneUnitBelowTheLowestGround)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    const GeometryBuffer* pxOutline = VZ_PlayLayer::GetHoleOutline();
+    ASSERT_NE(pxOutline, nullptr);
+    EXPECT_GE(pxOutline->GetIndexCount(), 3u);
+    EXPECT_EQ(pxOutline->GetIndexCount() % 3, 0u);
+    const float fLowest = std::min(VZ_PlayLayer::GetDrawingTree()->GetBounds().m_vMin.y,
+                                   static_cast<float>(m_xCourse.GetTerrain()->m_sMinHeight));
+    EXPECT_FLOAT_EQ(VZ_PlayLayer::GetHoleOutlineHeight(), fLowest - 1.0f);
 }
 } // namespace
 } // namespace VZR

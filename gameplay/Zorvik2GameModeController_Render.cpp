@@ -1,0 +1,260 @@
+// The round's part of the world render: the visibility pass (which entities, trees and water
+// surfaces the camera sees this frame), the water mirrors, the round's objects and markers, the
+// balls with their stencil shadows and the late entities. The application draws the scenery
+// between these steps in one fixed order, for its frames and for the clean screenshot alike.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "course/VZ_Hole.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_ViewCulling.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameOptions.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_StandardEffects.h"
+#include "render/VZ_RenderInstance.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_MovieRecorder.h"
+#include "render/VZ_Render2DObjects.h"
+#include "render/VZ_SceneLighting.h"
+#include "render/VZ_SceneView.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
+
+namespace VZR {
+namespace {
+constexpr int kNearTreeList = 3;
+constexpr int kFarTreeList = 5;
+constexpr float kFarRadiusStep = 50.0f;  // m per step of the grass-and-tree distance option
+// The ball's shadow: a disc the ball's size on the ground, pushed along the sun.
+constexpr float kShadowThickness = 0.002f;
+
+bool InView(const VZ_AABB& xBox)
+{
+    return VZ_ViewCulling::IsBoxVisible(xBox);
+}
+
+// The water surface a visible water marker reflects into (null for none).
+void* SurfaceOf(VZ_Entity* pxEntity)
+{
+    auto* pxMarker = dynamic_cast<VZ_WaterMarker*>(pxEntity);
+    return pxMarker ? pxMarker->GetWaterSurface() : nullptr;
+}
+
+D3DFORMAT DepthFormat() { return VZ_Rendering::GetDepthStencilDesc().Format; }
+
+const std::vector<VZ_Entity*> kNoEntities;
+
+const std::vector<VZ_Entity*>& EntitiesOf(VZ_EntityRegistry* pxRegistry)
+{
+    return pxRegistry ? pxRegistry->GetEntities() : kNoEntities;
+}
+
+const std::vector<VZ_Entity*>& TypeOf(VZ_EntityRegistry* pxRegistry, INT iType)
+{
+    VZ_EntityRegistry* pxType = pxRegistry ? pxRegistry->GetTypeRegistry(iType, false) : nullptr;
+    return pxType ? pxType->GetEntities() : kNoEntities;
+}
+} // namespace
+
+// --- Who is drawn ---
+
+bool Zorvik2GameModeController::DrawsBallOf(const VZ_Golfer& g) const
+{
+    return &g == GetCurrentGolfer() || g.ShotsTaken > 0;
+}
+
+bool Zorvik2GameModeController::ShadowsBallOf(const VZ_Golfer& g) const
+{
+    return IsReplaying() || DrawsBallOf(g);
+}
+
+size_t Zorvik2GameModeController::GetDrawnMarkerCount() const
+{
+    if (m_xMarkers.empty()) return 0;
+    return IsReplaying() ? m_xMarkers.size() - 1 : m_xMarkers.size();
+}
+
+// --- The visibility pass ---
+
+void Zorvik2GameModeController::UpdateVisibleSets()
+{
+    if (!m_bBegun) return;
+    m_xVisibility.BeginFrame();
+    Zorvik2SpeedTreeEngine* pxTrees = Zorvik2SpeedTreeEngine::Get();
+    if (pxTrees) {
+        pxTrees->ClearInstanceList(kNearTreeList);
+        pxTrees->ClearInstanceList(kFarTreeList);
+    }
+    VZ_EntityQuadTree* pxTree = VZ_PlayLayer::GetDrawingTree();
+    if (!pxTree) return;
+    const VZ_SceneCamera& xCamera = GetSceneCamera();
+    const float afEye[3] = {xCamera.vPosition.x, xCamera.vPosition.y, xCamera.vPosition.z};
+
+    // The walks below mark what they met with this frame's byte; at its wrap the marks of all
+    // the entities it walks are cleared.
+    const std::vector<VZ_Entity*>* apxWalked[] = {&EntitiesOf(m_xRender.pxApplication),
+                                                  &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_MOVING),
+                                                  &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_WATER_MARKER),
+                                                  &TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_PLACED)};
+    const BYTE uMark = m_xVisibility.AdvanceMark(apxWalked, std::size(apxWalked));
+
+    // Near: trees into the near list, placed objects into the late list, farthest first.
+    VZ_EntityQuadTree::RadiusQuery xQuery;
+    xQuery.m_vCentre = xCamera.vPosition;
+    xQuery.m_fRadius = kNearRadius;
+    xQuery.m_uMark = uMark;
+    xQuery.m_pxOutput = &m_xQueryNear;
+    xQuery.m_pxFading = &m_xQueryNear;
+    m_xQueryNear.Reset();
+    pxTree->QueryRadius(xQuery, kNearTreeList);
+    m_xVisibility.AppendLate(m_xQueryNear);
+    if (pxTrees) pxTrees->ComputeLods(afEye, kNearTreeList, xCamera.fFieldOfView);
+    m_xVisibility.SortLateFarthestFirst(xCamera.vPosition);
+
+    // What else the camera sees: the application's entities (the figures), the course's moving
+    // entities, the current hole's flagsticks, and the water with the surfaces it reflects.
+    const auto Late = [](VZ_Entity* e) { return e->GetViewFade() != 0; };
+    m_xVisibility.Gather(EntitiesOf(m_xRender.pxApplication), InView, Late);
+    m_xVisibility.Gather(TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_MOVING), InView, Late);
+    if (VZ_Hole* pxHole = VZ_PlayLayer::GetCurrentHole()) {
+        m_xPins.clear();
+        for (const auto& xPin : pxHole->m_xPins)
+            if (xPin.pxPin && xPin.pxPin->GetEntity()) m_xPins.push_back(xPin.pxPin->GetEntity());
+        m_xVisibility.Gather(m_xPins, InView, Late);
+    }
+    m_xVisibility.GatherWater(TypeOf(m_xRender.pxCourse, VZ_ENTITY_TYPE_WATER_MARKER), InView, SurfaceOf);
+
+    // Far: the grass trees and grass objects out to the grass-and-tree distance.
+    VZ_EntityQuadTree::RadiusQuery xFar;
+    xFar.m_vCentre = xCamera.vPosition;
+    xFar.m_fRadius = (GetGameOptions().m_fGrassDrawDistance + 1.0f) * kFarRadiusStep;
+    xFar.m_uMark = uMark;
+    xFar.m_pxOutput = &m_xQueryFar;
+    xFar.m_pxFading = &m_xQueryFar;
+    m_xQueryFar.Reset();
+    pxTree->QueryRadiusSecondary(xFar, kFarTreeList);
+    m_xVisibility.AppendSecond(m_xQueryFar);
+    if (pxTrees) pxTrees->ComputeLods(afEye, kFarTreeList, xCamera.fFieldOfView);
+
+    // The fly-bys and the overhead view show every tree in full (and so does a recorded movie).
+    const RoundPhase ePhase = GetPhase();
+    const bool bOverview = ePhase == RoundPhase::HoleFlyBy || ePhase == RoundPhase::CourseFlyBy ||
+                           ePhase == RoundPhase::ShowCourseOverhead;
+    if (pxTrees && bOverview && (IsRecordingMovie() || g_xMovieRecorder.IsRecording())) {
+        pxTrees->Update(0.0f, afEye);
+        pxTrees->SetAllInstancesLod(1.0f);
+    }
+}
+
+// --- The draw steps ---
+
+void Zorvik2GameModeController::RenderWaterReflections()
+{
+    if (m_xVisibility.GetWaterSurfaces().empty()) return;
+    for (void* pxSurface : m_xVisibility.GetWaterSurfaces())
+        if (auto* pxWater = dynamic_cast<VZ_NormalMappedWater*>(static_cast<VZ_Entity*>(pxSurface)))
+            pxWater->RenderReflection();
+    // The caller applies the camera again (the mirrors drew through their own).
+    ClearDevice(ClearAfterReflections(DepthFormat()), 0, 1.0f, 0);
+}
+
+void Zorvik2GameModeController::RenderRoundObjects()
+{
+    for (const std::vector<VZ_Entity*>* pxList : {&m_xVisibility.GetFirst(), &m_xVisibility.GetSecond()})
+        for (VZ_Entity* e : *pxList) e->Render(0);
+    g_xRender2DObjects.Render();
+}
+
+void Zorvik2GameModeController::RenderMarkers()
+{
+    const size_t uDrawn = GetDrawnMarkerCount();
+    for (size_t i = 0; i < uDrawn; ++i) {
+        const RoundMarker& m = m_xMarkers[i];
+        VZ_GolfBall* pxBall = m.pxSource ? m.pxSource->GetBall() : nullptr;
+        VZ_Model* pxModel = pxBall ? pxBall->GetModel() : nullptr;
+        if (!pxModel || VZ_ViewCulling::ClassifySphere(m.vPosition, kMarkerScale) == VZ_CullResult::Outside) continue;
+        VZ_RenderInstance xInstance;
+        VZ_Matrix xScale, xMove;
+        VZ_Matrix::Scaling(xScale, kMarkerScale, kMarkerScale, kMarkerScale);
+        VZ_Matrix::Translation(xMove, m.vPosition.x, m.vPosition.y, m.vPosition.z);
+        xInstance.xWorld = xScale * m.xRotation * xMove;
+        xInstance.xPosition = m.vPosition;
+        xInstance.xScale = VZ_Vector3(kMarkerScale, kMarkerScale, kMarkerScale);
+        xInstance.dwFlags |= kInstanceExplicitMatrix;
+        if (m.bColourSet) {
+            const float afColour[4] = {((m.dwColour >> 16) & 0xFF) / 255.0f, ((m.dwColour >> 8) & 0xFF) / 255.0f,
+                                       (m.dwColour & 0xFF) / 255.0f, 1.0f};
+            g_xObjectsEffect.Parameter(VZ_ObjectsEffect::kMaterialDiffuseColor).SetFloat4(afColour);
+        }
+        pxModel->Render(xInstance);
+    }
+}
+
+int Zorvik2GameModeController::RenderBallShadows()
+{
+    if (!CastsBallShadows(DepthFormat()) || !m_pxData) return 0;
+    // Each shadow marks the stencil where a flattened ball, pushed from the ball along the sun
+    // down to the ground, covers visible ground; one quad then darkens what was marked.
+    const VZ_Vector3 vSun = GetSceneLightDirection();  // from the sun towards the ground
+    int iCast = 0;
+    for (const auto& pxGolfer : m_pxData->Players) {
+        VZ_GolfBall* pxBall = pxGolfer->GetBall();
+        if (!pxBall || !ShadowsBallOf(*pxGolfer)) continue;
+        const VZ_Vector3 p = pxBall->GetPositionMetres();
+        const float fGround = m_pxWorld ? m_pxWorld->VTerrainHeight(p.x, p.z) : p.y - VZ_GolfBall::kRadius;
+        const float fDrop = std::max(0.0f, p.y - fGround);
+        const float fDown = vSun.y < -0.05f ? -vSun.y : 0.05f;
+        const VZ_Vector3 vOnGround(p.x + vSun.x * fDrop / fDown, fGround, p.z + vSun.z * fDrop / fDown);
+        if (VZ_ViewCulling::ClassifySphere(vOnGround, VZ_GolfBall::kRadius * 4.0f) == VZ_CullResult::Outside) continue;
+        if (iCast == 0) {
+            VZ_Rendering::SetColourWrite(0);
+            VZ_Rendering::SetZWrite(FALSE);
+            VZ_Rendering::SetZEnable(TRUE);
+            VZ_Rendering::SetStencilEnable(TRUE);
+            VZ_Rendering::SetStencilFunc(D3DCMP_ALWAYS);
+            VZ_Rendering::SetStencilRef(1);
+            VZ_Rendering::SetStencilPass(D3DSTENCILOP_REPLACE);
+            VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        }
+        const float r = VZ_GolfBall::kRadius * pxBall->GetDistanceScale(p);
+        VZ_Rendering::SetWorldTransform(vOnGround, VZ_Vector3(0.0f, 0.0f, 0.0f), VZ_Vector3(r, kShadowThickness, r));
+        VZ_Rendering::DrawSphere();
+        ++iCast;
+    }
+    if (iCast == 0) return 0;
+    VZ_Rendering::SetColourWrite(D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN | D3DCOLORWRITEENABLE_BLUE |
+                                 D3DCOLORWRITEENABLE_ALPHA);
+    VZ_Rendering::SetZWrite(TRUE);
+    VZ_Rendering::SetCullMode(D3DCULL_CCW);
+    VZ_Rendering::SetWorldIdentity();
+    VZ_Rendering::DrawStencilShadowQuad();
+    VZ_Rendering::SetBlendMode(0);
+    ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    return iCast;
+}
+
+void Zorvik2GameModeController::RenderGolfBalls()
+{
+    if (!m_pxData) return;
+    for (const auto& pxGolfer : m_pxData->Players) {
+        VZ_GolfBall* pxBall = pxGolfer->GetBall();
+        if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->Render(VZ_GolfBall::kRenderBall);
+    }
+}
+
+void Zorvik2GameModeController::RenderSpeedTrees()
+{
+    if (Zorvik2SpeedTreeEngine* pxTrees = Zorvik2SpeedTreeEngine::Get()) pxTrees->GetEffect().SelectTechniqueSet(1);
+    for (VZ_Entity* e : m_xVisibility.GetLate()) e->RenderSecondary(0);
+}
+
+} // namespace VZR

@@ -130,14 +130,16 @@ public:
     static float ChipFactor(float pin);
     // The last-shot record's power.
     float GetLastShotPower() const { return m_fLastShotPower; }
-    // The last swing's club head speed and ball speed (m/s), for the swing information.
-    float GetLastHeadSpeed() const { return m_fLastHeadSpeed; }
-    float GetLastBallSpeed() const { return m_fLastBallSpeed; }
+    // The player's last swing off the meter (no power given from outside): its power as a
+    // fraction of full power, club head speed and ball speed (m/s), for the swing information.
+    float GetSwingPower() const { return m_fSwingPower; }
+    float GetSwingHeadSpeed() const { return m_fSwingHeadSpeed; }
+    float GetSwingBallSpeed() const { return m_fSwingBallSpeed; }
     void SetLastSwing(float power, float headSpeed, float ballSpeed)
     {
-        m_fLastShotPower = power;
-        m_fLastHeadSpeed = headSpeed;
-        m_fLastBallSpeed = ballSpeed;
+        m_fSwingPower = power;
+        m_fSwingHeadSpeed = headSpeed;
+        m_fSwingBallSpeed = ballSpeed;
     }
 
     // --- State.
@@ -294,8 +296,9 @@ private:
     int m_iPredictions = 0;
     float m_fSuggestedPower = 1.0f;
     float m_fLastShotPower = 0.0f;
-    float m_fLastHeadSpeed = 0.0f;
-    float m_fLastBallSpeed = 0.0f;
+    float m_fSwingPower = 0.0f;
+    float m_fSwingHeadSpeed = 0.0f;
+    float m_fSwingBallSpeed = 0.0f;
 
     std::unique_ptr<VZ_HUDShow> m_pxShow;
     WCHAR m_szMessage1[kMessageLength] = {};

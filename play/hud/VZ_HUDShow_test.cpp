@@ -245,6 +245,17 @@ TEST_F(HUDShowTest, SwingPanelSlidesInHoldsAndLeaves)
     panel.UpdateSlide(0.25f, f, W);
     EXPECT_EQ(panel.GetState(), VZ_UI_HudSwingInfo::kHidden);
 
+    // Only the meter's swing is recorded, never a trial with its own power.
+    SelectClub(VZ_Golfer::kClubDriver);
+    float spin = 0.0f;
+    const float trial = 0.5f;
+    VZ_Vector3 v;
+    hud.GetVel(&spin, &trial, &v, false, nullptr, true);
+    EXPECT_EQ(hud.GetSwingHeadSpeed(), 0.0f);
+    hud.GetVel(&spin, nullptr, &v, false, nullptr, true);
+    EXPECT_GT(hud.GetSwingHeadSpeed(), 0.0f);
+    EXPECT_GT(hud.GetSwingBallSpeed(), hud.GetSwingHeadSpeed());
+
     hud.SetLastSwing(0.95f, 45.0f, 66.0f);
     WCHAR text[256];
     GetGameOptions().m_iUnits = kUnitsMetric;

@@ -231,8 +231,8 @@ void VZ_UI_HudSwingInfo::UpdateSlide(float dt, float f, float W)
 
 void VZ_UI_HudSwingInfo::FormatClubHeadText(WCHAR* out, size_t capacity) const
 {
-    const float power = m_xHUD.GetLastShotPower() * 100.0f;
-    const float speed = m_xHUD.GetLastHeadSpeed();
+    const float power = m_xHUD.GetSwingPower() * 100.0f;
+    const float speed = m_xHUD.GetSwingHeadSpeed();
     if (GetGameOptions().m_iUnits == 1)
         FormatWideBuffer(out, capacity, u"%s: %.0f m/s (%.0f%%) ", GetUIString(kTextClubHeadSpeed),
                          static_cast<double>(speed), static_cast<double>(power));
@@ -243,7 +243,7 @@ void VZ_UI_HudSwingInfo::FormatClubHeadText(WCHAR* out, size_t capacity) const
 
 void VZ_UI_HudSwingInfo::FormatBallSpeedText(WCHAR* out, size_t capacity) const
 {
-    const float speed = m_xHUD.GetLastBallSpeed();
+    const float speed = m_xHUD.GetSwingBallSpeed();
     if (GetGameOptions().m_iUnits == 1) FormatWideBuffer(out, capacity, u"%.0f m/s", static_cast<double>(speed));
     else FormatWideBuffer(out, capacity, u"%.0f mph", static_cast<double>(speed * kMph));
 }
@@ -258,28 +258,30 @@ float VZ_UI_HudSwingInfo::GetClubHeadTextWidth() const
 void VZ_UI_HudSwingInfo::VDraw(int active, int layer)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    const float tw = GetClubHeadTextWidth();
-    UpdateSlide(VZ_GameClock::GetFrameTime(), W - tw - W * 0.009765625f, W);
-    if (m_iState == kHidden) return;
     const float i = SkinInset(), LH = LineHeight();
     const WCHAR* headLabel = GetUIString(kTextClubHeadSpeed);
     const WCHAR* ballLabel = GetUIString(kTextBallSpeed);
     const float wL = std::max(Width(headLabel), Width(ballLabel));
-    w = tw + 2.0f * i;
+    WCHAR head[256], ball[64];
+    FormatClubHeadText(head, 256);
+    FormatBallSpeedText(ball, 64);
+    const WCHAR* value = head + std::char_traits<char16_t>::length(headLabel);
     h = 4.0f * i + 2.0f * LH;
+    // The labels' column, the values and the capsule's round ends all inside the panel, which
+    // stops a margin short of the screen's right edge.
+    const float need = h + wL + 4.0f * i + std::max(Width(value), Width(ball));
+    w = std::max(GetClubHeadTextWidth() + 2.0f * i, need);
+    UpdateSlide(VZ_GameClock::GetFrameTime(), W - w - W * 0.009765625f, W);
+    if (m_iState == kHidden) return;
     x = m_fSlideX;
     y = H - h - 0.013020833f * H - 0.055989582f * H;
-    DrawSkinSplitCapsule(layer, x, y, w, h, wL);
+    DrawSkinSplitCapsule(layer, x, y, w - h, h, wL);
     const float c = x + h / 2.0f + wL;
     const float y1 = y + 2.0f * i + LH / 2.0f, y2 = y1 + LH;
     Text(c - 2.0f * i, y1, kWhite, VZ_TextRecord::kRightAligned, headLabel, layer + 1);
-    WCHAR text[256];
-    FormatClubHeadText(text, 256);
-    const WCHAR* value = text + std::char_traits<char16_t>::length(headLabel);
     Text(c + 2.0f * i, y1, kBlack, 0, value, layer + 1);
     Text(c - 2.0f * i, y2, kWhite, VZ_TextRecord::kRightAligned, ballLabel, layer + 1);
-    FormatBallSpeedText(text, 256);
-    Text(c + 2.0f * i, y2, kBlack, 0, text, layer + 1);
+    Text(c + 2.0f * i, y2, kBlack, 0, ball, layer + 1);
 }
 
 }  // namespace VZR

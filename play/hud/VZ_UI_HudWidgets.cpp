@@ -201,7 +201,7 @@ void VZ_UI_HudLie::GetLieText(WCHAR* out, size_t capacity)
     } else {
         SurfaceProperties lie;
         const VZ_GolfTemplate* surface = ball->GetSurfaceProperties(&lie);
-        FormatWideBuffer(out, capacity, u"%s%s", surface != nullptr ? surface->GetLieText() : u"", m_szSlope);
+        FormatWideBuffer(out, capacity, u"%s%s", surface != nullptr ? surface->GetName() : u"", m_szSlope);
     }
     TitleCase(out);
 }

@@ -97,6 +97,7 @@ public:
     bool IsReplayPlaying() const override;
     void EndShotReplay() override;
     DWORD GetModeFlags() const override;
+    const VZ_BaseGameModeData* GetModeData() const override;
     void ConfirmQuit() override;
     bool Project(const VZ_Vector3& vWorld, float* x, float* y) const override;
     bool MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;

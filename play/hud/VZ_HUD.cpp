@@ -150,6 +150,8 @@ void VZ_HUD::VDraw(int active, int layer)
     const int phase = CurrentPhase();
     if (phase == VZ_HUDRound::kPhaseCourseFlyBy || phase == VZ_HUDRound::kPhaseHoleFlyBy) VDrawRoundPicture();
     if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
+    // The swing information follows the ball's flight, while the rest of the HUD is away.
+    if ((m_uFlags & kFlagDisplay) != 0 && !m_xRound.IsReplayPlaying()) m_pxShow->swingInfo.VDraw(active, 76);
     if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
     if ((m_uFlags & (kFlagMessages | kFlagWaiting)) != 0) DrawMessageLines(80);
@@ -159,7 +161,6 @@ void VZ_HUD::VDraw(int active, int layer)
         panel.y = VGetScreenHeight() * 0.013020833f;
         panel.VDraw(active, 80);
     }
-    if (!m_xRound.IsReplayPlaying()) m_pxShow->swingInfo.VDraw(active, 76);
 }
 
 int VZ_HUD::VHandleKeys()

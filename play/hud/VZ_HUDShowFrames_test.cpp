@@ -334,10 +334,10 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
 
     // Far from the green with an iron: the coarse grid where the shot comes down and the fine
     // grid under the ball.
-    VZ_Vector3 approach = m_vTee + m_vDir * 150.0f;
+    VZ_Vector3 approach = pin + m_vDir * 60.0f;  // beyond the green, playing back to it
     approach.y = Ground(approach.x, approach.z);
-    LineUp(approach, pin, false, 3.5f, 2.2f);
-    SelectClub(10);
+    LineUp(approach, pin, false, 5.0f, 1.6f);
+    SelectClub(VZ_Golfer::kClubSandWedge);
     Draw("approach_grids");
 
     // After a drive: the swing panel in place at the bottom right and the result message.

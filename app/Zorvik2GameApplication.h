@@ -89,14 +89,6 @@ public:
     static constexpr int kCommandLineCapacity = 4096;
     static constexpr int kDistanceTextCapacity = 64;
 
-    // Flag bits of FormatDistance.
-    enum DistanceFlags : int {
-        kDistanceUnitName = 0x1,   // append a blank and the unit's name
-        kDistanceShortName = 0x2,  // the short unit name
-        kDistanceDecimals = 0x4,   // two decimals
-        kDistanceFeet = 0x8,       // feet and inches (yards only)
-        kDistanceAuto = 0x10,      // the precision from the size of the value
-    };
 
     Zorvik2GameApplication();
     ~Zorvik2GameApplication() override;
@@ -229,7 +221,7 @@ public:
 
     // --- Services ----------------------------------------------------------------------------
     // A distance or height in the user's units, in the application's one buffer (overwritten
-    // by the next call).
+    // by the next call); flags as VZ_DistanceFlags (foundation/VZ_DistanceText.h).
     const WCHAR* FormatDistance(float metres, int flags);
     // The same with the unit option given (1 metres, else yards).
     const WCHAR* FormatDistance(float metres, int flags, int unitOption);

@@ -20,6 +20,7 @@
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_HUDShow.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "physics/golf/VZ_GolfBall.h"
@@ -251,6 +252,11 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     wait(20);
     PressSwing(*golfer);
     ASSERT_TRUE(RunUntil(RoundPhase::Shot, 600)) << RoundPhaseName(round.GetPhase());
+    // The player's swing slides the swing information in.
+    const VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(hud->GetShow().swingInfo.GetState(), VZ_UI_HudSwingInfo::kHidden);
+    EXPECT_GT(hud->GetSwingHeadSpeed(), 0.0f);
     // The fixed view holds a moment before the flight camera takes the ball.
     RunFrames(40);
     SaveFrame("round_shot_fixed.png");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_DistanceText.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
@@ -19,45 +20,6 @@ namespace VZR {
 
 using Platform::FormatWideBuffer;
 
-namespace {
-
-constexpr int kMetricUnits = 1;
-constexpr int kImperialUnits = 0;
-constexpr float kYardsPerMetre = 1.09361f;
-constexpr float kInchesPerMetre = 39.37f;
-constexpr float kAutoMetresLimit = 2.0f;
-constexpr float kAutoFeetLimit = 6.096f;  // 20 feet
-constexpr DWORD kTextYards = 302;
-constexpr DWORD kTextYardsShort = 303;
-constexpr DWORD kTextMetres = 304;
-constexpr DWORD kTextMetresShort = 305;
-
-// Truncation toward zero that stays defined for values no int holds (and NaN, which gives 0).
-int TruncateToInt(float value)
-{
-    if (!(value == value)) return 0;
-    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (value <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
-// Feet and inches: "I\"" without whole feet, else "F' I\""; the sign in front.
-void FormatFeetAndInches(WCHAR* buffer, size_t capacity, float metres)
-{
-    const int totalInches = TruncateToInt(metres * kInchesPerMetre + 0.5f);
-    const int feet = totalInches / 12;
-    const int inches = totalInches % 12;
-    const double inchMagnitude = std::fabs(static_cast<double>(inches));
-    if (feet == 0) {
-        FormatWideBuffer(buffer, capacity, u"%s%.0f\"", inches < 0 ? u"-" : u"", inchMagnitude);
-        return;
-    }
-    const bool negative = !(feet > 0 && inches >= 0);
-    FormatWideBuffer(buffer, capacity, u"%s%.0f' %.0f\"", negative ? u"-" : u"", std::fabs(static_cast<double>(feet)),
-                     inchMagnitude);
-}
-
-}  // namespace
 
 int Zorvik2GameApplication::GetUnitOption() const
 {
@@ -71,32 +33,7 @@ const WCHAR* Zorvik2GameApplication::FormatDistance(float metres, int flags)
 
 const WCHAR* Zorvik2GameApplication::FormatDistance(float metres, int flags, int unitOption)
 {
-    const bool inMetres = unitOption == kMetricUnits;
-    const float magnitude = std::fabs(metres);
-    if ((flags & kDistanceAuto) != 0) {
-        if (inMetres && magnitude < kAutoMetresLimit) flags |= kDistanceDecimals | kDistanceFeet;
-        if (!inMetres && unitOption == kImperialUnits && magnitude < kAutoFeetLimit) flags |= kDistanceFeet;
-    }
-    WCHAR* text = m_szDistanceText;
-    if (inMetres) {
-        const bool fine = (flags & (kDistanceDecimals | kDistanceFeet)) != 0;
-        FormatWideBuffer(text, kDistanceTextCapacity, fine ? u"%.2f" : u"%.0f", static_cast<double>(metres));
-    } else if ((flags & kDistanceFeet) == 0) {
-        const float yards = metres * kYardsPerMetre;
-        FormatWideBuffer(text, kDistanceTextCapacity, (flags & kDistanceDecimals) != 0 ? u"%.2f" : u"%.0f",
-                         static_cast<double>(yards));
-    } else {
-        FormatFeetAndInches(text, kDistanceTextCapacity, metres);
-        return text;
-    }
-    if ((flags & kDistanceUnitName) != 0) {
-        const bool shortName = (flags & kDistanceShortName) != 0;
-        const DWORD id = inMetres ? (shortName ? kTextMetresShort : kTextMetres) : (shortName ? kTextYardsShort : kTextYards);
-        WCHAR name[kDistanceTextCapacity];
-        FormatWideBuffer(name, kDistanceTextCapacity, u" %s", GetUIString(id));
-        Platform::WideAppend(text, kDistanceTextCapacity, name);
-    }
-    return text;
+    return FormatDistanceText(m_szDistanceText, kDistanceTextCapacity, metres, flags, unitOption);
 }
 
 void Zorvik2GameApplication::LogAllocationFailure(const WCHAR* file, int line, int flag) const

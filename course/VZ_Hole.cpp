@@ -413,4 +413,24 @@ bool VZ_Hole::Read(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry, DWORD
     pxStream->Seek(dwPos);
     return true;
 }
-} // namespace VZR
+float VZ_Hole::GetFocusBandHalfWidth(const VZ_Line& xLine) const
+{
+    double fFarthest = 20.0;
+    VZ_Vector2 vNearest;
+    auto consider = [&](float x, float z) {
+        const double d = xLine.NearestPoint(VZ_Vector2(x, z), vNearest);
+        if (d > fFarthest) fFarthest = d;
+    };
+    auto considerLine = [&](const VZ_Line* pxLine) {
+        if (pxLine == nullptr) return;
+        const VZ_LinePoint* p = pxLine->GetFirstPoint();
+        for (UINT i = 0; i < pxLine->GetPointCount() && p != nullptr; ++i, p = p->next) consider(p->x, p->z);
+    };
+    for (const PinRecord& xPin : m_xPins)
+        if (xPin.pxPin != nullptr) consider(xPin.vPosition.x, xPin.vPosition.z);
+    for (const TeeRecord& xTee : m_xTees) considerLine(xTee.pxTeeBox);
+    considerLine(m_pxGreen);
+    return static_cast<float>(fFarthest * 2.5);
+}
+
+}  // namespace VZR

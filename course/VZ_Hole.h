@@ -105,6 +105,10 @@ public:
     // The marker size for a hole of this length (metres); fCourseRadius serves holes
     // without length.
     static float MarkerSizeForLength(float fLength, float fCourseRadius);
+    // Half the width of the band along a line that frames the hole (the mini map's view): 2.5
+    // times the farthest of 20 m, every pin with a flagstick, every tee box point and every
+    // green point from the line (x and z).
+    float GetFocusBandHalfWidth(const VZ_Line& xLine) const;
     // Chooses the current pin (index into the pins, -1 for none) by difficulty choice and a
     // random number.
     void ChoosePin(INT iChoice, INT iRandom);

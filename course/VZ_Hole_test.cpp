@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/features/VZ_Hybrid.h"
@@ -76,6 +78,38 @@ TEST(Hole, LengthRunsThroughTheShotMarkers)
     hole.AddShotMarker({150.0f, 0.0f, 100.0f});
     EXPECT_GT(hole.GetLength(1), 300.0f);
     EXPECT_EQ(hole.GetLength(2), 0.0f);
+}
+
+TEST(Hole, FocusBandHalfWidthCoversTeesAndGreen)
+{
+    // The band's line runs north along x = 0; a tee box 2 m across at the line and a green
+    // 30 m wide whose far edge lies 40 m east of it.
+    auto box = [](float x0, float z0, float x1, float z1) {
+        VZ_HybridParams params;
+        params.m_uControlPointCount = 4;
+        params.m_vCornerA = {x0, 0.0f, z0};
+        params.m_vCornerB = {x1, 0.0f, z1};
+        params.m_dwFlags = HYBRID_MAKE_CORNERS;
+        params.m_iClosed = 1;
+        return std::make_unique<VZ_Hybrid>(nullptr, params);
+    };
+    VZ_HybridParams lineParams;
+    lineParams.m_uControlPointCount = 2;
+    lineParams.m_vCornerA = {0.0f, 0.0f, 0.0f};
+    lineParams.m_vCornerB = {0.0f, 0.0f, 300.0f};
+    lineParams.m_dwFlags = HYBRID_MAKE_CORNERS;
+    VZ_Hybrid line(nullptr, lineParams);
+    ASSERT_GE(line.GetPointCount(), 2u);
+
+    VZ_Hole hole;
+    const auto tee = box(-1.0f, -1.0f, 1.0f, 1.0f);
+    hole.AddTee(tee.get());
+    hole.AddPin({55.0f, 0.0f, 280.0f});  // a pin without its flagstick does not count
+    EXPECT_FLOAT_EQ(hole.GetFocusBandHalfWidth(line), 50.0f);  // 2.5 x the 20 m floor
+    const auto green = box(10.0f, 270.0f, 40.0f, 290.0f);
+    hole.m_pxGreen = green.get();
+    EXPECT_NEAR(hole.GetFocusBandHalfWidth(line), 100.0f, 0.5f);  // 2.5 x 40 m
+    hole.m_pxGreen = nullptr;
 }
 
 TEST(FlyByPath, SamplingWithAndWithoutLoop)

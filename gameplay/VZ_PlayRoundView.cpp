@@ -29,6 +29,7 @@
 #include "play/hud/VZ_CharacterSwingFigure.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_HUDMenus.h"
+#include "play/hud/VZ_HUDShow.h"
 #include "play/hud/VZ_RecorderSwingInput.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
@@ -257,6 +258,8 @@ void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
     if (!m_pxHud) return;
     m_pxHud->SetFlags(dwSet);
     m_pxHud->ClearFlags(dwClear);
+    // The round shows the hole's caption by this bit; the HUD writes its lines.
+    if ((dwSet & VZ_HUD::kFlagMessages) != 0) m_pxHud->SetHoleCaption();
 }
 
 DWORD VZ_PlayRoundView::VGetHudBits() const { return m_pxHud ? m_pxHud->GetFlags() : m_dwHudBits; }
@@ -294,6 +297,8 @@ bool VZ_PlayRoundView::VGetMeterShot(const VZ_Golfer& xGolfer, VZ_ShotLaunch* px
     m_pxHud->GetVel(&fSpin, nullptr, &vStart, true, nullptr, false);
     pxBall->ComputeLaunch(vStart, fSpin, 0.0f, &pxOut->vVelocity, &pxOut->vSpin, true, false);
     pxOut->fPower = m_pxHud->GetMeter().GetPower();
+    // A player's own swing: the swing information slides in.
+    if (!IsReplayPlaying()) m_pxHud->GetShow().swingInfo.Show();
     return true;
 }
 
@@ -351,6 +356,8 @@ bool VZ_PlayRoundView::VIsStrikeFrame(const VZ_Golfer& xGolfer) const
 
 void VZ_PlayRoundView::VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss)
 {
+    // The ball has come to rest: the HUD's result lines.
+    if (m_pxHud) m_pxHud->BuildResultMessage();
     VZ_Character* c = FigureOf(xGolfer);
     if (!c) return;
     VZ_GolferReactionInputs in;
@@ -501,6 +508,7 @@ DWORD VZ_PlayRoundView::GetModeFlags() const
     return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;
 }
 
+const VZ_BaseGameModeData* VZ_PlayRoundView::GetModeData() const { return m_xController.GetModeData(); }
 
 bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) const
 {

@@ -12,7 +12,9 @@
 #include "foundation/VZ_Mouse.h"
 #include "physics/golf/VZ_Clubs.h"
 #include "physics/golf/VZ_GolfBall.h"
+#include "play/hud/VZ_HUDShow.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
+#include "play/hud/VZ_UI_HudWidgets.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_Texture.h"
@@ -38,7 +40,7 @@ NoSwingInput s_xNoSwingInput;
 
 }  // namespace
 
-VZ_HUD::VZ_HUD(VZ_HUDRound& round) : m_xRound(round), m_xMeter(*this)
+VZ_HUD::VZ_HUD(VZ_HUDRound& round) : m_xRound(round), m_xMeter(*this), m_pxShow(std::make_unique<VZ_HUDShow>(*this))
 {
     m_uFlags = (round.IsMiniMapOptionOn() ? kFlagMiniMap : 0u) | 0x4041u | kFlagAimMarker;
     m_uFlags &= ~kFlagGridsPlaced;
@@ -61,11 +63,15 @@ void VZ_HUD::RebuildMenus()
 void VZ_HUD::InvalidateDeviceObjects()
 {
     m_uFlags &= ~kFlagGridsPlaced;
+    m_pxShow->coarseGrid.Invalidate();
+    m_pxShow->fineGrid.Invalidate();
     m_xMeter.InvalidateDeviceObjects();
 }
 
 void VZ_HUD::RestoreDeviceObjects()
 {
+    m_pxShow->coarseGrid.Recreate();
+    m_pxShow->fineGrid.Recreate();
     m_xMeter.RestoreDeviceObjects();
 }
 
@@ -79,8 +85,13 @@ void VZ_HUD::VSetShown(bool shown)
 
 void VZ_HUD::PreUpdate()
 {
+    m_pxShow->markerTextDrawn = false;
     if ((m_uFlags & kFlagShown) == 0 || m_xRound.IsReplayPlaying()) return;
     VZ_Golfer* golfer = CurrentGolfer();
+    if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot && (m_uFlags & kFlagGridsWanted) && (m_uFlags & kFlagGridsOn))
+        PlaceGreenGrids();
+    if (golfer != nullptr && m_pxShow->clubs != nullptr) m_pxShow->clubs->RebuildMenu();
+    if (m_pxShow->shotType != nullptr) m_pxShow->shotType->RebuildMenu();
     if (golfer != m_pxLastGolfer) {
         m_pxLastGolfer = golfer;
         UpdateMenuBar();
@@ -139,8 +150,17 @@ void VZ_HUD::VDraw(int active, int layer)
     const int phase = CurrentPhase();
     if (phase == VZ_HUDRound::kPhaseCourseFlyBy || phase == VZ_HUDRound::kPhaseHoleFlyBy) VDrawRoundPicture();
     if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
+    // The swing information follows the ball's flight, while the rest of the HUD is away.
+    if ((m_uFlags & kFlagDisplay) != 0 && !m_xRound.IsReplayPlaying()) m_pxShow->swingInfo.VDraw(active, 76);
     if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
+    if ((m_uFlags & (kFlagMessages | kFlagWaiting)) != 0) DrawMessageLines(80);
+    if (m_uFlags & kFlagPlayerInfo) {
+        VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
+        panel.x = VGetScreenWidth() * 0.009765625f;
+        panel.y = VGetScreenHeight() * 0.013020833f;
+        panel.VDraw(active, 80);
+    }
 }
 
 int VZ_HUD::VHandleKeys()

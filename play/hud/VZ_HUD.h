@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_Vector3.h"
@@ -32,6 +33,8 @@ namespace VZR {
 class VZ_GolfBall;
 class VZ_Golfer;
 class VZ_UI_HudStanceControl;
+class VZ_UI_Menu;
+struct VZ_HUDShow;
 struct VZ_ClubGolfer;
 struct VZ_ShotSetup;
 
@@ -127,6 +130,17 @@ public:
     static float ChipFactor(float pin);
     // The last-shot record's power.
     float GetLastShotPower() const { return m_fLastShotPower; }
+    // The player's last swing off the meter (no power given from outside): its power as a
+    // fraction of full power, club head speed and ball speed (m/s), for the swing information.
+    float GetSwingPower() const { return m_fSwingPower; }
+    float GetSwingHeadSpeed() const { return m_fSwingHeadSpeed; }
+    float GetSwingBallSpeed() const { return m_fSwingBallSpeed; }
+    void SetLastSwing(float power, float headSpeed, float ballSpeed)
+    {
+        m_fSwingPower = power;
+        m_fSwingHeadSpeed = headSpeed;
+        m_fSwingBallSpeed = ballSpeed;
+    }
 
     // --- State.
     uint32_t GetFlags() const { return m_uFlags; }
@@ -161,9 +175,9 @@ public:
     // --- IVZ_HUDView.
     bool VIsShown() const override { return (m_uFlags & kFlagDisplay) != 0; }
     void VSetShown(bool shown) override;
-    bool VIsAimMarkerOnScreen() const override { return false; }
-    void VDrawAimMarker() override {}
-    void VDrawGreenGrids() override {}
+    bool VIsAimMarkerOnScreen() const override;
+    void VDrawAimMarker() override;
+    void VDrawGreenGrids() override;
     // The course's logo at the top left while a fly-by plays: at its own size, scaled down
     // so that its larger side is a seventh of the screen's width at most.
     void VDrawRoundPicture() override;
@@ -197,6 +211,34 @@ public:
     bool VGetBallScreen(float* x, float* y) const override;
     float VGetPuttingSensitivity() const override { return m_xRound.GetPuttingSensitivity(); }
     bool VIsPractice() const override { return m_xRound.IsPracticePlay(); }
+
+    // --- What the HUD shows: the messages (VZ_HUD_Messages.cpp), the aim marker and the green
+    // grids (VZ_HUD_Marker.cpp), the bar's widgets and the panels (VZ_HUD_Show.cpp).
+    static constexpr int kMessageLength = 256;
+    // After the ball came to rest: the distance to go, the hazard, the score name or a
+    // challenge record; kept in the golfer's last-shot record.
+    virtual void BuildResultMessage();
+    // When a player's hole begins: "Hole %d" and its par and length, or the practice area.
+    void SetHoleCaption();
+    void DrawMessageLines(int layer);
+    const WCHAR* GetMessageLine1() const { return m_szMessage1; }
+    const WCHAR* GetMessageLine2() const { return m_szMessage2; }
+    void SetMessageLines(const WCHAR* line1, const WCHAR* line2);
+    // 0 a hole in one, 1 eagle ... 6 triple bogey, 7 any other score; difference = strokes
+    // on the hole - par.
+    int GetScoreNameIndex(int* difference) const;
+    // "<distance> To Go", or "< 1\" To Go" below an inch in imperial units.
+    static void FormatDistanceToGo(WCHAR* out, size_t capacity, float metres, int flags, int units);
+    // The aim marker's scale at that distance from the camera.
+    static float MarkerSize(float nearSize, float farSize, float distance);
+    // The coarse grid round the shot's target and the fine grid under the ball.
+    virtual void PlaceGreenGrids();
+    // The bar's item widgets appended to the HUD's menu bar, each unless the mode data's
+    // flags leave it out.
+    void AddItemWidgets(VZ_UI_Menu& bar);
+    VZ_HUDShow& GetShow() const { return *m_pxShow; }
+    // Text of the HUD's own, with the unit setting.
+    const WCHAR* FormatDistance(float metres, int flags) const;
 
 protected:
     VZ_Golfer* CurrentGolfer() const { return m_xRound.GetCurrentGolfer(); }
@@ -256,6 +298,14 @@ private:
     int m_iPredictions = 0;
     float m_fSuggestedPower = 1.0f;
     float m_fLastShotPower = 0.0f;
+    float m_fSwingPower = 0.0f;
+    float m_fSwingHeadSpeed = 0.0f;
+    float m_fSwingBallSpeed = 0.0f;
+
+    std::unique_ptr<VZ_HUDShow> m_pxShow;
+    WCHAR m_szMessage1[kMessageLength] = {};
+    WCHAR m_szMessage2[kMessageLength] = {};
+    mutable WCHAR m_szDistance[64] = {};
 
     bool m_bAimLeftRequest = false;
     bool m_bAimRightRequest = false;

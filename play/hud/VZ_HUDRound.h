@@ -12,6 +12,7 @@
 
 namespace VZR {
 
+class VZ_BaseGameModeData;
 class VZ_Golfer;
 class VZ_SwingFigure;
 class VZ_Texture;
@@ -89,6 +90,19 @@ public:
     virtual VZ_SwingInput* GetSwingInput() { return nullptr; }
     virtual float GetPuttingSensitivity() const { return 1.0f; }
     virtual bool IsMiniMapOptionOn() const { return false; }
+
+    // --- What the messages and panels read.
+    // The front end's kind of play (its top state).
+    enum PlayKind : int { kPlayRound = 0, kPlayPractice, kPlayNearestPin, kPlayLongestDrive };
+    virtual int GetPlayKind() const { return IsPracticePlay() ? kPlayPractice : kPlayRound; }
+    // The round's set-up (scoring, tee, skin value, course name); null when none.
+    virtual const VZ_BaseGameModeData* GetModeData() const { return nullptr; }
+    // The golfer's challenge record on this course (metres; 0 a hole out); false when none.
+    virtual bool GetChallengeRecord(const VZ_Golfer* golfer, float* distance) const { return false; }
+    // The two message lines the controller keeps for the shot being replayed; false when none.
+    virtual bool GetReplayMessages(const WCHAR** line1, const WCHAR** line2) const { return false; }
+    // The golfer's picture for the player panel; null when none.
+    virtual VZ_Texture* GetGolferPicture(const VZ_Golfer* golfer) const { return nullptr; }
 };
 
 }  // namespace VZR

@@ -68,8 +68,11 @@ void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocit
             clubLie.OnGreen = ball->IsOnGreen();
             clubLie.DistanceToPin = ball->DistanceToPin();
         }
-        VZ_Clubs::GetInitialVelocity(prediction ? 1 : 0, &v, power, lie.KineticFriction, lie.Rolling, inputs, shot,
-                                     clubLie);
+        const VZ_SwingInfo info = VZ_Clubs::GetInitialVelocity(prediction ? 1 : 0, &v, power, lie.KineticFriction,
+                                                               lie.Rolling, inputs, shot, clubLie);
+        // The trials behind the marker and the suggested power give their own power; only the
+        // meter's swing is the player's.
+        if (powerOverride == nullptr) SetLastSwing(power, info.HeadSpeed, info.BallSpeed);
     }
     if (club < kNoClub && VZ_Clubs::Category(club) == CLUB_CATEGORY_PUTTER) {
         RotateByAim(&v, false, 0.0f);

@@ -38,6 +38,7 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
         {"UnitCup.VQ2", MakeCup()},
         {"PIN.VQ2", MakeFlagstick()},
         {"MiniPin.VQ2", MakeMiniPin()},
+        {"ShotMarker.VQ2", MakeShotMarker()},
         {"UnitCyl.VQ2", MakeUnitCylinder()},
         {"UnitCone.VQ2", MakeUnitCone()},
         {"QMark.VQ2", MakeQuestionMark()},

@@ -24,6 +24,7 @@ VZ_MeshSource MakeTee();
 VZ_MeshSource MakeCup();
 VZ_MeshSource MakeFlagstick();
 VZ_MeshSource MakeMiniPin();
+VZ_MeshSource MakeShotMarker();
 VZ_MeshSource MakeUnitCylinder();
 VZ_MeshSource MakeUnitCone();
 VZ_MeshSource MakeQuestionMark();

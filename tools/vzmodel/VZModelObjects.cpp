@@ -158,6 +158,21 @@ VZ_MeshSource MakeMiniPin()
     return mesh;
 }
 
+VZ_MeshSource MakeShotMarker()
+{
+    // 4.5 units high at scale 1 (the HUD writes the distance just above): a banded pole, a
+    // flag that is a thin box (seen from both sides as the marker spins) and a flat base disc.
+    constexpr float kHeight = 4.5f, kRadius = 0.09f;
+    VZ_MeshSource mesh;
+    Append(mesh, Cylinder(kRadius, kHeight, 12, true), 0, UVRect{0.0f, 0.0f, 0.25f, 1.0f});
+    Append(mesh, Placed(Box(1.7f, 1.05f, 0.06f), Translation(kRadius + 0.85f, kHeight - 0.55f, 0.0f)), 0,
+           UVRect{0.25f, 0.0f, 0.75f, 1.0f});
+    Append(mesh, Cylinder(0.55f, 0.04f, 20, true), 0, UVRect{0.75f, 0.0f, 1.0f, 1.0f});
+    mesh.diffuse = {"ShotMarker.PNG"};
+    mesh.dwObjectFlags = ModelFormat::kObjectNoShadow;
+    return mesh;
+}
+
 VZ_MeshSource MakeUnitCylinder()
 {
     VZ_MeshSource mesh;

@@ -282,6 +282,19 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
     });
     save(pin, objectTextures + "/Pin.PNG");
 
+    // The aim marker: a pole banded white and black, a bright amber flag with a white rim and
+    // a white base disc, so that it reads against grass and sky at any distance.
+    Image marker(128, 64);
+    Paint(marker, 0, 0, 0.25f, 1, [](float, float v, int, int) {
+        return std::fmod(v * 6.0f, 1.0f) < 0.5f ? Colour{0.97f, 0.97f, 0.97f} : Colour{0.08f, 0.08f, 0.08f};
+    });
+    Paint(marker, 0.25f, 0, 0.75f, 1, [](float u, float v, int, int) {
+        const bool rim = v < 0.08f || v > 0.92f || u > 0.71f;
+        return rim ? Colour{0.98f, 0.98f, 0.98f} : Colour{1.0f, 0.62f + 0.1f * v, 0.05f};
+    });
+    Paint(marker, 0.75f, 0, 1, 1, [](float, float, int, int) { return Colour{0.96f, 0.96f, 0.96f}; });
+    save(marker, objectTextures + "/ShotMarker.PNG");
+
     Image unit(16, 16);
     unit.Fill(0, 0, 1, 1, {0.82f, 0.82f, 0.8f}, 0.05f, 23);
     save(unit, objectTextures + "/Unit.PNG");

@@ -1,0 +1,361 @@
+// Frames for eyes on the sample course's first hole, through the HUD a round shows: the whole
+// HUD on the first tee (the bar with its widgets and the wind arrow, the player panel with a
+// picture, the hole caption, the spinning aim marker with its distance), a putt on the green
+// with its slope grid, an approach with both grids, the swing panel after a drive and a result
+// message. The frames go to hud_show_*.png in the frames folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Cup.h"
+#include "course/features/VZ_Line.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Language.h"
+#include "foundation/VZ_PathUtils.h"
+#include "physics/VZ_Environment.h"
+#include "physics/VZ_PhysicsTestSupport.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_DriveTreeStand.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "physics/golf/VZ_Pin.h"
+#include "physics/golf/VZ_PlayFrameSupport.h"
+#include "physics/golf/VZ_PlayLayer.h"
+#include "physics/golf/VZ_PlayTestSupport.h"
+#include "play/camera/VZCameraStatesFixed.h"
+#include "play/camera/VZ_CameraTestSupport.h"
+#include "play/camera/VZ_GolfCam.h"
+#include "play/hud/VZ_HUD2010.h"
+#include "play/hud/VZ_HUDShow.h"
+#include "render/VZ_FontDescriptor.h"
+#include "render/VZ_Font2.h"
+#include "render/VZ_RenderingText.h"
+#include "resources/VZEmbeddedResources.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "scenery/water/VZ_NormalMappedWater.h"
+#include "terrain/VZ_QTNode.h"
+#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_SkinHooks.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+
+namespace VZR {
+namespace {
+
+constexpr UINT kWidth = 1024, kHeight = 768;
+
+// A small portrait for the player panel: a golfer's head and shoulders on a sky gradient, as
+// a 32-bit TGA in memory.
+std::vector<BYTE> PortraitTGA(int w, int h)
+{
+    std::vector<BYTE> file(18 + static_cast<size_t>(w * h * 4), 0);
+    file[2] = 2;  // uncompressed true colour
+    file[12] = static_cast<BYTE>(w);
+    file[14] = static_cast<BYTE>(h);
+    file[16] = 32;
+    file[17] = 0x28;  // top-left origin, 8 alpha bits
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+            float r = 0.45f + 0.3f * v, g = 0.62f + 0.25f * v, b = 0.9f;
+            const float hx = (u - 0.5f) / 0.2f, hy = (v - 0.42f) / 0.22f;
+            if (hx * hx + hy * hy < 1.0f) {  // the face
+                r = 0.93f; g = 0.74f; b = 0.6f;
+                if (hy < -0.35f) { r = 0.35f; g = 0.22f; b = 0.12f; }  // hair
+            }
+            const float cap = (u - 0.5f) / 0.26f, capY = (v - 0.2f) / 0.08f;
+            if (cap * cap + capY * capY < 1.0f || (v > 0.2f && v < 0.25f && std::fabs(u - 0.58f) < 0.2f)) {
+                r = 0.12f; g = 0.2f; b = 0.5f;  // the cap and its peak
+            }
+            const float sx = (u - 0.5f) / 0.48f, sy = (v - 1.08f) / 0.38f;
+            if (sx * sx + sy * sy < 1.0f) { r = 0.85f; g = 0.15f; b = 0.15f; }  // the shirt
+            BYTE* p = &file[18 + static_cast<size_t>((y * w + x) * 4)];
+            p[0] = static_cast<BYTE>(b * 255.0f);
+            p[1] = static_cast<BYTE>(g * 255.0f);
+            p[2] = static_cast<BYTE>(r * 255.0f);
+            p[3] = 255;
+        }
+    return file;
+}
+
+class FrameRound : public VZ_HUDRound {
+public:
+    int GetPhase() const override { return phase; }
+    VZ_Golfer* GetCurrentGolfer() const override { return golfer; }
+    const VZ_BaseGameModeData* GetModeData() const override { return &mode; }
+    VZ_Texture* GetGolferPicture(const VZ_Golfer*) const override { return picture; }
+    bool Project(const VZ_Vector3& p, float* x, float* y) const override
+    {
+        D3DXVECTOR3 in(p.x, p.y, p.z);
+        D3DXVECTOR4 clip;
+        D3DXVec3Transform(&clip, &in, &GetSceneCamera().xViewProjection);
+        if (clip.w <= 0.0f) return false;
+        *x = (clip.x / clip.w * 0.5f + 0.5f) * kWidth;
+        *y = (0.5f - clip.y / clip.w * 0.5f) * kHeight;
+        return true;
+    }
+    int phase = kPhaseLineUpShot;
+    VZ_Golfer* golfer = nullptr;
+    VZ_Texture* picture = nullptr;
+    VZ_BaseGameModeData mode;
+};
+
+class HUDShowFrames : public PlayTest::FrameFixture {
+protected:
+    void SetUp() override
+    {
+        if (!SetUpFrames(kWidth, kHeight, "hud_show_frames")) GTEST_SKIP() << "no headless device";
+        VZ_Cup::SetSharedModel(Object(u"UnitCup.VQ2"));
+        VZ_Pin::SetSharedModel(Object(u"PIN.VQ2"));
+        VZ_GolfBall::SetSharedModels(Object(u"BALL.VQ2"), nullptr);
+        const std::u16string course = Platform::ToUtf16(VZ_SAMPLE_COURSE);
+        ASSERT_EQ(m_xCourse.LoadFile(course.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+        ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f));
+        ASSERT_TRUE(m_xTrees.Initialise((std::string(VZ_GAME_DIR) + "/Sys/Objects").c_str()));
+        ASSERT_NO_FATAL_FAILURE(SetUpWater());
+        PlacedServices().m_bEditorActive = false;
+        PlayTest::BeginPlay(m_xCourse, 1);
+        VZ_PlayLayer::SetTerrainPassEnabled(true);
+        m_pxHole = m_xCourse.GetCurrentHole();
+        ASSERT_NE(m_pxHole, nullptr);
+        m_xTrees.PlantCourse(m_xCourse.m_xTrees);
+        m_pxPin = static_cast<VZ_Pin*>(m_pxHole->m_xPins[static_cast<size_t>(m_pxHole->m_iCurrentPin)].pxPin);
+        ASSERT_NO_FATAL_FAILURE(FirstTeeAndAim(m_xCourse, *m_pxHole, m_vTee, m_vDir));
+        LoadLanguage();
+        MakeFonts();
+        m_iUnits = GetGameOptions().m_iUnits;
+        m_fFieldOfView = GetGameOptions().m_fFieldOfView;
+        GetGameOptions().m_iUnits = 0;
+        GetGameOptions().m_fFieldOfView = 0.8f;
+        MenuItemHeight() = 26.0f / 768.0f;
+        VZ_Texture* atlas = m_xTextures.Get(Platform::ToUtf16(std::string(VZ_UI_ART_DIR) + "/Kitparts.png").c_str(), 1);
+        ASSERT_NE(atlas, nullptr);
+        GetUIManager().Initialise(atlas);
+        VZ_UI_GameSkin::ApplyGameLayout();
+        SetUISkinHooks(&m_xSkin);
+        const std::vector<BYTE> portrait = PortraitTGA(48, 60);
+        m_xRound.picture = m_xTextures.CreateFromMemory(u"Portrait.tga", portrait.data(), static_cast<UINT>(portrait.size()), 1);
+
+        VZ_Environment::Get().SetDefaults();
+        VZ_Environment::Get().SetWindSpeed(5.4f);
+        VZ_Environment::Get().SetWindAngle(std::atan2(m_vDir.x, m_vDir.z) + 2.2f);
+
+        m_xBallRound.m_dwFlags = VZ_ROUND_TEE_PEGS;
+        VZ_GolfBall::SetRound(&m_xBallRound);
+        m_pxGolfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+        m_pxGolfer->SetName(u"Ann Lindqvist");
+        m_pxGolfer->CreateBall(nullptr);
+        m_xRound.golfer = m_pxGolfer.get();
+        Platform::WideCopy(m_xRound.mode.CourseName, MAX_PATH, u"Sample Links");
+        // The HUD finds its marker in the objects archive under the data root, as in the game.
+        const std::u16string root = GetDataRootFolder();
+        SetDataRootFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys").c_str());
+        m_pxHUD = std::make_unique<VZ_HUD2010>(m_xRound);
+        SetDataRootFolder(root.c_str());
+        m_pxCamera = MakePlayCamera(*m_pxGolfer->GetBall(), m_xCourse, m_vDir);
+        m_pxHUD->SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagDisplay | VZ_HUD::kFlagPlayerInfo);
+        m_pxBar = std::make_unique<VZ_UI_Menu>(0.0f, kHeight - kHeight * VZ_UI_Menu::kMenuBarHeight, nullptr,
+                                               VZ_UI_Menu::kBar);
+        auto* menu = new VZ_UI_MenuItem(u"Menu", nullptr, 0, 1, nullptr);
+        menu->w = kWidth * 70.0f / 1024.0f;
+        m_pxBar->AddItem(menu);
+        m_pxHUD->AddItemWidgets(*m_pxBar);
+    }
+
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            m_pxCamera.reset();
+            m_pxBar.reset();
+            m_pxHUD.reset();
+            if (m_pxGolfer != nullptr) m_pxGolfer->DeleteBall();
+            m_pxGolfer.reset();
+            VZ_GolfBall::SetRound(nullptr);
+            PlayTest::FrameMirror::Remove();
+            VZ_GolfBall::SetSharedModels(nullptr, nullptr);
+            if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
+            VZ_NormalMappedWater::ReleaseTextures();
+            g_xWaterEffect.Release();
+            m_xTrees.Release();
+            m_xSky.Release();
+            SetUISkinHooks(nullptr);
+            GetUIManager().Clear();
+            VZ_Rendering::ReleaseFonts();
+            GetLanguage().FreeTables();
+            GetGameOptions().m_iUnits = m_iUnits;
+            GetGameOptions().m_fFieldOfView = m_fFieldOfView;
+        }
+        m_xCourse.Reset();
+        PlayTest::FrameFixture::TearDown();
+    }
+
+    static void LoadLanguage()
+    {
+        RegisterEmbeddedResources();
+        VZ_Language& language = GetLanguage();
+        for (int table : {VZ_Language::kEditorTable, VZ_Language::kGameTable}) {
+            DWORD check1 = 0, check2 = 0;
+            language.GetBuildStamp(table, check1, check2);
+            language.ConfigureTable(table, kLanguageResourceType,
+                                    table == VZ_Language::kGameTable ? kGameLanguageResource : kEditorLanguageResource,
+                                    nullptr, check1, check2);
+        }
+        ASSERT_TRUE(language.SelectLanguage(0));
+    }
+
+    static void MakeFonts()
+    {
+        auto descriptor = [](const WCHAR* face, float size, int weight) {
+            VZ_FontDescriptor d;
+            Platform::WideCopy(d.szFace, VZ_FontDescriptor::kFaceLength, face);
+            d.fSize = size;
+            d.iWeight = weight;
+            return d;
+        };
+        const VZ_FontDescriptor fonts[3] = {
+            descriptor(u"Arial", 0.022f, 600), descriptor(u"Arial", 0.024f, 700), descriptor(u"Arial", 0.04f, 700)};
+        ASSERT_EQ(VZ_Rendering::InitialiseFonts(fonts, 3, 0, 1), 1);
+        VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
+    }
+
+    float Ground(float x, float z) const { return m_xCourse.GetTerrain()->GetHeight(x, z); }
+
+    // The golfer's ball at the point and the line-up camera behind it, looking at the target.
+    void LineUp(const VZ_Vector3& ball, const VZ_Vector3& target, bool onTee, float back, float height)
+    {
+        m_pxGolfer->GetBall()->Place(onTee ? VZ_GolfBall::PLACE_ON_TEE : VZ_GolfBall::PLACE_ON_GROUND, ball,
+                                     PhysicsTest::Identity(), false);
+        VZ_Vector3 d = target - ball;
+        d.y = 0.0f;
+        d.Normalise();
+        m_pxHUD->SetAimFromDirection(d);
+        // The line-up view behind the ball; the golf camera stands there too, for the terrain's
+        // detail and textures round the viewer.
+        const VZ_Vector3 eye = ball - d * back + VZ_Vector3(0.0f, height, 0.0f);
+        const VZ_Vector3 look = ball + d * 30.0f + VZ_Vector3(0.0f, height * 0.35f, 0.0f);
+        m_xCamera = VZ_SceneCamera::LookAt(eye, look, 0.8f, 4.0f / 3.0f, 0.1f, 3000.0f);
+        m_pxCamera->SetPosition(eye);
+        m_pxCamera->m_fPitch = -std::atan2(height * 0.65f, back + 30.0f);
+        m_pxCamera->m_fYaw = -std::atan2(d.x, d.z);
+    }
+
+    void SelectClub(int club)
+    {
+        for (int i = 0; i < VZ_Golfer::kBagSlots; ++i)
+            if (m_pxGolfer->Bag[i] == club) m_pxGolfer->CurrClubIndex = i;
+        m_pxHUD->OnClubChanged();
+    }
+
+    void DrawWorld(bool reflected)
+    {
+        m_xSky.DrawWithGround(reflected);
+        m_xTrees.Draw(GetSceneCamera());
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        if (m_pxPin != nullptr) m_pxPin->Render(0);
+    }
+
+    // The world, then what the HUD draws in it, then its bar and panels.
+    void Draw(const std::string& name)
+    {
+        PlayTest::FrameMirror::Install(
+            m_xCamera, [](void* self) { static_cast<HUDShowFrames*>(self)->DrawWorld(true); }, this);
+        const std::vector<VZ_WaterMarker*> water = m_xCourse.GetWaterMarkers();
+        UseCamera(m_xCamera);
+        VZ_PlayLayer::RenderScene(nullptr);
+        m_pxHUD->PreUpdate();
+        real->BeginScene();
+        for (VZ_WaterMarker* marker : water)
+            if (marker->GetWaterSurface() != nullptr)
+                static_cast<VZ_NormalMappedWater*>(marker->GetWaterSurface())->RenderReflection();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
+        UseCamera(m_xCamera);
+        DrawWorld(false);
+        m_pxGolfer->GetBall()->Render(VZ_GolfBall::kRenderBall);
+        for (VZ_WaterMarker* marker : water) marker->Render(0);
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &m_xCamera.xView);
+        VZ_Rendering::SetTransform(D3DTS_PROJECTION, &m_xCamera.xProjection);
+        m_pxHUD->VDrawGreenGrids();
+        m_pxHUD->VDrawAimMarker();
+        m_pxBar->VDraw(1, 76);
+        m_pxHUD->VDraw(1, 76);
+        VZ_Rendering::FlushQuads();
+        real->EndScene();
+        SaveFrame("hud_show_" + name + ".png");
+    }
+
+    PlayTest::FrameSky m_xSky;
+    DriveTreeStand m_xTrees;
+    VZ_UI_GameSkin m_xSkin;
+    VZ_Course2 m_xCourse;
+    VZ_Hole* m_pxHole = nullptr;
+    VZ_Pin* m_pxPin = nullptr;
+    VZ_Vector3 m_vTee{0.0f, 0.0f, 0.0f};
+    VZ_Vector3 m_vDir{0.0f, 0.0f, 1.0f};
+    FrameRound m_xRound;
+    GolfBallTest::Round m_xBallRound;
+    std::unique_ptr<VZ_Golfer> m_pxGolfer;
+    std::unique_ptr<VZ_HUD2010> m_pxHUD;
+    std::unique_ptr<VZ_UI_Menu> m_pxBar;
+    std::unique_ptr<VZ_GolfCam> m_pxCamera;
+    VZ_SceneCamera m_xCamera;
+    int m_iUnits = 0;
+    float m_fFieldOfView = 0.0f;
+};
+
+TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
+{
+    VZ_Clubs::InitCarryTables();
+    ASSERT_NE(m_pxHUD->GetShow().marker, nullptr) << "the marker model";
+    // The first tee with a driver: the hole's caption, the marker down the fairway.
+    LineUp(m_vTee, m_vTee + m_vDir * 100.0f, true, 3.5f, 1.7f);
+    SelectClub(VZ_Golfer::kClubDriver);
+    m_pxHUD->SetHoleCaption();
+    Draw("first_tee");
+    EXPECT_TRUE(m_pxHUD->VIsAimMarkerOnScreen());
+
+    // A putt from 6 m with the slope grid round the ball.
+    const VZ_Vector3 pin = m_pxHole->GetPinPosition();
+    VZ_Vector3 away = m_vDir * -6.0f;
+    VZ_Vector3 putt = pin + away;
+    putt.y = Ground(putt.x, putt.z);
+    m_pxHUD->ClearFlags(VZ_HUD::kFlagMessages);
+    m_pxHUD->SetFlags(VZ_HUD::kFlagGridsOn);
+    LineUp(putt, pin, false, 3.0f, 1.6f);
+    SelectClub(VZ_Golfer::kClubPutter);
+    Draw("putt_grid");
+    EXPECT_NE(m_pxHUD->GetFlags() & VZ_HUD::kFlagGridsPlaced, 0u);
+
+    // Far from the green with an iron: the coarse grid where the shot comes down and the fine
+    // grid under the ball.
+    VZ_Vector3 approach = pin + m_vDir * 60.0f;  // beyond the green, playing back to it
+    approach.y = Ground(approach.x, approach.z);
+    LineUp(approach, pin, false, 5.0f, 1.6f);
+    SelectClub(VZ_Golfer::kClubSandWedge);
+    Draw("approach_grids");
+
+    // After a drive: the swing panel in place at the bottom right and the result message.
+    m_pxHUD->ClearFlags(VZ_HUD::kFlagGridsOn);
+    m_xRound.phase = VZ_HUDRound::kPhaseOther;
+    VZ_Vector3 rest = m_vTee + m_vDir * 205.0f;
+    rest.y = Ground(rest.x, rest.z);
+    LineUp(rest, pin, false, 3.5f, 1.7f);
+    m_pxGolfer->GetBall()->LastHitFrom = m_vTee;
+    SelectClub(VZ_Golfer::kClubDriver);
+    m_pxHUD->SetLastSwing(0.97f, 46.5f, 68.4f);
+    VZ_UI_HudSwingInfo& panel = m_pxHUD->GetShow().swingInfo;
+    panel.Show();
+    panel.UpdateSlide(0.8f, 0.0f, kWidth);  // slid in: the panel's own left edge from its next draw
+    m_pxHUD->BuildResultMessage();
+    EXPECT_NE(std::u16string(m_pxHUD->GetMessageLine1()).find(u"To Go"), std::u16string::npos);
+    Draw("swing_panel_result");
+}
+
+}  // namespace
+}  // namespace VZR

@@ -1,0 +1,245 @@
+// What the HUD shows in the world and on its bar: the spinning aim marker with its distance,
+// the green grids, the item widgets and the panels.
+#include <algorithm>
+#include <cmath>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_Hole.h"
+#include "course/features/VZ_Line.h"
+#include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_Log.h"
+#include "foundation/VZ_PathUtils.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "platform/VZPlatformText.h"
+#include "platform/d3dx/VZD3DXMath.h"
+#include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_HUDShow.h"
+#include "play/hud/VZ_UI_HudStanceControl.h"
+#include "play/hud/VZ_UI_HudWidgets.h"
+#include "render/GeometryBuffer.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
+#include "render/VZ_SceneView.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "terrain/VZ_QTNode.h"
+#include "ui/core/VZ_UI_Screen.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+
+namespace VZR {
+namespace {
+
+constexpr float kFarDistance = 274.32f;   // 300 yards
+constexpr float kGreenReach = 36.576f;    // 40 yards
+constexpr float kOnScreenRadius = 10.0f;
+
+VZ_Model* LoadMarkerModel()
+{
+    VZ_ModelManager* models = TGlobal<VZ_ModelManager>::Get();
+    if (models == nullptr) return nullptr;
+    WCHAR archive[MAX_PATH];
+    Platform::FormatWideBuffer(archive, MAX_PATH, u"%s\\Objs.QXV", GetDataRootFolder());
+    return models->GetFromArchive(archive, u"ShotMarker.VQ2", 0);
+}
+
+// Whether a sphere lies at least partly inside the view-projection's frustum (the six planes
+// of a row-vector matrix, near plane at z = 0).
+bool SphereInFrustum(const D3DXMATRIX& m, const VZ_Vector3& c, float r)
+{
+    const float planes[6][4] = {
+        {m._14 + m._11, m._24 + m._21, m._34 + m._31, m._44 + m._41},
+        {m._14 - m._11, m._24 - m._21, m._34 - m._31, m._44 - m._41},
+        {m._14 + m._12, m._24 + m._22, m._34 + m._32, m._44 + m._42},
+        {m._14 - m._12, m._24 - m._22, m._34 - m._32, m._44 - m._42},
+        {m._13, m._23, m._33, m._43},
+        {m._14 - m._13, m._24 - m._23, m._34 - m._33, m._44 - m._43},
+    };
+    for (const auto& p : planes) {
+        const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (length <= 0.0f) continue;
+        if ((p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3]) / length < -r) return false;
+    }
+    return true;
+}
+
+const VZ_Hole* CurrentHole()
+{
+    const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
+    return course != nullptr ? course->GetCurrentHole() : nullptr;
+}
+
+}  // namespace
+
+VZ_HUDShow::VZ_HUDShow(VZ_HUD& hud) : playerInfo(hud), swingInfo(hud)
+{
+    if (VZ_Rendering::GetDevice() != nullptr) {
+        effectLoaded = effect.LoadHudEffect();
+        coarseGrid.Init(kCoarseCell, kCoarseSize);
+        fineGrid.Init(kFineCell, kFineSize);
+    }
+    marker = LoadMarkerModel();
+}
+
+VZ_HUDShow::~VZ_HUDShow()
+{
+    if (marker != nullptr) marker->ReleaseReference();
+}
+
+float VZ_HUD::MarkerSize(float nearSize, float farSize, float distance)
+{
+    const float d = std::min(distance, kFarDistance);
+    return nearSize + (farSize - nearSize) * d / kFarDistance;
+}
+
+// --- The aim marker --------------------------------------------------------------------------------
+
+bool VZ_HUD::VIsAimMarkerOnScreen() const
+{
+    if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0 || m_xRound.IsReplayPlaying() ||
+        CurrentGolfer() == nullptr)
+        return false;
+    VZ_Vector3 p;
+    const_cast<VZ_HUD*>(this)->GetAimPoint(&p);
+    return SphereInFrustum(GetSceneCamera().xViewProjection, p, kOnScreenRadius);
+}
+
+void VZ_HUD::VDrawAimMarker()
+{
+    VZ_HUDShow& show = *m_pxShow;
+    if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0 || show.marker == nullptr ||
+        m_xRound.IsReplayPlaying() || !IsAimMarkerEnabled() || CurrentGolfer() == nullptr)
+        return;
+    VZ_Vector3 p;
+    GetAimPoint(&p);
+    const float alpha = GetAimMarkerFade();
+    const VZ_SceneCamera& camera = GetSceneCamera();
+    D3DXVECTOR4 clip;
+    const D3DXVECTOR3 at(p.x, p.y, p.z);
+    D3DXVec3Transform(&clip, &at, &camera.xViewProjection);
+    if (!(clip.w > 0.0f)) return;
+    const VZ_Vector3 toCamera = p - camera.vPosition;
+    const float size = MarkerSize(GetMarkerNearSize(), GetMarkerFarSize(), toCamera.Length());
+
+    const float t = VZ_GameClock::GetTotalTime();
+    GeometryBuffer* mesh = show.marker->m_apxMeshes.empty() ? nullptr : show.marker->m_apxMeshes[0].get();
+    RenderEffectTechnique& technique = show.effect.Technique(VZ_HUDEffectIds::kShotMarker);
+    if (mesh != nullptr && !technique.IsEmpty()) {
+        VZ_Rendering::SetBlendMode(1);
+        VZ_Rendering::SetRenderState(D3DRS_CULLMODE, 3);
+        VZ_Rendering::SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        D3DXMATRIX scale, spin, move, world, wvp, unspin;
+        D3DXMatrixScaling(&scale, size, size, size);
+        D3DXMatrixRotationY(&spin, t);
+        D3DXMatrixTranslation(&move, p.x, p.y, p.z);
+        D3DXMatrixMultiply(&world, &scale, &spin);
+        D3DXMatrixMultiply(&world, &world, &move);
+        D3DXMatrixMultiply(&wvp, &world, &camera.xViewProjection);
+        D3DXMatrixRotationY(&unspin, -t);
+        const D3DXVECTOR3 back(-camera.vForward.x, -camera.vForward.y, -camera.vForward.z);
+        D3DXVECTOR3 light;
+        D3DXVec3TransformNormal(&light, &back, &unspin);
+        show.effect.Parameter(VZ_HUDEffectIds::kWorldViewProjection).SetMatrix(&wvp);
+        show.effect.Parameter(VZ_HUDEffectIds::kLightDirection).SetFloat3(light.x, light.y, light.z);
+        const auto& textures = mesh->GetDiffuseTextures();
+        show.effect.Parameter(VZ_HUDEffectIds::kTexture).SetTextureOf(textures.empty() ? nullptr : textures[0]);
+        show.effect.Parameter(VZ_HUDEffectIds::kAlpha).SetFloat(alpha);
+        if (technique.Begin(0)) {
+            show.effect.CommitChanges();
+            mesh->Draw(GeometryBuffer::kTriangles, 0, -1, true);
+            technique.End();
+        }
+        VZ_Rendering::SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+        VZ_Rendering::SetBlendMode(0);
+        VZ_Rendering::SetRenderState(D3DRS_CULLMODE, 3);
+    }
+
+    if (show.markerTextDrawn || !ShowsMarkerDistance()) return;
+    float sx = 0.0f, sy = 0.0f;
+    const VZ_Vector3 q(p.x, p.y + size * 4.5f + size * 2.0f * 0.1f, p.z);
+    if (!m_xRound.Project(q, &sx, &sy)) return;
+    const WCHAR* text = FormatDistance(GetPredictedDistance(), 3);
+    VZ_Rendering::DrawText(nullptr, sx, sy - GetFontLineHeight(1), 0xFFFFFFFF, 69, text, 96, 0xFFFFFFFF, 1, 1.0f, 1.0f);
+    show.markerTextDrawn = true;
+}
+
+// --- The green grids ---------------------------------------------------------------------------------
+
+void VZ_HUD::PlaceGreenGrids()
+{
+    const VZ_GolfBall* ball = CurrentBall();
+    if (ball == nullptr) return;
+    const VZ_Vector3 b = ball->GetPos();
+    const VZ_Hole* hole = CurrentHole();
+    const VZ_Vector3 pin = hole != nullptr ? hole->GetPinPosition() : VZ_Vector3(0.0f, 0.0f, 0.0f);
+    VZ_Vector3 target = b, v(0.0f, 0.0f, 0.0f);
+    if (hole != nullptr && hole->m_pxGreen != nullptr && hole->m_pxGreen->ContainsPointXZ(b)) {
+        v = pin - b;
+    } else if (ball->DistanceToGreenEdge() <= kGreenReach) {
+        target = pin;
+        v = target - b;
+    } else if (CurrentClub() != kNoClub) {
+        VZ_Vector3 f(0.0f, 0.0f, 1.0f);
+        RotateByAim(&f, false, 0.0f);
+        const float d = GetPredictedDistance();
+        target = VZ_Vector3(b.x + f.x * d, 0.0f, b.z + f.z * d);
+        const VZ_QTNode* terrain = VZ_GolfBall::GetContext().m_pxTerrain;
+        target.y = terrain != nullptr ? terrain->GetHeight(target.x, target.z) : 0.0f;
+        v = target - b;
+    }
+    v.y = 0.0f;
+    const float length = v.Length();
+    if (length > 0.0f) v = v * (1.0f / length);
+    m_pxShow->coarseGrid.Place(v, target);
+    m_uFlags |= kFlagGridsPlaced;
+    VZ_Vector3 f(0.0f, 0.0f, 1.0f);
+    RotateByAim(&f, false, 0.0f);
+    m_pxShow->fineGrid.Place(f, b);
+}
+
+void VZ_HUD::VDrawGreenGrids()
+{
+    const uint32_t wanted = kFlagGridsWanted | kFlagGridsOn | kFlagGridsPlaced;
+    if ((m_uFlags & wanted) != wanted || CurrentPhase() != VZ_HUDRound::kPhaseLineUpShot) return;
+    m_pxShow->coarseGrid.Render();
+    const VZ_GolfBall* ball = CurrentBall();
+    if (ball != nullptr && !ball->IsOnGreen() && ball->DistanceToGreenEdge() > kGreenReach) m_pxShow->fineGrid.Render();
+}
+
+// --- The bar's widgets and the panels -----------------------------------------------------------------
+
+void VZ_HUD::AddItemWidgets(VZ_UI_Menu& bar)
+{
+    const DWORD flags = m_xRound.GetModeFlags();
+    m_pxShow->clubs = nullptr;
+    m_pxShow->shotType = nullptr;
+    if ((flags & VZ_BaseGameModeData::kFlagHideWind) == 0) {
+        auto* wind = new VZ_UI_HudWind();
+        wind->w = UI::ScreenWidth() * 150.0f / 1024.0f;
+        wind->h = UI::ScreenHeight() * MenuItemHeight();
+        bar.AddItem(wind);
+    }
+    if ((flags & VZ_BaseGameModeData::kFlagHideLie) == 0) bar.AddItem(new VZ_UI_HudLie(*this));
+    if ((flags & VZ_BaseGameModeData::kFlagHideShotType) == 0) {
+        m_pxShow->shotType = new VZ_UI_HudShotType(*this);
+        bar.AddItem(m_pxShow->shotType);
+    }
+    if ((flags & VZ_BaseGameModeData::kFlagHideStance) == 0) {
+        auto* stance = new VZ_UI_HudStance(*this);
+        bar.AddItem(stance);
+        auto* pad = new VZ_UI_Menu(0.0f, 0.0f, nullptr, 4);
+        stance->VAttachSubmenu(pad, 4);
+        pad->SetVisible(false);
+        auto* control = new VZ_UI_HudStanceControl(*this);
+        pad->AddItem(control);
+        SetStanceControl(control);
+    }
+    if ((flags & VZ_BaseGameModeData::kFlagHideClubs) == 0) {
+        m_pxShow->clubs = new VZ_UI_HudClubs(*this);
+        bar.AddItem(m_pxShow->clubs);
+    }
+    if ((flags & VZ_BaseGameModeData::kFlagHideHoleInfo) == 0) bar.AddItem(new VZ_UI_HudInfo(*this));
+}
+
+}  // namespace VZR

@@ -69,6 +69,7 @@ class VZ_GolfCam;
 class VZ_HUD2010;
 class VZ_HUDRound;
 class VZ_PlayRoundView;
+class VZ_UI_LoadingScreen;
 class VZ_Weather;
 class Zorvik2GameModeController;
 struct VZ_CustomPlaySetting;
@@ -287,8 +288,15 @@ public:
     void VPostQuit() override;
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }
+    bool VOpenEditor() override { return OpenEditor(nullptr); }
     // The application's status flags: bit 0 while the main menu is entered.
     DWORD GetStatusFlags() const { return m_dwStatusFlags; }
+    // The round says while its replay is recorded; the overlay's badge shows it.
+    void SetReplayRecording(bool bOn) { m_bReplayRecording = bOn; }
+    bool IsReplayRecording() const { return m_bReplayRecording; }
+    // The overlay's badge: the replay-recording sprite while a replay is recorded, else the
+    // main-menu sprite while status bit 0 is set; nothing without the interface's atlas.
+    void DrawStatusBadge();
     // The front end's state objects this build has, registered on the machine.
     void RegisterFrontEndStates();
 
@@ -332,6 +340,11 @@ public:
     // pending with this set-up instead of the first front-end state.
     void SetCustomPlay(const VZ_CustomPlaySetting& setting);
     Zorvik2GameModeController& GetRoundController() { return VGetController(); }
+    // The play states (custom play and quick play resume saved games).
+    Zorvik2GameStateTarvenn& GetCustomPlayState();
+    Zorvik2GameStateQuickPlay& GetQuickPlayState();
+    // The loading screen while a play state loads, else null.
+    VZ_UI_LoadingScreen* GetLoadingScreen() const { return m_pxLoadingScreen.get(); }
     VZ_PlayRoundView* GetPlayView() const { return m_pxPlayView.get(); }
 
     // --- IVZ_PlayHost ---------------------------------------------------------------------------
@@ -341,8 +354,9 @@ public:
     Zorvik2GameModeController& VGetController() override;
     std::unique_ptr<IVZ_RoundWorld> VMakeWorld(VZ_BaseGameModeData& xData) override;
     IVZ_RoundView* VGetView() override;
-    VZ_UI_BaseLoadingDlg* VShowLoading() override { return nullptr; }
-    void VHideLoading() override {}
+    // The loading screen over everything, the course's load progress, until VHideLoading.
+    VZ_UI_BaseLoadingDlg* VShowLoading() override;
+    void VHideLoading() override;
     void VShowMessage(int iTextId, int iTitleId) override;
     void VLeaveFor(RoundExit eExit) override;
     std::u16string VGetDataFolder() override;
@@ -505,6 +519,7 @@ private:
 
     int m_iFrameSkip = 0;
     bool m_bDebugOverlay = false;
+    bool m_bReplayRecording = false;
     bool m_bInputSeen = false;
     INT64 m_iRecordingStart = 0;
     INT64 m_iSplashStart = 0;
@@ -519,6 +534,8 @@ private:
     std::unique_ptr<Zorvik2GameModeController> m_pxController;
     std::unique_ptr<VZ_PlayRoundView> m_pxPlayView;
     std::unique_ptr<Zorvik2GameStateTarvenn> m_pxCustomPlay;
+    std::unique_ptr<Zorvik2GameStateQuickPlay> m_pxQuickPlay;
+    std::unique_ptr<VZ_UI_LoadingScreen> m_pxLoadingScreen;
     std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
 };
 

@@ -9,7 +9,9 @@
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
+#include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 
@@ -89,11 +91,37 @@ void Zorvik2GameApplication::VSetStatusFlags(DWORD bits, bool on)
     m_dwStatusFlags = on ? m_dwStatusFlags | bits : m_dwStatusFlags & ~bits;
 }
 
-// The round's play states and the wizards register themselves here as they are built.
+void Zorvik2GameApplication::DrawStatusBadge()
+{
+    if (VZ_UI_Skin::Get().texture == nullptr) return;
+    constexpr int kRecordingSprite = 33, kMenuSprite = 31;
+    constexpr float kWidth = 126.0f, kTop = 25.0f, kRightMargin = 20.0f;
+    constexpr DWORD kColour = 0xa0ffffffu;
+    constexpr int kLayer = 3;
+    float height = 0.0f;
+    int sprite = 0;
+    if (m_bReplayRecording) {
+        sprite = kRecordingSprite;
+        height = 20.0f;
+    } else if ((m_dwStatusFlags & 0x1) != 0) {
+        sprite = kMenuSprite;
+        height = 23.0f;
+    } else {
+        return;
+    }
+    const float screenWidth = static_cast<float>(VZ_Rendering::GetBackBufferDesc().Width);
+    DrawUISprite(sprite, screenWidth - kRightMargin - kWidth, kTop, kWidth, height, kColour, kLayer);
+}
+
+// The states this build has; the wizards and the other modes' play states join as they are
+// built.
 void Zorvik2GameApplication::RegisterFrontEndStates()
 {
     m_xStateMachine.SetHost(this);
     m_xStateMachine.SetState(VZ_FrontEndState::MainMenu, &g_xMainMenuState);
+    m_xStateMachine.SetState(VZ_FrontEndState::Tarvenn, &GetCustomPlayState());
+    m_xStateMachine.SetState(VZ_FrontEndState::QuickPlay, &GetQuickPlayState());
+    m_xStateMachine.SetState(VZ_FrontEndState::Create, &m_xCreateState);
 }
 
 }  // namespace VZR

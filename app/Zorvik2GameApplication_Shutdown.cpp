@@ -1,6 +1,7 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "play/camera/VZCameraStatesEditor.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -51,7 +52,9 @@ void Zorvik2GameApplication::VShutdown()
     // Here go the grass and the DXF document; the course; the background and panorama models
     // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
-    // The course gives its lines, nodes and vertices back before the pools go.
+    // The course gives its lines, nodes and vertices back before the pools go; the editor's
+    // camera (one for the program) forgets it first.
+    VZCameraStateCreateSurface::Instance().SetFrameEntity(nullptr);
     m_pxCourse.reset();
     m_xWaterManager.Clear();
     if (m_pxTreeEngine) {

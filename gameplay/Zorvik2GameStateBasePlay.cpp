@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
+#include "foundation/VZ_XmlValues.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "platform/VZPlatformFiles.h"
 #include "round/setup/VZ_ModeDataCourseInfo.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
 
@@ -41,17 +46,34 @@ void Zorvik2GameStateBasePlay::ErrorExit()
     m_xHost.VLeaveFor(RoundExit::MainMenu);
 }
 
+namespace {
+// The loading screen's one stage for a round's start: the course's load, then the round's
+// set-up, each filling its half of the bar (a stage ended between them would show the bar
+// full while the set-up still runs).
+constexpr int kRoundStartSteps = 2;
+} // namespace
+
 bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode)
 {
     VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
+    if (pxLoading) pxLoading->BeginStage(kRoundStartSteps);
     if (xData.CoursePath[0] == 0 || !m_xHost.VLoadCourse(xData.CoursePath)) {
+        if (pxLoading) pxLoading->EndStage();
         ErrorExit();
         return false;
     }
-    m_pxWorld = m_xHost.VMakeWorld(xData);
+    if (pxLoading) pxLoading->Step();
     const int iFirst = xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
-    m_pxWorld->VSetCurrentHole(iFirst);
-    xData.CreatePlayers();
+    return BeginRound(xData, xMode, iFirst, nullptr, pxLoading);
+}
+
+bool Zorvik2GameStateBasePlay::BeginRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, int iHole,
+                                          const TiXmlElement* pxSavedGame, VZ_UI_BaseLoadingDlg* pxLoading)
+{
+    m_pxWorld = m_xHost.VMakeWorld(xData);
+    m_pxWorld->VSetCurrentHole(iHole);
+    // A saved game brings its own golfers, made by the controller's load step.
+    if (!pxSavedGame) xData.CreatePlayers();
     Zorvik2GameModeController& xController = m_xHost.VGetController();
     xController.SetModeData(&xData);
     xController.SetCurrentMode(&xMode);
@@ -59,8 +81,9 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     if (auto* pxCourseWorld = dynamic_cast<VZ_CourseRoundWorld*>(m_pxWorld.get())) pxCourseWorld->SetController(&xController);
     xController.SetView(m_xHost.VGetView());
     xController.SetLoadingDialog(pxLoading);
-    const bool bBegun = xController.OnBegin(nullptr);
+    const bool bBegun = xController.OnBegin(pxSavedGame);
     xController.SetLoadingDialog(nullptr);
+    if (pxLoading) pxLoading->EndStage();
     m_xHost.VHideLoading();
     if (!bBegun) {
         ErrorExit();
@@ -69,14 +92,71 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     return true;
 }
 
+// --- Saved games ---
+
+Zorvik2GameStateSavedPlay::Zorvik2GameStateSavedPlay(IVZ_PlayHost& xHost) : Zorvik2GameStateBasePlay(xHost) {}
+
+Zorvik2GameStateSavedPlay::~Zorvik2GameStateSavedPlay() = default;
+
+void Zorvik2GameStateSavedPlay::VSetSavedGame(std::unique_ptr<TiXmlDocument> document)
+{
+    m_pxSavedGame = std::move(document);
+}
+
+bool Zorvik2GameStateSavedPlay::ResumeRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, bool bReadCourseInfo)
+{
+    // The document is used once, whatever comes of it.
+    const std::unique_ptr<TiXmlDocument> pxDocument = std::move(m_pxSavedGame);
+    const TiXmlElement* pxRoot = pxDocument ? pxDocument->RootElement() : nullptr;
+    if (!pxRoot || !ReadSavedSetUp(xData, *pxRoot)) {
+        LogMessage(u"Saved game: its set-up could not be read\n");
+        ErrorExit();
+        return false;
+    }
+    VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
+    if (pxLoading) pxLoading->BeginStage(kRoundStartSteps);
+    bool bReady = true;
+    if (bReadCourseInfo) {
+        VZ_FileStream xStream;
+        bReady = xStream.OpenRead(xData.CoursePath) && ReadCourseInfo(xData, &xStream, kCourseKindAny, false);
+    }
+    bReady = bReady && m_xHost.VLoadCourse(xData.CoursePath);
+    int iHole = 0;
+    bReady = bReady && XmlGetInt("HoleToPlay", &iHole, pxRoot);
+    if (!bReady) {
+        LogMessage(u"Saved game: its course or hole could not be loaded\n");
+        if (pxLoading) pxLoading->EndStage();
+        ErrorExit();
+        return false;
+    }
+    if (pxLoading) pxLoading->Step();
+    return BeginRound(xData, xMode, iHole, pxRoot, pxLoading);
+}
+
+// The saved game's set-up reader belongs with the file's writer (the round's save command);
+// until this build has it, no saved game can be resumed and the play state says so.
+bool ReadSavedSetUp(VZ_BaseGameModeData& /*xData*/, const TiXmlElement& /*xRoot*/)
+{
+    LogMessage(u"Saved game: this build cannot read a saved round's set-up\n");
+    return false;
+}
+
 // --- Custom play ---
 
-void Zorvik2GameStateTarvenn::VEnter() { StartRound(m_xData, m_xMode); }
+void Zorvik2GameStateTarvenn::VEnter()
+{
+    if (HasSavedGame()) ResumeRound(m_xData, m_xMode, true);
+    else StartRound(m_xData, m_xMode);
+}
 
 // --- Quick play ---
 
 void Zorvik2GameStateQuickPlay::VEnter()
 {
+    if (HasSavedGame()) {
+        ResumeRound(m_xData, m_xMode, false);
+        return;
+    }
     m_xData.Reset();
     if (!SetUpQuickPlay()) {
         ErrorExit();

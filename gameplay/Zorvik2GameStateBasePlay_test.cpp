@@ -3,6 +3,7 @@
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
@@ -14,6 +15,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
 namespace {
@@ -33,8 +35,12 @@ public:
         return std::make_unique<VZ_CourseRoundWorld>(course, xData);
     }
     IVZ_RoundView* VGetView() override { return &view; }
-    VZ_UI_BaseLoadingDlg* VShowLoading() override { return nullptr; }
-    void VHideLoading() override {}
+    VZ_UI_BaseLoadingDlg* VShowLoading() override
+    {
+        ++shows;
+        return &loading;
+    }
+    void VHideLoading() override { hides += shows > hides ? 1 : 0; }
     void VShowMessage(int iText, int iTitle) override { messages.push_back({iText, iTitle}); }
     void VLeaveFor(RoundExit e) override { exits.push_back(e); }
     std::u16string VGetDataFolder() override { return dataFolder; }
@@ -45,7 +51,8 @@ public:
     Zorvik2GameModeController controller;
     RoundTest::ScriptView view;
     std::u16string dataFolder;
-    int loads = 0, resets = 0;
+    VZ_UI_BaseLoadingDlg loading{0.0f, 0.0f, 0.5f, 0.5f, u"Loading", 0};
+    int loads = 0, resets = 0, shows = 0, hides = 0;
     std::vector<std::pair<int, int>> messages;
     std::vector<RoundExit> exits;
 };
@@ -86,6 +93,10 @@ TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
     state.Enter(nullptr);
     ASSERT_TRUE(state.IsRoundRunning());
     EXPECT_TRUE(host.messages.empty());
+    // The loading screen over the course load and the round's set-up, gone once it has begun.
+    EXPECT_EQ(host.shows, 1);
+    EXPECT_EQ(host.hides, 1);
+    EXPECT_EQ(host.loading.GetStageDepth(), 0u);
     EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 2);
     EXPECT_NE(VZ_PlayLayer::GetWorld(), nullptr);
     for (int i = 0; i < 10; ++i) state.Update(0.1f);
@@ -94,6 +105,12 @@ TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
     EXPECT_FALSE(state.IsRoundRunning());
     EXPECT_EQ(host.resets, 1);
     EXPECT_TRUE(d.Players.empty());
+    // A later entry that fails leaves its exit nothing of the earlier round to end.
+    SetPath(d, host.fixture.Path("Nowhere.VJP"));
+    state.Enter(nullptr);
+    EXPECT_FALSE(state.IsRoundRunning());
+    state.Exit();
+    EXPECT_EQ(host.resets, 2);
 }
 
 TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
@@ -107,6 +124,30 @@ TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
     EXPECT_EQ(host.messages[0].second, Zorvik2GameStateBasePlay::kErrorTitle);
     ASSERT_EQ(host.exits.size(), 1u);
     EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    EXPECT_EQ(host.hides, host.shows) << "the loading screen goes before the main menu";
+    EXPECT_EQ(host.loading.GetStageDepth(), 0u);
+}
+
+// A saved round handed over by the menus is used on the next entry, once; one whose set-up
+// cannot be read ends in the error exit before anything loads.
+TEST_F(PlayStates, ASavedGameIsUsedOnceAndAnUnreadableOneEndsInErrorWithFile)
+{
+    Zorvik2GameStateTarvenn state(host);
+    auto document = std::make_unique<TiXmlDocument>();
+    document->Parse("<Template Version=\"1\" GameMode=\"2\"><HoleToPlay>2</HoleToPlay></Template>");
+    ASSERT_FALSE(document->Error());
+    IVZ_SavedGameReceiver& receiver = state;
+    receiver.VSetSavedGame(std::move(document));
+    EXPECT_TRUE(state.HasSavedGame());
+    state.Enter(nullptr);
+    EXPECT_FALSE(state.HasSavedGame());
+    EXPECT_FALSE(state.IsRoundRunning());
+    EXPECT_EQ(host.loads, 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
+    ASSERT_EQ(host.exits.size(), 1u);
+    EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    EXPECT_EQ(host.hides, host.shows);
 }
 
 TEST_F(PlayStates, QuickPlayWithoutAQualifyingCourseEndsInErrorWithFile)

@@ -48,11 +48,17 @@ public:
         return true;
     }
     float VGetMusicPosition() override { return musicPosition; }
+    bool VOpenEditor() override
+    {
+        ++editorOpens;
+        return true;
+    }
 
     std::u16string dataRoot, interfaceFolder;
     bool connected = false, updateFound = false, launcherStarts = false;
     std::vector<std::u16string> launched;
     int quits = 0;
+    int editorOpens = 0;
     DWORD flags = 0;
     float cameraFieldOfView = -1.0f;
     float musicPosition = -1.0f;

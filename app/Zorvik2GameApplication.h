@@ -339,6 +339,14 @@ public:
     // The developer's and tests' custom round (VZ_CUSTOM_PLAY): start-up makes custom play
     // pending with this set-up instead of the first front-end state.
     void SetCustomPlay(const VZ_CustomPlaySetting& setting);
+    // A scripted run (VZ_SCRIPT_SEED): from start-up the game clock runs fixed steps of
+    // kScriptStep, input is stamped on that clock, the front end's fades count on it and the
+    // random numbers start from the seed, so that the same input events play the same game.
+    static constexpr int kScriptFramesPerSecond = 60;
+    void SetScriptedRun(uint32_t seed);
+    bool IsScriptedRun() const { return m_bScripted; }
+    // A saved game of the saved-games folder resumed at start-up (VZ_RESUME), as Load does.
+    void SetResumeGame(const std::u16string& name) { m_sResumeGame = name; }
     Zorvik2GameModeController& GetRoundController() { return VGetController(); }
     // The play states (custom play and quick play resume saved games).
     Zorvik2GameStateTarvenn& GetCustomPlayState();
@@ -366,6 +374,11 @@ private:
     using Step = bool (Zorvik2GameApplication::*)();
     // Makes the custom round pending when one was set (start-up's last state choice).
     bool StartPendingCustomPlay();
+    // Hands the VZ_RESUME saved game to its play state; false (after the error box) when it
+    // cannot be resumed, or when none was set.
+    bool StartPendingResume();
+    // The scripted run's clock, applied once the game clock is initialised.
+    void StartScriptedClock();
     // An owner of device objects in the loss and reset sequences; null: not built yet.
     struct DeviceOwner {
         const WCHAR* name;
@@ -537,6 +550,9 @@ private:
     std::unique_ptr<Zorvik2GameStateQuickPlay> m_pxQuickPlay;
     std::unique_ptr<VZ_UI_LoadingScreen> m_pxLoadingScreen;
     std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
+    bool m_bScripted = false;
+    uint32_t m_uScriptSeed = 0;
+    std::u16string m_sResumeGame;
 };
 
 }  // namespace VZR

@@ -10,7 +10,10 @@
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "foundation/VZ_GameClock.h"
 #include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/VZ_SavedGameLoader.h"
+#include "platform/input/VZPlatformInput.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUD2010.h"
@@ -110,6 +113,50 @@ std::u16string Zorvik2GameApplication::VGetDefaultPlayer() { return GetGameOptio
 void Zorvik2GameApplication::SetCustomPlay(const VZ_CustomPlaySetting& setting)
 {
     m_pxCustomSetting = std::make_unique<VZ_CustomPlaySetting>(setting);
+}
+
+namespace {
+// The scripted run's clocks, counted in its fixed frames.
+DWORD ScriptInputTime()
+{
+    const uint64_t frames = VZ_GameClock::GetFrameCount();
+    return static_cast<DWORD>(frames * 1000u / Zorvik2GameApplication::kScriptFramesPerSecond);
+}
+
+INT64 ScriptCounter()
+{
+    const double frames = static_cast<double>(VZ_GameClock::GetFrameCount());
+    return static_cast<INT64>(frames * VZ_GameClock::GetCounterFrequency() / Zorvik2GameApplication::kScriptFramesPerSecond);
+}
+} // namespace
+
+void Zorvik2GameApplication::SetScriptedRun(uint32_t seed)
+{
+    m_bScripted = true;
+    m_uScriptSeed = seed;
+}
+
+void Zorvik2GameApplication::StartScriptedClock()
+{
+    if (!m_bScripted) return;
+    VZ_GameClock::SetFixedStep(1.0f / static_cast<float>(kScriptFramesPerSecond));
+    Platform::SetInputTimeSource(&ScriptInputTime);
+    m_xStateMachine.SetCounterSource(&ScriptCounter);
+    LogMessage(u"   Scripted run: fixed steps of 1/%d s, random seed %u\n", kScriptFramesPerSecond, m_uScriptSeed);
+}
+
+bool Zorvik2GameApplication::StartPendingResume()
+{
+    if (m_sResumeGame.empty()) return false;
+    WCHAR folder[MAX_PATH];
+    GetSavedGamesFolder(m_xFolders.m_szDataRoot, folder);
+    const std::u16string path = std::u16string(folder) + u"\\" + m_sResumeGame;
+    LogMessage(u"Resuming saved game: %s\n", path.c_str());
+    if (ResumeSavedGame(path.c_str(), m_xStateMachine) == VZ_SavedGameResult::Resumed) return true;
+    // As the main menu's Load says it; the menu follows.
+    if (m_bInterfaceReady)
+        VMessageBox(GetUIString(kSavedGameErrorTitle), GetUIString(kSavedGameErrorText), VZ_UI_Dialog::kOkButton);
+    return false;
 }
 
 bool Zorvik2GameApplication::StartPendingCustomPlay()

@@ -2,6 +2,8 @@
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
 #include "play/camera/VZCameraStatesEditor.h"
+#include "foundation/VZ_GameClock.h"
+#include "platform/input/VZPlatformInput.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -38,6 +40,11 @@ void Zorvik2GameApplication::VShutdown()
     if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
     // The update-check thread stops here.
     g_xMovieRecorder.Shutdown();
+    // A scripted run's clocks go with it (a test may start another application).
+    if (m_bScripted) {
+        Platform::SetInputTimeSource(nullptr);
+        VZ_GameClock::SetFixedStep(0.0f);
+    }
     if (m_xStateMachine.GetTopState() != nullptr) {
         // Every state leaves, so that none keeps an item the UI manager is about to delete.
         m_xStateMachine.Shutdown();

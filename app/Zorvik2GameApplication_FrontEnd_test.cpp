@@ -233,5 +233,25 @@ TEST_F(FrontEndInGameTest, CreateCourseOpensTheEditor)
     ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
 }
 
+// VZ_RESUME: start-up hands the named saved game to its play state, as Load does, and makes it
+// the first state instead of the main menu.
+TEST(ResumeSetting, StartUpHandsTheSavedGameToItsPlayState)
+{
+    TestSupport::ScopedTempFolder scratch("vz-app-resume");
+    ASSERT_TRUE(scratch.IsMade());
+    const std::string folder = scratch.Path();
+    AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys"});
+    fs::create_directories(fs::path(folder) / "Sys" / "Saved Games");
+    std::ofstream(fs::path(folder) / "Sys" / "Saved Games" / "Round 3.VZS")
+        << "<?xml version=\"1.0\" ?>\n<Template Version=\"1\" GameMode=\"2\"><HoleToPlay>2</HoleToPlay></Template>\n";
+    bool started = false;
+    std::unique_ptr<Zorvik2GameApplication> app =
+        AppTest::StartApplication(folder, started, [](Zorvik2GameApplication& a) { a.SetResumeGame(u"Round 3.VZS"); });
+    ASSERT_TRUE(started) << ToUtf8(app->GetStartupError());
+    EXPECT_EQ(app->GetStateMachine().GetPendingState(), &app->GetCustomPlayState());
+    EXPECT_TRUE(app->GetCustomPlayState().HasSavedGame());
+    AppTest::StopApplication(app);
+}
+
 }  // namespace
 }  // namespace VZR

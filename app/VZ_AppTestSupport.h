@@ -16,6 +16,9 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/d3dx/VZD3DXTexture.h"
+#include "render/VZ_Rendering.h"
 #include "resources/VZEmbeddedResources.h"
 
 namespace VZR::AppTest {
@@ -54,6 +57,37 @@ inline void LinkTree(const std::filesystem::path& from, const std::filesystem::p
         if (deeper) LinkTree(entry.path(), to / name, {});
         else fs::create_symlink(entry.path(), to / name);
     }
+}
+
+// A scratch folder (made into scratch) over the game's content, its "Sys" a real folder so that
+// what the game writes (settings, saved games, screenshots) stays in the scratch, and the
+// application started there.
+inline std::unique_ptr<Zorvik2GameApplication> StartOverContent(const char* scratchName, const std::string& gameDir,
+                                                               std::unique_ptr<TestSupport::ScopedTempFolder>& scratch,
+                                                               std::string& folder, bool& started)
+{
+    started = false;
+    scratch = std::make_unique<TestSupport::ScopedTempFolder>(scratchName);
+    if (!scratch->IsMade()) return nullptr;
+    folder = scratch->Path();
+    LinkTree(gameDir, folder, {"Sys"});
+    return StartApplication(folder, started);
+}
+
+// The presented frame (the front buffer) as a PNG in the frames folder.
+inline bool SaveFrontBuffer(Zorvik2GameApplication& app, const std::string& name)
+{
+    const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+    IDirect3DSurface9* shown = nullptr;
+    if (app.GetDevice() == nullptr ||
+        FAILED(app.GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                            &shown, nullptr)))
+        return false;
+    const std::string frame = TestSupport::FramesFolder() + "/" + name;
+    const bool saved = SUCCEEDED(app.GetDevice()->GetFrontBufferData(0, shown)) &&
+                       D3DXSaveSurfaceToFileW(Platform::ToUtf16(frame).c_str(), D3DXIFF_PNG, shown, nullptr, nullptr) == D3D_OK;
+    shown->Release();
+    return saved;
 }
 
 inline void StopApplication(std::unique_ptr<Zorvik2GameApplication>& app)

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/VZ_CustomPlaySetting.h"
@@ -37,6 +38,30 @@ int ReadFrameLimit(const char* value)
     return static_cast<int>(frames);
 }
 
+bool ReadScriptSeed(const char* value, uint32_t* seed)
+{
+    if (value == nullptr || *value == '\0' || std::strlen(value) > 10) return false;
+    uint64_t number = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        number = number * 10 + static_cast<uint64_t>(*c - '0');
+    }
+    if (number > 0xffffffffull) return false;
+    *seed = static_cast<uint32_t>(number);
+    return true;
+}
+
+bool ReadResumeName(const char* value, std::u16string* name)
+{
+    if (value == nullptr || *value == '\0') return false;
+    const std::string text(value);
+    // A name in the saved-games folder, never a way out of it.
+    if (text.find_first_of("/\\:") != std::string::npos || text == "." || text == "..") return false;
+    *name = Platform::ToUtf16(text);
+    if (text.find('.') == std::string::npos) *name += u".VZS";
+    return true;
+}
+
 int WinMain(Zorvik2GameApplication& app, const char* commandLine)
 {
     const char* maxFrames = std::getenv("VZ_MAX_FRAMES");
@@ -53,6 +78,22 @@ int WinMain(Zorvik2GameApplication& app, const char* commandLine)
             return kExitBadSetting;
         }
         app.SetCustomPlay(setting);
+    }
+    if (const char* scriptSeed = std::getenv("VZ_SCRIPT_SEED")) {
+        uint32_t seed = 0;
+        if (!ReadScriptSeed(scriptSeed, &seed)) {
+            std::fprintf(stderr, "VZ_SCRIPT_SEED must be a whole number from 0 to 4294967295, not \"%s\".\n", scriptSeed);
+            return kExitBadSetting;
+        }
+        app.SetScriptedRun(seed);
+    }
+    if (const char* resume = std::getenv("VZ_RESUME")) {
+        std::u16string name;
+        if (!ReadResumeName(resume, &name)) {
+            std::fprintf(stderr, "VZ_RESUME must name a saved game of the saved-games folder, not \"%s\".\n", resume);
+            return kExitBadSetting;
+        }
+        app.SetResumeGame(name);
     }
     ReadTotalMemory();
     const std::u16string currentFolder = Platform::GetCurrentFolder();

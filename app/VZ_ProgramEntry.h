@@ -7,8 +7,14 @@
 // number; the framework's own non-zero code when the device could not be kept alive.
 //
 // The environment variable VZ_MAX_FRAMES (a positive whole number) ends the frame loop after
-// that many frames, for unattended runs. Main thread.
+// that many frames, for unattended runs. For scripted runs and developers: VZ_SCRIPT_SEED=N runs
+// the game clock in fixed steps of 1/60 s, stamps input on that clock and seeds the random
+// numbers with N, so that a script of input events plays the same game every time;
+// VZ_RESUME=NAME resumes the saved game NAME of the saved-games folder at start-up, as the main
+// menu's Load does. A malformed value ends the program with kExitBadSetting. Main thread.
 #pragma once
+
+#include <string>
 
 #include "VZTypes.h"
 
@@ -41,6 +47,14 @@ void WarnIfSettingsCannotBeSaved();
 
 // VInitialise; only when it succeeded, Run; always VShutdown. The exit code.
 int RunApplication(Zorvik2GameApplication& app);
+
+// The scripted run's seed, VZ_SCRIPT_SEED: a whole decimal number 0..4294967295. False for
+// anything else.
+bool ReadScriptSeed(const char* value, uint32_t* seed);
+
+// The saved game VZ_RESUME names: a file name in the saved-games folder, ".VZS" added when it has
+// no extension. False for an empty name or one with a folder in it.
+bool ReadResumeName(const char* value, std::u16string* name);
 
 // The frame limit of VZ_MAX_FRAMES: 0 (no limit) when unset or empty, the number when it is a
 // positive whole decimal number, -1 for anything else ("abc", "0", "-5", "100 ").

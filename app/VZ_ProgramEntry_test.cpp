@@ -312,5 +312,32 @@ TEST(ProgramEntry, FrameLimitTakesOnlyAPositiveWholeNumber)
     for (const auto& c : cases) EXPECT_EQ(ReadFrameLimit(c.value), c.frames) << (c.value ? c.value : "null");
 }
 
+TEST(ProgramEntry, ScriptSeedAndResumeNameTakeOnlyWhatTheySay)
+{
+    const struct {
+        const char* value;
+        bool ok;
+        uint32_t seed;
+    } seeds[] = {{"0", true, 0},        {"17", true, 17},   {"4294967295", true, 4294967295u}, {"4294967296", false, 0},
+                 {"", false, 0},        {nullptr, false, 0}, {"-1", false, 0},  {" 5", false, 0},  {"5x", false, 0},
+                 {"99999999999", false, 0}};
+    for (const auto& c : seeds) {
+        uint32_t seed = 12345;
+        EXPECT_EQ(ReadScriptSeed(c.value, &seed), c.ok) << (c.value ? c.value : "null");
+        if (c.ok) EXPECT_EQ(seed, c.seed);
+    }
+    const struct {
+        const char* value;
+        const char16_t* name;  // null: refused
+    } names[] = {{"Round", u"Round.VZS"}, {"Round.VZS", u"Round.VZS"}, {"My round.vzs", u"My round.vzs"},
+                 {"", nullptr},           {"../Round", nullptr},       {"a/b", nullptr},
+                 {"a\\b", nullptr},       {"C:x", nullptr},            {"..", nullptr}};
+    for (const auto& c : names) {
+        std::u16string name;
+        EXPECT_EQ(ReadResumeName(c.value, &name), c.name != nullptr) << c.value;
+        if (c.name != nullptr) EXPECT_EQ(name, c.name) << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace VZR

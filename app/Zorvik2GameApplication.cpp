@@ -2,6 +2,7 @@
 #include "app/VZ_CustomPlaySetting.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "menus/VZ_UI_LoadingScreen.h"
 #include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {

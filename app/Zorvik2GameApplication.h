@@ -73,6 +73,7 @@ class VZ_HUD2010;
 class VZ_HUDRound;
 class VZ_NormalMappedWater;
 class VZ_PlayRoundView;
+class VZ_UI_LoadingScreen;
 class VZ_Weather;
 class Zorvik2GameModeController;
 struct VZ_CustomPlaySetting;
@@ -288,8 +289,15 @@ public:
     void VPostQuit() override;
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }
+    bool VOpenEditor() override { return OpenEditor(nullptr); }
     // The application's status flags: bit 0 while the main menu is entered.
     DWORD GetStatusFlags() const { return m_dwStatusFlags; }
+    // The round says while its replay is recorded; the overlay's badge shows it.
+    void SetReplayRecording(bool bOn) { m_bReplayRecording = bOn; }
+    bool IsReplayRecording() const { return m_bReplayRecording; }
+    // The overlay's badge: the replay-recording sprite while a replay is recorded, else the
+    // main-menu sprite while status bit 0 is set; nothing without the interface's atlas.
+    void DrawStatusBadge();
     // The front end's state objects this build has, registered on the machine.
     void RegisterFrontEndStates();
 
@@ -332,7 +340,20 @@ public:
     // The developer's and tests' custom round (VZ_CUSTOM_PLAY): start-up makes custom play
     // pending with this set-up instead of the first front-end state.
     void SetCustomPlay(const VZ_CustomPlaySetting& setting);
+    // A scripted run (VZ_SCRIPT_SEED): from start-up the game clock runs fixed steps of
+    // kScriptStep, input is stamped on that clock, the front end's fades count on it and the
+    // random numbers start from the seed, so that the same input events play the same game.
+    static constexpr int kScriptFramesPerSecond = 60;
+    void SetScriptedRun(uint32_t seed);
+    bool IsScriptedRun() const { return m_bScripted; }
+    // A saved game of the saved-games folder resumed at start-up (VZ_RESUME), as Load does.
+    void SetResumeGame(const std::u16string& name) { m_sResumeGame = name; }
     Zorvik2GameModeController& GetRoundController() { return VGetController(); }
+    // The play states (custom play and quick play resume saved games).
+    Zorvik2GameStateTarvenn& GetCustomPlayState();
+    Zorvik2GameStateQuickPlay& GetQuickPlayState();
+    // The loading screen while a play state loads, else null.
+    VZ_UI_LoadingScreen* GetLoadingScreen() const { return m_pxLoadingScreen.get(); }
     VZ_PlayRoundView* GetPlayView() const { return m_pxPlayView.get(); }
 
     // --- IVZ_PlayHost ---------------------------------------------------------------------------
@@ -342,8 +363,9 @@ public:
     Zorvik2GameModeController& VGetController() override;
     std::unique_ptr<IVZ_RoundWorld> VMakeWorld(VZ_BaseGameModeData& xData) override;
     IVZ_RoundView* VGetView() override;
-    VZ_UI_BaseLoadingDlg* VShowLoading() override { return nullptr; }
-    void VHideLoading() override {}
+    // The loading screen over everything, the course's load progress, until VHideLoading.
+    VZ_UI_BaseLoadingDlg* VShowLoading() override;
+    void VHideLoading() override;
     void VShowMessage(int iTextId, int iTitleId) override;
     void VLeaveFor(RoundExit eExit) override;
     std::u16string VGetDataFolder() override;
@@ -353,6 +375,11 @@ private:
     using Step = bool (Zorvik2GameApplication::*)();
     // Makes the custom round pending when one was set (start-up's last state choice).
     bool StartPendingCustomPlay();
+    // Hands the VZ_RESUME saved game to its play state; false (after the error box) when it
+    // cannot be resumed, or when none was set.
+    bool StartPendingResume();
+    // The scripted run's clock, applied once the game clock is initialised.
+    void StartScriptedClock();
     // An owner of device objects in the loss and reset sequences; null: not built yet.
     struct DeviceOwner {
         const WCHAR* name;
@@ -519,6 +546,7 @@ private:
 
     int m_iFrameSkip = 0;
     bool m_bDebugOverlay = false;
+    bool m_bReplayRecording = false;
     bool m_bInputSeen = false;
     INT64 m_iRecordingStart = 0;
     INT64 m_iSplashStart = 0;
@@ -533,11 +561,16 @@ private:
     std::unique_ptr<Zorvik2GameModeController> m_pxController;
     std::unique_ptr<VZ_PlayRoundView> m_pxPlayView;
     std::unique_ptr<Zorvik2GameStateTarvenn> m_pxCustomPlay;
+    std::unique_ptr<Zorvik2GameStateQuickPlay> m_pxQuickPlay;
+    std::unique_ptr<VZ_UI_LoadingScreen> m_pxLoadingScreen;
     std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
     // The set-up wizards of the main menu's play page.
     Zorvik2GameStateTarvennMenu m_xCustomPlayMenu;
     Zorvik2GameStatePracticePlayMenu m_xPracticeMenu;
     Zorvik2GameStateChallengesMenu m_xChallengesMenu;
+    bool m_bScripted = false;
+    uint32_t m_uScriptSeed = 0;
+    std::u16string m_sResumeGame;
 };
 
 }  // namespace VZR

@@ -115,6 +115,7 @@ void Zorvik2GameApplication::DrawDebugOverlay()
     if (m_bReviewVersion)
         VZ_Rendering::DrawText(nullptr, screenWidth * 0.5f, 2.0f, kWhite, VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
                                u"<<< 90% Complete - Not for release >>>", 0, kWhite, font, 1.0f, 1.0f);
+    DrawStatusBadge();
     if (!m_bDebugOverlay) return;
 
     Platform::MemoryInfo memory;

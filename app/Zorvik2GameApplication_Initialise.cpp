@@ -206,8 +206,10 @@ bool Zorvik2GameApplication::StepRendererAndTimer()
     g_xRender2DObjects.RestoreDeviceObjects();
     VZ_Rendering::SetClearColour(kClearColour);
     VZ_UniqueID::ClearNull();
-    InitialiseRandom();
+    if (IsScriptedRun()) InitialiseRandom(m_uScriptSeed);
+    else InitialiseRandom();
     if (!VZ_GameClock::Initialise()) return FailStartup(u"This machine has no performance counter.");
+    StartScriptedClock();
     LogMessage(u"   Timer initialised OK\n");
     return true;
 }
@@ -502,6 +504,7 @@ bool Zorvik2GameApplication::StepSelectFirstState()
     m_bTournamentStart = CommandLineAsksForTour(m_szCommandLine);
     RegisterFrontEndStates();
     if (StartPendingCustomPlay()) return true;
+    if (StartPendingResume()) return true;
     BaseGameState* first = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu);
     if (m_bTournamentStart) {
         if (BaseGameState* tour = m_xStateMachine.GetState(VZ_FrontEndState::TournamentPlay)) first = tour;

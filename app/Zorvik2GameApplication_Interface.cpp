@@ -12,7 +12,9 @@
 #include "menus/setup/VZ_UI_PlayerSelect.h"
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
+#include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 
@@ -92,14 +94,37 @@ void Zorvik2GameApplication::VSetStatusFlags(DWORD bits, bool on)
     m_dwStatusFlags = on ? m_dwStatusFlags | bits : m_dwStatusFlags & ~bits;
 }
 
-// The round's play states and the wizards register themselves here as they are built.
+void Zorvik2GameApplication::DrawStatusBadge()
+{
+    if (VZ_UI_Skin::Get().texture == nullptr) return;
+    constexpr int kRecordingSprite = 33, kMenuSprite = 31;
+    constexpr float kWidth = 126.0f, kTop = 25.0f, kRightMargin = 20.0f;
+    constexpr DWORD kColour = 0xa0ffffffu;
+    constexpr int kLayer = 3;
+    float height = 0.0f;
+    int sprite = 0;
+    if (m_bReplayRecording) {
+        sprite = kRecordingSprite;
+        height = 20.0f;
+    } else if ((m_dwStatusFlags & 0x1) != 0) {
+        sprite = kMenuSprite;
+        height = 23.0f;
+    } else {
+        return;
+    }
+    const float screenWidth = static_cast<float>(VZ_Rendering::GetBackBufferDesc().Width);
+    DrawUISprite(sprite, screenWidth - kRightMargin - kWidth, kTop, kWidth, height, kColour, kLayer);
+}
+
+// The states this build has; the wizards and the other modes' play states join as they are
+// built.
 void Zorvik2GameApplication::RegisterFrontEndStates()
 {
     m_xStateMachine.SetHost(this);
     m_xStateMachine.SetState(VZ_FrontEndState::MainMenu, &g_xMainMenuState);
-    // Custom play: its wizard fills the play state's own set-up.
-    if (!m_pxCustomPlay) m_pxCustomPlay = std::make_unique<Zorvik2GameStateTarvenn>(*this);
-    m_xStateMachine.SetState(VZ_FrontEndState::Tarvenn, m_pxCustomPlay.get());
+    m_xStateMachine.SetState(VZ_FrontEndState::Tarvenn, &GetCustomPlayState());
+    m_xStateMachine.SetState(VZ_FrontEndState::QuickPlay, &GetQuickPlayState());
+    m_xStateMachine.SetState(VZ_FrontEndState::Create, &m_xCreateState);
     m_xStateMachine.SetState(VZ_FrontEndState::TarvennMenu, &m_xCustomPlayMenu);
     // The other wizards' rows show once the play states they start are registered above.
     if (m_xStateMachine.HasState(VZ_FrontEndState::PracticePlay))

@@ -1,6 +1,6 @@
 // The application as the round's host: the one round controller, its presentation over the
-// golf camera, the HUD and the golfer figures (VZ_PlayRoundView), the custom-play state, and
-// the developer's and tests' custom round (VZ_CUSTOM_PLAY).
+// golf camera, the HUD and the golfer figures (VZ_PlayRoundView), the play states with their
+// loading screen and exits, and the developer's and tests' custom round (VZ_CUSTOM_PLAY).
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
@@ -10,8 +10,14 @@
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "foundation/VZ_GameClock.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/VZ_SavedGameLoader.h"
+#include "platform/input/VZPlatformInput.h"
+#include "menus/VZ_UI_LoadingScreen.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUD2010.h"
+#include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
 
@@ -53,21 +59,57 @@ void Zorvik2GameApplication::VShowMessage(int iTextId, int iTitleId)
     const WCHAR* title = GetUIString(static_cast<DWORD>(iTitleId));
     const WCHAR* text = GetUIString(static_cast<DWORD>(iTextId));
     LogMessage(u"%s: %s\n", title ? title : u"", text ? text : u"");
-    if (m_bInterfaceReady) VMessageBox(title ? title : u"", text ? text : u"", 0);
+    // With its OK button: a box without one is a modal loop no player can leave.
+    if (m_bInterfaceReady) VMessageBox(title ? title : u"", text ? text : u"", VZ_UI_Dialog::kOkButton);
 }
 
-// No front-end menu exists to return to yet: the round's state leaves the stack and the
-// screen stays empty until the menus arrive.
+VZ_UI_BaseLoadingDlg* Zorvik2GameApplication::VShowLoading()
+{
+    if (!m_bInterfaceReady) return nullptr;
+    VHideLoading();
+    m_pxLoadingScreen = std::make_unique<VZ_UI_LoadingScreen>(m_szInterfaceFolder);
+    GetUIManager().Push(m_pxLoadingScreen.get());
+    m_pxLoadingScreen->ShowNow();
+    if (m_pxCourse) m_pxCourse->SetLoadProgress(m_pxLoadingScreen.get());
+    return m_pxLoadingScreen.get();
+}
+
+void Zorvik2GameApplication::VHideLoading()
+{
+    if (!m_pxLoadingScreen) return;
+    if (m_pxCourse) m_pxCourse->SetLoadProgress(nullptr);
+    GetUIManager().Remove(m_pxLoadingScreen.get());
+    m_pxLoadingScreen.reset();
+}
+
+// The state the round's mode leaves for: the main menu (the challenges' at its play page), or
+// the course editor for the editor's own rounds.
 void Zorvik2GameApplication::VLeaveFor(RoundExit eExit)
 {
     LogMessage(u"Round left (exit %d)\n", static_cast<int>(eExit));
-    // Every exit goes back to the main menu until the other modes' pages are built.
-    BaseGameState* menu = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu);
-    if (m_pxCustomPlay && m_xStateMachine.GetTopState() == m_pxCustomPlay.get()) {
-        if (menu) m_xStateMachine.SetPendingState(menu);
-        else m_xStateMachine.PopState();
+    BaseGameState* target = nullptr;
+    if (eExit == RoundExit::CourseEditor) {
+        target = &m_xCreateState;
+    } else {
+        VZ_NewMainMenuDlg::s_eMainMenuStartPage =
+            eExit == RoundExit::ChallengePage ? VZ_MainMenuPage::Play : VZ_MainMenuPage::None;
+        target = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu);
     }
+    if (target) m_xStateMachine.SetPendingState(target);
+    else m_xStateMachine.PopState();
     SetRound(nullptr);
+}
+
+Zorvik2GameStateTarvenn& Zorvik2GameApplication::GetCustomPlayState()
+{
+    if (!m_pxCustomPlay) m_pxCustomPlay = std::make_unique<Zorvik2GameStateTarvenn>(*this);
+    return *m_pxCustomPlay;
+}
+
+Zorvik2GameStateQuickPlay& Zorvik2GameApplication::GetQuickPlayState()
+{
+    if (!m_pxQuickPlay) m_pxQuickPlay = std::make_unique<Zorvik2GameStateQuickPlay>(*this);
+    return *m_pxQuickPlay;
 }
 
 std::u16string Zorvik2GameApplication::VGetDataFolder() { return GetDataRootFolder(); }
@@ -79,11 +121,54 @@ void Zorvik2GameApplication::SetCustomPlay(const VZ_CustomPlaySetting& setting)
     m_pxCustomSetting = std::make_unique<VZ_CustomPlaySetting>(setting);
 }
 
+namespace {
+// The scripted run's clocks, counted in its fixed frames.
+DWORD ScriptInputTime()
+{
+    const uint64_t frames = VZ_GameClock::GetFrameCount();
+    return static_cast<DWORD>(frames * 1000u / Zorvik2GameApplication::kScriptFramesPerSecond);
+}
+
+INT64 ScriptCounter()
+{
+    const double frames = static_cast<double>(VZ_GameClock::GetFrameCount());
+    return static_cast<INT64>(frames * VZ_GameClock::GetCounterFrequency() / Zorvik2GameApplication::kScriptFramesPerSecond);
+}
+} // namespace
+
+void Zorvik2GameApplication::SetScriptedRun(uint32_t seed)
+{
+    m_bScripted = true;
+    m_uScriptSeed = seed;
+}
+
+void Zorvik2GameApplication::StartScriptedClock()
+{
+    if (!m_bScripted) return;
+    VZ_GameClock::SetFixedStep(1.0f / static_cast<float>(kScriptFramesPerSecond));
+    Platform::SetInputTimeSource(&ScriptInputTime);
+    m_xStateMachine.SetCounterSource(&ScriptCounter);
+    LogMessage(u"   Scripted run: fixed steps of 1/%d s, random seed %u\n", kScriptFramesPerSecond, m_uScriptSeed);
+}
+
+bool Zorvik2GameApplication::StartPendingResume()
+{
+    if (m_sResumeGame.empty()) return false;
+    WCHAR folder[MAX_PATH];
+    GetSavedGamesFolder(m_xFolders.m_szDataRoot, folder);
+    const std::u16string path = std::u16string(folder) + u"\\" + m_sResumeGame;
+    LogMessage(u"Resuming saved game: %s\n", path.c_str());
+    if (ResumeSavedGame(path.c_str(), m_xStateMachine) == VZ_SavedGameResult::Resumed) return true;
+    // As the main menu's Load says it; the menu follows.
+    if (m_bInterfaceReady)
+        VMessageBox(GetUIString(kSavedGameErrorTitle), GetUIString(kSavedGameErrorText), VZ_UI_Dialog::kOkButton);
+    return false;
+}
+
 bool Zorvik2GameApplication::StartPendingCustomPlay()
 {
     if (!m_pxCustomSetting) return false;
-    if (!m_pxCustomPlay) m_pxCustomPlay = std::make_unique<Zorvik2GameStateTarvenn>(*this);
-    VZ_TarvennData& data = m_pxCustomPlay->GetData();
+    VZ_TarvennData& data = GetCustomPlayState().GetData();
     FillCustomPlay(*m_pxCustomSetting, VGetDefaultPlayer(), data);
     LogMessage(u"Custom play pending: %s, %d player(s), %d computer golfer(s)\n", data.CoursePath,
                static_cast<int>(data.ProfilePaths.size()), static_cast<int>(data.ComputerPlayers.size()));

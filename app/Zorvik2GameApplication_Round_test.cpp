@@ -131,19 +131,7 @@ protected:
         }
     }
 
-    // The presented frame as a PNG in the frames folder.
-    static void SaveFrame(const std::string& name)
-    {
-        const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
-        IDirect3DSurface9* shown = nullptr;
-        ASSERT_EQ(s_app->GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
-                                                                  D3DPOOL_SYSTEMMEM, &shown, nullptr),
-                  D3D_OK);
-        ASSERT_EQ(s_app->GetDevice()->GetFrontBufferData(0, shown), D3D_OK);
-        const std::string frame = TestSupport::FramesFolder() + "/" + name;
-        EXPECT_EQ(D3DXSaveSurfaceToFileW(ToUtf16(frame).c_str(), D3DXIFF_PNG, shown, nullptr, nullptr), D3D_OK);
-        shown->Release();
-    }
+    static void SaveFrame(const std::string& name) { EXPECT_TRUE(AppTest::SaveFrontBuffer(*s_app, name)) << name; }
 
     static inline std::unique_ptr<TestSupport::ScopedTempFolder> s_scratch;
     static inline std::string s_folder;

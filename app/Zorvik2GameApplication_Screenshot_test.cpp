@@ -111,12 +111,7 @@ class CleanScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_scratch = std::make_unique<TestSupport::ScopedTempFolder>("vz-app-shots");
-        ASSERT_TRUE(s_scratch->IsMade());
-        s_folder = s_scratch->Path();
-        // "Sys" itself is a real folder, so the screenshots and settings stay in the scratch.
-        AppTest::LinkTree(VZ_GAME_DIR, s_folder, {"Sys"});
-        s_app = AppTest::StartApplication(s_folder, s_started);
+        s_app = AppTest::StartOverContent("vz-app-shots", VZ_GAME_DIR, s_scratch, s_folder, s_started);
     }
 
     static void TearDownTestSuite()

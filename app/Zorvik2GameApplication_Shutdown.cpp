@@ -3,6 +3,9 @@
 #include "app/Zorvik2GameApplication.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
+#include "play/camera/VZCameraStatesEditor.h"
+#include "foundation/VZ_GameClock.h"
+#include "platform/input/VZPlatformInput.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -40,6 +43,11 @@ void Zorvik2GameApplication::VShutdown()
     if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
     // The update-check thread stops here.
     g_xMovieRecorder.Shutdown();
+    // A scripted run's clocks go with it (a test may start another application).
+    if (m_bScripted) {
+        Platform::SetInputTimeSource(nullptr);
+        VZ_GameClock::SetFixedStep(0.0f);
+    }
     if (m_xStateMachine.GetTopState() != nullptr) {
         // Every state leaves, so that none keeps an item the UI manager is about to delete.
         m_xStateMachine.Shutdown();
@@ -54,7 +62,9 @@ void Zorvik2GameApplication::VShutdown()
     // Here go the grass and the DXF document; the course; the background and panorama models
     // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
-    // The course gives its lines, nodes and vertices back before the pools go.
+    // The course gives its lines, nodes and vertices back before the pools go; the editor's
+    // camera (one for the program) forgets it first.
+    VZCameraStateCreateSurface::Instance().SetFrameEntity(nullptr);
     m_pxCourse.reset();
     m_xWaterManager.Clear();
     if (m_pxTreeEngine) {

@@ -144,9 +144,11 @@ float GradientNoise2D(const VZ_Vector2& vPoint)
     return a + sz * (b - a);
 }
 
-void InitialiseRandom()
+void InitialiseRandom() { InitialiseRandom(static_cast<uint32_t>(std::time(nullptr))); }
+
+void InitialiseRandom(uint32_t uSeed)
 {
-    SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+    SeedRandom(uSeed);
     InitialiseNoiseTables();
     RandomStatePool().Reset();
 }

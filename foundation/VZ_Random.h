@@ -41,6 +41,8 @@ float RandomFloat(float fLow, float fHigh);
 // Start-up: seeds with the calendar time in seconds, builds the noise tables and frees every
 // private generator state. ShutdownRandom has nothing to release.
 void InitialiseRandom();
+// The same from a given seed: a run that must repeat exactly (a scripted run).
+void InitialiseRandom(uint32_t uSeed);
 void ShutdownRandom();
 
 // Draws the noise tables from the program-wide sequence (6 draws per entry, then the shuffle).

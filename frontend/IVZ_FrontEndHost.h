@@ -42,6 +42,9 @@ public:
     // screen size may have changed).
     virtual bool VHasOptionsDialog() { return false; }
     virtual bool VRunOptionsDialog() { return false; }
+    // Enters the course editor on the course already loaded (a new one when none); false when
+    // this build has no editor.
+    virtual bool VOpenEditor() { return false; }
     // The playback position of the current music track in seconds, -1 when none.
     virtual float VGetMusicPosition();
 };

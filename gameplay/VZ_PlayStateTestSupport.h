@@ -17,6 +17,7 @@
 #include "physics/golf/VZ_Pin.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelManager.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR::RoundTest {
 
@@ -44,8 +45,12 @@ public:
         return std::make_unique<VZ_CourseRoundWorld>(course, xData);
     }
     IVZ_RoundView* VGetView() override { return &view; }
-    VZ_UI_BaseLoadingDlg* VShowLoading() override { return nullptr; }
-    void VHideLoading() override {}
+    VZ_UI_BaseLoadingDlg* VShowLoading() override
+    {
+        ++shows;
+        return &loading;
+    }
+    void VHideLoading() override { hides += shows > hides ? 1 : 0; }
     void VShowMessage(int iText, int iTitle) override { messages.push_back({iText, iTitle}); }
     void VLeaveFor(RoundExit e) override { exits.push_back(e); }
     std::u16string VGetDataFolder() override { return dataFolder; }
@@ -75,7 +80,8 @@ public:
     ScriptView view;
     std::u16string dataFolder;
     std::u16string defaultPlayer;
-    int loads = 0, resets = 0, quits = 0;
+    VZ_UI_BaseLoadingDlg loading{0.0f, 0.0f, 0.5f, 0.5f, u"Loading", 0};
+    int loads = 0, resets = 0, quits = 0, shows = 0, hides = 0;
     int portalStatus = 3;  // unlinked
     std::u16string account;
     std::string commandLine;

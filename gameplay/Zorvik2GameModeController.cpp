@@ -216,7 +216,9 @@ void Zorvik2GameModeController::Update(float fDt)
 
 void Zorvik2GameModeController::Shutdown()
 {
-    if (m_pxMode) {
+    // Only a round that was set up has a shutdown phase: a play state that failed on entry
+    // after an earlier round still holds that round's mode, but no set-up.
+    if (m_pxMode && m_pxData) {
         SetPending(RoundPhase::Shutdown);
         UpdateNow();
         m_xFsm.ExitTopState();

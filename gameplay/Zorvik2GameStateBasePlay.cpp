@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <vector>
 
+#include <tinyxml.h>
+
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_Random.h"
+#include "foundation/VZ_XmlValues.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "platform/VZPlatformFiles.h"
 #include "round/setup/VZ_ModeDataCourseInfo.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
 
@@ -46,13 +51,23 @@ void Zorvik2GameStateBasePlay::ErrorExit()
     m_xHost.VLeaveFor(RoundExit::MainMenu);
 }
 
+namespace {
+// The loading screen's one stage for a round's start: the course's load, then the round's
+// set-up, each filling its half of the bar (a stage ended between them would show the bar
+// full while the set-up still runs).
+constexpr int kRoundStartSteps = 2;
+} // namespace
+
 bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode)
 {
     VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
+    if (pxLoading) pxLoading->BeginStage(kRoundStartSteps);
     if (xData.CoursePath[0] == 0 || !m_xHost.VLoadCourse(xData.CoursePath)) {
+        if (pxLoading) pxLoading->EndStage();
         ErrorExit();
         return false;
     }
+    if (pxLoading) pxLoading->Step();
     m_pxWorld = m_xHost.VMakeWorld(xData);
     m_pxWorld->VSetCurrentHole(VChooseFirstHole(xData));
     xData.CreatePlayers();
@@ -72,6 +87,7 @@ bool Zorvik2GameStateBasePlay::BeginRound(VZ_BaseGameModeData& xData, Zorvik2Gam
     xController.SetLoadingDialog(pxLoading);
     const bool bBegun = xController.OnBegin(pxSavedGame);
     xController.SetLoadingDialog(nullptr);
+    if (pxLoading) pxLoading->EndStage();
     m_xHost.VHideLoading();
     if (!bBegun) {
         ErrorExit();
@@ -85,14 +101,46 @@ int Zorvik2GameStateBasePlay::VChooseFirstHole(const VZ_BaseGameModeData& xData)
     return xData.SelectedHoles.empty() ? 1 : xData.SelectedHoles.front();
 }
 
+// --- Saved games ---
+
+Zorvik2GameStateSavedPlay::Zorvik2GameStateSavedPlay(IVZ_PlayHost& xHost) : Zorvik2GameStateBasePlay(xHost) {}
+
+Zorvik2GameStateSavedPlay::~Zorvik2GameStateSavedPlay() = default;
+
+void Zorvik2GameStateSavedPlay::VSetSavedGame(std::unique_ptr<TiXmlDocument> document)
+{
+    m_pxSavedGame = std::move(document);
+}
+
+bool Zorvik2GameStateSavedPlay::ResumeRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode)
+{
+    // The document is used once, whatever comes of it.
+    const std::unique_ptr<TiXmlDocument> pxDocument = std::move(m_pxSavedGame);
+    const TiXmlElement* pxRoot = pxDocument ? pxDocument->RootElement() : nullptr;
+    if (!pxRoot) {
+        LogMessage(u"Saved game: no document to resume\n");
+        ErrorExit();
+        return false;
+    }
+    return LoadRoundFromDocument(xData, xMode, pxRoot);
+}
+
 // --- Custom play ---
 
-void Zorvik2GameStateTarvenn::VEnter() { StartRound(m_xData, m_xMode); }
+void Zorvik2GameStateTarvenn::VEnter()
+{
+    if (HasSavedGame()) ResumeRound(m_xData, m_xMode);
+    else StartRound(m_xData, m_xMode);
+}
 
 // --- Quick play ---
 
 void Zorvik2GameStateQuickPlay::VEnter()
 {
+    if (HasSavedGame()) {
+        ResumeRound(m_xData, m_xMode);
+        return;
+    }
     m_xData.Reset();
     if (!SetUpQuickPlay()) {
         ErrorExit();

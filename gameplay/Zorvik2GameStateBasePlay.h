@@ -6,8 +6,13 @@
 //   Zorvik2GameStateTarvenn     custom play, VZ_TarvennData, Zorvik2GameModeTarvenn
 //   Zorvik2GameStateQuickPlay   quick play: a random course with more than 8 holes, 1..18
 //
-// Every failure on entry (course missing or unreadable, no qualifying course for quick play)
-// ends in the error exit: "Error With File" titled "Error", then the main menu.
+// Custom and quick play also resume saved rounds: the front end hands them the parsed saved
+// game (IVZ_SavedGameReceiver) before it makes them pending, and the next entry resumes that
+// round on its saved hole instead of starting a new one, then frees the document.
+//
+// Every failure on entry (course missing or unreadable, no qualifying course for quick play,
+// a saved game whose set-up cannot be read or without its hole) ends in the error exit: "Error
+// With File" titled "Error", then the main menu.
 // Main thread.
 #pragma once
 
@@ -16,6 +21,7 @@
 
 #include "VZTypes.h"
 #include "foundation/BaseGameState.h"
+#include "frontend/IVZ_SavedGameReceiver.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
@@ -121,9 +127,26 @@ protected:
     std::unique_ptr<IVZ_RoundWorld> m_pxWorld;
 };
 
-class Zorvik2GameStateTarvenn : public Zorvik2GameStateBasePlay {
+// A play state that resumes saved games of its kind.
+class Zorvik2GameStateSavedPlay : public Zorvik2GameStateBasePlay, public IVZ_SavedGameReceiver {
 public:
-    using Zorvik2GameStateBasePlay::Zorvik2GameStateBasePlay;
+    explicit Zorvik2GameStateSavedPlay(IVZ_PlayHost& xHost);
+    ~Zorvik2GameStateSavedPlay() override;
+    void VSetSavedGame(std::unique_ptr<TiXmlDocument> document) override;
+    bool HasSavedGame() const { return m_pxSavedGame != nullptr; }
+
+protected:
+    // Resumes the held saved game with the mode (LoadRoundFromDocument) and frees it; false
+    // after the error exit.
+    bool ResumeRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode);
+
+private:
+    std::unique_ptr<TiXmlDocument> m_pxSavedGame;
+};
+
+class Zorvik2GameStateTarvenn : public Zorvik2GameStateSavedPlay {
+public:
+    using Zorvik2GameStateSavedPlay::Zorvik2GameStateSavedPlay;
     void VEnter() override;
     VZ_TarvennData& GetData() { return m_xData; }
 
@@ -132,11 +155,11 @@ private:
     Zorvik2GameModeTarvenn m_xMode;
 };
 
-class Zorvik2GameStateQuickPlay : public Zorvik2GameStateBasePlay {
+class Zorvik2GameStateQuickPlay : public Zorvik2GameStateSavedPlay {
 public:
     static constexpr int kMinimumHoles = 9;  // holes numbered above 0 a quick-play course needs
 
-    using Zorvik2GameStateBasePlay::Zorvik2GameStateBasePlay;
+    using Zorvik2GameStateSavedPlay::Zorvik2GameStateSavedPlay;
     void VEnter() override;
     VZ_QuickPlayData& GetData() { return m_xData; }
 

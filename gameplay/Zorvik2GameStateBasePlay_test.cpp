@@ -20,6 +20,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
 namespace {
@@ -39,6 +40,10 @@ TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
     state.Enter(nullptr);
     ASSERT_TRUE(state.IsRoundRunning());
     EXPECT_TRUE(host.messages.empty());
+    // The loading screen over the course load and the round's set-up, gone once it has begun.
+    EXPECT_EQ(host.shows, 1);
+    EXPECT_EQ(host.hides, 1);
+    EXPECT_EQ(host.loading.GetStageDepth(), 0u);
     EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 2);
     EXPECT_NE(VZ_PlayLayer::GetWorld(), nullptr);
     for (int i = 0; i < 10; ++i) state.Update(0.1f);
@@ -47,6 +52,12 @@ TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
     EXPECT_FALSE(state.IsRoundRunning());
     EXPECT_EQ(host.resets, 1);
     EXPECT_TRUE(d.Players.empty());
+    // A later entry that fails leaves its exit nothing of the earlier round to end.
+    SetPath(d, host.fixture.Path("Nowhere.VJP"));
+    state.Enter(nullptr);
+    EXPECT_FALSE(state.IsRoundRunning());
+    state.Exit();
+    EXPECT_EQ(host.resets, 2);
 }
 
 TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
@@ -60,6 +71,30 @@ TEST_F(PlayStates, AMissingCourseEndsInErrorWithFile)
     EXPECT_EQ(host.messages[0].second, Zorvik2GameStateBasePlay::kErrorTitle);
     ASSERT_EQ(host.exits.size(), 1u);
     EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    EXPECT_EQ(host.hides, host.shows) << "the loading screen goes before the main menu";
+    EXPECT_EQ(host.loading.GetStageDepth(), 0u);
+}
+
+// A saved round handed over by the menus is used on the next entry, once; one whose set-up
+// cannot be read ends in the error exit before anything loads.
+TEST_F(PlayStates, ASavedGameIsUsedOnceAndAnUnreadableOneEndsInErrorWithFile)
+{
+    Zorvik2GameStateTarvenn state(host);
+    auto document = std::make_unique<TiXmlDocument>();
+    document->Parse("<Template Version=\"1\" GameMode=\"2\"><HoleToPlay>2</HoleToPlay></Template>");
+    ASSERT_FALSE(document->Error());
+    IVZ_SavedGameReceiver& receiver = state;
+    receiver.VSetSavedGame(std::move(document));
+    EXPECT_TRUE(state.HasSavedGame());
+    state.Enter(nullptr);
+    EXPECT_FALSE(state.HasSavedGame());
+    EXPECT_FALSE(state.IsRoundRunning());
+    EXPECT_EQ(host.loads, 0);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
+    ASSERT_EQ(host.exits.size(), 1u);
+    EXPECT_EQ(host.exits[0], RoundExit::MainMenu);
+    EXPECT_EQ(host.hides, host.shows);
 }
 
 TEST_F(PlayStates, QuickPlayWithoutAQualifyingCourseEndsInErrorWithFile)

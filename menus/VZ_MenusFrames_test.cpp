@@ -9,6 +9,7 @@
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/VZ_UI_GameOptionsDlg.h"
 #include "menus/VZ_UI_LoadingScreen.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_RenderingText.h"
 #include "render/VZ_TextureManager.h"
 #include "ui/requesters/VZ_UI_SplashScreen.h"
@@ -123,6 +124,13 @@ TEST_F(MenusFramesTest, LoadingScreenAtForty)
     screen.SetProgress(0.4f);
     EXPECT_FALSE(SaveFrame("menus_loading_40").empty());
     GetUIManager().Remove(&screen);
+    // The fill shows over the bar's grey inside: dark at its left end, the grey past its end.
+    const std::vector<DWORD> pixels = RenderTest::ReadBackBuffer(real);
+    const int w = static_cast<int>(ScreenW()), y = static_cast<int>(0.4f * ScreenH() + 0.0175f * ScreenH());
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * static_cast<size_t>(ScreenH()));
+    const auto red = [&](float fraction) { return (pixels[static_cast<size_t>(y * w + static_cast<int>(fraction * w))] >> 16) & 0xFF; };
+    EXPECT_LT(red(0.1f), 0x90u) << "the fill at 0.1 W";
+    EXPECT_GE(red(0.8f), 0x90u) << "the empty bar at 0.8 W";
 }
 
 TEST_F(MenusFramesTest, LanguageChoiceAtStartUp)

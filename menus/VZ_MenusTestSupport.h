@@ -49,11 +49,17 @@ public:
     }
     float VGetMusicPosition() override { return musicPosition; }
     void VPlayLoadingMusic() override { ++loadingMusic; }
+    bool VOpenEditor() override
+    {
+        ++editorOpens;
+        return true;
+    }
 
     std::u16string dataRoot, interfaceFolder;
     bool connected = false, updateFound = false, launcherStarts = false;
     std::vector<std::u16string> launched;
     int quits = 0;
+    int editorOpens = 0;
     DWORD flags = 0;
     float cameraFieldOfView = -1.0f;
     float musicPosition = -1.0f;

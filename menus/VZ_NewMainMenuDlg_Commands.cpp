@@ -121,7 +121,8 @@ int VZ_NewMainMenuDlg::OnCommand(int command)
     case kCreateCourse:
         if (m_pxMachine != nullptr && m_pxMachine->HasState(VZ_FrontEndState::Create)) {
             StopMusic(2.0f);
-            MakePending(static_cast<int>(VZ_FrontEndState::Create));
+            // The application gives the editor its course before the editor's state is entered.
+            if (m_pxHost == nullptr || !m_pxHost->VOpenEditor()) MakePending(static_cast<int>(VZ_FrontEndState::Create));
         }
         return 0;
     case kCreateTournament:

@@ -130,6 +130,27 @@ TEST_F(MainMenuTest, EachCommandReachesItsAction)
     machine.SetPendingState(nullptr);
 }
 
+// "Create Course" shows only with the editor in the build, and hands the way in to the program,
+// which gives the editor its course first.
+TEST_F(MainMenuTest, CreateCourseOpensTheEditorThroughTheProgram)
+{
+    if (real == nullptr) return;
+    VZ_NewMainMenuDlg without(&host, &machine);
+    without.OpenPage(VZ_MainMenuPage::Create);
+    EXPECT_EQ(without.OnCommand(VZ_NewMainMenuDlg::kCreateCourse), 0);
+    EXPECT_EQ(host.editorOpens, 0) << "no editor in the build";
+    IdleGameState editor;
+    machine.SetState(VZ_FrontEndState::Create, &editor);
+    VZ_NewMainMenuDlg menu(&host, &machine);
+    menu.OpenPage(VZ_MainMenuPage::Create);
+    EXPECT_EQ(ShownCommands(menu.GetPageList()).front(), VZ_NewMainMenuDlg::kCreateCourse);
+    machine.SetPendingState(nullptr);
+    EXPECT_EQ(menu.OnCommand(VZ_NewMainMenuDlg::kCreateCourse), 0);
+    EXPECT_EQ(host.editorOpens, 1);
+    EXPECT_EQ(machine.GetPendingState(), nullptr) << "the program makes the editor pending with its course";
+    machine.SetState(VZ_FrontEndState::Create, nullptr);
+}
+
 TEST_F(MainMenuTest, ExitAsksThenEnds)
 {
     if (real == nullptr) return;

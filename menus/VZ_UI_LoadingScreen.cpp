@@ -82,9 +82,10 @@ void VZ_UI_LoadingScreen::VDraw(int, int layer)
         quad.Initialise();
         quad.SetRect(bx + b - 0.5f, by + b - 0.5f, fill, bh - 2.0f * b);
         quad.SetCornerColours(kFillLeft, right, right, kFillLeft);
-        // One layer nearer than the frame, so the frame's inside never covers it.
-        quad.iLayer = layer + 3;
-        VZ_Rendering::AddOpaqueQuad(quad, 0);
+        // Nearer than the frame's inside (which lies one layer nearer than the frame), and in the
+        // same back-to-front list as the frame and the panel: the opaque list is drawn first.
+        quad.iLayer = layer + 2;
+        VZ_Rendering::AddQuad(quad, 1);
     }
     WCHAR text[32];
     char narrow[32];
@@ -94,7 +95,7 @@ void VZ_UI_LoadingScreen::VDraw(int, int layer)
         if (narrow[i] == 0) break;
     }
     VZ_Rendering::DrawText(nullptr, bx + bw / 2.0f, by + bh / 2.0f, 0xff000000u,
-                           VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, text, layer + 2, 0xffffffffu, m_iFontId,
+                           VZ_TextRecord::kCentred | VZ_TextRecord::kVCentred, text, layer + 1, 0xffffffffu, m_iFontId,
                            1.0f, 1.0f);
 }
 

@@ -324,8 +324,15 @@ void DisconnectInputFromFramework()
     SetFrameworkEventListener(nullptr);
 }
 
+namespace {
+std::atomic<InputTimeSource> g_pfnInputTimeSource{nullptr};
+}  // namespace
+
+void SetInputTimeSource(InputTimeSource source) { g_pfnInputTimeSource.store(source); }
+
 DWORD GetInputTime()
 {
+    if (const InputTimeSource source = g_pfnInputTimeSource.load()) return source();
     const UINT64 frequency = QueryCounterFrequency();
     if (frequency == 0) return 0;
     const UINT64 counter = QueryCounter();

@@ -135,8 +135,14 @@ public:
 bool ConnectInputToFramework();
 void DisconnectInputFromFramework();
 
-// The input clock: milliseconds of the performance counter, wrapping at 32 bits.
+// The input clock: milliseconds of the performance counter, wrapping at 32 bits; or of the
+// source installed with SetInputTimeSource (a run on a game clock of fixed steps stamps its
+// input on that clock, so that a script's timing repeats exactly).
 DWORD GetInputTime();
+// The clock GetInputTime reads; null: the performance counter again. Main thread, before input
+// arrives; the source is called on the thread that delivers input.
+using InputTimeSource = DWORD (*)();
+void SetInputTimeSource(InputTimeSource source);
 
 // Where the system cursor is, in client coordinates: the last mouse event's position, or the
 // place it was put (SetInputCursorPosition, the headless window's cursor warp).

@@ -96,6 +96,27 @@ TEST_F(DirectInputTest, KeysBecomeDirectInputCodesWithTheDownBit)
     EXPECT_TRUE(ReadAll(*keyboard).empty());
 }
 
+// With a source installed, items are stamped on its clock (a scripted run's game clock); the
+// counter's clock comes back when it is removed.
+TEST_F(DirectInputTest, ItemsAreStampedOnTheInstalledClock)
+{
+    static DWORD s_now = 0;
+    auto keyboard = MakeDevice(InputDeviceType::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 16);
+    SetInputTimeSource([] { return s_now; });
+    s_now = 1000;
+    HandleInputEvent(KeyEvent(SDL_SCANCODE_SPACE, true));
+    s_now = 1250;
+    HandleInputEvent(KeyEvent(SDL_SCANCODE_SPACE, false));
+    EXPECT_EQ(GetInputTime(), 1250u);
+    SetInputTimeSource(nullptr);
+    const auto items = ReadAll(*keyboard);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].dwTimeStamp, 1000u);
+    EXPECT_EQ(items[1].dwTimeStamp, 1250u);
+    s_now = 7;
+    EXPECT_NE(GetInputTime(), 7u) << "the counter again";
+}
+
 TEST_F(DirectInputTest, KeyboardStateFollowsKeys)
 {
     auto keyboard = MakeDevice(InputDeviceType::Keyboard, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, 16);

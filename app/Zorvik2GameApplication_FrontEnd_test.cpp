@@ -1,0 +1,257 @@
+// The front end around the round, in the running game over its content: the play states and the
+// editor registered on the front-end machine (so the main menu's rows to them show), the badge
+// of the menus, the loading screen while a round loads, the modes' exits back to the main menu
+// at the right page or to the editor, and the main menu's Load handing a saved round to its
+// play state.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/VZ_AppTestSupport.h"
+#include "app/VZ_CustomPlaySetting.h"
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_Language.h"
+#include "foundation/VZ_MusicPlayer.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/VZ_SavedGameLoader.h"
+#include "menus/VZ_UI_LoadingScreen.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "render/VZ_Rendering.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Skin.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+#include "ui/widgets/VZ_UI_Button.h"
+
+namespace VZR {
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::ToUtf16;
+using Platform::ToUtf8;
+
+class FrontEndInGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_app = AppTest::StartOverContent("vz-app-frontend", VZ_GAME_DIR, s_scratch, s_folder, s_started);
+    }
+
+    static void TearDownTestSuite()
+    {
+        AppTest::StopApplication(s_app);
+        s_scratch.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started) << ToUtf8(s_app->GetStartupError());
+        ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 3000));
+    }
+
+    static Zorvik2GameStateMachine& Machine() { return s_app->GetStateMachine(); }
+
+    // Frames until the state is on top and no fade runs.
+    static bool RunUntilTop(BaseGameState* state, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            if (Machine().GetTopState() == state && !Machine().IsFading() && Machine().GetPendingState() == nullptr)
+                return true;
+            s_app->RunFrame();
+        }
+        return Machine().GetTopState() == state;
+    }
+
+    static inline std::unique_ptr<TestSupport::ScopedTempFolder> s_scratch;
+    static inline std::string s_folder;
+    static inline std::unique_ptr<Zorvik2GameApplication> s_app;
+    static inline bool s_started = false;
+};
+
+TEST_F(FrontEndInGameTest, PlayStatesAndTheEditorAreOnTheMachine)
+{
+    Zorvik2GameApplication& app = *s_app;
+    EXPECT_EQ(Machine().GetState(VZ_FrontEndState::Tarvenn), &app.GetCustomPlayState());
+    EXPECT_EQ(Machine().GetState(VZ_FrontEndState::QuickPlay), &app.GetQuickPlayState());
+    EXPECT_EQ(Machine().GetState(VZ_FrontEndState::Create), &app.GetCreateState());
+    EXPECT_NE(dynamic_cast<IVZ_SavedGameReceiver*>(&app.GetCustomPlayState()), nullptr);
+    EXPECT_NE(dynamic_cast<IVZ_SavedGameReceiver*>(&app.GetQuickPlayState()), nullptr);
+}
+
+// The menus' badge at the top right while the main menu is entered; the replay's instead while
+// one is recorded; nothing in a round.
+TEST_F(FrontEndInGameTest, StatusBadgeFollowsTheMenuAndTheReplay)
+{
+    Zorvik2GameApplication& app = *s_app;
+    ASSERT_NE(VZ_UI_Skin::Get().texture, nullptr) << "the interface's atlas is in the game's content";
+    auto queuedBy = [&] {
+        const int before = VZ_Rendering::GetQueuedQuadCount();
+        app.DrawStatusBadge();
+        return VZ_Rendering::GetQueuedQuadCount() - before;
+    };
+    EXPECT_EQ(app.GetStatusFlags() & 1u, 1u);
+    EXPECT_EQ(queuedBy(), 1);
+    app.VSetStatusFlags(1u, false);
+    EXPECT_EQ(queuedBy(), 0);
+    app.SetReplayRecording(true);
+    EXPECT_EQ(queuedBy(), 1);
+    app.SetReplayRecording(false);
+    app.VSetStatusFlags(1u, true);
+    app.RunFrame();
+}
+
+// Each mode's exit: the main menu at its root, the challenges' at the play page, the editor's
+// rounds back to the editor.
+TEST_F(FrontEndInGameTest, LeavingARoundGoesToTheModesExitState)
+{
+    Zorvik2GameApplication& app = *s_app;
+    const struct {
+        RoundExit exit;
+        BaseGameState* state;
+        VZ_MainMenuPage page;
+    } cases[] = {
+        {RoundExit::MainMenu, &g_xMainMenuState, VZ_MainMenuPage::None},
+        {RoundExit::ChallengePage, &g_xMainMenuState, VZ_MainMenuPage::Play},
+        {RoundExit::CourseEditor, &app.GetCreateState(), VZ_MainMenuPage::None},
+    };
+    for (const auto& c : cases) {
+        VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::Create;
+        app.VLeaveFor(c.exit);
+        EXPECT_EQ(Machine().GetPendingState(), c.state) << static_cast<int>(c.exit);
+        if (c.exit != RoundExit::CourseEditor) EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, c.page);
+        Machine().SetPendingState(nullptr);
+    }
+    VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::None;
+}
+
+// A custom round loads under the loading screen (seen climbing at the end of each frame it
+// draws; the frame of about 40 % kept for eyes), begins, and its mode's exit brings the main menu back at the play page.
+TEST_F(FrontEndInGameTest, RoundLoadsUnderTheLoadingScreenAndLeavesToTheMenu)
+{
+    Zorvik2GameApplication& app = *s_app;
+    VZ_CustomPlaySetting setting;
+    std::string error;
+    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1", &setting, &error)) << error;
+    FillCustomPlay(setting, u"", app.GetCustomPlayState().GetData());
+
+    static int s_highest = -1, s_previous = -1;
+    static bool s_saved = false;
+    static VZ_FrameHook s_overlay = nullptr;
+    s_highest = s_previous = -1;
+    s_saved = false;
+    s_overlay = VZ_Rendering::GetGrabFrameHook();
+    VZ_Rendering::SetGrabFrameHook([] {
+        if (s_overlay) s_overlay();
+        // The front buffer holds the frame presented before this one: the last screen seen.
+        if (!s_saved && s_previous >= 40) s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "app_round_loading.png");
+        VZ_UI_LoadingScreen* screen = Zorvik2GameApplication::Get()->GetLoadingScreen();
+        // Every step shown, so that one frame catches the load under way.
+        if (screen != nullptr) screen->SetMinRedrawSeconds(0.0f);
+        s_previous = screen != nullptr ? screen->GetShownPercent() : -1;
+        s_highest = std::max(s_highest, s_previous);
+    });
+    Machine().SetPendingState(&app.GetCustomPlayState());
+    for (int i = 0; i < 600 && !app.GetRoundController().IsBegun(); ++i) app.RunFrame();
+    VZ_Rendering::SetGrabFrameHook(s_overlay);
+    ASSERT_TRUE(app.GetRoundController().IsBegun());
+    EXPECT_GE(s_highest, 90) << "the loading screen was drawn as the load went on";
+    EXPECT_TRUE(s_saved);
+    EXPECT_EQ(app.GetLoadingScreen(), nullptr) << "gone once the round has begun";
+    for (VZ_UI_Item* item : GetUIManager().GetItems()) EXPECT_EQ(dynamic_cast<VZ_UI_LoadingScreen*>(item), nullptr);
+
+    app.GetRoundController().RequestExit(RoundExit::ChallengePage);
+    ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
+    EXPECT_FALSE(app.GetRoundController().IsBegun());
+    ASSERT_NE(g_xMainMenuState.GetDialog(), nullptr);
+    EXPECT_EQ(g_xMainMenuState.GetDialog()->GetPageList().GetPage(), VZ_MainMenuPage::Play);
+}
+
+// Load hands a custom-play saved game to the custom-play state; a round this build cannot resume
+// ends in the error box and the main menu, the document freed.
+TEST_F(FrontEndInGameTest, LoadHandsTheSavedRoundToItsPlayState)
+{
+    Zorvik2GameApplication& app = *s_app;
+    const fs::path saved = fs::path(s_folder) / "Sys" / "Saved Games" / "resume.VZS";
+    fs::create_directories(saved.parent_path());
+    std::ofstream(saved) << "<?xml version=\"1.0\" ?>\n<Template Version=\"1\" GameMode=\"2\">\n"
+                            "<Course UID=\"0\">Sample Links</Course><HoleToPlay>2</HoleToPlay>\n</Template>\n";
+    ASSERT_EQ(ResumeSavedGame(ToUtf16(saved.string()).c_str(), Machine()), VZ_SavedGameResult::Resumed);
+    EXPECT_EQ(Machine().GetPendingState(), &app.GetCustomPlayState());
+    EXPECT_TRUE(app.GetCustomPlayState().HasSavedGame());
+
+    // The player answers the error box as it shows: OK clicked where the box draws it.
+    static VZ_FrameHook s_overlay = nullptr;
+    static int s_boxes = 0;
+    s_overlay = VZ_Rendering::GetGrabFrameHook();
+    s_boxes = 0;
+    VZ_Rendering::SetGrabFrameHook([] {
+        if (s_overlay) s_overlay();
+        const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+        const auto* box = modal.empty() ? nullptr : dynamic_cast<const VZ_UI_MessageBox*>(modal.front());
+        if (box == nullptr || box->GetOkButton() == nullptr) return;
+        EXPECT_EQ(std::u16string(box->GetText()), GetUIString(Zorvik2GameStateBasePlay::kErrorWithFileText));
+        const VZ_UI_Button* ok = box->GetOkButton();
+        const int x = static_cast<int>(ok->x + ok->w / 2.0f), y = static_cast<int>(ok->y + ok->h / 2.0f);
+        Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+        Platform::SendSyntheticMouseButton(0, true, x, y);
+        Platform::SendSyntheticMouseButton(0, false, x, y);
+        ++s_boxes;
+    });
+    for (int i = 0; i < 600 && app.GetCustomPlayState().HasSavedGame(); ++i) app.RunFrame();
+    VZ_Rendering::SetGrabFrameHook(s_overlay);
+    EXPECT_GE(s_boxes, 1);
+    EXPECT_FALSE(app.GetCustomPlayState().HasSavedGame()) << "used once";
+    ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
+    EXPECT_FALSE(app.GetRoundController().IsBegun());
+}
+
+// "Create Course": the music stops and the editor opens on the course the program holds.
+TEST_F(FrontEndInGameTest, CreateCourseOpensTheEditor)
+{
+    Zorvik2GameApplication& app = *s_app;
+    VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
+    ASSERT_NE(menu, nullptr);
+    menu->OpenPage(VZ_MainMenuPage::Create);
+    bool shown = false;
+    for (const VZ_MainMenuRow& row : menu->GetPageList().GetRows())
+        shown = shown || (row.item->commandId == VZ_NewMainMenuDlg::kCreateCourse && menu->GetPageList().IsRowShown(row));
+    ASSERT_TRUE(shown);
+    menu->OnCommand(VZ_NewMainMenuDlg::kCreateCourse);
+    EXPECT_FALSE(TGlobal<VZ_MusicPlayer>::Get()->HasCurrentTrack()) << "the menu's music stops";
+    ASSERT_TRUE(RunUntilTop(&app.GetCreateState(), 600));
+    Machine().SetPendingState(&g_xMainMenuState);
+    ASSERT_TRUE(RunUntilTop(&g_xMainMenuState, 600));
+}
+
+// VZ_RESUME: start-up hands the named saved game to its play state, as Load does, and makes it
+// the first state instead of the main menu.
+TEST(ResumeSetting, StartUpHandsTheSavedGameToItsPlayState)
+{
+    TestSupport::ScopedTempFolder scratch("vz-app-resume");
+    ASSERT_TRUE(scratch.IsMade());
+    const std::string folder = scratch.Path();
+    AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys"});
+    fs::create_directories(fs::path(folder) / "Sys" / "Saved Games");
+    std::ofstream(fs::path(folder) / "Sys" / "Saved Games" / "Round 3.VZS")
+        << "<?xml version=\"1.0\" ?>\n<Template Version=\"1\" GameMode=\"2\"><HoleToPlay>2</HoleToPlay></Template>\n";
+    bool started = false;
+    std::unique_ptr<Zorvik2GameApplication> app =
+        AppTest::StartApplication(folder, started, [](Zorvik2GameApplication& a) { a.SetResumeGame(u"Round 3.VZS"); });
+    ASSERT_TRUE(started) << ToUtf8(app->GetStartupError());
+    EXPECT_EQ(app->GetStateMachine().GetPendingState(), &app->GetCustomPlayState());
+    EXPECT_TRUE(app->GetCustomPlayState().HasSavedGame());
+    AppTest::StopApplication(app);
+}
+
+}  // namespace
+}  // namespace VZR

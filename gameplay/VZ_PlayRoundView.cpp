@@ -508,7 +508,6 @@ DWORD VZ_PlayRoundView::GetModeFlags() const
     return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;
 }
 
-const VZ_BaseGameModeData* VZ_PlayRoundView::GetModeData() const { return m_xController.GetModeData(); }
 
 bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) const
 {

@@ -118,7 +118,6 @@ public:
     void EndShotReplay() override;
     DWORD GetModeFlags() const override;
     bool IsPracticePlay() const override { return m_iPracticeType >= 0; }
-    const VZ_BaseGameModeData* GetModeData() const override;
     // "Are You Sure You Want To Quit?"; confirmed, the round is offered for saving (when its
     // kind of play can be resumed) and left; cancelled, a hidden cursor is hidden again.
     void ConfirmQuit() override;

@@ -2,16 +2,32 @@
 
 #include "frontend/IVZ_FrontEndHost.h"
 #include "menus/VZ_UI_GameOptionsDlg.h"
+#include "foundation/VZ_GameOptions.h"
 #include "menus/options/VZ_UI_AudioOptionsDlg.h"
+#include "menus/options/VZ_UI_GraphicsOptionsDlg.h"
+#include "render/VZ_Rendering.h"
 
 namespace VZR {
 
 namespace {
+constexpr int kGraphicsCaption = 1000085;  // "Graphics"
 constexpr int kAudioCaption = 1000054;     // "Audio"
+
+// The shader level the device runs; -1 when its capabilities cannot be read.
+int DeviceShaderLevel()
+{
+    IDirect3DDevice9* device = VZ_Rendering::GetDevice();
+    D3DCAPS9 caps{};
+    if (device == nullptr || FAILED(device->GetDeviceCaps(&caps))) return -1;
+    return GetShaderModelLevel(&caps);
+}
 } // namespace
 
 VZ_OptionsDlg::VZ_OptionsDlg(const VZ_OptionsContext& context) : VZ_TabbedDlg(kTitleText)
 {
+    auto* graphics = new VZ_UI_GraphicsOptionsDlg(DeviceShaderLevel(), context.courseRunning);
+    graphics->VSetTitleById(kGraphicsCaption);
+    AddPage(graphics);
     auto* audio = new VZ_UI_AudioOptionsDlg(context.target);
     audio->VSetTitleById(kAudioCaption);
     AddPage(audio);

@@ -4,6 +4,7 @@
 #include "menus/VZ_UI_GameOptionsDlg.h"
 #include "foundation/VZ_GameOptions.h"
 #include "menus/options/VZ_UI_AudioOptionsDlg.h"
+#include "menus/options/VZ_UI_ControlsDlg.h"
 #include "menus/options/VZ_UI_GraphicsOptionsDlg.h"
 #include "render/VZ_Rendering.h"
 
@@ -31,6 +32,7 @@ VZ_OptionsDlg::VZ_OptionsDlg(const VZ_OptionsContext& context) : VZ_TabbedDlg(kT
     auto* audio = new VZ_UI_AudioOptionsDlg(context.target);
     audio->VSetTitleById(kAudioCaption);
     AddPage(audio);
+    AddPage(new VZ_UI_ControlsDlg(context.target));
     const WCHAR* folder = context.host != nullptr ? context.host->VGetInterfaceFolder() : u"";
     AddPage(new VZ_UI_GameOptionsDlg(0, context.allowedLanguages, folder, context.host));
     BalanceRows();

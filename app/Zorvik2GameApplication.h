@@ -287,6 +287,13 @@ public:
     void VPostQuit() override;
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }
+    // The options dialog (Zorvik2GameApplication_OptionsDialog.cpp).
+    bool VHasOptionsDialog() override { return true; }
+    bool VRunOptionsDialog() override;
+    // Runs it modally; true when it closed with OK.
+    bool RunOptionsDialog();
+    // The record handed to every subsystem (the HUD builds the shadow map again after it).
+    void ApplyOptionsInPlay();
     // The application's status flags: bit 0 while the main menu is entered.
     DWORD GetStatusFlags() const { return m_dwStatusFlags; }
     // The front end's state objects this build has, registered on the machine.

@@ -222,6 +222,8 @@ bool Zorvik2GameApplication::StepTextures()
     if (JoinFolder(folder, m_szWorkingFolder, u"Characters\\Textures")) m_xTextureManager.AddSearchFolder(folder, 1);
     if (JoinFolder(folder, m_xFolders.m_szDataRoot, u"Characters\\Textures"))
         m_xTextureManager.AddSearchFolder(folder, 1);
+    // The ball logos a player picks are painted by bare name.
+    if (JoinFolder(folder, m_xFolders.m_szDataRoot, u"BallLogos")) m_xTextureManager.AddSearchFolder(folder, 1);
     InitialiseUserInterface();
     return true;
 }

@@ -7,6 +7,8 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
+#include "menus/players/Zorvik2GameStateViewPlayers.h"
 #include "platform/framework/VZFramework.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -94,6 +96,8 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
 {
     m_xStateMachine.SetHost(this);
     m_xStateMachine.SetState(VZ_FrontEndState::MainMenu, &g_xMainMenuState);
+    m_xStateMachine.SetState(VZ_FrontEndState::ViewPlayers, &g_xViewPlayersState);
+    m_xStateMachine.SetState(VZ_FrontEndState::CreateEditPlayer, &g_xCreateEditPlayerState);
 }
 
 }  // namespace VZR

@@ -54,6 +54,7 @@ enum class VZ_FrontEndState : int {
     QuickPlay,            // resumes quick-play saved games (IVZ_SavedGameReceiver)
     Tarvenn,              // custom play; resumes custom-play saved games (IVZ_SavedGameReceiver)
     TournamentPlay,
+    CreateEditPlayer,     // the player editor (pushed over the screen that opens it)
     Count
 };
 

@@ -85,6 +85,8 @@ DERIVED[1001188] = 'Power Bar 2 Click: press and hold the swing button to start 
 DERIVED[1001189] = 'Horizontal Mouse: click on your golfer to take hold of the club. Move the mouse to the right to take the club back (to the left when you play left-handed), then sweep it back smoothly to swing through the ball. The faster the downswing, the harder the shot; the straighter the mouse moves, the straighter the ball flies.'
 DERIVED[1001190] = 'Vertical Mouse: click on your golfer to take hold of the club. Pull the mouse back towards you to take the club back, then push it forwards smoothly to swing through the ball. The faster the downswing, the harder the shot; the straighter the mouse moves, the straighter the ball flies.'
 DERIVED[1001194] = 'Unable to save the game. Check that there is room on the disk and that the folder can be written to; any earlier file of that name is unchanged.'
+# The player editor's message when the player file could not be written.
+DERIVED[1001198] = 'The player could not be saved. Check that the players folder can be written, then try again.'
 
 
 def in_game(i):

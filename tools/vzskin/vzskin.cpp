@@ -20,6 +20,7 @@
 
 #include "VZSkinCanvas.h"
 #include "VZSkinMenuArt.h"
+#include "VZSkinPlayerArt.h"
 #include "VZSkinSplash.h"
 #include "platform/d3dx/VZImageFile.h"
 #include "VZSkinFlagDigits.h"
@@ -276,6 +277,7 @@ Canvas DrawAtlas()
     DrawChevron(c, R(VZ_UI_Skin::kScrollForward), 1, 0, kWhite);
     DrawTabs(c);
     DrawMisc(c);
+    SkinArt::DrawSpinButtons(c);
     // The highlight panel last, as a gradient of its own.
     const auto& r = R(VZ_UI_Skin::kPanel);
     const float w = static_cast<float>(r.w), h = static_cast<float>(r.h), radius = 8.0f;
@@ -399,12 +401,30 @@ bool WritePng(const Canvas& canvas, const std::filesystem::path& path)
     return !error;
 }
 
+// An uncompressed 32-bit TGA, top row first.
+bool WriteTga(const Canvas& canvas, const std::filesystem::path& path)
+{
+    std::vector<BYTE> bytes(18, 0);
+    bytes[2] = 2;
+    bytes[12] = static_cast<BYTE>(canvas.Width() & 0xFF);
+    bytes[13] = static_cast<BYTE>(canvas.Width() >> 8);
+    bytes[14] = static_cast<BYTE>(canvas.Height() & 0xFF);
+    bytes[15] = static_cast<BYTE>(canvas.Height() >> 8);
+    bytes[16] = 32;
+    bytes[17] = 0x28;
+    for (uint32_t argb : canvas.Pixels())
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<BYTE>(argb >> shift));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vzskin OUTPUT_FOLDER [INTERFACE_FOLDER [BACKGROUNDS_FOLDER]]\n");
+    if (argc < 2 || argc > 5) {
+        std::fprintf(stderr, "usage: vzskin OUTPUT_FOLDER [INTERFACE_FOLDER [BACKGROUNDS_FOLDER [PLAYERS_FOLDER]]]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -447,7 +467,7 @@ int main(int argc, char** argv)
                 return 1;
             }
     }
-    if (argc == 4) {
+    if (argc >= 4) {
         const std::filesystem::path backgrounds = argv[3];
         std::filesystem::create_directories(backgrounds / "Bckgs", error);
         std::filesystem::create_directories(backgrounds / "MainMenu", error);
@@ -461,6 +481,20 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "vzskin: cannot write %s\n", path.string().c_str());
                 return 1;
             }
+        }
+    }
+    // The player screens' pictures: "CreatePlayer" (the default picture) and
+    // "BallLogos" (logos beyond the default three).
+    if (argc == 5) {
+        const std::filesystem::path players = argv[4];
+        std::filesystem::create_directories(players / "CreatePlayer", error);
+        std::filesystem::create_directories(players / "BallLogos", error);
+        bool written = WriteTga(SkinArt::DrawDefaultPlayer(), players / "CreatePlayer" / "Def.tga");
+        for (int n = 0; n < SkinArt::kExtraLogoCount; ++n)
+            written = written && WritePng(SkinArt::DrawBallLogo(n), players / "BallLogos" / SkinArt::BallLogoName(n));
+        if (!written) {
+            std::fprintf(stderr, "vzskin: cannot write the player pictures\n");
+            return 1;
         }
     }
     return 0;

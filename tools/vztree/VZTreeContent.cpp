@@ -65,22 +65,6 @@ VZTreeDescription Describe(const char* text)
     return d;
 }
 
-// The effect sources packed as the data root's Effects.QXV, where the tree effect is loaded from.
-bool PackEffects(const fs::path& effects, const fs::path& scratch)
-{
-    VZ_PellweaveFile archive;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(effects, error))
-        if (entry.is_regular_file() && !archive.AddFile(Platform::ToUtf16(entry.path().string()).c_str(),
-                                                        Platform::ToUtf16(entry.path().filename().string()).c_str()))
-            return false;
-    if (error) return false;
-    archive.SetOutputPath(Platform::ToUtf16((scratch / "Effects.QXV").string()).c_str());
-    if (!archive.Write()) return false;
-    SetDataRootFolder(Platform::ToUtf16(scratch.string()).c_str());
-    return true;
-}
-
 // Draws the model from each of its 360-degree directions (image i seen from azimuth 2 pi i / n)
 // into a cell of the back buffer, orthographic and lit from above, and joins the cells in one
 // row. Pixels the tree does not cover are clear with the crown's colour underneath, so the
@@ -150,6 +134,21 @@ std::vector<uint32_t> DrawAtlas(IDirect3DDevice9* device, SpeedTreeEngine& engin
 }
 
 } // namespace
+
+bool PackEffects(const fs::path& effects, const fs::path& scratch)
+{
+    VZ_PellweaveFile archive;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(effects, error))
+        if (entry.is_regular_file() && !archive.AddFile(Platform::ToUtf16(entry.path().string()).c_str(),
+                                                        Platform::ToUtf16(entry.path().filename().string()).c_str()))
+            return false;
+    if (error) return false;
+    archive.SetOutputPath(Platform::ToUtf16((scratch / "Effects.QXV").string()).c_str());
+    if (!archive.Write()) return false;
+    SetDataRootFolder(Platform::ToUtf16(scratch.string()).c_str());
+    return true;
+}
 
 std::vector<TreeSpec> ShippedTrees()
 {

@@ -7,6 +7,7 @@
 // Main thread; the atlas needs the headless device (EGL) and the tree effect's source folder.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct TreeSpec {
     int iLeafStyle; // VZTreeTextures::LeafStyle, or -1 for none
     bool bFronds;
 };
+
+// The effect sources of a folder packed as scratch/Effects.QXV, and scratch made the data root
+// so that effects load from it (the tools that draw with the game's effects share it).
+bool PackEffects(const std::filesystem::path& effects, const std::filesystem::path& scratch);
 
 // The shipped trees: oak, birch, pine, palm and a bush.
 std::vector<TreeSpec> ShippedTrees();

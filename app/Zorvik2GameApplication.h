@@ -294,6 +294,8 @@ public:
     bool RunOptionsDialog();
     // The record handed to every subsystem (the HUD builds the shadow map again after it).
     void ApplyOptionsInPlay();
+    // The golfer's club-loft dialog, run modally.
+    void EditClubLofts(VZ_Golfer& xGolfer);
     // The application's status flags: bit 0 while the main menu is entered.
     DWORD GetStatusFlags() const { return m_dwStatusFlags; }
     // The front end's state objects this build has, registered on the machine.

@@ -3,7 +3,10 @@
 // keys act at once anyway); the HUD applies it after an OK.
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Log.h"
 #include "menus/options/VZ_OptionsDlg.h"
+#include "menus/options/VZ_UI_EditClubLoftsDlg.h"
+#include "round/golfers/VZ_Golfer.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
@@ -27,6 +30,19 @@ bool Zorvik2GameApplication::VRunOptionsDialog()
 {
     RunOptionsDialog();
     return true;
+}
+
+void Zorvik2GameApplication::EditClubLofts(VZ_Golfer& xGolfer)
+{
+    VZ_UI_EditClubLoftsDlg dialog(xGolfer, [](VZ_Golfer& xSaved) {
+        if (xSaved.SaveProfile()) return true;
+        LogMessage(u"The club lofts of %s could not be saved\n", xSaved.GetName());
+        return false;
+    });
+    VZ_UI_Manager& manager = GetUIManager();
+    manager.Push(&dialog);
+    manager.RunModal(&dialog);
+    manager.Remove(&dialog);
 }
 
 void Zorvik2GameApplication::ApplyOptionsInPlay()

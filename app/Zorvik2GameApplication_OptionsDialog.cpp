@@ -5,6 +5,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "menus/options/VZ_OptionsDlg.h"
+#include "platform/framework/VZFramework.h"
 #include "menus/options/VZ_UI_EditClubLoftsDlg.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -18,6 +19,13 @@ bool Zorvik2GameApplication::RunOptionsDialog()
     context.target = this;
     context.allowedLanguages = m_aiAllowedLanguages;
     context.courseRunning = GetRound() != nullptr;
+    if (Platform::VZFramework* framework = GetFramework()) {
+        context.d3d = framework->GetD3D();
+        context.device = framework->GetDeviceSettings();
+        context.recreateDevice = [framework](const Platform::VZDeviceSettings& settings) {
+            return framework->CreateDeviceFromSettings(settings);
+        };
+    }
     VZ_OptionsDlg dialog(context);
     VZ_UI_Manager& manager = GetUIManager();
     manager.Push(&dialog);

@@ -6,6 +6,7 @@
 #include "menus/options/VZ_UI_AudioOptionsDlg.h"
 #include "menus/options/VZ_UI_ControlsDlg.h"
 #include "menus/options/VZ_UI_GraphicsOptionsDlg.h"
+#include "menus/options/VZ_UI_ScreenSettingsDlg.h"
 #include "render/VZ_Rendering.h"
 
 namespace VZR {
@@ -26,6 +27,8 @@ int DeviceShaderLevel()
 
 VZ_OptionsDlg::VZ_OptionsDlg(const VZ_OptionsContext& context) : VZ_TabbedDlg(kTitleText)
 {
+    if (context.d3d != nullptr)
+        AddPage(new VZ_UI_ScreenSettingsDlg(context.d3d, context.device, context.recreateDevice));
     auto* graphics = new VZ_UI_GraphicsOptionsDlg(DeviceShaderLevel(), context.courseRunning);
     graphics->VSetTitleById(kGraphicsCaption);
     AddPage(graphics);

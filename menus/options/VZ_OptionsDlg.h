@@ -6,9 +6,13 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "menus/options/VZ_TabbedDlg.h"
+#include "platform/framework/VZDeviceSettings.h"
+
+class IDirect3D9;
 
 namespace VZR {
 
@@ -22,6 +26,11 @@ struct VZ_OptionsContext {
     std::vector<int> allowedLanguages;
     // A course is loaded and running: brightness and contrast follow their sliders live.
     bool courseRunning = false;
+    // The display: its adapters and modes, the device's present choice and its re-creation
+    // from a record. Without a Direct3D object there is no screen settings page.
+    IDirect3D9* d3d = nullptr;
+    Platform::VZDeviceSettings device;
+    std::function<HRESULT(const Platform::VZDeviceSettings&)> recreateDevice;
 };
 
 class VZ_OptionsDlg : public VZ_TabbedDlg {

@@ -1,5 +1,5 @@
-// Frames of the options dialog for eyes (build/frames/ui_options_*.png): every tab at 1024 x 768
-// and at 800 x 600, over a course-like backdrop.
+// Frames of the options dialog for eyes (build/frames/ui_options_*.png): all five tabs at
+// 1024 x 768 and at 800 x 600, over a course-like backdrop.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "menus/VZ_MenusTestSupport.h"
 #include "menus/options/VZ_OptionsDlg.h"
+#include "platform/d3d9/IDirect3D9.h"
 
 namespace VZR {
 namespace {
@@ -27,7 +28,15 @@ TEST_P(OptionsFramesTest, EveryTab)
     VZ_OptionsContext context;
     context.host = &host;
     context.allowedLanguages = {0, 1, 2, 3, 4, 5, 6, 7};
+    // The headless display's adapter and modes, the device windowed at the frame's size.
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(d3d, nullptr);
+    context.d3d = d3d;
+    context.device.pp.BackBufferWidth = GetParam().first;
+    context.device.pp.BackBufferHeight = GetParam().second;
+    context.device.pp.Windowed = TRUE;
     VZ_OptionsDlg dialog(context);
+    EXPECT_EQ(dialog.GetTabs().size(), 5u);
     ASSERT_LE(dialog.w, ScreenW());
     ASSERT_LE(dialog.h, ScreenH());
     GetUIManager().Push(&dialog);
@@ -41,6 +50,7 @@ TEST_P(OptionsFramesTest, EveryTab)
         EXPECT_FALSE(DrawAndSave(("options_" + std::to_string(++n) + "_" + size).c_str()).empty());
     }
     GetUIManager().Remove(&dialog);
+    d3d->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OptionsFramesTest,

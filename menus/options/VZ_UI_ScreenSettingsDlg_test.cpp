@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/VZ_GameOptions.h"
 #include "frontend/VZ_DeviceSettingsStore.h"
 #include "menus/VZ_MenusTestSupport.h"
 #include "menus/options/VZ_OptionsDlg.h"
+#include "menus/options/VZ_UI_AudioOptionsDlg.h"
+#include "menus/options/VZ_UI_ControlsDlg.h"
+#include "menus/options/VZ_UI_GraphicsOptionsDlg.h"
 #include "menus/options/VZ_UI_ScreenSettingsDlg.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/d3d9/IDirect3D9.h"
@@ -275,6 +279,59 @@ TEST_F(ScreenSettingsTest, OptionsDialogFramesWithTheScreenTab)
     // Cancel reaches every page and changes nothing.
     dialog.VOnCancel();
     EXPECT_TRUE(recreated.empty());
+}
+
+} // namespace
+} // namespace VZR
+
+namespace VZR {
+namespace {
+
+// A player changes the resolution, the graphics preset, the volumes and a key, presses OK,
+// and after a restart (the record stored at shutdown and read at start-up, the device choice
+// read before the device) finds them all again.
+TEST_F(ScreenSettingsTest, ChoicesSurviveARestart)
+{
+    if (real == nullptr) return;
+    GetGameOptions().SetDefaults(nullptr);
+    GetGameOptions().m_iShaderModel = 2;
+    VZ_OptionsContext context;
+    context.host = &host;
+    context.d3d = &display;
+    context.device = Windowed(1024, 768);
+    context.recreateDevice = Recorder();
+    {
+        VZ_OptionsDlg dialog(context);
+        const auto& pages = dialog.GetPages();
+        auto* screen = dynamic_cast<Page*>(pages[0]);
+        auto* graphics = dynamic_cast<VZ_UI_GraphicsOptionsDlg*>(pages[1]);
+        auto* audio = dynamic_cast<VZ_UI_AudioOptionsDlg*>(pages[2]);
+        auto* controls = dynamic_cast<VZ_UI_ControlsDlg*>(pages[3]);
+        ASSERT_TRUE(screen && graphics && audio && controls);
+        screen->GetResolutionList()->SelectOnly(screen->GetResolutionList()->GetRow(2));  // 1280 x 1024
+        graphics->OnQuickSelect(VZ_UI_GraphicsOptionsDlg::kMinimum);
+        audio->GetSoundValue().value = 30.0f;
+        audio->GetMusicValue().value = 10.0f;
+        controls->Assign(12, 0x30);  // Toggle Grid on B
+        GetUIManager().Push(&dialog);
+        EXPECT_EQ(dialog.VOnOk(), 1);
+    }
+    ASSERT_EQ(recreated.size(), 1u);
+    ASSERT_EQ(SaveGameOptions(), Platform::RegistryResult::Ok);
+
+    // The restart.
+    GetGameOptions().SetDefaults(nullptr);
+    ASSERT_TRUE(LoadGameOptions(nullptr, nullptr));
+    const VZ_GameOptions& o = GetGameOptions();
+    EXPECT_EQ(o.m_iMaxTextureSize, 256);
+    EXPECT_EQ(o.m_iTreeDetail, 0);
+    EXPECT_FLOAT_EQ(o.m_fSoundVolume, 0.3f);
+    EXPECT_FLOAT_EQ(o.m_fMusicVolume, 0.1f);
+    EXPECT_EQ(o.m_xKeyBindings.m_aiKeys[12], 0x30);
+    Platform::VZDeviceSettings device;
+    ASSERT_TRUE(ReadD3DDeviceSettings(device));
+    EXPECT_EQ(device.pp.BackBufferWidth, 1280u);
+    EXPECT_EQ(device.pp.BackBufferHeight, 1024u);
 }
 
 } // namespace

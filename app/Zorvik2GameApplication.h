@@ -290,6 +290,15 @@ public:
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }
     bool VOpenEditor() override { return OpenEditor(nullptr); }
+    // The options dialog (Zorvik2GameApplication_OptionsDialog.cpp).
+    bool VHasOptionsDialog() override { return true; }
+    bool VRunOptionsDialog() override;
+    // Runs it modally; true when it closed with OK.
+    bool RunOptionsDialog();
+    // The record handed to every subsystem (the HUD builds the shadow map again after it).
+    void ApplyOptionsInPlay();
+    // The golfer's club-loft dialog, run modally.
+    void EditClubLofts(VZ_Golfer& xGolfer);
     // The application's status flags: bit 0 while the main menu is entered.
     DWORD GetStatusFlags() const { return m_dwStatusFlags; }
     // The round says while its replay is recorded; the overlay's badge shows it.

@@ -6,6 +6,7 @@
 
 #include "app/Zorvik2GameApplication.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "frontend/VZ_DeviceSettingsStore.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "scenery/weather/VZ_Weather.h"
 #include "render/VZ_MovieRecorder.h"
@@ -25,48 +26,11 @@
 
 namespace VZR {
 
-namespace {
-
-constexpr const WCHAR* kUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
-constexpr DWORD kDroppedPresentFlags = 0x3;  // lockable back buffer, discard depth-stencil
-
-void LogDeviceSettings(const Platform::VZDeviceSettings& s)
-{
-    const D3DPRESENT_PARAMETERS& pp = s.pp;
-    LogMessage(u"===============\nScreen Settings\n===============\n");
-    LogMessage(u"Adapter Ordinal = %d\n", static_cast<int>(s.AdapterOrdinal));
-    LogMessage(u"Device Type = %d (HAL = 1)\n", static_cast<int>(s.DeviceType));
-    LogMessage(u"Adapter Format = %d (D3DFMT_X8R8G8B8 = 22)\n", static_cast<int>(s.AdapterFormat));
-    LogMessage(u"Behaviour Flags = %x (D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40)\n", s.BehaviorFlags);
-    LogMessage(u"Present Params...\n");
-    LogMessage(u"   BackBuffer Width = %d\n", static_cast<int>(pp.BackBufferWidth));
-    LogMessage(u"   BackBuffer Height = %d\n", static_cast<int>(pp.BackBufferHeight));
-    LogMessage(u"   BackBuffer Format = %d (D3DFMT_X8R8G8B8 = 22)\n", static_cast<int>(pp.BackBufferFormat));
-    LogMessage(u"   BackBuffer Count = %d\n", static_cast<int>(pp.BackBufferCount));
-    LogMessage(u"   MultiSample Type = %d\n", static_cast<int>(pp.MultiSampleType));
-    LogMessage(u"   MultiSample Quality = %d\n", static_cast<int>(pp.MultiSampleQuality));
-    LogMessage(u"   Swap Effect = %d (D3DSWAPEFFECT_DISCARD = 1)\n", static_cast<int>(pp.SwapEffect));
-    LogMessage(u"   Windowed = %d\n", static_cast<int>(pp.Windowed));
-    LogMessage(u"   Enable Auto Depth Stencil = %d\n", static_cast<int>(pp.EnableAutoDepthStencil));
-    LogMessage(u"   Auto Depth Stencil Format = %d (D3DFMT_D24S8 = 75)\n", static_cast<int>(pp.AutoDepthStencilFormat));
-    LogMessage(u"   Flags = %x\n", pp.Flags);
-    LogMessage(u"   Fullscreen Refresh Rate (Hz) = %d\n", static_cast<int>(pp.FullScreen_RefreshRateInHz));
-    LogMessage(u"   Presentation Interval = %d (D3DPRESENT_INTERVAL_DEFAULT = 0)\n",
-               static_cast<int>(pp.PresentationInterval));
-}
-
-}  // namespace
-
 void Zorvik2GameApplication::ReadDeviceSettings(Platform::VZDeviceSettings& settings) const
 {
-    Platform::RegistryKey key;
-    BYTE stored[Platform::VZDeviceSettings::kStoredSize];
-    if (key.Open(Platform::RegistryRoot::CurrentUser, kUserKey) &&
-        key.GetBinary(u"D3DDevice", stored, sizeof stored) == Platform::RegistryResult::Ok &&
-        settings.Load(stored, sizeof stored)) {
-        settings.pp.Flags &= ~kDroppedPresentFlags;
+    if (ReadD3DDeviceSettings(settings)) {
         settings.pp.hDeviceWindow = GetWindow();
-        LogDeviceSettings(settings);
+        LogD3DDeviceSettings(settings);
         return;
     }
     settings = Platform::VZDeviceSettings{};

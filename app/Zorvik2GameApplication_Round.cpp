@@ -48,6 +48,9 @@ IVZ_RoundView* Zorvik2GameApplication::VGetView()
             return true;  // the recorder reports its own failures
         };
         screen.skyTime = [this] { return m_xSky.GetTimeOfDay(); };
+        screen.runOptions = [this] { return RunOptionsDialog(); };
+        screen.applyOptions = [this] { ApplyOptionsInPlay(); };
+        screen.editClubLofts = [this](VZ_Golfer& xGolfer) { EditClubLofts(xGolfer); };
         m_pxPlayView = std::make_unique<VZ_PlayRoundView>(VGetController(), std::move(screen));
     }
     SetRound(m_pxPlayView.get());

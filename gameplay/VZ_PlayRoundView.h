@@ -53,6 +53,12 @@ public:
         std::function<bool(const WCHAR*, int, int, int)> startMovie;
         // The sky's present hour for a saved game; none: the set-up's start time.
         std::function<float()> skyTime;
+        // The options dialog run modally (true on OK), and the record handed to the program
+        // afterwards; none: the HUD offers no Options.
+        std::function<bool()> runOptions;
+        std::function<void()> applyOptions;
+        // The current golfer's club-loft dialog; none: no Edit Club Loft.
+        std::function<void(VZ_Golfer&)> editClubLofts;
     };
 
     VZ_PlayRoundView(Zorvik2GameModeController& xController, Screen xScreen);
@@ -147,6 +153,14 @@ public:
     void SetBallTrailOption(bool bOn) override;
     int GetReplayCamera() const override { return m_iReplayCamera; }
     void SetReplayCamera(int iId) override { m_iReplayCamera = iId; }
+    bool HasOptionsDialog() const override { return static_cast<bool>(m_xScreen.runOptions); }
+    bool RunOptionsDialog() override { return m_xScreen.runOptions && m_xScreen.runOptions(); }
+    void ApplyOptions() override
+    {
+        if (m_xScreen.applyOptions) m_xScreen.applyOptions();
+    }
+    bool HasClubLoftDialog() const override { return static_cast<bool>(m_xScreen.editClubLofts); }
+    void EditClubLofts() override;
     VZ_LeaderboardView GetLeaderboardView() const override;
     VZ_ScorecardView GetScorecardView() const override;
     // The leaderboard, then the scorecard, each until the player closes it (a round's end).

@@ -215,3 +215,13 @@ void VZ_PlayRoundView::OfferToSaveGame()
 }
 
 } // namespace VZR
+
+namespace VZR {
+
+void VZ_PlayRoundView::EditClubLofts()
+{
+    if (!m_xScreen.editClubLofts) return;
+    if (VZ_Golfer* pxGolfer = GetCurrentGolfer()) m_xScreen.editClubLofts(*pxGolfer);
+}
+
+} // namespace VZR

@@ -126,7 +126,7 @@ void VZ_UI_GameOptionsDlg::AddFullForm()
     m_xFieldOfView = {30.0f, 90.0f, options.m_fFieldOfView * 180.0f / kPi, 1.0f, 10.0f};
     auto [sx, sy] = at(0.015625f, 0.353333f);
     AddChild(new VZ_UI_SliderBar(sx, sy, 0.25f * sw, 0.022135f * sh, &m_xFieldOfView,
-                                 VZ_UI_SliderBar::kShowValue | VZ_UI_SliderBar::kWhole));
+                                 VZ_UI_SliderBar::kShowValue | VZ_UI_SliderBar::kNumber | VZ_UI_SliderBar::kWhole));
 }
 
 int VZ_UI_GameOptionsDlg::GetChosenLanguage() const

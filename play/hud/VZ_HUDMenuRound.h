@@ -58,6 +58,14 @@ public:
     virtual void SetReplayCamera(int id) {}
     // The swing meter's display state (5 while its settings dialog is open).
     virtual void SetMeterDisplayState(int state) {}
+    // The options dialog, where the program has one: run modally, true when it closed with
+    // OK; ApplyOptions then hands the record to the program.
+    virtual bool HasOptionsDialog() const { return false; }
+    virtual bool RunOptionsDialog() { return false; }
+    virtual void ApplyOptions() {}
+    // The current golfer's club-loft dialog, where the program has one, run modally.
+    virtual bool HasClubLoftDialog() const { return false; }
+    virtual void EditClubLofts() {}
 
     // --- What the dialogs show.
     virtual VZ_LeaderboardView GetLeaderboardView() const { return {}; }

@@ -4,6 +4,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_FileUtils.h"
+#include "physics/golf/VZ_PlayLayer.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_UI_EditSwingMeter.h"
 #include "play/hud/VZ_UI_ShotCamerasDlg.h"
@@ -112,6 +113,8 @@ std::set<int> VZ_HUDMenus::VisibleCommands(const VZ_HudMenuState& s)
         shown.insert(HudCmd::kToggleTee);
     if (s.hasGolfer && (s.swingType == 0 || s.swingType == 1)) shown.insert(HudCmd::kSwingMeter);
     if (s.canTakeMulligan) shown.insert(HudCmd::kMulligan);
+    if (s.optionsOffered) shown.insert(HudCmd::kOptions);
+    if (practice && s.clubLoftOffered) shown.insert(HudCmd::kEditClubLoft);
     return shown;
 }
 
@@ -157,6 +160,8 @@ VZ_HudMenuState VZ_HUDMenus::ReadState() const
     s.hasHole = round.HasCurrentHole();
     s.holeNumber = round.GetCurrentHoleNumber();
     s.canFlyOver = s.hasHole && round.CanFlyOverHole();
+    s.optionsOffered = round.HasOptionsDialog();
+    s.clubLoftOffered = round.HasClubLoftDialog();
     if (const VZ_Golfer* g = m_xHud.GetRound().GetCurrentGolfer()) {
         s.hasGolfer = true;
         s.lastShotRecorded = g->ShotHistory.Valid != 0;
@@ -187,6 +192,10 @@ void VZ_HUDMenus::UpdateMenuBar()
 
 void VZ_HUDMenus::Frame()
 {
+    if (m_bRebuild) {
+        m_bRebuild = false;
+        Rebuild();
+    }
     if (!m_pxBar || !m_pxReplayBar) return;
     VZ_HUDRound& round = m_xHud.GetRound();
     const bool replay = round.IsReplayPlaying() && !round.IsRecordingMovie();
@@ -222,8 +231,27 @@ void VZ_HUDMenus::OnMenuCommand(int id)
     case HudCmd::kCourseConditions: ShowCourseConditions(); break;
     case HudCmd::kBallTrail: ReadBallTrailOption(); break;
     case HudCmd::kPracticeMode: ShowPracticeModeChoice(); break;
+    case HudCmd::kOptions: ShowOptions(); break;
+    case HudCmd::kEditClubLoft:
+        if (m_xHud.GetRound().GetCurrentGolfer()) round.EditClubLofts();
+        break;
     default: break;
     }
+}
+
+void VZ_HUDMenus::ShowOptions()
+{
+    VZ_HUDMenuRound& round = Round();
+    LogMessage(u"\n>>> Options Dialog <<<\n");
+    if (round.RunOptionsDialog()) {
+        LogMessage(u"   Updating helpers\n");
+        round.ApplyOptions();
+        LogMessage(u"   Updating shadow map\n");
+        VZ_PlayLayer::CreateShadowMap();
+        LogMessage(u"   Done\n");
+        m_bRebuild = true;
+    }
+    LogMessage(u"\n");
 }
 
 void VZ_HUDMenus::OnReplayMenuCommand(int id)

@@ -65,6 +65,8 @@ struct VZ_HudMenuState {
     int strokesThisHole = 0;
     int swingType = 0;
     bool canTakeMulligan = false;
+    bool optionsOffered = false;   // the program has the options dialog
+    bool clubLoftOffered = false;  // and the club-loft dialog
 };
 
 class VZ_HUDMenus {
@@ -77,7 +79,8 @@ public:
     static int SwingHelpText(int swingType);
 
     // The commands of the "Menu" submenu shown for the state. Commands whose dialogs this build
-    // does not have (Debug, Options, Edit Club Loft, Select Hole) are never shown.
+    // does not have (Debug, Select Hole, and Options or Edit Club Loft where the program offers
+    // none) are never shown.
     static std::set<int> VisibleCommands(const VZ_HudMenuState& state);
 
     VZ_HUDMenus(VZ_HUD& hud, VZ_HUDMenuRound* round);
@@ -112,6 +115,9 @@ public:
     void ToggleTee();
     void ReadBallTrailOption();
     void SaveReplay();
+    // The options dialog; on OK the record is applied and the menus are rebuilt at the next
+    // frame (their texts may have changed language).
+    void ShowOptions();
     // "<folder>\<name>.WMV" with only the last part of the name the player typed; empty for a
     // name that is none.
     static std::u16string ReplayMoviePath(const WCHAR* folder, const WCHAR* fileName);
@@ -124,6 +130,7 @@ private:
     VZ_HUDMenuRound m_xNoRound;
     VZ_UI_Menu* m_pxBar = nullptr;        // owned by the UI manager
     VZ_UI_Menu* m_pxReplayBar = nullptr;  // likewise
+    bool m_bRebuild = false;  // rebuild both bars at the next frame
 
     VZ_HUDMenuRound& Round() { return m_pxRound ? *m_pxRound : m_xNoRound; }
 };

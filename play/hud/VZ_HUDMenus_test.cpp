@@ -83,10 +83,18 @@ TEST(HudMenuRules, PerPlayStateAndGolfer)
     mouse.leaderboardOffered = false;
     EXPECT_FALSE(Shows(mouse, HudCmd::kLeaderboard));
 
-    // Never: the debug command, and the commands whose dialogs this build does not have.
+    // Never: the debug command, and the commands whose dialogs the program does not have.
     for (S s : {S::Other, S::Practice, S::NearestPin, S::EditorPlay, S::Network})
         for (int id : {HudCmd::kDebug, HudCmd::kOptions, HudCmd::kEditClubLoft, HudCmd::kSelectHole})
             EXPECT_FALSE(Shows(State(s), id));
+
+    // Options in every state where the program has it; Edit Club Loft only in practice play.
+    for (S s : {S::Other, S::Practice, S::NearestPin, S::EditorPlay, S::Network}) {
+        auto offered = State(s);
+        offered.optionsOffered = offered.clubLoftOffered = true;
+        EXPECT_TRUE(Shows(offered, HudCmd::kOptions));
+        EXPECT_EQ(Shows(offered, HudCmd::kEditClubLoft), s == S::Practice);
+    }
 }
 
 TEST(HudMenuRules, ReplaysAreWrittenUnderTheirFolderWithTheMovieExtension)

@@ -1,0 +1,251 @@
+#include "menus/options/VZ_UI_ControlsDlg.h"
+
+#include <algorithm>
+
+#include "foundation/IVZ_GameOptionsTarget.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_Mouse.h"
+#include "menus/options/VZ_OptionsLayout.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_RenderingText.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Skin.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+#include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_StaticText.h"
+
+namespace VZR {
+
+namespace {
+
+struct KeyName {
+    int code;
+    const char16_t* name;
+};
+
+// By DirectInput key code.
+constexpr KeyName kKeyNames[] = {
+    {0x01, u"Esc"}, {0x02, u"1"}, {0x03, u"2"}, {0x04, u"3"}, {0x05, u"4"}, {0x06, u"5"}, {0x07, u"6"},
+    {0x08, u"7"}, {0x09, u"8"}, {0x0A, u"9"}, {0x0B, u"0"}, {0x0C, u"-"}, {0x0D, u"="}, {0x0E, u"BkSpc"},
+    {0x0F, u"Tab"}, {0x10, u"Q"}, {0x11, u"W"}, {0x12, u"E"}, {0x13, u"R"}, {0x14, u"T"}, {0x15, u"Y"},
+    {0x16, u"U"}, {0x17, u"I"}, {0x18, u"O"}, {0x19, u"P"}, {0x1A, u"["}, {0x1B, u"]"}, {0x1C, u"Return"},
+    {0x1D, u"Left Ctrl"}, {0x1E, u"A"}, {0x1F, u"S"}, {0x20, u"D"}, {0x21, u"F"}, {0x22, u"G"}, {0x23, u"H"},
+    {0x24, u"J"}, {0x25, u"K"}, {0x26, u"L"}, {0x27, u";"}, {0x28, u"'"}, {0x29, u"#"}, {0x2A, u"Left Shift"},
+    {0x2B, u"\\"}, {0x2C, u"Z"}, {0x2D, u"X"}, {0x2E, u"C"}, {0x2F, u"V"}, {0x30, u"B"}, {0x31, u"N"},
+    {0x32, u"M"}, {0x33, u","}, {0x34, u"."}, {0x35, u"/"}, {0x36, u"Right Shift"}, {0x38, u"Left Menu"},
+    {0x39, u"Space"}, {0x3A, u"Caps Lock"}, {0x3B, u"F1"}, {0x3C, u"F2"}, {0x3D, u"F3"}, {0x3E, u"F4"},
+    {0x3F, u"F5"}, {0x40, u"F6"}, {0x41, u"F7"}, {0x42, u"F8"}, {0x43, u"F9"}, {0x44, u"F10"},
+    {0x45, u"Num Lock"}, {0x46, u"Scroll"}, {0x47, u"NumPad 7"}, {0x48, u"NumPad 8"}, {0x49, u"NumPad 9"},
+    {0x4A, u"NumPad -"}, {0x4B, u"NumPad 4"}, {0x4C, u"NumPad 5"}, {0x4D, u"NumPad 6"}, {0x4E, u"NumPad +"},
+    {0x4F, u"NumPad 1"}, {0x50, u"NumPad 2"}, {0x51, u"NumPad 3"}, {0x52, u"NumPad 0"}, {0x53, u"NumPad ."},
+    {0x56, u"OEM 102"}, {0x57, u"F11"}, {0x58, u"F12"}, {0x64, u"F13"}, {0x65, u"F14"}, {0x66, u"F15"},
+    {0x70, u"Kana"}, {0x73, u"Abnt C1"}, {0x79, u"Convert"}, {0x7B, u"No Convert"}, {0x7D, u"Yen"},
+    {0x7E, u"Abnt C2"}, {0x8D, u"NumPad ="}, {0x90, u"Prev Track"}, {0x91, u"At"}, {0x92, u"Colon"},
+    {0x93, u"Underline"}, {0x94, u"Kanji"}, {0x95, u"Stop"}, {0x96, u"Ax"}, {0x97, u"Unlabeled"},
+    {0x99, u"Next Track"}, {0x9C, u"NumPad Enter"}, {0x9D, u"Rigth Ctrl"}, {0xA0, u"Mute"}, {0xA1, u"Calc"},
+    {0xA2, u"Play/Pause"}, {0xA4, u"Media Stop"}, {0xAE, u"Vol Down"}, {0xB0, u"Vol Up"}, {0xB2, u"Web Home"},
+    {0xB3, u"NumPad ,"}, {0xB5, u"Divide"}, {0xB7, u"SysRq"}, {0xB8, u"Right Menu"}, {0xC5, u"Pause"},
+    {0xC7, u"Home"}, {0xC8, u"Up"}, {0xC9, u"Prior"}, {0xCB, u"Left"}, {0xCD, u"Right"}, {0xCF, u"End"},
+    {0xD0, u"Down"}, {0xD1, u"Next"}, {0xD2, u"Insert"}, {0xD3, u"Delete"}, {0xDB, u"Left Win"},
+    {0xDC, u"Rigth Win"}, {0xDD, u"Apps"}, {0xDE, u"Power"}, {0xDF, u"Sleep"}, {0xE3, u"Wake"},
+    {0xE5, u"WebSearch"}, {0xE6, u"WebFavourites"}, {0xE7, u"WebRefresh"}, {0xE8, u"WebStop"},
+    {0xE9, u"WebForward"}, {0xEA, u"WebBack"}, {0xEB, u"My Computer"}, {0xEC, u"Mail"}, {0xED, u"Media Select"},
+};
+
+// The rows of the page: action name, rebindable.
+constexpr int kRowTexts[VZ_UI_ControlsDlg::kRowCount][2] = {
+    {5, 0},       {1001139, 0}, {1001172, 0}, {1001154, 0}, {1001142, 1}, {1001173, 1}, {1001208, 1},
+    {1001209, 1}, {1001196, 1}, {1001197, 1}, {1001192, 1}, {1001193, 1}, {1001174, 1}, {1001175, 1},
+    {1000569, 1}, {1001176, 1}, {1001177, 1}, {1001178, 1}, {1001292, 1}, {1001314, 1},
+};
+
+constexpr float kRowPitch = 0.03625f;
+constexpr float kFirstRow = 0.04f;
+constexpr int kResetText = 91;
+constexpr int kErrorTitle = 358;
+constexpr uint32_t kMessageFlags = 16;
+
+} // namespace
+
+void GetKeyName(INT binding, WCHAR* buffer, size_t capacity)
+{
+    const int code = binding & 0xFF;
+    const char16_t* name = u"---";
+    if (code == 0x00 || code == 0x37) {
+        name = u"";
+    } else if (code == 0xFF) {
+        switch ((binding >> 16) & 0xFFFF) {
+        case 1: name = u"Left Mouse"; break;
+        case 2: name = u"Right Mouse"; break;
+        case 3: name = u"Middle Mouse"; break;
+        default: break;
+        }
+    } else {
+        for (const KeyName& k : kKeyNames)
+            if (k.code == code) {
+                name = k.name;
+                break;
+            }
+    }
+    Platform::WideCopy(buffer, capacity, name);
+}
+
+// --- The capture dialog --------------------------------------------------------------------
+
+VZ_UI_GetKeyDlg::VZ_UI_GetKeyDlg(const WCHAR* actionName)
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, 0.3f * UI::ScreenWidth(), 0.2f * UI::ScreenHeight(),
+                        GetUIString(kTitleText), 39)
+{
+    // A click inside the dialog that no button takes is captured.
+    swallowClicks = 0;
+    OptionsLayout at(*this);
+    at.Text(GetUIString(kPromptText), 0.0f, 0.04f, 0.3f, 0.02474f, UIColour(0, 0xFF), VZ_UI_StaticText::kCentreX, 0);
+    at.Text(actionName, 0.0f, 0.08f, 0.3f, 0.024804f, UIColour(1, 0xFF), VZ_UI_StaticText::kCentreX, 2);
+}
+
+int VZ_UI_GetKeyDlg::Capture(INT binding)
+{
+    m_iCaptured = binding;
+    VZ_UI_DlgOkCancel::VOnOk();
+    return 1;
+}
+
+int VZ_UI_GetKeyDlg::VUpdate()
+{
+    if (VZ_UI_Dialog::VUpdate() != 0) return 1;
+    if (MouseHeld()) return 0;
+    const VZ_Mouse& mouse = GetMouse();
+    if (mouse.WasLeftButtonReleased()) return Capture(0x000100FF);
+    if (mouse.WasRightButtonReleased()) return Capture(0x000200FF);
+    if (mouse.WasMiddleButtonReleased()) return Capture(0x000300FF);
+    return 0;
+}
+
+int VZ_UI_GetKeyDlg::VHandleKeys()
+{
+    int code = 0;
+    if (!GetKeyboard().GetFirstKeyDown(&code) || code < 1 || code > 254) return 0;
+    if (std::find(m_aiReserved.begin(), m_aiReserved.end(), code) != m_aiReserved.end()) return 0;
+    return Capture(code);
+}
+
+// --- The page --------------------------------------------------------------------------------
+
+VZ_UI_ControlsDlg::VZ_UI_ControlsDlg(IVZ_GameOptionsTarget* target)
+    : VZ_UI_OptionsPage(0.0f, 0.0f, 0.5f * UI::ScreenWidth(), 0.75f * UI::ScreenHeight(), GetUIString(kTitleText), 63),
+      m_pxTarget(target)
+{
+    const VZ_GameOptions& options = GetGameOptions();
+    m_xSensitivity.value = std::clamp(options.m_fMouseSensitivity, m_xSensitivity.minimum, m_xSensitivity.maximum);
+    OptionsLayout at(*this);
+    const float labelWidth = 0.25f * UI::ScreenWidth();
+    float y = kFirstRow;
+    for (int i = 0; i < kRowCount; ++i, y += kRowPitch) {
+        Row& row = m_axRows[i];
+        row = {kRowTexts[i][0], kRowTexts[i][1], options.m_xKeyBindings.m_aiKeys[i], nullptr};
+        // The name padded with dots out to the key column.
+        WCHAR label[1024];
+        Platform::WideCopy(label, 1024, GetUIString(static_cast<DWORD>(row.textId)));
+        size_t length = Platform::WideLength(label);
+        while (VZ_Rendering::GetTextWidth(label, 2, 1.0f, 0.0f) < labelWidth && length + 3 < 1024) {
+            label[length++] = u' ';
+            label[length++] = u'.';
+            label[length] = 0;
+        }
+        at.Text(label, 0.02f, y, 0.25f, kRowPitch, UIColour(0, 0xFF), 0, 2);
+        WCHAR name[1024];
+        GetKeyName(row.binding, name, 1024);
+        if (row.rebindable != 0)
+            row.button = at.Button(name, &CallRebind, this, i, 0.275f, y, 0.15f, 0.03125f);
+        else
+            at.Text(name, 0.275f, y, 0.15f, 0.03125f, 0xFF000000u, VZ_UI_StaticText::kCentreX, 0);
+    }
+    // Reset sits a little below the last row, inside the page the options dialog gives it.
+    y += 0.04f - kRowPitch;
+    at.Button(GetUIString(kResetText), &CallReset, this, 0, 0.1875f, y, 0.125f, 0.03125f);
+
+    at.Heading(1001282, 0.45f, 0.04f, 0.1875f);
+    at.Text(GetUIString(1001283), 0.45f, 0.07f, 0.1875f, 0.02474f, OptionsLayout::kTextColour, 0, 0);
+    at.Slider(&m_xSensitivity, 0.45f, 0.11f, 0.35f, 0.022135f, OptionsLayout::kTwoDecimals);
+}
+
+int VZ_UI_ControlsDlg::CallRebind(int, void* data, int argument)
+{
+    static_cast<VZ_UI_ControlsDlg*>(data)->OnRebind(argument);
+    return 0;
+}
+
+int VZ_UI_ControlsDlg::CallReset(int, void* data, int)
+{
+    static_cast<VZ_UI_ControlsDlg*>(data)->OnReset();
+    return 0;
+}
+
+void VZ_UI_ControlsDlg::ShowBinding(int row)
+{
+    if (m_axRows[row].button == nullptr) return;
+    WCHAR name[1024];
+    GetKeyName(m_axRows[row].binding, name, 1024);
+    m_axRows[row].button->VSetText(name);
+}
+
+void VZ_UI_ControlsDlg::Assign(int row, INT binding)
+{
+    for (int i = 0; i < kRowCount; ++i)
+        if (m_axRows[i].binding == binding) {
+            m_axRows[i].binding = 0;
+            ShowBinding(i);
+        }
+    m_axRows[row].binding = binding;
+    ShowBinding(row);
+}
+
+void VZ_UI_ControlsDlg::OnRebind(int row)
+{
+    // The click that pressed the button is not the new binding.
+    GetMouse().ResetState();
+    GetKeyboard().ClearState();
+    if (row < 0 || row >= kRowCount) return;
+    VZ_UI_GetKeyDlg dialog(GetUIString(static_cast<DWORD>(m_axRows[row].textId)));
+    for (int i = 0; i < kFixedRows; ++i) dialog.Reserve(m_axRows[i].binding);
+    VZ_UI_Manager& manager = GetUIManager();
+    manager.Push(&dialog);
+    manager.RunModal(&dialog);
+    manager.Remove(&dialog);
+    if (dialog.ok != 0 && dialog.GetCaptured() != 0) Assign(row, dialog.GetCaptured());
+}
+
+void VZ_UI_ControlsDlg::OnReset()
+{
+    VZ_KeyBindings defaults{};
+    defaults.SetDefaults();
+    for (int i = 0; i < kRowCount; ++i) {
+        m_axRows[i].binding = defaults.m_aiKeys[i];
+        ShowBinding(i);
+    }
+}
+
+bool VZ_UI_ControlsDlg::VCanAccept()
+{
+    for (const Row& row : m_axRows)
+        if (row.binding == 0) {
+            RunMessageBox(GetUIString(kErrorTitle), GetUIString(kUnboundText), kMessageFlags);
+            return false;
+        }
+    return true;
+}
+
+int VZ_UI_ControlsDlg::VOnOk()
+{
+    if (!VCanAccept()) return 0;
+    VZ_GameOptions& options = GetGameOptions();
+    for (int i = 0; i < VZ_KeyBindings::kEntries; ++i)
+        options.m_xKeyBindings.m_aiKeys[i] = i < kRowCount ? m_axRows[i].binding : 0;
+    options.m_fMouseSensitivity = m_xSensitivity.value;
+    if (m_pxTarget != nullptr) m_pxTarget->VSetMouseSensitivity(m_xSensitivity.value);
+    return VZ_UI_DlgOkCancel::VOnOk();
+}
+
+} // namespace VZR

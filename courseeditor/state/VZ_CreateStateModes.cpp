@@ -346,6 +346,17 @@ void VZ_CreateStateHeight::FinishHeightStroke()
 
 void VZ_CreateStateHeight::VRender()
 {
+    // The ground through the layer's terrain texture; until the layer has one, the course's
+    // plan, so the splines are drawn over what they enclose.
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (pxLayer && pxLayer->GetMegaTexture()) pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
+    else m_pxEditor->GetSurface().RenderLines();
+    if (pxLayer && VZ_Rendering::GetDevice()) {
+        const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+        for (int iSlot = 0; iSlot < 2; ++iSlot)
+            if (VZ_HeightSpline* pxSpline = pxLayer->GetSpline(iSlot)) pxSpline->Render(0);
+        VZ_Rendering::SetZFunc(dwZFunc);
+    }
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);

@@ -17,6 +17,7 @@
 #include "course/features/VZ_Arrows3D.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
@@ -59,6 +60,9 @@ protected:
         LoadEditorTexts();
         textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
         CreateEntityDestroyCallbacks();
+        // The lines' control-point sprite, as the program sets it up.
+        VZ_InteractiveLine::Initialise(textures.GetFromArchive(
+            Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/UI.QXV").c_str(), u"HEIGHTVERTEX.PNG", 0));
         m_xTemplates.Initialise(&m_xDefaultTemplate, Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Golf").c_str());
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
@@ -89,6 +93,7 @@ protected:
             m_xCourse.Reset();
             m_xEditorRegistry.DeleteAll();
             m_pxCamera.reset();
+            DestroyInteractiveLineStatics();
             FreeEntityDestroyCallbacks();
         }
         UIFixture::TearDown();
@@ -491,11 +496,12 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     { std::ofstream a("/tmp/editor2_a", std::ios::binary); a.write(xEdited.data(), xEdited.size()); auto r = ReadAll(g_sSavePath); std::ofstream b("/tmp/editor2_b", std::ios::binary); b.write(r.data(), r.size()); }
     EXPECT_TRUE(xRenewed.Same(xEdited, ReadAll(g_sSavePath))) << "redone: as edited";
 
-    // A line's control points, close up.
+    // A line's control points, close up at its start.
     VZ_AABB xOpenBox;
     pxOpen->GetPointBounds(xOpenBox);
     const VZ_Vector3 vOpen = (xOpenBox.m_vMin + xOpenBox.m_vMax) * 0.5f;
-    LookDown(vOpen.x, vOpen.z, (xOpenBox.m_vMax.x - xOpenBox.m_vMin.x) * 0.9f);
+    const float fLength = xOpenBox.m_vMax.x - xOpenBox.m_vMin.x;
+    LookDown(xOpenBox.m_vMin.x + fLength * 0.3f, vOpen.z, fLength * 0.45f);
     m_xEditor.GetSurface().Select(pxOpen);
     EXPECT_FALSE(Draw("editor_line_points.png").empty());
 

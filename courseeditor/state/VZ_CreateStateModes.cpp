@@ -34,6 +34,26 @@ void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
 {
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
 }
+
+bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
+
+// The editor's number requester (style 636), run modally; false on Cancel.
+bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
+{
+    VZ_UI_NumberRequesterDesc xDesc;
+    xDesc.titleId = iTitle;
+    xDesc.value = fValue;
+    xDesc.minimum = fMinimum;
+    xDesc.maximum = fMaximum;
+    xDesc.dialogStyle = 636;
+    VZ_UI_NumberRequester xDialog(xDesc);
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    if (!xDialog.ok) return false;
+    fValue = xDialog.GetValue();
+    return true;
+}
 } // namespace
 
 // ---- Surface ----------------------------------------------------------------------------------
@@ -203,22 +223,7 @@ bool VZ_CreateStateSurface::AskSplineType(int& iType)
     return iType >= 0;
 }
 
-bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth)
-{
-    VZ_UI_NumberRequesterDesc xDesc;
-    xDesc.titleId = iTitle;
-    xDesc.value = fWidth;
-    xDesc.minimum = 0.01f;
-    xDesc.maximum = 50.0f;
-    xDesc.dialogStyle = 636;
-    VZ_UI_NumberRequester xDialog(xDesc);
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
-    if (!xDialog.ok) return false;
-    fWidth = xDialog.GetValue();
-    return true;
-}
+bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth) { return AskNumber(iTitle, 0.01f, 50.0f, fWidth); }
 
 void VZ_CreateStateSurface::CreateFromStroke(int iType)
 {
@@ -291,6 +296,19 @@ void VZ_CreateStateHeight::VUpdate(float)
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
+    // B builds a border along the red spline; a locked course is not edited by keys either.
+    if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
+}
+
+void VZ_CreateStateHeight::AskSplineWidth()
+{
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (!pxLayer || !pxLayer->GetSpline(0)) return;
+    float fWidth = 10.0f;
+    if (!AskNumber(224, 1.0f, 100.0f, fWidth)) return;
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    if (xHooks.pfnDistancesInYards && xHooks.pfnDistancesInYards()) fWidth *= 0.9144f;
+    pxLayer->BorderFromSpline(fWidth);
 }
 
 void VZ_CreateStateHeight::HandleMouse()

@@ -343,9 +343,8 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
         for (bool bDown : {true, false, true, false})
             xHost.Then(KindsUp, [pPos, bDown] { SendSyntheticMouseButton(0, bDown, pPos->first, pPos->second); });
     };
-    // The width requester's forward arrow clicked until the width is reached (from 1, one per
-    // click), then OK.
-    auto ChooseWidth = [&](int iWidth) {
+    // The number requester's forward arrow clicked that many times (one step each), then OK.
+    auto AnswerNumber = [&](int iStepsUp) {
         auto WidthUp = [] { return dynamic_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog()) != nullptr; };
         auto Top = [] { return static_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog()); };
         auto pPos = std::make_shared<std::pair<int, int>>(-1, -1);
@@ -355,7 +354,7 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
             *pPos = {static_cast<int>(r[0] + r[2] * 0.5f), static_cast<int>(r[1] + r[3] * 0.5f)};
             SendSyntheticMouseMotion(pPos->first, pPos->second, 0, 0);
         });
-        for (int i = 1; i < iWidth; ++i)
+        for (int i = 0; i < iStepsUp; ++i)
             for (bool bDown : {true, false})
                 xHost.Then(WidthUp, [pPos, bDown] { SendSyntheticMouseButton(0, bDown, pPos->first, pPos->second); });
         xHost.Then(WidthUp, [pPos, Top] {
@@ -438,7 +437,7 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     // An open shape of width 6: a straight stroke left to right, its band 6 across.
     const std::vector<VZ_Line*> xBeforeOpen = Lines();
     ChooseKind(u"Open Shape");
-    ChooseWidth(6);
+    AnswerNumber(5); // from 1 to 6
     std::vector<std::pair<int, int>> xStraight;
     for (int x = 560; x <= 760; x += 20) xStraight.emplace_back(x, 560);
     Stroke(xStraight);
@@ -455,7 +454,7 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     // A cart path (its line and border) undone in one step, then redone.
     const std::vector<VZ_Line*> xBeforeCart = Lines();
     ChooseKind(u"Cart Path");
-    ChooseWidth(3);
+    AnswerNumber(2);
     std::vector<std::pair<int, int>> xCurve;
     for (int i = 0; i <= 12; ++i) xCurve.emplace_back(560 + 16 * i, 430 + static_cast<int>(20.0f * std::sin(i * 0.5f)));
     Stroke(xCurve);
@@ -475,14 +474,21 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_NE(pxLayer->GetSpline(1), nullptr) << "the yellow spline";
     EXPECT_FALSE(Draw("editor_height.png").empty());
 
+    // B: a border 10 wide (the requester's start value) along the red spline takes the yellow's place.
+    VZ_HeightSpline* pxYellow = pxLayer->GetSpline(1);
+    AnswerNumber(0);
+    Tap(DIK_B);
+    xHost.Clear();
+    EXPECT_NE(pxLayer->GetSpline(1), nullptr);
+    EXPECT_NE(pxLayer->GetSpline(1), pxYellow) << "the border replaced the yellow spline";
+
     // F5 saves; the file holds the new lines.
     Tap(Platform::DIK_F5);
     const std::vector<char> xEdited = ReadAll(g_sSavePath);
     EXPECT_FALSE(xRenewed.Same(xOriginal, xEdited)) << "the edits reached the file";
 
     // Everything undone: the splines in the Height history, the lines in the Surface one.
-    Chord(Platform::DIK_Z);
-    Chord(Platform::DIK_Z);
+    for (int i = 0; i < 4 && (pxLayer->GetSpline(0) || pxLayer->GetSpline(1)); ++i) Chord(Platform::DIK_Z);
     EXPECT_EQ(pxLayer->GetSpline(0), nullptr);
     EXPECT_EQ(pxLayer->GetSpline(1), nullptr);
     ChooseMode(EditorCmd::Surface);

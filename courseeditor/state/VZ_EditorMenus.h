@@ -43,5 +43,7 @@ struct VZ_EditorHooks {
     int (*pfnOnObjectCommand)(int iCommand, VZ_Entity* pxEntity, int iPicked, const VZ_Vector3* pvPoint) = nullptr;
     // The application's editor save (F5); true when the course was written.
     bool (*pfnEditorSave)() = nullptr;
+    // The application shows distances in yards (widths asked in yards); null: metres.
+    bool (*pfnDistancesInYards)() = nullptr;
 };
 } // namespace VZR

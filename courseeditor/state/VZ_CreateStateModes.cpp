@@ -1,5 +1,8 @@
 #include "courseeditor/state/VZ_CreateStateModes.h"
 
+#include <cstdio>
+#include <string>
+
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
@@ -18,7 +21,9 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "play/camera/VZCameraStatesEditor.h"
 #include "play/camera/VZ_Camera.h"
+#include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
@@ -313,6 +318,7 @@ void VZ_CreateStateHeight::AskSplineWidth()
 
 void VZ_CreateStateHeight::HandleMouse()
 {
+    m_bHeightReadout = false;
     if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     if (m_pxStroke) {
@@ -341,6 +347,7 @@ void VZ_CreateStateHeight::HandleMouse()
         else ClearGroup();
     } else {
         Select(PickUnderMouse(1, 1));
+        m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;
     }
 }
 
@@ -378,5 +385,24 @@ void VZ_CreateStateHeight::VRender()
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
+    if (m_bHeightReadout) RenderHeightReadout();
+}
+
+void VZ_CreateStateHeight::RenderHeightReadout()
+{
+    VZ_Vector3 vGround;
+    if (!MouseGroundPoint(1, vGround)) return;
+    constexpr int kDistanceFlags = 23;
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    std::u16string sText;
+    if (xHooks.pfnFormatDistance) {
+        if (const WCHAR* psz = xHooks.pfnFormatDistance(vGround.y, kDistanceFlags)) sText = psz;
+    } else {
+        char acText[32];
+        std::snprintf(acText, sizeof acText, "%.2f m", static_cast<double>(vGround.y));
+        sText = Platform::ToUtf16(acText);
+    }
+    VZ_Rendering::DrawText(nullptr, m_xContext.GetMouseX() + 8.0f, m_xContext.GetMouseY(), 0xffffffff, 0, sText.c_str(), 1,
+                           0xffffffff, VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
 }
 } // namespace VZR

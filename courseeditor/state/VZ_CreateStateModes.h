@@ -63,9 +63,14 @@ public:
     // place), asked in the application's distance unit; nothing without a red spline.
     void AskSplineWidth();
     VZ_Freehand* GetHeightStroke() const { return GetStroke(); }
+    // The terrain height under the mouse is shown beside it this frame (the mouse rested over
+    // the terrain for more than a second).
+    bool IsHeightReadoutShown() const { return m_bHeightReadout; }
 
 private:
     void FinishHeightStroke();
+    void RenderHeightReadout();
+    bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
 };
 } // namespace VZR

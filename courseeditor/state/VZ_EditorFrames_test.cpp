@@ -27,6 +27,7 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Mouse.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -472,7 +473,17 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_NE(pxLayer->GetSpline(0), nullptr) << "the red spline";
     Stroke(Circle(512, 384, 130));
     EXPECT_NE(pxLayer->GetSpline(1), nullptr) << "the yellow spline";
+    // The mouse resting over the terrain for more than a second shows the height beside it.
+    Move(700, 250);
+    EXPECT_FALSE(m_xEditor.GetHeight().IsHeightReadoutShown());
+    VZ_GameClock::Advance(0.6f);
+    UIFrame();
+    UIFrame();
+    VZ_GameClock::Advance(0.0f);
+    EXPECT_TRUE(m_xEditor.GetHeight().IsHeightReadoutShown());
     EXPECT_FALSE(Draw("editor_height.png").empty());
+    Move(702, 250);
+    EXPECT_FALSE(m_xEditor.GetHeight().IsHeightReadoutShown()) << "gone once the mouse moves";
 
     // B: a border 10 wide (the requester's start value) along the red spline takes the yellow's place.
     VZ_HeightSpline* pxYellow = pxLayer->GetSpline(1);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "VZTypes.h"
+
 #include "ui/widgets/VZ_UI_MenuDescription.h"
 
 namespace VZR {
@@ -45,5 +47,7 @@ struct VZ_EditorHooks {
     bool (*pfnEditorSave)() = nullptr;
     // The application shows distances in yards (widths asked in yards); null: metres.
     bool (*pfnDistancesInYards)() = nullptr;
+    // The application's distance text for metres with its format flags; null: metres, 2 places.
+    const WCHAR* (*pfnFormatDistance)(float fMetres, int iFlags) = nullptr;
 };
 } // namespace VZR

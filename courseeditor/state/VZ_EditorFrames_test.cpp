@@ -25,7 +25,6 @@
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
-#include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Input.h"
@@ -289,12 +288,6 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf16(VZ_SAMPLE_COURSE)), std::filesystem::path(g_sSavePath));
     ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     g_pxSavedCourse = &m_xCourse;
-    VZ_AABB xBox;
-    m_xCourse.GetBoundary()->GetPointBounds(xBox);
-    VZ_HybridHeightSplineFactory xSplineFactory(&m_xEditorRegistry);
-    auto pxLayer = std::make_unique<VZ_HeightLayer>();
-    pxLayer->SetTerrain(m_xCourse.GetTerrain(), xBox);
-    pxLayer->SetSplineFactory(&xSplineFactory);
     VZ_EditorHooks xHooks;
     xHooks.pfnEditorSave = &SaveEdited;
     m_xEditor.SetHooks(xHooks);
@@ -304,6 +297,9 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     SetUIHost(&xHost);
     m_xMachine.SetPendingState(&m_xEditor);
     m_xMachine.Update(0.02f);
+    // The program has no height layer here: the editor makes its own over the course's terrain.
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
 
     auto UIFrame = [&]() {
         ScriptHost::InputFrame();
@@ -533,7 +529,7 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     EXPECT_EQ(m_xCourse.GetLines().size(), uEditedLines);
     EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 4);
-    pxLayer.reset();
+    EXPECT_EQ(VZ_HeightLayer::GetGlobal(), nullptr) << "the editor's own layer goes with it";
 }
 } // namespace
 } // namespace VZR

@@ -484,6 +484,11 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     // B: a border 10 wide (the requester's start value) along the red spline takes the yellow's place.
     VZ_HeightSpline* pxYellow = pxLayer->GetSpline(1);
     AnswerNumber(0);
+    VZ_Course2::SetEditingAllowed(false);
+    Tap(DIK_B);
+    EXPECT_FALSE(xHost.Done()) << "no width asked while the course is locked";
+    EXPECT_EQ(pxLayer->GetSpline(1), pxYellow);
+    VZ_Course2::SetEditingAllowed(true);
     Tap(DIK_B);
     xHost.Clear();
     EXPECT_NE(pxLayer->GetSpline(1), nullptr);

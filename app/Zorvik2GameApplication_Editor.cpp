@@ -30,6 +30,18 @@ int OnEditorMenuBarCommand(int iCommand)
     }
     return 1;
 }
+// Every unit option but the metric one (1) shows yards.
+bool EditorDistancesInYards()
+{
+    const Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    return pxApp && pxApp->GetUnitOption() != 1; // 1: metric
+}
+
+const WCHAR* EditorFormatDistance(float fMetres, int iFlags)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    return pxApp ? pxApp->FormatDistance(fMetres, iFlags) : nullptr;
+}
 } // namespace
 
 void Zorvik2GameApplication::RegisterEditorHooks()
@@ -37,6 +49,8 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     VZ_EditorHooks xHooks;
     xHooks.pfnEditorSave = &SaveFromEditor;
     xHooks.pfnOnMenuBarCommand = &OnEditorMenuBarCommand;
+    xHooks.pfnDistancesInYards = &EditorDistancesInYards;
+    xHooks.pfnFormatDistance = &EditorFormatDistance;
     m_xCreateState.SetHooks(xHooks);
 }
 

@@ -1,5 +1,8 @@
 #include "courseeditor/state/VZ_CreateStateModes.h"
 
+#include <cstdio>
+#include <string>
+
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
@@ -18,7 +21,9 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "play/camera/VZCameraStatesEditor.h"
 #include "play/camera/VZ_Camera.h"
+#include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_RenderingText.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
@@ -33,6 +38,26 @@ bool SpaceReleased(const VZ_EditorContext& x) { return !x.IsKeyDown(Platform::DI
 void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
 {
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
+}
+
+bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
+
+// The editor's number requester (style 636), run modally; false on Cancel.
+bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
+{
+    VZ_UI_NumberRequesterDesc xDesc;
+    xDesc.titleId = iTitle;
+    xDesc.value = fValue;
+    xDesc.minimum = fMinimum;
+    xDesc.maximum = fMaximum;
+    xDesc.dialogStyle = 636;
+    VZ_UI_NumberRequester xDialog(xDesc);
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    if (!xDialog.ok) return false;
+    fValue = xDialog.GetValue();
+    return true;
 }
 } // namespace
 
@@ -203,22 +228,7 @@ bool VZ_CreateStateSurface::AskSplineType(int& iType)
     return iType >= 0;
 }
 
-bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth)
-{
-    VZ_UI_NumberRequesterDesc xDesc;
-    xDesc.titleId = iTitle;
-    xDesc.value = fWidth;
-    xDesc.minimum = 0.01f;
-    xDesc.maximum = 50.0f;
-    xDesc.dialogStyle = 636;
-    VZ_UI_NumberRequester xDialog(xDesc);
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
-    if (!xDialog.ok) return false;
-    fWidth = xDialog.GetValue();
-    return true;
-}
+bool VZ_CreateStateSurface::AskWidth(int iTitle, float& fWidth) { return AskNumber(iTitle, 0.01f, 50.0f, fWidth); }
 
 void VZ_CreateStateSurface::CreateFromStroke(int iType)
 {
@@ -291,10 +301,24 @@ void VZ_CreateStateHeight::VUpdate(float)
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
+    // B builds a border along the red spline; a locked course is not edited by keys either.
+    if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
+}
+
+void VZ_CreateStateHeight::AskSplineWidth()
+{
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (!pxLayer || !pxLayer->GetSpline(0)) return;
+    float fWidth = 10.0f;
+    if (!AskNumber(224, 1.0f, 100.0f, fWidth)) return;
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    if (xHooks.pfnDistancesInYards && xHooks.pfnDistancesInYards()) fWidth *= 0.9144f;
+    pxLayer->BorderFromSpline(fWidth);
 }
 
 void VZ_CreateStateHeight::HandleMouse()
 {
+    m_bHeightReadout = false;
     if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     if (m_pxStroke) {
@@ -323,6 +347,7 @@ void VZ_CreateStateHeight::HandleMouse()
         else ClearGroup();
     } else {
         Select(PickUnderMouse(1, 1));
+        m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;
     }
 }
 
@@ -346,8 +371,38 @@ void VZ_CreateStateHeight::FinishHeightStroke()
 
 void VZ_CreateStateHeight::VRender()
 {
+    // The ground through the layer's terrain texture; until the layer has one, the course's
+    // plan, so the splines are drawn over what they enclose.
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (pxLayer && pxLayer->GetMegaTexture()) pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
+    else m_pxEditor->GetSurface().RenderLines();
+    if (pxLayer && VZ_Rendering::GetDevice()) {
+        const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+        for (int iSlot = 0; iSlot < 2; ++iSlot)
+            if (VZ_HeightSpline* pxSpline = pxLayer->GetSpline(iSlot)) pxSpline->Render(0);
+        VZ_Rendering::SetZFunc(dwZFunc);
+    }
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
+    if (m_bHeightReadout) RenderHeightReadout();
+}
+
+void VZ_CreateStateHeight::RenderHeightReadout()
+{
+    VZ_Vector3 vGround;
+    if (!MouseGroundPoint(1, vGround)) return;
+    constexpr int kDistanceFlags = 23;
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    std::u16string sText;
+    if (xHooks.pfnFormatDistance) {
+        if (const WCHAR* psz = xHooks.pfnFormatDistance(vGround.y, kDistanceFlags)) sText = psz;
+    } else {
+        char acText[32];
+        std::snprintf(acText, sizeof acText, "%.2f m", static_cast<double>(vGround.y));
+        sText = Platform::ToUtf16(acText);
+    }
+    VZ_Rendering::DrawText(nullptr, m_xContext.GetMouseX() + 8.0f, m_xContext.GetMouseY(), 0xffffffff, 0, sText.c_str(), 1,
+                           0xffffffff, VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
 }
 } // namespace VZR

@@ -6,7 +6,8 @@
 // the mouse is selected.
 //
 // VZ_CreateStateHeight works on the terrain: the space bar draws a height spline (the first
-// becomes the red one, the second the yellow one), the left button drags over the terrain.
+// becomes the red one, the second the yellow one), the left button drags over the terrain, B
+// (on release) builds a border of an asked width along the red spline.
 //
 // Both run the editor's function keys each frame and its undo keys while nothing is grabbed;
 // while editing is locked they ignore the mouse. Owned by the editor state. Main thread.
@@ -58,10 +59,18 @@ public:
     void VRender() override;
     void VExit() override;
     void HandleMouse();
+    // The width of a border the height layer builds along the red spline (the yellow one's
+    // place), asked in the application's distance unit; nothing without a red spline.
+    void AskSplineWidth();
     VZ_Freehand* GetHeightStroke() const { return GetStroke(); }
+    // The terrain height under the mouse is shown beside it this frame (the mouse rested over
+    // the terrain for more than a second).
+    bool IsHeightReadoutShown() const { return m_bHeightReadout; }
 
 private:
     void FinishHeightStroke();
+    void RenderHeightReadout();
+    bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
 };
 } // namespace VZR

@@ -350,8 +350,8 @@ VZ_Line* VZ_CreateStateSurfaceHeight::CreateOpenShape(VZ_Freehand& xStroke)
 {
     float fWidth = 1.0f;
     if (!AskWidth(42, fWidth)) return nullptr;
-    // The band's outline lies half the width to each side of the stroke.
-    VZ_Line* pxLine = AddStrokeLine(xStroke, LineSettingsFor(LINE_OPEN_SHAPE, fWidth * 0.5f), true);
+    // The band puts half the width on each side of the stroke.
+    VZ_Line* pxLine = AddStrokeLine(xStroke, LineSettingsFor(LINE_OPEN_SHAPE, fWidth), true);
     if (!pxLine) return nullptr;
     PushUndoAction(new UndoActionAddLine(m_xContext.m_pxCourse, pxLine));
     if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;

@@ -1,8 +1,14 @@
-// Frames of the editor for eyes: the Surface mode over the sample course with its menu bar, a
-// stroke being drawn and a fly-by path's gizmo.
+// Frames of the editor for eyes (the Surface mode over the sample course with its menu bar, a
+// stroke being drawn and a fly-by path's gizmo), and a whole editing run on a copy of the sample
+// driven only by synthetic keys and mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "course/VZ_Course2.h"
@@ -11,17 +17,38 @@
 #include "course/features/VZ_Arrows3D.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Mouse.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "render/VZ_RenderTestSupport.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
+#include "ui/core/IVZ_UI_Host.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/requesters/VZ_UI_ListBoxDlg.h"
+#include "ui/requesters/VZ_UI_NumberRequester.h"
+#include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_SliderBar.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_ListBoxElement.h"
 #include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
 
 namespace VZR {
 namespace {
+using namespace Platform;
 class EditorFrames : public UITest::UIFixture {
 protected:
     void SetUp() override
@@ -33,6 +60,9 @@ protected:
         LoadEditorTexts();
         textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
         CreateEntityDestroyCallbacks();
+        // The lines' control-point sprite, as the program sets it up.
+        VZ_InteractiveLine::Initialise(textures.GetFromArchive(
+            Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/UI.QXV").c_str(), u"HEIGHTVERTEX.PNG", 0));
         m_xTemplates.Initialise(&m_xDefaultTemplate, Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Golf").c_str());
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
@@ -63,6 +93,7 @@ protected:
             m_xCourse.Reset();
             m_xEditorRegistry.DeleteAll();
             m_pxCamera.reset();
+            DestroyInteractiveLineStatics();
             FreeEntityDestroyCallbacks();
         }
         UIFixture::TearDown();
@@ -155,5 +186,357 @@ TEST_F(EditorFrames, SurfaceModeWithMenuBarStrokeAndGizmo)
     xSurface.GetGizmo()->SetViewPoint(m_pxCamera->GetPosition());
     EXPECT_FALSE(Draw("editor_gizmo.png").empty());
 }
+
+// One scripted input step each frame a modal dialog runs, as the window's message pump would
+// deliver it; the input update and the interface as the program runs them.
+class ScriptHost : public IVZ_UI_Host {
+public:
+    static void InputFrame()
+    {
+        UpdateInputIdleTimers();
+        OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+        GetMouse().SetInterfaceHoldsMouse(false);
+        GetUIManager().VUpdate();
+    }
+    // A step meant for a dialog that is no longer up (a double click already answered it) is
+    // passed over.
+    void VPumpMessages() override
+    {
+        while (!m_xSteps.empty()) {
+            Step xStep = std::move(m_xSteps.front());
+            m_xSteps.pop_front();
+            if (xStep.fnApplies && !xStep.fnApplies()) continue;
+            xStep.fnRun();
+            return;
+        }
+    }
+    void VRunInputUpdate() override { InputFrame(); }
+    // Out of steps with a dialog still open: the script failed; end rather than hang.
+    bool VIsEnding() override { return m_xSteps.empty() && ++m_iIdle > 4; }
+    void Then(std::function<bool()> fnApplies, std::function<void()> fnRun)
+    {
+        m_iIdle = 0;
+        m_xSteps.push_back({std::move(fnApplies), std::move(fnRun)});
+    }
+    bool Done() const { return m_xSteps.empty(); }
+    void Clear() { m_xSteps.clear(); }
+
+private:
+    struct Step {
+        std::function<bool()> fnApplies;
+        std::function<void()> fnRun;
+    };
+    std::deque<Step> m_xSteps;
+    int m_iIdle = 0;
+};
+
+VZ_Course2* g_pxSavedCourse = nullptr;
+std::u16string g_sSavePath;
+// The save's random mark seeded alike each time, so saves of one course compare.
+bool SaveEdited()
+{
+    VZ_Course2::SeedMark(7);
+    return g_pxSavedCourse && g_pxSavedCourse->SaveEditorFile(g_sSavePath.c_str());
+}
+
+std::vector<char> ReadAll(const std::u16string& sPath)
+{
+    std::ifstream xIn(std::filesystem::path(sPath), std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(xIn), std::istreambuf_iterator<char>());
+}
+
+// What a save renews: the identifiers it generates (a time, a serial and a GUID, 28 bytes), the
+// course's in the header record and one near the file's end, behind the sections the run's edits
+// change. Found as the bytes two saves of an unchanged course differ in, each widened to the
+// identifier around it; kept as offsets from the start in the header, from the end elsewhere.
+struct RenewedBytes {
+    static constexpr size_t kHeader = 48, kIdentifier = 28;
+    std::vector<size_t> m_xFromEnd;
+    RenewedBytes(const std::vector<char>& a, const std::vector<char>& b)
+    {
+        for (size_t i = kHeader; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) m_xFromEnd.push_back(a.size() - i);
+    }
+    bool Covers(size_t i, size_t uSize) const
+    {
+        if (i < kHeader) return true;
+        for (size_t d : m_xFromEnd)
+            if (uSize - i + kIdentifier > d && uSize - i < d + kIdentifier) return true;
+        return false;
+    }
+    // The same length, and the same bytes apart from what each save renews.
+    ::testing::AssertionResult Same(const std::vector<char>& a, const std::vector<char>& b) const
+    {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && !Covers(i, a.size())) return ::testing::AssertionFailure() << "byte " << i << " differs";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+// An editing run on a copy of the sample course driven only by synthetic keys and mouse: a
+// stroke becomes a closed shape chosen in the requester, the shape is dragged, undone, redone,
+// deleted from its popup and brought back; an open shape of width 6; a cart path undone in one
+// step and redone; the Height mode from the menu bar with the red and yellow splines; F5 saves.
+// Undoing everything saves the file as it was before the edits, redoing everything as edited.
+TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
+{
+    // The copy, loaded into the editor.
+    m_xMachine.ExitTopState();
+    const std::u16string sFolder = RenderTest::MakeTestFolder("editor_run");
+    g_sSavePath = sFolder + u"/Run Links.VJ2";
+    std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf16(VZ_SAMPLE_COURSE)), std::filesystem::path(g_sSavePath));
+    ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    g_pxSavedCourse = &m_xCourse;
+    VZ_EditorHooks xHooks;
+    xHooks.pfnEditorSave = &SaveEdited;
+    m_xEditor.SetHooks(xHooks);
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    ScriptHost xHost;
+    SetUIHost(&xHost);
+    m_xMachine.SetPendingState(&m_xEditor);
+    m_xMachine.Update(0.02f);
+    // The program has no height layer here: the editor makes its own over the course's terrain.
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
+
+    auto UIFrame = [&]() {
+        ScriptHost::InputFrame();
+        m_xMachine.Update(0.02f);
+    };
+    const EditorTest::SyntheticUser xUser{UIFrame};
+    auto Move = [&](int x, int y) { xUser.Move(x, y); };
+    auto Button = [&](int iButton, bool bDown, int x, int y) { xUser.Button(iButton, bDown, x, y); };
+    auto Click = [&](int iButton, int x, int y) { xUser.Click(iButton, x, y); };
+    auto Tap = [&](BYTE key) { xUser.Tap(key); };
+    auto Chord = [&](BYTE key) { xUser.Chord(key); };
+    auto ClickItem = [&](const VZ_UI_MenuItem* pxItem) {
+        ASSERT_TRUE(pxItem && pxItem->IsVisible());
+        Click(0, static_cast<int>(pxItem->x + pxItem->w * 0.5f), static_cast<int>(pxItem->y + pxItem->h * 0.5f));
+    };
+    // "Layers" on the menu bar, then the row of the mode.
+    auto ChooseMode = [&](int iCommand) {
+        ClickItem(m_xEditor.FindRow(EditorCmd::Layers));
+        ClickItem(m_xEditor.FindRow(iCommand));
+    };
+    // The requester's row of that text, double-clicked, inside the modal loop.
+    auto ChooseKind = [&](const std::u16string& sText) {
+        auto pPos = std::make_shared<std::pair<int, int>>(-1, -1);
+        auto KindsUp = [] { return dynamic_cast<VZ_UI_ListBoxDlg*>(GetUIManager().GetTopDialog()) != nullptr; };
+        xHost.Then(nullptr, [pPos, sText] {
+            auto* pxDialog = dynamic_cast<VZ_UI_ListBoxDlg*>(GetUIManager().GetTopDialog());
+            ASSERT_NE(pxDialog, nullptr) << "the spline type requester is up";
+            VZ_UI_ListBox* pxList = pxDialog->GetList();
+            for (size_t i = 0; i < pxList->GetRowCount(); ++i) {
+                VZ_UI_ListBoxElement* pxRow = pxList->GetRow(i);
+                if (std::u16string(pxRow->GetText()) != sText) continue;
+                pPos->first = static_cast<int>(pxList->x + pxList->w * 0.3f);
+                pPos->second = static_cast<int>(pxList->y + pxList->MarginY() + (static_cast<float>(i) + 0.5f) * pxRow->VGetHeight());
+            }
+            ASSERT_GE(pPos->first, 0) << "a row reads that";
+            SendSyntheticMouseMotion(pPos->first, pPos->second, 0, 0);
+        });
+        for (bool bDown : {true, false, true, false})
+            xHost.Then(KindsUp, [pPos, bDown] { SendSyntheticMouseButton(0, bDown, pPos->first, pPos->second); });
+    };
+    // The number requester's forward arrow clicked that many times (one step each), then OK.
+    auto AnswerNumber = [&](int iStepsUp) {
+        auto WidthUp = [] { return dynamic_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog()) != nullptr; };
+        auto Top = [] { return static_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog()); };
+        auto pPos = std::make_shared<std::pair<int, int>>(-1, -1);
+        xHost.Then(WidthUp, [pPos, Top] {
+            float r[4];
+            Top()->GetSlider()->GetForwardArrowRect(r);
+            *pPos = {static_cast<int>(r[0] + r[2] * 0.5f), static_cast<int>(r[1] + r[3] * 0.5f)};
+            SendSyntheticMouseMotion(pPos->first, pPos->second, 0, 0);
+        });
+        for (int i = 0; i < iStepsUp; ++i)
+            for (bool bDown : {true, false})
+                xHost.Then(WidthUp, [pPos, bDown] { SendSyntheticMouseButton(0, bDown, pPos->first, pPos->second); });
+        xHost.Then(WidthUp, [pPos, Top] {
+            const VZ_UI_Button* pxOk = Top()->GetOkButton();
+            *pPos = {static_cast<int>(pxOk->x + pxOk->w * 0.5f), static_cast<int>(pxOk->y + pxOk->h * 0.5f)};
+            SendSyntheticMouseMotion(pPos->first, pPos->second, 0, 0);
+        });
+        for (bool bDown : {true, false})
+            xHost.Then(WidthUp, [pPos, bDown] { SendSyntheticMouseButton(0, bDown, pPos->first, pPos->second); });
+    };
+    // Space held while the mouse follows the points, then released (a requester may run inside).
+    auto Stroke = [&](const std::vector<std::pair<int, int>>& xPoints) {
+        Move(xPoints[0].first, xPoints[0].second);
+        SendSyntheticKey(Platform::DIK_SPACE, true);
+        UIFrame();
+        for (const auto& p : xPoints) Move(p.first, p.second);
+        SendSyntheticKey(Platform::DIK_SPACE, false);
+        UIFrame();
+        UIFrame();
+        xHost.Clear(); // what a double click made unneeded
+    };
+    auto Circle = [](int cx, int cy, int r) {
+        std::vector<std::pair<int, int>> xPoints;
+        // Most of a turn: a stroke that closes on itself loses the loop.
+        for (int i = 0; i <= 22; ++i)
+            xPoints.emplace_back(cx + static_cast<int>(r * std::cos(i * 0.2618f)), cy + static_cast<int>(r * std::sin(i * 0.2618f)));
+        return xPoints;
+    };
+    auto Lines = [&]() { return std::vector<VZ_Line*>(m_xCourse.GetLines().begin(), m_xCourse.GetLines().end()); };
+    auto NewLines = [&](const std::vector<VZ_Line*>& xBefore) {
+        std::vector<VZ_Line*> xNew;
+        for (VZ_Line* p : m_xCourse.GetLines())
+            if (std::find(xBefore.begin(), xBefore.end(), p) == xBefore.end()) xNew.push_back(p);
+        return xNew;
+    };
+
+    // Two saves of the unchanged course: the bytes they differ in are renewed by every save.
+    Tap(Platform::DIK_F5);
+    const std::vector<char> xOriginal = ReadAll(g_sSavePath);
+    Tap(Platform::DIK_F5);
+    const std::vector<char> xOriginalAgain = ReadAll(g_sSavePath);
+    ASSERT_FALSE(xOriginal.empty());
+    ASSERT_EQ(xOriginal.size(), xOriginalAgain.size());
+    const RenewedBytes xRenewed(xOriginal, xOriginalAgain);
+    EXPECT_LE(xRenewed.m_xFromEnd.size(), 2 * RenewedBytes::kIdentifier) << "little beyond the header renews";
+    const std::vector<VZ_Line*> xStartLines = Lines();
+
+    // A closed shape.
+    ChooseKind(u"Closed Shape");
+    Stroke(Circle(300, 300, 60));
+    std::vector<VZ_Line*> xNew = NewLines(xStartLines);
+    ASSERT_EQ(xNew.size(), 1u) << "the stroke became one line";
+    VZ_Hybrid* pxShape = dynamic_cast<VZ_Hybrid*>(xNew[0]);
+    ASSERT_NE(pxShape, nullptr);
+
+    // Dragged, undone, redone.
+    const std::vector<VZ_Vector3> xStart = SnapshotControlPoints(*pxShape);
+    Move(300, 300);
+    EXPECT_EQ(m_xEditor.GetSurface().GetSelected(), pxShape) << "hover selects the new shape";
+    Button(0, true, 300, 300);
+    for (int x = 310; x <= 360; x += 10) Move(x, 300);
+    Button(0, false, 360, 300);
+    const std::vector<VZ_Vector3> xMoved = SnapshotControlPoints(*pxShape);
+    ASSERT_NE(xMoved[0].x, xStart[0].x) << "the drag moved it";
+    Chord(Platform::DIK_Z);
+    EXPECT_EQ(SnapshotControlPoints(*pxShape)[0].x, xStart[0].x);
+    Chord(Platform::DIK_Y);
+    EXPECT_EQ(SnapshotControlPoints(*pxShape)[0].x, xMoved[0].x);
+
+    // Deleted from its popup, brought back.
+    Move(360, 300);
+    Click(1, 360, 300);
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr);
+    ClickItem(pxPopup->FindItem(PopupCmd::Delete));
+    EXPECT_TRUE(NewLines(xStartLines).empty()) << "deleted";
+    Chord(Platform::DIK_Z);
+    EXPECT_EQ(NewLines(xStartLines).size(), 1u) << "back";
+
+    // An open shape of width 6: a straight stroke left to right, its band 6 across.
+    const std::vector<VZ_Line*> xBeforeOpen = Lines();
+    ChooseKind(u"Open Shape");
+    AnswerNumber(5); // from 1 to 6
+    std::vector<std::pair<int, int>> xStraight;
+    for (int x = 560; x <= 760; x += 20) xStraight.emplace_back(x, 560);
+    Stroke(xStraight);
+    xNew = NewLines(xBeforeOpen);
+    ASSERT_EQ(xNew.size(), 1u);
+    float fMinZ = 1e9f, fMaxZ = -1e9f;
+    for (const VZ_Vector3& v : SnapshotControlPoints(*static_cast<VZ_Hybrid*>(xNew[0]))) {
+        fMinZ = std::min(fMinZ, v.z);
+        fMaxZ = std::max(fMaxZ, v.z);
+    }
+    EXPECT_NEAR(fMaxZ - fMinZ, 6.0f, 0.2f) << "the band is 6 across";
+    VZ_Hybrid* pxOpen = static_cast<VZ_Hybrid*>(xNew[0]);
+
+    // A cart path (its line and border) undone in one step, then redone.
+    const std::vector<VZ_Line*> xBeforeCart = Lines();
+    ChooseKind(u"Cart Path");
+    AnswerNumber(2);
+    std::vector<std::pair<int, int>> xCurve;
+    for (int i = 0; i <= 12; ++i) xCurve.emplace_back(560 + 16 * i, 430 + static_cast<int>(20.0f * std::sin(i * 0.5f)));
+    Stroke(xCurve);
+    EXPECT_EQ(NewLines(xBeforeCart).size(), 2u) << "the path and its border";
+    Chord(Platform::DIK_Z);
+    EXPECT_TRUE(NewLines(xBeforeCart).empty()) << "one Undo takes both";
+    Chord(Platform::DIK_Y);
+    EXPECT_EQ(NewLines(xBeforeCart).size(), 2u);
+    const size_t uEditedLines = m_xCourse.GetLines().size();
+
+    // The Height mode from the menu bar: the red spline, then the yellow one around it.
+    ChooseMode(EditorCmd::Height);
+    ASSERT_EQ(m_xEditor.m_iMode, EDITOR_MODE_HEIGHT);
+    Stroke(Circle(512, 384, 70));
+    EXPECT_NE(pxLayer->GetSpline(0), nullptr) << "the red spline";
+    Stroke(Circle(512, 384, 130));
+    EXPECT_NE(pxLayer->GetSpline(1), nullptr) << "the yellow spline";
+    // The mouse resting over the terrain for more than a second shows the height beside it.
+    Move(700, 250);
+    EXPECT_FALSE(m_xEditor.GetHeight().IsHeightReadoutShown());
+    VZ_GameClock::Advance(0.6f);
+    UIFrame();
+    UIFrame();
+    VZ_GameClock::Advance(0.0f);
+    EXPECT_TRUE(m_xEditor.GetHeight().IsHeightReadoutShown());
+    EXPECT_FALSE(Draw("editor_height.png").empty());
+    Move(702, 250);
+    EXPECT_FALSE(m_xEditor.GetHeight().IsHeightReadoutShown()) << "gone once the mouse moves";
+
+    // B: a border 10 wide (the requester's start value) along the red spline takes the yellow's place.
+    VZ_HeightSpline* pxYellow = pxLayer->GetSpline(1);
+    AnswerNumber(0);
+    VZ_Course2::SetEditingAllowed(false);
+    Tap(DIK_B);
+    EXPECT_FALSE(xHost.Done()) << "no width asked while the course is locked";
+    EXPECT_EQ(pxLayer->GetSpline(1), pxYellow);
+    VZ_Course2::SetEditingAllowed(true);
+    Tap(DIK_B);
+    xHost.Clear();
+    EXPECT_NE(pxLayer->GetSpline(1), nullptr);
+    EXPECT_NE(pxLayer->GetSpline(1), pxYellow) << "the border replaced the yellow spline";
+
+    // F5 saves; the file holds the new lines.
+    Tap(Platform::DIK_F5);
+    const std::vector<char> xEdited = ReadAll(g_sSavePath);
+    EXPECT_FALSE(xRenewed.Same(xOriginal, xEdited)) << "the edits reached the file";
+
+    // Everything undone: the splines in the Height history, the lines in the Surface one.
+    for (int i = 0; i < 4 && (pxLayer->GetSpline(0) || pxLayer->GetSpline(1)); ++i) Chord(Platform::DIK_Z);
+    EXPECT_EQ(pxLayer->GetSpline(0), nullptr);
+    EXPECT_EQ(pxLayer->GetSpline(1), nullptr);
+    ChooseMode(EditorCmd::Surface);
+    ASSERT_EQ(m_xEditor.m_iMode, EDITOR_MODE_SURFACE);
+    for (int i = 0; i < 4; ++i) Chord(Platform::DIK_Z);
+    EXPECT_EQ(Lines(), xStartLines);
+    Tap(Platform::DIK_F5);
+    EXPECT_TRUE(xRenewed.Same(xOriginal, ReadAll(g_sSavePath))) << "undone: as before the edits";
+    for (int i = 0; i < 4; ++i) Chord(Platform::DIK_Y);
+    Tap(Platform::DIK_F5);
+    { std::ofstream a("/tmp/editor2_a", std::ios::binary); a.write(xEdited.data(), xEdited.size()); auto r = ReadAll(g_sSavePath); std::ofstream b("/tmp/editor2_b", std::ios::binary); b.write(r.data(), r.size()); }
+    EXPECT_TRUE(xRenewed.Same(xEdited, ReadAll(g_sSavePath))) << "redone: as edited";
+
+    // A line's control points, close up at its start.
+    VZ_AABB xOpenBox;
+    pxOpen->GetPointBounds(xOpenBox);
+    const VZ_Vector3 vOpen = (xOpenBox.m_vMin + xOpenBox.m_vMax) * 0.5f;
+    const float fLength = xOpenBox.m_vMax.x - xOpenBox.m_vMin.x;
+    LookDown(xOpenBox.m_vMin.x + fLength * 0.3f, vOpen.z, fLength * 0.45f);
+    m_xEditor.GetSurface().Select(pxOpen);
+    EXPECT_FALSE(Draw("editor_line_points.png").empty());
+
+    m_xMachine.ExitTopState();
+    m_xStack.ClearAll();
+    SetUIHost(nullptr);
+    ShutdownInput();
+    g_pxSavedCourse = nullptr;
+
+    // The saved file read back holds the new lines.
+    m_xCourse.Reset();
+    ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(m_xCourse.GetLines().size(), uEditedLines);
+    EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 4);
+    EXPECT_EQ(VZ_HeightLayer::GetGlobal(), nullptr) << "the editor's own layer goes with it";
+}
 } // namespace
 } // namespace VZR
+
+

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "VZTypes.h"
+
 #include "ui/widgets/VZ_UI_MenuDescription.h"
 
 namespace VZR {
@@ -43,5 +45,9 @@ struct VZ_EditorHooks {
     int (*pfnOnObjectCommand)(int iCommand, VZ_Entity* pxEntity, int iPicked, const VZ_Vector3* pvPoint) = nullptr;
     // The application's editor save (F5); true when the course was written.
     bool (*pfnEditorSave)() = nullptr;
+    // The application shows distances in yards (widths asked in yards); null: metres.
+    bool (*pfnDistancesInYards)() = nullptr;
+    // The application's distance text for metres with its format flags; null: metres, 2 places.
+    const WCHAR* (*pfnFormatDistance)(float fMetres, int iFlags) = nullptr;
 };
 } // namespace VZR

@@ -1,8 +1,13 @@
 // Test support of the editor's tests (test binaries only): course content made in place.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Hybrid.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
 
 namespace VZR::EditorTest {
 // A closed rectangular area (role 0) from (x0, z0) to (x1, z1), added to the course.
@@ -16,4 +21,47 @@ inline VZ_Hybrid* AddArea(VZ_Course2& xCourse, float x0, float z0, float x1, flo
     xCourse.AddEntity(pxLine);
     return pxLine;
 }
+
+// Synthetic mouse and keys at the platform boundary, each change followed by the caller's frame
+// (input, interface, editor) as the program runs it.
+struct SyntheticUser {
+    std::function<void()> fnFrame;
+
+    void Move(int x, int y) const
+    {
+        Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+        fnFrame();
+    }
+    void Button(int iButton, bool bDown, int x, int y) const
+    {
+        Platform::SendSyntheticMouseButton(iButton, bDown, x, y);
+        fnFrame();
+        fnFrame();
+    }
+    void Click(int iButton, int x, int y) const
+    {
+        Move(x, y);
+        Button(iButton, true, x, y);
+        Button(iButton, false, x, y);
+    }
+    void Tap(BYTE key) const
+    {
+        Platform::SendSyntheticKey(key, true);
+        fnFrame();
+        Platform::SendSyntheticKey(key, false);
+        fnFrame();
+    }
+    // Ctrl with the key; the key goes up first.
+    void Chord(BYTE key) const
+    {
+        Platform::SendSyntheticKey(Platform::DIK_LCONTROL, true);
+        Platform::SendSyntheticKey(key, true);
+        fnFrame();
+        Platform::SendSyntheticKey(key, false);
+        fnFrame();
+        Platform::SendSyntheticKey(Platform::DIK_LCONTROL, false);
+        fnFrame();
+        fnFrame();
+    }
+};
 } // namespace VZR::EditorTest

@@ -4,6 +4,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_BlendLine.h"
+#include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -72,15 +73,13 @@ void VZ_GameStateCreate::VEnter()
         pxStack->SetModeSource(&m_iMode);
         pxStack->ClearAll();
     }
-    // The height layer reports the splines it adds and drops as undo actions while the editor runs.
-    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) {
-        m_pxSplineHistory = std::make_unique<VZ_EditorHeightSplineHistory>(pxLayer);
-        pxLayer->SetSplineHistory(m_pxSplineHistory.get());
-    }
-    // A course reset or load while editing empties the histories too.
+    InstallHeightLayer();
+    // A course reset or load while editing empties the histories too, and drops the editor's
+    // own height layer with the terrain it worked on (the Height mode makes it again).
     if (m_xContext.m_pxCourse)
-        m_xContext.m_pxCourse->SetResetListener([] {
+        m_xContext.m_pxCourse->SetResetListener([this] {
             if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
+            DropOwnHeightLayer();
         });
     PlacedServices().m_bEditorActive = true;
 }
@@ -95,6 +94,8 @@ void VZ_GameStateCreate::VExit()
     if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) pxStack->ClearAll();
     if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetSplineHistory(nullptr);
     m_pxSplineHistory.reset();
+    m_pxHistoryLayer = nullptr;
+    DropOwnHeightLayer();
     m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
     if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
     DeleteMenuBar();
@@ -220,8 +221,37 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     }
 }
 
+// The height layer of the program when there is one; else the editor's own over the course's
+// terrain. It reports the splines it adds and drops as undo actions while the editor runs.
+void VZ_GameStateCreate::InstallHeightLayer()
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!VZ_HeightLayer::GetGlobal() && pxCourse && pxCourse->GetTerrain() && pxCourse->GetBoundary()) {
+        VZ_AABB xBox;
+        pxCourse->GetBoundary()->GetPointBounds(xBox);
+        m_pxSplineFactory = std::make_unique<VZ_HybridHeightSplineFactory>(m_xContext.m_pxEditorRegistry);
+        m_pxOwnLayer = std::make_unique<VZ_HeightLayer>();
+        m_pxOwnLayer->SetTerrain(pxCourse->GetTerrain(), xBox);
+        m_pxOwnLayer->SetSplineFactory(m_pxSplineFactory.get());
+    }
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (!pxLayer || (m_pxSplineHistory && m_pxHistoryLayer == pxLayer)) return;
+    m_pxHistoryLayer = pxLayer;
+    m_pxSplineHistory = std::make_unique<VZ_EditorHeightSplineHistory>(pxLayer);
+    pxLayer->SetSplineHistory(m_pxSplineHistory.get());
+}
+
+void VZ_GameStateCreate::DropOwnHeightLayer()
+{
+    if (!m_pxOwnLayer) return;
+    m_pxOwnLayer->SetSplineHistory(nullptr);
+    m_pxOwnLayer.reset();
+    m_pxSplineFactory.reset();
+}
+
 void VZ_GameStateCreate::SetMode(int iMode)
 {
+    if (iMode == EDITOR_MODE_HEIGHT) InstallHeightLayer();
     m_iMode = iMode;
     if (iMode == EDITOR_MODE_HEIGHT) m_xMachine.SetPendingState(&m_xHeight);
     else m_xMachine.SetPendingState(&m_xSurface);

@@ -17,6 +17,8 @@
 #include "foundation/BaseGameStateMachine.h"
 
 namespace VZR {
+class VZ_HeightLayer;
+class VZ_HybridHeightSplineFactory;
 class VZ_UI_Menu;
 class VZ_UI_MenuItem;
 
@@ -72,6 +74,8 @@ private:
     void DeleteAllBlends();
     void DeletePlacedOfKinds(std::initializer_list<int> xKinds);
     void LockAllLines(bool bLock);
+    void InstallHeightLayer();
+    void DropOwnHeightLayer();
 
     VZ_EditorContext m_xContext;
     VZ_EditorHooks m_xHooks;
@@ -85,5 +89,9 @@ private:
     VZ_CreateStateSurface m_xSurface{this};
     VZ_CreateStateHeight m_xHeight{this};
     std::unique_ptr<VZ_EditorHeightSplineHistory> m_pxSplineHistory;
+    VZ_HeightLayer* m_pxHistoryLayer = nullptr; // the layer the history is installed on
+    // Made when the program has no height layer of its own.
+    std::unique_ptr<VZ_HybridHeightSplineFactory> m_pxSplineFactory;
+    std::unique_ptr<VZ_HeightLayer> m_pxOwnLayer;
 };
 } // namespace VZR

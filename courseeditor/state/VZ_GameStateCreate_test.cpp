@@ -233,25 +233,10 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
         GetUIManager().VUpdate();
         m_xMachine.Update(0.02f);
     };
-    auto Move = [&](int x, int y) {
-        SendSyntheticMouseMotion(x, y, 0, 0);
-        UIFrame();
-    };
-    auto Button = [&](int iButton, bool bDown, int x, int y) {
-        SendSyntheticMouseButton(iButton, bDown, x, y);
-        UIFrame();
-        UIFrame();
-    };
-    auto Chord = [&](BYTE key) {
-        Key(DIK_LCONTROL, true);
-        Key(key, true);
-        UIFrame();
-        Key(key, false);
-        UIFrame();
-        Key(DIK_LCONTROL, false);
-        UIFrame();
-        UIFrame();
-    };
+    const EditorTest::SyntheticUser xUser{UIFrame};
+    auto Move = [&](int x, int y) { xUser.Move(x, y); };
+    auto Button = [&](int iButton, bool bDown, int x, int y) { xUser.Button(iButton, bDown, x, y); };
+    auto Chord = [&](BYTE key) { xUser.Chord(key); };
 
     Move(512, 384);
     EXPECT_EQ(m_xEditor.GetSurface().GetSelected(), pxArea) << "hover selects the area";

@@ -135,11 +135,13 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
     m_xStateMachine.SetState(VZ_FrontEndState::CreateEditPlayer, &g_xCreateEditPlayerState);
     // The set-up pages' Create and Edit Player open the player editor over the wizard; a saved
     // player joins the page's list.
-    const VZ_UI_PlayerSelect::EditPlayer editPlayer = [this](const WCHAR* file, VZ_UI_ListBox& list) {
+    const VZ_UI_PlayerSelect::EditPlayer editPlayer = [this](const WCHAR* file, VZ_UI_PlayerListBox& list) {
         g_xCreateEditPlayerState.PrepareCreateEditPlayer(file, file != nullptr ? 1 : 0);
         g_xCreateEditPlayerState.m_fnSaved = [&list](const WCHAR* path) {
-            if (VZ_UI_PlayerSelect::FindRowByFile(list, path) == nullptr) VZ_UI_PlayerSelect::AddPlayerFile(list, path);
-            VZ_UI_PlayerSelect::SortPlayers(list);
+            // An edited player's row shows the new name and picture.
+            if (VZ_UI_ListBoxPlayerElement* row = list.FindRowByFile(path)) row->RefreshFromFile();
+            else list.AddPlayerFile(path);
+            list.Sort();
         };
         m_xStateMachine.PushState(&g_xCreateEditPlayerState);
     };

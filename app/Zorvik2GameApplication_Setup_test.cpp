@@ -15,6 +15,7 @@
 #include "menus/VZ_BaseMenuScreen.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
 #include "menus/setup/VZ_SetupPages.h"
 #include "menus/setup/VZ_UI_CourseSelect.h"
 #include "menus/setup/VZ_UI_PlayerSelect.h"
@@ -97,6 +98,19 @@ protected:
         return nullptr;
     }
 
+    // The custom-play wizard's first page, reached from the main menu's rows; null when not.
+    VZ_BaseMenuScreen* OpenCustomPlay()
+    {
+        Zorvik2GameStateMachine& machine = app->GetStateMachine();
+        for (int i = 0; i < 2000 && (machine.GetTopState() != &g_xMainMenuState || machine.IsFading()); ++i)
+            app->RunFrame();
+        EXPECT_EQ(machine.GetTopState(), &g_xMainMenuState);
+        if (machine.GetTopState() != &g_xMainMenuState) return nullptr;
+        ClickRow(VZ_NewMainMenuDlg::kOpenPlay);
+        ClickRow(VZ_NewMainMenuDlg::kCustomPlay);
+        return PageNumbered(0);
+    }
+
     TestSupport::ScopedTempFolder scratch{"vz-app-setup"};
     std::unique_ptr<Zorvik2GameApplication> app;
     bool started = false;
@@ -105,13 +119,8 @@ protected:
 TEST_F(SetupInGameTest, FromThePlayRowToTheRound)
 {
     Zorvik2GameStateMachine& machine = app->GetStateMachine();
-    for (int i = 0; i < 2000 && (machine.GetTopState() != &g_xMainMenuState || machine.IsFading()); ++i) app->RunFrame();
-    ASSERT_EQ(machine.GetTopState(), &g_xMainMenuState);
-    ClickRow(VZ_NewMainMenuDlg::kOpenPlay);
-    ClickRow(VZ_NewMainMenuDlg::kCustomPlay);
-
     // The course: the sample course chosen with every hole; hole 3 is pressed out.
-    VZ_BaseMenuScreen* page = PageNumbered(0);
+    VZ_BaseMenuScreen* page = OpenCustomPlay();
     ASSERT_NE(page, nullptr);
     auto* course = static_cast<VZ_UI_CourseSelect*>(static_cast<VZ_UI_TarvennCourseSelect*>(page)->m_pxPanel);
     ASSERT_NE(course->m_apxHoleButtons[3], nullptr);
@@ -145,6 +154,43 @@ TEST_F(SetupInGameTest, FromThePlayRowToTheRound)
     EXPECT_EQ(data->SelectedHoles, (std::vector<int>{1, 2}));
     EXPECT_EQ(data->Scoring, VZ_BaseGameModeData::kScoringStroke);
     EXPECT_EQ(data->Players.size(), 2u);
+}
+
+// The set-up page's Edit Player opens the player editor; the saved player's row in the page's
+// list shows the new name, and no second row joins.
+TEST_F(SetupInGameTest, AnEditedPlayerKeepsOneRowWithItsNewName)
+{
+    Zorvik2GameStateMachine& machine = app->GetStateMachine();
+    VZ_PlayerProfile other;
+    Platform::WideCopy(other.Personal.Name, 16, u"Player 2");
+    const std::string file = scratch.Path() + "/Sys/Players/PLAYER2_00000.PLR";
+    Platform::WideCopy(other.FilePath, MAX_PATH, Platform::ToUtf16(file).c_str());
+    ASSERT_TRUE(other.Save());
+    VZ_BaseMenuScreen* page = OpenCustomPlay();
+    ASSERT_NE(page, nullptr);
+    Click(*page->GetNextButton());
+    page = PageNumbered(2);
+    ASSERT_NE(page, nullptr);
+    auto* players = static_cast<VZ_UI_PlayerSelect*>(static_cast<VZ_UI_TarvennPlayerSelect*>(page)->m_pxPanel);
+    ASSERT_EQ(players->m_pxPlayerList->GetRowCount(), 1u);
+    VZ_UI_ListBoxPlayerElement* row = players->m_pxPlayerList->GetPlayerRow(0);
+    ASSERT_NE(row, nullptr);
+    players->m_pxPlayerList->SelectOnly(row);
+    players->OnPlayerButton(1);
+    Frames(2);
+    ASSERT_EQ(machine.GetTopState(), machine.GetState(VZ_FrontEndState::CreateEditPlayer));
+    ASSERT_TRUE(g_xCreateEditPlayerState.m_fnSaved);
+
+    // What the editor's last page saves, then hands to the page.
+    VZ_PlayerProfile& edited = g_xCreateEditPlayerState.GetEditData().m_xEditProfile;
+    EXPECT_EQ(std::u16string(edited.Personal.Name), u"Player 2");
+    Platform::WideCopy(edited.Personal.Name, 16, u"Pat");
+    ASSERT_TRUE(g_xCreateEditPlayerState.SaveEditedPlayer());
+    g_xCreateEditPlayerState.m_fnSaved(edited.FilePath);
+    ASSERT_EQ(players->m_pxPlayerList->GetRowCount(), 1u);
+    EXPECT_EQ(std::u16string(players->m_pxPlayerList->GetRow(0)->GetText()), u"Pat");
+    g_xCreateEditPlayerState.VQuitMenu(0);
+    Frames(2);
 }
 
 } // namespace

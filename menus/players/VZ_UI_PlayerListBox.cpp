@@ -255,7 +255,8 @@ void VZ_UI_PlayerListBox::RefreshFromClient(VZ_Zorvik2Client* client)
 
 VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerListBox::FindRowByFile(const WCHAR* path) const
 {
-    if (path == nullptr) return nullptr;
+    // Computer and network rows have no file: an empty path matches none of them.
+    if (path == nullptr || path[0] == 0) return nullptr;
     for (size_t i = 0; i < rows.size(); ++i) {
         VZ_UI_ListBoxPlayerElement* row = GetPlayerRow(i);
         if (row != nullptr && Platform::WideCompareNoCase(row->m_szPath, path) == 0) return row;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "menus/players/VZ_PlayerPicture.h"
 #include "menus/setup/VZ_SetupPages.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
 #include "menus/setup/VZ_UI_CourseSelect.h"
@@ -27,10 +28,34 @@ protected:
         std::filesystem::copy_file(VZ_GAME_DIR "/Courses/Sample Links.VJP", scratch.Join("Courses/Golf/Sample Links.VJP"));
 #endif
         std::filesystem::create_directories(scratch.Join("Courses/Golf/Downloaded"));
-        const std::u16string anna = MakePlayer(u"Anna");
-        MakePlayer(u"Bob");
-        MakePlayer(u"Charlotte");
+        const std::u16string anna = MakePortraitPlayer(u"Anna", "Portrait 1.png");
+        MakePortraitPlayer(u"Bob", "Portrait 2.png");
+        MakePortraitPlayer(u"Charlotte", "Portrait 3.png");
         data.ProfilePaths = {anna};
+#ifdef VZ_GAME_DIR
+        // The computer players' picture.
+        std::filesystem::create_directories(scratch.Join("Sys/CreatePlayer"));
+        std::filesystem::copy_file(VZ_GAME_DIR "/Sys/CreatePlayer/Def.tga", scratch.Join("Sys/CreatePlayer/Def.tga"));
+#endif
+    }
+    // A player with one of the game's portraits when it has them, as the players' rows show it.
+    std::u16string MakePortraitPlayer(const char16_t* name, const char* portrait)
+    {
+        VZ_PlayerProfile profile;
+        profile.Reset();
+        Platform::WideCopy(profile.Personal.Name, 16, name);
+#ifdef VZ_GAME_DIR
+        const std::filesystem::path own = std::filesystem::path(VZ_GAME_DIR) / "Sys" / "CreatePlayer" / portrait;
+        if (std::filesystem::exists(own)) {
+            const std::u16string picturePath = Platform::ToUtf16(own.string());
+            IDirect3DTexture9* picture = PlayerPicture::SetPictureFromFile(profile, picturePath.c_str());
+            PlayerPicture::ReleasePicture(picture);
+        }
+#else
+        (void)portrait;
+#endif
+        EXPECT_TRUE(profile.Save());
+        return profile.FilePath;
     }
     template <class Page, class Data>
     std::string Show(const char* name, Data& setUp)

@@ -1,8 +1,5 @@
 #include "menus/setup/VZ_UI_PlayerSelect.h"
 
-#include <vector>
-
-#include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
@@ -11,10 +8,8 @@
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
-#include "round/golfers/VZ_PlayerProfile.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/widgets/VZ_UI_Button.h"
-#include "ui/widgets/VZ_UI_ListBox.h"
 
 namespace VZR {
 
@@ -25,28 +20,6 @@ constexpr int kWarningTitle = 129, kDeleteQuestion = 1001033, kErrorTitle = 358,
 constexpr uint32_t kYesNo = 0x8000, kOkOnly = 16;
 constexpr int kButtonCreate = 0, kButtonEdit = 1, kButtonDelete = 2, kButtonComputer = 3;
 
-const WCHAR* FileNameOf(const WCHAR* path)
-{
-    const WCHAR* name = path;
-    for (const WCHAR* p = path; *p != 0; ++p)
-        if (*p == u'\\' || *p == u'/') name = p + 1;
-    return name;
-}
-
-VZ_UI_SetupPlayerRow* AsPlayer(VZ_UI_ListBoxElement* row)
-{
-    return dynamic_cast<VZ_UI_SetupPlayerRow*>(row);
-}
-
-int ComparePlayers(const VZ_UI_ListBoxElement& a, const VZ_UI_ListBoxElement& b)
-{
-    const auto* pa = dynamic_cast<const VZ_UI_SetupPlayerRow*>(&a);
-    const auto* pb = dynamic_cast<const VZ_UI_SetupPlayerRow*>(&b);
-    const bool da = pa != nullptr && pa->IsDefaultPlayer(), db = pb != nullptr && pb->IsDefaultPlayer();
-    if (da != db) return da ? -1 : 1;
-    return Platform::WideCompareNoCase(a.GetText(), b.GetText());
-}
-
 } // namespace
 
 const WCHAR* const VZ_UI_PlayerSelect::s_apszComputerNames[kComputerNameCount] = {
@@ -55,81 +28,19 @@ const WCHAR* const VZ_UI_PlayerSelect::s_apszComputerNames[kComputerNameCount] =
     u"Peter", u"Phil",   u"Ralph", u"Robert", u"Sam",  u"Tom",   u"Tommy",  u"Tony",  u"Walter",
 };
 
-bool VZ_UI_SetupPlayerRow::IsDefaultPlayer() const
-{
-    const WCHAR* name = GetGameOptions().m_szDefaultPlayer;
-    return m_bHuman != 0 && name[0] != 0 && Platform::WideCompareNoCase(FileNameOf(m_sPath.c_str()), name) == 0;
-}
-
-void VZ_UI_SetupPlayerRow::MakeDefaultPlayer() const
-{
-    VZ_GameOptions& options = GetGameOptions();
-    Platform::WideCopy(options.m_szDefaultPlayer, VZ_GameOptions::kTextLength, FileNameOf(m_sPath.c_str()));
-}
-
-VZ_UI_SetupPlayerRow* VZ_UI_PlayerSelect::AddPlayerFile(VZ_UI_ListBox& list, const WCHAR* path)
-{
-    if (path == nullptr || path[0] == 0) return nullptr;
-    VZ_PlayerDataPersonal personal;
-    VZ_FileStream stream;
-    if (!stream.OpenRead(path) || !VZ_PlayerProfile::ReadPersonal(&stream, personal)) return nullptr;
-    auto* row = new VZ_UI_SetupPlayerRow();
-    WCHAR name[17] = {};
-    for (int i = 0; i < 16 && personal.Name[i] != 0; ++i) name[i] = personal.Name[i];
-    row->SetText(name);
-    row->m_sPath = path;
-    return static_cast<VZ_UI_SetupPlayerRow*>(list.AddElement(row));
-}
-
-VZ_UI_SetupPlayerRow* VZ_UI_PlayerSelect::AddLocalPlayer(VZ_UI_ListBox& list, const VZ_ComputerPlayer& player)
-{
-    auto* row = new VZ_UI_SetupPlayerRow();
-    WCHAR name[17] = {};
-    for (int i = 0; i < 16 && player.Name[i] != 0; ++i) name[i] = player.Name[i];
-    row->SetText(name);
-    row->m_bHuman = 0;
-    row->m_xComputer = player;
-    return static_cast<VZ_UI_SetupPlayerRow*>(list.AddElement(row));
-}
-
-void VZ_UI_PlayerSelect::FillFromPlayerFiles(VZ_UI_ListBox& list)
-{
-    const std::u16string folder = VZ_PlayerProfile::PlayersFolder();
-    std::vector<Platform::FolderEntry> entries;
-    Platform::ListFolder((folder + u"\\*.PLR").c_str(), entries);
-    for (const Platform::FolderEntry& entry : entries)
-        if (!entry.isFolder) AddPlayerFile(list, (folder + u"\\" + entry.name).c_str());
-    SortPlayers(list);
-}
-
-VZ_UI_SetupPlayerRow* VZ_UI_PlayerSelect::FindRowByFile(const VZ_UI_ListBox& list, const WCHAR* path)
-{
-    for (VZ_UI_ListBoxElement* row : list.rows) {
-        VZ_UI_SetupPlayerRow* player = AsPlayer(row);
-        if (player != nullptr && player->m_bHuman != 0 && Platform::WideCompareNoCase(player->m_sPath.c_str(), path) == 0)
-            return player;
-    }
-    return nullptr;
-}
-
-void VZ_UI_PlayerSelect::SortPlayers(VZ_UI_ListBox& list)
-{
-    list.VSort(&ComparePlayers);
-}
-
 VZ_UI_PlayerSelect::VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeData& data, bool computerPlayers,
                                        int maxPlayers, EditPlayer editPlayer)
     : m_pxPage(&page), m_pxGameModeData(&data), m_iMaxPlayers(maxPlayers), m_fnEditPlayer(std::move(editPlayer))
 {
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
-    m_pxPlayerList = new VZ_UI_ListBox(Setup::ListPos(0.046875f * sw), Setup::ListPos(0.2f * sh),
-                                       Setup::Floor(0.390625f * sw), Setup::Floor(0.48177084f * sh), &PlayerListCallback,
-                                       0, this);
+    m_pxPlayerList = new VZ_UI_PlayerListBox(Setup::ListPos(0.046875f * sw), Setup::ListPos(0.2f * sh),
+                                             Setup::Floor(0.390625f * sw), Setup::Floor(0.48177084f * sh),
+                                             &PlayerListCallback, 0, this);
     page.AddChild(m_pxPlayerList);
-    FillFromPlayerFiles(*m_pxPlayerList);
-    m_pxSelectedList = new VZ_UI_ListBox(Setup::ListPos(0.53125f * sw), Setup::ListPos(0.2f * sh),
-                                         Setup::Floor(0.390625f * sw), Setup::Floor(0.33854166f * sh),
-                                         &SelectedListCallback, 24, this);
+    m_pxPlayerList->FillFromPlayerFiles();
+    m_pxSelectedList = new VZ_UI_PlayerListBox(Setup::ListPos(0.53125f * sw), Setup::ListPos(0.2f * sh),
+                                               Setup::Floor(0.390625f * sw), Setup::Floor(0.33854166f * sh),
+                                               &SelectedListCallback, 24, this);
     page.AddChild(m_pxSelectedList);
 
     const float bw = 0.1875f * sw, bh = 0.052083332f * sh;
@@ -166,15 +77,15 @@ void VZ_UI_PlayerSelect::LoadPlayers()
     VZ_BaseGameModeData& data = *m_pxGameModeData;
     if (data.ProfilePaths.empty()) data.LoadDefaultPlayer(GetGameOptions().m_szDefaultPlayer);
     for (const std::u16string& path : data.ProfilePaths) {
-        VZ_UI_SetupPlayerRow* row = FindRowByFile(*m_pxPlayerList, path.c_str());
+        VZ_UI_ListBoxPlayerElement* row = m_pxPlayerList->FindRowByFile(path.c_str());
         if (row == nullptr) continue;
         if (static_cast<int>(m_pxSelectedList->GetRowCount()) < m_iMaxPlayers) {
-            AddPlayerFile(*m_pxSelectedList, row->m_sPath.c_str());
+            m_pxSelectedList->AddPlayerFile(row->m_szPath);
             m_pxPlayerList->RemoveRow(row);
         }
     }
     if (data.ComputerPlayersEnabled != 0)
-        for (const VZ_ComputerPlayer& player : data.ComputerPlayers) AddLocalPlayer(*m_pxSelectedList, player);
+        for (const VZ_ComputerPlayerEntry& player : data.ComputerPlayers) m_pxSelectedList->AddLocalPlayer(player);
     Setup::ShowNext(m_pxPage, m_pxSelectedList->GetRowCount() != 0);
 }
 
@@ -183,10 +94,10 @@ VZ_UI_PlayerSelect::~VZ_UI_PlayerSelect()
     VZ_BaseGameModeData& data = *m_pxGameModeData;
     data.ProfilePaths.clear();
     data.ComputerPlayers.clear();
-    for (VZ_UI_ListBoxElement* element : m_pxSelectedList->rows) {
-        const VZ_UI_SetupPlayerRow* row = AsPlayer(element);
+    for (size_t i = 0; i < m_pxSelectedList->GetRowCount(); ++i) {
+        const VZ_UI_ListBoxPlayerElement* row = m_pxSelectedList->GetPlayerRow(i);
         if (row == nullptr) continue;
-        if (row->m_bHuman != 0) data.ProfilePaths.push_back(row->m_sPath);
+        if (row->m_iHuman != 0) data.ProfilePaths.emplace_back(row->m_szPath);
         else data.ComputerPlayers.push_back(row->m_xComputer);
     }
 }
@@ -216,9 +127,9 @@ void VZ_UI_PlayerSelect::ShowEditButtons()
 void VZ_UI_PlayerSelect::OnPlayerListRow(int code, VZ_UI_ListBoxElement* element)
 {
     ShowEditButtons();
-    VZ_UI_SetupPlayerRow* row = AsPlayer(element);
+    auto* row = dynamic_cast<VZ_UI_ListBoxPlayerElement*>(element);
     if (row == nullptr || code != 1 || static_cast<int>(m_pxSelectedList->GetRowCount()) >= m_iMaxPlayers) return;
-    AddPlayerFile(*m_pxSelectedList, row->m_sPath.c_str());
+    m_pxSelectedList->AddPlayerFile(row->m_szPath);
     m_pxPlayerList->RemoveRow(row);
     ShowEditButtons();
     Setup::ShowNext(m_pxPage, true);
@@ -226,11 +137,11 @@ void VZ_UI_PlayerSelect::OnPlayerListRow(int code, VZ_UI_ListBoxElement* element
 
 void VZ_UI_PlayerSelect::OnSelectedListRow(int code, VZ_UI_ListBoxElement* element)
 {
-    VZ_UI_SetupPlayerRow* row = AsPlayer(element);
+    auto* row = dynamic_cast<VZ_UI_ListBoxPlayerElement*>(element);
     if (row != nullptr && code == 1) {
-        if (row->m_bHuman != 0) {
-            AddPlayerFile(*m_pxPlayerList, row->m_sPath.c_str());
-            SortPlayers(*m_pxPlayerList);
+        if (row->m_iHuman != 0) {
+            m_pxPlayerList->AddPlayerFile(row->m_szPath);
+            m_pxPlayerList->Sort();
         }
         m_pxSelectedList->RemoveRow(row);
     }
@@ -242,38 +153,38 @@ void VZ_UI_PlayerSelect::AddComputerPlayer()
     if (static_cast<int>(m_pxSelectedList->GetRowCount()) >= m_iMaxPlayers) return;
     WCHAR name[64];
     Platform::FormatWideBuffer(name, 64, u"%s (CPU)", s_apszComputerNames[RandomInt(0, kComputerNameCount - 1)]);
-    VZ_ComputerPlayer player;
+    VZ_ComputerPlayerEntry player;
     for (int i = 0; i < 16 && name[i] != 0; ++i) player.Name[i] = name[i];
-    AddLocalPlayer(*m_pxSelectedList, player);
+    m_pxSelectedList->AddLocalPlayer(player);
 }
 
 void VZ_UI_PlayerSelect::OnPlayerButton(int button)
 {
-    VZ_UI_SetupPlayerRow* row = AsPlayer(m_pxPlayerList->GetSelected());
+    VZ_UI_ListBoxPlayerElement* row = m_pxPlayerList->GetSelectedPlayer();
     if (button == kButtonCreate) {
         if (m_fnEditPlayer) m_fnEditPlayer(nullptr, *m_pxPlayerList);
         return;
     }
     if (row == nullptr) return;
     if (button == kButtonEdit) {
-        if (m_fnEditPlayer) m_fnEditPlayer(row->m_sPath.c_str(), *m_pxPlayerList);
+        if (m_fnEditPlayer) m_fnEditPlayer(row->m_szPath, *m_pxPlayerList);
         return;
     }
     if (button != kButtonDelete) return;
     WCHAR question[512];
     Platform::FormatWideBuffer(question, 512, GetUIString(kDeleteQuestion), row->GetText());
     if (RunMessageBox(GetUIString(kWarningTitle), question, kYesNo) == 0) return;
-    if (!Platform::DeleteFile(row->m_sPath.c_str())) {
+    if (!Platform::DeleteFile(row->m_szPath)) {
         RunMessageBox(GetUIString(kErrorTitle), GetUIString(kDeleteFailed), kOkOnly);
         return;
     }
     const bool wasDefault = row->IsDefaultPlayer();
     m_pxPlayerList->RemoveRow(row);
-    SortPlayers(*m_pxPlayerList);
+    m_pxPlayerList->Sort();
     m_pxEditButton->SetVisible(false);
     m_pxDeleteButton->SetVisible(false);
     if (wasDefault && m_pxPlayerList->GetRowCount() != 0) {
-        if (const VZ_UI_SetupPlayerRow* first = AsPlayer(m_pxPlayerList->GetRow(0))) first->MakeDefaultPlayer();
+        if (const VZ_UI_ListBoxPlayerElement* first = m_pxPlayerList->GetPlayerRow(0)) first->MakeDefaultPlayer();
     }
 }
 

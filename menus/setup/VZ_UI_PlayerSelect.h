@@ -4,41 +4,25 @@
 // golfer with a random name, and the player files can be created, edited and deleted. The
 // round's players are written back (in the selected list's order) when the panel is destroyed.
 //
-// Player files are read through the round's own player-profile code (name only). Creating and
-// editing go to the program's player editor through editPlayer, when the page's wizard gives
-// one; without it the Create button is hidden.
+// Both lists are the player screens' own lists, so rows show the players' pictures and sort the
+// same way. Creating and editing go to the program's player editor through editPlayer, when the
+// page's wizard gives one; without it the Create button is hidden.
 //
 // Owned by its page, deleted before the page's own destructor; widgets are the page's
 // children. Main thread only.
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "VZTypes.h"
+#include "menus/players/VZ_UI_PlayerListBox.h"
 #include "menus/setup/VZ_SetupPanel.h"
 #include "round/setup/VZ_BaseGameModeData.h"
-#include "ui/widgets/VZ_UI_ListBoxElement.h"
 
 namespace VZR {
 
 class VZ_BaseMenuScreen;
 class VZ_UI_Button;
-class VZ_UI_ListBox;
-
-using VZ_ComputerPlayer = VZ_ComputerPlayerEntry;
-
-// A row of either list: a human player's file, or a computer golfer of the set-up.
-class VZ_UI_SetupPlayerRow : public VZ_UI_ListBoxElement {
-public:
-    bool IsDefaultPlayer() const;
-    // Stores this row's file as the program's default player.
-    void MakeDefaultPlayer() const;
-
-    int m_bHuman = 1;
-    std::u16string m_sPath;  // empty for a computer row
-    VZ_ComputerPlayer m_xComputer;
-};
 
 class VZ_UI_PlayerSelect : public VZ_SetupPanelBase {
 public:
@@ -46,7 +30,7 @@ public:
     static const WCHAR* const s_apszComputerNames[kComputerNameCount];
     // Opens the player editor on a file (null: a new player); the list gets the player's row
     // when the editor ends.
-    using EditPlayer = std::function<void(const WCHAR* file, VZ_UI_ListBox& refreshList)>;
+    using EditPlayer = std::function<void(const WCHAR* file, VZ_UI_PlayerListBox& refreshList)>;
 
     VZ_UI_PlayerSelect(VZ_BaseMenuScreen& page, VZ_BaseGameModeData& data, bool computerPlayers,
                        int maxPlayers = 4, EditPlayer editPlayer = {});
@@ -65,15 +49,8 @@ public:
     void OnPlayerListRow(int code, VZ_UI_ListBoxElement* row);
     void OnSelectedListRow(int code, VZ_UI_ListBoxElement* row);
 
-    // Every player file of the players folder into a list, the default player first.
-    static void FillFromPlayerFiles(VZ_UI_ListBox& list);
-    static VZ_UI_SetupPlayerRow* AddPlayerFile(VZ_UI_ListBox& list, const WCHAR* path);
-    static VZ_UI_SetupPlayerRow* AddLocalPlayer(VZ_UI_ListBox& list, const VZ_ComputerPlayer& player);
-    static VZ_UI_SetupPlayerRow* FindRowByFile(const VZ_UI_ListBox& list, const WCHAR* path);
-    static void SortPlayers(VZ_UI_ListBox& list);
-
-    VZ_UI_ListBox* m_pxPlayerList = nullptr;
-    VZ_UI_ListBox* m_pxSelectedList = nullptr;
+    VZ_UI_PlayerListBox* m_pxPlayerList = nullptr;
+    VZ_UI_PlayerListBox* m_pxSelectedList = nullptr;
     VZ_UI_Button* m_pxCreateButton = nullptr;
     VZ_UI_Button* m_pxEditButton = nullptr;
     VZ_UI_Button* m_pxDeleteButton = nullptr;

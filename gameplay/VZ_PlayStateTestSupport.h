@@ -63,6 +63,7 @@ public:
         return sendOk;
     }
     void VQuit() override { ++quits; }
+    void VShowRoundResults() override { ++results; }
 
     CourseTest::CourseFixture fixture;
     VZ_Course2 course;
@@ -71,7 +72,7 @@ public:
     ScriptView view;
     std::u16string dataFolder;
     std::u16string defaultPlayer;
-    int loads = 0, resets = 0, quits = 0;
+    int loads = 0, resets = 0, quits = 0, results = 0;
     int portalStatus = 3;  // unlinked
     std::u16string account;
     std::string commandLine;

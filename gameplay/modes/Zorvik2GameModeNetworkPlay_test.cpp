@@ -209,6 +209,35 @@ TEST_F(NetRound, ABallOutOfBoundsIsReplayedFromWhereItWasStruckOnEveryMachine)
     }
 }
 
+TEST_F(NetRound, AWaterDropChosenOnTheGolfersMachineIsPlacedOnEveryMachine)
+{
+    Begin();
+    for (Machine* m : {&a, &b}) {
+        Outcome wet{VZ_Vector3(0, 0, 100)};
+        wet.water = true;
+        wet.waterEntry = VZ_Vector3(0, 0, 95);
+        m->world.outcomes = {wet, Outcome{VZ_Vector3(0, 0, 110)}};
+    }
+    // Player 1 finds the water, player 2 plays, then player 1 chooses the drop on his machine.
+    for (int i = 0; i < 400 && (a.Golfer(2)->ShotsTaken < 1 || b.Golfer(2)->ShotsTaken < 1); ++i) Frame();
+    swing = false;
+    a.view.dialogAnswers = {0};
+    ASSERT_TRUE(RunTo(RoundPhase::DropBall));
+    EXPECT_EQ(a.view.dialogsShown, 1);
+    EXPECT_EQ(b.view.dialogsShown, 0);  // the other machine only follows
+    const VZ_Vector3 drop = a.mode.dropPoint;
+    a.view.leftClicked = true;
+    Frame();
+    a.view.leftClicked = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    for (Machine* m : {&a, &b}) {
+        const VZ_Golfer* g = m->Golfer(1);
+        EXPECT_EQ(m->ctl.GetCurrentGolfer(), g) << m->id;
+        EXPECT_EQ(g->ShotsTaken, 2) << m->id;  // the stroke and the drop's penalty
+        EXPECT_NEAR((m->world.VGetBallPosition(*g) - drop).Length(), 0.0f, 1e-4f) << m->id;
+    }
+}
+
 TEST(NetworkPlayLaunch, OnlyWhatAClubCanLaunchIsPlausible)
 {
     EXPECT_TRUE(Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(VZ_Vector3(0, 20, 70), VZ_Vector3(300, 0, 0)));

@@ -165,5 +165,26 @@ TEST_F(NetworkPlayState, TheHostPlaysHisOwnServerFromHoleOneAndALostServerEndsTh
     EXPECT_EQ(state.GetClient(), nullptr);
 }
 
+TEST_F(NetworkPlayState, TheHostsRoundOverShowsTheResultsAndLeavesForTheMainMenu)
+{
+    Zorvik2GameStateNetworkPlay state(host);
+    Host(state);
+    state.Enter(nullptr);
+    ASSERT_TRUE(state.IsRoundRunning());
+    ASSERT_TRUE(WaitFor([&] {
+        state.Update(0.05f);
+        return host.controller.GetPhase() == RoundPhase::LineUpShot;
+    }));
+    state.GetServer()->Broadcast(VZ_NetMessage(MSGID_ROUND_OVER));
+    ASSERT_TRUE(WaitFor([&] {
+        state.Update(0.05f);
+        return !host.exits.empty();
+    }));
+    EXPECT_EQ(host.results, 1);
+    EXPECT_EQ(host.exits, std::vector<RoundExit>{RoundExit::MainMenu});
+    EXPECT_TRUE(host.messages.empty());
+    state.Exit();
+}
+
 } // namespace
 } // namespace VZR

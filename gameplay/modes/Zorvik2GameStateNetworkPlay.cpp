@@ -1,8 +1,11 @@
 #include "gameplay/modes/Zorvik2GameStateNetworkPlay.h"
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
+#include "course/VZ_Course2.h"
+#include "course/VZ_Hole.h"
 #include "foundation/VZ_Log.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/modes/VZ_NetworkSetup.h"
@@ -104,6 +107,42 @@ void Zorvik2GameStateNetworkPlay::VExit()
     m_pxLink.reset();
     m_pxClient.reset();
     m_pxServer.reset();
+}
+
+bool Zorvik2GameStateNetworkPlay::ShowsNetLeaderboard() const
+{
+    const Zorvik2GameModeController& xController = m_xHost.VGetController();
+    return !m_bLeft && xController.IsBegun() && xController.GetPhase() == RoundPhase::LineUpShot &&
+           xController.GetCurrentGolfer() && !m_xMode.IsLocalTurn();
+}
+
+VZ_NetLeaderboardView Zorvik2GameStateNetworkPlay::MakeNetLeaderboardView(std::function<std::u16string(float, int)> fnFormat) const
+{
+    Zorvik2GameModeController& xController = m_xHost.VGetController();
+    VZ_NetLeaderboardView v;
+    v.round = &m_xData;
+    v.current = xController.GetCurrentGolfer();
+    v.formatDistance = std::move(fnFormat);
+    if (!m_pxWorld || !m_pxWorld->VHasCurrentHole()) return v;
+    IVZ_RoundWorld* pxWorld = m_pxWorld.get();
+    v.hasHole = true;
+    v.holeNumber = pxWorld->VGetCurrentHoleNumber();
+    v.par = pxWorld->VGetCurrentHolePar();
+    if (const VZ_Hole* pxHole = m_xHost.VGetCourse() ? m_xHost.VGetCourse()->GetCurrentHole() : nullptr) {
+        v.practiceKind = pxHole->m_iPracticeKind;
+        // The golfer's own tee, else the round's (a set-up naming none measures from the first).
+        const int iTee = v.current && v.current->PlayerTeeNumber > 0 ? v.current->PlayerTeeNumber : m_xData.Tee;
+        v.holeLength = pxHole->GetLength(iTee > 0 ? iTee : 1);
+    }
+    v.holedOut = [pxWorld](const VZ_Golfer& g) { return g.HoleFinished != 0 || pxWorld->VIsBallInCup(g); };
+    v.onGreen = [pxWorld](const VZ_Golfer& g) { return pxWorld->VIsInsideGreen(pxWorld->VGetBallPosition(g)); };
+    v.distanceToPin = [pxWorld](const VZ_Golfer& g) {
+        VZ_Vector3 vPin{};
+        pxWorld->VGetPinPosition(&vPin);
+        const VZ_Vector3 vBall = pxWorld->VGetBallPosition(g);
+        return std::hypot(vBall.x - vPin.x, vBall.z - vPin.z);
+    };
+    return v;
 }
 
 } // namespace VZR

@@ -17,6 +17,7 @@
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "gameplay/modes/VZ_NetRoundLink.h"
 #include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
+#include "play/hud/VZ_UI_HudNetLeaderboard.h"
 #include "net/game/VZ_Zorvik2Client.h"
 #include "net/game/VZ_Zorvik2Server.h"
 
@@ -54,6 +55,10 @@ public:
     void VEnter() override;
     void VUpdate(float fDt) override;
     void VExit() override;
+    // The compact leaderboard is shown while another player lines up.
+    bool ShowsNetLeaderboard() const;
+    // What the compact leaderboard reads of this round (distance texts through the formatter).
+    VZ_NetLeaderboardView MakeNetLeaderboardView(std::function<std::u16string(float, int)> fnFormat) const;
     // One game message applied to the round.
     void HandleMessage(const VZ_NetMessage& xMessage) { m_xMode.HandleMessage(xMessage); }
 

@@ -151,6 +151,14 @@ TEST_F(NetworkPlayState, TheHostPlaysHisOwnServerFromHoleOneAndALostServerEndsTh
     }));
     EXPECT_EQ(host.controller.GetCurrentGolfer(), &me);
     EXPECT_EQ(state.GetServer()->GetPlayerOnTurn(), DWORD(me.NetPlayerID));
+    // His own turn: no compact leaderboard; what it would read is this hole.
+    EXPECT_FALSE(state.ShowsNetLeaderboard());
+    const VZ_NetLeaderboardView view = state.MakeNetLeaderboardView(nullptr);
+    EXPECT_TRUE(view.hasHole);
+    EXPECT_EQ(view.holeNumber, 1);
+    EXPECT_EQ(view.current, &me);
+    EXPECT_GT(view.holeLength, 0.0f);
+    EXPECT_GT(view.distanceToPin(me), 0.0f);
     EXPECT_TRUE(host.exits.empty());
 
     // The server goes: "Server Has Disconnected", then the menus.

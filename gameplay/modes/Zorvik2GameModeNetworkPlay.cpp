@@ -97,6 +97,7 @@ void Zorvik2GameModeNetworkPlay::VBeginInitCourse()
     View().VShowCursor(false);
     View().VSetHudBits(0, RoundHud::kVisible | RoundHud::kModelFollowsAim);
     if (VZ_Golfer* g = Current()) View().VShowGolfer(*g, false);
+    View().VShowStatusText(kWaitingForPlayersText);
 }
 
 void Zorvik2GameModeNetworkPlay::VUpdateInitCourse()
@@ -107,7 +108,11 @@ void Zorvik2GameModeNetworkPlay::VUpdateInitCourse()
     }
 }
 
-void Zorvik2GameModeNetworkPlay::VEndInitCourse() { View().VSetHudBits(RoundHud::kVisible, 0); }
+void Zorvik2GameModeNetworkPlay::VEndInitCourse()
+{
+    View().VShowStatusText(0);
+    View().VSetHudBits(RoundHud::kVisible, 0);
+}
 
 void Zorvik2GameModeNetworkPlay::VBeginInitHole()
 {

@@ -59,8 +59,12 @@ TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
     for (Machine* m : {&a, &b})
         m->world.outcomes = {Outcome{VZ_Vector3(0, 0, 100)}, Outcome{VZ_Vector3(4, 0, 120)}, Outcome{pin, true},
                              Outcome{pin, true}};
+    // Until the host starts the hole every machine waits with "Waiting For Players".
+    Frame();
+    for (Machine* m : {&a, &b}) EXPECT_EQ(m->view.statusText, Zorvik2GameModeNetworkPlay::kWaitingForPlayersText);
     for (int i = 0; i < 2000 && !(a.mode.IsRoundOverReceived() && b.mode.IsRoundOverReceived()); ++i) {
         Frame();
+        if (b.ctl.GetPhase() == RoundPhase::AddressBall) EXPECT_EQ(b.view.statusText, 0);
         // After every shot the client holds the host's ball for the golfer who struck.
         if (b.ctl.GetPhase() == RoundPhase::ShotOver) {
             const VZ_Golfer* gb = b.ctl.GetCurrentGolfer();

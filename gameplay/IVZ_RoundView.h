@@ -116,6 +116,8 @@ public:
     // The HUD's practice type (-1 outside practice): what its practice items show.
     virtual void VSetPracticeType(int) {}
     virtual void VSetTeeToggle(bool) {}
+    // The HUD's status line shows the text of the id (0: none).
+    virtual void VShowStatusText(int iTextId) { (void)iTextId; }
     // A key (DirectInput numbering: 1 Escape) is held this frame.
     virtual bool VIsKeyDown(int iKey) const
     {

@@ -7,11 +7,14 @@
 // Units: metres, left-handed y up. Borrowed by the controller for one round. Main thread.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
+#include "foundation/VZ_Matrix.h"
 #include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_GolfBall.h"
 
 namespace VZR {
 class VZ_BaseGameModeData;
@@ -111,6 +114,35 @@ public:
     // What the club choice needs of the ball's lie.
     virtual VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const = 0;
     virtual void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) = 0;
+
+    // --- A ball's state from another machine (network play) ---
+    // The ball put down at a position with an orientation; false (nothing changed) for a
+    // non-finite or off-course state.
+    virtual bool VSetBallState(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint,
+                               const VZ_Matrix& xOrientation)
+    {
+        (void)xOrientation;
+        if (!std::isfinite(vPoint.x) || !std::isfinite(vPoint.y) || !std::isfinite(vPoint.z)) return false;
+        // A ball already where the host's lies stays as it is (its lie marks kept).
+        if ((VGetBallPosition(xGolfer) - vPoint).LengthSquared() > 1e-8f) VPlaceBall(xGolfer, eKind, vPoint);
+        return true;
+    }
+    // The ball's state at rest, as the host sends it to every machine.
+    virtual void VGetBallRecord(const VZ_Golfer& xGolfer, VZ_GolfBallRecord* pxOut) const
+    {
+        *pxOut = VZ_GolfBallRecord{};
+        pxOut->m_vPosition = VGetBallPosition(xGolfer);
+        pxOut->m_iInCup = VIsBallInCup(xGolfer) ? 1 : 0;
+        pxOut->m_iInWater = VIsBallInWater(xGolfer) ? 1 : 0;
+        if (pxOut->m_iInWater) pxOut->m_vWaterEntry = VGetWaterEntry(xGolfer);
+    }
+    // False (nothing changed) for a non-finite or off-course record.
+    virtual bool VSetBallRecord(VZ_Golfer& xGolfer, const VZ_GolfBallRecord& xRecord)
+    {
+        if (!VSetBallState(xGolfer, VZ_BallPlacement::AtHeight, xRecord.m_vPosition, xRecord.m_xOrientation)) return false;
+        if (xRecord.m_iInCup) VSetBallInCup(xGolfer);
+        return true;
+    }
 
     // --- Practice spots ---
     // A ball may start a chip at the point (y: the ground): a sphere of the radius resting

@@ -240,6 +240,25 @@ void VZ_CourseRoundWorld::VShowBall(VZ_Golfer& g, bool bShown)
 }
 
 bool VZ_CourseRoundWorld::VIsBallAsleep(const VZ_Golfer& g) const { return Asleep(g.GetBall()); }
+bool VZ_CourseRoundWorld::VSetBallState(VZ_Golfer& g, VZ_BallPlacement eKind, const VZ_Vector3& vPoint,
+                                        const VZ_Matrix& xOrientation)
+{
+    VZ_GolfBall* pxBall = g.GetBall();
+    return pxBall && pxBall->SetStateFromMessage(vPoint, static_cast<INT>(eKind), xOrientation);
+}
+
+void VZ_CourseRoundWorld::VGetBallRecord(const VZ_Golfer& g, VZ_GolfBallRecord* pxOut) const
+{
+    if (g.GetBall()) g.GetBall()->GetStateRecord(pxOut);
+    else IVZ_RoundWorld::VGetBallRecord(g, pxOut);
+}
+
+bool VZ_CourseRoundWorld::VSetBallRecord(VZ_Golfer& g, const VZ_GolfBallRecord& xRecord)
+{
+    VZ_GolfBall* pxBall = g.GetBall();
+    return pxBall && pxBall->SetStateFromRecord(xRecord);
+}
+
 bool VZ_CourseRoundWorld::VIsBallInCup(const VZ_Golfer& g) const { return g.GetBall() && g.GetBall()->BallInCup; }
 
 void VZ_CourseRoundWorld::VSetBallInCup(VZ_Golfer& g)

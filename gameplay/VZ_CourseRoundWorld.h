@@ -68,6 +68,11 @@ public:
     void VDeleteTee(VZ_Golfer& xGolfer) override;
     VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const override;
     void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) override;
+    // Through the ball's own checks (finite, on the course).
+    bool VSetBallState(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint,
+                       const VZ_Matrix& xOrientation) override;
+    void VGetBallRecord(const VZ_Golfer& xGolfer, VZ_GolfBallRecord* pxOut) const override;
+    bool VSetBallRecord(VZ_Golfer& xGolfer, const VZ_GolfBallRecord& xRecord) override;
     bool VIsChipSpotClear(const VZ_Vector3& vPoint, float fRadius) const override;
     bool VGetGreenBounds(float* pfMinX, float* pfMinZ, float* pfMaxX, float* pfMaxZ) const override;
     bool VPickGround(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float fMaxDistance,

@@ -72,6 +72,7 @@ public:
         return sendOk;
     }
     void VQuit() override { ++quits; }
+    void VShowRoundResults() override { ++results; }
 
     CourseTest::CourseFixture fixture;
     VZ_Course2 course;
@@ -81,7 +82,7 @@ public:
     std::u16string dataFolder;
     std::u16string defaultPlayer;
     VZ_UI_BaseLoadingDlg loading{0.0f, 0.0f, 0.5f, 0.5f, u"Loading", 0};
-    int loads = 0, resets = 0, quits = 0, shows = 0, hides = 0;
+    int loads = 0, resets = 0, quits = 0, shows = 0, hides = 0, results = 0;
     int portalStatus = 3;  // unlinked
     std::u16string account;
     std::string commandLine;

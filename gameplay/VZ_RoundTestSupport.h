@@ -335,6 +335,8 @@ public:
     void VSetStance(float x, float y) override { stance[0] = x, stance[1] = y; }
     void VSetPracticeType(int t) override { practiceType = t; }
     void VSetTeeToggle(bool on) override { teeToggle = on; }
+    void VShowStatusText(int id) override { statusText = id; }
+    int statusText = 0;
     bool VIsKeyDown(int k) const override
     {
         auto it = keys.find(k);

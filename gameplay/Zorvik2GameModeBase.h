@@ -137,6 +137,9 @@ protected:
     float DistanceToPin(const VZ_Golfer& xGolfer) const;
     VZ_StatsHole StatsHole() const;
     void CountStroke(VZ_Golfer& xGolfer);
+    // A new hole's start without choosing who plays: the hole set up, every golfer's hole
+    // counters cleared and his ball on the tee, hidden.
+    void PrepareHole();
     bool DropPointValid(const VZ_Vector3& vPoint) const;
     // The line-up's view without its log lines: cursor, camera, HUD bits for the golfer's
     // turn, the flagstick, the visit counted. The practice rules also take the flagstick out on

@@ -74,6 +74,14 @@ void Zorvik2GameModeBase::VEndCourseFlyBy()
 
 void Zorvik2GameModeBase::VBeginInitHole()
 {
+    PrepareHole();
+    SetPending(RoundPhase::SelectPlayer);
+    View().VSkipNextRender();
+    LogMessage(u"   Finish BeginHole\n");
+}
+
+void Zorvik2GameModeBase::PrepareHole()
+{
     IVZ_RoundWorld& xWorld = World();
     if (xWorld.VHasCurrentHole()) LogMessage(u"Begin Hole # %d\n", xWorld.VGetCurrentHoleNumber());
     xWorld.VSetUpHole();
@@ -99,9 +107,6 @@ void Zorvik2GameModeBase::VBeginInitHole()
     LogMessage(u"   Done\n");
     LogMessage(u"   Creating collision meshes for hole...");
     LogMessage(u"   Done\n");
-    SetPending(RoundPhase::SelectPlayer);
-    View().VSkipNextRender();
-    LogMessage(u"   Finish BeginHole\n");
 }
 
 // --- Views over play ---

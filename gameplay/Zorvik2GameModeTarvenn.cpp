@@ -47,15 +47,17 @@ void Zorvik2GameModeTarvenn::VBeginShotOver()
     VZ_Golfer* pxGolfer = Current();
     if (!pxGolfer) return;
     const bool bPickUp = PickUp(*pxGolfer);
-    VZ_StatsShot xShot;
-    xShot.Holed = World().VIsBallInCup(*pxGolfer);
-    xShot.OnGreen = World().VIsInsideGreen(World().VGetBallPosition(*pxGolfer));
-    pxGolfer->Profile.Stats.ShotStats(pxGolfer, StatsHole(), xShot);
+    if (VKeepsStatisticsFor(*pxGolfer)) {
+        VZ_StatsShot xShot;
+        xShot.Holed = World().VIsBallInCup(*pxGolfer);
+        xShot.OnGreen = World().VIsInsideGreen(World().VGetBallPosition(*pxGolfer));
+        pxGolfer->Profile.Stats.ShotStats(pxGolfer, StatsHole(), xShot);
+    }
     Zorvik2GameModeBase::VBeginShotOver();
     if (bPickUp) SetPending(RoundPhase::Gimmie);
 }
 
-void Zorvik2GameModeTarvenn::EndRound()
+void Zorvik2GameModeTarvenn::VEndRound()
 {
     Data().EndRound(m_pxController->IsNetworkRound());
     View().VShowCursor(true);
@@ -76,7 +78,7 @@ void Zorvik2GameModeTarvenn::VBeginHoleFinished()
     if (xData.Scoring == VZ_BaseGameModeData::kScoringSkins) {
         if (iNext == 0) {
             if (xData.HoleSkinValue <= 1 && !xData.SkinsUnresolved) {
-                EndRound();
+                VEndRound();
                 return;
             }
             // Play-off: those with the most strokes drop out unless everybody tied.
@@ -96,7 +98,7 @@ void Zorvik2GameModeTarvenn::VBeginHoleFinished()
             iNext = iHole;
         }
     } else if (xData.IsMatchDecided(iHole) || iNext == 0) {
-        EndRound();
+        VEndRound();
         return;
     }
     xWorld.VSetCurrentHole(iNext);

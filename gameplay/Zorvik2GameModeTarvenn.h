@@ -18,11 +18,13 @@ public:
     // The opponent in match play: the last player when the golfer is the first, else the first.
     static VZ_Golfer* MatchOpponent(const VZ_BaseGameModeData& xData, const VZ_Golfer* pxGolfer);
 
-private:
+protected:
     // Whether the current golfer picks up (the hole is ended as by a gimme); match play may end
     // the opponent's hole instead.
     bool PickUp(VZ_Golfer& xGolfer);
-    void EndRound();
+    // Whether this machine keeps the golfer's shot statistics (network play: only its own).
+    virtual bool VKeepsStatisticsFor(const VZ_Golfer&) const { return true; }
+    virtual void VEndRound();
 };
 
 } // namespace VZR

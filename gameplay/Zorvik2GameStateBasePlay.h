@@ -85,6 +85,10 @@ public:
     }
     // The program ends after this frame.
     virtual void VQuit() {}
+    // The round's leaderboard and then its scorecard, each modal (a network round's end).
+    virtual void VShowRoundResults() {}
+    // The mouse cursor shown and a captured mouse released (before a message box over play).
+    virtual void VReleaseMouse() {}
 };
 
 class Zorvik2GameStateBasePlay : public BaseGameState {

@@ -1,12 +1,14 @@
 // The other ways to play as a player sees them, drawn headless on the sample course: the
 // nearest-the-pin marker standing at the best ball, seen from the tee, and a chipping range
-// with its balls round the green and the marks of earlier chips. Saved as
-// modes_nearest_pin_marker.png and modes_chipping_practice.png in the frames folder.
+// with its balls round the green and the marks of earlier chips, and network play's leaderboard
+// over another golfer's line-up. Saved as modes_nearest_pin_marker.png,
+// modes_chipping_practice.png and modes_network_leaderboard.png in the frames folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "VZSkinChallengeMarker.h"
 #include "course/VZ_CourseTestSupport.h"
@@ -29,6 +31,13 @@
 #include "render/VZ_SceneView.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
+#include "play/hud/VZ_UI_HudNetLeaderboard.h"
+#include "round/golfers/VZ_RoundTestLanguage.h"
+#include "ui/core/VZ_UI_GameSkin.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Screen.h"
+#include "ui/core/VZ_UI_SkinHooks.h"
+#include "render/VZ_RenderingText.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -106,9 +115,13 @@ protected:
         for (const VZ_Vector3& v : m_xMarks) DrawMark(v);
         if (m_xMarker) m_xMarker->Render(0);
         g_xRender2DObjects.Render();
+        if (m_pxOverlay) m_pxOverlay->VDraw(0, kOverlayLayer);
         VZ_Rendering::FlushQuads();
         real->EndScene();
     }
+
+    static constexpr int kOverlayLayer = 20;
+    VZ_UI_Item* m_pxOverlay = nullptr;  // an interface panel drawn over the scene
 
     // Where an earlier chip came to rest: the ball's marker model, a flat disc on the ground.
     void DrawMark(const VZ_Vector3& v)
@@ -213,6 +226,140 @@ TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
     const VZ_Vector3 vLook(vPin.x, Ground(vPin.x, vPin.z), vPin.z);
     Draw(VZ_SceneCamera::LookAt(vEye, vLook, 0.5f, Aspect(), 0.05f, 3000.0f), pxPin);
     SaveFrame("modes_chipping_practice.png");
+}
+
+// The English texts for the panels drawn over the scene.
+struct English : VZ_RoundTestLanguage {
+    using VZ_RoundTestLanguage::SetUpTestSuite;
+    using VZ_RoundTestLanguage::TearDownTestSuite;
+};
+
+class NetLeaderboardFrame : public ModesFrame {
+protected:
+    static void SetUpTestSuite() { English::SetUpTestSuite(); }
+    static void TearDownTestSuite() { English::TearDownTestSuite(); }
+
+    // The interface's look as the game starts it: its font and its skin.
+    void SetUp() override
+    {
+        ModesFrame::SetUp();
+        if (real == nullptr) return;
+        VZ_FontDescriptor font;
+        Platform::WideCopy(font.szFace, VZ_FontDescriptor::kFaceLength, u"Arial");
+        font.fSize = 0.019f;
+        font.iWeight = 400;
+        ASSERT_EQ(VZ_Rendering::InitialiseFonts(&font, 1, 0, 0), 1);
+        VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
+        m_bFonts = true;
+        const std::u16string sAtlas = Platform::ToUtf16(std::string(VZ_UI_ART_DIR) + "/Kitparts.png");
+        GetUIManager().Initialise(m_xTextures.Get(sAtlas.c_str(), VZ_TextureManager::kOneLevel | VZ_TextureManager::kNoAverageColour));
+        VZ_UI_GameSkin::ApplyGameLayout();
+        SetUISkinHooks(&m_xSkin);
+    }
+    void TearDown() override
+    {
+        SetUISkinHooks(nullptr);
+        if (m_bFonts) VZ_Rendering::ReleaseFonts();
+        ModesFrame::TearDown();
+    }
+
+    VZ_UI_GameSkin m_xSkin;
+    bool m_bFonts = false;
+
+    VZ_Golfer* Add(const char16_t* name, int strokes)
+    {
+        auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeNetwork);
+        g->SetName(name);
+        g->ShotsTaken = strokes;
+        VZ_Golfer* p = g.get();
+        data.AddGolfer(std::move(g));
+        return p;
+    }
+
+    VZ_NetLeaderboardView View(const VZ_Golfer* current)
+    {
+        VZ_NetLeaderboardView v;
+        v.round = &data;
+        v.current = current;
+        v.hasHole = true;
+        v.holeNumber = 1;
+        v.par = 4;
+        v.holeLength = 365.0f;
+        v.holedOut = [this](const VZ_Golfer& g) { return holed.count(&g) != 0; };
+        v.distanceToPin = [](const VZ_Golfer& g) { return 120.0f - 30.0f * float(g.ShotsTaken); };
+        v.onGreen = [](const VZ_Golfer&) { return false; };
+        v.formatDistance = [](float m, int) {
+            const std::string s = std::to_string(int(std::lround(m))) + " m";
+            return std::u16string(s.begin(), s.end());
+        };
+        return v;
+    }
+
+    VZ_NetworkPlayData data;
+    std::set<const VZ_Golfer*> holed;
+};
+
+TEST_F(NetLeaderboardFrame, TheRankingTheSizeAndTheLinesOfThePanel)
+{
+    VZ_Golfer* a = Add(u"Ann", 2);
+    VZ_Golfer* b = Add(u"Bo", 3);
+    VZ_Golfer* c = Add(u"Cy", 1);
+    VZ_Golfer* d = Add(u"Di", 4);
+    VZ_UI_HudNetLeaderboard panel(View(a));
+    panel.CollectRanking();
+    // Equal score values keep the round's order.
+    ASSERT_EQ(a->GetScoreValue(0), b->GetScoreValue(0));
+    EXPECT_EQ(panel.GetRanking(), (std::vector<const VZ_Golfer*>{a, b, c, d}));
+
+    panel.FitSize();
+    const float H = UI::ScreenHeight();
+    EXPECT_FLOAT_EQ(panel.h, 2.0f * (4.0f / 768.0f * H) + 20.0f / 768.0f * H + 160.0f / 768.0f * H + std::round(0.0025f * H));
+    EXPECT_GE(panel.w, 175.0f / 1024.0f * UI::ScreenWidth());
+
+    EXPECT_EQ(panel.StrokeLine(*b), u"Shot 4");
+    holed.insert(b);
+    EXPECT_EQ(panel.StrokeLine(*b), u"Hole Out (3)");
+
+    // On a practice area no golfer shows a score or a stroke line.
+    VZ_NetLeaderboardView practice = View(a);
+    practice.holeNumber = -2;
+    practice.practiceKind = 2;
+    panel.SetView(practice);
+    EXPECT_EQ(panel.NameLine(*a), u"Ann");
+    EXPECT_EQ(panel.StrokeLine(*a), u"");
+}
+
+TEST_F(NetLeaderboardFrame, OverAnotherGolfersLineUp)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
+    ASSERT_NE(pxHole, nullptr);
+    auto* pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
+    const VZ_Vector3 vPin = pxHole->GetPinPosition();
+    const std::vector<VZ_Vector3> xGuide = pxHole->GetGuidePoints(&pxHole->m_xTees.front());
+    ASSERT_GE(xGuide.size(), 2u);
+    VZ_Vector3 vDir = xGuide.back() - xGuide.front();
+    vDir.y = 0.0f;
+    vDir.Normalise();
+    // The other golfer's ball on the tee, lined up at the flag.
+    VZ_Vector3 vBall = xGuide.front();
+    vBall.y = Ground(vBall.x, vBall.z);
+    AddBall(vBall);
+    VZ_Golfer* other = Add(u"Remote Rita", 1);
+    Add(u"Host Hal", 2);
+    Add(u"Joiner Jo", 1);
+    holed.clear();
+    VZ_UI_HudNetLeaderboard panel(View(other));
+    panel.VMoveTo(8.0f, 8.0f);
+    m_pxOverlay = &panel;
+    // Behind the ball, at eye height, looking down the hole at the flag.
+    VZ_Vector3 vEye = vBall - vDir * 2.5f;
+    vEye.y = vBall.y + 1.7f;
+    const VZ_Vector3 vLook(vPin.x, Ground(vPin.x, vPin.z) + 1.0f, vPin.z);
+    Draw(VZ_SceneCamera::LookAt(vEye, vLook, 0.6f, Aspect(), 0.05f, 3000.0f), pxPin);
+    m_pxOverlay = nullptr;
+    SaveFrame("modes_network_leaderboard.png");
+    EXPECT_EQ(panel.GetRanking().size(), 3u);
 }
 
 } // namespace

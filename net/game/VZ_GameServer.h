@@ -80,6 +80,9 @@ public:
     virtual void VOnPlayerDisconnected(VZ_ServerConnection* connection) {}
     // Fills the set-up sent as MSGID_SERVER_INFO.
     virtual void GetServerInfo(VZ_NetServerInfo* info) {}
+    // Whether the player may have a turn action without a player id (relief, replay) relayed;
+    // called by the service thread.
+    virtual bool VMayRelayTurnAction(DWORD playerID) { return true; }
 
     // Set before Start. Port 0 lets the system choose (tests); GetGamePort and GetDataPort
     // then give the bound ports.

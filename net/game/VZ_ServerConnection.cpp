@@ -220,7 +220,8 @@ void VZ_ServerConnection::Handle(VZ_NetMessage& message)
     case MSGID_TARGET: RelayIfNamedPlayerIsSender(message); break;
     case MSGID_BALL_RELIEF:
     case MSGID_REPLAY_STROKE:
-        if (ChargeRelay(message))
+        // These carry no player id: only the player on turn may send them.
+        if (m_pServer->VMayRelayTurnAction(m_uPlayerID) && ChargeRelay(message))
             m_pServer->Broadcast(message, this);
         break;
     default: SetStageFor(id); break;

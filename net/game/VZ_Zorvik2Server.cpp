@@ -89,4 +89,17 @@ void VZ_Zorvik2Server::SendStateToNewPlayer(VZ_ServerConnection* connection)
     }
 }
 
+void VZ_Zorvik2Server::BroadcastPlayerToPlay(const VZ_NetBallPlacement& placement)
+{
+    m_uPlayerOnTurn = placement.m_uPlayerID;
+    VZ_NetMessage message;
+    BuildRecordMessage(message, MSGID_PLAYER_AT_BALL, placement);
+    Broadcast(message);
+}
+
+bool VZ_Zorvik2Server::VMayRelayTurnAction(DWORD playerID)
+{
+    return playerID != 0 && playerID == m_uPlayerOnTurn.load();
+}
+
 }  // namespace VZR

@@ -6,7 +6,10 @@
 // written only before Start.
 #pragma once
 
+#include <atomic>
+
 #include "net/game/VZ_GameServer.h"
+#include "net/game/VZ_NetBallPlacement.h"
 #include "net/game/VZ_NetServerInfo.h"
 
 namespace VZR {
@@ -33,8 +36,16 @@ public:
 
     VZ_NetServerInfo& GetSetup() { return m_ServerInfo; }
 
+    // The host names the player to play (MSGID_PLAYER_AT_BALL to everyone); from then on only
+    // that player's connection has its relief and replay messages relayed.
+    void BroadcastPlayerToPlay(const VZ_NetBallPlacement& placement);
+    DWORD GetPlayerOnTurn() const { return m_uPlayerOnTurn.load(); }
+    // True only for the player last named (none before the first).
+    bool VMayRelayTurnAction(DWORD playerID) override;
+
 private:
     VZ_NetServerInfo m_ServerInfo;
+    std::atomic<DWORD> m_uPlayerOnTurn{0};
 };
 
 }  // namespace VZR

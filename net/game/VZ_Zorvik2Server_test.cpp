@@ -36,20 +36,11 @@ protected:
 
     // A message that the sender relays to everyone, used to show that what went before it
     // was dropped (each connection's messages are served in order).
-    static VZ_NetMessage Marker(float x)
-    {
-        VZ_NetReplayStroke replay;
-        replay.m_Point[0] = x;
-        VZ_NetMessage message;
-        BuildRecordMessage(message, MSGID_REPLAY_STROKE, replay);
-        return message;
-    }
+    static VZ_NetMessage Marker(DWORD x) { return ValueMessage(MSGID_CLUB_CHANGE, 1000 + x); }
 
-    static bool IsMarker(const VZ_NetMessage& message, float x)
+    static bool IsMarker(const VZ_NetMessage& message, DWORD x)
     {
-        VZ_NetReplayStroke replay;
-        return message.GetID() == MSGID_REPLAY_STROKE && ParseRecordMessage(message, replay) &&
-               replay.m_Point[0] == x;
+        return message.GetID() == MSGID_CLUB_CHANGE && message.GetLength() == 8 && PayloadU32(message, 0) == 1000 + x;
     }
 
     std::unique_ptr<VZ_Zorvik2Server> m_Server;
@@ -241,7 +232,7 @@ TEST_F(ServerTest, RelaysCarryTheSendersIdAndSpoofsAreDropped)
     a.Send(message);
     ASSERT_TRUE(BuildChatMessage(message, idA, u"I am A"));
     a.Send(message);
-    a.Send(Marker(1.0f));
+    a.Send(Marker(1));
     for (TestPeer* peer : {&a, &b}) {
         ASSERT_TRUE(peer->Expect(MSGID_AIM, message));
         EXPECT_EQ(PayloadU32(message, 0), idA);
@@ -252,9 +243,58 @@ TEST_F(ServerTest, RelaysCarryTheSendersIdAndSpoofsAreDropped)
         EXPECT_EQ(sender, idA);
         EXPECT_EQ(std::u16string(text), u"I am A");
         ASSERT_TRUE(peer->Receive(message));
-        EXPECT_TRUE(IsMarker(message, 1.0f));
+        EXPECT_TRUE(IsMarker(message, 1));
     }
     EXPECT_TRUE(idle.ReceivesNothingFor(30));  // relays reach joined connections only
+}
+
+TEST_F(ServerTest, ReliefAndReplayAreRelayedOnlyFromThePlayerOnTurn)
+{
+    StartServer(4);
+    TestPeer a, b;
+    const DWORD idA = a.Join(Port(), u"A");
+    const DWORD idB = b.Join(Port(), u"B");
+    ASSERT_TRUE(idA && idB);
+    VZ_NetMessage message;
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));  // B's arrival
+
+    VZ_NetReplayStroke replay;
+    replay.m_Point[0] = 3.0f;
+    VZ_NetMessage replayMessage;
+    BuildRecordMessage(replayMessage, MSGID_REPLAY_STROKE, replay);
+    VZ_NetBallRelief relief;
+    relief.m_uChoice = 2;
+    VZ_NetMessage reliefMessage;
+    BuildRecordMessage(reliefMessage, MSGID_BALL_RELIEF, relief);
+
+    // Before anyone is named, and from a player who is not named, nothing passes.
+    a.Send(replayMessage);
+    a.Send(Marker(1));
+    for (TestPeer* peer : {&a, &b}) {
+        ASSERT_TRUE(peer->Receive(message));
+        EXPECT_TRUE(IsMarker(message, 1));
+    }
+    VZ_NetBallPlacement toPlay;
+    toPlay.m_uPlayerID = idB;
+    m_Server->BroadcastPlayerToPlay(toPlay);
+    for (TestPeer* peer : {&a, &b})
+        ASSERT_TRUE(peer->Expect(MSGID_PLAYER_AT_BALL, message));
+    EXPECT_EQ(m_Server->GetPlayerOnTurn(), idB);
+    a.Send(replayMessage);
+    a.Send(reliefMessage);
+    a.Send(Marker(2));
+    for (TestPeer* peer : {&a, &b}) {
+        ASSERT_TRUE(peer->Receive(message));
+        EXPECT_TRUE(IsMarker(message, 2));
+    }
+
+    // The named player's pass, to everyone.
+    b.Send(reliefMessage);
+    b.Send(replayMessage);
+    for (TestPeer* peer : {&a, &b}) {
+        ASSERT_TRUE(peer->Expect(MSGID_BALL_RELIEF, message));
+        ASSERT_TRUE(peer->Expect(MSGID_REPLAY_STROKE, message));
+    }
 }
 
 TEST_F(ServerTest, MalformedAndPrematureMessagesAreDropped)
@@ -270,7 +310,7 @@ TEST_F(ServerTest, MalformedAndPrematureMessagesAreDropped)
     ASSERT_TRUE(newcomer.Expect(MSGID_CONNECT_OK, message));
     ASSERT_TRUE(BuildChatMessage(message, 0, u"early"));
     newcomer.Send(message);
-    newcomer.Send(Marker(9.0f));
+    newcomer.Send(Marker(9));
 
     // Wrong sizes, a second player record and unknown ids from a joined player.
     VZ_NetMessage longClub = ValueMessage(MSGID_CLUB_CHANGE, 1);
@@ -288,9 +328,9 @@ TEST_F(ServerTest, MalformedAndPrematureMessagesAreDropped)
     a.Send(message);
     a.Send(VZ_NetMessage(MSGID_START_HOLE));  // the host's message, never a client's
     a.Send(VZ_NetMessage(999));
-    a.Send(Marker(2.0f));
+    a.Send(Marker(2));
     ASSERT_TRUE(a.Receive(message));
-    EXPECT_TRUE(IsMarker(message, 2.0f));
+    EXPECT_TRUE(IsMarker(message, 2));
     EXPECT_TRUE(a.ReceivesNothingFor(30));
     EXPECT_FALSE(m_Server->AllPlayersAtStage(VZ_STAGE_COURSE_READY));
 }

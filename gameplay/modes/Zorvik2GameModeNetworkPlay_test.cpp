@@ -1,0 +1,254 @@
+#include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "gameplay/modes/VZ_NetRoundTestSupport.h"
+#include "net/game/VZ_NetBallResult.h"
+
+namespace VZR {
+namespace {
+
+using NetTest::Machine;
+using NetTest::NetRound;
+using RoundTest::Outcome;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+VZ_NetMessage Stamped(VZ_NetMessage m, DWORD sender)
+{
+    BYTE bytes[4];
+    EncodeRecord(VZ_NetValue{sender}, bytes);
+    m.Append(bytes, 4);
+    return m;
+}
+
+VZ_NetMessage BallState(DWORD sender, VZ_Vector3 v, VZ_Vector3 spin = {})
+{
+    VZ_NetBallState s;
+    s.m_LinearVelocity[0] = v.x, s.m_LinearVelocity[1] = v.y, s.m_LinearVelocity[2] = v.z;
+    s.m_AngularVelocity[0] = spin.x, s.m_AngularVelocity[1] = spin.y, s.m_AngularVelocity[2] = spin.z;
+    VZ_NetMessage m;
+    BuildRecordMessage(m, MSGID_BALL_STATE, s);
+    return Stamped(m, sender);
+}
+
+VZ_NetMessage Aim(DWORD player, float angle)
+{
+    VZ_NetAim x;
+    x.m_uPlayerID = player;
+    x.m_fAngle = angle;
+    VZ_NetMessage m;
+    BuildRecordMessage(m, MSGID_AIM, x);
+    return m;
+}
+
+template <class R> VZ_NetMessage Record(WORD id, const R& r)
+{
+    VZ_NetMessage m;
+    BuildRecordMessage(m, id, r);
+    return m;
+}
+
+TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
+{
+    Begin();
+    const VZ_Vector3 pin = a.world.holes[0].pin;
+    for (Machine* m : {&a, &b})
+        m->world.outcomes = {Outcome{VZ_Vector3(0, 0, 100)}, Outcome{VZ_Vector3(4, 0, 120)}, Outcome{pin, true},
+                             Outcome{pin, true}};
+    // Until the host starts the hole every machine waits with "Waiting For Players".
+    Frame();
+    for (Machine* m : {&a, &b}) EXPECT_EQ(m->view.statusText, Zorvik2GameModeNetworkPlay::kWaitingForPlayersText);
+    for (int i = 0; i < 2000 && !(a.mode.IsRoundOverReceived() && b.mode.IsRoundOverReceived()); ++i) {
+        Frame();
+        if (b.ctl.GetPhase() == RoundPhase::AddressBall) EXPECT_EQ(b.view.statusText, 0);
+        // After every shot the client holds the host's ball for the golfer who struck.
+        if (b.ctl.GetPhase() == RoundPhase::ShotOver) {
+            const VZ_Golfer* gb = b.ctl.GetCurrentGolfer();
+            const VZ_Golfer* ga = a.Golfer(DWORD(gb->NetPlayerID));
+            const VZ_Vector3 pa = a.world.VGetBallPosition(*ga), pb = b.world.VGetBallPosition(*gb);
+            EXPECT_NEAR((pa - pb).Length(), 0.0f, 1e-4f);
+        }
+    }
+    ASSERT_TRUE(a.mode.IsRoundOverReceived());
+    ASSERT_TRUE(b.mode.IsRoundOverReceived());
+
+    // The same cards on both machines: two strokes each.
+    for (DWORD id : {DWORD(1), DWORD(2)}) {
+        EXPECT_EQ(a.Golfer(id)->TotalShotsTaken, 2) << id;
+        EXPECT_EQ(b.Golfer(id)->TotalShotsTaken, 2) << id;
+        EXPECT_EQ(a.Golfer(id)->GetScoreValue(0), b.Golfer(id)->GetScoreValue(0)) << id;
+    }
+    // One 32, one 34 per turn, one 38 per stroke, one 40, in that order on both machines.
+    EXPECT_EQ(relay.playerToPlayCount, 4);
+    for (Machine* m : {&a, &b}) {
+        const std::vector<WORD> expected = {MSGID_START_HOLE,   MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE, MSGID_BALL_RESULT,
+                                            MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,   MSGID_BALL_RESULT, MSGID_PLAYER_AT_BALL,
+                                            MSGID_BALL_STATE,   MSGID_BALL_RESULT,    MSGID_PLAYER_AT_BALL, MSGID_BALL_STATE,
+                                            MSGID_BALL_RESULT,  MSGID_ROUND_OVER};
+        EXPECT_EQ(m->received, expected) << m->id;
+    }
+}
+
+class NetRoundAtLineUp : public NetRound {
+protected:
+    VZ_Golfer* remote = nullptr;  // player 1, on turn, seen from the client
+
+    void SetUp() override
+    {
+        NetRound::SetUp();
+        swing = false;
+        Begin();
+        ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+        remote = b.ctl.GetCurrentGolfer();
+        ASSERT_EQ(remote->NetPlayerID, 1);
+    }
+
+    // The message changes nothing on the client.
+    void ExpectIgnored(const VZ_NetMessage& m, const char* what)
+    {
+        const VZ_Vector3 ball = b.world.VGetBallPosition(*remote);
+        const int strokes = remote->ShotsTaken, club = remote->GetSelectedClubType();
+        const float aim = b.view.aim;
+        b.mode.HandleMessage(m);
+        b.mode.UpdateRemoteAim(0.5f);
+        EXPECT_FALSE(b.ctl.HasPending()) << what;
+        EXPECT_EQ(b.ctl.GetPhase(), RoundPhase::LineUpShot) << what;
+        EXPECT_EQ(b.ctl.GetCurrentGolfer(), remote) << what;
+        EXPECT_EQ((b.world.VGetBallPosition(*remote) - ball).Length(), 0.0f) << what;
+        EXPECT_EQ(remote->ShotsTaken, strokes) << what;
+        EXPECT_EQ(remote->GetSelectedClubType(), club) << what;
+        EXPECT_EQ(b.view.aim, aim) << what;
+        EXPECT_FALSE(b.mode.IsAimEasing()) << what;
+    }
+};
+
+TEST_F(NetRoundAtLineUp, TurnActionsFromAnyoneButTheGolferOnTurnOrOutOfRangeChangeNothing)
+{
+    VZ_NetBallPlacement repeat;
+    repeat.m_uPlayerID = 1;
+    repeat.m_Position[2] = 40.0f;
+    VZ_NetReplayStroke far;
+    far.m_Point[2] = 80.0f;
+    VZ_NetBallRelief place;
+    place.m_uChoice = 2;
+    VZ_NetBallResult result;
+    result.m_Position[2] = 60.0f;
+    const struct {
+        const char* what;
+        VZ_NetMessage message;
+    } cases[] = {
+        {"own 36 back from the server", BallState(2, VZ_Vector3(0, 20, 60))},
+        {"36 from a player not on turn", BallState(3, VZ_Vector3(0, 20, 60))},
+        {"36 faster than any club", BallState(1, VZ_Vector3(0, 20, 600))},
+        {"36 with a non-finite spin", BallState(1, VZ_Vector3(0, 20, 60), VZ_Vector3(kNaN, 0, 0))},
+        {"35 from a player not on turn", Stamped(VZ_NetMessage(MSGID_CLUB_CHANGE), 3)},
+        {"35 with a club no bag holds", Stamped(Record(MSGID_CLUB_CHANGE, VZ_NetValue{99}), 1)},
+        {"35 with the empty slot", Stamped(Record(MSGID_CLUB_CHANGE, VZ_NetValue{19}), 1)},
+        {"43 in another's name", Aim(2, 1.0f)},
+        {"43 not finite", Aim(1, kNaN)},
+        {"46 from a player not on turn", Stamped(VZ_NetMessage(MSGID_MULLIGAN), 3)},
+        {"34 again for the golfer addressing", Record(MSGID_PLAYER_AT_BALL, repeat)},
+        {"44 while lining up", Record(MSGID_REPLAY_STROKE, far)},
+        {"42 place while lining up", Record(MSGID_BALL_RELIEF, place)},
+        {"38 while lining up", Record(MSGID_BALL_RESULT, result)},
+        {"32 in the middle of a hole", VZ_NetMessage(MSGID_START_HOLE)},
+    };
+    for (const auto& c : cases) ExpectIgnored(c.message, c.what);
+
+    // The golfer on turn is heard: his stroke plays here.
+    b.mode.HandleMessage(BallState(1, VZ_Vector3(10, 20, 60)));
+    EXPECT_TRUE(b.ctl.HasPending());
+    EXPECT_NEAR(b.view.aim, std::atan2(10.0f, 60.0f), 1e-5f);
+}
+
+TEST_F(NetRoundAtLineUp, TheRemoteAimTurnsTheShortWay)
+{
+    b.view.aim = 3.0f;
+    b.mode.HandleMessage(Aim(1, -3.0f));
+    ASSERT_TRUE(b.mode.IsAimEasing());
+    b.mode.UpdateRemoteAim(0.5f);
+    // Half-way from 3.0 to -3.0 the short way is pi, not 0.
+    EXPECT_NEAR(b.view.aim, 3.14159265f, 1e-4f);
+    b.mode.UpdateRemoteAim(1.0f);
+    EXPECT_NEAR(std::cos(b.view.aim), std::cos(-3.0f), 1e-5f);
+    EXPECT_NEAR(std::sin(b.view.aim), std::sin(-3.0f), 1e-5f);
+    EXPECT_TRUE(b.mode.IsAimEasing());  // holds the end value
+}
+
+TEST_F(NetRoundAtLineUp, APlayerWhoLeftLeavesTheRoundOnlyWhenHePlayedInIt)
+{
+    std::vector<std::u16string> left;
+    a.mode.SetPlayerLeftSink([&](const WCHAR* name) { left.push_back(name); });
+    a.Golfer(2)->SetName(u"Bea");
+    a.mode.HandleMessage(Record(MSGID_PLAYER_LEFT, VZ_NetValue{7}));
+    EXPECT_EQ(a.data.Players.size(), 2u);
+    EXPECT_TRUE(left.empty());
+    a.mode.HandleMessage(Record(MSGID_PLAYER_LEFT, VZ_NetValue{2}));
+    EXPECT_EQ(a.data.Players.size(), 1u);
+    EXPECT_EQ(a.Golfer(2), nullptr);
+    EXPECT_EQ(left, std::vector<std::u16string>{u"Bea"});
+}
+
+TEST_F(NetRound, ABallOutOfBoundsIsReplayedFromWhereItWasStruckOnEveryMachine)
+{
+    Begin();
+    for (Machine* m : {&a, &b}) {
+        Outcome out{VZ_Vector3(60, 0, 90)};
+        out.outOfBounds = true;
+        m->world.outcomes = {out, Outcome{VZ_Vector3(0, 0, 100)}};
+    }
+    // Player 1 drives out of bounds, player 2 plays, then player 1 again.
+    for (int i = 0; i < 400 && (a.Golfer(2)->ShotsTaken < 1 || b.Golfer(2)->ShotsTaken < 1); ++i) Frame();
+    swing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ASSERT_EQ(b.ctl.GetCurrentGolfer(), b.Golfer(1));
+    for (Machine* m : {&a, &b}) {
+        const VZ_Golfer* g = m->Golfer(1);
+        EXPECT_EQ(g->ShotsTaken, 2) << m->id;  // the stroke and its penalty
+        EXPECT_NEAR((m->world.VGetBallPosition(*g) - m->world.holes[0].tee).Length(), 0.0f, 1e-4f) << m->id;
+    }
+}
+
+TEST_F(NetRound, AWaterDropChosenOnTheGolfersMachineIsPlacedOnEveryMachine)
+{
+    Begin();
+    for (Machine* m : {&a, &b}) {
+        Outcome wet{VZ_Vector3(0, 0, 100)};
+        wet.water = true;
+        wet.waterEntry = VZ_Vector3(0, 0, 95);
+        m->world.outcomes = {wet, Outcome{VZ_Vector3(0, 0, 110)}};
+    }
+    // Player 1 finds the water, player 2 plays, then player 1 chooses the drop on his machine.
+    for (int i = 0; i < 400 && (a.Golfer(2)->ShotsTaken < 1 || b.Golfer(2)->ShotsTaken < 1); ++i) Frame();
+    swing = false;
+    a.view.dialogAnswers = {0};
+    ASSERT_TRUE(RunTo(RoundPhase::DropBall));
+    EXPECT_EQ(a.view.dialogsShown, 1);
+    EXPECT_EQ(b.view.dialogsShown, 0);  // the other machine only follows
+    const VZ_Vector3 drop = a.mode.dropPoint;
+    a.view.leftClicked = true;
+    Frame();
+    a.view.leftClicked = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    for (Machine* m : {&a, &b}) {
+        const VZ_Golfer* g = m->Golfer(1);
+        EXPECT_EQ(m->ctl.GetCurrentGolfer(), g) << m->id;
+        EXPECT_EQ(g->ShotsTaken, 2) << m->id;  // the stroke and the drop's penalty
+        EXPECT_NEAR((m->world.VGetBallPosition(*g) - drop).Length(), 0.0f, 1e-4f) << m->id;
+    }
+}
+
+TEST(NetworkPlayLaunch, OnlyWhatAClubCanLaunchIsPlausible)
+{
+    EXPECT_TRUE(Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(VZ_Vector3(0, 20, 70), VZ_Vector3(300, 0, 0)));
+    EXPECT_FALSE(Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(VZ_Vector3(0, 20, 200), VZ_Vector3()));
+    EXPECT_FALSE(Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(VZ_Vector3(0, 20, 70), VZ_Vector3(0, 5000, 0)));
+    EXPECT_FALSE(Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(VZ_Vector3(kNaN, 0, 0), VZ_Vector3()));
+}
+
+} // namespace
+} // namespace VZR

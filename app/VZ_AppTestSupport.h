@@ -44,17 +44,30 @@ inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::strin
     return app;
 }
 
+// The folders under "Sys" the game writes its players and saved games into: always the
+// scratch's own, never links into the content (a test's players must not reach the next test).
+inline const std::vector<std::string>& OwnWritableFolders()
+{
+    static const std::vector<std::string> folders = {"Players", "Saved Games", "Replays"};
+    return folders;
+}
+
 // Links every entry of the folder into the target folder, descending into the named folders
-// (so that what the game writes there stays in the target).
-inline void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to, const std::vector<std::string>& descend)
+// (so that what the game writes there stays in the target); below those, the writable folders
+// are made empty in the target instead of linked.
+inline void LinkTree(const std::filesystem::path& from, const std::filesystem::path& to, const std::vector<std::string>& descend,
+                     bool inside = false)
 {
     namespace fs = std::filesystem;
     fs::create_directories(to);
     for (const fs::directory_entry& entry : fs::directory_iterator(from)) {
         const std::string name = entry.path().filename().string();
-        bool deeper = false;
+        bool deeper = false, own = false;
         for (const std::string& d : descend) deeper = deeper || d == name;
-        if (deeper) LinkTree(entry.path(), to / name, {});
+        if (inside)
+            for (const std::string& d : OwnWritableFolders()) own = own || d == name;
+        if (own) fs::create_directories(to / name);
+        else if (deeper) LinkTree(entry.path(), to / name, {}, true);
         else fs::create_symlink(entry.path(), to / name);
     }
 }

@@ -37,6 +37,7 @@
 #include "frontend/Zorvik2GameStateMachine.h"
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/Zorvik2GameStateBasePlay.h"
+#include "gameplay/modes/Zorvik2GameStateModes.h"
 #include "menus/setup/Zorvik2GameStateSetupWizards.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
@@ -377,6 +378,8 @@ public:
     void VHideLoading() override;
     void VShowMessage(int iTextId, int iTitleId) override;
     void VLeaveFor(RoundExit eExit) override;
+    // The challenges' marker picture, "ChallengeMarker.png" from the interface archive.
+    VZ_Texture* VGetChallengeMarkerTexture() override;
     std::u16string VGetDataFolder() override;
     std::u16string VGetDefaultPlayer() override;
 
@@ -571,6 +574,11 @@ private:
     std::unique_ptr<VZ_PlayRoundView> m_pxPlayView;
     std::unique_ptr<Zorvik2GameStateTarvenn> m_pxCustomPlay;
     std::unique_ptr<Zorvik2GameStateQuickPlay> m_pxQuickPlay;
+    // Practice and the two challenges, started by their wizards on the main menu's play page.
+    std::unique_ptr<Zorvik2GameStatePracticePlay> m_pxPracticePlay;
+    VZ_ChallengeData m_xChallengeData;
+    std::unique_ptr<Zorvik2GameStateNearestPin> m_pxNearestPin;
+    std::unique_ptr<Zorvik2GameStateLongestDrive> m_pxLongestDrive;
     std::unique_ptr<VZ_UI_LoadingScreen> m_pxLoadingScreen;
     std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
     // The set-up wizards of the main menu's play page.

@@ -126,6 +126,14 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
     m_xStateMachine.SetState(VZ_FrontEndState::QuickPlay, &GetQuickPlayState());
     m_xStateMachine.SetState(VZ_FrontEndState::Create, &m_xCreateState);
     m_xStateMachine.SetState(VZ_FrontEndState::TarvennMenu, &m_xCustomPlayMenu);
+    if (!m_pxPracticePlay) m_pxPracticePlay = std::make_unique<Zorvik2GameStatePracticePlay>(*this);
+    if (!m_pxNearestPin) m_pxNearestPin = std::make_unique<Zorvik2GameStateNearestPin>(*this, m_xChallengeData);
+    if (!m_pxLongestDrive) m_pxLongestDrive = std::make_unique<Zorvik2GameStateLongestDrive>(*this, m_xChallengeData);
+    m_xStateMachine.SetState(VZ_FrontEndState::PracticePlay, m_pxPracticePlay.get());
+    m_xStateMachine.SetState(VZ_FrontEndState::NearestPin, m_pxNearestPin.get());
+    m_xStateMachine.SetState(VZ_FrontEndState::LongestDrive, m_pxLongestDrive.get());
+    m_xPracticeMenu.SetData(&m_pxPracticePlay->GetData());
+    m_xChallengesMenu.SetData(&m_xChallengeData);
     // The other wizards' rows show once the play states they start are registered above.
     if (m_xStateMachine.HasState(VZ_FrontEndState::PracticePlay))
         m_xStateMachine.SetState(VZ_FrontEndState::PracticePlayMenu, &m_xPracticeMenu);

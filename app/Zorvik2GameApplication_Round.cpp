@@ -87,6 +87,13 @@ void Zorvik2GameApplication::VHideLoading()
 
 // The state the round's mode leaves for: the main menu (the challenges' at its play page), or
 // the course editor for the editor's own rounds.
+VZ_Texture* Zorvik2GameApplication::VGetChallengeMarkerTexture()
+{
+    WCHAR archive[MAX_PATH];
+    if (!JoinFolder(archive, m_xFolders.m_szDataRoot, u"UI.QXV")) return nullptr;
+    return m_xTextureManager.GetFromArchive(archive, u"ChallengeMarker.png", 0);
+}
+
 void Zorvik2GameApplication::VLeaveFor(RoundExit eExit)
 {
     LogMessage(u"Round left (exit %d)\n", static_cast<int>(eExit));

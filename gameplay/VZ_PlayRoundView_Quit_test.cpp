@@ -62,6 +62,8 @@ protected:
     }
     void TearDown() override
     {
+        // The tests' set-ups are gone before the view: it must not reach them at its end.
+        ctl.SetModeData(nullptr);
         SetUIHost(nullptr);
         SetDataRootFolder(m_sRoot.c_str());
         ShowMouseCursor();

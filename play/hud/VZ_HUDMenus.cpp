@@ -141,6 +141,8 @@ void VZ_HUDMenus::Rebuild()
     GetUIManager().AddItem(m_pxBar);
     GetUIManager().AddItem(m_pxReplayBar);
     UpdateMenuBar();
+    // The item widgets (lie, shot type, stance, clubs, hole) follow the bar's own rows.
+    m_xHud.AddItemWidgets(*m_pxBar);
 }
 
 VZ_UI_Menu* VZ_HUDMenus::GetSubmenu() const

@@ -161,7 +161,10 @@ void VZ_PlayRoundView::ConfirmQuit()
     // Only the kinds of play a saved game can resume are offered the save (practice cannot be
     // loaded back).
     if (pxData && pxData->CanSaveGame() && (pxData->GameMode == 1 || pxData->GameMode == 2)) OfferToSaveGame();
-    m_xController.RequestExit(RoundExit::MainMenu);
+    // Each kind of play leaves for its own place (a challenge to the play page, the editor's
+    // rounds back to the editor).
+    Zorvik2GameMode* pxMode = m_xController.GetCurrentMode();
+    m_xController.RequestExit(pxMode ? pxMode->VGetExitState() : RoundExit::MainMenu);
 }
 
 void VZ_PlayRoundView::OfferToSaveGame()

@@ -174,13 +174,15 @@ void VZ_GolfBall::Update()
     m_vPosition = GetRenderPositionMetres();
     AddTrailPoint(m_vPosition);
 
-    // A ball that left the terrain is stopped where it is.
+    // A ball that left the terrain is stopped where it is; said once, as it is stopped (a ball
+    // left there is checked again every frame).
     if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain) {
         VZ_AABB xBox;
         pxTerrain->GetBounds(xBox);
         if (!xBox.ContainsXZ(m_vPosition) || m_vPosition.y < xBox.m_vMin.y - 1.0f) {
-            LogMessage(u"***** LAST SHOT FAILED *****\n***** LAST SHOT FAILED *****\n"
-                       u"***** LAST SHOT FAILED *****\n***** LAST SHOT FAILED *****\n");
+            if (GetMotionType() != VZ_MOTION_ASLEEP)
+                LogMessage(u"***** LAST SHOT FAILED *****\n***** LAST SHOT FAILED *****\n"
+                           u"***** LAST SHOT FAILED *****\n***** LAST SHOT FAILED *****\n");
             SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
             SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
             SetMotionType(VZ_MOTION_ASLEEP);

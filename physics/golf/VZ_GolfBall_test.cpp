@@ -183,6 +183,27 @@ TEST_F(GolfBallTest, ABallInWaterGoesBackToTheLastValidDropPoint)
     EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(25.0f, 0.0f, 10.0f));
 }
 
+// A ball that fell below the lowest ground is stopped there, and the log says so once, not on
+// every later frame while it is the current ball.
+TEST_F(GolfBallTest, ABallBelowTheGroundStopsAndIsReportedOnce)
+{
+    Course xCourse(1.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(25.0f, 0, 10.0f), Identity(), false);
+    const float s = VZ_PhysicsWorld::GetGlobal()->GetScale();
+    xBall.SetPositionActual(VZ_Vector3(25.0f, -20.0f, 10.0f) * s, 1);
+    xBall.SetLinearVelocity(VZ_Vector3(0.0f, -5.0f * s, 0.0f));
+    xBall.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) xBall.Update();
+    const std::string sLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(xBall.GetMotionType(), VZ_MOTION_ASLEEP);
+    size_t uLines = 0;
+    for (size_t at = sLog.find("LAST SHOT FAILED"); at != std::string::npos; at = sLog.find("LAST SHOT FAILED", at + 1))
+        ++uLines;
+    EXPECT_EQ(uLines, 4u) << "one report of four lines";
+}
+
 TEST_F(GolfBallTest, ASteepLieIsAValidDropPointButNotAValidDropLie)
 {
     for (const auto& c : {std::pair{0.4663077f, false}, std::pair{0.2679492f, true}}) // 25 and 15 degrees

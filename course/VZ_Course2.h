@@ -259,6 +259,7 @@ public:
     // The texture the settings name as a PNG file image; false when it cannot be had.
     bool EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const;
     INT WritePlayMail(VZ_FileStream* pxStream);
+    INT WriteWaterMeshes(VZ_FileStream* pxStream);
     // Names, hole numbers, tee-set lengths and course type for course lists.
     INT WriteInfoChunk(VZ_FileStream* pxStream, INT iCourseType);
     // The preview picture: the settings' picture, else the course from above; left out (0)

@@ -4,6 +4,7 @@
 #include "course/VZ_WaterManager.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Log.h"
 
 namespace VZR {
 template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody)
@@ -72,39 +73,64 @@ bool VZ_Course2::SaveEditorFile(const WCHAR* pszPath, PasswordChange ePassword, 
     return bOk;
 }
 
+namespace {
+// Runs one step of a save and logs the bytes it added, as "<format's name> = B bytes / K Kb / M MB".
+template <class Step>
+INT LoggedStep(VZ_FileStream* pxStream, const WCHAR* pszFormat, Step step)
+{
+    const DWORD dwStart = pxStream->Tell();
+    const INT n = step();
+    const int iBytes = static_cast<int>(pxStream->Tell() - dwStart);
+    LogMessage(pszFormat, iBytes, iBytes / 1024, iBytes / 1024 / 1024);
+    return n;
+}
+} // namespace
+
 bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType, PasswordChange ePassword,
                              const WCHAR* pszPassword)
 {
     const CourseSettingsPayload xBefore = m_xSettings.m_xData;
     SetEditPassword(ePassword, pszPassword);
     const bool bOk = SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
-        INT n = WriteInfoChunk(pxStream, iCourseType);
-        n += WriteResourcesChunk(pxStream, iMaxTextureSize, false, nullptr);
-        n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
-        n += WriteTriMesh(pxStream);
-        if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
-            n += pxWater->Write(pxStream);
-            pxWater->ReleaseMesh();
-        }
-        n += WriteGrass(pxStream);
-        n += WriteCompositeTexture(pxStream);
+        INT n = LoggedStep(pxStream, u"   Info chunk = %d bytes / %d Kb / %d MB\n",
+                           [&] { return WriteInfoChunk(pxStream, iCourseType); });
+        n += LoggedStep(pxStream, u"   Resources chunk = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteResourcesChunk(pxStream, iMaxTextureSize, false, nullptr); });
+        n += LoggedStep(pxStream, u"   Standard save chunks = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED); });
+        n += LoggedStep(pxStream, u"   Tri Mesh chunks = %d bytes / %d Kb / %d MB\n", [&] { return WriteTriMesh(pxStream); });
+        n += WriteWaterMeshes(pxStream);
+        n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n", [&] { return WriteGrass(pxStream); });
+        // The map texture's size goes under the grass's text, as the save has always logged it.
+        n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteCompositeTexture(pxStream); });
         return n;
     });
     if (!bOk) m_xSettings.m_xData = xBefore;
     return bOk;
 }
 
+// The water manager's meshes for the file, freed after; logged as one step.
+INT VZ_Course2::WriteWaterMeshes(VZ_FileStream* pxStream)
+{
+    VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get();
+    if (!pxWater) return 0;
+    const INT n = LoggedStep(pxStream, u"   Water Mesh Chunk = %d bytes / %d Kb / %d MB\n", [&] { return pxWater->Write(pxStream); });
+    pxWater->ReleaseMesh();
+    return n;
+}
+
 bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType, const WCHAR* pszFallback)
 {
     return SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {
-        INT n = WritePlayMail(pxStream);
-        n += WriteInfoChunk(pxStream, iCourseType);
-        n += WriteResourcesChunk(pxStream, iMaxTextureSize, true, pszFallback);
-        n += WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED);
-        if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) {
-            n += pxWater->Write(pxStream);
-            pxWater->ReleaseMesh();
-        }
+        INT n = LoggedStep(pxStream, u"   PlayMail chunk = %d bytes / %d Kb / %d MB\n", [&] { return WritePlayMail(pxStream); });
+        n += LoggedStep(pxStream, u"   Info chunk = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteInfoChunk(pxStream, iCourseType); });
+        n += LoggedStep(pxStream, u"   Resources chunk = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteResourcesChunk(pxStream, iMaxTextureSize, true, pszFallback); });
+        n += LoggedStep(pxStream, u"   Standard save chunks = %d bytes / %d Kb / %d MB\n",
+                        [&] { return WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED); });
+        n += WriteWaterMeshes(pxStream);
         return n;
     });
 }

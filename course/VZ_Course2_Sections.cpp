@@ -278,6 +278,7 @@ bool VZ_Course2::ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd)
 INT VZ_Course2::OutputGPSChunk(VZ_FileStream* pxStream)
 {
     if (m_xSpatialReference.empty()) return 0;
+    LogMessage(u"VZ_Course2::OutputGPSChunk - spatial ref %S\n", m_xSpatialReference.data());
     return Section(pxStream, CourseSection::kGPS, [&] {
         const DWORD n = static_cast<DWORD>(m_xSpatialReference.size());
         pxStream->Write(&n, 4);
@@ -292,6 +293,7 @@ bool VZ_Course2::ReadGPSChunk(VZ_FileStream* pxStream, DWORD dwEnd)
     m_xSpatialReference.assign(n, 0);
     if (pxStream->Read(m_xSpatialReference.data(), n) != n) return false;
     m_xSpatialReference.back() = 0; // the text always ends inside its buffer
+    LogMessage(u"VZ_Course2::ReadGPSChunk() - spatial ref %S\n", m_xSpatialReference.data());
     return true;
 }
 

@@ -127,6 +127,39 @@ TEST_F(CourseFileTest, SaveLoadSaveGivesTheSameBytes)
         }();
 }
 
+// A publish logs each step's size as the bytes it added, in bytes, Kb and MB, and the spatial
+// reference is named as it is written and read.
+TEST_F(CourseFileTest, PublishLogsEachStepsSizeAndTheSpatialReference)
+{
+    Fill(course);
+    const auto path = WidePath("sized.VJP");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(course.PublishFile(path.c_str(), 512, 0));
+    const std::string written = testing::internal::GetCapturedStderr();
+    const auto bytes = ReadBytes(Path("sized.VJP"));
+    size_t infoLength = 0;
+    for (const SectionInfo& s : Sections(bytes))
+        if (s.dwID == CourseSection::kInfo) infoLength = s.dwLength;
+    ASSERT_GT(infoLength, 0u);
+    const std::string info = "   Info chunk = " + std::to_string(infoLength) + " bytes / " +
+                             std::to_string(infoLength / 1024) + " Kb / " + std::to_string(infoLength / 1024 / 1024) +
+                             " MB\n";
+    EXPECT_NE(written.find(info), std::string::npos) << written;
+    for (const char* line : {"   Resources chunk = ", "   Standard save chunks = ", "   Tri Mesh chunks = ",
+                             "VZ_Course2::OutputGPSChunk - spatial ref WGS84\n"})
+        EXPECT_NE(written.find(line), std::string::npos) << line;
+    // The grass and the map texture both under the grass's text.
+    const size_t grass = written.find("   Grass Data chunks = ");
+    ASSERT_NE(grass, std::string::npos);
+    EXPECT_NE(written.find("   Grass Data chunks = ", grass + 1), std::string::npos);
+
+    VZ_Course2 loaded;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loaded.LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("VZ_Course2::ReadGPSChunk() - spatial ref WGS84\n"),
+              std::string::npos);
+}
+
 TEST_F(CourseFileTest, ContainerCountsTheSectionsPresent)
 {
     Fill(course);

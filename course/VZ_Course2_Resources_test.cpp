@@ -2,13 +2,17 @@
 // found again on load, and damaged or hostile sub-sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Hole.h"
 #include "course/VZ_ResourceRecords.h"
+#include "foundation/VZ_Language.h"
 #include "foundation/VZ_ResourceList.h"
+#include "resources/VZ_TestLanguage.h"
 
 using namespace VZR;
 using namespace VZR::CourseTest;
@@ -280,3 +284,70 @@ TEST_F(PlayMailFallback, FallbackLookupMatchesBareNamesOfItsKind)
     }
 }
 } // namespace
+
+// The play-by-mail record names the course's first hole in the player's language: "Hole" and
+// the number, or a practice range's abbreviation.
+class PlayMailTitle : public VZ_TestLanguage, public CourseFixture {};
+
+TEST_F(PlayMailTitle, FirstHoleTitleComesFromTheLanguageTable)
+{
+    struct Case {
+        INT number;
+        INT kind;
+        std::u16string title;
+    };
+    const Case cases[] = {{7, 0, std::u16string(GetUIString(1000378)) + u" 7"},
+                          {-1, 1, GetUIString(1000994)},
+                          {-3, 3, GetUIString(1000998)}};
+    for (const Case& c : cases) {
+        VZ_Course2 course;
+        course.CreateEmpty();
+        course.AddHole(c.number)->m_iPracticeKind = c.kind;
+        ASSERT_TRUE(course.SavePlayMailFile(WidePath("title.VJP").c_str(), 32, 0, nullptr));
+        const std::vector<BYTE> bytes = ReadBytes(Path("title.VJP"));
+        std::u16string terminated = c.title;
+        terminated.push_back(0);
+        const auto* pBegin = reinterpret_cast<const BYTE*>(terminated.data());
+        const auto it = std::search(bytes.begin(), bytes.end(), pBegin, pBegin + terminated.size() * 2);
+        EXPECT_NE(it, bytes.end()) << Platform::ToUtf8(c.title);
+    }
+    EXPECT_FALSE(std::u16string(GetUIString(1000378)).empty());
+}
+
+// Only the editor's and the published saves rename the course; a play-by-mail copy does not.
+TEST_F(PlayMailTitle, PlayMailSaveKeepsTheCourseFileName)
+{
+    VZ_Course2 course;
+    course.CreateEmpty();
+    course.AddHole(1);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("Links.VJ2").c_str()));
+    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJ2");
+    ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail.VJP").c_str(), 32, 0, nullptr));
+    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJ2");
+    ASSERT_TRUE(course.PublishFile(WidePath("Links.VJP").c_str(), 32, 0));
+    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJP");
+}
+
+TEST_F(PlayMailTitle, HoleLabels)
+{
+    struct Case {
+        INT number;
+        INT kind;
+        std::u16string label;
+    };
+    const Case cases[] = {{12, 0, u"12"}, {-1, 1, u"DR"}, {-2, 2, u"CR"}, {-3, 3, u"PR"}, {-4, 9, u"untouched"}};
+    for (const Case& c : cases) {
+        VZ_Hole hole;
+        hole.m_iNumber = c.number;
+        hole.m_iPracticeKind = c.kind;
+        WCHAR text[16] = u"untouched";
+        hole.GetLabel(16, text);
+        EXPECT_EQ(std::u16string(text), c.label) << c.number;
+    }
+    // A short text keeps what fits, terminated.
+    VZ_Hole range;
+    range.m_iPracticeKind = 2;
+    WCHAR text[2] = {u'x', u'x'};
+    range.GetLabel(2, text);
+    EXPECT_EQ(std::u16string(text), u"C");
+}

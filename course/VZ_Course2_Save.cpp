@@ -31,7 +31,6 @@ template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKi
         m_xWorldID = xOldID;
         return false;
     }
-    FixFileName(LastComponent(pszPath));
     return true;
 }
 
@@ -70,6 +69,7 @@ bool VZ_Course2::SaveEditorFile(const WCHAR* pszPath, PasswordChange ePassword, 
         return WriteStandardChunks(pxStream, COURSE_KIND_EDITOR);
     });
     if (!bOk) m_xSettings.m_xData = xBefore; // a failed save changes nothing
+    else FixFileName(LastComponent(pszPath));
     return bOk;
 }
 
@@ -107,6 +107,7 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
         return n;
     });
     if (!bOk) m_xSettings.m_xData = xBefore;
+    else FixFileName(LastComponent(pszPath));
     return bOk;
 }
 
@@ -120,6 +121,7 @@ INT VZ_Course2::WriteWaterMeshes(VZ_FileStream* pxStream)
     return n;
 }
 
+// A play-by-mail file is a copy sent away: the course keeps its own file name.
 bool VZ_Course2::SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType, const WCHAR* pszFallback)
 {
     return SaveWith(pszPath, COURSE_KIND_PUBLISHED, [&](VZ_FileStream* pxStream) {

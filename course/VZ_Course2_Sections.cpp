@@ -2,6 +2,7 @@
 // hybrid lines, spatial reference, triangle meshes, grass, composite map texture, play-by-mail.
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <random>
 
 #include "course/VZ_Course2.h"
@@ -16,6 +17,8 @@
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Language.h"
+#include "platform/VZPlatformText.h"
 #include "foundation/VZ_Log.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
@@ -337,12 +340,16 @@ INT VZ_Course2::WritePlayMail(VZ_FileStream* pxStream)
         std::memcpy(xRecord.m_xData.acAuthor, m_xSettings.m_xData.acAuthor, sizeof(m_xSettings.m_xData.acAuthor));
         if (!m_xHoles.empty()) {
             const VZ_Hole& xHole = *m_xHoles.front();
-            char acTitle[64];
-            if (xHole.m_iNumber >= 0) std::snprintf(acTitle, sizeof(acTitle), "Hole %d", xHole.m_iNumber);
-            else
-                std::snprintf(acTitle, sizeof(acTitle), "%s",
-                              xHole.m_iPracticeKind == 1 ? "DR" : (xHole.m_iPracticeKind == 2 ? "CR" : "PR"));
-            for (int i = 0; acTitle[i]; ++i) xRecord.m_xData.acHoleTitle[i] = static_cast<WCHAR>(acTitle[i]);
+            WCHAR* pszTitle = xRecord.m_xData.acHoleTitle;
+            const INT iCapacity = static_cast<INT>(std::size(xRecord.m_xData.acHoleTitle));
+            if (xHole.m_iNumber >= 0) {
+                Platform::FormatWideBuffer(pszTitle, static_cast<size_t>(iCapacity), u"%s %d", GetUIString(1000378),
+                                           xHole.m_iNumber);  // "Hole"
+            } else {
+                WCHAR acLabel[32] = {};
+                xHole.GetLabel(static_cast<INT>(std::size(acLabel)), acLabel);
+                Platform::FormatWideBuffer(pszTitle, static_cast<size_t>(iCapacity), u"%s", acLabel);
+            }
         }
         xRecord.Write(pxStream);
     });

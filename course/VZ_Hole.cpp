@@ -11,6 +11,8 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Language.h"
+#include "platform/VZPlatformText.h"
 
 namespace VZR {
 VZ_Hole::VZ_Hole() = default;
@@ -167,6 +169,20 @@ INT VZ_Hole::GetPar() const
 {
     if (m_iPar != -1) return m_iPar;
     return ParFromLength(GetGuideLength());
+}
+
+void VZ_Hole::GetLabel(INT iCapacity, WCHAR* pszText) const
+{
+    if (!pszText || iCapacity <= 0) return;
+    static constexpr DWORD kRangeLabels[] = {1000994, 1000996, 1000998};  // "DR", "CR", "PR"
+    if (m_iPracticeKind == 0) {
+        Platform::FormatWideBuffer(pszText, static_cast<size_t>(iCapacity), u"%d", m_iNumber);
+    } else if (m_iPracticeKind >= 1 && m_iPracticeKind <= 3) {
+        const WCHAR* pszLabel = GetUIString(kRangeLabels[m_iPracticeKind - 1]);
+        INT i = 0;
+        for (; i + 1 < iCapacity && pszLabel && pszLabel[i]; ++i) pszText[i] = pszLabel[i];
+        pszText[i] = 0;
+    }
 }
 
 std::vector<VZ_Vector3> VZ_Hole::GetGuidePoints(const TeeRecord* pxTee) const

@@ -88,6 +88,9 @@ public:
     bool GetBounds(VZ_AABB& xOut) const;
     // The stored par, or the par from the guide line's length.
     INT GetPar() const;
+    // The hole's short label into a text of iCapacity characters: the number on a hole, the
+    // range's abbreviation ("DR", "CR", "PR") on a practice range; other kinds leave it alone.
+    void GetLabel(INT iCapacity, WCHAR* pszText) const;
     // Par from a length: below 229.05719 m 3, below 430.22519 m 4, else (or not a number) 5.
     static INT ParFromLength(double dLength);
     // Along the guide points from the tee with that number; 0 without such a tee.

@@ -32,7 +32,7 @@
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 #include "play/hud/VZ_UI_HudNetLeaderboard.h"
-#include "round/golfers/VZ_RoundTestLanguage.h"
+#include "resources/VZ_TestLanguage.h"
 #include "ui/core/VZ_UI_GameSkin.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
@@ -229,9 +229,9 @@ TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
 }
 
 // The English texts for the panels drawn over the scene.
-struct English : VZ_RoundTestLanguage {
-    using VZ_RoundTestLanguage::SetUpTestSuite;
-    using VZ_RoundTestLanguage::TearDownTestSuite;
+struct English : VZ_TestLanguage {
+    using VZ_TestLanguage::SetUpTestSuite;
+    using VZ_TestLanguage::TearDownTestSuite;
 };
 
 class NetLeaderboardFrame : public ModesFrame {

@@ -21,7 +21,7 @@
 #include "play/hud/VZ_UI_HudPanels.h"
 #include "play/hud/VZ_UI_HudWidgets.h"
 #include "round/golfers/VZ_Golfer.h"
-#include "round/golfers/VZ_RoundTestLanguage.h"
+#include "resources/VZ_TestLanguage.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 
@@ -47,11 +47,11 @@ public:
     VZ_BaseGameModeData mode;
 };
 
-class HUDShowTest : public VZ_RoundTestLanguage {
+class HUDShowTest : public VZ_TestLanguage {
 protected:
     static void SetUpTestSuite()
     {
-        VZ_RoundTestLanguage::SetUpTestSuite();
+        VZ_TestLanguage::SetUpTestSuite();
         VZ_Clubs::InitCarryTables();
     }
     void SetUp() override

@@ -14,7 +14,7 @@
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
 #include "round/golfers/VZ_Golfer.h"
-#include "round/golfers/VZ_RoundTestLanguage.h"
+#include "resources/VZ_TestLanguage.h"
 
 namespace VZR {
 namespace {
@@ -428,7 +428,7 @@ TEST_F(HUDTest, TheShortGameMarkerIsSmallAndFadesNearThePin)
 
 // --- Stance ----------------------------------------------------------------------------------------------
 
-class StanceTextTest : public VZ_RoundTestLanguage {};
+class StanceTextTest : public VZ_TestLanguage {};
 
 TEST_F(StanceTextTest, EightDirectionsForEitherHand)
 {

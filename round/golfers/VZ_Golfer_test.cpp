@@ -11,7 +11,7 @@
 
 #include "foundation/VZ_Language.h"
 #include "round/golfers/VZ_GolferCharacter.h"
-#include "round/golfers/VZ_RoundTestLanguage.h"
+#include "resources/VZ_TestLanguage.h"
 #include "round/golfers/VZ_RoundTestData.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 
@@ -196,7 +196,7 @@ std::u16string ScoreText(const VZ_Golfer& g, const VZ_BaseGameModeData& round, i
     return text;
 }
 
-using GolferText = VZ_RoundTestLanguage;
+using GolferText = VZ_TestLanguage;
 
 TEST_F(GolferText, ScoreText) {
     VZ_BaseGameModeData round;

@@ -7,7 +7,7 @@
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
-#include "round/golfers/VZ_RoundTestLanguage.h"
+#include "resources/VZ_TestLanguage.h"
 
 namespace VZR {
 namespace {
@@ -194,7 +194,7 @@ std::u16string Label(DWORD id) {
     return GetUIString(id);
 }
 
-using PlayerStatsText = VZ_RoundTestLanguage;
+using PlayerStatsText = VZ_TestLanguage;
 
 TEST_F(PlayerStatsText, TextListOfANewProfile) {
     VZ_PlayerDataStats stats;

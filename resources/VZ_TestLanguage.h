@@ -1,6 +1,6 @@
 // Test support: the English language tables that the build embeds in the program, loaded for a
 // test suite so that texts are compared for real rather than empty against empty. The stored
-// language choice is not read: the tests always see English. Used by the round's tests only.
+// language choice is not read: the tests always see English.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace VZR {
 
-class VZ_RoundTestLanguage : public ::testing::Test {
+class VZ_TestLanguage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         RegisterEmbeddedResources();

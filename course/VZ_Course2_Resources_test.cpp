@@ -10,7 +10,10 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Hole.h"
 #include "course/VZ_ResourceRecords.h"
+#include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_Language.h"
+#include "foundation/VZ_LanguageTable.h"
+#include "platform/VZPlatformResources.h"
 #include "foundation/VZ_ResourceList.h"
 #include "resources/VZ_TestLanguage.h"
 
@@ -286,19 +289,64 @@ TEST_F(PlayMailFallback, FallbackLookupMatchesBareNamesOfItsKind)
 } // namespace
 
 // The play-by-mail record names the course's first hole in the player's language: "Hole" and
-// the number, or a practice range's abbreviation.
+// the number, or a practice range's abbreviation. A German table shows the texts are looked up.
 class PlayMailTitle : public VZ_TestLanguage, public CourseFixture {};
 
-TEST_F(PlayMailTitle, FirstHoleTitleComesFromTheLanguageTable)
+class PlayMailGermanTitle : public ::testing::Test, public CourseFixture {
+protected:
+    static constexpr DWORD kGameResource = 0x7e01, kEditorResource = 0x7e02;
+    static std::vector<BYTE> Container(const std::vector<BYTE>& english, const std::vector<BYTE>& german)
+    {
+        std::vector<BYTE> out(16);
+        PutWord(out, 0, 0x40a41481);
+        PutWord(out, 4, 2);
+        PutWord(out, 12, 16);
+        for (const auto& [name, table] : {std::pair(u"ENGLISH", &english), std::pair(u"GERMAN", &german)}) {
+            std::vector<BYTE> head(12);
+            PutWord(head, 0, 0x8a3dda02);
+            PutWord(head, 4, HashWideString(name));
+            PutWord(head, 8, static_cast<DWORD>(12 + table->size()));
+            out.insert(out.end(), head.begin(), head.end());
+            out.insert(out.end(), table->begin(), table->end());
+        }
+        return out;
+    }
+    void SetUp() override
+    {
+        std::vector<std::u16string> texts(1000998 - 1000378 + 1);
+        const auto at = [&](DWORD id) -> std::u16string& { return texts[id - 1000378]; };
+        at(1000378) = u"Loch";
+        at(1000994) = u"AB";
+        at(1000996) = u"CB";
+        at(1000998) = u"PB";
+        m_game = Container(VZ_LanguageTable::Build(1000378, {u"Hole"}, 1, 2), VZ_LanguageTable::Build(1000378, texts, 1, 2));
+        m_editor = Container(VZ_LanguageTable::Build(0, {u"Select"}, 3, 4), VZ_LanguageTable::Build(0, {u"Auswahl"}, 3, 4));
+        Platform::RegisterResource(kLanguageResourceType, kGameResource, m_game.data(), static_cast<DWORD>(m_game.size()));
+        Platform::RegisterResource(kLanguageResourceType, kEditorResource, m_editor.data(),
+                                   static_cast<DWORD>(m_editor.size()));
+        VZ_Language& language = GetLanguage();
+        language.FreeTables();
+        language.ConfigureTable(VZ_Language::kGameTable, kLanguageResourceType, kGameResource, nullptr, 1, 2);
+        language.ConfigureTable(VZ_Language::kEditorTable, kLanguageResourceType, kEditorResource, nullptr, 3, 4);
+        ASSERT_TRUE(language.SelectLanguage(2));  // German
+    }
+    void TearDown() override
+    {
+        GetLanguage().FreeTables();
+        Platform::UnregisterResource(kLanguageResourceType, kGameResource);
+        Platform::UnregisterResource(kLanguageResourceType, kEditorResource);
+    }
+    std::vector<BYTE> m_game, m_editor;
+};
+
+TEST_F(PlayMailGermanTitle, FirstHoleTitleComesFromTheLanguageTable)
 {
     struct Case {
         INT number;
         INT kind;
         std::u16string title;
     };
-    const Case cases[] = {{7, 0, std::u16string(GetUIString(1000378)) + u" 7"},
-                          {-1, 1, GetUIString(1000994)},
-                          {-3, 3, GetUIString(1000998)}};
+    const Case cases[] = {{7, 0, u"Loch 7"}, {-1, 1, u"AB"}, {-2, 2, u"CB"}, {-3, 3, u"PB"}};
     for (const Case& c : cases) {
         VZ_Course2 course;
         course.CreateEmpty();
@@ -308,24 +356,9 @@ TEST_F(PlayMailTitle, FirstHoleTitleComesFromTheLanguageTable)
         std::u16string terminated = c.title;
         terminated.push_back(0);
         const auto* pBegin = reinterpret_cast<const BYTE*>(terminated.data());
-        const auto it = std::search(bytes.begin(), bytes.end(), pBegin, pBegin + terminated.size() * 2);
-        EXPECT_NE(it, bytes.end()) << Platform::ToUtf8(c.title);
+        EXPECT_NE(std::search(bytes.begin(), bytes.end(), pBegin, pBegin + terminated.size() * 2), bytes.end())
+            << Platform::ToUtf8(c.title);
     }
-    EXPECT_FALSE(std::u16string(GetUIString(1000378)).empty());
-}
-
-// Only the editor's and the published saves rename the course; a play-by-mail copy does not.
-TEST_F(PlayMailTitle, PlayMailSaveKeepsTheCourseFileName)
-{
-    VZ_Course2 course;
-    course.CreateEmpty();
-    course.AddHole(1);
-    ASSERT_TRUE(course.SaveEditorFile(WidePath("Links.VJ2").c_str()));
-    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJ2");
-    ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail.VJP").c_str(), 32, 0, nullptr));
-    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJ2");
-    ASSERT_TRUE(course.PublishFile(WidePath("Links.VJP").c_str(), 32, 0));
-    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJP");
 }
 
 TEST_F(PlayMailTitle, HoleLabels)
@@ -350,4 +383,18 @@ TEST_F(PlayMailTitle, HoleLabels)
     WCHAR text[2] = {u'x', u'x'};
     range.GetLabel(2, text);
     EXPECT_EQ(std::u16string(text), u"C");
+}
+
+// Only the editor's and the published saves rename the course; a play-by-mail copy does not.
+TEST_F(PlayMailTitle, PlayMailSaveKeepsTheCourseFileName)
+{
+    VZ_Course2 course;
+    course.CreateEmpty();
+    course.AddHole(1);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("Links.VJ2").c_str()));
+    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJ2");
+    ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail.VJP").c_str(), 32, 0, nullptr));
+    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJ2");
+    ASSERT_TRUE(course.PublishFile(WidePath("Links.VJP").c_str(), 32, 0));
+    EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJP");
 }

@@ -464,6 +464,87 @@ void VZ_ShadowMapManager::GatherVisible(const ShadowRenderRequest& request, cons
 
 // --- Render ---------------------------------------------------------------------------------
 
+// A slice's casters: inside the slice swept toward the light, and inside the receivers swept.
+// Returns whether the quadtree found a farthest point along the light, given in farthest.
+bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, CasterQuery& query,
+                                        const VZ_AABB& receivers, const VZ_Vector3& light, float drawDistance,
+                                        VZ_Vector3& farthest)
+{
+    VZ_Plane boxPlanes[6];
+    VZ_Vector3 boxCorners[8];
+    BoxPlanes(receivers, boxPlanes);
+    BoxCorners(receivers, boxCorners);
+    BuildLightSweptPlanes(slice.xFrustum.axPlanes, slice.xFrustum.vCentre, slice.xFrustum.avCorners, light,
+                          query.xFrustumSwept);
+    BuildLightSweptPlanes(boxPlanes, receivers.GetCentre(), boxCorners, light, query.xReceiverSwept);
+    bool farthestFound = false;
+    farthest = slice.xFrustum.vCentre;
+    const VZ_SceneCamera& camera = GetSceneCamera();
+    if (request.pxQuadTree != nullptr) {
+        VZ_EntityQuadTree::ShadowQuery treeQuery;
+        treeQuery.m_pxOutput = &slice.xCasters;
+        treeQuery.m_uMark = query.uStamp;
+        treeQuery.m_pxPlanes[0] = &query.xFrustumSwept;
+        treeQuery.m_pxPlanes[1] = &query.xReceiverSwept;
+        treeQuery.m_vCentre = camera.vPosition;
+        treeQuery.m_fRadius = drawDistance;
+        treeQuery.m_iUseRadius = request.iQueryValue;
+        request.pxQuadTree->QueryShadowCasters(treeQuery);
+        VZ_EntityQuadTree::FarthestQuery far;
+        far.m_pxPlanes = &query.xFrustumSwept;
+        far.m_vOrigin = slice.xFrustum.vCentre;
+        far.m_vDirection = m_vToLight;
+        request.pxQuadTree->FindFarthestAlong(&far);
+        if (far.m_pxBestNode != nullptr) {
+            farthestFound = true;
+            farthest = far.m_vBestPoint;
+        }
+    } else if (request.pxEntities != nullptr) {
+        for (VZ_Entity* entity : *request.pxEntities) StampEntity(entity, query, true);
+    }
+    if (request.pxApplicationRegistry != nullptr)
+        for (VZ_Entity* entity : request.pxApplicationRegistry->GetEntities()) StampEntity(entity, query, false);
+    if (request.pxCourseRegistry != nullptr)
+        if (VZ_EntityRegistry* moving = request.pxCourseRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_MOVING, false))
+            for (VZ_Entity* entity : moving->GetEntities()) StampEntity(entity, query, false);
+    return farthestFound;
+}
+
+// Draws a slice's casters into its map: the alpha-tested ones, then the deferred hierarchies,
+// then the trees' shadow instances.
+void VZ_ShadowMapManager::DrawCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, const VZ_Vector3& light,
+                                      bool hardware)
+{
+    const VZ_SceneCamera& camera = GetSceneCamera();
+    if (slice.pxMapSurface != nullptr) {
+        m_xEffect.Parameter(VZ_ShadowMapEffect::kShadowColor).SetTexture(slice.pxMapTexture);
+        m_xEffect.Parameter(VZ_ShadowMapEffect::kShadowMap).SetTexture(slice.Sampled());
+        SetRenderTargets(true, slice);
+        m_xEffect.Parameter(VZ_ShadowMapEffect::kWorldViewProj).SetMatrix(&slice.xLightMatrix);
+        if (!hardware) m_xEffect.Parameter(VZ_ShadowMapEffect::kShadowEpsilon).SetFloat(0.00002f);
+        SetAlphaTexture(nullptr, false);
+
+        if (slice.xCasters.Count() > 0) {
+            RenderEffectTechnique& technique = m_xEffect.GetAlphaTechnique();
+            technique.Begin(0);
+            for (VZ_Entity* caster : slice.xCasters)
+                if (caster->RenderToShadowMap() != 0) m_xDeferred.Add(caster);
+            g_xRender2DObjects.RenderShadows();
+            technique.End();
+        }
+        if (m_xDeferred.Count() > 0) {
+            RenderEffectTechnique& technique = m_xEffect.GetHierarchyTechnique();
+            technique.Begin(0);
+            for (VZ_Entity* caster : m_xDeferred) caster->RenderToShadowMapHierarchy();
+            technique.End();
+        }
+        if (request.pxTrees != nullptr)
+            request.pxTrees->DrawShadowInstances(m_xEffect, slice.xLightMatrix, camera.vPosition, light,
+                                                 hardware ? 0.0f : 0.00002f);
+        SetRenderTargets(false, slice);
+    }
+}
+
 int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
 {
     float scalar = 1.0f - GetSceneCloudCover();
@@ -534,43 +615,8 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
             continue;
         }
 
-        // Casters: inside the slice swept toward the light, and inside the receivers swept.
-        VZ_Plane boxPlanes[6];
-        VZ_Vector3 boxCorners[8];
-        BoxPlanes(receivers, boxPlanes);
-        BoxCorners(receivers, boxCorners);
-        BuildLightSweptPlanes(slice.xFrustum.axPlanes, slice.xFrustum.vCentre, slice.xFrustum.avCorners, light,
-                              query.xFrustumSwept);
-        BuildLightSweptPlanes(boxPlanes, receivers.GetCentre(), boxCorners, light, query.xReceiverSwept);
-        bool farthestFound = false;
-        VZ_Vector3 farthest = slice.xFrustum.vCentre;
-        if (request.pxQuadTree != nullptr) {
-            VZ_EntityQuadTree::ShadowQuery treeQuery;
-            treeQuery.m_pxOutput = &slice.xCasters;
-            treeQuery.m_uMark = stamp;
-            treeQuery.m_pxPlanes[0] = &query.xFrustumSwept;
-            treeQuery.m_pxPlanes[1] = &query.xReceiverSwept;
-            treeQuery.m_vCentre = camera.vPosition;
-            treeQuery.m_fRadius = drawDistance;
-            treeQuery.m_iUseRadius = request.iQueryValue;
-            request.pxQuadTree->QueryShadowCasters(treeQuery);
-            VZ_EntityQuadTree::FarthestQuery far;
-            far.m_pxPlanes = &query.xFrustumSwept;
-            far.m_vOrigin = slice.xFrustum.vCentre;
-            far.m_vDirection = m_vToLight;
-            request.pxQuadTree->FindFarthestAlong(&far);
-            if (far.m_pxBestNode != nullptr) {
-                farthestFound = true;
-                farthest = far.m_vBestPoint;
-            }
-        } else if (request.pxEntities != nullptr) {
-            for (VZ_Entity* entity : *request.pxEntities) StampEntity(entity, query, true);
-        }
-        if (request.pxApplicationRegistry != nullptr)
-            for (VZ_Entity* entity : request.pxApplicationRegistry->GetEntities()) StampEntity(entity, query, false);
-        if (request.pxCourseRegistry != nullptr)
-            if (VZ_EntityRegistry* moving = request.pxCourseRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_MOVING, false))
-                for (VZ_Entity* entity : moving->GetEntities()) StampEntity(entity, query, false);
+        VZ_Vector3 farthest;
+        const bool farthestFound = GatherCasters(request, slice, query, receivers, light, drawDistance, farthest);
 
         // The depth range covers the receivers and every caster between them and the light.
         casterPoints.clear();
@@ -604,33 +650,7 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
         slice.xTextureMatrix = Multiply(slice.xLightMatrix, m_xScaleBias);
         m_xEffect.Shadow(VZ_BaseEffectUsesShadow::kShadowDepthMap1).SetTexture(slice.Sampled());
 
-        if (slice.pxMapSurface != nullptr) {
-            m_xEffect.Parameter(VZ_ShadowMapEffect::kShadowColor).SetTexture(slice.pxMapTexture);
-            m_xEffect.Parameter(VZ_ShadowMapEffect::kShadowMap).SetTexture(slice.Sampled());
-            SetRenderTargets(true, slice);
-            m_xEffect.Parameter(VZ_ShadowMapEffect::kWorldViewProj).SetMatrix(&slice.xLightMatrix);
-            if (!hardware) m_xEffect.Parameter(VZ_ShadowMapEffect::kShadowEpsilon).SetFloat(0.00002f);
-            SetAlphaTexture(nullptr, false);
-
-            if (slice.xCasters.Count() > 0) {
-                RenderEffectTechnique& technique = m_xEffect.GetAlphaTechnique();
-                technique.Begin(0);
-                for (VZ_Entity* caster : slice.xCasters)
-                    if (caster->RenderToShadowMap() != 0) m_xDeferred.Add(caster);
-                g_xRender2DObjects.RenderShadows();
-                technique.End();
-            }
-            if (m_xDeferred.Count() > 0) {
-                RenderEffectTechnique& technique = m_xEffect.GetHierarchyTechnique();
-                technique.Begin(0);
-                for (VZ_Entity* caster : m_xDeferred) caster->RenderToShadowMapHierarchy();
-                technique.End();
-            }
-            if (request.pxTrees != nullptr)
-                request.pxTrees->DrawShadowInstances(m_xEffect, slice.xLightMatrix, camera.vPosition, light,
-                                                     hardware ? 0.0f : 0.00002f);
-            SetRenderTargets(false, slice);
-        }
+        DrawCasters(request, slice, light, hardware);
         if (ortho) {
             slice.fNear = kOrthoNear;
             slice.fFar = kOrthoFar;

@@ -159,6 +159,9 @@ private:
     void ClearStamps(const ShadowRenderRequest& request);
     void StampEntity(VZ_Entity* entity, CasterQuery& query, bool useSwept);
     void GatherVisible(const ShadowRenderRequest& request, const VZ_SliceFrustum& frustum, VZ_AABB& box);
+    bool GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, CasterQuery& query,
+                       const VZ_AABB& receivers, const VZ_Vector3& light, float drawDistance, VZ_Vector3& farthest);
+    void DrawCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, const VZ_Vector3& light, bool hardware);
 
     VZ_AABB m_xBounds;
     std::vector<ShadowMapSlice> m_axSlices;

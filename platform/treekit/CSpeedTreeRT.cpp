@@ -475,24 +475,13 @@ void CSpeedTreeRT::SetTreeSize(float fSize, float fVariance)
     if (std::isfinite(fVariance) && fVariance >= 0.0f) m_fVariance = fVariance;
 }
 
-bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, bool /*bComposite*/)
-{
-    if (!m_bLoaded) return false;
-    const VZTreeDescription& d = m_xDesc;
-    Skeleton k = Grow(d);
-    // The authored shape in feet scaled to the size asked for; a seed other than 1 picks a
-    // size within the variance.
-    float size = m_fSize;
-    if (uiSeed != 1) {
-        Rng r(uiSeed);
-        size += m_fVariance * r.Range(-1.0f, 1.0f);
-    }
-    const float scale = size / d.fSize;
-    const float H = k.fHeight;
-    SGeometry g;
-    g.xBillboard = {};
+namespace {
+// The phases of Compute, in order: each fills its part of the geometry.
 
-    // Branches: level l keeps fewer sides, then drops twigs, then limbs.
+// Branches: level l keeps fewer sides, then drops twigs, then limbs.
+void BuildBranches(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SGeometry& g)
+{
+    const float H = k.fHeight;
     const int lods = d.iLods;
     const bool palm = d.eKind == VZTreeDescription::Palm;
     g.vBranchLevels.resize(size_t(lods));
@@ -509,8 +498,12 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
         }
         g.vBranchLevels[size_t(l)].vStrips.push_back(strip);
     }
+}
 
-    // Fronds: drooping ribbons round the top of the trunk.
+// Fronds: drooping ribbons round the top of the trunk.
+void BuildFronds(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SGeometry& g)
+{
+    const int lods = d.iLods;
     if (d.iFronds > 0) {
         Rng r(d.uiSeed ^ 0x5a5a5a5au);
         const V3 top = TubePoint(k.vTubes[0], 1.0f);
@@ -538,7 +531,7 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
                     for (int e = 0; e < 2; ++e) {
                         // A slight V across the frond so it catches light on both halves.
                         const V3 p = c + side * (e ? w * 0.5f : -w * 0.5f) + V3{0, w * 0.08f, 0};
-                        SBranchVertex v{};
+                        CSpeedTreeRT::SBranchVertex v{};
                         v.afPos[0] = p.x, v.afPos[1] = p.y, v.afPos[2] = p.z;
                         v.afNormal[0] = n.x, v.afNormal[1] = n.y, v.afNormal[2] = n.z;
                         v.afTexCoord[0] = float(e), v.afTexCoord[1] = u;
@@ -552,8 +545,12 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
             g.vFrondLevels[size_t(l)].vStrips.push_back(strip);
         }
     }
+}
 
-    // Leaves: cards scattered round every cluster; coarser levels keep fewer, larger cards.
+// Leaves: cards scattered round every cluster; coarser levels keep fewer, larger cards.
+void BuildLeaves(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SGeometry& g)
+{
+    const int lods = d.iLods;
     if (d.iLeavesPerCluster > 0 && !k.vClusters.empty()) {
         const int leafLevels = std::min(lods, 3);
         g.vLeafLevels.resize(size_t(leafLevels));
@@ -569,7 +566,7 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
                 const V3 p = c.first + off * spread;
                 const V3 out = Norm(p - k.xCrown + V3{0, crownR * 0.3f, 0});
                 const float dist = std::sqrt(Dot(p - k.xCrown, p - k.xCrown)) / (crownR + spread);
-                SLeaf leaf{};
+                CSpeedTreeRT::SLeaf leaf{};
                 leaf.afPos[0] = p.x, leaf.afPos[1] = p.y, leaf.afPos[2] = p.z;
                 leaf.afNormal[0] = out.x, leaf.afNormal[1] = out.y, leaf.afNormal[2] = out.z;
                 leaf.fWidth = d.fLeafWidth * r.Range(0.8f, 1.2f);
@@ -589,7 +586,7 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
                 for (int l = 0; l < leafLevels; ++l) {
                     const int keep = 1 << l;
                     if (leafNo % keep != 0) continue;
-                    SLeaf ll = leaf;
+                    CSpeedTreeRT::SLeaf ll = leaf;
                     // Meshes are for trees near the camera: coarser levels keep their leaves as
                     // cards.
                     if (l > 0) ll.bHasMesh = false;
@@ -603,8 +600,11 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
         g.afLeafAngleScalars[0] = d.eKind == VZTreeDescription::Conifer ? 0.3f : 1.0f;
         g.afLeafAngleScalars[1] = d.eKind == VZTreeDescription::Conifer ? 0.3f : 1.0f;
     }
+}
 
-    // Scale everything to the size asked for.
+// Scales everything to the size asked for.
+void ScaleGeometry(float scale, CSpeedTreeRT::SGeometry& g)
+{
     auto scalePos = [scale](float* p) { p[0] *= scale, p[1] *= scale, p[2] *= scale; };
     for (auto& v : g.vBranchVertices) scalePos(v.afPos);
     for (auto& v : g.vFrondVertices) scalePos(v.afPos);
@@ -613,15 +613,22 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
             scalePos(l.afPos);
             l.fWidth *= scale, l.fHeight *= scale;
         }
+}
 
-    // Leaf meshes at their final size, in each leaf's own frame.
+// Leaf meshes at their final size, in each leaf's own frame.
+void BuildLeafMeshes(VZTreeDescription::EKind kind, CSpeedTreeRT::SGeometry& g)
+{
     for (auto& lvl : g.vLeafLevels)
         for (auto& l : lvl)
-            if (l.bHasMesh) BuildLeafMesh(d.eKind, l);
+            if (l.bHasMesh) BuildLeafMesh(kind, l);
+}
 
-    // Bounds over the finest level of every part.
-    float box[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
-    auto grow = [&box](const float* p, float r) {
+// Bounds over the finest level of every part.
+void ComputeBounds(const CSpeedTreeRT::SGeometry& g, float box[6])
+{
+    const float empty[6] = {1e30f, 1e30f, 1e30f, -1e30f, -1e30f, -1e30f};
+    std::copy(empty, empty + 6, box);
+    auto grow = [box](const float* p, float r) {
         for (int i = 0; i < 3; ++i) {
             box[i] = std::min(box[i], p[i] - r);
             box[3 + i] = std::max(box[3 + i], p[i] + r);
@@ -633,6 +640,32 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
         for (auto& l : g.vLeafLevels[0]) grow(l.afPos, (l.bHasMesh ? 1.0f : 0.5f) * std::max(l.fWidth, l.fHeight));
     if (box[0] > box[3])
         for (int i = 0; i < 6; ++i) box[i] = 0;
+}
+} // namespace
+
+bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, bool /*bComposite*/)
+{
+    if (!m_bLoaded) return false;
+    const VZTreeDescription& d = m_xDesc;
+    Skeleton k = Grow(d);
+    // The authored shape in feet scaled to the size asked for; a seed other than 1 picks a
+    // size within the variance.
+    float size = m_fSize;
+    if (uiSeed != 1) {
+        Rng r(uiSeed);
+        size += m_fVariance * r.Range(-1.0f, 1.0f);
+    }
+    const float scale = size / d.fSize;
+    SGeometry g;
+    g.xBillboard = {};
+
+    BuildBranches(d, k, g);
+    BuildFronds(d, k, g);
+    BuildLeaves(d, k, g);
+    ScaleGeometry(scale, g);
+    BuildLeafMeshes(d.eKind, g);
+    float box[6];
+    ComputeBounds(g, box);
     std::copy(box, box + 6, m_afBox);
 
     // Billboard images in one row of the atlas.

@@ -5,12 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,12 +14,20 @@
 
 #include "net/online/VZ_ClientSock.h"
 #include "net/online/VZ_OnlineSettings.h"
+#include "net/online/VZ_ServicePeerProcess_test.h"
 #include "platform/VZConfigFolderTest.h"
 
 namespace VZR::Testing {
 
 class ServicePeerTest : public ConfigFolderTest {
 protected:
+    void SetUp() override
+    {
+        ConfigFolderTest::SetUp();
+#ifndef VZ_SERVICE_PROGRAM
+        GTEST_SKIP() << "vzservice is not built in this configuration";
+#endif
+    }
     void TearDown() override
     {
         StopPeer();
@@ -35,60 +37,19 @@ protected:
     // Starts the peer with a fault ("" for none); the settings then point at it.
     void StartPeer(const std::string& fault = "", DWORD replyTimeoutMs = 3000)
     {
-#ifndef VZ_SERVICE_PROGRAM
-        GTEST_SKIP() << "vzservice is not built in this configuration";
-#else
+#ifdef VZ_SERVICE_PROGRAM
         m_PeerDir = m_Root + "/service";
-        int input[2], output[2];
-        ASSERT_EQ(::pipe(input), 0);
-        ASSERT_EQ(::pipe(output), 0);
-        m_Pid = ::fork();
-        ASSERT_GE(m_Pid, 0);
-        if (m_Pid == 0) {
-            ::dup2(input[0], 0);
-            ::dup2(output[1], 1);
-            ::close(input[1]);
-            ::close(output[0]);
-            std::vector<const char*> args = {VZ_SERVICE_PROGRAM, "--dir", m_PeerDir.c_str()};
-            if (!fault.empty()) {
-                args.push_back("--fault");
-                args.push_back(fault.c_str());
-            }
-            args.push_back(nullptr);
-            ::execv(VZ_SERVICE_PROGRAM, const_cast<char* const*>(args.data()));
-            ::_exit(127);
-        }
-        ::close(input[0]);
-        ::close(output[1]);
-        ::fcntl(input[1], F_SETFD, FD_CLOEXEC);
-        m_PeerInput = input[1];
-        FILE* out = ::fdopen(output[0], "r");
-        char fingerprint[80] = {};
-        unsigned port = 0;
-        const int read = std::fscanf(out, "%u %79s", &port, fingerprint);
-        std::fclose(out);
-        ASSERT_EQ(read, 2) << "vzservice printed no port";
+        m_pxPeer = std::make_unique<ServicePeerProcess>();
+        ASSERT_TRUE(m_pxPeer->Start(VZ_SERVICE_PROGRAM, m_PeerDir, fault)) << "vzservice printed no port";
         m_xSettings.sHost = "127.0.0.1";
-        m_xSettings.uPort = WORD(port);
-        m_xSettings.sFingerprint = fingerprint;
+        m_xSettings.uPort = m_pxPeer->GetPort();
+        m_xSettings.sFingerprint = m_pxPeer->GetFingerprint();
         m_xSettings.uReplyTimeoutMs = replyTimeoutMs;
         ASSERT_TRUE(m_xSettings.Save());
 #endif
     }
 
-    void StopPeer()
-    {
-        if (m_Pid <= 0)
-            return;
-        ::close(m_PeerInput);
-        int status = 0;
-        for (int i = 0; i < 300 && ::waitpid(m_Pid, &status, WNOHANG) == 0; ++i) ::usleep(10000);
-        if (::waitpid(m_Pid, &status, WNOHANG) == 0) {
-            ::kill(m_Pid, SIGKILL);
-            ::waitpid(m_Pid, &status, 0);
-        }
-        m_Pid = -1;
-    }
+    void StopPeer() { m_pxPeer.reset(); }
 
     std::unique_ptr<VZ_ClientSock> MakeClient() const { return std::make_unique<VZ_ClientSock>(m_xSettings); }
 
@@ -118,8 +79,7 @@ protected:
 
     VZ_OnlineSettings m_xSettings;
     std::string m_PeerDir;
-    pid_t m_Pid = -1;
-    int m_PeerInput = -1;
+    std::unique_ptr<ServicePeerProcess> m_pxPeer;
 };
 
 }  // namespace VZR::Testing

@@ -47,15 +47,24 @@ struct Scratch {
     std::string root;
 };
 
-bool StartService(Testing::ServicePeerProcess& service, const Scratch& scratch, VZ_OnlineSettings& settings)
-{
-    if (!service.Start(VZ_SERVICE_PROGRAM, scratch.root + "/service"))
-        return false;
-    settings.sHost = "127.0.0.1";
-    settings.uPort = service.GetPort();
-    settings.sFingerprint = service.GetFingerprint();
-    return true;
-}
+// The service running in a scratch folder, and settings that point at it.
+struct Service {
+    Scratch scratch;
+    Testing::ServicePeerProcess process;
+    VZ_OnlineSettings settings;
+
+    bool Start(benchmark::State& state)
+    {
+        if (!process.Start(VZ_SERVICE_PROGRAM, scratch.root + "/service")) {
+            state.SkipWithError("vzservice did not start");
+            return false;
+        }
+        settings.sHost = "127.0.0.1";
+        settings.uPort = process.GetPort();
+        settings.sFingerprint = process.GetFingerprint();
+        return true;
+    }
+};
 
 // The floor: one blocking connection per request carrying the same frames.
 bool BareVersionRequest(unsigned short port)
@@ -83,14 +92,10 @@ bool BareVersionRequest(unsigned short port)
 
 void BM_VersionRequests(benchmark::State& state)
 {
-    Scratch scratch;
-    Testing::ServicePeerProcess service;
-    VZ_OnlineSettings settings;
-    if (!StartService(service, scratch, settings)) {
-        state.SkipWithError("vzservice did not start");
+    Service service;
+    if (!service.Start(state))
         return;
-    }
-    VZ_ClientSock client(settings);
+    VZ_ClientSock client(service.settings);
     Bench::Pairing pairing(kRequestsPerRun);
     bool ok = true;
     for (auto _ : state) {
@@ -102,7 +107,7 @@ void BM_VersionRequests(benchmark::State& state)
                 }
             },
             [&] {
-                for (int i = 0; i < kRequestsPerRun; ++i) ok = ok && BareVersionRequest(service.GetPort());
+                for (int i = 0; i < kRequestsPerRun; ++i) ok = ok && BareVersionRequest(service.process.GetPort());
             });
     }
     if (!ok)
@@ -114,15 +119,11 @@ BENCHMARK(BM_VersionRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 void BM_FortyClientsPolling(benchmark::State& state)
 {
-    Scratch scratch;
-    Testing::ServicePeerProcess service;
-    VZ_OnlineSettings settings;
-    if (!StartService(service, scratch, settings)) {
-        state.SkipWithError("vzservice did not start");
+    Service service;
+    if (!service.Start(state))
         return;
-    }
     std::vector<std::unique_ptr<VZ_ClientSock>> clients;
-    for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<VZ_ClientSock>(settings));
+    for (int i = 0; i < kClients; ++i) clients.push_back(std::make_unique<VZ_ClientSock>(service.settings));
     bool ok = true;
     for (auto _ : state) {
         for (auto& client : clients) client->RequestVersion(Online::kProtocolVersion);

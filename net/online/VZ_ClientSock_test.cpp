@@ -48,6 +48,8 @@ TEST_F(ClientSockTest, RequestsReachThePeerLaidOutAndRepliesAreKept)
     EXPECT_EQ(U32(games, 4), 20000u);
     EXPECT_EQ(games[8] | games[9] << 8, 1025);
     EXPECT_EQ(GetWideField(games.data() + 10, 32), u"Game A");
+    client->RegisterGame(Listing(0));
+    EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kFailed) << "a result byte of 1 fails";
 
     client->SendChat(u"Hello there");
     EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kSucceeded);

@@ -9,7 +9,8 @@
 // the SHA-256 of the public key blob it hands out) and serves until stdin closes or SIGTERM.
 // The RSA-1024 key is made once and kept in DIR/service.key (mode 0600).
 //
-// Files in DIR: games.bin (74-byte listings, the address taken from the sender), chat.bin
+// Files in DIR: games.bin (74-byte listings, the address taken from the sender; a listing
+// registered twice is refused with result 1), chat.bin
 // (648-byte lines; the revision is their count), logins.txt and presences.txt (the decrypted
 // account, with "verified" when accounts.txt holds "name<TAB>password" for it, else "unknown"),
 // uploads/N.bin (header and file), results/N.bin (800 bytes), tournaments/N.bin (840 bytes),
@@ -401,6 +402,9 @@ void Serve(Service& s, int fd, uint32_t address)
         if (payload.size() != 74) return SendFrame(fd, 27, {1});
         PutU32(payload.data(), address);
         std::lock_guard<std::mutex> lock(s.lock);
+        const Bytes games = ReadFile(s.dir / "games.bin");
+        for (size_t i = 0; i + 74 <= games.size(); i += 74)
+            if (std::memcmp(&games[i], payload.data(), 74) == 0) return SendFrame(fd, 27, {1});  // listed already
         AppendFile(s.dir / "games.bin", payload.data(), payload.size());
         SendFrame(fd, 27, {0});
         break;

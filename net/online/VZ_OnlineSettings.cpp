@@ -78,6 +78,8 @@ bool VZ_OnlineSettings::Save() const
 
 bool VZ_OnlineSettings::LoadAccount(std::u16string& account, std::u16string& password)
 {
+    account.clear();
+    WipeSecret(password);
     RegistryKey key;
     if (!key.Open(RegistryRoot::CurrentUser, kKeyPath))
         return false;

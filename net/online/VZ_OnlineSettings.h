@@ -34,7 +34,7 @@ struct VZ_OnlineSettings {
     // Writes the service's values (not the account); used by set-up tools and tests.
     bool Save() const;
 
-    // The default account of the store; false when either text is absent.
+    // The default account of the store; false, and both emptied, when either text is absent.
     static bool LoadAccount(std::u16string& account, std::u16string& password);
     static bool SaveAccount(const std::u16string& account, const std::u16string& password);
 };

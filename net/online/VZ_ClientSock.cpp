@@ -42,6 +42,7 @@ bool VZ_ClientSock::QueueRequest(const VZ_NetMessage& message, std::string uploa
     m_xRequest.message = message;
     m_xRequest.sUploadPath = std::move(uploadPath);
     m_bPending = true;
+    ++m_uSerial;
     return true;
 }
 

@@ -7,7 +7,7 @@
 // 1 succeeded, 2 failed) and then reads the reply values and lists; the worker writes those
 // before it publishes the result (release), the owner reads them after seeing it (acquire).
 // The games list has its own lock. One request is outstanding at a time; a new one replaces
-// one that has not started.
+// one that has not started, and one still being served no longer publishes its result.
 //
 // Every wait ends: a connect or a reply that takes longer than the reply time-out fails the
 // request; a connection closed before the reply resends it at most three times (for the
@@ -23,6 +23,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,7 +40,8 @@ namespace VZR {
 
 class VZ_ClientSock {
 public:
-    enum Result : int { kPending = 0, kSucceeded = 1, kFailed = 2, kCancelled = 3 };
+    // A cancelled request ends as kFailed.
+    enum Result : int { kPending = 0, kSucceeded = 1, kFailed = 2 };
     static constexpr int kMaxFailedConnects = 10;
     static constexpr int kMaxResends = 3;
     static constexpr size_t kUploadChunk = VZ_NetMessage::kMaxPayload;
@@ -108,13 +110,15 @@ private:
     bool QueueSimple(WORD id, const void* payload = nullptr, size_t size = 0);
     bool QueueCredentials(WORD id, const std::u16string& name, const std::u16string& password, const DWORD* state);
     void Publish(int result) { m_iResult.store(result, std::memory_order_release); }
+    // The result of the request numbered serial, unless a newer one was queued meanwhile.
+    void PublishServed(uint64_t serial, int result);
     void FailUnsent() { Publish(kFailed); }
 
     void WorkerThread();
     bool Connect();
     void Disconnect();
     void ServeRequest(int& failedConnects);
-    bool TakeRequest(Request& out);
+    bool TakeRequest(Request& out, uint64_t& serial);
     int WaitReply(VZ_NetMessage& reply, WORD id);
     int RunHandler(const Request& request);
     int HandleKey();
@@ -140,6 +144,7 @@ private:
     std::mutex m_xRequestLock;
     Request m_xRequest;
     bool m_bPending = false;
+    uint64_t m_uSerial = 0;  // of the last request queued
     std::atomic<int> m_iResult{kPending};
     std::atomic<bool> m_bCancel{false};
 

@@ -46,44 +46,52 @@ void VZ_ClientSock::WorkerThread()
 void VZ_ClientSock::ServeRequest(int& failedConnects)
 {
     Request request;
-    bool taken = false;
+    uint64_t serial = 0;  // 0 until the request is taken
     for (int resends = 0;; ++resends) {
         m_xSocket.ResetReceive();
         if (!Connect()) {
             ++failedConnects;
-            Publish(kFailed);  // a request not yet taken stays pending and is tried again
+            if (serial == 0)
+                Publish(kFailed);  // a request not yet taken stays pending and is tried again
+            else
+                PublishServed(serial, kFailed);
             return;
         }
         failedConnects = 0;
-        if (!taken) {
-            if (!TakeRequest(request)) {
-                Disconnect();
-                return;
-            }
-            taken = true;
+        if (serial == 0 && !TakeRequest(request, serial)) {
+            Disconnect();
+            return;
         }
         m_xSocket.QueueMessage(request.message);
         const int outcome = RunHandler(request);
         Disconnect();
         if (outcome == kDone) {
-            Publish(kSucceeded);
+            PublishServed(serial, kSucceeded);
             return;
         }
         if (outcome != kResend || resends >= kMaxResends || m_bStop.load()) {
-            Publish(kFailed);
+            PublishServed(serial, kFailed);
             return;
         }
     }
 }
 
-bool VZ_ClientSock::TakeRequest(Request& out)
+bool VZ_ClientSock::TakeRequest(Request& out, uint64_t& serial)
 {
     std::lock_guard<std::mutex> lock(m_xRequestLock);
     if (!m_bPending)
         return false;  // cancelled while connecting
     out = m_xRequest;
+    serial = m_uSerial;
     m_bPending = false;
     return true;
+}
+
+void VZ_ClientSock::PublishServed(uint64_t serial, int result)
+{
+    std::lock_guard<std::mutex> lock(m_xRequestLock);
+    if (serial == m_uSerial)
+        Publish(result);
 }
 
 bool VZ_ClientSock::Connect()
@@ -124,7 +132,7 @@ int VZ_ClientSock::WaitReply(VZ_NetMessage& reply, WORD id)
         if (m_xSocket.GetState() == VZ_SOCKET_IDLE)
             return kClosed;
         if (m_bCancel.load()) {
-            m_iResult.store(kCancelled, std::memory_order_release);
+            // Ends as a failure; no passing "cancelled" result for a poller to mistake.
             m_bCancel.store(false);
             return kWaitCancelled;
         }

@@ -259,6 +259,18 @@ TEST_F(ClientSockTest, CancelWhileWaitingFails)
     EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kFailed);
 }
 
+// A request queued while another is served answers for itself, not with the older one's end.
+TEST_F(ClientSockTest, ARequestQueuedDuringAnotherGetsItsOwnResult)
+{
+    StartPeer("never-reply", 300);
+    auto client = MakeClient();
+    client->RequestVersion(Online::kProtocolVersion);
+    while (client->GetConnectionState() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    client->RequestRevision();
+    EXPECT_EQ(client->AwaitResult(450), VZ_ClientSock::kPending) << "the first request's time-out is not the second's";
+    EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kFailed);
+}
+
 TEST_F(ClientSockTest, TenRefusedConnectsEndTheWorker)
 {
     StartPeer("refuse");

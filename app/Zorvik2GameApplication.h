@@ -44,6 +44,8 @@
 #include "foundation/VZ_EntityList.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GlobalNetwork.h"
+#include "net/online/VZ_CheckForUpdates.h"
+#include "net/online/VZ_GlobalNetworkThread.h"
 #include "frontend/IVZ_FrontEndHost.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "foundation/VZ_SoundManager.h"
@@ -291,6 +293,8 @@ public:
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }
     bool VOpenEditor() override { return OpenEditor(nullptr); }
+    // The update check's finding (Zorvik2GameApplication_Online.cpp).
+    bool VIsUpdateAvailable() override;
     // The options dialog (Zorvik2GameApplication_OptionsDialog.cpp).
     bool VHasOptionsDialog() override { return true; }
     bool VRunOptionsDialog() override;
@@ -382,6 +386,11 @@ public:
     VZ_Texture* VGetChallengeMarkerTexture() override;
     std::u16string VGetDataFolder() override;
     std::u16string VGetDefaultPlayer() override;
+    bool VSendTournamentRecord(const BYTE* pRecord, size_t uSize) override;
+
+    // --- Online service (Zorvik2GameApplication_Online.cpp) ---------------------------------
+    // Where the user is, for the presence thread (3 in the menus, 2 setting up network play).
+    void SetPresenceState(int iState) { m_xGlobalNetwork.SetPresenceState(iState); }
 
 private:
     using Step = bool (Zorvik2GameApplication::*)();
@@ -466,6 +475,11 @@ private:
     bool StepPresence();
     bool StepLogEnd();
 
+    // The online threads: started only when a service host is set; stopped at shutdown.
+    void StartUpdateCheck();
+    void StartPresenceThread();
+    void StopOnlineThreads();
+
     // Logs that a part of start-up waits for its subsystem.
     static void NotBuiltYet(const WCHAR* what);
     // Records the failure text for the user and returns false.
@@ -530,6 +544,8 @@ private:
     VZ_Rain m_xRain;
     VZ_UI_GameSkin m_xGameSkin;
     VZ_GlobalNetwork m_xGlobalNetwork;
+    std::unique_ptr<VZ_CheckForUpdates> m_pxUpdateCheck;
+    std::unique_ptr<VZ_GlobalNetworkThread> m_pxPresenceThread;
     DWORD m_dwStatusFlags = 0;
     bool m_bFramesEnded = false;  // a modal loop's frame found the frame loop ending
     int m_iStartupQuestionFrames = 0;

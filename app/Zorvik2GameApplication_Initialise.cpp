@@ -155,7 +155,7 @@ bool Zorvik2GameApplication::StepLogStart()
 bool Zorvik2GameApplication::StepNetwork()
 {
     VZ_SocketWrapper::Startup();
-    NotBuiltYet(u"update-check thread");
+    StartUpdateCheck();
     return true;
 }
 
@@ -517,7 +517,7 @@ bool Zorvik2GameApplication::StepSelectFirstState()
 // 35.
 bool Zorvik2GameApplication::StepPresence()
 {
-    NotBuiltYet(u"presence thread");
+    StartPresenceThread();
     return true;
 }
 

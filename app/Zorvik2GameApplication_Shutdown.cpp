@@ -39,9 +39,9 @@ namespace VZR {
 void Zorvik2GameApplication::VShutdown()
 {
     LogMessage(u"->Zorvik2GameApplication::VShutdown\n");
-    // The presence thread stops here.
+    // The presence thread first, then the update check (each ends within a second).
+    StopOnlineThreads();
     if (m_bRendererReady) VZ_Rendering::InvalidateDeviceObjects();
-    // The update-check thread stops here.
     g_xMovieRecorder.Shutdown();
     // A scripted run's clocks go with it (a test may start another application).
     if (m_bScripted) {

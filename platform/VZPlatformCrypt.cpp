@@ -720,4 +720,10 @@ bool CryptDecrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE*
     return Crypt(key, hash, final, data, length);
 }
 
+bool CryptSha256(const BYTE* data, size_t length, BYTE* digest)
+{
+    unsigned int size = 0;
+    return EVP_Digest(data, length, digest, &size, EVP_sha256(), nullptr) == 1 && size == 32;
+}
+
 }  // namespace VZR::Platform

@@ -126,6 +126,10 @@ bool CryptEncrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE*
                   DWORD bufferLength);
 bool CryptDecrypt(HCRYPTKEY key, HCRYPTHASH hash, BOOL final, DWORD flags, BYTE* data, DWORD* length);
 
+// The SHA-256 digest of the bytes into digest (32 bytes); false when it could not be made.
+// Identifies a peer's public key by fingerprint; no key is derived from it.
+bool CryptSha256(const BYTE* data, size_t length, BYTE* digest);
+
 // The native path of a container's key-store file (tests damage it on purpose).
 std::string CryptKeyStorePath(const WCHAR* container);
 

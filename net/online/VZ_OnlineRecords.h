@@ -1,0 +1,117 @@
+// The online service's request identifiers, its records and the readers of its replies.
+//
+// Every reply is outside bytes: each reader checks the counts a reply states against the frame
+// it came in, and a reply that does not add up is refused whole (nothing is appended). Texts
+// taken from a reply are terminated inside their fields.
+//
+// Records (little-endian, texts UTF-16):
+//   VZ_GameListing, 74 bytes: 0 u32 address (network order) | 4 u32 game port (low 16 bits)
+//                             | 8 u16 version 1025 | 10 server name (32 characters)
+//   chat line, 648 bytes:     the line, zero-terminated from its first byte
+//   user entry, 132 bytes:    0 u32 state | 4 name (64 characters)
+//   VZ_UploadHeader, 3080:    0 u16 1025 | 2 recipient (256) | 514 sender (256)
+//                             | 1026 message (1024) | 3074 u16 0 | 3076 u32 file size
+//   tournament result, 800 bytes; tournament set-up, 840 bytes (built by their callers).
+//
+// Replies:
+//   29: u8 count, count listings (a count of 0 ends the list)
+//   38: u8 last, u8 count, count chat lines, and after the lines of the last reply a u32
+//       revision
+//   50: u8 last, u8 count, count user entries
+//   1:  a PUBLICKEYBLOB: 8-byte header {6, 2, 0, CALG_RSA_KEYX}, "RSA1", u32 bit length,
+//       u32 exponent, bit length / 8 modulus bytes, nothing after
+//
+// Pure functions; any thread.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "VZTypes.h"
+
+namespace VZR {
+
+enum VZ_OnlineMessageId : WORD {
+    MSGID_GET_PUBLIC_KEY = 1,
+    MSGID_REGISTER_GAME = 27,
+    MSGID_UNREGISTER_GAME = 28,
+    MSGID_LIST_GAMES = 29,
+    MSGID_GET_USER_COUNT = 32,
+    MSGID_LOGIN = 35,
+    MSGID_LOBBY_CHAT = 36,
+    MSGID_GET_CHAT_REVISION = 37,
+    MSGID_GET_CHAT_LINES = 38,
+    MSGID_UPLOAD_FILE = 39,
+    MSGID_UPLOAD_DATA = 40,
+    MSGID_GET_VERSION = 42,
+    MSGID_TOURNAMENT_RESULT = 46,
+    MSGID_PRESENCE = 49,
+    MSGID_GET_USERS = 50,
+    MSGID_CREATE_TOURNAMENT = 51,
+};
+
+namespace Online {
+constexpr WORD kServicePort = 60003;
+// Identifies the game's version to the service.
+constexpr WORD kProtocolVersion = 1025;
+constexpr size_t kListingSize = 74;
+constexpr size_t kChatLineSize = 648;
+constexpr size_t kChatLineChars = kChatLineSize / 2;
+constexpr size_t kUserEntrySize = 132;
+constexpr size_t kUserNameChars = 64;
+constexpr size_t kUploadHeaderSize = 3080;
+constexpr size_t kTournamentResultSize = 800;
+constexpr size_t kTournamentSetupSize = 840;
+// SHA-256, as 64 lowercase hexadecimal digits.
+constexpr size_t kFingerprintChars = 64;
+}  // namespace Online
+
+struct VZ_GameListing {
+    static constexpr size_t kNameChars = 32;
+    DWORD uAddress = 0;  // network order; a host registers 0
+    DWORD uPort = 0;     // low 16 bits
+    WORD uVersion = Online::kProtocolVersion;
+    WCHAR szName[kNameChars] = {};  // terminated inside the field when read
+
+    std::array<BYTE, Online::kListingSize> Encode() const;
+    // From 74 bytes; the name is terminated within its 32 characters.
+    static VZ_GameListing Decode(const BYTE* bytes);
+};
+
+struct VZ_ChatLine {
+    std::u16string sText;  // terminated inside the 648-byte field
+};
+
+struct VZ_UserEntry {
+    DWORD uState = 0;  // 2 is shown highlighted
+    std::u16string sName;
+};
+
+struct VZ_UploadHeader {
+    std::u16string sRecipient;  // at most 255 characters are sent
+    std::u16string sSender;
+    std::u16string sMessage;    // at most 1023
+    DWORD uFileSize = 0;
+
+    std::vector<BYTE> Encode() const;
+};
+
+// Reply readers: false, and the outputs unchanged, when the reply is malformed.
+bool ParseGameListReply(const BYTE* payload, size_t length, std::vector<VZ_GameListing>& out, size_t& count);
+bool ParseChatReply(const BYTE* payload, size_t length, std::vector<VZ_ChatLine>& out, bool& last,
+                    DWORD& revision);
+bool ParseUserReply(const BYTE* payload, size_t length, std::vector<VZ_UserEntry>& out, bool& last);
+// A whole PUBLICKEYBLOB whose bit length matches its payload (512 to 4096 bits).
+bool CheckPublicKeyBlob(const BYTE* blob, size_t length);
+// SHA-256 of the bytes as lowercase hexadecimal; empty when it could not be made.
+std::string KeyFingerprint(const BYTE* blob, size_t length);
+
+// A UTF-16 text of at most maxChars characters into a field of fieldChars characters
+// (zero-filled, so always terminated when maxChars < fieldChars).
+void PutWideField(BYTE* field, size_t fieldChars, const std::u16string& text);
+// The text of a field of fieldChars characters, up to its first zero or the field's end.
+std::u16string GetWideField(const BYTE* field, size_t fieldChars);
+
+}  // namespace VZR

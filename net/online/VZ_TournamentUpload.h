@@ -1,0 +1,19 @@
+// Sends a finished tournament round's result record (800 bytes) to the online service: the
+// service's key first (it must match the pinned fingerprint), then the record, each request
+// waited for on the calling thread. Every wait is bounded by the client's own time-outs.
+//
+// Called by the tournament play state through its host, from the main thread, once per round.
+#pragma once
+
+#include <cstddef>
+
+#include "VZTypes.h"
+#include "net/online/VZ_OnlineSettings.h"
+
+namespace VZR {
+
+// True once the service confirmed the record; false when no service is set, the key is not the
+// pinned one, or any step failed or timed out.
+bool SendTournamentResult(const VZ_OnlineSettings& settings, const BYTE* record, size_t size);
+
+}  // namespace VZR

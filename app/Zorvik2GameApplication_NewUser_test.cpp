@@ -9,6 +9,7 @@
 //   stands at address under the HUD.
 // - A longest-drive challenge from "Challenges": its first line-up offers the hole choice with
 //   only the holes the challenge allows; the hole picked is played.
+// - A quick round's save picked in Load's requester resumes on its hole.
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -20,11 +21,14 @@
 
 #include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
+#include "course/VZ_Course2.h"
 #include "foundation/VZ_GameOptions.h"
+#include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "menus/VZ_BaseMenuScreen.h"
 #include "menus/VZ_MainMenuItemList.h"
 #include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/VZ_SavedGameLoader.h"
 #include "menus/VZ_UI_GameOptionsDlg.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
@@ -34,17 +38,20 @@
 #include "menus/setup/VZ_UI_CourseSelect.h"
 #include "menus/setup/VZ_UI_PlayerSelect.h"
 #include "menus/setup/VZ_UI_SelectHole.h"
-#include "play/hud/VZ_HUD.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "play/hud/VZ_HUD.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/setup/VZ_BaseGameModeData.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_StickyButton.h"
 #include "ui/widgets/VZ_UI_TickItemButton.h"
 
@@ -60,6 +67,12 @@ constexpr int kMaxFrames = 60 * 60 * 3;  // three minutes of game time
 struct ScreenSpot {
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
 };
+
+// Where a list draws its first row.
+ScreenSpot FirstRow(const VZ_UI_ListBox& list)
+{
+    return {list.x, list.y + list.MarginY(), list.w, list.GetRowCount() != 0 ? list.GetRow(0)->VGetHeight() : 0.0f};
+}
 
 // The person: a queue of steps, each run once a frame from the pump until it says it is done.
 // Clicks press and release over an item's middle as it stands when the click begins.
@@ -274,6 +287,20 @@ protected:
         person.Wait(40);
         person.Click(what, [this, command] { return MainMenuRow(command); });
     }
+    // "Player 1", the default player once the game has started.
+    bool SavePlayer() const
+    {
+        VZ_PlayerProfile player;
+        Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+        fs::create_directories(fs::path(PlayerFile()).parent_path());
+        Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(PlayerFile()).c_str());
+        return player.Save();
+    }
+    std::string PlayerFile() const { return scratch.Path() + "/Sys/Players/PLAYER1_00000.PLR"; }
+    static void MakePlayerDefault()
+    {
+        Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"PLAYER1_00000.PLR");
+    }
     void Look(const char* frame)
     {
         person.Then(frame, [this, frame] { return AppTest::SaveFrontBuffer(*game, frame); });
@@ -339,8 +366,7 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     person.Click("the new player", [&, firstRow]() -> const ScreenSpot* {
         VZ_UI_PlayerSelect* panel = playerPanel();
         if (panel == nullptr || panel->m_pxPlayerList->GetRowCount() == 0) return nullptr;
-        const VZ_UI_PlayerListBox& list = *panel->m_pxPlayerList;
-        *firstRow = {list.x, list.y + list.MarginY(), list.w, list.GetPlayerRow(0)->VGetHeight()};
+        *firstRow = FirstRow(*panel->m_pxPlayerList);
         return firstRow.get();
     }, 2);
     person.Click("Add CPU Player", [&]() -> const VZ_UI_Item* { return playerPanel() != nullptr ? playerPanel()->m_pxAddComputerButton : nullptr; });
@@ -391,12 +417,7 @@ const VZ_UI_SelectHole* HoleChoice()
 TEST_F(ScriptedPerson, AChallengesFirstLineUpOffersTheHoleChoice)
 {
     constexpr VZ_FrontEndState kWizard = VZ_FrontEndState::ChallengesMenu;
-    VZ_PlayerProfile player;
-    Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
-    const std::string file = scratch.Path() + "/Sys/Players/PLAYER1_00000.PLR";
-    Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(file).c_str());
-    fs::create_directories(fs::path(file).parent_path());
-    ASSERT_TRUE(player.Save());
+    ASSERT_TRUE(SavePlayer());
 
     OpenFromPlayPage("Challenges", VZ_NewMainMenuDlg::kChallenges);
     // Longest drive: the second of the type buttons.
@@ -428,15 +449,66 @@ TEST_F(ScriptedPerson, AChallengesFirstLineUpOffersTheHoleChoice)
     });
     Look("challenge_hole3_address.png");
 
-    ASSERT_TRUE(Run(true, [] {
-        Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"PLAYER1_00000.PLR");
-    }));
+    ASSERT_TRUE(Run(true, &MakePlayerDefault));
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     // Longest drive offers no par 3: the sample's first hole is left out.
     EXPECT_EQ(*shown, (std::vector<bool>{false, true, true}));
     Zorvik2GameStateMachine& machine = app->GetStateMachine();
     EXPECT_EQ(machine.GetTopState(), machine.GetState(VZ_FrontEndState::LongestDrive));
     EXPECT_EQ(app->GetRoundController().World().VGetCurrentHoleNumber(), 3);
+}
+
+const VZ_UI_FileRequester* FileRequester()
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_FileRequester*>(modal.front());
+}
+
+// A quick round saved on its second hole (the fixture: the round's own writer, the golfer
+// without a ball) is picked in Load's requester and resumed: the quick-play state plays on
+// from that hole.
+TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
+{
+    ASSERT_TRUE(SavePlayer());
+    VZ_QuickPlayData data;
+    const std::u16string course = Platform::ToUtf16(scratch.Path() + "/Courses/Thornfield Park.VJP");
+    Platform::WideCopy(data.CoursePath, MAX_PATH, course.c_str());
+    data.CourseID = VZ_Course2::ReadCourseID(course.c_str());
+    data.SelectedHoles = data.CourseHoles = {1, 2, 3};
+    auto golfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+    golfer->LocalID = 1;
+    ASSERT_TRUE(golfer->LoadProfile(Platform::ToUtf16(PlayerFile()).c_str()));
+    data.AddGolfer(std::move(golfer));
+    VZ_SavedRoundState state;
+    state.iHoleToPlay = 2;
+    state.bHasHole = true;
+    state.iCurrentPlayer = 1;
+    state.bHasCurrentPlayer = true;
+    const fs::path saved = fs::path(scratch.Path()) / "Sys" / "Saved Games" / "Quick round.VZS";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(SaveTemplate(data, state, Platform::ToUtf16(saved.string()).c_str()));
+
+    OpenFromPlayPage("Load", VZ_NewMainMenuDlg::kLoad);
+    person.WaitFor("the saved games", [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
+    auto row = std::make_shared<ScreenSpot>();
+    person.Click("the saved round", [row]() -> const ScreenSpot* {
+        if (FileRequester() == nullptr) return nullptr;
+        *row = FirstRow(*FileRequester()->GetList());
+        return row.get();
+    });
+    Look("load_saved_round.png");
+    person.Click("OK", []() -> const VZ_UI_Item* { return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr; });
+    ClickThroughToAddress(person, game);
+
+    ASSERT_TRUE(Run(true, &MakePlayerDefault));
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    Zorvik2GameStateMachine& machine = app->GetStateMachine();
+    EXPECT_EQ(machine.GetTopState(), &app->GetQuickPlayState());
+    Zorvik2GameModeController& round = app->GetRoundController();
+    ASSERT_NE(round.GetModeData(), nullptr);
+    EXPECT_EQ(round.GetModeData()->GameMode, kSavedGameQuickPlay);
+    EXPECT_EQ(round.World().VGetCurrentHoleNumber(), 2);
+    EXPECT_EQ(std::u16string(round.GetCurrentGolfer()->GetName()), u"Player 1");
 }
 
 }  // namespace

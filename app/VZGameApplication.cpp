@@ -55,6 +55,9 @@ void VZGameApplication::InstallCallbacks()
     callbacks.modifyDeviceSettings = [this](Platform::VZDeviceSettings& settings) {
         return ModifyDeviceSettings(settings);
     };
+    callbacks.scriptedInput = [this]() {
+        if (m_fnScriptedInput) m_fnScriptedInput();
+    };
     m_pxFramework->SetCallbacks(std::move(callbacks));
 }
 

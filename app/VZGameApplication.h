@@ -13,6 +13,7 @@
 // Owner: the program entry (through the application object). Main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/DirectXGameApplication.h"
@@ -58,6 +59,9 @@ public:
     virtual bool TestFrameSkip() { return false; }
 
     void SetKeyboardHandler(KeyboardHandler handler, void* user);
+    // A scripted user (tests): called at the start of every frame's message pump, start-up's
+    // modal questions included, to send its synthetic input events. Empty: none.
+    void SetScriptedInput(std::function<void()> input) { m_fnScriptedInput = std::move(input); }
 
     // Null before CreateFrameworkWindow and after ShutdownFramework.
     Platform::VZFramework* GetFramework() const { return m_pxFramework.get(); }
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<Platform::VZFramework> m_pxFramework;
     KeyboardHandler m_pfnKeyboard = nullptr;
     void* m_pKeyboardUser = nullptr;
+    std::function<void()> m_fnScriptedInput;
 };
 
 }  // namespace VZR

@@ -25,16 +25,18 @@ namespace VZR::AppTest {
 
 // Made in the folder (which becomes the current folder) and initialised; started tells whether
 // start-up succeeded. English is stored as the chosen language, so start-up does not wait for
-// the first run's language choice. beforeStart runs on the made application before its start-up
-// (settings of the program entry).
+// the first run's language choice, unless languageChosen is false (fresh settings: the question
+// is asked). beforeStart runs on the made application before its start-up (settings of the
+// program entry).
 inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::string& folder, bool& started,
-                                                               const std::function<void(Zorvik2GameApplication&)>& beforeStart = {})
+                                                               const std::function<void(Zorvik2GameApplication&)>& beforeStart = {},
+                                                               bool languageChosen = true)
 {
     started = false;
     if (::chdir(folder.c_str()) != 0) return nullptr;
     ::setenv("VZ_HEADLESS", "1", 1);
     ::setenv("VZ_CONFIG_DIR", (folder + "/config").c_str(), 1);
-    WriteLanguageIndex(0);
+    if (languageChosen) WriteLanguageIndex(0);
     RegisterEmbeddedResources();
     auto app = std::make_unique<Zorvik2GameApplication>();
     app->SetWorkingFolder(Platform::ToUtf16(folder).c_str());

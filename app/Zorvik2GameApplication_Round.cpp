@@ -15,6 +15,7 @@
 #include "menus/VZ_SavedGameLoader.h"
 #include "platform/input/VZPlatformInput.h"
 #include "menus/VZ_UI_LoadingScreen.h"
+#include "menus/setup/VZ_UI_SelectHole.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -51,6 +52,15 @@ IVZ_RoundView* Zorvik2GameApplication::VGetView()
         screen.runOptions = [this] { return RunOptionsDialog(); };
         screen.applyOptions = [this] { ApplyOptionsInPlay(); };
         screen.editClubLofts = [this](VZ_Golfer& xGolfer) { EditClubLofts(xGolfer); };
+        screen.selectHole = [this] {
+            Zorvik2GameModeController& xController = VGetController();
+            VZ_UI_SelectHole::Round xRound;
+            xRound.course = m_pxCourse.get();
+            xRound.world = &xController.World();
+            xRound.machine = &m_xStateMachine;
+            xRound.skipNextRender = [this] { SkipNextRender(); };
+            return ShowSelectHoleDialog(xRound, xController);
+        };
         m_pxPlayView = std::make_unique<VZ_PlayRoundView>(VGetController(), std::move(screen));
     }
     SetRound(m_pxPlayView.get());

@@ -40,11 +40,8 @@ protected:
     {
         ASSERT_TRUE(scratch.IsMade());
         const std::string folder = scratch.Path();
+        // The built-in courses where the course list opens ("Courses/Golf", linked as it is).
         AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Courses"});
-        // The built-in course where the course list opens, and only there.
-        fs::create_directories(fs::path(folder) / "Courses" / "Golf");
-        fs::rename(fs::path(folder) / "Courses" / "Sample Links.VJP",
-                   fs::path(folder) / "Courses" / "Golf" / "Sample Links.VJP");
         fs::create_directories(fs::path(folder) / "Sys" / "Players");
         VZ_PlayerProfile player;
         Platform::WideCopy(player.Personal.Name, 16, u"Player 1");

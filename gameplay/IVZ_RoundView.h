@@ -118,6 +118,8 @@ public:
     virtual void VSetTeeToggle(bool) {}
     // The HUD's status line shows the text of the id (0: none).
     virtual void VShowStatusText(int iTextId) { (void)iTextId; }
+    // The HUD's hole choice, run modally; on OK play restarts at the chosen hole (true).
+    virtual bool VShowSelectHoleDialog() { return false; }
     // A key (DirectInput numbering: 1 Escape) is held this frame.
     virtual bool VIsKeyDown(int iKey) const
     {

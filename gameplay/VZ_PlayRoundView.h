@@ -59,6 +59,9 @@ public:
         std::function<void()> applyOptions;
         // The current golfer's club-loft dialog; none: no Edit Club Loft.
         std::function<void(VZ_Golfer&)> editClubLofts;
+        // The hole choice run modally, play restarted at the chosen hole (true); none: no
+        // Select Hole.
+        std::function<bool()> selectHole;
     };
 
     VZ_PlayRoundView(Zorvik2GameModeController& xController, Screen xScreen);
@@ -160,6 +163,9 @@ public:
         if (m_xScreen.applyOptions) m_xScreen.applyOptions();
     }
     bool HasClubLoftDialog() const override { return static_cast<bool>(m_xScreen.editClubLofts); }
+    bool HasSelectHoleDialog() const override { return static_cast<bool>(m_xScreen.selectHole); }
+    bool VShowSelectHoleDialog() override { return m_xScreen.selectHole && m_xScreen.selectHole(); }
+    bool ShowSelectHoleDialog() override { return VShowSelectHoleDialog(); }
     void EditClubLofts() override;
     VZ_LeaderboardView GetLeaderboardView() const override;
     VZ_ScorecardView GetScorecardView() const override;

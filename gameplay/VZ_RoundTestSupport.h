@@ -337,6 +337,10 @@ public:
     void VSetTeeToggle(bool on) override { teeToggle = on; }
     void VShowStatusText(int id) override { statusText = id; }
     int statusText = 0;
+    // The hole choice: counted, answered by the test's chooser (none: cancelled).
+    std::function<bool()> chooseHole;
+    int holeChoices = 0;
+    bool VShowSelectHoleDialog() override { return ++holeChoices > 0 && chooseHole && chooseHole(); }
     bool VIsKeyDown(int k) const override
     {
         auto it = keys.find(k);

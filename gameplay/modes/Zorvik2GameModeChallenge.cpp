@@ -22,9 +22,11 @@ void Zorvik2GameModeChallenge::VBeginInitHole()
 void Zorvik2GameModeChallenge::VBeginLineUpShot()
 {
     ShowLineUp(false);
-    // The hole-selection dialog belongs to the HUD's menus; until it opens here the challenge
-    // plays the hole its play state chose.
+    // The first line-up of the course offers the hole choice; a chosen hole restarts play
+    // there, and that line-up asks no more.
+    if (courseStartPending == 0) return;
     courseStartPending = 0;
+    View().VShowSelectHoleDialog();
 }
 
 void Zorvik2GameModeChallenge::VBeginShot()

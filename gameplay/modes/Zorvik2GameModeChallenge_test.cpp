@@ -96,6 +96,28 @@ TEST_F(NearestPin, TheFirstShotTakesTheComputedAimAndLaterOnesRepeatTheTeeShot)
     EXPECT_NEAR(view.aim, 0.0f, 0.02f);
 }
 
+// The course's first line-up offers the hole choice; the chosen hole is played from its tee,
+// and no later line-up asks again.
+TEST_F(LongestDrive, TheFirstLineUpOffersTheHoleChoiceOnce)
+{
+    AddGolfer();
+    view.chooseHole = [this] {
+        world.current = 1;
+        ctl.RestartHole();
+        return true;
+    };
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(view.holeChoices, 1);
+    ASSERT_TRUE(RunTo(RoundPhase::AddressBall));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(world.VGetCurrentHoleNumber(), 4);
+    EXPECT_EQ(view.holeChoices, 1);
+    Stroke(RestAt(0.0f, 650.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(view.holeChoices, 1);
+}
+
 TEST_F(NearestPin, TwoGolfersReplayTheHoleAfterBothHit)
 {
     VZ_Golfer* a = AddGolfer();

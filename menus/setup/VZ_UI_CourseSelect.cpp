@@ -166,7 +166,7 @@ std::u16string VZ_UI_CourseSelect::GetRootFolder() const
 void VZ_UI_CourseSelect::VDrawContents(int, int)
 {
     if (m_pxFolderText == nullptr) return;
-    m_pxFolderText->VSetText(m_szFolder.c_str());
+    m_pxFolderText->VSetText(m_sFolderShown.c_str());
     m_pxFolderText->FitScale();
 }
 
@@ -174,6 +174,9 @@ void VZ_UI_CourseSelect::FillList()
 {
     m_pxList->Clear();
     m_szFolder = CleanFolder(m_szFolder);
+    // Shown as the player's system names it (its own case and separators), not in the game's
+    // upper-case, backslash form; found once a folder, not every frame.
+    m_sFolderShown = NativePathText(m_szFolder.c_str());
     const std::u16string root = GetRootFolder();
     const float iconHeight = static_cast<float>(
         static_cast<int>(GetFontLineHeight(VZ_Rendering::GetDefaultFont()) * 2.0f / 3.0f));

@@ -79,6 +79,7 @@ public:
     VZ_UI_ListBox* m_pxList = nullptr;
     std::u16string m_szFolder;
     std::u16string m_szSubFolder;
+    std::u16string m_sFolderShown;  // the current folder as the system names it
     VZ_BaseMenuScreen* m_pxPage;
     VZ_BaseGameModeData* m_pxGameModeData;
     int m_abGenre[kGenres] = {};

@@ -62,6 +62,10 @@ struct VZFrameworkCallbacks {
     std::function<void()> deviceLost;
     // May change the settings before a device is made from them; false refuses them.
     std::function<bool(VZDeviceSettings& settings)> modifyDeviceSettings;
+    // At the start of every pump, before the window system's events: a scripted user's input
+    // (platform/input/VZPlatformSyntheticInput.h) joins the frame there, so it reaches the
+    // frames a modal loop runs as a person's input would.
+    std::function<void()> scriptedInput;
 };
 
 class VZFramework {
@@ -122,6 +126,9 @@ public:
     double GetTime() const { return m_time; }
     float GetElapsedTime() const { return m_elapsed; }
     int GetFrameCount() const { return m_frames; }
+    // Handles one window-system event (an SDL_Event) as the pump does: synthetic input that
+    // needs the window's own messages (typed characters) comes in here.
+    void DeliverEvent(const void* event) { HandleEvent(event); }
 
 private:
     void PumpMessages();

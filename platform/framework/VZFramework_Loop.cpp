@@ -65,6 +65,7 @@ void SetFrameworkEventListener(FrameworkEventListener listener)
 
 void VZFramework::PumpMessages()
 {
+    if (m_callbacks.scriptedInput) m_callbacks.scriptedInput();
     if (!m_sdlVideo) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(&event);

@@ -1,5 +1,8 @@
 #include "platform/input/VZPlatformSyntheticInput.h"
 
+#include <cstring>
+
+#include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformInputEvents.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 
@@ -56,6 +59,16 @@ void SendSyntheticMouseWheel(int notches)
     event.wheel.preciseY = static_cast<float>(notches);
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     HandleInputEvent(event);
+}
+
+void SendSyntheticText(const char* utf8)
+{
+    VZFramework* framework = VZFramework::Current();
+    if (framework == nullptr || utf8 == nullptr) return;
+    SDL_Event event{};
+    event.text.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+    framework->DeliverEvent(&event);
 }
 
 void SendSyntheticFocus(bool gained)

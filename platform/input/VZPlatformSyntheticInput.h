@@ -19,6 +19,9 @@ void SendSyntheticMouseButton(int button, bool down, int x, int y);
 void SendSyntheticMouseMotion(int x, int y, int dx, int dy);
 // The wheel turned by this many notches, positive forwards.
 void SendSyntheticMouseWheel(int notches);
+// Characters typed (UTF-8, at most 31 bytes a call), delivered as the window's character
+// messages through the current framework (nothing without one).
+void SendSyntheticText(const char* utf8);
 // The window gained or lost the keyboard focus.
 void SendSyntheticFocus(bool gained);
 

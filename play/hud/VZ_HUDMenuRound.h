@@ -66,6 +66,9 @@ public:
     // The current golfer's club-loft dialog, where the program has one, run modally.
     virtual bool HasClubLoftDialog() const { return false; }
     virtual void EditClubLofts() {}
+    // The hole choice (the program's dialog); on OK play restarts at the chosen hole.
+    virtual bool HasSelectHoleDialog() const { return false; }
+    virtual bool ShowSelectHoleDialog() { return false; }
 
     // --- What the dialogs show.
     virtual VZ_LeaderboardView GetLeaderboardView() const { return {}; }

@@ -101,6 +101,8 @@ std::set<int> VZ_HUDMenus::VisibleCommands(const VZ_HudMenuState& s)
         shown.insert(HudCmd::kCourseConditions);
         shown.insert(HudCmd::kRestartHole);
     }
+    if ((s.state == VZ_HudPlayState::EditorPlay || practice || IsChallenge(s.state)) && s.selectHoleOffered)
+        shown.insert(HudCmd::kSelectHole);
     if (s.state != VZ_HudPlayState::EditorPlay && s.state != VZ_HudPlayState::EditorTest && !practice &&
         !IsChallenge(s.state)) {
         shown.insert(HudCmd::kScores);
@@ -164,6 +166,7 @@ VZ_HudMenuState VZ_HUDMenus::ReadState() const
     s.canFlyOver = s.hasHole && round.CanFlyOverHole();
     s.optionsOffered = round.HasOptionsDialog();
     s.clubLoftOffered = round.HasClubLoftDialog();
+    s.selectHoleOffered = round.HasSelectHoleDialog();
     if (const VZ_Golfer* g = m_xHud.GetRound().GetCurrentGolfer()) {
         s.hasGolfer = true;
         s.lastShotRecorded = g->ShotHistory.Valid != 0;
@@ -234,6 +237,7 @@ void VZ_HUDMenus::OnMenuCommand(int id)
     case HudCmd::kBallTrail: ReadBallTrailOption(); break;
     case HudCmd::kPracticeMode: ShowPracticeModeChoice(); break;
     case HudCmd::kOptions: ShowOptions(); break;
+    case HudCmd::kSelectHole: round.ShowSelectHoleDialog(); break;
     case HudCmd::kEditClubLoft:
         if (m_xHud.GetRound().GetCurrentGolfer()) round.EditClubLofts();
         break;

@@ -67,6 +67,7 @@ struct VZ_HudMenuState {
     bool canTakeMulligan = false;
     bool optionsOffered = false;   // the program has the options dialog
     bool clubLoftOffered = false;  // and the club-loft dialog
+    bool selectHoleOffered = false;  // and the hole choice
 };
 
 class VZ_HUDMenus {
@@ -79,7 +80,7 @@ public:
     static int SwingHelpText(int swingType);
 
     // The commands of the "Menu" submenu shown for the state. Commands whose dialogs this build
-    // does not have (Debug, Select Hole, and Options or Edit Club Loft where the program offers
+    // does not have (Debug, and Options, Edit Club Loft or Select Hole where the program offers
     // none) are never shown.
     static std::set<int> VisibleCommands(const VZ_HudMenuState& state);
 

@@ -88,12 +88,16 @@ TEST(HudMenuRules, PerPlayStateAndGolfer)
         for (int id : {HudCmd::kDebug, HudCmd::kOptions, HudCmd::kEditClubLoft, HudCmd::kSelectHole})
             EXPECT_FALSE(Shows(State(s), id));
 
-    // Options in every state where the program has it; Edit Club Loft only in practice play.
-    for (S s : {S::Other, S::Practice, S::NearestPin, S::EditorPlay, S::Network}) {
+    // Options in every state where the program has it; Edit Club Loft only in practice play;
+    // Select Hole in practice, the challenges and editor play.
+    for (S s : {S::Other, S::Practice, S::NearestPin, S::LongestDrive, S::EditorPlay, S::EditorTest, S::Network}) {
         auto offered = State(s);
-        offered.optionsOffered = offered.clubLoftOffered = true;
+        offered.optionsOffered = offered.clubLoftOffered = offered.selectHoleOffered = true;
         EXPECT_TRUE(Shows(offered, HudCmd::kOptions));
         EXPECT_EQ(Shows(offered, HudCmd::kEditClubLoft), s == S::Practice);
+        EXPECT_EQ(Shows(offered, HudCmd::kSelectHole),
+                  s == S::Practice || s == S::NearestPin || s == S::LongestDrive || s == S::EditorPlay)
+            << static_cast<int>(s);
     }
 }
 
@@ -127,12 +131,13 @@ public:
     void PlaceBallTeed(bool t) override { teed = t; }
     bool GetBallTrailOption() const override { return trail; }
     void SetBallTrailOption(bool on) override { trail = on; }
+    bool ShowSelectHoleDialog() override { return ++holeChoices > 0; }
 
     VZ_Golfer* golfer = nullptr;
     VZ_BaseGameModeData* data = nullptr;
     bool replaying = false, teed = false, trail = true;
     float scale = 1.0f;
-    int quits = 0, mulligans = 0, restarts = 0, flyBys = 0;
+    int quits = 0, mulligans = 0, restarts = 0, flyBys = 0, holeChoices = 0;
 };
 
 class HudMenus : public HUDDialogTest::Fixture {
@@ -174,7 +179,9 @@ TEST_F(HudMenus, CommandsRunTheirActionsAndTheMulliganIsCheckedWhenItRuns)
     hud->OnMenuCommand(HudCmd::kQuit);
     hud->OnMenuCommand(HudCmd::kRestartHole);
     hud->OnMenuCommand(HudCmd::kViewFlyBy);
+    hud->OnMenuCommand(HudCmd::kSelectHole);
     hud->OnMenuCommand(424242);
+    EXPECT_EQ(menuRound.holeChoices, 1);
     EXPECT_EQ(menuRound.quits, 1);
     EXPECT_EQ(menuRound.restarts, 1);
     EXPECT_EQ(menuRound.flyBys, 1);

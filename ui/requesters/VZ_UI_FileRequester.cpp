@@ -74,6 +74,7 @@ VZ_UI_FileRequester::VZ_UI_FileRequester(const FileList& d)
     CollapseBackslashes(collapsed, root);
     Platform::WideCopy(root, kPathCapacity, collapsed);
     StripTrailingBackslashes(root);
+    rootShown = NativePathText(root);
     patterns = d.patterns;
     if (patterns.empty()) patterns.emplace_back(u"*.*");
     SetSubFolder(d.subFolder.c_str());
@@ -176,7 +177,7 @@ void VZ_UI_FileRequester::VOnCancel()
 
 int VZ_UI_FileRequester::VHandleKeys()
 {
-    rootLabel->VSetText(root);
+    rootLabel->VSetText(rootShown.c_str());
     rootLabel->FitScale();
     if (VZ_UI_DlgOkCancel::VHandleKeys() != 0) return 1;
     if (Released(kKeyUp)) {

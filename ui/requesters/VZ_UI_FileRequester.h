@@ -53,6 +53,7 @@ public:
     const WCHAR* GetSubFolder() const { return subFolder; }
     const WCHAR* GetResultPath() const { return resultPath; }
     VZ_UI_ListBox* GetList() const { return list; }
+    const VZ_UI_StaticText* GetRootLabel() const { return rootLabel; }
     static bool IsFileRow(const VZ_UI_ListBoxElement& row);
 
 protected:
@@ -66,6 +67,7 @@ protected:
     VZ_UI_EditBox* folderBox = nullptr;
     VZ_UI_ListBox* list = nullptr;
     WCHAR root[kPathCapacity] = {};
+    std::u16string rootShown;  // the root as the system names it (its own case, slashes)
     WCHAR subFolder[kPathCapacity] = {};
     WCHAR resultPath[kPathCapacity] = {};
     std::vector<std::u16string> patterns;

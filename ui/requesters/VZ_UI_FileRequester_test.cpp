@@ -17,6 +17,7 @@
 #include "ui/widgets/VZ_UI_EditBox.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
+#include "ui/widgets/VZ_UI_StaticText.h"
 
 namespace VZR {
 namespace {
@@ -82,6 +83,14 @@ TEST_F(FileRequesterTest, ListingOrderAndPatterns)
     VZ_UI_FileRequester::ListBoxCB(VZ_UI_ListBox::kDoubleClicked, requester.GetList()->GetRow(0), &requester);
     EXPECT_EQ(std::u16string(requester.GetSubFolder()), u"") << "the parent of a first-level folder is the root";
     EXPECT_NE(Rows(requester).front(), u"[Parent Directory]") << "no parent row at the root";
+}
+
+// The player reads the root as the system names it, not in the game's backslash form.
+TEST_F(FileRequesterTest, TheRootIsShownAsTheSystemNamesIt)
+{
+    VZ_UI_FileRequester requester(FileList(u"*.crs", (folder.WidePath() + u"\\Courses\\\\Links\\").c_str()));
+    requester.VHandleKeys();
+    EXPECT_EQ(std::u16string(requester.GetRootLabel()->GetText()), Platform::ToUtf16(folder.Join("Courses/Links")));
 }
 
 TEST_F(FileRequesterTest, StartFolderStaysInsideTheRoot)

@@ -1,0 +1,515 @@
+// A person at the screen, scripted: the game started as a scripted run, acted on only through
+// input events at the platform boundary, sent from the frames' message pump (so they reach
+// start-up's and the round's modal questions too).
+// - A new user's first run, end to end, on fresh settings (no language stored, no player file):
+//   English picked at the first run's question, then "Play" and "Custom Play" on the main menu;
+//   the sample course with holes 1 and 2; a player created in the player editor (a typed name,
+//   its four pages) and taken into the round with a computer player; stroke play and the
+//   default conditions; the loading screen; clicks through the fly-bys until the new player
+//   stands at address under the HUD.
+// - A longest-drive challenge from "Challenges": its first line-up offers the hole choice with
+//   only the holes the challenge allows; the hole picked is played.
+// - A quick round's save picked in Load's requester resumes on its hole.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "app/VZ_AppTestSupport.h"
+#include "app/Zorvik2GameApplication.h"
+#include "course/VZ_Course2.h"
+#include "foundation/VZ_GameOptions.h"
+#include "gameplay/VZ_SavedGame.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "menus/VZ_BaseMenuScreen.h"
+#include "menus/VZ_MainMenuItemList.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/VZ_SavedGameLoader.h"
+#include "menus/VZ_UI_GameOptionsDlg.h"
+#include "menus/VZ_UI_LoadingScreen.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/players/VZ_UI_PlayerPersonalInfo.h"
+#include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
+#include "menus/setup/VZ_SetupPages.h"
+#include "menus/setup/VZ_UI_CourseSelect.h"
+#include "menus/setup/VZ_UI_PlayerSelect.h"
+#include "menus/setup/VZ_UI_SelectHole.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "play/hud/VZ_HUD.h"
+#include "render/VZ_Rendering.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_PlayerProfile.h"
+#include "round/setup/VZ_BaseGameModeData.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_FileRequester.h"
+#include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_StickyButton.h"
+#include "ui/widgets/VZ_UI_TickItemButton.h"
+
+namespace VZR {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kSeed = 20261215u;
+constexpr int kMaxFrames = 60 * 60 * 3;  // three minutes of game time
+
+// A place on the screen to click.
+struct ScreenSpot {
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+};
+
+// Where a list draws its first row.
+ScreenSpot FirstRow(const VZ_UI_ListBox& list)
+{
+    return {list.x, list.y + list.MarginY(), list.w, list.GetRowCount() != 0 ? list.GetRow(0)->VGetHeight() : 0.0f};
+}
+
+// The person: a queue of steps, each run once a frame from the pump until it says it is done.
+// Clicks press and release over an item's middle as it stands when the click begins.
+class Person {
+public:
+    using Step = std::function<bool()>;
+
+    void Then(std::string what, Step step) { m_xSteps.push_back({std::move(what), std::move(step)}); }
+    void Wait(int frames)
+    {
+        auto left = std::make_shared<int>(frames);
+        Then("wait", [left] { return --*left <= 0; });
+    }
+    void WaitFor(std::string what, std::function<bool()> shown)
+    {
+        // A moment after it shows, as a person takes in a new screen.
+        auto seen = std::make_shared<int>(0);
+        Then(std::move(what), [shown = std::move(shown), seen] { return shown() && ++*seen > 10; });
+    }
+    // get gives what to click (an interface item or a main-menu row), null while not shown.
+    template <class Get>
+    void Click(const std::string& what, Get get, int clicks = 1)
+    {
+        auto at = std::make_shared<std::pair<int, int>>();
+        Then(what, [get, at] {
+            const auto* target = get();
+            if (target == nullptr || !Shown(*target)) return false;
+            *at = {static_cast<int>(target->x + target->w / 2.0f), static_cast<int>(target->y + target->h / 2.0f)};
+            Platform::SendSyntheticMouseMotion(at->first, at->second, 0, 0);
+            return true;
+        });
+        Wait(2);
+        for (int i = 0; i < clicks; ++i) {
+            Then(what, [at] {
+                Platform::SendSyntheticMouseButton(0, true, at->first, at->second);
+                return true;
+            });
+            Wait(1);
+            Then(what, [at] {
+                Platform::SendSyntheticMouseButton(0, false, at->first, at->second);
+                return true;
+            });
+            Wait(clicks > 1 ? 1 : 2);
+        }
+        Wait(2);
+    }
+    void Type(const char* text)
+    {
+        Then("type", [text] {
+            Platform::SendSyntheticText(text);
+            return true;
+        });
+        Wait(2);
+    }
+
+    // One frame's input (the application's scripted input).
+    void Act()
+    {
+        ++m_iFrames;
+        if (!m_xSteps.empty() && m_xSteps.front().second()) {
+            m_xSteps.pop_front();
+            m_iFrames = 0;
+        }
+    }
+    bool Done() const { return m_xSteps.empty(); }
+    // The step the person waits on, for a failure's message.
+    std::string Waiting() const
+    {
+        return m_xSteps.empty() ? "nothing" : m_xSteps.front().first + " (" + std::to_string(m_iFrames) + " frames)";
+    }
+
+private:
+    static bool Shown(const VZ_UI_Item& item) { return item.IsVisible(); }
+    static bool Shown(const VZ_MainMenuRow&) { return true; }
+    static bool Shown(const ScreenSpot&) { return true; }
+
+    std::deque<std::pair<std::string, Step>> m_xSteps;
+    int m_iFrames = 0;
+};
+
+// A state's screen with that page number, shown and settled.
+VZ_BaseMenuScreen* ScreenOn(Zorvik2GameApplication& app, BaseGameState* state, int page)
+{
+    Zorvik2GameStateMachine& machine = app.GetStateMachine();
+    auto* menu = dynamic_cast<Zorvik2GameStateBaseMenuScreen*>(state);
+    if (menu == nullptr || machine.GetTopState() != state || machine.IsFading() || menu->GetScreen() == nullptr) return nullptr;
+    return menu->GetScreen()->m_iPageNumber == page ? menu->GetScreen() : nullptr;
+}
+
+const VZ_UI_GameOptionsDlg* LanguageQuestion()
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    const auto* dialog = modal.empty() ? nullptr : dynamic_cast<const VZ_UI_GameOptionsDlg*>(modal.front());
+    return dialog != nullptr && dialog->IsLanguageOnly() ? dialog : nullptr;
+}
+
+// The round's human golfer stands at address.
+bool HumanAtAddress(Zorvik2GameApplication& game)
+{
+    Zorvik2GameModeController& round = game.GetRoundController();
+    const VZ_Golfer* golfer = round.IsBegun() ? round.GetCurrentGolfer() : nullptr;
+    return golfer != nullptr && round.GetPhase() == RoundPhase::LineUpShot && golfer->GetType() == VZ_Golfer::kTypeHuman;
+}
+
+// Clicks in the middle of the screen through the fly-bys and overheads until a human golfer
+// stands at address.
+void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
+{
+    auto clicks = std::make_shared<int>(0);
+    person.Then("the first address", [&game, clicks] {
+        if (HumanAtAddress(*game)) return true;
+        Zorvik2GameModeController& round = game->GetRoundController();
+        const RoundPhase phase = round.IsBegun() ? round.GetPhase() : RoundPhase::Count;
+        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead) {
+            const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+            const int x = static_cast<int>(screen.Width / 2), y = static_cast<int>(screen.Height / 2);
+            const int tick = (*clicks)++ % 20;
+            if (tick == 0) Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+            if (tick == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
+            if (tick == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
+        }
+        return false;
+    });
+}
+
+// The loading screen as a person saw it: the front buffer kept once the bar passed 40 %.
+struct LoadingWatch {
+    static inline VZ_FrameHook s_overlay = nullptr;
+    static inline int s_highest = -1;
+    static inline bool s_saved = false;
+    static void Hook()
+    {
+        if (s_overlay) s_overlay();
+        VZ_UI_LoadingScreen* screen = Zorvik2GameApplication::Get()->GetLoadingScreen();
+        if (screen == nullptr) return;
+        screen->SetMinRedrawSeconds(0.0f);
+        if (!s_saved && s_highest >= 40) s_saved = AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "newuser_loading.png");
+        s_highest = std::max(s_highest, screen->GetShownPercent());
+    }
+};
+
+class ScriptedPerson : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.IsMade());
+        // The built-in courses where the course list opens ("Courses/Golf", linked as it is).
+        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses"});
+        const fs::path players = fs::path(scratch.Path()) / "Sys" / "Players";
+        ASSERT_TRUE(!fs::exists(players) || fs::is_empty(players)) << "no player yet";
+        LoadingWatch::s_highest = -1;
+        LoadingWatch::s_saved = false;
+    }
+    void TearDown() override
+    {
+        if (LoadingWatch::s_overlay != nullptr) VZ_Rendering::SetGrabFrameHook(LoadingWatch::s_overlay);
+        AppTest::StopApplication(app);
+    }
+
+    // Starts the game with the person at the screen (afterStart runs between start-up and the
+    // first frame) and runs frames until the person is done; false when start-up failed.
+    bool Run(bool languageChosen, const std::function<void()>& afterStart = {})
+    {
+        bool started = false;
+        app = AppTest::StartApplication(
+            scratch.Path(), started,
+            [this](Zorvik2GameApplication& a) {
+                game = &a;
+                a.SetScriptedRun(kSeed);
+                // A question at start-up waits no longer than the run may last.
+                a.SetStartupQuestionFrames(600);
+                a.SetScriptedInput([this] { person.Act(); });
+            },
+            languageChosen);
+        if (!started) return false;
+        if (afterStart) afterStart();
+        LoadingWatch::s_overlay = VZ_Rendering::GetGrabFrameHook();
+        VZ_Rendering::SetGrabFrameHook(&LoadingWatch::Hook);
+        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
+        VZ_Rendering::SetGrabFrameHook(LoadingWatch::s_overlay);
+        LoadingWatch::s_overlay = nullptr;
+        return true;
+    }
+
+    // --- What the person looks for.
+    const VZ_MainMenuRow* MainMenuRow(int command) const
+    {
+        Zorvik2GameStateMachine& machine = game->GetStateMachine();
+        VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
+        if (machine.GetTopState() != &g_xMainMenuState || machine.IsFading() || menu == nullptr) return nullptr;
+        const VZ_MainMenuRow* row = menu->GetPageList().FindCommand(command);
+        return row != nullptr && menu->GetPageList().IsRowShown(*row) ? row : nullptr;
+    }
+    VZ_BaseMenuScreen* Page(VZ_FrontEndState state, int page) const
+    {
+        return ScreenOn(*game, game->GetStateMachine().GetState(state), page);
+    }
+    // The page's Next button, while the page shows.
+    std::function<const VZ_UI_Item*()> NextOn(VZ_FrontEndState state, int page) const
+    {
+        return [this, state, page]() -> const VZ_UI_Item* {
+            VZ_BaseMenuScreen* screen = Page(state, page);
+            return screen != nullptr ? screen->GetNextButton() : nullptr;
+        };
+    }
+    // "Play" on the main menu, then the row with the command on its play page.
+    void OpenFromPlayPage(const char* what, int command)
+    {
+        person.WaitFor("the main menu", [this] { return MainMenuRow(VZ_NewMainMenuDlg::kOpenPlay) != nullptr; });
+        person.Wait(40);  // the rows grow in
+        person.Click("Play", [this] { return MainMenuRow(VZ_NewMainMenuDlg::kOpenPlay); });
+        person.Wait(40);
+        person.Click(what, [this, command] { return MainMenuRow(command); });
+    }
+    // "Player 1", the default player once the game has started.
+    bool SavePlayer() const
+    {
+        VZ_PlayerProfile player;
+        Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+        fs::create_directories(fs::path(PlayerFile()).parent_path());
+        Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(PlayerFile()).c_str());
+        return player.Save();
+    }
+    std::string PlayerFile() const { return scratch.Path() + "/Sys/Players/PLAYER1_00000.PLR"; }
+    static void MakePlayerDefault()
+    {
+        Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"PLAYER1_00000.PLR");
+    }
+    void Look(const char* frame)
+    {
+        person.Then(frame, [this, frame] { return AppTest::SaveFrontBuffer(*game, frame); });
+    }
+
+    TestSupport::ScopedTempFolder scratch{"vz-app-person"};
+    std::unique_ptr<Zorvik2GameApplication> app;
+    Zorvik2GameApplication* game = nullptr;  // set before the first frame the person acts in
+    Person person;
+};
+
+TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
+{
+    constexpr VZ_FrontEndState kWizard = VZ_FrontEndState::TarvennMenu;
+    auto editorPage = [this](int page) { return ScreenOn(*game, &g_xCreateEditPlayerState, page); };
+    auto playerPanel = [this]() -> VZ_UI_PlayerSelect* {
+        VZ_BaseMenuScreen* page = Page(kWizard, 2);
+        return page != nullptr ? static_cast<VZ_UI_PlayerSelect*>(static_cast<VZ_UI_TarvennPlayerSelect*>(page)->m_pxPanel) : nullptr;
+    };
+
+    // Start-up asks for the language on the first run.
+    person.WaitFor("the language question", [] { return LanguageQuestion() != nullptr; });
+    Look("newuser_language.png");
+    person.Click("the English flag", []() -> const VZ_UI_Item* {
+        return LanguageQuestion() != nullptr ? LanguageQuestion()->GetFlags().front() : nullptr;
+    });
+    person.Click("OK", []() -> const VZ_UI_Item* { return LanguageQuestion() != nullptr ? LanguageQuestion()->GetOkButton() : nullptr; });
+
+    OpenFromPlayPage("Custom Play", VZ_NewMainMenuDlg::kCustomPlay);
+
+    // The course: the sample course with every hole chosen; hole 3 pressed out.
+    person.WaitFor("the course page", [this] { return Page(kWizard, 0) != nullptr; });
+    person.Click("hole 3", [this]() -> const VZ_UI_Item* {
+        VZ_BaseMenuScreen* page = Page(kWizard, 0);
+        if (page == nullptr) return nullptr;
+        return static_cast<VZ_UI_CourseSelect*>(static_cast<VZ_UI_TarvennCourseSelect*>(page)->m_pxPanel)->m_apxHoleButtons[3];
+    });
+    Look("newuser_course.png");
+    person.Click("Next", NextOn(kWizard, 0));
+
+    // No player yet: Create Player, a name typed, the editor's four pages.
+    person.WaitFor("the players page", [&] { return playerPanel() != nullptr; });
+    person.Click("Create Player", [&]() -> const VZ_UI_Item* { return playerPanel() != nullptr ? playerPanel()->m_pxCreateButton : nullptr; });
+    person.WaitFor("the player editor", [&] { return editorPage(VZ_PlayerPage::kPersonal) != nullptr; });
+    person.Click("the name box", [&]() -> const VZ_UI_Item* {
+        auto* page = static_cast<VZ_UI_PlayerPersonalInfo*>(editorPage(VZ_PlayerPage::kPersonal));
+        return page != nullptr ? page->GetNameBox() : nullptr;
+    });
+    person.Type("Alex");
+    Look("newuser_create_player.png");
+    for (int page = VZ_PlayerPage::kPersonal; page <= VZ_PlayerPage::kCameras; ++page) {
+        person.WaitFor("player editor page " + std::to_string(page), [&, page] { return editorPage(page) != nullptr; });
+        person.Click("Next", [&, page]() -> const VZ_UI_Item* {
+            VZ_BaseMenuScreen* screen = editorPage(page);
+            return screen != nullptr ? screen->GetNextButton() : nullptr;
+        });
+    }
+
+    // Back on the players page: the new player taken across, a computer player added.
+    person.WaitFor("the players page again", [&] { return playerPanel() != nullptr && playerPanel()->m_pxPlayerList->GetRowCount() == 1; });
+    // The list's first row, where the list draws it.
+    auto firstRow = std::make_shared<ScreenSpot>();
+    person.Click("the new player", [&, firstRow]() -> const ScreenSpot* {
+        VZ_UI_PlayerSelect* panel = playerPanel();
+        if (panel == nullptr || panel->m_pxPlayerList->GetRowCount() == 0) return nullptr;
+        *firstRow = FirstRow(*panel->m_pxPlayerList);
+        return firstRow.get();
+    }, 2);
+    person.Click("Add CPU Player", [&]() -> const VZ_UI_Item* { return playerPanel() != nullptr ? playerPanel()->m_pxAddComputerButton : nullptr; });
+    Look("newuser_players.png");
+    person.Click("Next", NextOn(kWizard, 2));
+
+    // Stroke play as it stands, then the conditions' Play.
+    person.WaitFor("the game options", [this] { return Page(kWizard, 4) != nullptr; });
+    person.Click("Next", NextOn(kWizard, 4));
+    person.WaitFor("the conditions", [this] { return Page(kWizard, 6) != nullptr; });
+    person.Click("Play", NextOn(kWizard, 6));
+
+    // The round: clicks through the fly-bys until the new player stands at address.
+    ClickThroughToAddress(person, game);
+    person.WaitFor("a look at the golfer", [this] { return HumanAtAddress(*game); });
+    person.Wait(30);
+
+    ASSERT_TRUE(Run(false));
+    EXPECT_EQ(ReadLanguageIndex(), 0u) << "English chosen and stored";
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "newuser_address.png"));
+
+    // What the person sees: the loading screen climbed; the new player at address under the HUD.
+    EXPECT_GE(LoadingWatch::s_highest, 90);
+    EXPECT_TRUE(LoadingWatch::s_saved);
+    Zorvik2GameModeController& round = app->GetRoundController();
+    ASSERT_TRUE(round.IsBegun());
+    const VZ_BaseGameModeData* data = round.GetModeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->SelectedHoles, (std::vector<int>{1, 2}));
+    EXPECT_EQ(data->Scoring, VZ_BaseGameModeData::kScoringStroke);
+    ASSERT_EQ(data->Players.size(), 2u);
+    EXPECT_EQ(std::u16string(round.GetCurrentGolfer()->GetName()), u"Alex");
+    auto* hud = dynamic_cast<VZ_HUD*>(app->GetHUD());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagShown, 0u);
+    // The player's file, named for the player, is the default player for the next start.
+    EXPECT_TRUE(fs::exists(fs::path(scratch.Path()) / "Sys" / "Players" / "ALEX_00000.PLR"));
+    EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"ALEX_00000.PLR");
+}
+
+const VZ_UI_SelectHole* HoleChoice()
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_SelectHole*>(modal.front());
+}
+
+TEST_F(ScriptedPerson, AChallengesFirstLineUpOffersTheHoleChoice)
+{
+    constexpr VZ_FrontEndState kWizard = VZ_FrontEndState::ChallengesMenu;
+    ASSERT_TRUE(SavePlayer());
+
+    OpenFromPlayPage("Challenges", VZ_NewMainMenuDlg::kChallenges);
+    // Longest drive: the second of the type buttons.
+    person.WaitFor("the challenge type", [this] { return Page(kWizard, 0) != nullptr; });
+    person.Click("Longest Drive", [this]() -> const VZ_UI_Item* {
+        VZ_BaseMenuScreen* page = Page(kWizard, 0);
+        int seen = 0;
+        for (size_t i = 0; page != nullptr && i < page->GetChildCount(); ++i)
+            if (dynamic_cast<VZ_UI_StickyButton*>(page->GetChild(i)) != nullptr && seen++ == 1) return page->GetChild(i);
+        return nullptr;
+    });
+    for (int page = 0; page <= 4; ++page) {
+        person.WaitFor("challenge page " + std::to_string(page), [this, page] { return Page(kWizard, page) != nullptr; });
+        person.Click("Next", NextOn(kWizard, page));
+    }
+
+    // The first line-up asks; hole 3 is taken.
+    ClickThroughToAddress(person, game);
+    auto shown = std::make_shared<std::vector<bool>>();
+    person.WaitFor("the hole choice", [] { return HoleChoice() != nullptr; });
+    person.Then("the holes offered", [shown] {
+        for (size_t i = 0; i < 3; ++i) shown->push_back(HoleChoice()->GetChild(i)->IsVisible());
+        return true;
+    });
+    Look("challenge_select_hole.png");
+    person.Click("hole 3", []() -> const VZ_UI_Item* { return HoleChoice() != nullptr ? HoleChoice()->GetChild(2) : nullptr; });
+    person.WaitFor("the golfer on hole 3", [this] {
+        return HoleChoice() == nullptr && HumanAtAddress(*game) && game->GetRoundController().World().VGetCurrentHoleNumber() == 3;
+    });
+    Look("challenge_hole3_address.png");
+
+    ASSERT_TRUE(Run(true, &MakePlayerDefault));
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    // Longest drive offers no par 3: the sample's first hole is left out.
+    EXPECT_EQ(*shown, (std::vector<bool>{false, true, true}));
+    Zorvik2GameStateMachine& machine = app->GetStateMachine();
+    EXPECT_EQ(machine.GetTopState(), machine.GetState(VZ_FrontEndState::LongestDrive));
+    EXPECT_EQ(app->GetRoundController().World().VGetCurrentHoleNumber(), 3);
+}
+
+const VZ_UI_FileRequester* FileRequester()
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_FileRequester*>(modal.front());
+}
+
+// A quick round saved on its second hole (the fixture: the round's own writer, the golfer
+// without a ball) is picked in Load's requester and resumed: the quick-play state plays on
+// from that hole.
+TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
+{
+    ASSERT_TRUE(SavePlayer());
+    VZ_QuickPlayData data;
+    const std::u16string course = Platform::ToUtf16(scratch.Path() + "/Courses/Thornfield Park.VJP");
+    Platform::WideCopy(data.CoursePath, MAX_PATH, course.c_str());
+    data.CourseID = VZ_Course2::ReadCourseID(course.c_str());
+    data.SelectedHoles = data.CourseHoles = {1, 2, 3};
+    auto golfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+    golfer->LocalID = 1;
+    ASSERT_TRUE(golfer->LoadProfile(Platform::ToUtf16(PlayerFile()).c_str()));
+    data.AddGolfer(std::move(golfer));
+    VZ_SavedRoundState state;
+    state.iHoleToPlay = 2;
+    state.bHasHole = true;
+    state.iCurrentPlayer = 1;
+    state.bHasCurrentPlayer = true;
+    const fs::path saved = fs::path(scratch.Path()) / "Sys" / "Saved Games" / "Quick round.VZS";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(SaveTemplate(data, state, Platform::ToUtf16(saved.string()).c_str()));
+
+    OpenFromPlayPage("Load", VZ_NewMainMenuDlg::kLoad);
+    person.WaitFor("the saved games", [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
+    auto row = std::make_shared<ScreenSpot>();
+    person.Click("the saved round", [row]() -> const ScreenSpot* {
+        if (FileRequester() == nullptr) return nullptr;
+        *row = FirstRow(*FileRequester()->GetList());
+        return row.get();
+    });
+    Look("load_saved_round.png");
+    person.Click("OK", []() -> const VZ_UI_Item* { return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr; });
+    ClickThroughToAddress(person, game);
+
+    ASSERT_TRUE(Run(true, &MakePlayerDefault));
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    Zorvik2GameStateMachine& machine = app->GetStateMachine();
+    EXPECT_EQ(machine.GetTopState(), &app->GetQuickPlayState());
+    Zorvik2GameModeController& round = app->GetRoundController();
+    ASSERT_NE(round.GetModeData(), nullptr);
+    EXPECT_EQ(round.GetModeData()->GameMode, kSavedGameQuickPlay);
+    EXPECT_EQ(round.World().VGetCurrentHoleNumber(), 2);
+    EXPECT_EQ(std::u16string(round.GetCurrentGolfer()->GetName()), u"Player 1");
+}
+
+}  // namespace
+}  // namespace VZR

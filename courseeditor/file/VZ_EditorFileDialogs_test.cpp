@@ -9,24 +9,7 @@
 
 namespace VZR {
 namespace {
-class FileDialogsTest : public UITest::UIFixture {
-protected:
-    void SetUp() override
-    {
-        UIFixture::Options xOptions;
-        xOptions.gameLook = true;
-        SetUpUI(xOptions);
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_xTexts.Register();
-    }
-    void Shoot(VZ_UI_Item& xDialog, const char* pszName)
-    {
-        GetUIManager().Push(&xDialog);
-        EXPECT_FALSE(DrawAndSave(pszName).empty());
-        GetUIManager().Remove(&xDialog);
-    }
-    HoleTest::ShippedTexts m_xTexts;
-};
+using FileDialogsTest = HoleTest::DialogFixture;
 
 TEST_F(FileDialogsTest, PublishDefaultsTo512AndAllClubsAndOffersPutterOnly)
 {

@@ -13,6 +13,7 @@
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "ui/VZ_UITestSupport.h"
+#include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR::HoleTest {
 // Both shipped language files ("id<TAB>text"), registered as the program's tables.
@@ -77,5 +78,25 @@ struct ScriptedAsk : IVZ_EditorHoleAsk {
     }
     int EditPin(VZ_Hole&) override { return Next(xPinResults); }
     int EditFlag(VZ_Hole&) override { return Next(xFlagResults); }
+};
+
+// The game's look with the shipped texts; Shoot saves a dialog over the backdrop for eyes.
+class DialogFixture : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        UIFixture::Options xOptions;
+        xOptions.gameLook = true;
+        SetUpUI(xOptions);
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+        m_xTexts.Register();
+    }
+    void Shoot(VZ_UI_Item& xDialog, const char* pszName)
+    {
+        GetUIManager().Push(&xDialog);
+        EXPECT_FALSE(DrawAndSave(pszName).empty());
+        GetUIManager().Remove(&xDialog);
+    }
+    ShippedTexts m_xTexts;
 };
 } // namespace VZR::HoleTest

@@ -15,15 +15,12 @@
 
 namespace VZR {
 namespace {
-class HoleDialogsTest : public UITest::UIFixture {
+class HoleDialogsTest : public HoleTest::DialogFixture {
 protected:
     void SetUp() override
     {
-        UIFixture::Options xOptions;
-        xOptions.gameLook = true;
-        SetUpUI(xOptions);
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_xTexts.Register();
+        DialogFixture::SetUp();
+        if (real == nullptr) return;
         CreateEntityDestroyCallbacks();
         // The interface archive with the flag numerals.
         SetDataRootFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys").c_str());
@@ -33,19 +30,12 @@ protected:
         if (real != nullptr) {
             m_xCourse.Reset();
             FreeEntityDestroyCallbacks();
+            SetDataRootFolder(u"");
         }
-        UIFixture::TearDown();
-    }
-    // The dialog over the backdrop, saved for eyes.
-    void Shoot(VZ_UI_Item& xDialog, const char* pszName)
-    {
-        GetUIManager().Push(&xDialog);
-        EXPECT_FALSE(DrawAndSave(pszName).empty());
-        GetUIManager().Remove(&xDialog);
+        DialogFixture::TearDown();
     }
     static bool Shown(const VZ_UI_Item& xDialog, size_t n) { return xDialog.GetChild(n)->IsVisible(); }
 
-    HoleTest::ShippedTexts m_xTexts;
     VZ_Course2 m_xCourse;
 };
 

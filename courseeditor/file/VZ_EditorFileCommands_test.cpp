@@ -1,5 +1,11 @@
 #include "courseeditor/file/VZ_EditorFileCommands.h"
 
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuDescription.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -202,6 +208,80 @@ TEST_F(FileCommandsTest, TheEditPasswordUnlocksOnlyWhenItMatches)
     m_xAsk.xNames = {u"Secret"};
     EXPECT_TRUE(EditorFile::AskEditPassword(m_xCourse, m_xAsk));
     EXPECT_TRUE(VZ_Course2::IsEditingAllowed());
+}
+
+// Play starts on the first hole, nothing without holes, and without the player's file shows the
+// message and stays; Test starts on hole 1.
+TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
+{
+    HoleTest::ScriptedAsk xHoleAsk;
+    int iPlays = 0, iTests = 0;
+    bool bPlayer = false;
+    VZ_EditorCourseServices s;
+    s.pxCourse = &m_xCourse;
+    s.fnStartPlay = [&] { ++iPlays; };
+    s.fnStartTest = [&] { ++iTests; };
+    s.fnPlayerFileExists = [&] { return bPlayer; };
+    using namespace EditorCourseCommands;
+    EXPECT_EQ(OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk), 1);
+    EXPECT_EQ(OnMenuBarCommand(EditorCourseCommands::Test, s, m_xAsk, xHoleAsk), 1);
+    EXPECT_EQ(iPlays + iTests, 0);
+    EXPECT_TRUE(m_xAsk.xMessages.empty());
+    m_xCourse.AddHole(-2);
+    m_xCourse.AddHole(3);
+    m_xCourse.AddHole(1);
+    OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk);
+    EXPECT_EQ(iPlays, 0);
+    EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{kNeedPlayerText});
+    EXPECT_EQ(m_xCourse.GetCurrentHole()->m_iNumber, 1);
+    bPlayer = true;
+    m_xCourse.SetCurrentHole(-2);
+    OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk);
+    EXPECT_EQ(iPlays, 1);
+    EXPECT_EQ(m_xCourse.GetCurrentHole()->m_iNumber, 1);
+    m_xCourse.SetCurrentHole(3);
+    OnMenuBarCommand(EditorCourseCommands::Test, s, m_xAsk, xHoleAsk);
+    EXPECT_EQ(iTests, 1);
+    EXPECT_EQ(m_xCourse.GetCurrentHole()->m_iNumber, 1);
+    EXPECT_EQ(OnMenuBarCommand(17, s, m_xAsk, xHoleAsk), 0);
+}
+
+// The popup's hole rows follow what lies under the click: ground, a pin, a tee box.
+TEST_F(FileCommandsTest, PopupHoleRowsFollowWhatIsUnderTheClick)
+{
+    VZ_Hole* pxHole = m_xCourse.AddHole(1);
+    pxHole->AddPin({50, 0, 50});
+    VZ_Line* pxTee = EditorTest::AddArea(m_xCourse, 0, 0, 10, 10);
+    VZ_EditorCourseServices s;
+    s.pxCourse = &m_xCourse;
+    using namespace EditorCourseCommands;
+    VZ_UI_Menu xPopup(VZ_UI_MenuDescription{}, nullptr, nullptr);
+    AddPopupRows(xPopup, nullptr, nullptr);
+    auto Shown = [&](int iId) { return xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible(); };
+    const struct {
+        VZ_Vector3 vPoint;
+        VZ_Entity* pxEntity;
+        std::vector<int> xShown, xHidden;
+    } axCases[] = {
+        {{200, 0, 200}, nullptr, {AddPin, AddShotMarker}, {PinFlag, AssignTee, SetTeeNumber}},
+        {{50.5f, 0, 50}, nullptr, {PinDifficulty, RemovePin, PinAppearance, PinFlag}, {AddPin, AssignTee}},
+        {{5, 0, 5}, pxTee, {AssignTee, AssignGreen, AddPin}, {SetTeeNumber, PinFlag}},
+    };
+    for (const auto& c : axCases) {
+        s.vPopupPoint = c.vPoint;
+        s.bPopupPicked = true;
+        ShowPopupRows(xPopup, c.pxEntity, s);
+        for (int iId : c.xShown) EXPECT_TRUE(Shown(iId)) << iId;
+        for (int iId : c.xHidden) EXPECT_FALSE(Shown(iId)) << iId;
+    }
+    pxHole->AddTee(pxTee);
+    ShowPopupRows(xPopup, pxTee, s);
+    EXPECT_TRUE(Shown(SetTeeNumber));
+    // The pin near the click: removing it through the popup's command.
+    s.vPopupPoint = {50.5f, 0, 50};
+    HoleTest::ScriptedAsk xHoleAsk;
+    EXPECT_EQ(OnObjectCommand(RemovePin, nullptr, nullptr, s, xHoleAsk), 1);
+    EXPECT_TRUE(pxHole->m_xPins.empty());
 }
 } // namespace
 } // namespace VZR

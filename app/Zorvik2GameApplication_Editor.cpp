@@ -43,6 +43,11 @@ void OnEditorPopupOpened(const VZ_Vector3* pvGround)
     if (pvGround) s.vPopupPoint = *pvGround;
 }
 
+void BuildEditorMenuBar(VZ_UI_Menu* pxMenuBar, void (*pfnCallback)(int, void*), void* pData)
+{
+    if (pxMenuBar) EditorCourseCommands::AddMenuBarRows(*pxMenuBar, EditorCmd::Edit, pfnCallback, pData);
+}
+
 void BuildEditorSurfacePopup(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*), void* pData)
 {
     if (pxPopup) EditorCourseCommands::AddPopupRows(*pxPopup, pfnCallback, pData);
@@ -93,6 +98,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnOnMenuBarCommand = &OnEditorMenuBarCommand;
     xHooks.pfnOnObjectCommand = &OnEditorObjectCommand;
     xHooks.pfnPopupOpened = &OnEditorPopupOpened;
+    xHooks.pfnBuildMenuBar = &BuildEditorMenuBar;
     xHooks.pfnBuildSurfacePopup = &BuildEditorSurfacePopup;
     xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
     VZ_EditorCourseServices& s = m_xEditorServices;

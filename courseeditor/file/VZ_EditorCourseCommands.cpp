@@ -6,6 +6,7 @@
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
+#include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -75,6 +76,11 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         RunEditorDialog(xDialog);
         return 1;
     }
+    case GroupTemplateChange: {
+        VZ_UI_GroupTemplateChangeDlg xDialog(xCourse);
+        RunEditorDialog(xDialog);
+        return 1;
+    }
     case Test:
         if (xCourse.GetHoles().empty()) return 1; // nothing to walk to
         xCourse.SetCurrentHole(1);
@@ -121,6 +127,12 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
         else EditorHoles::EditPinFlag(xCourse, xAsk, *pxHole);
         return 1;
     }
+    case EditTemplate:
+        if (VZ_Line* pxLine = AsClosedLine(pxEntity)) {
+            VZ_UI_TemplateDlg xDialog(pxLine);
+            RunEditorDialog(xDialog);
+        }
+        return 1;
     case AssignTee:
     case SetTeeNumber:
     case AssignGreen: {
@@ -158,9 +170,20 @@ void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity
     if (s.bPopupPicked && !bNearPin && !bNearMarker)
         for (int iId : {AddPin, AddShotMarker}) xPopup.ShowItem(iId, true);
     if (VZ_Line* pxLine = AsClosedLine(pxEntity)) {
+        if (pxLine->GetType() != VZ_ENTITY_TYPE_WATER_LINE) xPopup.ShowItem(EditTemplate, true);
         xPopup.ShowItem(AssignTee, true);
         xPopup.ShowItem(AssignGreen, true);
         if (xCourse.FindHoleByTee(pxLine)) xPopup.ShowItem(SetTeeNumber, true);
     }
+    for (VZ_UI_MenuItem* pxRow : xPopup.GetRows())
+        if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+}
+
+void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData)
+{
+    VZ_UI_MenuItem* pxEdit = xMenuBar.FindItem(iEditMenu);
+    if (!pxEdit || !pxEdit->submenu) return;
+    for (int iId : {Holes, TeeNames, GroupTemplateChange})
+        pxEdit->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
 }
 } // namespace VZR

@@ -38,7 +38,7 @@ struct VZ_EditorCourseServices {
 namespace EditorCourseCommands {
 enum : int {
     Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, EditDetails = 95, Publish = 276, EnterPassword = 326,
-    Holes = 1000850, TeeNames = 1001259,
+    Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75,
     AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
     PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
     AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989,
@@ -58,5 +58,7 @@ bool StartPlay(VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk);
 // The popup's hole rows, and which of them the entity and the ground point allow.
 void AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData);
 void ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& xServices);
+// The holes, tee names and group template change rows of the menu bar's Edit menu.
+void AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData);
 } // namespace EditorCourseCommands
 } // namespace VZR

@@ -4,6 +4,7 @@
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
 #include <gtest/gtest.h>
@@ -255,7 +256,7 @@ TEST_F(FileCommandsTest, PopupHoleRowsFollowWhatIsUnderTheClick)
     VZ_EditorCourseServices s;
     s.pxCourse = &m_xCourse;
     using namespace EditorCourseCommands;
-    VZ_UI_Menu xPopup(VZ_UI_MenuDescription{}, nullptr, nullptr);
+    VZ_CreateSurfacePopupMenu xPopup(nullptr, 0, false, nullptr, nullptr);
     AddPopupRows(xPopup, nullptr, nullptr);
     auto Shown = [&](int iId) { return xPopup.FindItem(iId) && xPopup.FindItem(iId)->IsVisible(); };
     const struct {
@@ -265,7 +266,7 @@ TEST_F(FileCommandsTest, PopupHoleRowsFollowWhatIsUnderTheClick)
     } axCases[] = {
         {{200, 0, 200}, nullptr, {AddPin, AddShotMarker}, {PinFlag, AssignTee, SetTeeNumber}},
         {{50.5f, 0, 50}, nullptr, {PinDifficulty, RemovePin, PinAppearance, PinFlag}, {AddPin, AssignTee}},
-        {{5, 0, 5}, pxTee, {AssignTee, AssignGreen, AddPin}, {SetTeeNumber, PinFlag}},
+        {{5, 0, 5}, pxTee, {AssignTee, AssignGreen, AddPin, EditTemplate}, {SetTeeNumber, PinFlag}},
     };
     for (const auto& c : axCases) {
         s.vPopupPoint = c.vPoint;

@@ -18,15 +18,6 @@ namespace {
 constexpr int kErrorTitle = 358, kPasswordTitle = 128;
 constexpr uint32_t kOkButton = 0x10, kOkCancelButtons = 0x30;
 
-// The path below the courses folder that a requester chose.
-std::u16string RelativeToCourses(const WCHAR* pszPath)
-{
-    std::u16string s = pszPath ? pszPath : u"";
-    const std::u16string sRoot = VZ_Course2::GetCoursesFolder();
-    if (!sRoot.empty() && s.compare(0, sRoot.size(), sRoot) == 0) s.erase(0, sRoot.size());
-    while (!s.empty() && (s[0] == u'\\' || s[0] == u'/')) s.erase(0, 1);
-    return s;
-}
 } // namespace
 
 VZ_EditorDialogAsk::VZ_EditorDialogAsk() = default;
@@ -79,7 +70,7 @@ bool VZ_EditorDialogAsk::AskSaveName(const WCHAR* pszPattern, const WCHAR* pszIn
             if ((pxBox->style & VZ_UI_EditBox::kPassword) && pxBox->buffer)
                 Platform::WideCopy(pxBox->buffer, static_cast<size_t>(pxBox->capacity), pszInitialPassword);
     if (!RunEditorDialog(xRequester)) return false;
-    sName = RelativeToCourses(xRequester.GetResultPath());
+    sName = PathBelow(VZ_Course2::GetCoursesFolder(), xRequester.GetResultPath());
     if (sName.empty()) sName = xRequester.GetFileName();
     sPassword = xRequester.GetPassword();
     return !sName.empty();
@@ -89,7 +80,7 @@ bool VZ_EditorDialogAsk::AskLoadName(std::u16string& sName)
 {
     VZ_UI_FileRequester xRequester(FileList(u"*.VJ2", VZ_Course2::GetCoursesFolder()));
     if (!RunEditorDialog(xRequester)) return false;
-    sName = RelativeToCourses(xRequester.GetResultPath());
+    sName = PathBelow(VZ_Course2::GetCoursesFolder(), xRequester.GetResultPath());
     return !sName.empty();
 }
 

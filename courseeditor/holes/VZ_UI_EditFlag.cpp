@@ -155,10 +155,7 @@ int VZ_UI_EditFlag::ChangeTextureCB(int, void* pData, int)
     // The chooser's preview is gone: textures nobody uses any more go with it.
     if (p->m_pxBackground) ReleaseTextureRef(p->m_pxBackground);
     pxTextures->PurgeUnreferenced();
-    const std::u16string sRoot = xList.root;
-    if (sResult.compare(0, sRoot.size(), sRoot) == 0) sResult.erase(0, sRoot.size());
-    while (!sResult.empty() && (sResult[0] == u'\\' || sResult[0] == u'/')) sResult.erase(0, 1);
-    p->SetBackgroundTexture(sResult.c_str());
+    p->SetBackgroundTexture(PathBelow(xList.root, sResult.c_str()).c_str());
     if (!p->m_pxBackground) p->m_acTexture[0] = 0;
     return 1;
 }

@@ -126,6 +126,14 @@ void ApplyTemplateTexts(VZ_UI_Dialog& xDialog, const VZ_UI_ItemTemplate* pxItems
         if (pxItems[i].textId != 0 && pxItems[i].text[0] == 0) xDialog.SetChildTextById(i, pxItems[i].textId);
 }
 
+std::u16string PathBelow(const std::u16string& sFolder, const WCHAR* pszPath)
+{
+    std::u16string s = pszPath ? pszPath : u"";
+    if (!sFolder.empty() && s.compare(0, sFolder.size(), sFolder) == 0) s.erase(0, sFolder.size());
+    while (!s.empty() && (s[0] == u'\\' || s[0] == u'/')) s.erase(0, 1);
+    return s;
+}
+
 int RunEditorDialog(VZ_UI_DlgOkCancel& xDialog)
 {
     VZ_UI_Manager& xManager = GetUIManager();

@@ -101,6 +101,9 @@ private:
 // none from the template).
 void ApplyTemplateTexts(VZ_UI_Dialog& xDialog, const VZ_UI_ItemTemplate* pxItems, size_t uCount);
 
+// The part of a requester's path below the folder (no leading separator).
+std::u16string PathBelow(const std::u16string& sFolder, const WCHAR* pszPath);
+
 // Runs a dialog modally on the UI manager and takes it off again; its ok flag.
 int RunEditorDialog(VZ_UI_DlgOkCancel& xDialog);
 } // namespace VZR

@@ -105,14 +105,6 @@ void Say(int iTitle, int iText)
     RunEditorDialog(xBox);
 }
 
-// The path below the folder that a requester chose.
-std::u16string RelativeTo(const std::u16string& sFolder, const WCHAR* pszPath)
-{
-    std::u16string s = pszPath ? pszPath : u"";
-    if (!sFolder.empty() && s.compare(0, sFolder.size(), sFolder) == 0) s.erase(0, sFolder.size());
-    while (!s.empty() && (s[0] == u'\\' || s[0] == u'/')) s.erase(0, 1);
-    return s;
-}
 } // namespace
 
 // ---- Names ---------------------------------------------------------------------------------------
@@ -237,7 +229,7 @@ void VZ_UI_EditTemplateDlg::ChangeTexture()
     VZ_TextureManager::GetBrowseMasks(xList.patterns);
     VZ_UI_TexturePreview xChooser(xList, m_pxWorking->GetTexturePath());
     if (!RunEditorDialog(xChooser)) return;
-    const std::u16string sName = RelativeTo(xList.root, xChooser.GetResultPath());
+    const std::u16string sName = PathBelow(xList.root, xChooser.GetResultPath());
     if (VZ_Texture* pxTexture = pxTextures->GetInFolder(sName.c_str(), nullptr, 0)) {
         m_pxWorking->SetTexture(pxTexture);
         m_pxWorking->SetTexturePath(sName.c_str());
@@ -253,7 +245,7 @@ void VZ_UI_EditTemplateDlg::ChangeSound(bool bFootstep)
     pxSounds->AddWaveFileMask(xList.patterns);
     VZ_UI_SoundPreview xChooser(xList, bFootstep ? m_pxWorking->GetFootstepSoundPath() : m_pxWorking->GetCollisionSoundPath());
     if (!RunEditorDialog(xChooser)) return;
-    const std::u16string sName = RelativeTo(xList.root, xChooser.GetResultPath());
+    const std::u16string sName = PathBelow(xList.root, xChooser.GetResultPath());
     VZ_SoundWrapper* pxSound = pxSounds->LoadFromFolder(sName.c_str(), bFootstep ? 0x20038 : 0x20010, nullptr, 4);
     if (!pxSound) return;
     if (bFootstep) m_pxWorking->SetFootstepSound(pxSound, sName.c_str());

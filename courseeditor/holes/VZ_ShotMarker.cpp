@@ -1,0 +1,55 @@
+#include "courseeditor/holes/VZ_ShotMarker.h"
+
+#include "course/VZ_Hole.h"
+#include "course/features/VZ_EditorMarker.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "foundation/VZ_Entity.h"
+#include "foundation/VZ_Geometry.h"
+
+namespace VZR {
+
+VZ_ShotMarker::VZ_ShotMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Hole* pxHole,
+                             float fCourseRadius)
+    : VZ_PlacedEntity(pxRegistry, vPosition), m_pxHole(pxHole)
+{
+    SetType(VZ_ENTITY_TYPE_SHOT_MARKER);
+    m_iKind = kKind;
+    const float s = GetMarkerSize(fCourseRadius);
+    m_vScale = VZ_Vector3(s, s, s);
+    VZ_AABB xBox;
+    xBox.AddPoint(vPosition - VZ_Vector3(s, s, s) * 0.5f);
+    xBox.AddPoint(vPosition + VZ_Vector3(s, s, s) * 0.5f);
+    SetBounds(xBox);
+}
+
+float VZ_ShotMarker::GetMarkerSize(float fCourseRadius) const
+{
+    return VZ_Hole::MarkerSizeForLength(m_pxHole ? m_pxHole->GetGuideLength() : 0.0f, fCourseRadius);
+}
+
+void VZ_ShotMarker::StateColour(DWORD dwFlags, float afOut[4])
+{
+    const float afSelected[4] = {1, 1, 1, 1}, afHighlighted[4] = {1, 0, 0, 1}, afPlain[4] = {0.2f, 1, 0.2f, 1};
+    const float* pf = (dwFlags & 0x10) ? afSelected : (dwFlags & 0x02) ? afHighlighted : afPlain;
+    for (int i = 0; i < 4; ++i) afOut[i] = pf[i];
+}
+
+void VZ_ShotMarker::Render(DWORD)
+{
+    if (!PlacedServices().m_bEditorActive) return;
+    VZ_EditorMarker::Style xStyle;
+    xStyle.eShape = VZ_EditorMarker::kSphere;
+    StateColour(GetFlags(), xStyle.afDiffuse);
+    StateColour(GetFlags(), xStyle.afNoTexture);
+    VZ_EditorMarker::Draw(m_vPosition, m_vScale, xStyle);
+}
+
+VZ_Entity* VZ_ShotMarker::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT)
+{
+    if (!PlacedServices().m_bEditorActive) return nullptr;
+    const float t = IntersectRaySphere(vOrigin, vDirection, m_vPosition, m_vScale.x);
+    if (t == VZ_NO_HIT) return nullptr;
+    if (pfT) *pfT = t;
+    return this;
+}
+} // namespace VZR

@@ -3,6 +3,7 @@
 
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
+#include "courseeditor/holes/VZ_ShotMarker.h"
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
@@ -20,6 +21,7 @@ bool SaveFromEditor()
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp || !pxApp->GetCourse()) return false;
     VZ_EditorDialogAsk xAsk;
+    VZ_ShotMarker::StoreAll(*pxApp->GetCourse());
     const bool bSaved = EditorFile::SaveAs(*pxApp->GetCourse(), xAsk, false);
     LogMessage(bSaved ? u"   Course saved from the editor\n" : u"   Course not saved\n");
     return bSaved;
@@ -154,6 +156,8 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
     xContext.m_pxEditorRegistry = &m_xEntityRegistry;
     m_xCreateState.SetContext(xContext);
     VZCameraStateCreateSurface::Instance().SetFrameEntity(m_pxCourse.get());
+    // The holes' aim points as handles the editor picks and moves.
+    VZ_ShotMarker::MakeAll(*m_pxCourse);
     m_xStateMachine.SetPendingState(&m_xCreateState);
     return bLoaded;
 }

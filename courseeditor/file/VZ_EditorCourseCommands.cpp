@@ -5,6 +5,7 @@
 #include "courseeditor/file/VZ_EditorFileCommands.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
+#include "courseeditor/holes/VZ_ShotMarker.h"
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
 #include "ui/widgets/VZ_UI_Menu.h"
@@ -50,12 +51,20 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
     switch (iCommand) {
     case Load:
         if (EditorFile::LoadCourse(xCourse, xFileAsk) && s.fnRebuildTerrain) s.fnRebuildTerrain();
+        VZ_ShotMarker::MakeAll(xCourse);
         if (s.fnRefreshMenus) s.fnRefreshMenus();
         return 1;
-    case Save: EditorFile::SaveAs(xCourse, xFileAsk, true); return 1;
-    case Publish: EditorFile::Publish(xCourse, xFileAsk); return 1;
+    case Save:
+        VZ_ShotMarker::StoreAll(xCourse);
+        EditorFile::SaveAs(xCourse, xFileAsk, true);
+        return 1;
+    case Publish:
+        VZ_ShotMarker::StoreAll(xCourse);
+        EditorFile::Publish(xCourse, xFileAsk);
+        return 1;
     case Reset:
         if (EditorFile::NewCourse(xCourse, xFileAsk) && s.fnRebuildTerrain) s.fnRebuildTerrain();
+        VZ_ShotMarker::MakeAll(xCourse);
         return 1;
     case EnterPassword:
         EditorFile::AskEditPassword(xCourse, xFileAsk);
@@ -67,8 +76,10 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         return 1;
     }
     case Holes: {
+        VZ_ShotMarker::StoreAll(xCourse);
         VZ_UI_HolesDlg xDialog(xCourse);
         RunEditorDialog(xDialog);
+        VZ_ShotMarker::MakeAll(xCourse); // a deleted hole's markers go with it
         return 1;
     }
     case TeeNames: {
@@ -101,9 +112,11 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
     const bool bPicked = pvPoint != nullptr || s.bPopupPicked;
     size_t uPin = 0;
     int iMarker = 0;
+    // Markers dragged in the editor first give their records the places they were moved to.
+    VZ_ShotMarker::StoreAll(xCourse);
     switch (iCommand) {
     case AddShotMarker:
-        if (bPicked) EditorHoles::AddShotMarker(xCourse, xAsk, vPoint);
+        if (bPicked && EditorHoles::AddShotMarker(xCourse, xAsk, vPoint)) VZ_ShotMarker::MakeAll(xCourse);
         return 1;
     case AddPin:
         if (bPicked) EditorHoles::AddPinPosition(xCourse, xAsk, vPoint);
@@ -113,6 +126,7 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
         if (VZ_Hole* pxHole = bPicked ? EditorHoles::FindHoleOfShotMarker(xCourse, vPoint, kPickRadius, &iMarker) : nullptr) {
             if (iCommand == AssignShotMarker) EditorHoles::AssignShotMarkerToHole(xCourse, xAsk, pxHole, iMarker);
             else pxHole->DeleteShotMarker(pxHole->FindShotMarker(iMarker));
+            VZ_ShotMarker::MakeAll(xCourse);
         }
         return 1;
     case PinDifficulty:

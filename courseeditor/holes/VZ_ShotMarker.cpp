@@ -1,6 +1,11 @@
 #include "courseeditor/holes/VZ_ShotMarker.h"
 
+#include <algorithm>
+
+#include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
+#include "course/features/VZ_Line.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "course/features/VZ_EditorMarker.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "foundation/VZ_Entity.h"
@@ -51,5 +56,46 @@ VZ_Entity* VZ_ShotMarker::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vecto
     if (t == VZ_NO_HIT) return nullptr;
     if (pfT) *pfT = t;
     return this;
+}
+namespace {
+std::vector<VZ_ShotMarker*> MarkersOf(VZ_Course2& xCourse)
+{
+    std::vector<VZ_ShotMarker*> x;
+    if (VZ_EntityRegistry* pxMarkers = xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_SHOT_MARKER, false))
+        for (VZ_Entity* pxEntity : pxMarkers->GetEntities())
+            if (auto* pxMarker = dynamic_cast<VZ_ShotMarker*>(pxEntity)) x.push_back(pxMarker);
+    return x;
+}
+} // namespace
+
+void VZ_ShotMarker::DeleteAll(VZ_Course2& xCourse)
+{
+    for (VZ_ShotMarker* pxMarker : MarkersOf(xCourse)) delete pxMarker;
+}
+
+void VZ_ShotMarker::MakeAll(VZ_Course2& xCourse)
+{
+    DeleteAll(xCourse);
+    float fRadius = 0.0f;
+    if (VZ_Line* pxBoundary = xCourse.GetBoundary()) {
+        VZ_AABB xBox;
+        pxBoundary->GetPointBounds(xBox);
+        fRadius = xBox.GetRadius();
+    }
+    for (const auto& pxHole : xCourse.GetHoles())
+        for (const ShotMarkerRecord& xRecord : pxHole->m_xShotMarkers)
+            (new VZ_ShotMarker(xCourse.GetRegistry(), xRecord.vPosition, pxHole.get(), fRadius))->m_iIndex = xRecord.iIndex;
+}
+
+void VZ_ShotMarker::StoreAll(VZ_Course2& xCourse)
+{
+    for (VZ_ShotMarker* pxMarker : MarkersOf(xCourse)) {
+        // A marker whose hole is gone has nowhere to go.
+        const auto& xHoles = xCourse.GetHoles();
+        const bool bHoleLives = std::any_of(xHoles.begin(), xHoles.end(),
+                                            [&](const auto& pxHole) { return pxHole.get() == pxMarker->m_pxHole; });
+        ShotMarkerRecord* pxRecord = bHoleLives ? pxMarker->m_pxHole->FindShotMarker(pxMarker->m_iIndex) : nullptr;
+        if (pxRecord) pxRecord->vPosition = pxMarker->GetPosition();
+    }
 }
 } // namespace VZR

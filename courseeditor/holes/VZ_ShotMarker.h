@@ -10,6 +10,7 @@
 #include "course/features/VZ_PlacedEntity.h"
 
 namespace VZR {
+class VZ_Course2;
 class VZ_Hole;
 
 class VZ_ShotMarker : public VZ_PlacedEntity {
@@ -22,6 +23,14 @@ public:
     // course's radius; always within 0.1 .. 4.
     float GetMarkerSize(float fCourseRadius) const;
     VZ_Hole* GetHole() const { return m_pxHole; }
+    // The index of its hole's shot-marker record.
+    INT m_iIndex = 0;
+
+    // The editor's markers made afresh from every hole's records (the old ones deleted).
+    static void MakeAll(VZ_Course2& xCourse);
+    // Where the markers were moved goes back into their records.
+    static void StoreAll(VZ_Course2& xCourse);
+    static void DeleteAll(VZ_Course2& xCourse);
     // The colour by state: white selected, else red highlighted, else green.
     static void StateColour(DWORD dwFlags, float afOut[4]);
 

@@ -64,5 +64,33 @@ TEST_F(ShotMarkerTest, PickedOnlyInTheEditorAndWhiteWhenSelected)
         EXPECT_FLOAT_EQ(afColour[1], c.fGreen);
     }
 }
+
+// The editor's markers stand for the records: moved ones go back into them; a deleted hole's
+// markers are passed over and not made again.
+TEST_F(ShotMarkerTest, MarkersAreMadeFromTheRecordsAndStoreWhereTheyWereMoved)
+{
+    VZ_Hole* pxOne = m_xCourse.AddHole(1);
+    VZ_Hole* pxTwo = m_xCourse.AddHole(2);
+    pxOne->AddShotMarker({1, 0, 1});
+    pxOne->AddShotMarker({2, 0, 2});
+    pxTwo->AddShotMarker({3, 0, 3});
+    VZ_ShotMarker::MakeAll(m_xCourse);
+    auto Markers = [&] {
+        std::vector<VZ_ShotMarker*> x;
+        if (auto* pxRegistry = m_xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_SHOT_MARKER, false))
+            for (VZ_Entity* pxEntity : pxRegistry->GetEntities()) x.push_back(static_cast<VZ_ShotMarker*>(pxEntity));
+        return x;
+    };
+    ASSERT_EQ(Markers().size(), 3u);
+    for (VZ_ShotMarker* pxMarker : Markers())
+        if (pxMarker->GetHole() == pxOne && pxMarker->m_iIndex == 1) pxMarker->SetPosition({20, 0, 5});
+    VZ_ShotMarker::StoreAll(m_xCourse);
+    EXPECT_EQ(pxOne->FindShotMarker(1)->vPosition.x, 20.0f);
+    EXPECT_EQ(pxOne->FindShotMarker(0)->vPosition.x, 1.0f);
+    m_xCourse.DeleteHole(pxTwo);
+    VZ_ShotMarker::StoreAll(m_xCourse); // its marker is passed over
+    VZ_ShotMarker::MakeAll(m_xCourse);
+    EXPECT_EQ(Markers().size(), 2u);
+}
 } // namespace
 } // namespace VZR

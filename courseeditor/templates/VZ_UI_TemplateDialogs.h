@@ -85,11 +85,13 @@ public:
     int CreateNewTemplate();
     VZ_GolfTemplate* GetChosen() const { return m_pxChosen; }
     VZ_UI_ListBox* GetList() const { return m_pxList; }
+    // After the editor's Save As: the template of that name goes onto the area; one already
+    // loaded takes the saved values (what its file now holds) and keeps its identity.
+    void TakeSavedAs(const std::u16string& sName, const VZ_GolfTemplate& xSaved);
 
 private:
     static int ButtonCB(int iCode, void* pData, int iItem);
     static void ListCB(int iCode, class VZ_UI_ListBoxElement* pxRow, void* pData);
-    void TakeSavedAs(const std::u16string& sName, const VZ_GolfTemplate& xSaved);
 
     VZ_Line* m_pxArea;
     VZ_GolfTemplate* m_pxChosen = nullptr;

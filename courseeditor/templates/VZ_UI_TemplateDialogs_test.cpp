@@ -8,6 +8,8 @@
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_PathUtils.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
 
@@ -123,6 +125,38 @@ TEST_F(TemplateDialogsTest, TheEditorWorksOnACopyAndTheChooserShowsTheAreasTempl
     VZ_UI_TemplateDlg xChooser(pxArea);
     EXPECT_EQ(Rows(*xChooser.GetList()), std::vector<std::u16string>{u"Green"});
     Shoot(xChooser, "editor_template_chooser");
+}
+
+// Save As over a template that is loaded: the file is written and the loaded template takes
+// the saved values, as its file now holds, keeping its identity and its areas.
+TEST_F(TemplateDialogsTest, SaveAsOverALoadedTemplateGivesItTheSavedValues)
+{
+    const std::u16string sRoot = RenderTest::MakeTestFolder("editor-templates");
+    SetWorkingFolderPath(sRoot.c_str());
+    m_xLibrary.Initialise(&m_xDefault, (sRoot + u"\\Templates\\Golf").c_str());
+    VZ_GolfTemplate* pxRough = Add(u"Rough");
+    pxRough->SetLieText(u"Old");
+    pxRough->SetLoaded(true);
+    const VZ_UniqueID xID = pxRough->GetID();
+    VZ_Line* pxArea = EditorTest::AddArea(m_xCourse, 0, 0, 10, 10);
+    pxArea->SetTemplate(pxRough);
+
+    VZ_GolfTemplate xTemporary;
+    xTemporary.CopyFrom(*pxRough);
+    VZ_UI_EditTemplateDlg xEditor(pxArea, &xTemporary, true);
+    xEditor.Working().SetLieText(u"New");
+    ASSERT_TRUE(xEditor.SaveAs(u"Rough"));
+    EXPECT_EQ(xEditor.GetResult(), VZ_UI_EditTemplateDlg::kSaveAs);
+    VZ_GolfTemplate xFile;
+    ASSERT_TRUE(xFile.LoadXML((sRoot + u"/Templates/Golf/Rough.XML").c_str()));
+    EXPECT_EQ(std::u16string(xFile.GetLieText()), u"New");
+
+    VZ_UI_TemplateDlg xChooser(pxArea);
+    xChooser.TakeSavedAs(u"Rough", xTemporary);
+    EXPECT_EQ(pxArea->GetTemplate(), pxRough);
+    EXPECT_EQ(std::u16string(pxRough->GetLieText()), u"New");
+    EXPECT_EQ(pxRough->GetID(), xID);
+    SetWorkingFolderPath(nullptr);
 }
 } // namespace
 } // namespace VZR

@@ -60,6 +60,7 @@
 #include "scenery/sky/VZ_SkySettings.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "scenery/weather/VZ_Rain.h"
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/core/IVZ_UI_Host.h"
@@ -213,6 +214,8 @@ public:
     bool OpenEditor(const WCHAR* name);
     // The editor's hooks: F5's save, and Quit (to the previous state, or the program's end).
     void RegisterEditorHooks();
+    // What the editor's file, course and hole commands use of the program.
+    VZ_EditorCourseServices& GetEditorServices() { return m_xEditorServices; }
     // An empty new course.
     void NewCourse();
     // The editor save under the course's file name (extension VJ2); false when it failed.
@@ -595,6 +598,10 @@ private:
     VZ_ChallengeData m_xChallengeData;
     std::unique_ptr<Zorvik2GameStateNearestPin> m_pxNearestPin;
     std::unique_ptr<Zorvik2GameStateLongestDrive> m_pxLongestDrive;
+    // The editor's test play and play (made at the first use) and what its commands use.
+    std::unique_ptr<Zorvik2GameStateCreateTest> m_pxCreateTest;
+    std::unique_ptr<Zorvik2GameStateCreatePlay> m_pxCreatePlay;
+    VZ_EditorCourseServices m_xEditorServices;
     std::unique_ptr<VZ_UI_LoadingScreen> m_pxLoadingScreen;
     std::unique_ptr<VZ_CustomPlaySetting> m_pxCustomSetting;
     // The set-up wizards of the main menu's play page.

@@ -1,25 +1,74 @@
 // The course editor as the application enters it: its hooks and the way in.
 #include "app/Zorvik2GameApplication.h"
 
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/file/VZ_EditorDialogAsk.h"
+#include "courseeditor/holes/VZ_ShotMarker.h"
+#include "foundation/VZ_FileUtils.h"
+#include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_StringUtils.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "platform/VZPlatformText.h"
 #include "platform/framework/VZFramework.h"
 #include "play/camera/VZCameraStatesEditor.h"
 
 namespace VZR {
 namespace {
+// F5 and "Save": the editor save, asking for a name when the course has none; a failure is said.
 bool SaveFromEditor()
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
-    const bool bSaved = pxApp && pxApp->SaveCourse();
-    LogMessage(bSaved ? u"   Course saved from the editor\n" : u"   Course not saved: it has no file name yet\n");
+    if (!pxApp || !pxApp->GetCourse()) return false;
+    VZ_EditorDialogAsk xAsk;
+    VZ_ShotMarker::StoreAll(*pxApp->GetCourse());
+    const bool bSaved = EditorFile::SaveAs(*pxApp->GetCourse(), xAsk, false);
+    LogMessage(bSaved ? u"   Course saved from the editor\n" : u"   Course not saved\n");
     return bSaved;
+}
+
+int OnEditorObjectCommand(int iCommand, VZ_Entity* pxEntity, int iPicked, const VZ_Vector3* pvPoint)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    if (!pxApp) return 0;
+    VZ_EditorDialogAsk xAsk;
+    return EditorCourseCommands::OnObjectCommand(iCommand, pxEntity, iPicked ? pvPoint : nullptr,
+                                                 pxApp->GetEditorServices(), xAsk);
+}
+
+void OnEditorPopupOpened(const VZ_Vector3* pvGround)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    if (!pxApp) return;
+    VZ_EditorCourseServices& s = pxApp->GetEditorServices();
+    s.bPopupPicked = pvGround != nullptr;
+    if (pvGround) s.vPopupPoint = *pvGround;
+}
+
+void BuildEditorMenuBar(VZ_UI_Menu* pxMenuBar, void (*pfnCallback)(int, void*), void* pData)
+{
+    if (pxMenuBar) EditorCourseCommands::AddMenuBarRows(*pxMenuBar, EditorCmd::Edit, pfnCallback, pData);
+}
+
+void BuildEditorSurfacePopup(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*), void* pData)
+{
+    if (pxPopup) EditorCourseCommands::AddPopupRows(*pxPopup, pfnCallback, pData);
+}
+
+void ShowEditorSurfacePopupItems(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    if (pxApp && pxPopup) EditorCourseCommands::ShowPopupRows(*pxPopup, pxEntity, pxApp->GetEditorServices());
 }
 
 int OnEditorMenuBarCommand(int iCommand)
 {
-    if (iCommand != EditorCmd::Quit) return 0;
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp) return 0;
+    if (iCommand != EditorCmd::Quit) {
+        VZ_EditorDialogAsk xAsk;
+        return EditorCourseCommands::OnMenuBarCommand(iCommand, pxApp->GetEditorServices(), xAsk, xAsk);
+    }
     // To the state the editor was entered from; when the editor was the program's way in, the
     // program ends.
     Zorvik2GameStateMachine& xMachine = pxApp->GetStateMachine();
@@ -49,6 +98,33 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     VZ_EditorHooks xHooks;
     xHooks.pfnEditorSave = &SaveFromEditor;
     xHooks.pfnOnMenuBarCommand = &OnEditorMenuBarCommand;
+    xHooks.pfnOnObjectCommand = &OnEditorObjectCommand;
+    xHooks.pfnPopupOpened = &OnEditorPopupOpened;
+    xHooks.pfnBuildMenuBar = &BuildEditorMenuBar;
+    xHooks.pfnBuildSurfacePopup = &BuildEditorSurfacePopup;
+    xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
+    VZ_EditorCourseServices& s = m_xEditorServices;
+    s.pxCourse = m_pxCourse.get();
+    s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
+    // The default player's file, by bare name in the players folder as player files are stored.
+    s.fnPlayerFileExists = [this] {
+        WCHAR acBare[MAX_PATH];
+        if (!MakeBareFileName(acBare, GetGameOptions().m_szDefaultPlayer, MAX_PATH) || !acBare[0]) return false;
+        std::u16string sName = acBare;
+        if (sName.size() < 4 || Platform::WideCompareNoCase(sName.substr(sName.size() - 4).c_str(), u".PLR") != 0)
+            sName += u".PLR";
+        return FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
+    };
+    s.fnStartTest = [this] {
+        if (!m_pxCreateTest) m_pxCreateTest = std::make_unique<Zorvik2GameStateCreateTest>(*this);
+        m_xStateMachine.SetPendingState(m_pxCreateTest.get());
+        SkipNextRender();
+    };
+    s.fnStartPlay = [this] {
+        if (!m_pxCreatePlay) m_pxCreatePlay = std::make_unique<Zorvik2GameStateCreatePlay>(*this);
+        m_xStateMachine.SetPendingState(m_pxCreatePlay.get());
+        SkipNextRender();
+    };
     xHooks.pfnDistancesInYards = &EditorDistancesInYards;
     xHooks.pfnFormatDistance = &EditorFormatDistance;
     m_xCreateState.SetHooks(xHooks);
@@ -80,6 +156,8 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
     xContext.m_pxEditorRegistry = &m_xEntityRegistry;
     m_xCreateState.SetContext(xContext);
     VZCameraStateCreateSurface::Instance().SetFrameEntity(m_pxCourse.get());
+    // The holes' aim points as handles the editor picks and moves.
+    VZ_ShotMarker::MakeAll(*m_pxCourse);
     m_xStateMachine.SetPendingState(&m_xCreateState);
     return bLoaded;
 }

@@ -17,6 +17,8 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "render/VZ_StandardEffectFiles.h"
+#include "ui/core/IVZ_UI_Host.h"
+#include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR::Bench {
 
@@ -132,5 +134,23 @@ inline void StopInterfaceScreen(HeadlessSource& source)
     if (source.device != nullptr) source.device->Release();
     if (source.d3d != nullptr) source.d3d->Release();
 }
+
+// A modal frame as the game runs it: the interface drawn, flushed and presented.
+class PresentingUIHost : public IVZ_UI_Host {
+public:
+    explicit PresentingUIHost(IDirect3DDevice9* device) : m_device(device) {}
+    void VRunFrame() override
+    {
+        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
+        if (FAILED(m_device->BeginScene())) return;
+        GetUIManager().Draw();
+        VZ_Rendering::FlushQuads();
+        m_device->EndScene();
+        m_device->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+
+private:
+    IDirect3DDevice9* m_device;
+};
 
 } // namespace VZR::Bench

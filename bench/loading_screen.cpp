@@ -17,24 +17,6 @@ using namespace VZR;
 
 namespace {
 
-// A modal frame as the game runs it: the interface drawn, flushed and presented.
-class FrameHost : public IVZ_UI_Host {
-public:
-    explicit FrameHost(IDirect3DDevice9* device) : m_device(device) {}
-    void VRunFrame() override
-    {
-        m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
-        if (FAILED(m_device->BeginScene())) return;
-        GetUIManager().Draw();
-        VZ_Rendering::FlushQuads();
-        m_device->EndScene();
-        m_device->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-
-private:
-    IDirect3DDevice9* m_device;
-};
-
 struct Setup {
     Bench::HeadlessSource source{1280, 720};
     Bench::SampleCourseFile sample{"vz-bench-loading"};
@@ -70,7 +52,7 @@ void BM_LoadUnderTheLoadingScreen(benchmark::State& state)
     if (!Ready(state)) return;
     Setup& s = Get();
     const std::string interface = (Bench::GameDataRoot() / "Interface").string();
-    FrameHost host(s.source.device);
+    Bench::PresentingUIHost host(s.source.device);
     SetUIHost(&host);
     int redraws = 0;
     for (auto _ : state) {

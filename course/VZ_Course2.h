@@ -159,6 +159,8 @@ public:
     static VZ_UniqueID ReadCourseID(const WCHAR* pszPath);
     // 0 when the file on disk carries this course's identifier, 1 otherwise.
     INT CheckFileIdentity() const;
+    // True while a course file is being read into this course.
+    bool IsLoading() const { return m_bLoading; }
 
     // The editor save to a full path. False (nothing replaced, identifier unchanged) when a
     // byte could not be written.

@@ -135,6 +135,11 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
     VZ_Vector3 vOrigin, vDirection;
     if (!m_xContext.MouseRay(vOrigin, vDirection)) return;
     VZ_Entity* pxEntity = PickAlongRay(vOrigin, vDirection);
+    // Where the click meets the ground (the Surface mode's plan lies at height 0).
+    m_bPopupPicked = vDirection.y < -1e-4f;
+    if (m_bPopupPicked) m_vPopupPoint = vOrigin + vDirection * (-vOrigin.y / vDirection.y);
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    if (xHooks.pfnPopupOpened) xHooks.pfnPopupOpened(m_bPopupPicked ? &m_vPopupPoint : nullptr);
     auto* pxPopup = new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), false, &OnPopupItem, this);
     // Rows whose commands are not built yet stay hidden.
     std::vector<VZ_UI_MenuItem*> xRows(pxPopup->GetRows());
@@ -146,6 +151,8 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
                 if (!IsCommandAvailable(pxSub->id)) pxSub->SetVisible(false);
         if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
     }
+    if (xHooks.pfnBuildSurfacePopup) xHooks.pfnBuildSurfacePopup(pxPopup, &OnPopupItem, this);
+    if (xHooks.pfnShowSurfacePopupItems) xHooks.pfnShowSurfacePopupItems(pxPopup, pxEntity);
     pxPopup->Layout();
     pxPopup->VMove(m_xContext.GetMouseX() - pxPopup->x, m_xContext.GetMouseY() - pxPopup->y);
     pxPopup->KeepOnScreen(nullptr);
@@ -161,7 +168,10 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
     auto* pxThis = static_cast<VZ_CreateStateSurface*>(pData);
     VZ_Entity* pxEntity = pxThis->m_pxPopupEntity;
     const VZ_EditorHooks& xHooks = pxThis->m_pxEditor->GetHooks();
-    if (xHooks.pfnOnObjectCommand && xHooks.pfnOnObjectCommand(iCommand, pxEntity, 0, nullptr)) return;
+    const int iPicked = pxThis->m_bPopupPicked ? 1 : 0;
+    if (xHooks.pfnOnObjectCommand &&
+        xHooks.pfnOnObjectCommand(iCommand, pxEntity, iPicked, iPicked ? &pxThis->m_vPopupPoint : nullptr))
+        return;
     pxThis->ExecuteCommand(iCommand, pxEntity);
 }
 

@@ -49,6 +49,8 @@ public:
 private:
     VZ_GameStateCreate* m_pxEditor;
     VZ_Entity* m_pxPopupEntity = nullptr;
+    VZ_Vector3 m_vPopupPoint{0.0f, 0.0f, 0.0f}; // where the right-click met the ground
+    bool m_bPopupPicked = false;
 };
 
 class VZ_CreateStateHeight : public VZ_CreateStateSurfaceHeight {

@@ -19,6 +19,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
+#include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -535,6 +536,15 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_EQ(m_xCourse.GetLines().size(), uEditedLines);
     EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 4);
     EXPECT_EQ(VZ_HeightLayer::GetGlobal(), nullptr) << "the editor's own layer goes with it";
+}
+// The editor's load bar over the course as it stands in the Surface mode.
+TEST_F(EditorFrames, LoadProgressBarOverTheCourse)
+{
+    VZ_UI_EditorCourseLoadDlg xBar;
+    xBar.SetProgress(0.4f);
+    GetUIManager().Push(&xBar);
+    EXPECT_FALSE(Draw("editor_load_progress_over_course.png").empty());
+    GetUIManager().Remove(&xBar);
 }
 } // namespace
 } // namespace VZR

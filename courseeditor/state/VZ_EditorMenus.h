@@ -43,6 +43,8 @@ struct VZ_EditorHooks {
     void (*pfnBuildSurfacePopup)(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*), void* pData) = nullptr;
     void (*pfnShowSurfacePopupItems)(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity) = nullptr;
     int (*pfnOnObjectCommand)(int iCommand, VZ_Entity* pxEntity, int iPicked, const VZ_Vector3* pvPoint) = nullptr;
+    // A Surface popup opens; the ground point under the click, or null.
+    void (*pfnPopupOpened)(const VZ_Vector3* pvGround) = nullptr;
     // The application's editor save (F5); true when the course was written.
     bool (*pfnEditorSave)() = nullptr;
     // The application shows distances in yards (widths asked in yards); null: metres.

@@ -21,11 +21,12 @@
 namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::Load,      EditorCmd::SaveAndZip,  EditorCmd::Import,
-                                EditorCmd::Publish,   EditorCmd::Test,        EditorCmd::Play,
-                                EditorCmd::Reset,     EditorCmd::EditDetails, EditorCmd::EnterPassword,
-                                EditorCmd::Sky,       EditorCmd::Grid,        EditorCmd::TapeMeasure,
-                                EditorCmd::BlueprintTool, EditorCmd::HotKeys};
+constexpr int kPendingRows[] = {EditorCmd::SaveAndZip, EditorCmd::Import,        EditorCmd::Sky,
+                                EditorCmd::Grid,       EditorCmd::TapeMeasure,   EditorCmd::BlueprintTool,
+                                EditorCmd::HotKeys};
+// Rows whose commands the application's menu-bar hook carries out.
+constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Test,         EditorCmd::Play,
+                                    EditorCmd::Reset, EditorCmd::EditDetails, EditorCmd::EnterPassword};
 
 struct TickBinding {
     int iCommand;
@@ -84,9 +85,19 @@ void VZ_GameStateCreate::VEnter()
     PlacedServices().m_bEditorActive = true;
 }
 
-void VZ_GameStateCreate::VUpdate(float fDt) { m_xMachine.Update(fDt); }
+// While a course is being read (its progress bar runs frames) the editor neither updates nor
+// draws it.
+bool VZ_GameStateCreate::IsCourseBeingRead() const { return m_xContext.m_pxCourse && m_xContext.m_pxCourse->IsLoading(); }
 
-void VZ_GameStateCreate::VRender() { m_xMachine.Render(); }
+void VZ_GameStateCreate::VUpdate(float fDt)
+{
+    if (!IsCourseBeingRead()) m_xMachine.Update(fDt);
+}
+
+void VZ_GameStateCreate::VRender()
+{
+    if (!IsCourseBeingRead()) m_xMachine.Render();
+}
 
 void VZ_GameStateCreate::VExit()
 {
@@ -177,6 +188,8 @@ void VZ_GameStateCreate::UpdateMenus()
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
     }
     for (int iRow : kPendingRows) m_pxMenuBar->ShowItem(iRow, false);
+    if (!m_xHooks.pfnOnMenuBarCommand)
+        for (int iRow : kApplicationRows) m_pxMenuBar->ShowItem(iRow, false);
     // Each submenu laid out again; a submenu with nothing to show hides its bar item.
     for (VZ_UI_MenuItem* pxRow : m_pxMenuBar->GetRows()) {
         if (!pxRow->submenu) continue;

@@ -58,6 +58,7 @@ public:
     void ResetCamera();
     void SetEditorSelection(VZ_Entity* pxEntity);
     static bool IsEditingUnlocked();
+    bool IsCourseBeingRead() const;
 
     uint32_t m_uFlags = EDITOR_FLAGS_AT_START;
     int m_iMode = EDITOR_MODE_NONE;

@@ -1,0 +1,64 @@
+// The application's editor commands on the course as a whole and on its holes: the file menu
+// (Load, Save, Publish, New, Test, Play), the course dialogs (details, holes, tee names, the
+// edit password) and the hole rows of the Surface popup (pins, shot markers, tee boxes and
+// greens given to holes, tee numbers, pin looks). The application installs them as editor
+// hooks and supplies what lies outside the editor (VZ_EditorCourseServices).
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "VZTypes.h"
+#include "foundation/VZ_Vector3.h"
+
+namespace VZR {
+class IVZ_EditorFileAsk;
+class IVZ_EditorHoleAsk;
+class VZ_Course2;
+class VZ_Entity;
+class VZ_UI_Menu;
+
+struct VZ_EditorCourseServices {
+    VZ_Course2* pxCourse = nullptr;
+    // The terrain made again after a load.
+    std::function<void()> fnRebuildTerrain;
+    // The editor's menus after the edit lock changed.
+    std::function<void()> fnRefreshMenus;
+    // Whether the current player's file exists ("Sys\Players" under the data folder).
+    std::function<bool()> fnPlayerFileExists;
+    // The editor's rounds: test play (walking) and play of the current hole.
+    std::function<void()> fnStartTest;
+    std::function<void()> fnStartPlay;
+    // Where the last right-click met the ground, for the popup's rows.
+    VZ_Vector3 vPopupPoint{0.0f, 0.0f, 0.0f};
+    bool bPopupPicked = false;
+};
+
+namespace EditorCourseCommands {
+enum : int {
+    Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, EditDetails = 95, Publish = 276, EnterPassword = 326,
+    Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75,
+    AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
+    PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
+    AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989,
+};
+constexpr int kNeedPlayerText = 1001087;
+// How near (metres) a right-click must be to a pin or shot marker to reach it.
+constexpr float kPickRadius = 2.0f;
+
+// 1 when the command is one of these (handled), else 0.
+int OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk,
+                     IVZ_EditorHoleAsk& xHoleAsk);
+int OnObjectCommand(int iCommand, VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, VZ_EditorCourseServices& xServices,
+                    IVZ_EditorHoleAsk& xHoleAsk);
+// Play: the first hole of the course becomes current; nothing without a hole; without the
+// player's file the message and no round. True when the round was started.
+bool StartPlay(VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk);
+// The popup's hole rows, and which of them the entity and the ground point allow.
+void AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData);
+void ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& xServices);
+// The holes, tee names and group template change rows of the menu bar's Edit menu.
+void AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData);
+} // namespace EditorCourseCommands
+} // namespace VZR

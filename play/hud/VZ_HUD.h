@@ -237,6 +237,11 @@ public:
     // flags leave it out.
     void AddItemWidgets(VZ_UI_Menu& bar);
     VZ_HUDShow& GetShow() const { return *m_pxShow; }
+    // The mini map is drawn and takes the mouse: wanted, allowed in this phase, offered by
+    // the mode, and no replay playing.
+    bool IsMiniMapShown() const;
+    // The mini map's picture of the current hole made again (a hole begins, a resume, a new wind).
+    void RenderMiniMap();
     // Text of the HUD's own, with the unit setting.
     const WCHAR* FormatDistance(float metres, int flags) const;
 

@@ -72,7 +72,7 @@ const VZ_Hole* CurrentHole()
 
 }  // namespace
 
-VZ_HUDShow::VZ_HUDShow(VZ_HUD& hud) : playerInfo(hud), swingInfo(hud)
+VZ_HUDShow::VZ_HUDShow(VZ_HUD& hud) : playerInfo(hud), swingInfo(hud), miniMap(hud)
 {
     if (VZ_Rendering::GetDevice() != nullptr) {
         effectLoaded = effect.LoadHudEffect();

@@ -17,6 +17,7 @@
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "platform/VZPlatformText.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZCameraStatesBall.h"
 #include "play/camera/VZCameraStatesEditor.h"
@@ -237,12 +238,32 @@ void VZ_PlayRoundView::VCreateHUD()
     VDestroyHUD();
     // The round's render reads the entities from here on (the start gathers them next).
     SetRenderContext();
+    NameCourseIfUnnamed();
     if (!m_xScreen.makeHud) return;
     m_pxHud = m_xScreen.makeHud(*this);
     if (!m_pxHud) return;
     m_pxHud->SetFlags(m_dwHudBits | VZ_HUD::kFlagDisplay);
     m_pxHud->SetAimAngle(m_fAim);
     GetUIManager().AddItem(m_pxHud.get());
+}
+
+// A round set up from a course path alone (the developers' custom round) names its course for
+// the panels after the loaded course: its own name, else its file name without the extension.
+void VZ_PlayRoundView::NameCourseIfUnnamed()
+{
+    VZ_BaseGameModeData* pxData = GetModeData();
+    VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr;
+    if (!pxData || !pxCourse || pxData->CourseName[0] != 0) return;
+    constexpr size_t kCapacity = sizeof(pxData->CourseName) / sizeof(pxData->CourseName[0]);
+    const WCHAR* pszOwn = pxCourse->m_xSettings.m_xData.acName;
+    if (pszOwn[0] != 0) {
+        Platform::WideCopy(pxData->CourseName, kCapacity, pszOwn);
+        return;
+    }
+    std::u16string sName = VZ_Course2::LastComponent(pxCourse->GetFileName());
+    const size_t uDot = sName.rfind(u'.');
+    if (uDot != std::u16string::npos) sName.resize(uDot);
+    Platform::WideCopy(pxData->CourseName, kCapacity, sName.c_str());
 }
 
 void VZ_PlayRoundView::VDestroyHUD()

@@ -219,6 +219,7 @@ private:
     // The golfers' pictures this round (null for a golfer without one), released at its end.
     mutable std::map<const VZ_Golfer*, VZ_Texture*> m_xPictures;
     void ReleasePictures();
+    void NameCourseIfUnnamed();
     int m_iPracticeType = -1;  // the practice type the HUD shows; -1 outside practice
 };
 

@@ -236,6 +236,9 @@ public:
     // The bar's item widgets appended to the HUD's menu bar, each unless the mode data's
     // flags leave it out.
     void AddItemWidgets(VZ_UI_Menu& bar);
+    // The bar's rows from `first` on shrink alike when the last would run past the right edge
+    // of a screen that wide (a narrow screen, a long text in the bar's own rows); the gaps stay.
+    static void FitBarWidgets(VZ_UI_Menu& bar, size_t first, float screenWidth);
     VZ_HUDShow& GetShow() const { return *m_pxShow; }
     // The mini map is drawn and takes the mouse: wanted, allowed in this phase, offered by
     // the mode, and no replay playing.

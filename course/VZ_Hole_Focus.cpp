@@ -87,6 +87,8 @@ void VZ_Hole::RebuildGuideLine() const
     xParams.m_uSegmentSteps = 8;
     xParams.m_iCanAddRemove = 0;
     xParams.m_iCanMove = 0;
+    // Kept for the hole's life: no device buffers that a device reset would find held.
+    xParams.m_iDrawable = 0;
     m_pxGuideLine = std::make_unique<VZ_Hybrid>(nullptr, xPoints.data(), static_cast<UINT>(xPoints.size()), xParams);
     m_pxGuideLine->Rebuild(1);
     m_xGuideLinePoints = xPoints;

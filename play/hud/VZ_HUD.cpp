@@ -96,6 +96,7 @@ void VZ_HUD::VSetShown(bool shown)
 void VZ_HUD::PreUpdate()
 {
     m_pxShow->markerTextDrawn = false;
+    m_pxShow->miniMap.RenderIfPending();
     if ((m_uFlags & kFlagShown) == 0 || m_xRound.IsReplayPlaying()) return;
     VZ_Golfer* golfer = CurrentGolfer();
     if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot && (m_uFlags & kFlagGridsWanted) && (m_uFlags & kFlagGridsOn))

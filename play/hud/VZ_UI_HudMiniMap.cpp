@@ -30,6 +30,7 @@
 #include "render/VZ_ShadowMapManager.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "terrain/VZ_MegaTexture.h"
 #include "terrain/VZ_QTNode.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Screen.h"
@@ -324,6 +325,9 @@ void VZ_UI_HudMiniMap::RenderMap()
     m_uFlags &= ~kBuilt;
     if (m_pxTexture == nullptr) CreateMapTexture();
     if (m_pxTexture == nullptr) return;
+    // The ground's texture painted afresh for the whole view (it follows the main camera).
+    if (VZ_PlayLayer::GetMeshRenderer() == nullptr)
+        if (VZ_MegaTexture* ground = VZ_PlayLayer::GetTerrainTexture()) ground->ResetLevels();
     VZ_ShadowMapManager* shadows = VZ_PlayLayer::GetShadowMaps();
     if (shadows == nullptr || CurrentHole() == nullptr) return;
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
@@ -398,11 +402,20 @@ void VZ_UI_HudMiniMap::InvalidateDeviceObjects()
     m_uFlags |= kLost;
 }
 
+// The picture is made again once every device owner is back (the ground's areas are restored
+// after the HUD): at the HUD's next pre-update.
 void VZ_UI_HudMiniMap::RestoreDeviceObjects()
 {
     if (m_pxTexture != nullptr || (m_uFlags & kLost) == 0) return;
-    RenderMap();
+    m_bRenderPending = true;
     m_uFlags &= ~kLost;
+}
+
+void VZ_UI_HudMiniMap::RenderIfPending()
+{
+    if (!m_bRenderPending) return;
+    m_bRenderPending = false;
+    RenderMap();
 }
 
 // --- The panel ----------------------------------------------------------------------------------------

@@ -36,6 +36,8 @@ public:
     // Builds the view and renders the picture (a hole begins, a saved game resumes, a device
     // reset). Leaves the map unbuilt without a texture, shadow maps or a focus band.
     virtual void RenderMap();
+    // The picture a device reset took, made again (outside a scene, once a frame).
+    void RenderIfPending();
     // The panel's size from the framed area's extent in the map's own frame (metres).
     virtual void FitSize(float extentX, float extentZ);
     // The panel's width and height for that extent on a screen of that size: the longer side
@@ -87,6 +89,7 @@ private:
     float m_fAngle = 0.0f;
     uint32_t m_uFlags = 0;
     int m_iFocusKind = 0;
+    bool m_bRenderPending = false;
     // The framed area's extent in the map's frame, for the projection.
     float m_fExtentX = 0.0f, m_fExtentZ = 0.0f;
 };

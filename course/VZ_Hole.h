@@ -112,6 +112,16 @@ public:
     // times the farthest of 20 m, every pin with a flagstick, every tee box point and every
     // green point from the line (x and z).
     float GetFocusBandHalfWidth(const VZ_Line& xLine) const;
+    // The guide line: an open spline from the mean tee position through the shot markers by
+    // index to the mean pin position (the green's centroid without pins). Rebuilt only when
+    // those points moved; length and midpoint follow it. Null without a tee or an end.
+    void RebuildGuideLine() const;
+    const VZ_Hybrid* GetGuideLine() const;
+    // A new closed area that focuses the terrain on the hole (owned by the caller): kind 1 an
+    // octagon of 45.72 m round the current pin, kind 2 the green (an octagon of 5 m without
+    // one), any other kind the band along the guide line's stretch inside the course boundary,
+    // GetFocusBandHalfWidth to either side. Null when there is nothing to frame.
+    std::unique_ptr<VZ_Line> BuildFocusArea(INT iKind) const;
     // Chooses the current pin (index into the pins, -1 for none) by difficulty choice and a
     // random number.
     void ChoosePin(INT iChoice, INT iRandom);
@@ -180,6 +190,13 @@ public:
 private:
     VZ_Entity* CurrentPinEntity() const;
     void SetPinIn(bool bIn);
+    std::vector<VZ_Vector3> GuideLinePoints() const;
+
+    // Built lazily by the queries that need it.
+    mutable std::unique_ptr<VZ_Hybrid> m_pxGuideLine;
+    mutable std::vector<VZ_Vector3> m_xGuideLinePoints;
+    mutable float m_fGuideLength = 0.0f;
+    mutable VZ_Vector3 m_vGuideMidpoint{0.0f, 0.0f, 0.0f};
 
     static inline VZ_PinObject::Factory s_pfnPinFactory = nullptr;
 };

@@ -13,6 +13,20 @@
 
 using namespace VZR;
 
+namespace {
+// A tee box two metres across round the origin.
+VZ_HybridParams TeeBoxAtOrigin()
+{
+    VZ_HybridParams params;
+    params.m_uControlPointCount = 4;
+    params.m_vCornerA = {-1.0f, 0.0f, -1.0f};
+    params.m_vCornerB = {1.0f, 0.0f, 1.0f};
+    params.m_dwFlags = HYBRID_MAKE_CORNERS;
+    params.m_iClosed = 1;
+    return params;
+}
+} // namespace
+
 TEST(Hole, ParFromLength)
 {
     EXPECT_EQ(VZ_Hole::ParFromLength(229.0), 3);
@@ -63,13 +77,7 @@ TEST(ShotMarker, SizeFollowsHoleLength)
 
 TEST(Hole, LengthRunsThroughTheShotMarkers)
 {
-    VZ_HybridParams params;
-    params.m_uControlPointCount = 4;
-    params.m_vCornerA = {-1.0f, 0.0f, -1.0f};
-    params.m_vCornerB = {1.0f, 0.0f, 1.0f};
-    params.m_dwFlags = HYBRID_MAKE_CORNERS;
-    params.m_iClosed = 1;
-    VZ_Hybrid tee(nullptr, params);
+    VZ_Hybrid tee(nullptr, TeeBoxAtOrigin());
     VZ_Hole hole;
     hole.AddTee(&tee);
     hole.AddPin({0.0f, 0.0f, 200.0f});
@@ -110,6 +118,44 @@ TEST(Hole, FocusBandHalfWidthCoversTeesAndGreen)
     hole.m_pxGreen = green.get();
     EXPECT_NEAR(hole.GetFocusBandHalfWidth(line), 100.0f, 0.5f);  // 2.5 x 40 m
     hole.m_pxGreen = nullptr;
+}
+
+TEST(Hole, FocusAreasFrameTheHole)
+{
+    VZ_Hybrid tee(nullptr, TeeBoxAtOrigin());
+    VZ_Hole hole;
+    EXPECT_EQ(hole.BuildFocusArea(0), nullptr);  // no tee, no end: nothing to band
+    hole.AddTee(&tee);
+    hole.AddPin({0.0f, 0.0f, 300.0f});
+    hole.m_iCurrentPin = 0;
+
+    // The band: 2.5 x 20 m to either side of the straight guide line.
+    const std::unique_ptr<VZ_Line> band = hole.BuildFocusArea(0);
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->m_iClosed, 1);
+    struct Case { float x, z; bool inside; };
+    for (const Case& c : {Case{0.0f, 0.0f, true}, Case{0.0f, 300.0f, true}, Case{45.0f, 150.0f, true},
+                          Case{-45.0f, 150.0f, true}, Case{56.0f, 150.0f, false}, Case{-56.0f, 150.0f, false}})
+        EXPECT_EQ(band->ContainsPoint(c.x, c.z), c.inside) << c.x << ", " << c.z;
+
+    // The guide line is made again only when its points move.
+    const VZ_Hybrid* guide = hole.GetGuideLine();
+    ASSERT_NE(guide, nullptr);
+    EXPECT_NEAR(guide->GetLength(), 300.0f, 0.5f);
+    EXPECT_EQ(hole.GetGuideLine(), guide);
+    hole.AddShotMarker({100.0f, 0.0f, 150.0f});
+    EXPECT_GT(hole.GetGuideLine()->GetLength(), 340.0f);
+    EXPECT_TRUE(hole.BuildFocusArea(0)->ContainsPoint(100.0f, 150.0f));  // the band bends with it
+
+    // Round the pin: 45.72 m, or 5 m for a hole without a green.
+    const std::unique_ptr<VZ_Line> pinArea = hole.BuildFocusArea(1);
+    ASSERT_NE(pinArea, nullptr);
+    EXPECT_TRUE(pinArea->ContainsPoint(0.0f, 340.0f));
+    EXPECT_FALSE(pinArea->ContainsPoint(0.0f, 350.0f));
+    const std::unique_ptr<VZ_Line> greenless = hole.BuildFocusArea(2);
+    ASSERT_NE(greenless, nullptr);
+    EXPECT_TRUE(greenless->ContainsPoint(0.0f, 304.0f));
+    EXPECT_FALSE(greenless->ContainsPoint(0.0f, 306.0f));
 }
 
 TEST(FlyByPath, SamplingWithAndWithoutLoop)

@@ -14,8 +14,10 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/ai/VZ_AIHudRound.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
+#include "gameplay/modes/Zorvik2GameModeChallenge.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_PlayLayer.h"
+#include "platform/VZPlatformText.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZCameraStatesBall.h"
 #include "play/camera/VZCameraStatesEditor.h"
@@ -31,6 +33,9 @@
 #include "play/hud/VZ_HUDMenus.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "play/hud/VZ_RecorderSwingInput.h"
+#include "render/VZ_PictureTexture.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "ui/core/VZ_UI_Cursor.h"
@@ -39,6 +44,8 @@
 namespace VZR {
 
 namespace {
+// The player panel's and the leaderboard's picture size, as the player screens make it.
+constexpr UINT kPictureWidth = 160, kPictureHeight = 200;
 
 VZCameraStateBase* CameraState(VZ_RoundCamera e)
 {
@@ -99,6 +106,7 @@ VZ_PlayRoundView::~VZ_PlayRoundView()
 {
     VDestroyHUD();
     ReleaseFigures();
+    ReleasePictures();
 }
 
 // --- The frame ---
@@ -230,6 +238,7 @@ void VZ_PlayRoundView::VCreateHUD()
     VDestroyHUD();
     // The round's render reads the entities from here on (the start gathers them next).
     SetRenderContext();
+    NameCourseIfUnnamed();
     if (!m_xScreen.makeHud) return;
     m_pxHud = m_xScreen.makeHud(*this);
     if (!m_pxHud) return;
@@ -238,9 +247,30 @@ void VZ_PlayRoundView::VCreateHUD()
     GetUIManager().AddItem(m_pxHud.get());
 }
 
+// A round set up from a course path alone (the developers' custom round) names its course for
+// the panels after the loaded course: its own name, else its file name without the extension.
+void VZ_PlayRoundView::NameCourseIfUnnamed()
+{
+    VZ_BaseGameModeData* pxData = GetModeData();
+    VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr;
+    if (!pxData || !pxCourse || pxData->CourseName[0] != 0) return;
+    constexpr size_t kCapacity = sizeof(pxData->CourseName) / sizeof(pxData->CourseName[0]);
+    const WCHAR* pszOwn = pxCourse->m_xSettings.m_xData.acName;
+    if (pszOwn[0] != 0) {
+        Platform::WideCopy(pxData->CourseName, kCapacity, pszOwn);
+        return;
+    }
+    std::u16string sName = VZ_Course2::LastComponent(pxCourse->GetFileName());
+    const size_t uDot = sName.rfind(u'.');
+    if (uDot != std::u16string::npos) sName.resize(uDot);
+    Platform::WideCopy(pxData->CourseName, kCapacity, sName.c_str());
+}
+
 void VZ_PlayRoundView::VDestroyHUD()
 {
     if (!m_pxHud) return;
+    m_bMiniMapOption = (m_pxHud->GetFlags() & VZ_HUD::kFlagMiniMap) != 0;
+    ReleasePictures();
     GetUIManager().Remove(m_pxHud.get());
     if (m_xScreen.forgetHud) m_xScreen.forgetHud();
     m_pxHud.reset();
@@ -249,6 +279,63 @@ void VZ_PlayRoundView::VDestroyHUD()
     if (m_pxSwingInput) m_pxSwingInput->VStop();
     m_pxSwingInput.reset();
     ShowMouseCursor();
+}
+
+int VZ_PlayRoundView::GetPlayKind() const
+{
+    const Zorvik2GameMode* pxMode = m_xController.GetCurrentMode();
+    if (dynamic_cast<const Zorvik2GameModeNearestPin*>(pxMode)) return kPlayNearestPin;
+    if (dynamic_cast<const Zorvik2GameModeLongestDrive*>(pxMode)) return kPlayLongestDrive;
+    return IsPracticePlay() ? kPlayPractice : kPlayRound;
+}
+
+bool VZ_PlayRoundView::GetChallengeRecord(const VZ_Golfer* pxGolfer, float* pfDistance) const
+{
+    const auto* pxMode = dynamic_cast<const Zorvik2GameModeChallenge*>(m_xController.GetCurrentMode());
+    VZ_ChallengeResultList* pxResults = pxMode ? pxMode->GetResults() : nullptr;
+    if (!pxResults || !pxGolfer || !HasCurrentHole()) return false;
+    const VZ_ChallengeResult* pxResult = FindChallengeResult(*pxResults, GetCurrentHoleNumber(), pxGolfer);
+    if (!pxResult) return false;
+    if (pfDistance) *pfDistance = pxResult->Distance;
+    return true;
+}
+
+bool VZ_PlayRoundView::GetReplayMessages(const WCHAR** ppszLine1, const WCHAR** ppszLine2) const
+{
+    if (!m_xController.IsReplaying()) return false;
+    const VZ_ShotHistoryRecord& xShot = m_xController.GetReplayShot();
+    *ppszLine1 = xShot.HudMsg1;
+    *ppszLine2 = xShot.HudMsg2;
+    return true;
+}
+
+VZ_Texture* VZ_PlayRoundView::GetGolferPicture(const VZ_Golfer* pxGolfer) const
+{
+    if (!pxGolfer) return nullptr;
+    const auto it = m_xPictures.find(pxGolfer);
+    if (it != m_xPictures.end()) return it->second;
+    // Decoded once: a golfer without a picture (or with one refused) is not tried again.
+    const std::vector<BYTE>& xBytes = pxGolfer->Profile.PictureBytes;
+    IDirect3DTexture9* pxTexture =
+        PictureTexture::Create(xBytes.data(), xBytes.size(), kPictureWidth, kPictureHeight);
+    VZ_TextureManager* pxManager = TGlobal<VZ_TextureManager>::Get();
+    VZ_Texture* pxEntry = nullptr;
+    if (pxTexture && pxManager) pxEntry = pxManager->AddExisting(pxTexture);
+    else if (pxTexture) pxTexture->Release();
+    m_xPictures[pxGolfer] = pxEntry;
+    return pxEntry;
+}
+
+void VZ_PlayRoundView::ReleasePictures()
+{
+    for (auto& xEntry : m_xPictures)
+        if (xEntry.second) ReleaseTextureRef(xEntry.second);
+    m_xPictures.clear();
+}
+
+void VZ_PlayRoundView::VRebuildMiniMap()
+{
+    if (m_pxHud) m_pxHud->RenderMiniMap();
 }
 
 void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)

@@ -86,7 +86,7 @@ public:
     void VSetHudBits(DWORD dwSet, DWORD dwClear) override;
     DWORD VGetHudBits() const override;
     void VSetHumanTurn(int iTurn) override;
-    void VRebuildMiniMap() override {}
+    void VRebuildMiniMap() override;
     void VSetAim(float fAngle) override;
     float VGetAim() const override;
     float VGetPredictedClubDistance() const override;
@@ -133,6 +133,16 @@ public:
     bool Project(const VZ_Vector3& vWorld, float* x, float* y) const override;
     bool MouseRay(VZ_Vector3* pvOrigin, VZ_Vector3* pvDirection) const override;
     VZ_SwingInput* GetSwingInput() override;
+    // The player's mini-map choice, kept from one round's HUD to the next.
+    bool IsMiniMapOptionOn() const override { return m_bMiniMapOption; }
+    // Practice, the two challenges by the current mode, else a round.
+    int GetPlayKind() const override;
+    // The golfer's best result on the current hole of a challenge.
+    bool GetChallengeRecord(const VZ_Golfer* pxGolfer, float* pfDistance) const override;
+    // The lines kept with the shot being replayed.
+    bool GetReplayMessages(const WCHAR** ppszLine1, const WCHAR** ppszLine2) const override;
+    // The picture of the golfer's player file, made once per round; null when it has none.
+    VZ_Texture* GetGolferPicture(const VZ_Golfer* pxGolfer) const override;
 
     // --- VZ_HUDMenuRound (VZ_PlayRoundView_Menus.cpp) ---
     void SetPlayState(VZ_HudPlayState eState) { m_ePlayState = eState; }
@@ -211,6 +221,11 @@ private:
     VZ_HudPlayState m_ePlayState = VZ_HudPlayState::Other;
     int m_iReplayCamera = 0;
     float m_fAim = 0.0f;
+    bool m_bMiniMapOption = true;
+    // The golfers' pictures this round (null for a golfer without one), released at its end.
+    mutable std::map<const VZ_Golfer*, VZ_Texture*> m_xPictures;
+    void ReleasePictures();
+    void NameCourseIfUnnamed();
     int m_iPracticeType = -1;  // the practice type the HUD shows; -1 outside practice
 };
 

@@ -113,6 +113,7 @@ VZ_LeaderboardView VZ_PlayRoundView::GetLeaderboardView() const
     xView.local = GetCurrentGolfer();
     xView.currentHole = GetCurrentHoleNumber();
     xView.formatDistance = m_xScreen.formatDistance;
+    xView.picture = [this](const VZ_Golfer& xGolfer) { return GetGolferPicture(&xGolfer); };
     return xView;
 }
 

@@ -26,6 +26,7 @@ public:
         m_pxMarker = pxMarker;
     }
     const VZ_RememberedShot& GetSavedShot() const { return m_xSaved; }
+    VZ_ChallengeResultList* GetResults() const { return m_pxResults; }
 
     void VBeginInitCourse() override;
     void VBeginInitHole() override;

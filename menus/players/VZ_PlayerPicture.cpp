@@ -5,6 +5,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZD3DXTexture.h"
+#include "render/VZ_PictureTexture.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_PlayerProfile.h"
@@ -14,14 +15,6 @@
 namespace VZR::PlayerPicture {
 
 namespace {
-
-bool Acceptable(const BYTE* data, size_t size)
-{
-    if (data == nullptr || size == 0 || size > kMaxPictureBytes) return false;
-    D3DXIMAGE_INFO info{};
-    if (FAILED(D3DXGetImageInfoFromFileInMemory(data, static_cast<UINT>(size), &info))) return false;
-    return info.Width > 0 && info.Height > 0 && info.Width <= kMaxPictureSide && info.Height <= kMaxPictureSide;
-}
 
 bool ReadFile(const WCHAR* path, std::vector<BYTE>& bytes)
 {
@@ -37,14 +30,7 @@ bool ReadFile(const WCHAR* path, std::vector<BYTE>& bytes)
 
 IDirect3DTexture9* CreateTexture(const BYTE* data, size_t size)
 {
-    IDirect3DDevice9* device = VZ_Rendering::GetDevice();
-    if (device == nullptr || !Acceptable(data, size)) return nullptr;
-    IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(device, data, static_cast<UINT>(size), kWidth, kHeight, 1, 0,
-                                                   D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_LINEAR,
-                                                   D3DX_FILTER_LINEAR, 0, nullptr, nullptr, &texture)))
-        return nullptr;
-    return texture;
+    return PictureTexture::Create(data, size, kWidth, kHeight);
 }
 
 IDirect3DTexture9* SetPictureFromFile(VZ_PlayerProfile& profile, const WCHAR* path)

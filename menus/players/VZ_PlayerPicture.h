@@ -14,6 +14,7 @@
 
 #include "VZTypes.h"
 #include "platform/d3d9/IDirect3DTexture9.h"
+#include "render/VZ_PictureTexture.h"
 
 namespace VZR {
 
@@ -23,8 +24,8 @@ namespace PlayerPicture {
 
 constexpr UINT kWidth = 160;
 constexpr UINT kHeight = 200;
-constexpr size_t kMaxPictureBytes = 16u << 20;
-constexpr UINT kMaxPictureSide = 4096;
+constexpr size_t kMaxPictureBytes = PictureTexture::kMaxPictureBytes;
+constexpr UINT kMaxPictureSide = PictureTexture::kMaxPictureSide;
 
 // A 160 x 200 texture from the bytes of an image file; null when refused or undecodable.
 IDirect3DTexture9* CreateTexture(const BYTE* data, size_t size);

@@ -66,6 +66,7 @@ void VZ_HUD::InvalidateDeviceObjects()
     m_pxShow->coarseGrid.Invalidate();
     m_pxShow->fineGrid.Invalidate();
     m_xMeter.InvalidateDeviceObjects();
+    m_pxShow->miniMap.InvalidateDeviceObjects();
 }
 
 void VZ_HUD::RestoreDeviceObjects()
@@ -73,7 +74,16 @@ void VZ_HUD::RestoreDeviceObjects()
     m_pxShow->coarseGrid.Recreate();
     m_pxShow->fineGrid.Recreate();
     m_xMeter.RestoreDeviceObjects();
+    m_pxShow->miniMap.RestoreDeviceObjects();
 }
+
+bool VZ_HUD::IsMiniMapShown() const
+{
+    const uint32_t wanted = kFlagMiniMap | kFlagMiniMapAllowed;
+    return !m_xRound.IsReplayPlaying() && (m_uFlags & wanted) == wanted && (m_xRound.GetModeFlags() & kFlagMiniMap) != 0;
+}
+
+void VZ_HUD::RenderMiniMap() { m_pxShow->miniMap.RenderMap(); }
 
 void VZ_HUD::VSetShown(bool shown)
 {
@@ -86,6 +96,7 @@ void VZ_HUD::VSetShown(bool shown)
 void VZ_HUD::PreUpdate()
 {
     m_pxShow->markerTextDrawn = false;
+    m_pxShow->miniMap.RenderIfPending();
     if ((m_uFlags & kFlagShown) == 0 || m_xRound.IsReplayPlaying()) return;
     VZ_Golfer* golfer = CurrentGolfer();
     if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot && (m_uFlags & kFlagGridsWanted) && (m_uFlags & kFlagGridsOn))
@@ -102,6 +113,7 @@ int VZ_HUD::VUpdate()
 {
     if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return 0;
     if (!m_xRound.IsReplayPlaying() && m_bMeterActive && m_xMeter.VUpdate() != 0) return 1;
+    if (IsMiniMapShown() && m_pxShow->miniMap.VUpdate() != 0) return 1;
     VZ_Golfer* golfer = CurrentGolfer();
     VZ_Mouse& mouse = GetMouse();
     if (golfer != nullptr && !mouse.DoesInterfaceHoldMouse()) {
@@ -155,6 +167,7 @@ void VZ_HUD::VDraw(int active, int layer)
     if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
     if ((m_uFlags & (kFlagMessages | kFlagWaiting)) != 0) DrawMessageLines(80);
+    if (IsMiniMapShown()) m_pxShow->miniMap.VDraw(active, 85);
     if (m_uFlags & kFlagPlayerInfo) {
         VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
         panel.x = VGetScreenWidth() * 0.009765625f;

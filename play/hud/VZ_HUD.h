@@ -236,7 +236,15 @@ public:
     // The bar's item widgets appended to the HUD's menu bar, each unless the mode data's
     // flags leave it out.
     void AddItemWidgets(VZ_UI_Menu& bar);
+    // The bar's rows from `first` on shrink alike when the last would run past the right edge
+    // of a screen that wide (a narrow screen, a long text in the bar's own rows); the gaps stay.
+    static void FitBarWidgets(VZ_UI_Menu& bar, size_t first, float screenWidth);
     VZ_HUDShow& GetShow() const { return *m_pxShow; }
+    // The mini map is drawn and takes the mouse: wanted, allowed in this phase, offered by
+    // the mode, and no replay playing.
+    bool IsMiniMapShown() const;
+    // The mini map's picture of the current hole made again (a hole begins, a resume, a new wind).
+    void RenderMiniMap();
     // Text of the HUD's own, with the unit setting.
     const WCHAR* FormatDistance(float metres, int flags) const;
 

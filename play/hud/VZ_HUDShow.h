@@ -5,6 +5,7 @@
 
 #include "play/hud/VZ_GreenGrid.h"
 #include "play/hud/VZ_HUDEffect.h"
+#include "play/hud/VZ_UI_HudMiniMap.h"
 #include "play/hud/VZ_UI_HudPanels.h"
 
 namespace VZR {
@@ -28,6 +29,7 @@ struct VZ_HUDShow {
     VZ_GreenGrid fineGrid;
     VZ_UI_HudPlayerInfo playerInfo;
     VZ_UI_HudSwingInfo swingInfo;
+    VZ_UI_HudMiniMap miniMap;
     // Widgets of the bar (owned by the bar), rebuilt each frame; null when left out.
     VZ_UI_HudClubs* clubs = nullptr;
     VZ_UI_HudShotType* shotType = nullptr;

@@ -41,6 +41,7 @@
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "terrain/VZ_QTNode.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_GameSkin.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_SkinHooks.h"
@@ -91,6 +92,7 @@ public:
     VZ_Golfer* GetCurrentGolfer() const override { return golfer; }
     const VZ_BaseGameModeData* GetModeData() const override { return &mode; }
     VZ_Texture* GetGolferPicture(const VZ_Golfer*) const override { return picture; }
+    DWORD GetModeFlags() const override { return 0x4; }  // the mini map offered
     bool Project(const VZ_Vector3& p, float* x, float* y) const override
     {
         D3DXVECTOR3 in(p.x, p.y, p.z);
@@ -160,7 +162,8 @@ protected:
         m_pxHUD = std::make_unique<VZ_HUD2010>(m_xRound);
         SetDataRootFolder(root.c_str());
         m_pxCamera = MakePlayCamera(*m_pxGolfer->GetBall(), m_xCourse, m_vDir);
-        m_pxHUD->SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagDisplay | VZ_HUD::kFlagPlayerInfo);
+        m_pxHUD->SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagDisplay | VZ_HUD::kFlagPlayerInfo | VZ_HUD::kFlagMiniMap |
+                          VZ_HUD::kFlagMiniMapAllowed);
         m_pxBar = std::make_unique<VZ_UI_Menu>(0.0f, kHeight - kHeight * VZ_UI_Menu::kMenuBarHeight, nullptr,
                                                VZ_UI_Menu::kBar);
         auto* menu = new VZ_UI_MenuItem(u"Menu", nullptr, 0, 1, nullptr);
@@ -293,6 +296,7 @@ protected:
     PlayTest::FrameSky m_xSky;
     DriveTreeStand m_xTrees;
     VZ_UI_GameSkin m_xSkin;
+    CourseTest::CourseFixture m_xFixture;  // the surface templates the ground is painted with
     VZ_Course2 m_xCourse;
     VZ_Hole* m_pxHole = nullptr;
     VZ_Pin* m_pxPin = nullptr;
@@ -317,11 +321,28 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
     LineUp(m_vTee, m_vTee + m_vDir * 100.0f, true, 3.5f, 1.7f);
     SelectClub(VZ_Golfer::kClubDriver);
     m_pxHUD->SetHoleCaption();
+    m_pxHUD->RenderMiniMap();
+    VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
+    ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
     Draw("first_tee");
+    // Tee to pin points up the map, and the picture's camera shows the pin where its marker is.
+    const VZ_Vector3 pin = m_pxHole->GetPinPosition();
+    const VZ_Vector2 pinOnMap = map.WorldToMap(pin);
+    const VZ_Vector2 teeToPin = map.WorldToMap(m_pxHole->AveragePinPosition()) - map.WorldToMap(m_pxHole->AverageTeePosition());
+    EXPECT_LT(teeToPin.y, -100.0f);
+    EXPECT_NEAR(teeToPin.x, 0.0f, 0.5f);
+    ASSERT_TRUE(map.BuildMapView());
+    D3DXVECTOR4 clip;
+    const D3DXVECTOR3 at(pin.x, pin.y, pin.z);
+    D3DXVec3Transform(&clip, &at, &GetSceneCamera().xViewProjection);
+    EXPECT_NEAR(map.x + map.w * (clip.x / clip.w + 1.0f) * 0.5f, pinOnMap.x, 3.0f);
+    EXPECT_NEAR(map.y + map.h * (1.0f - clip.y / clip.w) * 0.5f, pinOnMap.y, 3.0f);
+    // A left-hander's map stands at the left edge.
+    map.Place(kWidth, kHeight, true);
+    EXPECT_FLOAT_EQ(map.x, kWidth * 0.009765625f);
     EXPECT_TRUE(m_pxHUD->VIsAimMarkerOnScreen());
 
     // A putt from 6 m with the slope grid round the ball.
-    const VZ_Vector3 pin = m_pxHole->GetPinPosition();
     VZ_Vector3 away = m_vDir * -6.0f;
     VZ_Vector3 putt = pin + away;
     putt.y = Ground(putt.x, putt.z);
@@ -338,6 +359,11 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
     approach.y = Ground(approach.x, approach.z);
     LineUp(approach, pin, false, 5.0f, 1.6f);
     SelectClub(VZ_Golfer::kClubSandWedge);
+    // The pointer over the map, short of the green: the lines from the ball and the pin.
+    const VZ_Vector2 spot = map.WorldToMap(pin - m_vDir * 40.0f + VZ_Vector3(m_vDir.z, 0.0f, -m_vDir.x) * 15.0f);
+    GetUICursor().uiX = spot.x;
+    GetUICursor().uiY = spot.y;
+    map.VUpdate();
     Draw("approach_grids");
 
     // After a drive: the swing panel in place at the bottom right and the result message.

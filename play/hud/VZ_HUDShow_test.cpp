@@ -378,3 +378,35 @@ TEST_F(HUDShowTest, PlayerPanelLines)
 
 }  // namespace
 }  // namespace VZR
+
+namespace VZR {
+namespace {
+
+TEST(HUDBar, WidgetsShrinkAlikeToEndInsideTheScreen)
+{
+    // The bar as 800 x 600 lays it out: the "Menu" row, then six widgets 6.25 px apart.
+    const float sw = 800.0f, gap = sw / 128.0f;
+    VZ_UI_Menu bar(0.0f, 0.0f, nullptr, VZ_UI_Menu::kBar);
+    float x = 2.0f;
+    for (float w : {90.0f, 117.2f, 109.4f, 113.3f, 117.2f, 107.8f, 121.1f}) {
+        auto* row = new VZ_UI_MenuItem(u"Row", nullptr, 0, 1, nullptr);
+        row->w = w;
+        bar.AddItem(row);
+        row->x = x;
+        x += w + gap;
+    }
+    const std::vector<VZ_UI_MenuItem*>& rows = bar.GetRows();
+    const float before = rows[2]->w / rows[1]->w;
+    VZ_HUD::FitBarWidgets(bar, 1, sw);
+    EXPECT_FLOAT_EQ(rows[0]->w, 90.0f);  // the bar's own row keeps its size
+    EXPECT_NEAR(rows.back()->x + rows.back()->w, sw - gap, 0.01f);
+    EXPECT_NEAR(rows[2]->w / rows[1]->w, before, 1e-4f);
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_NEAR(rows[i]->x, rows[i - 1]->x + rows[i - 1]->w + gap, 0.01f);
+    // A bar that fits is left alone.
+    const float fitted = rows[1]->w;
+    VZ_HUD::FitBarWidgets(bar, 1, 1024.0f);
+    EXPECT_FLOAT_EQ(rows[1]->w, fitted);
+}
+
+}  // namespace
+}  // namespace VZR

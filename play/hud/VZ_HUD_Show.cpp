@@ -72,7 +72,7 @@ const VZ_Hole* CurrentHole()
 
 }  // namespace
 
-VZ_HUDShow::VZ_HUDShow(VZ_HUD& hud) : playerInfo(hud), swingInfo(hud)
+VZ_HUDShow::VZ_HUDShow(VZ_HUD& hud) : playerInfo(hud), swingInfo(hud), miniMap(hud)
 {
     if (VZ_Rendering::GetDevice() != nullptr) {
         effectLoaded = effect.LoadHudEffect();
@@ -209,8 +209,32 @@ void VZ_HUD::VDrawGreenGrids()
 
 // --- The bar's widgets and the panels -----------------------------------------------------------------
 
+void VZ_HUD::FitBarWidgets(VZ_UI_Menu& bar, size_t first, float screenWidth)
+{
+    const std::vector<VZ_UI_MenuItem*>& rows = bar.GetRows();
+    if (first >= rows.size()) return;
+    const float gap = screenWidth / 128.0f;
+    const VZ_UI_MenuItem* last = rows.back();
+    const float limit = screenWidth - gap;
+    if (last->x + last->w <= limit) return;
+    float widths = 0.0f;
+    for (size_t i = first; i < rows.size(); ++i) widths += rows[i]->w;
+    const float start = rows[first]->x;
+    const float room = limit - start - gap * static_cast<float>(rows.size() - first - 1);
+    if (!(widths > 0.0f) || !(room > 0.0f)) return;
+    const float factor = room / widths;
+    float nextX = start;
+    for (size_t i = first; i < rows.size(); ++i) {
+        rows[i]->VSetWidth(rows[i]->w * factor);
+        rows[i]->x = nextX;
+        nextX += rows[i]->w + gap;
+    }
+    bar.ComputeBounds();
+}
+
 void VZ_HUD::AddItemWidgets(VZ_UI_Menu& bar)
 {
+    const size_t first = bar.GetRows().size();
     const DWORD flags = m_xRound.GetModeFlags();
     m_pxShow->clubs = nullptr;
     m_pxShow->shotType = nullptr;
@@ -240,6 +264,7 @@ void VZ_HUD::AddItemWidgets(VZ_UI_Menu& bar)
         bar.AddItem(m_pxShow->clubs);
     }
     if ((flags & VZ_BaseGameModeData::kFlagHideHoleInfo) == 0) bar.AddItem(new VZ_UI_HudInfo(*this));
+    FitBarWidgets(bar, first, UI::ScreenWidth());
 }
 
 }  // namespace VZR

@@ -1,0 +1,109 @@
+// What the round view tells the HUD: the kind of play by the mode, a golfer's challenge record
+// on the current hole, and the course's name for a round set up from its path alone.
+#include <gtest/gtest.h>
+
+#include "course/VZ_Course2.h"
+#include "foundation/VZ_Random.h"
+#include "gameplay/VZ_PlayRoundView.h"
+#include "gameplay/VZ_RoundTestSupport.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "gameplay/Zorvik2GameModeTarvenn.h"
+#include "gameplay/modes/Zorvik2GameModeChallenge.h"
+#include "platform/VZPlatformText.h"
+#include "round/setup/VZ_GameModeDataVariants.h"
+
+namespace VZR {
+namespace {
+
+class RoundViewShows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SeedRandom(5);
+        world.holes = {RoundTest::Hole{1, 3, {0, 0, 0}, {0, 0, 150}}};
+        world.current = 0;
+    }
+    void TearDown() override { ctl.SetModeData(nullptr); }
+    void Begin(Zorvik2GameMode& mode)
+    {
+        data.SelectedHoles = {1};
+        data.CourseHoles = {1};
+        for (int id : {1, 2}) {
+            auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
+            g->LocalID = id;
+            data.AddGolfer(std::move(g));
+        }
+        ctl.SetCurrentMode(&mode);
+        ctl.SetModeData(&data);
+        ctl.SetWorld(&world);
+        ctl.SetView(&script);
+        ASSERT_TRUE(ctl.OnBegin(nullptr));
+    }
+
+    RoundTest::ScriptWorld world;
+    RoundTest::ScriptView script;
+    VZ_TarvennData data;
+    Zorvik2GameModeController ctl;
+    VZ_PlayRoundView view{ctl, VZ_PlayRoundView::Screen{}};
+};
+
+TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
+{
+    Zorvik2GameModeTarvenn custom;
+    Zorvik2GameModeNearestPin nearest;
+    Zorvik2GameModeLongestDrive longest;
+    struct Case { Zorvik2GameMode* mode; int practiceType; int kind; };
+    for (const Case& c : {Case{&custom, -1, VZ_HUDRound::kPlayRound}, Case{&custom, 0, VZ_HUDRound::kPlayPractice},
+                          Case{&nearest, -1, VZ_HUDRound::kPlayNearestPin},
+                          Case{&longest, -1, VZ_HUDRound::kPlayLongestDrive}}) {
+        ctl.SetCurrentMode(c.mode);
+        view.VSetPracticeType(c.practiceType);
+        EXPECT_EQ(view.GetPlayKind(), c.kind);
+    }
+}
+
+TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)
+{
+    Zorvik2GameModeNearestPin nearest;
+    VZ_ChallengeResultList results;
+    nearest.SetResults(&results, nullptr);
+    Begin(nearest);
+    const VZ_Golfer* first = data.Players[0].get();
+    const VZ_Golfer* second = data.Players[1].get();
+    float distance = -1.0f;
+    EXPECT_FALSE(view.GetChallengeRecord(first, &distance));
+    StoreChallengeResult(VZ_ChallengeResult{1, first, VZ_Vector3(0, 0, 140), 4.5f}, results);
+    StoreChallengeResult(VZ_ChallengeResult{2, second, VZ_Vector3(0, 0, 140), 1.0f}, results);  // another hole
+    ASSERT_TRUE(view.GetChallengeRecord(first, &distance));
+    EXPECT_FLOAT_EQ(distance, 4.5f);
+    EXPECT_FALSE(view.GetChallengeRecord(second, &distance));
+    // Outside a challenge there is no record.
+    Zorvik2GameModeTarvenn custom;
+    ctl.SetCurrentMode(&custom);
+    EXPECT_FALSE(view.GetChallengeRecord(first, &distance));
+}
+
+TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)
+{
+    struct Case { const char16_t* own; const char16_t* file; const char16_t* given; const char16_t* shown; };
+    for (const Case& c : {Case{u"Sample Links", u"Sample Links.VJ2", u"", u"Sample Links"},
+                          Case{u"", u"Thornfield Park.VJ2", u"", u"Thornfield Park"},
+                          Case{u"Sample Links", u"Sample Links.VJ2", u"Chosen Name", u"Chosen Name"}}) {
+        Zorvik2GameModeController ctl;
+        VZ_Course2 course;
+        Platform::WideCopy(course.m_xSettings.m_xData.acName, 128, c.own);
+        course.FixFileName(c.file);
+        VZ_TarvennData data;
+        Platform::WideCopy(data.CourseName, MAX_PATH, c.given);
+        ctl.SetModeData(&data);
+        VZ_PlayRoundView::Screen screen;
+        screen.course = [&course] { return &course; };
+        VZ_PlayRoundView view(ctl, std::move(screen));
+        view.VCreateHUD();
+        EXPECT_EQ(Platform::ToUtf8(data.CourseName), Platform::ToUtf8(c.shown));
+        ctl.SetModeData(nullptr);
+    }
+}
+
+} // namespace
+} // namespace VZR

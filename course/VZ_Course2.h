@@ -283,6 +283,12 @@ public:
     // every entity of the registry.
     void CollectResources(VZ_ResourceList* pxList) override;
     void CollectEntityResources(VZ_ResourceList* pxList);
+    // The course file with every file it uses, as "<courses folder>\<name>.ZIP" (the file name's
+    // extension replaced). Files below the game's folder are stored by their place there,
+    // others by their place below the resources folder. False (no archive) when the course has
+    // no file name or any file cannot be packed.
+    bool ZipResources();
+    std::u16string GetZipPath() const;
     // Packs every listed file (textures limited to iMaxTextureSize; no sounds in play-by-mail).
     INT WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail, const WCHAR* pszFallback);
     INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);

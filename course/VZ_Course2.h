@@ -173,6 +173,12 @@ public:
     bool SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType,
                           const WCHAR* pszFallback = nullptr);
     INT WriteStandardChunks(VZ_FileStream* pxStream, DWORD dwKind);
+    // Reads a course file of the older format (".VZC") into this course, which the caller has
+    // reset; false on failure (what was read stays).
+    bool ImportOldCourse(VZ_FileStream* pxStream);
+    // The editor's import: reset, read the file at the full path; on failure the course is
+    // left empty and new. Logs the start and the end.
+    bool ImportOldCourseFromFile(const WCHAR* pszPath);
 
     // --- Names and password --------------------------------------------------------------------------
     // Stores at most 259 characters; an extension other than VJ2 or VJP becomes VJ2.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Language.h"
@@ -26,6 +28,7 @@
 #include "render/VZ_TextureManager.h"
 #include "terrain/VZ_FaceMeshHeights.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTVertex.h"
 
 namespace VZR {
 namespace OldCourse {
@@ -301,6 +304,9 @@ private:
     void DeleteLine(VZ_Line* pxLine);
     void CopySettings();
     void ConvertWater();
+    void ShapeTerrain(const VZ_AABB& xBox, const std::function<void(VZ_QTVertex&)>& fnShape);
+    void RaiseIsland(const VZ_Line& xIsland, const VZ_Line& xWater, const VZ_AABB& xIslandBox, float fHeight);
+    void MoveMarkerOut(const VZ_Line& xIsland, const VZ_Line& xWater, VZ_WaterMarker& xMarker);
 
     VZ_Course2& m_xCourse;
     VZ_FileStream& m_xStream;
@@ -796,7 +802,233 @@ void Importer::SortByPrecedence()
     for (VZ_Line* pxLine : xNew) m_xCourse.AddEntity(pxLine);
 }
 
-void Importer::ConvertWater() {}
+// ---- Water, islands and bunker banks -------------------------------------------------------
+
+namespace {
+// Every live terrain vertex whose x and z lie in the box.
+template <class Visit> void ForVerticesIn(const VZ_AABB& xBox, const Visit& fnVisit)
+{
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext)
+        for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
+            VZ_QTVertex& v = pxBlock->m_pxElements[i];
+            if (v.m_iUseCount <= 0) continue;
+            const VZ_Vector3& p = v.m_vPosition;
+            if (p.x >= xBox.m_vMin.x && p.x <= xBox.m_vMax.x && p.z >= xBox.m_vMin.z && p.z <= xBox.m_vMax.z) fnVisit(v);
+        }
+}
+
+float DistanceTo(const VZ_Line& xLine, float x, float z)
+{
+    VZ_Vector2 vNearest;
+    return xLine.NearestPoint(VZ_Vector2(x, z), vNearest);
+}
+
+// Where a band point lies between the inner line (0) and the outer one (1).
+float BandPosition(const VZ_Line& xInner, const VZ_Line& xOuter, float x, float z)
+{
+    const float a = DistanceTo(xInner, x, z), b = DistanceTo(xOuter, x, z);
+    return a + b > 0.0f ? a / (a + b) : 0.0f;
+}
+
+VZ_AABB GroundBox(const VZ_Line& xLine, float fGrow)
+{
+    VZ_AABB xBox;
+    xLine.GetPointBounds(xBox);
+    xBox.m_vMin.x -= fGrow, xBox.m_vMin.z -= fGrow, xBox.m_vMax.x += fGrow, xBox.m_vMax.z += fGrow;
+    return xBox;
+}
+
+bool OverlapXZ(const VZ_AABB& a, const VZ_AABB& b)
+{
+    return a.m_vMin.x <= b.m_vMax.x && b.m_vMin.x <= a.m_vMax.x && a.m_vMin.z <= b.m_vMax.z && b.m_vMin.z <= a.m_vMax.z;
+}
+
+// The far crossing of the line from the point along the direction, when there is one.
+bool CastAcross(const VZ_Line& xLine, const VZ_Vector2& vFrom, const VZ_Vector2& vDirection, VZ_Vector2& vHit)
+{
+    float fLimit = 1e7f;
+    return xLine.IntersectSegment(vFrom, vDirection, &fLimit, vHit);
+}
+
+// The kinds that can stand in water as islands, in the order they are raised.
+constexpr INT kIslandKinds[] = {43, 7, 8, 32, 31, 20, 19, 24, 23, 42, 17, 18, 15, 16, 13, 14, 11, 12, 9, 10};
+constexpr float kIslandRise = 1.0f;
+} // namespace
+
+void Importer::ShapeTerrain(const VZ_AABB& xBox, const std::function<void(VZ_QTVertex&)>& fnShape)
+{
+    VZ_QTNode* pxRoot = m_xCourse.GetTerrain();
+    if (!pxRoot) return;
+    pxRoot->SplitInBoxToWidth(xBox, 2.0f);
+    ForVerticesIn(xBox, fnShape);
+    pxRoot->RecomputeHeights();
+    pxRoot->RefreshNormals(xBox, false);
+}
+
+void Importer::ConvertWater()
+{
+    // Water banks: each names its water (directly or through the lake's banks); a bank without
+    // a water, or whose water an earlier bank took, goes.
+    struct Body {
+        VZ_Line* pxBank;
+        VZ_Line* pxLakeBanks;
+        VZ_Line* pxWater;
+    };
+    std::vector<Body> xBodies;
+    std::vector<VZ_Line*> xBanks;
+    for (VZ_Line* pxLine : m_xCourse.GetLines())
+        if (LineKind(pxLine) == kWaterBank) xBanks.push_back(pxLine);
+    auto Linked = [&](const VZ_Line* pxLine) -> VZ_Line* {
+        const auto it = m_xLinks.find(pxLine);
+        return it == m_xLinks.end() || it->second.IsNull() ? nullptr : m_xCourse.FindEntityByID(it->second);
+    };
+    for (VZ_Line* pxBank : xBanks) {
+        VZ_Line* pxWater = Linked(pxBank);
+        VZ_Line* pxLakeBanks = nullptr;
+        if (pxWater && LineKind(pxWater) == kLakeBanks) {
+            pxLakeBanks = pxWater;
+            pxWater = Linked(pxLakeBanks);
+        }
+        const bool bClaimed =
+            std::any_of(xBodies.begin(), xBodies.end(), [&](const Body& b) { return b.pxWater == pxWater; });
+        if (!pxWater || bClaimed) DeleteLine(pxBank);
+        else xBodies.push_back({pxBank, pxLakeBanks, pxWater});
+    }
+
+    struct Placed {
+        VZ_Line* pxWater;
+        VZ_AABB xBankBox;
+        VZ_WaterMarker* pxMarker;
+    };
+    std::vector<Placed> xPlaced;
+    LogMessage(u"Importing water...\n");
+    for (size_t i = 0; i < xBodies.size(); ++i) {
+        LogMessage(u"   %d of %d\n", int(i + 1), int(xBodies.size()));
+        const Body& b = xBodies[i];
+        const auto it = std::find_if(m_xWater.begin(), m_xWater.end(), [&](const Water& w) { return w.pxLine == b.pxWater; });
+        const Water* pxEntry = it != m_xWater.end() ? &*it : nullptr;
+        const float L = pxEntry ? pxEntry->fLevel : 0.0f;
+        const float L2 = pxEntry && b.pxLakeBanks ? L + pxEntry->fDepthStep : L;
+        const float fBed = L - kBedDepth;
+        // The basin: the bed inside the water (reached 2 m in from the edge), the lake's banks
+        // rising from the water's edge to L2, then the band out to the water bank back to the
+        // ground as it was.
+        const VZ_Line* pxInner = b.pxLakeBanks ? b.pxLakeBanks : b.pxWater;
+        const VZ_AABB xBankBox = GroundBox(*b.pxBank, 0.0f);
+        ShapeTerrain(xBankBox, [&](VZ_QTVertex& v) {
+            const float x = v.m_vPosition.x, z = v.m_vPosition.z;
+            if (b.pxWater->ContainsPoint(x, z))
+                v.m_vPosition.y = L - kBedDepth * std::min(DistanceTo(*b.pxWater, x, z) / 2.0f, 1.0f);
+            else if (b.pxLakeBanks && b.pxLakeBanks->ContainsPoint(x, z))
+                v.m_vPosition.y = L + (L2 - L) * BandPosition(*b.pxWater, *b.pxLakeBanks, x, z);
+            else if (b.pxBank->ContainsPoint(x, z))
+                v.m_vPosition.y = L2 + (v.m_vPosition.y - L2) * BandPosition(*pxInner, *b.pxBank, x, z);
+        });
+        // The marker: in the water at the middle of its bounds, or, when that lies outside the
+        // water (a crescent), half way across the water beyond the nearest edge.
+        VZ_AABB xWaterBox = GroundBox(*b.pxWater, 0.0f);
+        VZ_Vector2 vAt((xWaterBox.m_vMin.x + xWaterBox.m_vMax.x) * 0.5f, (xWaterBox.m_vMin.z + xWaterBox.m_vMax.z) * 0.5f);
+        if (!b.pxWater->ContainsPoint(vAt)) {
+            VZ_Vector2 vNearest, vHit;
+            b.pxWater->NearestPoint(vAt, vNearest);
+            VZ_Vector2 vDirection(vNearest.x - vAt.x, vNearest.y - vAt.y);
+            const float fLength = std::sqrt(vDirection.x * vDirection.x + vDirection.y * vDirection.y);
+            bool bFound = false;
+            if (fLength > 0.0f) {
+                vDirection = VZ_Vector2(vDirection.x / fLength, vDirection.y / fLength);
+                const VZ_Vector2 vStart(vNearest.x + vDirection.x * 0.01f, vNearest.y + vDirection.y * 0.01f);
+                if (CastAcross(*b.pxWater, vStart, vDirection, vHit)) {
+                    vAt = VZ_Vector2((vStart.x + vHit.x) * 0.5f, (vStart.y + vHit.y) * 0.5f);
+                    bFound = true;
+                }
+            }
+            if (!bFound) {
+                const VZ_Vector3 vRandom = b.pxWater->RandomPointInside(0.1f);
+                vAt = VZ_Vector2(vRandom.x, vRandom.z);
+            }
+        }
+        auto* pxMarker = new VZ_WaterMarker(m_xCourse.GetRegistry(), {vAt.x, fBed, vAt.y});
+        pxMarker->m_fLevel = L - kMarkerWaterBelowLevel;
+        pxMarker->m_dwColour = pxEntry ? pxEntry->dwColour : 0xFF0000FF;
+        xPlaced.push_back({b.pxWater, xBankBox, pxMarker});
+        // The water's ground becomes its bed.
+        if (const auto* pxOld = dynamic_cast<const VZ_GolfTemplate*>(b.pxWater->GetTemplate())) {
+            VZ_GolfTemplate xBed;
+            xBed.CopyFrom(*pxOld);
+            if (pxEntry && !pxEntry->sTexture.empty()) xBed.SetTexturePath(pxEntry->sTexture.c_str());
+            if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get())
+                if (VZ_GolfTemplate* pxBed = pxLibrary->FindOrAdd(xBed, UIText(1000955, u"Water Bed").c_str()))
+                    b.pxWater->SetTemplate(pxBed);
+        }
+        DeleteLine(b.pxBank);
+    }
+
+    if (!xPlaced.empty()) {
+        LogMessage(u"Checking for islands...\n");
+        for (INT iKind : kIslandKinds)
+            for (VZ_Line* pxIsland : std::vector<VZ_Line*>(m_xCourse.GetLines())) {
+                if (LineKind(pxIsland) != iKind) continue;
+                const VZ_AABB xIslandBox = GroundBox(*pxIsland, 0.0f);
+                for (Placed& p : xPlaced) {
+                    if (!OverlapXZ(p.xBankBox, xIslandBox)) continue;
+                    RaiseIsland(*pxIsland, *p.pxWater, xIslandBox, p.pxMarker->m_fLevel + kIslandRise);
+                    MoveMarkerOut(*pxIsland, *p.pxWater, *p.pxMarker);
+                }
+            }
+        LogMessage(u"Updating water markers...\n");
+        m_xCourse.RefreshWaterMarkers();
+    }
+
+    LogMessage(u"Importing bunker bank height data...\n");
+    for (const Bank& b : m_xBanks) {
+        if (!b.pxBanks || !b.pxBunker) continue;
+        ShapeTerrain(GroundBox(*b.pxBanks, 0.0f), [&](VZ_QTVertex& v) {
+            const float x = v.m_vPosition.x, z = v.m_vPosition.z;
+            if (b.pxBunker->ContainsPoint(x, z)) v.m_vPosition.y -= b.fDepth;
+            else if (b.pxBanks->ContainsPoint(x, z))
+                v.m_vPosition.y -= b.fDepth * (1.0f - BandPosition(*b.pxBunker, *b.pxBanks, x, z));
+        });
+    }
+    m_xBanks.clear();
+    m_xCourse.UpdateWorldBounds();
+}
+
+void Importer::RaiseIsland(const VZ_Line& xIsland, const VZ_Line& xWater, const VZ_AABB& xIslandBox, float fHeight)
+{
+    // Inside both the island and the water: the island's ground; around it, within the box
+    // grown by a tenth, the ground runs out to it.
+    VZ_AABB xGrown = xIslandBox;
+    const float gx = (xGrown.m_vMax.x - xGrown.m_vMin.x) * 0.05f, gz = (xGrown.m_vMax.z - xGrown.m_vMin.z) * 0.05f;
+    xGrown.m_vMin.x -= gx, xGrown.m_vMax.x += gx, xGrown.m_vMin.z -= gz, xGrown.m_vMax.z += gz;
+    const float fBlend = std::max(gx, gz);
+    ShapeTerrain(xGrown, [&](VZ_QTVertex& v) {
+        const float x = v.m_vPosition.x, z = v.m_vPosition.z;
+        if (!xWater.ContainsPoint(x, z)) return;
+        if (xIsland.ContainsPoint(x, z)) {
+            v.m_vPosition.y = fHeight;
+            return;
+        }
+        const float d = DistanceTo(xIsland, x, z);
+        if (fBlend > 0.0f && d < fBlend) v.m_vPosition.y += (fHeight - v.m_vPosition.y) * (1.0f - d / fBlend);
+    });
+}
+
+void Importer::MoveMarkerOut(const VZ_Line& xIsland, const VZ_Line& xWater, VZ_WaterMarker& xMarker)
+{
+    const VZ_Vector3 vMarker = xMarker.GetPosition();
+    if (!xIsland.ContainsPoint(vMarker.x, vMarker.z)) return;
+    const VZ_Vector2 vFrom(vMarker.x, vMarker.z);
+    for (const VZ_Vector2& vDirection : {VZ_Vector2(0, 1), VZ_Vector2(1, 0), VZ_Vector2(0, -1), VZ_Vector2(-1, 0)}) {
+        VZ_Vector2 vShore, vFar;
+        if (!CastAcross(xIsland, vFrom, vDirection, vShore)) continue;
+        const VZ_Vector2 vOut(vShore.x + vDirection.x * 0.01f, vShore.y + vDirection.y * 0.01f);
+        if (!CastAcross(xWater, vOut, vDirection, vFar)) continue;
+        const float fGap = std::hypot(vFar.x - vShore.x, vFar.y - vShore.y);
+        if (fGap <= 0.1f) continue;
+        xMarker.SetPosition({(vShore.x + vFar.x) * 0.5f, vMarker.y, (vShore.y + vFar.y) * 0.5f});
+        return;
+    }
+}
 
 void Importer::CopySettings()
 {

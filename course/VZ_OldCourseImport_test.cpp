@@ -14,6 +14,7 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_OldCourseFixture.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileStream.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -329,3 +330,84 @@ TEST_F(OldCourseImport, AFailedImportLeavesNoHalfCourse)
 }
 
 } // namespace
+
+namespace {
+F::Spline Area(int kind, int own, int link, std::vector<F::Point> points)
+{
+    F::Spline s;
+    s.kind = kind;
+    s.own = own;
+    s.link = link;
+    s.points = std::move(points);
+    return s;
+}
+
+// A crescent lake with its banks and two water banks, a square lake with an island in its
+// middle, and a bunker with its banks, on flat ground.
+F::Course WaterCourse()
+{
+    F::Course c;
+    c.splines.push_back(Area(3, 1, 0, F::Box(0, 0, 500, 300)));
+    F::Spline lake = Area(28, 50, 0, {{40, 0, 40}, {80, 0, 40}, {80, 0, 130}, {120, 0, 130}, {120, 0, 40},
+                                      {160, 0, 40}, {160, 0, 160}, {40, 0, 160}});
+    lake.colour = 0xFF112233;
+    c.splines.push_back(lake);
+    F::Spline lakeBanks = Area(29, 51, 50, {{35, 0, 35}, {85, 0, 35}, {85, 0, 125}, {115, 0, 125}, {115, 0, 35},
+                                            {165, 0, 35}, {165, 0, 165}, {35, 0, 165}});
+    lakeBanks.depthStep = 0.5f;
+    c.splines.push_back(lakeBanks);
+    c.splines.push_back(Area(30, 52, 51, F::Box(25, 25, 175, 175)));
+    c.splines.push_back(Area(30, 53, 50, F::Box(20, 20, 180, 180))); // the same lake again
+    c.splines.push_back(Area(28, 54, 0, F::Box(300, 100, 400, 200)));
+    c.splines.push_back(Area(30, 55, 54, F::Box(290, 90, 410, 210)));
+    c.splines.push_back(Area(31, 56, 0, F::Box(330, 130, 370, 170)));
+    c.splines.push_back(Area(23, 60, 0, F::Box(220, 220, 260, 260)));
+    F::Spline banks = Area(24, 61, 60, F::Box(210, 210, 270, 270));
+    banks.depthStep = 0.8f;
+    c.splines.push_back(banks);
+    c.grid.lowest = 0.0f;
+    c.grid.highest = 10.0f;
+    c.grid.samples.assign(11 * 7, 0); // flat at 0 m, 50 m apart
+    return c;
+}
+} // namespace
+
+TEST_F(OldCourseImport, WaterBecomesMarkersOverBasinsWithIslandsAndBunkersSunk)
+{
+    VZ_Course2 c;
+    ASSERT_TRUE(Import(F::Write(WaterCourse()), c));
+    for (const VZ_Line* p : c.GetLines()) EXPECT_NE(KindOf(p), 30) << "water banks are gone";
+    const std::vector<VZ_WaterMarker*> xMarkers = c.GetWaterMarkers();
+    ASSERT_EQ(xMarkers.size(), 2u) << "two banks of one lake make one marker";
+    const VZ_Line* pxCrescent = nullptr;
+    for (const VZ_Line* p : c.GetLines()) {
+        VZ_AABB xBox;
+        p->GetPointBounds(xBox);
+        if (KindOf(p) == 28 && xBox.m_vMax.x < 200.0f) pxCrescent = p;
+    }
+    ASSERT_NE(pxCrescent, nullptr);
+    // The crescent's marker and the square lake's, by where they stand.
+    const bool bCrescentFirst = xMarkers[0]->GetPosition().x < 200.0f;
+    VZ_WaterMarker* pxCrescentMarker = xMarkers[bCrescentFirst ? 0 : 1];
+    VZ_WaterMarker* pxIslandMarker = xMarkers[bCrescentFirst ? 1 : 0];
+    const VZ_Vector3 vCrescent = pxCrescentMarker->GetPosition();
+    EXPECT_TRUE(pxCrescent->ContainsPointXZ(vCrescent)) << vCrescent.x << ", " << vCrescent.z;
+    EXPECT_NEAR(vCrescent.y, -1.65f, 1e-4f);
+    EXPECT_NEAR(pxCrescentMarker->m_fLevel, -0.65f, 1e-4f);
+    EXPECT_EQ(pxCrescentMarker->m_dwColour, 0xFF112233u);
+    EXPECT_EQ(std::u16string(dynamic_cast<const VZ_GolfTemplate*>(pxCrescent->GetTemplate())->GetName()), u"Water Bed");
+
+    const VZ_QTNode* pxTerrain = c.GetTerrain();
+    ASSERT_NE(pxTerrain, nullptr);
+    EXPECT_NEAR(pxTerrain->GetHeight(60.0f, 140.0f), -1.65f, 0.05f) << "the lake's bed";
+    EXPECT_NEAR(pxTerrain->GetHeight(100.0f, 20.0f), 0.0f, 0.05f) << "outside the banks";
+    // The island: raised to the water plus a metre, its marker moved out into the water.
+    EXPECT_NEAR(pxTerrain->GetHeight(350.0f, 150.0f), -0.65f + 1.0f, 0.05f);
+    const VZ_Vector3 vIslandMarker = pxIslandMarker->GetPosition();
+    EXPECT_FALSE(FirstOfKind(c, 31)->ContainsPointXZ(vIslandMarker));
+    EXPECT_TRUE(vIslandMarker.x > 300.0f && vIslandMarker.x < 400.0f && vIslandMarker.z > 100.0f && vIslandMarker.z < 200.0f)
+        << vIslandMarker.x << ", " << vIslandMarker.z;
+    // The bunker, sunk by its banks' depth.
+    EXPECT_NEAR(pxTerrain->GetHeight(240.0f, 240.0f), -0.8f, 0.05f);
+    EXPECT_NEAR(pxTerrain->GetHeight(280.0f, 240.0f), 0.0f, 0.05f);
+}

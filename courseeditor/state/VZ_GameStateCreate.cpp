@@ -7,6 +7,7 @@
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -21,7 +22,7 @@
 namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::Load,      EditorCmd::SaveAndZip,  EditorCmd::Import,
+constexpr int kPendingRows[] = {EditorCmd::Load,
                                 EditorCmd::Publish,   EditorCmd::Test,        EditorCmd::Play,
                                 EditorCmd::Reset,     EditorCmd::EditDetails, EditorCmd::EnterPassword,
                                 EditorCmd::Sky,       EditorCmd::Grid,        EditorCmd::TapeMeasure,
@@ -198,6 +199,10 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     switch (iCommand) {
     case EditorCmd::Save:
         if (m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
+        break;
+    case EditorCmd::SaveAndZip: SaveAndZipCourse(m_xContext.m_pxCourse); break;
+    case EditorCmd::Import:
+        if (EditorImportOldCourse(m_xContext.m_pxCourse)) UpdateMenus();
         break;
     case EditorCmd::Undo:
         if (pxStack) pxStack->Undo();

@@ -68,6 +68,7 @@ struct Spline {
     uint32_t colour = 0;
     bool hazard = false;
     bool closed = true;
+    std::u16string bedTexture = u"Water.png"; // a lake's bed
 };
 
 // The spline's head record and its own record (with the control points of a spline area).
@@ -82,7 +83,7 @@ inline Bytes WriteSpline(const Spline& s)
         r.Id(3780, s.own);
         if (s.link) r.I(2176, 1).Id(3808, s.link);
         r.F(3892, s.angle).F(3896, s.scale).I(1064, s.closed ? 1 : 0).I(1104, 1).I(1068, 1).I(1072, 1).I(1076, 8);
-        r.F(1116, s.waterLevel).F(4520, s.depthStep).I(3912, int32_t(s.colour)).Text(1132, u"Bed.png");
+        r.F(1116, s.waterLevel).F(4520, s.depthStep).I(3912, int32_t(s.colour)).Text(1132, s.bedTexture);
         if (s.hazard) r.I(2712, 1).F(2716, 0.5f).F(2720, 0.1f).F(2724, 6.0f).Text(2728, u"Stake.png");
         Append(out, r.Done());
         for (const Point& p : s.points) {
@@ -224,6 +225,47 @@ inline std::vector<Point> Straight(float length)
     std::vector<Point> p;
     for (int i = 0; i < 5; ++i) p.push_back({length * float(i) / 4.0f, 0.0f, 0.0f});
     return p;
+}
+
+inline Spline Area(int kind, int own, int link, std::vector<Point> points)
+{
+    Spline s;
+    s.kind = kind;
+    s.own = own;
+    s.link = link;
+    s.points = std::move(points);
+    s.texture = kind == 3 ? u"Rough.png" : kind == 28 ? u"Water.png" : kind == 29 || kind == 24 ? u"Fringe.png"
+              : kind == 30 ? u"Semi Rough.png" : kind == 31 ? u"Green.png" : kind == 23 ? u"Bunker.png" : s.texture;
+    return s;
+}
+
+// A crescent lake with its banks and two water banks, a square lake with an island in its
+// middle, and a bunker with its banks, on flat ground.
+inline Course WaterCourse()
+{
+    Course c;
+    c.splines.push_back(Area(3, 1, 0, Box(0, 0, 500, 300)));
+    Spline lake = Area(28, 50, 0, {{40, 0, 40}, {80, 0, 40}, {80, 0, 130}, {120, 0, 130}, {120, 0, 40},
+                                      {160, 0, 40}, {160, 0, 160}, {40, 0, 160}});
+    lake.colour = 0xFF112233;
+    c.splines.push_back(lake);
+    Spline lakeBanks = Area(29, 51, 50, {{35, 0, 35}, {85, 0, 35}, {85, 0, 125}, {115, 0, 125}, {115, 0, 35},
+                                            {165, 0, 35}, {165, 0, 165}, {35, 0, 165}});
+    lakeBanks.depthStep = 0.5f;
+    c.splines.push_back(lakeBanks);
+    c.splines.push_back(Area(30, 52, 51, Box(25, 25, 175, 175)));
+    c.splines.push_back(Area(30, 53, 50, Box(20, 20, 180, 180))); // the same lake again
+    c.splines.push_back(Area(28, 54, 0, Box(300, 100, 400, 200)));
+    c.splines.push_back(Area(30, 55, 54, Box(290, 90, 410, 210)));
+    c.splines.push_back(Area(31, 56, 0, Box(330, 130, 370, 170)));
+    c.splines.push_back(Area(23, 60, 0, Box(220, 220, 260, 260)));
+    Spline banks = Area(24, 61, 60, Box(210, 210, 270, 270));
+    banks.depthStep = 0.8f;
+    c.splines.push_back(banks);
+    c.grid.lowest = 0.0f;
+    c.grid.highest = 10.0f;
+    c.grid.samples.assign(11 * 7, 0); // flat at 0 m, 50 m apart
+    return c;
 }
 
 } // namespace VZR::OldFixture

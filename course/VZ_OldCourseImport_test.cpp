@@ -331,51 +331,13 @@ TEST_F(OldCourseImport, AFailedImportLeavesNoHalfCourse)
 
 } // namespace
 
-namespace {
-F::Spline Area(int kind, int own, int link, std::vector<F::Point> points)
-{
-    F::Spline s;
-    s.kind = kind;
-    s.own = own;
-    s.link = link;
-    s.points = std::move(points);
-    return s;
-}
-
-// A crescent lake with its banks and two water banks, a square lake with an island in its
-// middle, and a bunker with its banks, on flat ground.
-F::Course WaterCourse()
-{
-    F::Course c;
-    c.splines.push_back(Area(3, 1, 0, F::Box(0, 0, 500, 300)));
-    F::Spline lake = Area(28, 50, 0, {{40, 0, 40}, {80, 0, 40}, {80, 0, 130}, {120, 0, 130}, {120, 0, 40},
-                                      {160, 0, 40}, {160, 0, 160}, {40, 0, 160}});
-    lake.colour = 0xFF112233;
-    c.splines.push_back(lake);
-    F::Spline lakeBanks = Area(29, 51, 50, {{35, 0, 35}, {85, 0, 35}, {85, 0, 125}, {115, 0, 125}, {115, 0, 35},
-                                            {165, 0, 35}, {165, 0, 165}, {35, 0, 165}});
-    lakeBanks.depthStep = 0.5f;
-    c.splines.push_back(lakeBanks);
-    c.splines.push_back(Area(30, 52, 51, F::Box(25, 25, 175, 175)));
-    c.splines.push_back(Area(30, 53, 50, F::Box(20, 20, 180, 180))); // the same lake again
-    c.splines.push_back(Area(28, 54, 0, F::Box(300, 100, 400, 200)));
-    c.splines.push_back(Area(30, 55, 54, F::Box(290, 90, 410, 210)));
-    c.splines.push_back(Area(31, 56, 0, F::Box(330, 130, 370, 170)));
-    c.splines.push_back(Area(23, 60, 0, F::Box(220, 220, 260, 260)));
-    F::Spline banks = Area(24, 61, 60, F::Box(210, 210, 270, 270));
-    banks.depthStep = 0.8f;
-    c.splines.push_back(banks);
-    c.grid.lowest = 0.0f;
-    c.grid.highest = 10.0f;
-    c.grid.samples.assign(11 * 7, 0); // flat at 0 m, 50 m apart
-    return c;
-}
-} // namespace
 
 TEST_F(OldCourseImport, WaterBecomesMarkersOverBasinsWithIslandsAndBunkersSunk)
 {
     VZ_Course2 c;
-    ASSERT_TRUE(Import(F::Write(WaterCourse()), c));
+    F::Course xWater = F::WaterCourse();
+    xWater.splines[1].bedTexture = u"Bed.png"; // a bed unlike the lake's own surface
+    ASSERT_TRUE(Import(F::Write(xWater), c));
     for (const VZ_Line* p : c.GetLines()) EXPECT_NE(KindOf(p), 30) << "water banks are gone";
     const std::vector<VZ_WaterMarker*> xMarkers = c.GetWaterMarkers();
     ASSERT_EQ(xMarkers.size(), 2u) << "two banks of one lake make one marker";
@@ -395,7 +357,9 @@ TEST_F(OldCourseImport, WaterBecomesMarkersOverBasinsWithIslandsAndBunkersSunk)
     EXPECT_NEAR(vCrescent.y, -1.65f, 1e-4f);
     EXPECT_NEAR(pxCrescentMarker->m_fLevel, -0.65f, 1e-4f);
     EXPECT_EQ(pxCrescentMarker->m_dwColour, 0xFF112233u);
-    EXPECT_EQ(std::u16string(dynamic_cast<const VZ_GolfTemplate*>(pxCrescent->GetTemplate())->GetName()), u"Water Bed");
+    const auto* pxBed = dynamic_cast<const VZ_GolfTemplate*>(pxCrescent->GetTemplate());
+    EXPECT_EQ(std::u16string(pxBed->GetName()), u"Water Bed");
+    EXPECT_EQ(std::u16string(pxBed->GetTexturePath()), u"Bed.png");
 
     const VZ_QTNode* pxTerrain = c.GetTerrain();
     ASSERT_NE(pxTerrain, nullptr);

@@ -859,7 +859,11 @@ void Importer::ShapeTerrain(const VZ_AABB& xBox, const std::function<void(VZ_QTV
 {
     VZ_QTNode* pxRoot = m_xCourse.GetTerrain();
     if (!pxRoot) return;
-    pxRoot->SplitInBoxToWidth(xBox, 2.0f);
+    // Two-metre detail, coarser over areas so large that it would pass four million cells.
+    const double dArea = double(xBox.m_vMax.x - xBox.m_vMin.x) * double(xBox.m_vMax.z - xBox.m_vMin.z);
+    const float fWidth = float(std::max(2.0, std::sqrt(std::max(dArea, 0.0) / 4.0e6)));
+    if (!std::isfinite(fWidth)) return;
+    pxRoot->SplitInBoxToWidth(xBox, fWidth);
     ForVerticesIn(xBox, fnShape);
     pxRoot->RecomputeHeights();
     pxRoot->RefreshNormals(xBox, false);

@@ -124,10 +124,11 @@ public:
 
     CourseSettingsPayload m_xData{};
 
+    // Every text field terminated and the ambient count clamped to 0..8 (after a read, and
+    // after a copy from elsewhere).
+    void Sanitise();
+
 protected:
     BYTE* GetPayload() override { return reinterpret_cast<BYTE*>(&m_xData); }
-
-private:
-    void Sanitise();
 };
 } // namespace VZR

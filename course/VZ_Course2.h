@@ -175,6 +175,12 @@ public:
     bool SavePlayMailFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCourseType,
                           const WCHAR* pszFallback = nullptr);
     INT WriteStandardChunks(VZ_FileStream* pxStream, DWORD dwKind);
+    // Reads a course file of the older format (".VZC") into this course, which the caller has
+    // reset; false on failure (what was read stays).
+    bool ImportOldCourse(VZ_FileStream* pxStream);
+    // The editor's import: reset, read the file at the full path; on failure the course is
+    // left empty and new. Logs the start and the end.
+    bool ImportOldCourseFromFile(const WCHAR* pszPath);
 
     // --- Names and password --------------------------------------------------------------------------
     // Stores at most 259 characters; an extension other than VJ2 or VJP becomes VJ2.
@@ -285,6 +291,12 @@ public:
     // every entity of the registry.
     void CollectResources(VZ_ResourceList* pxList) override;
     void CollectEntityResources(VZ_ResourceList* pxList);
+    // The course file with every file it uses, as "<courses folder>\<name>.ZIP" (the file name's
+    // extension replaced). Files below the game's folder are stored by their place there,
+    // others by their place below the resources folder. False (no archive) when the course has
+    // no file name or any file cannot be packed.
+    bool ZipResources();
+    std::u16string GetZipPath() const;
     // Packs every listed file (textures limited to iMaxTextureSize; no sounds in play-by-mail).
     INT WriteResourcesChunk(VZ_FileStream* pxStream, INT iMaxTextureSize, bool bPlayMail, const WCHAR* pszFallback);
     INT WriteTextureResources(VZ_FileStream* pxStream, const VZ_ResourceList& xList, INT iMaxTextureSize, bool bPlayMail);

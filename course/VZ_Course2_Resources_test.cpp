@@ -15,6 +15,7 @@
 #include "foundation/VZ_LanguageTable.h"
 #include "platform/VZPlatformResources.h"
 #include "foundation/VZ_ResourceList.h"
+#include "foundation/VZ_ZipTestSupport.h"
 #include "resources/VZ_TestLanguage.h"
 
 using namespace VZR;
@@ -398,3 +399,44 @@ TEST_F(PlayMailTitle, PlayMailSaveKeepsTheCourseFileName)
     ASSERT_TRUE(course.PublishFile(WidePath("Links.VJP").c_str(), 32, 0));
     EXPECT_EQ(std::u16string(course.GetFileName()), u"Links.VJP");
 }
+
+namespace {
+// "Save And Zip": the course file and every file it uses, next to the course file and named
+// after it even when a folder above has a dot; a course using no files holds only itself.
+TEST_F(PlayMailFallback, ZipPackageHoldsTheCourseAndEveryFileItUses)
+{
+    std::filesystem::create_directories(Path("res/Textures"));
+    WriteBytes(Path("res/Textures/Preview.png"), {'p', 'n', 'g'});
+    Platform::WideCopy(shed.m_xSettings.m_xData.acPreview, 260, u"Preview.png");
+    Platform::WideCopy(shed.m_xSettings.m_xData.axAmbient[0].acFile, 260, u"Birds.wav");
+    shed.m_xSettings.m_xData.iAmbientCount = 1;
+    std::filesystem::create_directories(Path("my.courses"));
+    VZ_Course2::SetCoursesFolder(WidePath("my.courses").c_str());
+    EXPECT_FALSE(shed.ZipResources()); // never saved: no file name
+    ASSERT_TRUE(shed.SaveEditorFile(WidePath("my.courses\\Shed Links.VJ2").c_str()));
+    ASSERT_TRUE(shed.ZipResources());
+    const auto xEntries = ZipTest::ReadWithPython(Path("my.courses/Shed Links.ZIP"));
+    const std::pair<const char*, std::string> kExpected[] = {
+        {"SHED LINKS.VJ2", "my.courses/Shed Links.VJ2"},   {"TEXTURES/PREVIEW.PNG", "res/Textures/Preview.png"},
+        {"SOUNDS/BIRDS.WAV", "res/Sounds/Birds.wav"},       {"OBJECTS/SHED.VQ2", "res/Objects/Shed.VQ2"},
+        {"OBJECTS/TREES/OAK.VZM", "sys/Objects/Trees/OAK.VZM"},
+    };
+    ASSERT_EQ(xEntries.size(), std::size(kExpected));
+    for (const auto& [pszName, sFile] : kExpected) {
+        const auto it = std::find_if(xEntries.begin(), xEntries.end(), [&](const auto& e) { return e.name == pszName; });
+        ASSERT_NE(it, xEntries.end()) << pszName;
+        const std::vector<BYTE> xBytes = ReadBytes(Path(sFile));
+        EXPECT_EQ(it->bytes, std::string(xBytes.begin(), xBytes.end())) << pszName;
+        EXPECT_TRUE(it->crcOk) << pszName;
+    }
+    EXPECT_EQ(xEntries[0].name, "SHED LINKS.VJ2"); // the course comes first
+
+    VZ_Course2 plain;
+    plain.CreateEmpty();
+    ASSERT_TRUE(plain.SaveEditorFile(WidePath("my.courses\\Plain.VJ2").c_str()));
+    ASSERT_TRUE(plain.ZipResources());
+    const auto xPlain = ZipTest::ReadWithPython(Path("my.courses/Plain.ZIP"));
+    ASSERT_EQ(xPlain.size(), 1u);
+    EXPECT_EQ(xPlain[0].name, "PLAIN.VJ2");
+}
+} // namespace

@@ -181,10 +181,8 @@ void VZ_ResourceList::CollectPaths(std::vector<ResourcePackFile>& xOutput, bool 
             const bool bSystem = Platform::WideCompareN(xEntry.path, kSystemPrefix, kSystemPrefixLength) == 0;
             if (bSkipSystem && bSystem) continue;
             ResourcePackFile xFile;
-            WCHAR acJoined[MAX_PATH * 2];
-            Platform::FormatWideBuffer(acJoined, MAX_PATH * 2, u"%s\\%s", Folders().szResourceBase, xEntry.path);
-            if (Platform::WideLength(acJoined) >= MAX_PATH) continue;
-            Platform::WideCopy(xFile.szSource, MAX_PATH, acJoined);
+            // ":SYSTEM:\\x" lies under the data root, anything else under the resource base.
+            if (!ResolveName(xFile.szSource, xEntry.path)) continue;
             WideToNarrow(xFile.szStored, xEntry.path, MAX_PATH);
             if (!FileExists(xFile.szSource)) continue;
             xOutput.push_back(xFile);

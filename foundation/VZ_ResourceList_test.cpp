@@ -88,6 +88,14 @@ TEST_F(ResourceListTest, DataRootFilesBecomeSystemNamesAndCanBeLeftOut)
     xList.CollectPaths(xFiles, true);
     ASSERT_EQ(xFiles.size(), 1u);
     EXPECT_EQ(Platform::WideCompareNoCase(Platform::ToUtf16(xFiles[0].szStored).c_str(), u"Sounds\\Birds.wav"), 0);
+
+    // Kept, a data-root file is found under the data root.
+    xFiles.clear();
+    xList.CollectPaths(xFiles, false);
+    ASSERT_EQ(xFiles.size(), 2u);
+    EXPECT_EQ(std::string(xFiles[0].szStored), ":SYSTEM:\\Snds\\Splash.wav");
+    EXPECT_EQ(Platform::WideCompareNoCase(xFiles[0].szSource, Wide("sys\\Snds\\Splash.wav").c_str()), 0)
+        << Narrow(xFiles[0].szSource);
 }
 
 TEST_F(ResourceListTest, SoundsMustExistAndEmptyListsCollectNothing)

@@ -20,6 +20,7 @@
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
+#include "course/VZ_OldCourseFixture.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -545,6 +546,30 @@ TEST_F(EditorFrames, LoadProgressBarOverTheCourse)
     GetUIManager().Push(&xBar);
     EXPECT_FALSE(Draw("editor_load_progress_over_course.png").empty());
     GetUIManager().Remove(&xBar);
+}
+
+// An older course imported into the editor and seen in the Height mode: the crescent lake's
+// basin inside its banks, the island raised in the square lake, the sunk bunker.
+TEST_F(EditorFrames, ImportedOlderCourseInTheHeightMode)
+{
+    OldFixture::Course xOld = OldFixture::WaterCourse();
+    const TestSupport::ScopedTempFolder xFolder("vz-import-frame");
+    const std::string sFile = xFolder.Join("Water.VZC");
+    const OldFixture::Bytes xBytes = OldFixture::Write(xOld);
+    if (std::FILE* f = std::fopen(sFile.c_str(), "wb")) {
+        std::fwrite(xBytes.data(), 1, xBytes.size(), f);
+        std::fclose(f);
+    }
+    ASSERT_TRUE(m_xCourse.ImportOldCourseFromFile(Platform::ToUtf16(sFile).c_str()));
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    m_pxCamera->SetPosition(VZ_Vector3(250.0f, 230.0f, -90.0f));
+    m_pxCamera->m_fPitch = -0.9f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    for (int i = 0; i < 3; ++i) m_xMachine.Update(0.02f);
+    const std::string sPath = Draw("editor_import_height.png");
+    EXPECT_FALSE(sPath.empty());
+    RecordProperty("png", sPath);
 }
 } // namespace
 } // namespace VZR

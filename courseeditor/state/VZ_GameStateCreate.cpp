@@ -7,6 +7,7 @@
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -21,8 +22,7 @@
 namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::SaveAndZip, EditorCmd::Import,        EditorCmd::Sky,
-                                EditorCmd::Grid,       EditorCmd::TapeMeasure,   EditorCmd::BlueprintTool,
+constexpr int kPendingRows[] = {EditorCmd::Sky, EditorCmd::Grid, EditorCmd::TapeMeasure, EditorCmd::BlueprintTool,
                                 EditorCmd::HotKeys};
 // Rows whose commands the application's menu-bar hook carries out.
 constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Test,         EditorCmd::Play,
@@ -211,6 +211,10 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     switch (iCommand) {
     case EditorCmd::Save:
         if (m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
+        break;
+    case EditorCmd::SaveAndZip: SaveAndZipCourse(m_xContext.m_pxCourse); break;
+    case EditorCmd::Import:
+        if (EditorImportOldCourse(m_xContext.m_pxCourse)) UpdateMenus();
         break;
     case EditorCmd::Undo:
         if (pxStack) pxStack->Undo();

@@ -12,6 +12,7 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
+#include "course/VZ_OldCourseFixture.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_WaterMarker.h"
 #include "physics/golf/VZ_DriveTreeStand.h"
@@ -87,7 +88,7 @@ protected:
     // and fHeight above the ground, looking fLookNorth metres north of the pin), saved as the
     // frame.
     void DrawHoleFromTee(const std::string& sCourse, DWORD dwKind, int iHole, const char* pszFrame, float fBack = 1.5f,
-                         float fHeight = 1.7f, float fLookNorth = 0.0f)
+                         float fHeight = 1.7f, float fLookNorth = 0.0f, size_t uMinTrees = 101)
     {
         ASSERT_EQ(m_xCourse.LoadFile(Platform::ToUtf16(sCourse).c_str(), dwKind, false), CourseLoadResult::Ok)
             << "built by the vz_content target";
@@ -97,7 +98,7 @@ protected:
         ASSERT_NE(pxHole, nullptr);
         ASSERT_FALSE(pxHole->m_xTees.empty());
         m_pxPin = static_cast<VZ_Pin*>(pxHole->m_xPins[static_cast<size_t>(pxHole->m_iCurrentPin)].pxPin);
-        ASSERT_GT(m_xCourse.m_xTrees.size(), 100u);
+        ASSERT_GE(m_xCourse.m_xTrees.size(), uMinTrees);
         m_xTrees.PlantCourse(m_xCourse.m_xTrees);
         m_xGrass.SetDetail(1.0f);
         m_xGrass.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Weeds.QXV").c_str(),
@@ -149,6 +150,33 @@ protected:
 TEST_F(SampleHoleFrame, FirstHoleFromTheTee)
 {
     DrawHoleFromTee(VZ_SAMPLE_COURSE, COURSE_KIND_EDITOR, 1, "sample_hole1.png");
+}
+
+// An older course imported and saved, from its first tee: its lakes (one with an island) turned
+// into water over sunk basins, and its bunker.
+TEST_F(SampleHoleFrame, ImportedOlderCourseFromItsFirstTee)
+{
+    OldFixture::Course xOld = OldFixture::WaterCourse();
+    OldFixture::Hole xHole;
+    xHole.origin = {350.0f, 0.0f, 30.0f};
+    xHole.pins = {{0.0f, 0.0f, 240.0f}};
+    OldFixture::Spline xTee = OldFixture::Area(9, 70, 0, OldFixture::Box(-4, -4, 4, 4));
+    xTee.texture = u"Tee.png";
+    OldFixture::Spline xGreen = OldFixture::Area(8, 71, 0, OldFixture::Box(-15, 225, 15, 255));
+    xGreen.texture = u"Green.png";
+    xHole.splines = {xTee, xGreen};
+    xOld.holes = {xHole};
+    for (int i = 0; i < 24; ++i)
+        xOld.trees.push_back({i % 2 ? u"Trees\\OAK.VZM" : u"Trees\\PINE.VZM",
+                              {i < 12 ? 280.0f - 4.0f * float(i % 3) : 420.0f + 4.0f * float(i % 3), 0.0f,
+                               60.0f + 15.0f * float(i % 12)}});
+    const std::string sOld = m_xFixture.Path("Old.VZC"), sNew = m_xFixture.Path("Imported.VJ2");
+    CourseTest::WriteBytes(sOld, OldFixture::Write(xOld));
+    VZ_Course2 xImported;
+    ASSERT_TRUE(xImported.ImportOldCourseFromFile(Platform::ToUtf16(sOld).c_str()));
+    ASSERT_TRUE(xImported.SaveEditorFile(Platform::ToUtf16(sNew).c_str()));
+    xImported.Reset();
+    DrawHoleFromTee(sNew, COURSE_KIND_EDITOR, 1, "import_hole1.png", 6.0f, 6.0f, 0.0f, 1);
 }
 
 // The second built-in course as published, with its grass, trees and soft edges: the first

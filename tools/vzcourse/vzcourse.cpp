@@ -4,6 +4,8 @@
 //   vzcourse resave IN OUT [GAMEDIR]   load, then the editor save
 //   vzcourse publish IN OUT [GAMEDIR]  load, then publish as the game does (with GAMEDIR, the
 //                                      textures, models, trees and map it uses are packed)
+//   vzcourse import IN OUT             read a course file of the older format (".VZC") through
+//                                      the game's importer, then the editor save
 //   vzcourse build NAME OUTDIR TEMPLATES [GAMEDIR]
 //                                      build the built-in course NAME; write "NAME.VJ2" and
 //                                      "NAME.VJP" into OUTDIR (templates from the
@@ -71,6 +73,7 @@ void PrintTerrainMeshes(VZ_Course2& course)
 int Usage()
 {
     std::fprintf(stderr, "usage: vzcourse info FILE | resave IN OUT [GAMEDIR] | publish IN OUT [GAMEDIR] |\n"
+                         "       import IN OUT |\n"
                          "       sample OUTDIR TEMPLATES [GAMEDIR] | build NAME OUTDIR TEMPLATES [GAMEDIR]\n");
     return 2;
 }
@@ -321,6 +324,24 @@ int Republish(const std::string& in, const std::string& out, const std::string& 
     course.Reset();
     return 0;
 }
+// An older course file read through the game's importer and written with the editor save.
+int Import(const std::string& in, const std::string& out)
+{
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    library.Initialise(&defaultTemplate, u"");
+    VZ_Course2 course;
+    if (!course.ImportOldCourseFromFile(Platform::ToUtf16(in).c_str())) {
+        std::fprintf(stderr, "vzcourse: %s is not a course file of the older format that imports\n", in.c_str());
+        return 1;
+    }
+    if (!course.SaveEditorFile(Platform::ToUtf16(out).c_str())) {
+        std::fprintf(stderr, "vzcourse: could not write %s\n", out.c_str());
+        return 1;
+    }
+    course.Reset();
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -347,6 +368,7 @@ int main(int argc, char** argv)
     if (command == "sample" && (argc == 4 || argc == 5))
         return Build(kSampleCourseName, argv[2], argv[3], argc == 5 ? argv[4] : "");
     if (command == "build" && (argc == 5 || argc == 6)) return Build(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
+    if (command == "import" && argc == 4) return Import(argv[2], argv[3]);
     if ((command == "resave" || command == "publish") && (argc == 4 || argc == 5))
         return Republish(argv[2], argv[3], argc == 5 ? argv[4] : "", command == "publish");
     return Usage();

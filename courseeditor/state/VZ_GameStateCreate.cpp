@@ -63,6 +63,7 @@ bool VZ_GameStateCreate::IsEditingUnlocked() { return VZ_Course2::IsEditingAllow
 
 void VZ_GameStateCreate::VEnter()
 {
+    m_xHotKeys.SetTable(&m_xHotKeyTable);
     m_iMode = EDITOR_MODE_SURFACE;
     m_xMachine.SetPendingState(&m_xSurface);
     VBuildMenu();

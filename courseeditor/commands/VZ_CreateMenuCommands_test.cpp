@@ -1,0 +1,402 @@
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "course/VZ_BaseWorld.h"
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_PlacedServices.h"
+#include "course/features/VZ_TestStartPos.h"
+#include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "courseeditor/hotkeys/VZ_HotKeyTable.h"
+#include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_Random.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_ModelTestSupport.h"
+#include "render/VZ_ModelWriter.h"
+#include "render/VZ_Obj2D.h"
+
+namespace VZR {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+// The commands with scripted answers in place of the modal dialogs.
+struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
+    using VZ_CreateSurfaceMenuCommands::VZ_CreateSurfaceMenuCommands;
+    bool VConfirmDelete() override { return m_bConfirm; }
+    bool VChooseObjectFile(const std::u16string& sFolder, std::u16string& sName) override
+    {
+        m_xFoldersOpened.push_back(sFolder);
+        sName = m_sChosen;
+        return !m_sChosen.empty();
+    }
+    bool VChooseTexture(const std::u16string&, std::u16string&) override { return false; }
+    // Each scripted value is one frame of the live requester; the last decides OK or Cancel.
+    bool VEditLive(int, float, float, float& fValue, const std::function<void(float)>& fnApply) override
+    {
+        for (float f : m_xFrames) {
+            fnApply(f);
+            m_xSeenDuring.push_back(f);
+            fValue = f;
+        }
+        return m_bOk;
+    }
+    bool VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum) override
+    {
+        VZ_UI_ObjScaleDlg xDialog(xEntity, fMinimum, fMaximum);
+        xDialog.m_iUniform = m_iUniform;
+        xDialog.m_axRecords[1].value = 3.0f; // the height slider moves
+        xDialog.FollowSliders();
+        if (!m_bOk) xDialog.VOnCancel();
+        return m_bOk;
+    }
+
+    bool m_bConfirm = true;
+    bool m_bOk = true;
+    int m_iUniform = 1;
+    std::u16string m_sChosen;
+    std::vector<float> m_xFrames;
+    std::vector<float> m_xSeenDuring;
+    std::vector<std::u16string> m_xFoldersOpened;
+};
+
+// Two models written to an objects folder of the test's own, loaded through the model manager.
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateEntityDestroyCallbacks();
+        m_xStack.SetModeSource(&m_iMode);
+        m_xRoot = std::filesystem::temp_directory_path() / ("vz_place_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_xRoot / "Furniture");
+        const VZ_MeshSource xCube = ModelTest::Cube();
+        for (const char* pszName : {"Furniture/BENCH.VZO", "SIGN.VZO"}) {
+            const std::u16string sPath = Platform::ToUtf16((m_xRoot / pszName).string());
+            ASSERT_TRUE(VZ_ModelWriter::SaveFile(sPath.c_str(), VZ_ModelWriter::WriteObject1({&xCube}, 0)));
+        }
+        m_sOldFolder = PlacedServices().m_sObjectsFolder;
+        PlacedServices().m_sObjectsFolder = Platform::ToUtf16(m_xRoot.string());
+        m_xModels.Initialise(PlacedServices().m_sObjectsFolder.c_str(), nullptr, nullptr);
+        m_pxCommands = std::make_unique<ScriptedCommands>(m_xState, &m_xWorld);
+        m_pxCommands->SetPick(true, VZ_Vector3(10, 0, 20));
+    }
+    void TearDown() override
+    {
+        m_xState.ClearGroup();
+        m_xStack.ClearAll();
+        m_pxCommands.reset();
+        m_xWorld.GetRegistry()->DeleteAll();
+        m_xModels.ReleaseAll();
+        PlacedServices().m_sObjectsFolder = m_sOldFolder;
+        FreeEntityDestroyCallbacks();
+        std::filesystem::remove_all(m_xRoot);
+    }
+
+    VZ_Obj3D* Place(const char16_t* pszName, const VZ_Vector3& v)
+    {
+        return static_cast<VZ_Obj3D*>(m_pxCommands->PlaceObjectFromFile(m_xWorld.GetRegistry(), v, nullptr, pszName,
+                                                                         false, 1.0f, 1.0f));
+    }
+    std::vector<VZ_Entity*> Placed()
+    {
+        VZ_EntityRegistry* p = m_xWorld.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
+        return p ? p->GetEntities() : std::vector<VZ_Entity*>{};
+    }
+    size_t Undos() { return m_xStack.GetHistory(0).GetList(VZ_UndoHistory::UNDO_LIST).size(); }
+    bool InCourse(VZ_Entity* p)
+    {
+        const auto x = Placed();
+        return std::find(x.begin(), x.end(), p) != x.end();
+    }
+
+    int m_iMode = 1;
+    VZ_UndoStack m_xStack;
+    VZ_BaseWorld m_xWorld;
+    VZ_CreateStateSurfaceHeight m_xState;
+    VZ_ModelManager m_xModels;
+    std::unique_ptr<ScriptedCommands> m_pxCommands;
+    std::filesystem::path m_xRoot;
+    std::u16string m_sOldFolder;
+};
+
+TEST_F(CommandsTest, AddObjectUndoRedoKeepsTheIdentifierAndTheChooserRemembersItsFolder)
+{
+    m_pxCommands->m_sChosen = u"Furniture\\BENCH.VZO";
+    VZ_Entity* pxBench = m_pxCommands->AddObject();
+    ASSERT_NE(pxBench, nullptr);
+    EXPECT_EQ(pxBench->GetPosition().x, 10.0f);
+    EXPECT_EQ(std::u16string(static_cast<VZ_Obj3D*>(pxBench)->GetName()), u"FURNITURE\\BENCH.VZO") << "kept upper-cased";
+    const VZ_UniqueID xID = pxBench->GetID();
+    ASSERT_EQ(Undos(), 1u);
+    m_xStack.Undo();
+    EXPECT_TRUE(Placed().empty());
+    m_xStack.Redo();
+    ASSERT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(Placed()[0]->GetID(), xID);
+    EXPECT_EQ(Placed()[0]->GetPosition().z, 20.0f);
+
+    // The next chooser opens in the bench's folder; a cancelled one places nothing.
+    m_pxCommands->m_sChosen.clear();
+    EXPECT_EQ(m_pxCommands->AddObject(), nullptr);
+    ASSERT_EQ(m_pxCommands->m_xFoldersOpened.size(), 2u);
+    EXPECT_EQ(m_pxCommands->m_xFoldersOpened[0], u"");
+    EXPECT_EQ(m_pxCommands->m_xFoldersOpened[1], u"Furniture");
+    EXPECT_EQ(Undos(), 1u);
+}
+
+TEST_F(CommandsTest, NamesLeavingTheObjectsFolderAreNotLoaded)
+{
+    for (const char16_t* pszName : {u"..\\SIGN.VZO", u"/etc/SIGN.VZO", u"C:\\SIGN.VZO", u"Furniture\\..\\..\\SIGN.VZO", u""})
+        EXPECT_EQ(Place(pszName, VZ_Vector3(0, 0, 0)), nullptr) << Platform::ToUtf8(pszName);
+    EXPECT_NE(Place(u"sign.vzo", VZ_Vector3(0, 0, 0)), nullptr) << "any case";
+}
+
+TEST_F(CommandsTest, RandomisedPlacementDrawsScaleThenYawInRange)
+{
+    // Generator values 0 and 4095 in the low bits reach both ends of the scale range.
+    for (uint32_t uSeed : {1u, 7u, 12345u, 99999u, 31337u, 0xFFFFFFFFu}) {
+        SeedRandom(uSeed);
+        auto* pxObject = static_cast<VZ_Obj3D*>(m_pxCommands->PlaceObjectFromFile(
+            m_xWorld.GetRegistry(), VZ_Vector3(0, 0, 0), nullptr, u"SIGN.VZO", true, 0.5f, 1.5f));
+        ASSERT_NE(pxObject, nullptr);
+        SeedRandom(uSeed);
+        const float fScale = 0.5f + static_cast<float>(RandomNext() & 0xFFF) / 4095.0f;
+        const float fYaw = static_cast<float>(RandomNext() & 0xFFF) / 4096.0f * 2.0f * kPi;
+        EXPECT_FLOAT_EQ(pxObject->GetScale().x, fScale);
+        EXPECT_EQ(pxObject->GetScale().x, pxObject->GetScale().y);
+        EXPECT_GE(pxObject->GetScale().x, 0.5f);
+        EXPECT_LE(pxObject->GetScale().x, 1.5f);
+        EXPECT_FLOAT_EQ(pxObject->GetRotationAngles().y, fYaw);
+        EXPECT_LT(pxObject->GetRotationAngles().y * 180.0f / kPi, 360.0f);
+    }
+}
+
+TEST_F(CommandsTest, DuplicateOfOneAndOfAGroupIsOneStepAndCarried)
+{
+    VZ_Obj3D* pxA = Place(u"SIGN.VZO", VZ_Vector3(0, 0, 0));
+    VZ_Obj3D* pxB = Place(u"SIGN.VZO", VZ_Vector3(5, 0, 0));
+    m_pxCommands->Duplicate(pxA);
+    ASSERT_EQ(Placed().size(), 3u);
+    VZ_Entity* pxCopy = Placed().back();
+    EXPECT_EQ(pxCopy->GetPosition().x, 0.0f) << "on its original";
+    EXPECT_NE(pxCopy->GetID(), pxA->GetID());
+    EXPECT_EQ(m_xState.GetGrabbed(), pxCopy);
+    EXPECT_TRUE(m_xState.IsCarrying());
+    EXPECT_FALSE(pxA->HasFlags(VZ_ENTITY_PICKED));
+
+    // A group of two ignores the popup entity and copies both in one step.
+    m_xState.SetCarrying(nullptr);
+    m_xState.ClearGroup();
+    m_xState.AddToGroup(pxA, 1);
+    m_xState.AddToGroup(pxB, 1);
+    m_pxCommands->Duplicate(pxCopy);
+    ASSERT_EQ(Placed().size(), 5u);
+    EXPECT_EQ(m_xState.GetGroupCount(), 2);
+    m_xState.MoveGroup(VZ_Vector3(0, 0, 30));
+    EXPECT_EQ(Placed()[3]->GetPosition().z, 30.0f);
+    EXPECT_EQ(pxA->GetPosition().z, 0.0f) << "the originals stay";
+    EXPECT_EQ(Undos(), 2u);
+    m_xState.ClearGroup();
+    m_xStack.Undo();
+    EXPECT_EQ(Placed().size(), 3u) << "both copies go in one step";
+}
+
+TEST_F(CommandsTest, DeleteSelectedAndDeleteAllOfTypeComeBackInOneUndo)
+{
+    std::vector<VZ_Obj3D*> xSigns;
+    for (int i = 0; i < 4; ++i) xSigns.push_back(Place(u"SIGN.VZO", VZ_Vector3(i * 3.0f, 0, 0)));
+    VZ_Obj3D* pxBench = Place(u"Furniture\\BENCH.VZO", VZ_Vector3(0, 0, 9));
+    m_xState.AddToGroup(xSigns[0], 1);
+    m_xState.AddToGroup(pxBench, 1);
+    m_pxCommands->m_bConfirm = false;
+    m_pxCommands->DeleteSelected();
+    EXPECT_EQ(Placed().size(), 5u) << "Cancel deletes nothing";
+    m_pxCommands->m_bConfirm = true;
+    m_pxCommands->DeleteSelected();
+    EXPECT_EQ(Placed().size(), 3u);
+    EXPECT_EQ(m_xState.GetGroupCount(), 0);
+    m_xStack.Undo();
+    EXPECT_TRUE(InCourse(xSigns[0]) && InCourse(pxBench));
+
+    VZ_Entity* pxPopup = xSigns[2];
+    VZ_Model* pxSign = xSigns[2]->GetModel();
+    m_pxCommands->DeleteAllOfType(pxPopup);
+    EXPECT_EQ(pxPopup, nullptr);
+    EXPECT_EQ(Placed().size(), 1u) << "only the bench is left";
+    EXPECT_EQ(Undos(), 1u) << "one step";
+    m_xStack.Undo();
+    EXPECT_EQ(Placed().size(), 5u);
+    for (VZ_Obj3D* p : xSigns) EXPECT_EQ(p->GetModel(), pxSign) << "the same objects with their model";
+    m_xStack.Redo();
+    EXPECT_EQ(Placed().size(), 1u);
+}
+
+TEST_F(CommandsTest, ReplaceAllOfTypeSwapsEveryOneAndUndoBringsAllBack)
+{
+    VZ_Obj3D* pxA = Place(u"SIGN.VZO", VZ_Vector3(0, 0, 0));
+    VZ_Obj3D* pxB = Place(u"SIGN.VZO", VZ_Vector3(4, 0, 0));
+    pxB->SetScaleXYZ(2, 3, 4);
+    pxB->SetRotation(VZ_Vector3(0, 1, 0));
+    pxB->SetHeightOffset(0.5f);
+    VZ_Model* pxSign = pxA->GetModel();
+    const int iUses = pxSign->GetReferenceCount();
+
+    // The same model: nothing changes, and its use count is as before.
+    m_pxCommands->m_sChosen = u"SIGN.VZO";
+    VZ_Entity* pxPopup = pxA;
+    m_pxCommands->ReplaceAllOfType(pxPopup);
+    EXPECT_EQ(pxSign->GetReferenceCount(), iUses);
+    EXPECT_EQ(Undos(), 0u);
+
+    m_pxCommands->m_sChosen = u"Furniture\\BENCH.VZO";
+    m_pxCommands->ReplaceAllOfType(pxPopup);
+    ASSERT_EQ(Placed().size(), 2u);
+    for (VZ_Entity* p : Placed()) EXPECT_NE(static_cast<VZ_Obj3D*>(p)->GetModel(), pxSign);
+    auto* pxNewB = static_cast<VZ_Obj3D*>(Placed()[1]);
+    EXPECT_EQ(pxNewB->GetPosition().x, 4.0f);
+    EXPECT_EQ(pxNewB->GetScale().z, 4.0f);
+    EXPECT_EQ(pxNewB->GetRotationAngles().y, 1.0f);
+    EXPECT_EQ(pxNewB->GetHeightOffset(), 0.5f);
+    EXPECT_EQ(pxNewB->GetModel()->GetReferenceCount(), 2) << "one use per replacement, the load's given back";
+    EXPECT_EQ(Undos(), 1u);
+    m_xStack.Undo();
+    ASSERT_EQ(Placed().size(), 2u) << "the replacements went, every old one came back";
+    EXPECT_TRUE(InCourse(pxA) && InCourse(pxB));
+}
+
+TEST_F(CommandsTest, LiveRotateAndHeightRestoreOnCancelAndRecordOnOk)
+{
+    VZ_Obj3D* pxA = Place(u"SIGN.VZO", VZ_Vector3(0, 0, 0));
+    pxA->SetRotation(VZ_Vector3(0, 0.25f, 0));
+    m_pxCommands->m_xFrames = {30.0f, 90.0f};
+    m_pxCommands->m_bOk = false;
+    m_pxCommands->Rotate(pxA);
+    EXPECT_EQ(m_pxCommands->m_xSeenDuring.size(), 2u);
+    EXPECT_EQ(pxA->GetRotationAngles().y, 0.25f) << "Cancel restores";
+    EXPECT_EQ(Undos(), 0u) << "and pushes nothing";
+    m_pxCommands->m_bOk = true;
+    m_pxCommands->Rotate(pxA);
+    EXPECT_NEAR(pxA->GetRotationAngles().y, kPi / 2, 1e-5f);
+    ASSERT_EQ(Undos(), 1u);
+    m_xStack.Undo();
+    EXPECT_EQ(pxA->GetRotationAngles().y, 0.25f) << "the exact old turn";
+
+    m_pxCommands->m_xFrames = {2.5f};
+    m_pxCommands->EditHeight(pxA);
+    EXPECT_EQ(pxA->GetHeightOffset(), 2.5f);
+    m_pxCommands->m_bOk = false;
+    m_pxCommands->m_xFrames = {7.0f};
+    m_pxCommands->EditHeight(pxA);
+    EXPECT_EQ(pxA->GetHeightOffset(), 2.5f);
+}
+
+TEST_F(CommandsTest, ScaleWithAndWithoutUniformScaling)
+{
+    struct Case {
+        int iUniform;
+        bool bOk;
+        VZ_Vector3 vAfter;
+        size_t uUndos;
+    } const kCases[] = {
+        {1, true, {3, 3, 3}, 1},
+        {0, true, {1, 3, 2}, 1},
+        {1, false, {1, 1, 2}, 0},
+    };
+    for (const Case& c : kCases) {
+        VZ_Obj3D* pxA = Place(u"SIGN.VZO", VZ_Vector3(0, 0, 0));
+        pxA->SetScaleXYZ(1, 1, 2);
+        m_pxCommands->m_iUniform = c.iUniform;
+        m_pxCommands->m_bOk = c.bOk;
+        const size_t uBefore = Undos();
+        m_pxCommands->Scale(pxA);
+        EXPECT_EQ(pxA->GetScale().x, c.vAfter.x) << c.iUniform << c.bOk;
+        EXPECT_EQ(pxA->GetScale().y, c.vAfter.y) << c.iUniform << c.bOk;
+        EXPECT_EQ(pxA->GetScale().z, c.vAfter.z) << c.iUniform << c.bOk;
+        EXPECT_EQ(Undos() - uBefore, c.uUndos);
+    }
+}
+
+TEST_F(CommandsTest, TwoDimensionalObjectsMirrorAndScaleWithALengthOfOne)
+{
+    auto* pxPicture = new VZ_Obj2D(m_xWorld.GetRegistry(), VZ_Vector3(0, 0, 0), nullptr);
+    pxPicture->SetScale(VZ_Vector3(4, 6, 5));
+    m_pxCommands->Mirror(pxPicture);
+    EXPECT_TRUE(pxPicture->IsMirrored());
+    m_pxCommands->Mirror(pxPicture);
+    EXPECT_FALSE(pxPicture->IsMirrored());
+
+    VZ_UI_Obj2DScaleDlg xDialog(*pxPicture);
+    EXPECT_EQ(xDialog.m_iUniform, 0) << "width and height differ";
+    xDialog.m_axRecords[0].value = 8.0f;
+    xDialog.FollowSliders();
+    EXPECT_EQ(pxPicture->GetScale().x, 8.0f);
+    EXPECT_EQ(pxPicture->GetScale().y, 6.0f);
+    EXPECT_EQ(pxPicture->GetScale().z, 1.0f);
+    xDialog.m_iUniform = 1;
+    xDialog.m_axRecords[1].value = 2.0f;
+    xDialog.FollowSliders();
+    EXPECT_EQ(pxPicture->GetScale().x, 2.0f);
+    xDialog.VOnCancel();
+    EXPECT_EQ(pxPicture->GetScale().z, 5.0f) << "Cancel gives back all three starting factors";
+    EXPECT_EQ(pxPicture->GetScale().x, 4.0f);
+}
+
+TEST_F(CommandsTest, HideAllOfTypeUnhideAllAndTheTestStart)
+{
+    VZ_Obj3D* pxA = Place(u"SIGN.VZO", VZ_Vector3(0, 0, 0));
+    VZ_Obj3D* pxB = Place(u"SIGN.VZO", VZ_Vector3(1, 0, 0));
+    VZ_Obj3D* pxC = Place(u"Furniture\\BENCH.VZO", VZ_Vector3(2, 0, 0));
+    m_pxCommands->HideAllOfType(pxA);
+    EXPECT_TRUE(pxA->HasFlags(VZ_ENTITY_HIDDEN) && pxB->HasFlags(VZ_ENTITY_HIDDEN));
+    EXPECT_FALSE(pxC->HasFlags(VZ_ENTITY_HIDDEN));
+    m_pxCommands->UnhideAll();
+    EXPECT_FALSE(pxA->HasFlags(VZ_ENTITY_HIDDEN) || pxB->HasFlags(VZ_ENTITY_HIDDEN));
+
+    m_pxCommands->SetTestStart();
+    VZ_PlacedEntity* pxStart = m_xWorld.FindTestStart();
+    ASSERT_NE(pxStart, nullptr);
+    m_pxCommands->SetPick(true, VZ_Vector3(-5, 0, 7));
+    m_pxCommands->SetTestStart();
+    EXPECT_EQ(m_xWorld.FindTestStart(), pxStart) << "the one there moves";
+    EXPECT_EQ(pxStart->GetPosition().x, -5.0f);
+    m_pxCommands->SetPick(false, VZ_Vector3(50, 0, 50));
+    m_pxCommands->SetTestStart();
+    EXPECT_EQ(pxStart->GetPosition().x, -5.0f) << "no ground under the mouse: nothing";
+}
+
+TEST(HotKeyTable, StartsEmptyRandomisedAndKeepsOnlyNamesInsideTheObjectsFolder)
+{
+    VZ_HotKeyContext xKeys;
+    EXPECT_EQ(xKeys.GetObjectFile(0), nullptr) << "no table before the editor is entered";
+    EXPECT_EQ(xKeys.GetMinScale(3), 1.0f);
+    xKeys.SetScaleRange(3, 0.2f, 0.3f);
+    VZ_HotKeyTable xTable;
+    xKeys.SetTable(&xTable);
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) {
+        EXPECT_EQ(std::u16string(xKeys.GetObjectFile(i)), u"");
+        EXPECT_EQ(xKeys.IsRandomised(i), 1);
+        EXPECT_EQ(xKeys.GetMinScale(i), 0.1f);
+        EXPECT_EQ(xKeys.GetMaxScale(i), 2.0f);
+    }
+    EXPECT_EQ(HotKeyLabelOfEntry(9), 0);
+    EXPECT_EQ(HotKeyEntryOfLabel(0), 9);
+    EXPECT_EQ(HotKeyEntryOfLabel(1), 0);
+    xKeys.SetObjectFile(1, u"Furniture\\BENCH.VZO");
+    for (const char16_t* pszBad : {u"..\\x.VZO", u"\\x.VZO", u"C:x.VZO", u"a\\.\\b.VZO"}) xKeys.SetObjectFile(1, pszBad);
+    EXPECT_EQ(std::u16string(xKeys.GetObjectFile(1)), u"Furniture\\BENCH.VZO");
+    xKeys.SetObjectFile(1, u"");
+    EXPECT_EQ(std::u16string(xKeys.GetObjectFile(1)), u"");
+}
+} // namespace
+} // namespace VZR

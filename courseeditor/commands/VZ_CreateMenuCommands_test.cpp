@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
@@ -13,7 +11,9 @@
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -22,9 +22,6 @@
 #include "foundation/VZ_Random.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
-#include "render/VZ_ModelManager.h"
-#include "render/VZ_ModelTestSupport.h"
-#include "render/VZ_ModelWriter.h"
 #include "render/VZ_Obj2D.h"
 
 namespace VZR {
@@ -78,16 +75,6 @@ protected:
     {
         CreateEntityDestroyCallbacks();
         m_xStack.SetModeSource(&m_iMode);
-        m_xRoot = std::filesystem::temp_directory_path() / ("vz_place_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_xRoot / "Furniture");
-        const VZ_MeshSource xCube = ModelTest::Cube();
-        for (const char* pszName : {"Furniture/BENCH.VZO", "SIGN.VZO"}) {
-            const std::u16string sPath = Platform::ToUtf16((m_xRoot / pszName).string());
-            ASSERT_TRUE(VZ_ModelWriter::SaveFile(sPath.c_str(), VZ_ModelWriter::WriteObject1({&xCube}, 0)));
-        }
-        m_sOldFolder = PlacedServices().m_sObjectsFolder;
-        PlacedServices().m_sObjectsFolder = Platform::ToUtf16(m_xRoot.string());
-        m_xModels.Initialise(PlacedServices().m_sObjectsFolder.c_str(), nullptr, nullptr);
         m_pxCommands = std::make_unique<ScriptedCommands>(m_xState, &m_xWorld);
         m_pxCommands->SetPick(true, VZ_Vector3(10, 0, 20));
     }
@@ -97,10 +84,7 @@ protected:
         m_xStack.ClearAll();
         m_pxCommands.reset();
         m_xWorld.GetRegistry()->DeleteAll();
-        m_xModels.ReleaseAll();
-        PlacedServices().m_sObjectsFolder = m_sOldFolder;
         FreeEntityDestroyCallbacks();
-        std::filesystem::remove_all(m_xRoot);
     }
 
     VZ_Obj3D* Place(const char16_t* pszName, const VZ_Vector3& v)
@@ -124,10 +108,8 @@ protected:
     VZ_UndoStack m_xStack;
     VZ_BaseWorld m_xWorld;
     VZ_CreateStateSurfaceHeight m_xState;
-    VZ_ModelManager m_xModels;
+    PlacingTest::ObjectsFolder m_xObjects{"place"};
     std::unique_ptr<ScriptedCommands> m_pxCommands;
-    std::filesystem::path m_xRoot;
-    std::u16string m_sOldFolder;
 };
 
 TEST_F(CommandsTest, AddObjectUndoRedoKeepsTheIdentifierAndTheChooserRemembersItsFolder)
@@ -397,6 +379,38 @@ TEST(HotKeyTable, StartsEmptyRandomisedAndKeepsOnlyNamesInsideTheObjectsFolder)
     EXPECT_EQ(std::u16string(xKeys.GetObjectFile(1)), u"Furniture\\BENCH.VZO");
     xKeys.SetObjectFile(1, u"");
     EXPECT_EQ(std::u16string(xKeys.GetObjectFile(1)), u"");
+}
+TEST_F(CommandsTest, RandomScaleSlidersPushEachOtherAndOnlyOkStores)
+{
+    VZ_HotKeyTable xTable;
+    VZ_HotKeyContext xKeys;
+    xKeys.SetTable(&xTable);
+    xKeys.SetObjectFile(4, u"SIGN.VZO");
+    xKeys.SetScaleRange(4, 0.5f, 1.0f);
+    struct Case {
+        float fMin, fMax; // slider values after one move
+        float fWantMin, fWantMax;
+    } const kCases[] = {
+        {1.5f, 1.0f, 1.5f, 1.5f}, // the minimum dragged past the maximum pushes it up
+        {0.5f, 0.3f, 0.3f, 0.3f}, // the maximum dragged below the minimum pulls it down
+        {0.7f, 1.0f, 0.7f, 1.0f}, // within order nothing follows
+    };
+    for (const Case& c : kCases) {
+        VZ_UI_HotKeyRandomSettings xSettings(4, xKeys);
+        EXPECT_NE(xSettings.GetModel(), nullptr) << "the key's object is loaded for the previews";
+        xSettings.m_xMinimum.value = c.fMin;
+        xSettings.m_xMaximum.value = c.fMax;
+        xSettings.KeepInOrder();
+        EXPECT_EQ(xSettings.m_xMinimum.value, c.fWantMin);
+        EXPECT_EQ(xSettings.m_xMaximum.value, c.fWantMax);
+        xSettings.VOnCancel();
+    }
+    EXPECT_EQ(xKeys.GetMinScale(4), 0.5f) << "Cancel keeps the range";
+    VZ_UI_HotKeyRandomSettings xSettings(4, xKeys);
+    xSettings.m_xMaximum.value = 1.75f;
+    xSettings.VOnOk();
+    EXPECT_EQ(xKeys.GetMinScale(4), 0.5f);
+    EXPECT_EQ(xKeys.GetMaxScale(4), 1.75f);
 }
 } // namespace
 } // namespace VZR

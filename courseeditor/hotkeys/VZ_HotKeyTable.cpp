@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/VZPlatformText.h"
+
 namespace VZR {
 VZ_HotKeyTable::VZ_HotKeyTable()
 {
@@ -32,12 +34,12 @@ void VZ_HotKeyContext::SetObjectFile(int i, const std::u16string& sFile)
     if (!m_pxTable) return;
     // An empty name clears the key; anything leaving the objects folder is refused.
     if (!sFile.empty() && !IsRelativeInsideFolder(sFile)) return;
-    m_pxTable->m_aszObjectFile[i] = sFile;
+    Platform::WideCopy(m_pxTable->m_aszObjectFile[i], VZ_HotKeyTable::kNameCapacity, sFile.c_str());
 }
 
 const char16_t* VZ_HotKeyContext::GetObjectFile(int i) const
 {
-    return m_pxTable ? m_pxTable->m_aszObjectFile[i].c_str() : nullptr;
+    return m_pxTable ? m_pxTable->m_aszObjectFile[i] : nullptr;
 }
 
 int VZ_HotKeyContext::IsRandomised(int i) const { return m_pxTable ? m_pxTable->m_aiRandomised[i] : 0; }

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "VZTypes.h"
+
 namespace VZR {
 struct VZ_HotKeyTable {
     static constexpr int kKeys = 10;
@@ -20,8 +22,10 @@ struct VZ_HotKeyTable {
 
     VZ_HotKeyTable();
 
-    std::u16string m_aszObjectFile[kKeys];
+    // Edited in place by the hot-key dialog's boxes; a typed name is checked when it places.
+    WCHAR m_aszObjectFile[kKeys][kNameCapacity] = {};
     int m_aiRandomised[kKeys];
+    WCHAR* GetFileBuffer(int i) { return m_aszObjectFile[i]; }
     float m_afMinScale[kKeys];
     float m_afMaxScale[kKeys];
 };

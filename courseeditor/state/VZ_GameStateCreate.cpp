@@ -1,5 +1,8 @@
 #include "courseeditor/state/VZ_GameStateCreate.h"
 
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
+
 #include <algorithm>
 
 #include "course/VZ_Course2.h"
@@ -305,7 +308,9 @@ void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)
     if (bF5) {
         if (IsEditingUnlocked() && m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
     } else if (bF2) {
-        // The placement hot-key dialog comes with the hot keys; F2 already wins over F3.
+        RunHotKeyDialog(m_xHotKeys, [this](const std::u16string&, std::u16string& sChosen) {
+            return m_xSurface.GetCommands().VChooseObjectFile(u"", sChosen);
+        });
     } else if (bF3) {
         if (auto* pxToggle = dynamic_cast<VZ_UI_MenuItem_Toggle*>(FindRow(EditorCmd::HotKeys))) {
             pxToggle->Toggle();

@@ -38,6 +38,11 @@ public:
         std::filesystem::remove_all(m_xRoot);
     }
     VZ_ModelManager& Models() { return m_xModels; }
+    // A copy of a file (a model of the game's content) under the folder.
+    void CopyIn(const std::string& sFrom, const char* pszAs)
+    {
+        std::filesystem::copy_file(sFrom, m_xRoot / pszAs, std::filesystem::copy_options::overwrite_existing);
+    }
 
 private:
     std::filesystem::path m_xRoot;

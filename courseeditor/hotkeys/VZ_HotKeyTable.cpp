@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "platform/VZPlatformText.h"
 
 namespace VZR {
@@ -35,6 +36,7 @@ void VZ_HotKeyContext::SetObjectFile(int i, const std::u16string& sFile)
     // An empty name clears the key; anything leaving the objects folder is refused.
     if (!sFile.empty() && !IsRelativeInsideFolder(sFile)) return;
     Platform::WideCopy(m_pxTable->m_aszObjectFile[i], VZ_HotKeyTable::kNameCapacity, sFile.c_str());
+    if (m_pxPanel) m_pxPanel->RefreshPreviews();
 }
 
 const char16_t* VZ_HotKeyContext::GetObjectFile(int i) const

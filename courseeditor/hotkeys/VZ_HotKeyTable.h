@@ -16,6 +16,8 @@
 #include "VZTypes.h"
 
 namespace VZR {
+class VZ_UI_HotKeyAssignments;
+
 struct VZ_HotKeyTable {
     static constexpr int kKeys = 10;
     static constexpr size_t kNameCapacity = 260;
@@ -35,7 +37,8 @@ public:
     void SetTable(VZ_HotKeyTable* pxTable) { m_pxTable = pxTable; }
     VZ_HotKeyTable* GetTable() const { return m_pxTable; }
 
-    // Only a relative name inside the objects folder is kept (at most 260 characters).
+    // Only a relative name inside the objects folder is kept (at most 260 characters); the open
+    // panel shows the new object.
     void SetObjectFile(int i, const std::u16string& sFile);
     const char16_t* GetObjectFile(int i) const;
     int IsRandomised(int i) const;
@@ -43,6 +46,9 @@ public:
     void SetScaleRange(int i, float fMinimum, float fMaximum);
     float GetMinScale(int i) const;
     float GetMaxScale(int i) const;
+
+    // The open panel, set and cleared by the panel itself.
+    VZ_UI_HotKeyAssignments* m_pxPanel = nullptr;
 
 private:
     VZ_HotKeyTable* m_pxTable = nullptr;

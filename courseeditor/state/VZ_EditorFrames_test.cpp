@@ -19,6 +19,8 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
+#include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -32,7 +34,10 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "render/RenderEffect.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_SceneLighting.h"
+#include "render/VZ_StandardEffects.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
@@ -535,6 +540,34 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_EQ(m_xCourse.GetLines().size(), uEditedLines);
     EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 4);
     EXPECT_EQ(VZ_HeightLayer::GetGlobal(), nullptr) << "the editor's own layer goes with it";
+}
+TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
+{
+    // The objects effect the previews draw through.
+    RenderEffect::SetShaderModel(2);
+    ASSERT_TRUE(RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder("editor_hotkey_panel")));
+    g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
+    SetSceneAmbientColour(0xFF707880);
+    PlacingTest::ObjectsFolder xObjects("hotkey_panel");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_HotKeyContext& xKeys = m_xEditor.GetHotKeys();
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) xKeys.SetObjectFile(i, u"HUT.VQ2");
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.m_uFlags |= EDITOR_HOT_KEY_PANEL;
+    m_xMachine.Update(0.02f);
+    VZ_UI_HotKeyAssignments* pxPanel = xKeys.m_pxPanel;
+    ASSERT_NE(pxPanel, nullptr) << "View > Hot Keys opens the panel";
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) EXPECT_NE(pxPanel->GetPreview(i), nullptr) << i;
+    VZ_GameClock::Advance(0.7f);
+    const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
+    ASSERT_FALSE(Draw("editor_hotkey_panel.png").empty());
+    EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0) << "the view as before";
+    EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0);
+    // Unticked, it closes; the keys' objects go with it.
+    m_xEditor.m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
+    m_xMachine.Update(0.02f);
+    EXPECT_EQ(xKeys.m_pxPanel, nullptr);
+    g_xObjectsEffect.Release();
 }
 } // namespace
 } // namespace VZR

@@ -1,6 +1,7 @@
 #include "courseeditor/state/VZ_GameStateCreate.h"
 
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ constexpr int kPendingRows[] = {EditorCmd::Load,      EditorCmd::SaveAndZip,  Ed
                                 EditorCmd::Publish,   EditorCmd::Test,        EditorCmd::Play,
                                 EditorCmd::Reset,     EditorCmd::EditDetails, EditorCmd::EnterPassword,
                                 EditorCmd::Sky,       EditorCmd::Grid,        EditorCmd::TapeMeasure,
-                                EditorCmd::BlueprintTool, EditorCmd::HotKeys};
+                                EditorCmd::BlueprintTool};
 
 struct TickBinding {
     int iCommand;
@@ -88,7 +89,11 @@ void VZ_GameStateCreate::VEnter()
     PlacedServices().m_bEditorActive = true;
 }
 
-void VZ_GameStateCreate::VUpdate(float fDt) { m_xMachine.Update(fDt); }
+void VZ_GameStateCreate::VUpdate(float fDt)
+{
+    m_xMachine.Update(fDt);
+    SyncHotKeyPanel(m_xHotKeys, (m_uFlags & EDITOR_HOT_KEY_PANEL) != 0);
+}
 
 void VZ_GameStateCreate::VRender() { m_xMachine.Render(); }
 
@@ -101,6 +106,7 @@ void VZ_GameStateCreate::VExit()
     m_pxHistoryLayer = nullptr;
     DropOwnHeightLayer();
     m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
+    SyncHotKeyPanel(m_xHotKeys, false);
     if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
     DeleteMenuBar();
     PlacedServices().m_bEditorActive = false;

@@ -11,6 +11,7 @@
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -430,8 +431,7 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::PlaceObjectFromFile(VZ_EntityRegistry* 
         if (pszName) {
             sName = pszName;
         } else {
-            std::u16string sFolder = m_sObjectFolder;
-            if (!VChooseObjectFile(sFolder, sName)) return nullptr;
+            if (!VChooseObjectFile(m_sObjectFolder, sName)) return nullptr;
             const size_t uCut = sName.find_last_of(u"\\/");
             m_sObjectFolder = uCut == std::u16string::npos ? std::u16string() : sName.substr(0, uCut);
         }
@@ -578,7 +578,7 @@ bool VZ_CreateSurfaceMenuCommands::VChooseObjectFile(const std::u16string& sFold
     xList.root = PlacedServices().m_sObjectsFolder;
     xList.subFolder = sFolder;
     VZ_ModelManager::GetBrowseMasks(xList.patterns);
-    VZ_UI_FileRequester xChooser(xList);
+    VZ_UI_ObjectPreview xChooser(xList, sName.empty() ? nullptr : sName.c_str());
     if (!RunModalDialog(xChooser)) return false;
     sName = RelativeToRoot(xChooser.GetResultPath(), xList.root.c_str());
     return !sName.empty();

@@ -97,8 +97,9 @@ public:
     // ---- Dialogs (modal) ----------------------------------------------------------------------
     // The delete question (title 56, text 57, OK and Cancel).
     virtual bool VConfirmDelete();
-    // The object chooser over the objects folder, opening in the folder (empty: the root) with
-    // the current file shown; the chosen file relative to the objects folder. False on Cancel.
+    // The object chooser over the objects folder, opening in the folder (empty: the root), or
+    // on the current object sName names (its row shown, not chosen); the chosen file relative
+    // to the objects folder into sName. False on Cancel.
     virtual bool VChooseObjectFile(const std::u16string& sFolder, std::u16string& sName);
     // The texture chooser over the textures folder; the chosen file relative to it.
     virtual bool VChooseTexture(const std::u16string& sCurrent, std::u16string& sName);

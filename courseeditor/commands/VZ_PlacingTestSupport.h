@@ -38,6 +38,7 @@ public:
         std::filesystem::remove_all(m_xRoot);
     }
     VZ_ModelManager& Models() { return m_xModels; }
+    std::u16string Root() const { return Platform::ToUtf16(m_xRoot.string()); }
     // A copy of a file (a model of the game's content) under the folder.
     void CopyIn(const std::string& sFrom, const char* pszAs)
     {

@@ -68,10 +68,12 @@ void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit
 }
 
 void DrawHeightGauge(const VZ_Vector3& p, const VZ_AABB& xBox, int iLayer, const VZ_Camera& xCamera,
-                     const char16_t* (*pfnFormat)(float fMetres, int iFlags))
+                     const float afPane[4], const char16_t* (*pfnFormat)(float fMetres, int iFlags))
 {
     const float r = xBox.GetRadius();
-    const VZ_Vector3 R = xCamera.GetRight();
+    // The right axis of the view in place (the pane's while a pane is drawn).
+    const D3DXMATRIX& xView = xCamera.GetView();
+    const VZ_Vector3 R(xView._11, xView._21, xView._31);
     const VZ_Vector3 c = xBox.GetCentre();
     const VZ_Vector3 B = p + c + R * (1.1f * r);
     const float fBottom = p.y + xBox.m_vMin.y;
@@ -95,9 +97,14 @@ void DrawHeightGauge(const VZ_Vector3& p, const VZ_AABB& xBox, int iLayer, const
     Line(vDown + vHalfRight * k, vTop);
     VZ_Rendering::FlushLines();
 
-    VZ_Vector3 vScreen;
-    const VZ_Vector3 vAnchor = VZ_Vector3(B.x, (fBottom + fTop) * 0.5f, B.z) + R * (0.15f * fHeight);
-    if (!xCamera.WorldToScreen(vAnchor, &vScreen)) return;
+    // The anchor through the view and projection in place onto the pane.
+    const VZ_Vector3 a = VZ_Vector3(B.x, (fBottom + fTop) * 0.5f, B.z) + R * (0.15f * fHeight);
+    const D3DXMATRIX& m = xCamera.GetViewProjection();
+    const float fW = a.x * m._14 + a.y * m._24 + a.z * m._34 + m._44;
+    if (fW <= 0.0f) return;
+    const float fX = (a.x * m._11 + a.y * m._21 + a.z * m._31 + m._41) / fW;
+    const float fY = (a.x * m._12 + a.y * m._22 + a.z * m._32 + m._42) / fW;
+    const VZ_Vector3 vScreen(afPane[0] + (fX + 1.0f) * 0.5f * afPane[2], afPane[1] + (1.0f - fY) * 0.5f * afPane[3], 0.0f);
     std::u16string sText;
     if (pfnFormat) {
         if (const char16_t* psz = pfnFormat(fHeight, 0x17)) sText.assign(psz, Platform::WideLengthBounded(psz, 16));
@@ -152,7 +159,9 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
                 p.pxObject->AddFlags(VZ_ENTITY_HIDDEN);
                 if (p.bGauge) {
                     const VZ_Vector3& vAt = p.pxObject->GetPosition();
-                    DrawHeightGauge(vAt, VZ_AABB(xBox.m_vMin - vAt, xBox.m_vMax - vAt), iLayer, *pxCamera, pfnFormat);
+                    const float afPane[4] = {p.x, p.y, p.w, p.h};
+                    DrawHeightGauge(vAt, VZ_AABB(xBox.m_vMin - vAt, xBox.m_vMax - vAt), iLayer, *pxCamera, afPane,
+                                    pfnFormat);
                 }
                 VZ_Rendering::ResetViewport();
             }

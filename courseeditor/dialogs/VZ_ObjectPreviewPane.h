@@ -41,7 +41,8 @@ void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit
 void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit& xFit, int iLayer,
                         const char16_t* (*pfnFormat)(float fMetres, int iFlags) = nullptr);
 
-// The gauge of a box standing at p, through the camera in place; label on layer iLayer - 1.
+// The gauge of a box standing at p, through the camera in place, whose projection covers the
+// pane (x, y, w, h pixels); label on layer iLayer - 1.
 void DrawHeightGauge(const VZ_Vector3& p, const VZ_AABB& xBox, int iLayer, const VZ_Camera& xCamera,
-                     const char16_t* (*pfnFormat)(float fMetres, int iFlags));
+                     const float afPane[4], const char16_t* (*pfnFormat)(float fMetres, int iFlags));
 } // namespace VZR

@@ -20,6 +20,7 @@
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
@@ -541,13 +542,19 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 4);
     EXPECT_EQ(VZ_HeightLayer::GetGlobal(), nullptr) << "the editor's own layer goes with it";
 }
-TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
+// The objects effect the placing previews draw through, from an effects archive of its own.
+bool LoadObjectsEffect(const char* pszFolder)
 {
-    // The objects effect the previews draw through.
     RenderEffect::SetShaderModel(2);
-    ASSERT_TRUE(RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder("editor_hotkey_panel")));
+    if (!RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder(pszFolder))) return false;
     g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
     SetSceneAmbientColour(0xFF707880);
+    return true;
+}
+
+TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_hotkey_panel"));
     PlacingTest::ObjectsFolder xObjects("hotkey_panel");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_HotKeyContext& xKeys = m_xEditor.GetHotKeys();
@@ -567,6 +574,36 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
     m_xEditor.m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
     m_xMachine.Update(0.02f);
     EXPECT_EQ(xKeys.m_pxPanel, nullptr);
+    g_xObjectsEffect.Release();
+}
+TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_object_chooser"));
+    PlacingTest::ObjectsFolder xObjects("object_chooser");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    FileList xList;
+    xList.root = xObjects.Root();
+    VZ_ModelManager::GetBrowseMasks(xList.patterns);
+    {
+        // In a subfolder: the chooser opens there with the object's row shown, not chosen.
+        VZ_UI_ObjectPreview xChooser(xList, u"Furniture\\BENCH.VZO");
+        EXPECT_EQ(std::u16string(xChooser.GetSubFolder()), u"Furniture");
+        ASSERT_NE(xChooser.GetPreviewRow(), nullptr);
+        EXPECT_EQ(std::u16string(xChooser.GetPreviewRow()->GetText()), u"BENCH.VZO");
+        EXPECT_FALSE(xChooser.GetPreviewRow()->IsSelected());
+        EXPECT_EQ(xChooser.GetList()->GetSelected(), nullptr);
+        EXPECT_NE(xChooser.GetPreview(), nullptr);
+    }
+    EXPECT_EQ(xObjects.Models().GetModelCount(), 0u) << "closing gives the previewed model back";
+    VZ_UI_ObjectPreview xChooser(xList, u"HUT.VQ2");
+    ASSERT_NE(xChooser.GetPreview(), nullptr);
+    GetUIManager().Push(&xChooser);
+    VZ_GameClock::Advance(2.2f);
+    const D3DXMATRIX xView = m_pxCamera->GetView();
+    ASSERT_FALSE(Draw("editor_object_chooser.png").empty());
+    EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
+    GetUIManager().Remove(&xChooser);
     g_xObjectsEffect.Release();
 }
 } // namespace

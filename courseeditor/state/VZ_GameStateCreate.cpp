@@ -314,7 +314,8 @@ void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)
     if (bF5) {
         if (IsEditingUnlocked() && m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
     } else if (bF2) {
-        RunHotKeyDialog(m_xHotKeys, [this](const std::u16string&, std::u16string& sChosen) {
+        RunHotKeyDialog(m_xHotKeys, [this](const std::u16string& sCurrent, std::u16string& sChosen) {
+            sChosen = sCurrent;
             return m_xSurface.GetCommands().VChooseObjectFile(u"", sChosen);
         });
     } else if (bF3) {

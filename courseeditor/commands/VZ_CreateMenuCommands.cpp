@@ -83,7 +83,8 @@ VZ_Entity* CopyOf(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
     return pxCopy;
 }
 
-// Pushed, run modally and taken off; true on OK.
+} // namespace
+
 bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog)
 {
     VZ_UI_Manager& xUI = GetUIManager();
@@ -92,7 +93,6 @@ bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog)
     xUI.Remove(&xDialog);
     return xDialog.ok != 0;
 }
-} // namespace
 
 VZ_CreateSurfaceMenuCommands::VZ_CreateSurfaceMenuCommands(VZ_CreateStateSurfaceHeight& xState, VZ_BaseWorld* pxCourse)
     : m_xState(xState), m_pxCourse(pxCourse)
@@ -153,7 +153,16 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::SetTestStart:
     case P::AddObject:
     case P::Add2DObject:
-    case P::ReplaceAllOfType: return true;
+    case P::ReplaceAllOfType:
+    case P::CreateMovingObject:
+    case P::SetAnimationObject:
+    case P::DeletePath:
+    case P::SetSpeed:
+    case P::SetAnimationSpeed:
+    case P::Orientation:
+    case P::SetAnimation:
+    case P::EditHeightMoving:
+    case P::ScaleMoving: return true;
     default: return false;
     }
 }
@@ -179,6 +188,15 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::AddObject: AddObject(); break;
     case P::Add2DObject: Add2DObject(); break;
     case P::ReplaceAllOfType: ReplaceAllOfType(rpxEntity); break;
+    case P::CreateMovingObject: CreateMovingObject(rpxEntity); break;
+    case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
+    case P::DeletePath: DeletePath(rpxEntity); break;
+    case P::SetSpeed: SetSpeed(rpxEntity); break;
+    case P::SetAnimationSpeed: SetAnimationSpeed(rpxEntity); break;
+    case P::Orientation: SetOrientation(rpxEntity); break;
+    case P::SetAnimation: SetAnimation(rpxEntity); break;
+    case P::EditHeightMoving: EditMovingHeight(rpxEntity); break;
+    case P::ScaleMoving: ScaleMoving(rpxEntity); break;
     default: return false;
     }
     return true;

@@ -32,9 +32,13 @@ class VZ_Model;
 class VZ_Obj2D;
 class VZ_PlacedEntity;
 class VZ_UndoRecording;
+class VZ_UI_DlgOkCancel;
 
 // The editor's number requester (style 636) for a title, range and starting value.
 VZ_UI_NumberRequesterDesc EditorNumberRequest(int iTitle, float fMinimum, float fMaximum, float fValue);
+
+// Pushed on the interface, run modally and taken off; true on OK.
+bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
 
 class VZ_CreateSurfaceMenuCommands {
 public:
@@ -74,6 +78,20 @@ public:
     VZ_Entity* Add2DObject();
     void ReplaceAllOfType(VZ_Entity*& rpxEntity);
 
+    // ---- Moving objects (VZ_CreateMenuCommands_Moving.cpp) -------------------------------------
+    // A 3D object with a model becomes the model of a new moving object at its place (taken
+    // out of the registry by the moving object); Make Animated also chooses its clip.
+    VZ_Entity* CreateMovingObject(VZ_Entity* pxEntity);
+    VZ_Entity* MakeAnimated(VZ_Entity* pxEntity);
+    void DeletePath(VZ_Entity* pxEntity);
+    void SetSpeed(VZ_Entity* pxEntity);
+    // Worked in percent: "Default" gives 100, stored as 1.0.
+    void SetAnimationSpeed(VZ_Entity* pxEntity);
+    void SetOrientation(VZ_Entity* pxEntity);
+    void SetAnimation(VZ_Entity* pxEntity);
+    void EditMovingHeight(VZ_Entity* pxEntity);
+    void ScaleMoving(VZ_Entity* pxEntity);
+
     // ---- Placing from files -------------------------------------------------------------------
     // A 3D object or a tree at the position: the model when given, else the named file (the
     // chooser's when none). Randomised: scale min + r1/4095 (max - min), then yaw r2/4096 of a
@@ -110,6 +128,12 @@ public:
     // The scale dialogs, applying live; false on Cancel (the dialog has restored the scale).
     virtual bool VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum);
     virtual bool VRun2DScaleDialog(VZ_Obj2D& xObject);
+    // A number requester as described (not live); false on Cancel.
+    virtual bool VAskNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue);
+    // One of the texts (string ids) by radio buttons, starting on iCurrent; false on Cancel.
+    virtual bool VChooseOne(int iTitle, const std::vector<int>& xTexts, int& iChoice);
+    // One row of a list (fitted to 8 rows), starting on iCurrent; false on Cancel.
+    virtual bool VChooseRow(int iTitle, const std::vector<std::u16string>& xRows, int& iChoice);
 
 protected:
     VZ_EntityRegistry* CourseRegistry() const;

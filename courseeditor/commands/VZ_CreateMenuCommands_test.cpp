@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
@@ -59,6 +61,25 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
         return m_bOk;
     }
 
+    // The number requester answers its "Default" when m_bDefault, else m_fNumber.
+    bool VAskNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue) override
+    {
+        m_xAsked.push_back(xDesc);
+        if (m_bOk) fValue = m_bDefault ? xDesc.resetValue : m_fNumber;
+        return m_bOk;
+    }
+    bool VChooseOne(int, const std::vector<int>& xTexts, int& iChoice) override
+    {
+        m_iChoicesShown = static_cast<int>(xTexts.size());
+        m_iStartedOn = iChoice;
+        if (m_bOk) iChoice = m_iChoice;
+        return m_bOk;
+    }
+
+    bool m_bDefault = false;
+    float m_fNumber = 0.0f;
+    int m_iChoice = 0, m_iChoicesShown = 0, m_iStartedOn = -1;
+    std::vector<VZ_UI_NumberRequesterDesc> m_xAsked;
     bool m_bConfirm = true;
     bool m_bOk = true;
     int m_iUniform = 1;
@@ -355,6 +376,57 @@ TEST_F(CommandsTest, HideAllOfTypeUnhideAllAndTheTestStart)
     m_pxCommands->SetPick(false, VZ_Vector3(50, 0, 50));
     m_pxCommands->SetTestStart();
     EXPECT_EQ(pxStart->GetPosition().x, -5.0f) << "no ground under the mouse: nothing";
+}
+
+TEST_F(CommandsTest, MovingObjectsTakeTheObjectAsModelAndKeepTheirSettings)
+{
+    VZ_Obj3D* pxSign = Place(u"SIGN.VZO", VZ_Vector3(7, 0, 3));
+    auto* pxMoving = dynamic_cast<VZ_MovingEntity*>(m_pxCommands->CreateMovingObject(pxSign));
+    ASSERT_NE(pxMoving, nullptr);
+    EXPECT_EQ(pxMoving->GetModelObject(), pxSign) << "the object is the model";
+    ASSERT_EQ(Placed().size(), 1u) << "and is not kept beside it";
+    EXPECT_EQ(Placed()[0], pxMoving);
+    EXPECT_EQ(pxMoving->GetPosition().x, 7.0f);
+
+    // "Default" and OK give normal clip speed; the user works in percent.
+    pxMoving->m_fAnimationRate = 0.5f;
+    m_pxCommands->m_bDefault = true;
+    m_pxCommands->SetAnimationSpeed(pxMoving);
+    ASSERT_EQ(m_pxCommands->m_xAsked.size(), 1u);
+    EXPECT_EQ(m_pxCommands->m_xAsked[0].value, 50.0f);
+    EXPECT_FLOAT_EQ(pxMoving->m_fAnimationRate, 1.0f);
+    m_pxCommands->m_bDefault = false;
+    m_pxCommands->m_fNumber = 12.5f;
+    m_pxCommands->SetSpeed(pxMoving);
+    EXPECT_EQ(pxMoving->m_fSpeed, 12.5f);
+    m_pxCommands->m_bOk = false;
+    m_pxCommands->m_fNumber = 99.0f;
+    m_pxCommands->SetSpeed(pxMoving);
+    EXPECT_EQ(pxMoving->m_fSpeed, 12.5f) << "Cancel changes nothing";
+
+    // Orientation from the four choices, starting on the current one.
+    m_pxCommands->m_bOk = true;
+    m_pxCommands->m_iChoice = VZ_MovingEntity::ORIENT_YAW_TERRAIN;
+    m_pxCommands->SetOrientation(pxMoving);
+    EXPECT_EQ(m_pxCommands->m_iChoicesShown, 4);
+    EXPECT_EQ(m_pxCommands->m_iStartedOn, VZ_MovingEntity::ORIENT_YAW);
+    EXPECT_EQ(pxMoving->m_iOrientationMode, VZ_MovingEntity::ORIENT_YAW_TERRAIN);
+
+    // The model's height, live; Cancel puts it back.
+    m_pxCommands->m_bOk = false;
+    m_pxCommands->m_xFrames = {4.0f};
+    m_pxCommands->EditMovingHeight(pxMoving);
+    EXPECT_EQ(pxSign->GetHeightOffset(), 0.0f);
+    m_pxCommands->m_bOk = true;
+    m_pxCommands->EditMovingHeight(pxMoving);
+    EXPECT_EQ(pxSign->GetHeightOffset(), 4.0f);
+
+    // Delete Path leaves none.
+    const VZ_Vector3 a[3] = {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}};
+    pxMoving->SetPath(new VZ_Hybrid(nullptr, a, 3, VZ_HybridParams{}));
+    m_pxCommands->DeletePath(pxMoving);
+    EXPECT_EQ(pxMoving->GetPath(), nullptr);
+    EXPECT_EQ(m_pxCommands->CreateMovingObject(pxMoving), nullptr) << "only a 3D object with a model";
 }
 
 TEST(HotKeyTable, StartsEmptyRandomisedAndKeepsOnlyNamesInsideTheObjectsFolder)

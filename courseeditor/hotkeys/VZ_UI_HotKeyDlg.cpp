@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
@@ -58,9 +59,7 @@ VZ_UI_HotKeyDlg::VZ_UI_HotKeyDlg(VZ_HotKeyContext& xKeys, Chooser fnChoose)
 void RunHotKeyDialog(VZ_HotKeyContext& xKeys, VZ_UI_HotKeyDlg::Chooser fnChoose)
 {
     VZ_UI_HotKeyDlg xDialog(xKeys, std::move(fnChoose));
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
+    RunModalDialog(xDialog);
 }
 
 int VZ_UI_HotKeyDlg::OnChange(int, void* pData, int iRow) { return static_cast<VZ_UI_HotKeyDlg*>(pData)->Change(iRow); }
@@ -83,9 +82,7 @@ int VZ_UI_HotKeyDlg::OpenSettings(int iRow)
     const char16_t* pszFile = m_xKeys.GetObjectFile(iRow);
     if (!pszFile || !*pszFile || !m_xKeys.IsRandomised(iRow)) return 0;
     VZ_UI_HotKeyRandomSettings xSettings(iRow, m_xKeys);
-    GetUIManager().Push(&xSettings);
-    GetUIManager().RunModal(&xSettings);
-    GetUIManager().Remove(&xSettings);
+    RunModalDialog(xSettings);
     return 1;
 }
 

@@ -19,7 +19,10 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
+#include "course/features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -604,6 +607,37 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
     ASSERT_FALSE(Draw("editor_object_chooser.png").empty());
     EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
     GetUIManager().Remove(&xChooser);
+    g_xObjectsEffect.Release();
+}
+TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_scale_dialog"));
+    PlacingTest::ObjectsFolder xObjects("scale_dialog");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
+    auto* pxHut = static_cast<VZ_Obj3D*>(
+        xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"HUT.VQ2", false, 1.0f, 1.0f));
+    ASSERT_NE(pxHut, nullptr);
+    pxHut->SetRotation(VZ_Vector3(0.0f, 0.6f, 0.0f));
+    // Near the hut, looking down at it from the south.
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-9.0f, 18.0f, -20.0f));
+    m_pxCamera->m_fPitch = -0.62f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_ObjScaleDlg xDialog(*pxHut, 0.1f, 50.0f);
+        EXPECT_EQ(xDialog.m_iUniform, 1);
+        xDialog.m_axRecords[1].value = 1.6f; // the height slider, uniform: all three follow
+        xDialog.FollowSliders();
+        EXPECT_EQ(pxHut->GetScale().x, 1.6f);
+        GetUIManager().Push(&xDialog);
+        ASSERT_FALSE(Draw("editor_scale_dialog.png").empty());
+        GetUIManager().Remove(&xDialog);
+        xDialog.VOnCancel();
+    }
+    EXPECT_EQ(pxHut->GetScale().z, 1.0f) << "Cancel gives the starting scale back";
+    delete pxHut;
     g_xObjectsEffect.Release();
 }
 } // namespace

@@ -99,6 +99,8 @@ VZ_CreateSurfaceMenuCommands::VZ_CreateSurfaceMenuCommands(VZ_CreateStateSurface
 {
 }
 
+VZ_CreateSurfaceMenuCommands::~VZ_CreateSurfaceMenuCommands() = default;
+
 void VZ_CreateSurfaceMenuCommands::SetPick(bool bValid, const VZ_Vector3& vPoint)
 {
     m_bPickValid = bValid;
@@ -154,6 +156,8 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::AddObject:
     case P::Add2DObject:
     case P::ReplaceAllOfType:
+    case P::Copy:
+    case P::Paste:
     case P::CreateMovingObject:
     case P::SetAnimationObject:
     case P::DeletePath:
@@ -188,6 +192,8 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::AddObject: AddObject(); break;
     case P::Add2DObject: Add2DObject(); break;
     case P::ReplaceAllOfType: ReplaceAllOfType(rpxEntity); break;
+    case P::Copy: Copy(rpxEntity); break;
+    case P::Paste: Paste(); break;
     case P::CreateMovingObject: CreateMovingObject(rpxEntity); break;
     case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
     case P::DeletePath: DeletePath(rpxEntity); break;

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class VZ_CreateStateSurfaceHeight;
 class VZ_BaseWorld;
 class VZ_Entity;
 class VZ_EntityRegistry;
+class VZ_Line;
 class VZ_Model;
 class VZ_Obj2D;
 class VZ_PlacedEntity;
@@ -43,7 +45,7 @@ bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
 class VZ_CreateSurfaceMenuCommands {
 public:
     VZ_CreateSurfaceMenuCommands(VZ_CreateStateSurfaceHeight& xState, VZ_BaseWorld* pxCourse);
-    virtual ~VZ_CreateSurfaceMenuCommands() = default;
+    virtual ~VZ_CreateSurfaceMenuCommands();
 
     void SetCourse(VZ_BaseWorld* pxCourse) { m_pxCourse = pxCourse; }
     // The ground point under the mouse as the popup opened (valid or not).
@@ -77,6 +79,15 @@ public:
     // Add 2D Object (46) at the pick point: the texture chooser's picture.
     VZ_Entity* Add2DObject();
     void ReplaceAllOfType(VZ_Entity*& rpxEntity);
+
+    // ---- The clipboard of lines (VZ_CreateMenuCommands_Clipboard.cpp) --------------------------
+    // Copy: the line and the borders that follow it, copied out of the course, centred on the
+    // origin. Paste: a copy of them into the course at the pick point, one undo step, carried
+    // by the mouse. Each paste makes independent lines.
+    void Copy(VZ_Entity* pxEntity);
+    VZ_Line* Paste();
+    void ClearClipboard();
+    bool HasClipboard() const { return !m_xClipboard.empty(); }
 
     // ---- Moving objects (VZ_CreateMenuCommands_Moving.cpp) -------------------------------------
     // A 3D object with a model becomes the model of a new moving object at its place (taken
@@ -150,5 +161,6 @@ protected:
     bool m_bPickValid = false;
     VZ_Vector3 m_vPick{0.0f, 0.0f, 0.0f};
     std::u16string m_sObjectFolder;
+    std::vector<std::unique_ptr<VZ_Line>> m_xClipboard; // line first, then its borders
 };
 } // namespace VZR

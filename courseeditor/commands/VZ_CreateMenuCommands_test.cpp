@@ -104,7 +104,7 @@ protected:
         m_xState.ClearGroup();
         m_xStack.ClearAll();
         m_pxCommands.reset();
-        m_xWorld.GetRegistry()->DeleteAll();
+        m_xWorld.DeleteAllEntities();
         FreeEntityDestroyCallbacks();
     }
 
@@ -427,6 +427,42 @@ TEST_F(CommandsTest, MovingObjectsTakeTheObjectAsModelAndKeepTheirSettings)
     m_pxCommands->DeletePath(pxMoving);
     EXPECT_EQ(pxMoving->GetPath(), nullptr);
     EXPECT_EQ(m_pxCommands->CreateMovingObject(pxMoving), nullptr) << "only a 3D object with a model";
+}
+
+TEST_F(CommandsTest, PasteTwiceGivesIndependentCopiesEachUndoneAlone)
+{
+    const VZ_Vector3 a[4] = {{100, 0, 100}, {140, 0, 100}, {140, 0, 120}, {100, 0, 120}};
+    VZ_HybridParams xParams;
+    xParams.m_iClosed = xParams.m_iFilled = 1;
+    auto* pxArea = new VZ_Hybrid(m_xWorld.GetRegistry(), a, 4, xParams);
+    m_xWorld.AddEntity(pxArea);
+    m_pxCommands->Copy(pxArea);
+    ASSERT_TRUE(m_pxCommands->HasClipboard());
+    m_pxCommands->SetPick(true, VZ_Vector3(0, 0, 0));
+    VZ_Line* pxFirst = m_pxCommands->Paste();
+    m_pxCommands->SetPick(true, VZ_Vector3(500, 0, 0));
+    VZ_Line* pxSecond = m_pxCommands->Paste();
+    ASSERT_TRUE(pxFirst && pxSecond);
+    ASSERT_EQ(m_xWorld.GetLines().size(), 3u);
+    EXPECT_EQ(m_xState.GetGrabbed(), pxSecond) << "the paste follows the mouse";
+    VZ_AABB xBox;
+    pxFirst->GetPointBounds(xBox);
+    EXPECT_NEAR((xBox.m_vMin.x + xBox.m_vMax.x) * 0.5f, 0.0f, 1e-3f) << "centred under the mouse";
+    VZ_AABB xOriginal;
+    pxArea->GetPointBounds(xOriginal);
+    EXPECT_NEAR(xBox.m_vMax.x - xBox.m_vMin.x, xOriginal.m_vMax.x - xOriginal.m_vMin.x, 1e-3f);
+    EXPECT_NE(pxFirst->GetID(), pxArea->GetID());
+    pxSecond->Move(VZ_Vector3(0, 0, 50));
+    VZ_AABB xFirstAfter;
+    pxFirst->GetPointBounds(xFirstAfter);
+    EXPECT_EQ(xFirstAfter.m_vMin.z, xBox.m_vMin.z) << "moving one copy leaves the other";
+    m_xState.SetCarrying(nullptr);
+    m_xState.ClearGroup();
+    m_xStack.Undo();
+    ASSERT_EQ(m_xWorld.GetLines().size(), 2u) << "Undo takes back only the second paste";
+    EXPECT_EQ(m_xWorld.GetLines()[1], pxFirst);
+    m_pxCommands->ClearClipboard();
+    EXPECT_EQ(m_pxCommands->Paste(), nullptr);
 }
 
 TEST(HotKeyTable, StartsEmptyRandomisedAndKeepsOnlyNamesInsideTheObjectsFolder)

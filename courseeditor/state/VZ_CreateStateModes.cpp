@@ -165,7 +165,8 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
     VZ_Vector3 vPick;
     const bool bPick = MouseGroundPoint(0, vPick);
     GetCommands().SetPick(bPick, vPick);
-    auto* pxPopup = new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), false, &OnPopupItem, this);
+    auto* pxPopup =
+        new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), GetCommands().HasClipboard(), &OnPopupItem, this);
     // Rows whose commands are not built yet stay hidden.
     std::vector<VZ_UI_MenuItem*> xRows(pxPopup->GetRows());
     for (size_t i = 0; i < xRows.size(); ++i) {

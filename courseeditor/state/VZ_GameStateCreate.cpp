@@ -107,6 +107,7 @@ void VZ_GameStateCreate::VExit()
     DropOwnHeightLayer();
     m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
     SyncHotKeyPanel(m_xHotKeys, false);
+    m_xSurface.GetCommands().ClearClipboard();
     if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
     DeleteMenuBar();
     PlacedServices().m_bEditorActive = false;

@@ -7,10 +7,12 @@
 #include "course/VZ_BaseWorld.h"
 #include "course/features/VZ_GrassObj3D.h"
 #include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_ParticleTemplateManager.h"
 #include "course/features/VZ_PlacedPS.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
@@ -158,6 +160,8 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::ReplaceAllOfType:
     case P::Copy:
     case P::Paste:
+    case P::AddParticleSystem:
+    case P::ChangeParticleSystem:
     case P::CreateMovingObject:
     case P::SetAnimationObject:
     case P::DeletePath:
@@ -193,6 +197,8 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::Add2DObject: Add2DObject(); break;
     case P::ReplaceAllOfType: ReplaceAllOfType(rpxEntity); break;
     case P::Copy: Copy(rpxEntity); break;
+    case P::AddParticleSystem: AddParticleSystem(); break;
+    case P::ChangeParticleSystem: ChangeParticleSystem(rpxEntity); break;
     case P::Paste: Paste(); break;
     case P::CreateMovingObject: CreateMovingObject(rpxEntity); break;
     case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
@@ -500,6 +506,30 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::Add2DObject()
     auto* pxObject = new VZ_Obj2D(CourseRegistry(), m_vPick, pxTexture);
     PushUndoAction(new UndoActionAddObject(pxObject));
     return pxObject;
+}
+
+// ---- Particle systems -------------------------------------------------------------------------
+
+VZ_Entity* VZ_CreateSurfaceMenuCommands::AddParticleSystem()
+{
+    VZ_ParticleTemplateManager* pxTemplates = TGlobal<VZ_ParticleTemplateManager>::Get();
+    if (!m_bPickValid || !CourseRegistry() || !pxTemplates) return nullptr;
+    auto* pxSystem = new VZ_PlacedPS(CourseRegistry(), m_vPick, pxTemplates->GetDefault());
+    if (VRunParticleDialog(*pxSystem)) return pxSystem;
+    VZ_UndoRecording xRecording;
+    DeleteEntity(pxSystem, xRecording);
+    return nullptr;
+}
+
+void VZ_CreateSurfaceMenuCommands::ChangeParticleSystem(VZ_Entity* pxEntity)
+{
+    if (auto* pxSystem = dynamic_cast<VZ_PlacedPS*>(pxEntity)) VRunParticleDialog(*pxSystem);
+}
+
+bool VZ_CreateSurfaceMenuCommands::VRunParticleDialog(VZ_PlacedPS& xSystem)
+{
+    VZ_UI_ParticleSystemsDlg xDialog(xSystem);
+    return RunModalDialog(xDialog);
 }
 
 // ---- Replace All Of Type ----------------------------------------------------------------------

@@ -33,6 +33,7 @@ class VZ_Line;
 class VZ_Model;
 class VZ_Obj2D;
 class VZ_PlacedEntity;
+class VZ_PlacedPS;
 class VZ_UndoRecording;
 class VZ_UI_DlgOkCancel;
 
@@ -89,6 +90,12 @@ public:
     void ClearClipboard();
     bool HasClipboard() const { return !m_xClipboard.empty(); }
 
+    // ---- Particle systems ----------------------------------------------------------------------
+    // A system with the default template at the pick point, then the template chooser; when
+    // that does not end with OK the new system goes again (one delete action recorded).
+    VZ_Entity* AddParticleSystem();
+    void ChangeParticleSystem(VZ_Entity* pxEntity);
+
     // ---- Moving objects (VZ_CreateMenuCommands_Moving.cpp) -------------------------------------
     // A 3D object with a model becomes the model of a new moving object at its place (taken
     // out of the registry by the moving object); Make Animated also chooses its clip.
@@ -139,6 +146,8 @@ public:
     // The scale dialogs, applying live; false on Cancel (the dialog has restored the scale).
     virtual bool VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum);
     virtual bool VRun2DScaleDialog(VZ_Obj2D& xObject);
+    // The template chooser on the system; true when it ended with OK.
+    virtual bool VRunParticleDialog(VZ_PlacedPS& xSystem);
     // A number requester as described (not live); false on Cancel.
     virtual bool VAskNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue);
     // One of the texts (string ids) by radio buttons, starting on iCurrent; false on Cancel.

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_ParticleTemplateManager.h"
+#include "course/features/VZ_PlacedPS.h"
+#include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
+#include "ui/widgets/VZ_UI_ListBox.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
@@ -75,6 +83,8 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
         if (m_bOk) iChoice = m_iChoice;
         return m_bOk;
     }
+
+    bool VRunParticleDialog(VZ_PlacedPS&) override { return m_bOk; }
 
     bool m_bDefault = false;
     float m_fNumber = 0.0f;
@@ -463,6 +473,72 @@ TEST_F(CommandsTest, PasteTwiceGivesIndependentCopiesEachUndoneAlone)
     EXPECT_EQ(m_xWorld.GetLines()[1], pxFirst);
     m_pxCommands->ClearClipboard();
     EXPECT_EQ(m_pxCommands->Paste(), nullptr);
+}
+
+// A templates folder of the test's own: "Spray" and "Mist" read at start, then two files added.
+std::string TemplateXml(const char* pszName, int iSerial)
+{
+    return std::string("<?xml version=\"1.0\" ?>\n<ParticleSystem Version=\"1\" Name=\"") + pszName +
+           "\" UID=\"1288000000-0-" + std::to_string(iSerial) +
+           "-{6B3E2F10-5A1C-4D2E-9F10-2C3D4E5F6A04}\">\n  <MaxParticles>40</MaxParticles>\n</ParticleSystem>\n";
+}
+
+TEST_F(CommandsTest, ParticleTemplatesListedOnceLoadedWhenChosenAndCancelRemovesANewSystem)
+{
+    const std::filesystem::path xFolder =
+        std::filesystem::temp_directory_path() / ("vz_particles_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(xFolder);
+    auto Put = [&](const char* pszFile, const char* pszName, int iSerial) {
+        std::ofstream(xFolder / pszFile) << TemplateXml(pszName, iSerial);
+    };
+    Put("SPRAY.XML", "Spray", 1);
+    Put("MIST.XML", "Mist", 2);
+    VZ_ParticleTemplateManager xTemplates;
+    ASSERT_EQ(xTemplates.Initialise(Platform::ToUtf16(xFolder.string()).c_str()), 2);
+    Put("SPRAY COPY.XML", "Spray Again", 1); // the identifier of a loaded template
+    Put("EMBERS.XML", "Embers", 3);
+    std::vector<std::u16string> xNames;
+    for (const auto& x : xTemplates.ListForChooser()) xNames.push_back(x.sName + (x.pxTemplate ? u"" : u" (file)"));
+    std::sort(xNames.begin(), xNames.end());
+    EXPECT_EQ(xNames, (std::vector<std::u16string>{u"EMBERS (file)", u"Mist", u"Spray"}))
+        << "the copy of Spray's identifier is listed once, as Spray";
+    EXPECT_EQ(xTemplates.FindOrLoad(u"spray"), xTemplates.FindByName(u"Spray")) << "a loaded name, any case";
+    for (const char16_t* pszBad : {u"..\\SPRAY", u"sub/EMBERS", u"C:EMBERS", u".."})
+        EXPECT_EQ(xTemplates.FindOrLoad(pszBad), nullptr) << Platform::ToUtf8(pszBad);
+
+    // Chosen in the dialog, the file row loads and the system takes it at once.
+    VZ_PlacedPS xSystem(nullptr, VZ_Vector3(0, 0, 0), xTemplates.GetDefault());
+    {
+        VZ_UI_ParticleSystemsDlg xDialog(xSystem);
+        EXPECT_FALSE(xDialog.LoadSelected()) << "nothing selected";
+        xDialog.GetList()->SelectOnly(xDialog.GetList()->FindRow(u"EMBERS"));
+        EXPECT_TRUE(xDialog.LoadSelected());
+        EXPECT_EQ(std::u16string(xDialog.GetCurrentText()), u"Embers");
+    }
+    EXPECT_EQ(std::u16string(xSystem.GetTemplate()->GetName()), u"Embers");
+    EXPECT_EQ(xTemplates.GetCount(), 3u) << "Embers kept (the system uses it), the start-up ones too";
+    {
+        VZ_UI_ParticleSystemsDlg xDialog(xSystem);
+        xDialog.GetList()->SelectOnly(xDialog.GetList()->FindRow(u"Mist"));
+        xDialog.LoadSelected();
+    }
+    EXPECT_EQ(xTemplates.GetCount(), 2u) << "Embers, loaded by a chooser and no longer used, goes";
+    EXPECT_NE(xTemplates.FindByName(u"Spray"), nullptr);
+
+    // Add Particle System, then Cancel: no system, one delete step recorded.
+    m_pxCommands->m_bOk = false;
+    EXPECT_EQ(m_pxCommands->AddParticleSystem(), nullptr);
+    EXPECT_TRUE(Placed().empty());
+    EXPECT_EQ(Undos(), 1u);
+    m_pxCommands->m_bOk = true;
+    VZ_Entity* pxKept = m_pxCommands->AddParticleSystem();
+    ASSERT_NE(pxKept, nullptr);
+    EXPECT_EQ(Placed().size(), 1u);
+    EXPECT_EQ(pxKept->GetPosition().z, 20.0f);
+    m_xStack.ClearAll();
+    m_xWorld.DeleteAllEntities();
+    xSystem.SetTemplate(xTemplates.GetDefault());
+    std::filesystem::remove_all(xFolder);
 }
 
 TEST(HotKeyTable, StartsEmptyRandomisedAndKeepsOnlyNamesInsideTheObjectsFolder)

@@ -13,6 +13,7 @@
 #include "course/features/VZ_TestStartPos.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
+#include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
@@ -162,6 +163,7 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::Paste:
     case P::AddParticleSystem:
     case P::ChangeParticleSystem:
+    case P::PreviewParticles:
     case P::CreateMovingObject:
     case P::SetAnimationObject:
     case P::DeletePath:
@@ -199,6 +201,7 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::Copy: Copy(rpxEntity); break;
     case P::AddParticleSystem: AddParticleSystem(); break;
     case P::ChangeParticleSystem: ChangeParticleSystem(rpxEntity); break;
+    case P::PreviewParticles: PreviewParticleSystem(rpxEntity); break;
     case P::Paste: Paste(); break;
     case P::CreateMovingObject: CreateMovingObject(rpxEntity); break;
     case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
@@ -524,6 +527,14 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::AddParticleSystem()
 void VZ_CreateSurfaceMenuCommands::ChangeParticleSystem(VZ_Entity* pxEntity)
 {
     if (auto* pxSystem = dynamic_cast<VZ_PlacedPS*>(pxEntity)) VRunParticleDialog(*pxSystem);
+}
+
+void VZ_CreateSurfaceMenuCommands::PreviewParticleSystem(VZ_Entity* pxEntity)
+{
+    if (auto* pxSystem = dynamic_cast<VZ_PlacedPS*>(pxEntity)) {
+        VZ_UI_PreviewParticleSystemDlg xPreview(*pxSystem);
+        RunModalDialog(xPreview);
+    }
 }
 
 bool VZ_CreateSurfaceMenuCommands::VRunParticleDialog(VZ_PlacedPS& xSystem)

@@ -95,6 +95,8 @@ public:
     // that does not end with OK the new system goes again (one delete action recorded).
     VZ_Entity* AddParticleSystem();
     void ChangeParticleSystem(VZ_Entity* pxEntity);
+    // The system played live until Escape (VZ_UI_PreviewParticleSystemDlg).
+    void PreviewParticleSystem(VZ_Entity* pxEntity);
 
     // ---- Moving objects (VZ_CreateMenuCommands_Moving.cpp) -------------------------------------
     // A 3D object with a model becomes the model of a new moving object at its place (taken

@@ -16,7 +16,10 @@
 #include "course/features/VZ_Obj3D.h"
 #include "course/features/VZ_ParticleTemplateManager.h"
 #include "course/features/VZ_PlacedPS.h"
+#include "course/features/VZ_ParticleEmitterDesc.h"
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
+#include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
@@ -535,6 +538,22 @@ TEST_F(CommandsTest, ParticleTemplatesListedOnceLoadedWhenChosenAndCancelRemoves
     ASSERT_NE(pxKept, nullptr);
     EXPECT_EQ(Placed().size(), 1u);
     EXPECT_EQ(pxKept->GetPosition().z, 20.0f);
+    // The preview plays its own system beside the others and hides only the placed one.
+    VZ_ParticleEmitterDesc xOther;
+    xOther.pxTemplate = xTemplates.GetDefault();
+    VZ_ParticleSystem* pxOther = VZ_ParticleSystemManager::Spawn(xOther);
+    ASSERT_NE(pxOther, nullptr);
+    const size_t uRunning = VZ_ParticleSystemManager::GetSystems().size();
+    {
+        VZ_UI_PreviewParticleSystemDlg xPreview(xSystem);
+        ASSERT_NE(xPreview.GetPreview(), nullptr);
+        EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().size(), uRunning + 1);
+        EXPECT_TRUE(xSystem.HasFlags(VZ_ENTITY_HIDDEN));
+    }
+    EXPECT_FALSE(xSystem.HasFlags(VZ_ENTITY_HIDDEN));
+    ASSERT_EQ(VZ_ParticleSystemManager::GetSystems().size(), uRunning) << "only its own system went";
+    EXPECT_EQ(VZ_ParticleSystemManager::GetSystems().back(), pxOther);
+    VZ_ParticleSystemManager::Remove(pxOther);
     m_xStack.ClearAll();
     m_xWorld.DeleteAllEntities();
     xSystem.SetTemplate(xTemplates.GetDefault());

@@ -23,6 +23,10 @@
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
+#include "course/features/VZ_ParticleTemplateManager.h"
+#include "course/features/VZ_PlacedPS.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -639,6 +643,32 @@ TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
     EXPECT_EQ(pxHut->GetScale().z, 1.0f) << "Cancel gives the starting scale back";
     delete pxHut;
     g_xObjectsEffect.Release();
+}
+TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
+{
+    VZ_ParticleTemplateManager xTemplates;
+    ASSERT_GE(xTemplates.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Particle Systems").c_str()), 1);
+    VZ_ParticleSystemTemplate* pxFountain = xTemplates.FindByName(u"Fountain");
+    ASSERT_NE(pxFountain, nullptr);
+    VZ_ParticleSystemManager::Initialise();
+    auto* pxSystem = new VZ_PlacedPS(m_xCourse.GetRegistry(), m_vCentre, pxFountain);
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(0.0f, 6.0f, -14.0f));
+    m_pxCamera->m_fPitch = -0.2f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_PreviewParticleSystemDlg xPreview(*pxSystem);
+        ASSERT_NE(xPreview.GetPreview(), nullptr);
+        for (int i = 0; i < 60; ++i) VZ_ParticleSystemManager::Update(0.03f);
+        GetUIManager().Push(&xPreview);
+        ASSERT_FALSE(Draw("editor_particle_preview.png").empty());
+        GetUIManager().Remove(&xPreview);
+        EXPECT_TRUE(pxSystem->HasFlags(VZ_ENTITY_HIDDEN));
+    }
+    EXPECT_FALSE(pxSystem->HasFlags(VZ_ENTITY_HIDDEN));
+    delete pxSystem;
+    VZ_ParticleSystemManager::Shutdown();
 }
 } // namespace
 } // namespace VZR

@@ -138,7 +138,7 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
             if (!p.pxObject || p.w <= 0.0f || p.h <= 0.0f) continue;
             const VZ_AABB xBox = p.pxObject->GetBounds();
             VZ_Vector3 vEye, vTarget;
-            PreviewEyeAndTarget(xBox, p.w / p.h, xFit, pxCamera->GetFov(), fOrbit, vEye, vTarget);
+            PreviewEyeAndTarget(p.bFitBox ? p.xFitBox : xBox, p.w / p.h, xFit, pxCamera->GetFov(), fOrbit, vEye, vTarget);
             D3DXMATRIX xPaneView, xPaneProjection, xPaneViewProjection;
             const D3DXVECTOR3 vUp(0.0f, 1.0f, 0.0f), vDxEye = Dx(vEye), vDxTarget = Dx(vTarget);
             D3DXMatrixLookAtLH(&xPaneView, &vDxEye, &vDxTarget, &vUp);

@@ -21,6 +21,10 @@ struct VZ_PreviewPane {
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f; // pixels
     VZ_Entity* pxObject = nullptr;                // a preview entity standing at the origin; none: empty
     bool bGauge = false;
+    // Fit the camera to this box rather than the object's own (a scaled object then shows its
+    // scale); used when bFitBox.
+    bool bFitBox = false;
+    VZ_AABB xFitBox;
 };
 
 struct VZ_PreviewFit {

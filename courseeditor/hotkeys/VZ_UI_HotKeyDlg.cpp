@@ -4,7 +4,9 @@
 
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
+#include "course/features/VZ_Obj3D.h"
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
@@ -106,12 +108,22 @@ VZ_UI_HotKeyRandomSettings::VZ_UI_HotKeyRandomSettings(int iKey, VZ_HotKeyContex
     VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
     if (pszFile && *pszFile && pxModels && IsRelativeInsideFolder(pszFile))
         m_pxModel = pxModels->GetInFolder(pszFile, PlacedServices().m_sObjectsFolder.c_str(), 0);
+    for (VZ_Obj3D*& pxPreview : m_apxPreviews) {
+        if (!m_pxModel) break;
+        m_pxModel->AddReference();
+        pxPreview = new VZ_Obj3D(nullptr, VZ_Vector3(0.0f, 0.0f, 0.0f), m_pxModel, pszFile);
+        pxPreview->AddFlags(VZ_ENTITY_HIDDEN);
+    }
     m_fPreviousMinimum = m_xMinimum.value;
     m_fPreviousMaximum = m_xMaximum.value;
 }
 
 VZ_UI_HotKeyRandomSettings::~VZ_UI_HotKeyRandomSettings()
 {
+    for (VZ_Obj3D*& pxPreview : m_apxPreviews) {
+        delete pxPreview;
+        pxPreview = nullptr;
+    }
     if (m_pxModel) m_pxModel->ReleaseReference();
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
 }
@@ -134,6 +146,24 @@ void VZ_UI_HotKeyRandomSettings::KeepInOrder()
     }
     m_fPreviousMinimum = fMin;
     m_fPreviousMaximum = fMax;
+}
+
+void VZ_UI_HotKeyRandomSettings::VDraw(int active, int layer)
+{
+    VZ_UI_DlgOkCancel::VDraw(active, layer);
+    if (!m_apxPreviews[0] || !m_apxPreviews[1]) return;
+    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
+    VZ_PreviewPane axPanes[2];
+    const float afX[2] = {0.025391f, 0.259766f}, afScale[2] = {m_xMinimum.value, m_xMaximum.value};
+    for (int i = 0; i < 2; ++i) {
+        m_apxPreviews[i]->SetUniformScale(afScale[i]);
+        axPanes[i] = {x + afX[i] * W, y + 0.078125f * H, 0.21875f * W, 0.260417f * H, m_apxPreviews[i], true};
+        axPanes[i].bFitBox = true;
+        axPanes[i].xFitBox = m_pxModel->m_xBounds;
+    }
+    VZ_PreviewFit xFit;
+    xFit.fK = 3.0f;
+    DrawObjectPreviews(axPanes, 2, xFit, layer);
 }
 
 int VZ_UI_HotKeyRandomSettings::VOnOk()

@@ -20,6 +20,7 @@
 namespace VZR {
 class VZ_HotKeyContext;
 class VZ_Model;
+class VZ_Obj3D;
 
 class VZ_UI_HotKeyDlg : public VZ_UI_DlgOkCancel {
 public:
@@ -49,6 +50,9 @@ public:
     ~VZ_UI_HotKeyRandomSettings() override;
     int VUpdate() override;
     int VOnOk() override;
+    // The base, then the key's object at the minimum (left) and maximum scale (right), each
+    // beside its height, framed for the unscaled object.
+    void VDraw(int active, int layer) override;
 
     // The slider moved last wins: the other follows when they cross.
     void KeepInOrder();
@@ -60,6 +64,7 @@ public:
 private:
     VZ_HotKeyContext& m_xKeys;
     VZ_Model* m_pxModel = nullptr; // one reference while open
+    VZ_Obj3D* m_apxPreviews[2] = {}; // at the minimum and the maximum scale
     float m_fPreviousMinimum;
     float m_fPreviousMaximum;
     int m_iKey;

@@ -29,6 +29,7 @@
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -577,6 +578,14 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
     ASSERT_FALSE(Draw("editor_hotkey_panel.png").empty());
     EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0) << "the view as before";
     EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0);
+    // A key's random scale settings over the panel: the object at its smallest and largest.
+    xKeys.SetScaleRange(0, 0.6f, 1.8f);
+    {
+        VZ_UI_HotKeyRandomSettings xSettings(0, xKeys);
+        GetUIManager().Push(&xSettings);
+        ASSERT_FALSE(Draw("editor_hotkey_settings.png").empty());
+        GetUIManager().Remove(&xSettings);
+    }
     // Unticked, it closes; the keys' objects go with it.
     m_xEditor.m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
     m_xMachine.Update(0.02f);

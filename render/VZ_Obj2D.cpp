@@ -131,6 +131,15 @@ void VZ_Obj2D::CopyTexturePath()
     Platform::FormatWideBuffer(m_szTexturePath, MAX_PATH, u"%s", m_pxTexture->GetRelativePath());
 }
 
+void VZ_Obj2D::SetTexture(VZ_Texture* texture)
+{
+    if (m_pxTexture != nullptr) ReleaseTextureRef(m_pxTexture);
+    m_pxTexture = texture;
+    if (m_pxTexture != nullptr) CopyTexturePath();
+    else m_szTexturePath[0] = 0;
+    UpdateBounds();
+}
+
 void VZ_Obj2D::SetScale(const VZ_Vector3& scale)
 {
     m_vScale = scale;

@@ -60,6 +60,9 @@ public:
 
     VZ_Texture* GetTexture() const { return m_pxTexture; }
     const WCHAR* GetTexturePath() const { return m_szTexturePath; }
+    // Another picture (one reference taken over from the caller; null: none, with an empty
+    // name); the old one's reference is given back.
+    void SetTexture(VZ_Texture* texture);
     const VZ_Vector3& GetScale() const { return m_vScale; }
     void SetScale(const VZ_Vector3& scale);
     float GetHeightOffset() const { return m_fHeightOffset; }

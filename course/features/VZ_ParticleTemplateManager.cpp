@@ -1,5 +1,7 @@
 #include "course/features/VZ_ParticleTemplateManager.h"
 
+#include <algorithm>
+
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformText.h"
@@ -32,12 +34,59 @@ int VZ_ParticleTemplateManager::Initialise(const WCHAR* folder)
         Add(std::move(pxTemplate));
         ++loaded;
     }
+    m_uStartupCount = m_xTemplates.size();
     return loaded;
+}
+
+VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindOrLoad(const WCHAR* name)
+{
+    if (name == nullptr || name[0] == 0) return nullptr;
+    if (VZ_ParticleSystemTemplate* pxLoaded = FindByName(name)) return pxLoaded;
+    // A bare file name only: it must not lead out of the templates folder.
+    const std::u16string sName(name, Platform::WideLengthBounded(name, VZ_BaseTemplate::kNameLength));
+    if (sName.size() >= static_cast<size_t>(VZ_BaseTemplate::kNameLength) || sName == u"." || sName == u".." ||
+        sName.find_first_of(u"\\/:") != std::u16string::npos || m_szFolder[0] == 0)
+        return nullptr;
+    WCHAR path[MAX_PATH];
+    if (Platform::FormatWideBuffer(path, MAX_PATH, u"%s\\%s.%s", m_szFolder, sName.c_str(), u"XML") < 0) return nullptr;
+    if (!FileExists(path)) return nullptr;
+    VZ_ParticleSystemTemplate xRead;
+    if (!xRead.LoadXML(path)) return nullptr;
+    auto pxTemplate = std::make_unique<VZ_ParticleSystemTemplate>();
+    pxTemplate->CopyFrom(xRead);
+    pxTemplate->SetID(xRead.GetID());
+    pxTemplate->SetLoaded(true);
+    return Add(std::move(pxTemplate));
+}
+
+std::vector<VZ_ParticleTemplateManager::ListEntry> VZ_ParticleTemplateManager::ListForChooser()
+{
+    std::vector<ListEntry> xEntries;
+    for (const auto& pxTemplate : m_xTemplates) xEntries.push_back({pxTemplate->GetName(), pxTemplate.get()});
+    if (m_szFolder[0] == 0) return xEntries;
+    const int count = CountFiles(m_szFolder, u"XML");
+    WCHAR path[MAX_PATH];
+    for (int i = 0; i < count; ++i) {
+        if (!GetNthFile(m_szFolder, i, path, u"XML")) break;
+        VZ_ParticleSystemTemplate xRead;
+        if (!xRead.LoadXML(path)) continue;
+        bool bListed = false;
+        for (const auto& pxTemplate : m_xTemplates) bListed = bListed || pxTemplate->GetID() == xRead.GetID();
+        if (bListed) continue;
+        std::u16string sFile(path);
+        const size_t uSlash = sFile.find_last_of(u"\\/");
+        if (uSlash != std::u16string::npos) sFile.erase(0, uSlash + 1);
+        const size_t uDot = sFile.find_last_of(u'.');
+        if (uDot != std::u16string::npos) sFile.erase(uDot);
+        xEntries.push_back({sFile, nullptr});
+    }
+    return xEntries;
 }
 
 void VZ_ParticleTemplateManager::Clear()
 {
     m_xTemplates.clear();
+    m_uStartupCount = 0;
 }
 
 VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::GetTemplate(size_t index) const
@@ -67,10 +116,15 @@ VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindByName(const WCHAR* n
     return nullptr;
 }
 
-int VZ_ParticleTemplateManager::PurgeUnused()
+int VZ_ParticleTemplateManager::PurgeUnused() { return PurgeUnusedFrom(0); }
+
+int VZ_ParticleTemplateManager::PurgeUnusedFrom(size_t first)
 {
     const size_t before = m_xTemplates.size();
-    std::erase_if(m_xTemplates, [](const auto& t) { return t->GetRefCount() <= 0; });
+    if (first >= before) return 0;
+    m_xTemplates.erase(std::remove_if(m_xTemplates.begin() + static_cast<std::ptrdiff_t>(first), m_xTemplates.end(),
+                                      [](const auto& t) { return t->GetRefCount() <= 0; }),
+                       m_xTemplates.end());
     return static_cast<int>(before - m_xTemplates.size());
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "VZTypes.h"
@@ -43,11 +44,31 @@ public:
     VZ_ParticleSystemTemplate* FindByName(const WCHAR* name) const;
     // Deletes the list templates nobody holds; returns how many went.
     int PurgeUnused();
+    // The same over the templates from index first on (those a chooser added; the ones read at
+    // start-up stay for the ball's effects, which find them by name).
+    int PurgeUnusedFrom(size_t first);
+    // How many templates the folder gave at start-up (the first ones of the list).
+    size_t GetStartupCount() const { return m_uStartupCount; }
+
+    // The template named so when loaded; else "folder\name.XML" read, copied into the list
+    // with its identifier and marked as read from the folder. The name is a bare file name
+    // (no separator, drive or "..", under 64 characters); anything else, a missing file or
+    // one that does not read gives null.
+    VZ_ParticleSystemTemplate* FindOrLoad(const WCHAR* name);
+    // What a chooser lists: every list template by name (with the template), then each XML
+    // file of the folder that reads and whose identifier no list template has (by its bare
+    // file name, no template: FindOrLoad loads it when chosen).
+    struct ListEntry {
+        std::u16string sName;
+        VZ_ParticleSystemTemplate* pxTemplate;
+    };
+    std::vector<ListEntry> ListForChooser();
 
 private:
     VZ_ParticleSystemTemplate m_xDefault;
     std::vector<std::unique_ptr<VZ_ParticleSystemTemplate>> m_xTemplates;
     WCHAR m_szFolder[MAX_PATH] = {};
+    size_t m_uStartupCount = 0;
 };
 
 // The template of a placed particle system: the manager's first template with the identifier,

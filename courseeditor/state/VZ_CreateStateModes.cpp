@@ -6,6 +6,7 @@
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -45,13 +46,7 @@ bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCo
 // The editor's number requester (style 636), run modally; false on Cancel.
 bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 {
-    VZ_UI_NumberRequesterDesc xDesc;
-    xDesc.titleId = iTitle;
-    xDesc.value = fValue;
-    xDesc.minimum = fMinimum;
-    xDesc.maximum = fMaximum;
-    xDesc.dialogStyle = 636;
-    VZ_UI_NumberRequester xDialog(xDesc);
+    VZ_UI_NumberRequester xDialog(EditorNumberRequest(iTitle, fMinimum, fMaximum, fValue));
     GetUIManager().Push(&xDialog);
     GetUIManager().RunModal(&xDialog);
     GetUIManager().Remove(&xDialog);
@@ -62,6 +57,21 @@ bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 } // namespace
 
 // ---- Surface ----------------------------------------------------------------------------------
+
+VZ_CreateStateSurface::VZ_CreateStateSurface(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+VZ_CreateStateSurface::~VZ_CreateStateSurface() = default;
+
+VZ_CreateSurfaceMenuCommands& VZ_CreateStateSurface::GetCommands()
+{
+    if (!m_pxCommands) m_pxCommands = std::make_unique<VZ_CreateSurfaceMenuCommands>(*this, m_xContext.m_pxCourse);
+    m_pxCommands->SetCourse(m_xContext.m_pxCourse);
+    return *m_pxCommands;
+}
+
+void VZ_CreateStateSurface::SetCommands(std::unique_ptr<VZ_CreateSurfaceMenuCommands> pxCommands)
+{
+    m_pxCommands = std::move(pxCommands);
+}
 
 void VZ_CreateStateSurface::VEnter()
 {
@@ -81,6 +91,23 @@ void VZ_CreateStateSurface::VUpdate(float)
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
+    PlaceHotKeyObjects();
+}
+
+void VZ_CreateStateSurface::PlaceHotKeyObjects()
+{
+    if (!VZ_GameStateCreate::IsEditingUnlocked() || m_pxStroke || m_pxGrabbed) return;
+    VZ_HotKeyContext& xKeys = m_pxEditor->GetHotKeys();
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) {
+        if (!KeyReleased(m_xContext, Platform::DIK_1 + i)) continue;
+        const char16_t* pszFile = xKeys.GetObjectFile(i);
+        VZ_Vector3 vGround;
+        if (!pszFile || !*pszFile || !MouseGroundPoint(0, vGround) || !m_xContext.m_pxCourse) continue;
+        VZ_Entity* pxEntity = GetCommands().PlaceObjectFromFile(m_xContext.m_pxCourse->GetRegistry(), vGround, nullptr,
+                                                                pszFile, xKeys.IsRandomised(i) != 0,
+                                                                xKeys.GetMinScale(i), xKeys.GetMaxScale(i));
+        if (pxEntity) PushUndoAction(new UndoActionAddObject(pxEntity));
+    }
 }
 
 void VZ_CreateStateSurface::HandleMouse()
@@ -124,7 +151,7 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case Delete:
     case Lock:
     case Unlock: return true;
-    default: return false;
+    default: return VZ_CreateSurfaceMenuCommands::Handles(iCommand);
     }
 }
 
@@ -135,12 +162,14 @@ void VZ_CreateStateSurface::OpenSurfacePopupMenu()
     VZ_Vector3 vOrigin, vDirection;
     if (!m_xContext.MouseRay(vOrigin, vDirection)) return;
     VZ_Entity* pxEntity = PickAlongRay(vOrigin, vDirection);
-    // Where the click meets the ground (the Surface mode's plan lies at height 0).
-    m_bPopupPicked = vDirection.y < -1e-4f;
-    if (m_bPopupPicked) m_vPopupPoint = vOrigin + vDirection * (-vOrigin.y / vDirection.y);
+    // Where the click meets the ground: the commands and the application's hooks act there.
+    VZ_Vector3 vPick;
+    const bool bPick = MouseGroundPoint(0, vPick);
+    GetCommands().SetPick(bPick, vPick);
     const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
-    if (xHooks.pfnPopupOpened) xHooks.pfnPopupOpened(m_bPopupPicked ? &m_vPopupPoint : nullptr);
-    auto* pxPopup = new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), false, &OnPopupItem, this);
+    if (xHooks.pfnPopupOpened) xHooks.pfnPopupOpened(bPick ? &GetCommands().GetPickPosition() : nullptr);
+    auto* pxPopup =
+        new VZ_CreateSurfacePopupMenu(pxEntity, GetGroupCount(), GetCommands().HasClipboard(), &OnPopupItem, this);
     // Rows whose commands are not built yet stay hidden.
     std::vector<VZ_UI_MenuItem*> xRows(pxPopup->GetRows());
     for (size_t i = 0; i < xRows.size(); ++i) {
@@ -168,9 +197,10 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
     auto* pxThis = static_cast<VZ_CreateStateSurface*>(pData);
     VZ_Entity* pxEntity = pxThis->m_pxPopupEntity;
     const VZ_EditorHooks& xHooks = pxThis->m_pxEditor->GetHooks();
-    const int iPicked = pxThis->m_bPopupPicked ? 1 : 0;
+    VZ_CreateSurfaceMenuCommands& xCommands = pxThis->GetCommands();
+    const int iPicked = xCommands.IsPickValid() ? 1 : 0;
     if (xHooks.pfnOnObjectCommand &&
-        xHooks.pfnOnObjectCommand(iCommand, pxEntity, iPicked, iPicked ? &pxThis->m_vPopupPoint : nullptr))
+        xHooks.pfnOnObjectCommand(iCommand, pxEntity, iPicked, iPicked ? &xCommands.GetPickPosition() : nullptr))
         return;
     pxThis->ExecuteCommand(iCommand, pxEntity);
 }
@@ -178,6 +208,10 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
 void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (iCommand != PopupCmd::Delete && GetCommands().Execute(iCommand, pxEntity)) {
+        m_pxPopupEntity = nullptr;
+        return;
+    }
     if (!pxEntity || !pxCourse) return;
     switch (iCommand) {
     case PopupCmd::Delete:

@@ -13,14 +13,18 @@
 // while editing is locked they ignore the mouse. Owned by the editor state. Main thread.
 #pragma once
 
+#include <memory>
+
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 
 namespace VZR {
+class VZ_CreateSurfaceMenuCommands;
 class VZ_GameStateCreate;
 
 class VZ_CreateStateSurface : public VZ_CreateStateSurfaceHeight {
 public:
-    explicit VZ_CreateStateSurface(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    explicit VZ_CreateStateSurface(VZ_GameStateCreate* pxEditor);
+    ~VZ_CreateStateSurface() override;
     void VEnter() override;
     void VUpdate(float fDt) override;
     void VRender() override;
@@ -45,12 +49,16 @@ public:
     void ExecuteCommand(int iCommand, VZ_Entity* pxEntity);
     // Popup rows whose commands come later stay hidden.
     static bool IsCommandAvailable(int iCommand);
+    // The commands on placed things (made on first use; tests may put their own).
+    VZ_CreateSurfaceMenuCommands& GetCommands();
+    void SetCommands(std::unique_ptr<VZ_CreateSurfaceMenuCommands> pxCommands);
+    // Letting go of a number key places that key's object under the mouse.
+    void PlaceHotKeyObjects();
 
 private:
     VZ_GameStateCreate* m_pxEditor;
     VZ_Entity* m_pxPopupEntity = nullptr;
-    VZ_Vector3 m_vPopupPoint{0.0f, 0.0f, 0.0f}; // where the right-click met the ground
-    bool m_bPopupPicked = false;
+    std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxCommands;
 };
 
 class VZ_CreateStateHeight : public VZ_CreateStateSurfaceHeight {

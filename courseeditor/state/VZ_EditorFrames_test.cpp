@@ -21,6 +21,17 @@
 #include "course/features/VZ_LineControlPt.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "course/VZ_OldCourseFixture.h"
+#include "course/features/VZ_Obj3D.h"
+#include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
+#include "course/features/VZ_ParticleTemplateManager.h"
+#include "course/features/VZ_PlacedPS.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
+#include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -34,7 +45,10 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "render/RenderEffect.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "render/VZ_SceneLighting.h"
+#include "render/VZ_StandardEffects.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
@@ -570,6 +584,136 @@ TEST_F(EditorFrames, ImportedOlderCourseInTheHeightMode)
     const std::string sPath = Draw("editor_import_height.png");
     EXPECT_FALSE(sPath.empty());
     RecordProperty("png", sPath);
+}
+
+// The objects effect the placing previews draw through, from an effects archive of its own.
+bool LoadObjectsEffect(const char* pszFolder)
+{
+    RenderEffect::SetShaderModel(2);
+    if (!RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder(pszFolder))) return false;
+    g_xObjectsEffect.LoadFromArchive(u"Objects.FX", 0);
+    SetSceneAmbientColour(0xFF707880);
+    return true;
+}
+
+TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_hotkey_panel"));
+    PlacingTest::ObjectsFolder xObjects("hotkey_panel");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_HotKeyContext& xKeys = m_xEditor.GetHotKeys();
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) xKeys.SetObjectFile(i, u"HUT.VQ2");
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.m_uFlags |= EDITOR_HOT_KEY_PANEL;
+    m_xMachine.Update(0.02f);
+    VZ_UI_HotKeyAssignments* pxPanel = xKeys.m_pxPanel;
+    ASSERT_NE(pxPanel, nullptr) << "View > Hot Keys opens the panel";
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) EXPECT_NE(pxPanel->GetPreview(i), nullptr) << i;
+    VZ_GameClock::Advance(0.7f);
+    const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
+    ASSERT_FALSE(Draw("editor_hotkey_panel.png").empty());
+    EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0) << "the view as before";
+    EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0);
+    // A key's random scale settings over the panel: the object at its smallest and largest.
+    xKeys.SetScaleRange(0, 0.6f, 1.8f);
+    {
+        VZ_UI_HotKeyRandomSettings xSettings(0, xKeys);
+        GetUIManager().Push(&xSettings);
+        ASSERT_FALSE(Draw("editor_hotkey_settings.png").empty());
+        GetUIManager().Remove(&xSettings);
+    }
+    // Unticked, it closes; the keys' objects go with it.
+    m_xEditor.m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
+    m_xMachine.Update(0.02f);
+    EXPECT_EQ(xKeys.m_pxPanel, nullptr);
+    g_xObjectsEffect.Release();
+}
+TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_object_chooser"));
+    PlacingTest::ObjectsFolder xObjects("object_chooser");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    FileList xList;
+    xList.root = xObjects.Root();
+    VZ_ModelManager::GetBrowseMasks(xList.patterns);
+    {
+        // In a subfolder: the chooser opens there with the object's row shown, not chosen.
+        VZ_UI_ObjectPreview xChooser(xList, u"Furniture\\BENCH.VZO");
+        EXPECT_EQ(std::u16string(xChooser.GetSubFolder()), u"Furniture");
+        ASSERT_NE(xChooser.GetPreviewRow(), nullptr);
+        EXPECT_EQ(std::u16string(xChooser.GetPreviewRow()->GetText()), u"BENCH.VZO");
+        EXPECT_FALSE(xChooser.GetPreviewRow()->IsSelected());
+        EXPECT_EQ(xChooser.GetList()->GetSelected(), nullptr);
+        EXPECT_NE(xChooser.GetPreview(), nullptr);
+    }
+    EXPECT_EQ(xObjects.Models().GetModelCount(), 0u) << "closing gives the previewed model back";
+    VZ_UI_ObjectPreview xChooser(xList, u"HUT.VQ2");
+    ASSERT_NE(xChooser.GetPreview(), nullptr);
+    GetUIManager().Push(&xChooser);
+    VZ_GameClock::Advance(2.2f);
+    const D3DXMATRIX xView = m_pxCamera->GetView();
+    ASSERT_FALSE(Draw("editor_object_chooser.png").empty());
+    EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
+    GetUIManager().Remove(&xChooser);
+    g_xObjectsEffect.Release();
+}
+TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_scale_dialog"));
+    PlacingTest::ObjectsFolder xObjects("scale_dialog");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
+    auto* pxHut = static_cast<VZ_Obj3D*>(
+        xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"HUT.VQ2", false, 1.0f, 1.0f));
+    ASSERT_NE(pxHut, nullptr);
+    pxHut->SetRotation(VZ_Vector3(0.0f, 0.6f, 0.0f));
+    // Near the hut, looking down at it from the south.
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-9.0f, 18.0f, -20.0f));
+    m_pxCamera->m_fPitch = -0.62f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_ObjScaleDlg xDialog(*pxHut, 0.1f, 50.0f);
+        EXPECT_EQ(xDialog.m_iUniform, 1);
+        xDialog.m_axRecords[1].value = 1.6f; // the height slider, uniform: all three follow
+        xDialog.FollowSliders();
+        EXPECT_EQ(pxHut->GetScale().x, 1.6f);
+        GetUIManager().Push(&xDialog);
+        ASSERT_FALSE(Draw("editor_scale_dialog.png").empty());
+        GetUIManager().Remove(&xDialog);
+        xDialog.VOnCancel();
+    }
+    EXPECT_EQ(pxHut->GetScale().z, 1.0f) << "Cancel gives the starting scale back";
+    delete pxHut;
+    g_xObjectsEffect.Release();
+}
+TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
+{
+    VZ_ParticleTemplateManager xTemplates;
+    ASSERT_GE(xTemplates.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Particle Systems").c_str()), 1);
+    VZ_ParticleSystemTemplate* pxFountain = xTemplates.FindByName(u"Fountain");
+    ASSERT_NE(pxFountain, nullptr);
+    VZ_ParticleSystemManager::Initialise();
+    auto* pxSystem = new VZ_PlacedPS(m_xCourse.GetRegistry(), m_vCentre, pxFountain);
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(0.0f, 6.0f, -14.0f));
+    m_pxCamera->m_fPitch = -0.2f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_PreviewParticleSystemDlg xPreview(*pxSystem);
+        ASSERT_NE(xPreview.GetPreview(), nullptr);
+        for (int i = 0; i < 60; ++i) VZ_ParticleSystemManager::Update(0.03f);
+        GetUIManager().Push(&xPreview);
+        ASSERT_FALSE(Draw("editor_particle_preview.png").empty());
+        GetUIManager().Remove(&xPreview);
+        EXPECT_TRUE(pxSystem->HasFlags(VZ_ENTITY_HIDDEN));
+    }
+    EXPECT_FALSE(pxSystem->HasFlags(VZ_ENTITY_HIDDEN));
+    delete pxSystem;
+    VZ_ParticleSystemManager::Shutdown();
 }
 } // namespace
 } // namespace VZR

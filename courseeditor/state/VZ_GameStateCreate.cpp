@@ -1,5 +1,9 @@
 #include "courseeditor/state/VZ_GameStateCreate.h"
 
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
+#include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
+
 #include <algorithm>
 
 #include "course/VZ_Course2.h"
@@ -22,8 +26,7 @@
 namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::Sky, EditorCmd::Grid, EditorCmd::TapeMeasure, EditorCmd::BlueprintTool,
-                                EditorCmd::HotKeys};
+constexpr int kPendingRows[] = {EditorCmd::Sky, EditorCmd::Grid, EditorCmd::TapeMeasure, EditorCmd::BlueprintTool};
 // Rows whose commands the application's menu-bar hook carries out.
 constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Test,         EditorCmd::Play,
                                     EditorCmd::Reset, EditorCmd::EditDetails, EditorCmd::EnterPassword};
@@ -64,6 +67,7 @@ bool VZ_GameStateCreate::IsEditingUnlocked() { return VZ_Course2::IsEditingAllow
 
 void VZ_GameStateCreate::VEnter()
 {
+    m_xHotKeys.SetTable(&m_xHotKeyTable);
     m_iMode = EDITOR_MODE_SURFACE;
     m_xMachine.SetPendingState(&m_xSurface);
     VBuildMenu();
@@ -91,7 +95,9 @@ bool VZ_GameStateCreate::IsCourseBeingRead() const { return m_xContext.m_pxCours
 
 void VZ_GameStateCreate::VUpdate(float fDt)
 {
-    if (!IsCourseBeingRead()) m_xMachine.Update(fDt);
+    if (IsCourseBeingRead()) return;
+    m_xMachine.Update(fDt);
+    SyncHotKeyPanel(m_xHotKeys, (m_uFlags & EDITOR_HOT_KEY_PANEL) != 0);
 }
 
 void VZ_GameStateCreate::VRender()
@@ -108,6 +114,8 @@ void VZ_GameStateCreate::VExit()
     m_pxHistoryLayer = nullptr;
     DropOwnHeightLayer();
     m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
+    SyncHotKeyPanel(m_xHotKeys, false);
+    m_xSurface.GetCommands().ClearClipboard();
     if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
     DeleteMenuBar();
     PlacedServices().m_bEditorActive = false;
@@ -321,7 +329,10 @@ void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)
     if (bF5) {
         if (IsEditingUnlocked() && m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
     } else if (bF2) {
-        // The placement hot-key dialog comes with the hot keys; F2 already wins over F3.
+        RunHotKeyDialog(m_xHotKeys, [this](const std::u16string& sCurrent, std::u16string& sChosen) {
+            sChosen = sCurrent;
+            return m_xSurface.GetCommands().VChooseObjectFile(u"", sChosen);
+        });
     } else if (bF3) {
         if (auto* pxToggle = dynamic_cast<VZ_UI_MenuItem_Toggle*>(FindRow(EditorCmd::HotKeys))) {
             pxToggle->Toggle();

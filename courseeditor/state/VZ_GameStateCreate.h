@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/state/VZ_CreateStateModes.h"
 #include "courseeditor/state/VZ_EditorMenus.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
@@ -68,6 +69,8 @@ public:
     VZ_CreateStateHeight& GetHeight() { return m_xHeight; }
     BaseGameStateMachine& GetInnerMachine() { return m_xMachine; }
     const VZ_EditorContext& GetContext() const { return m_xContext; }
+    // The placement hot keys; the table lives as long as this state, through every visit.
+    VZ_HotKeyContext& GetHotKeys() { return m_xHotKeys; }
 
 private:
     void DeleteMenuBar();
@@ -80,6 +83,8 @@ private:
 
     VZ_EditorContext m_xContext;
     VZ_EditorHooks m_xHooks;
+    VZ_HotKeyTable m_xHotKeyTable;
+    VZ_HotKeyContext m_xHotKeys;
     VZ_UI_Menu* m_pxMenuBar = nullptr; // owned
     bool m_bMenuBarShown = false;
     VZ_UI_MenuItem* m_pxFileItem = nullptr;

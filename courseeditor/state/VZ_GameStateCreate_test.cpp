@@ -9,6 +9,8 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_Obj3D.h"
+#include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -21,6 +23,7 @@
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "ui/VZ_UITestSupport.h"
+#include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -259,7 +262,7 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     ASSERT_NE(pxPopup, nullptr) << "the popup opened";
     VZ_UI_MenuItem* pxDelete = pxPopup->FindItem(PopupCmd::Delete);
     ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
-    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::Copy)->IsVisible()) << "a later command's row stays hidden";
+    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::Grass)->IsVisible()) << "a later command's row stays hidden";
     const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
     Move(iX, iY);
     Button(0, true, iX, iY);
@@ -316,6 +319,72 @@ TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
     }
     delete pxFour;
     delete pxThree;
+}
+
+// The placement hot keys: released over the plan they place their objects; they outlive a visit.
+TEST_F(EditorStateTest, ReleasedHotKeysPlaceTheirObjectsAndTheKeysOutliveTheEditor)
+{
+    PlacingTest::ObjectsFolder xObjects("hotkeys");
+    m_pxCamera->SetPosition(VZ_Vector3(0, 100, 0));
+    m_pxCamera->m_fPitch = -1.5707964f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    const EditorTest::SyntheticUser xUser{[this] {
+        UpdateInputIdleTimers();
+        OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+        GetMouse().SetInterfaceHoldsMouse(false);
+        GetUIManager().VUpdate();
+        m_xMachine.Update(0.02f);
+    }};
+    auto Placed = [&] {
+        VZ_EntityRegistry* p = m_pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
+        return p ? p->GetEntities() : std::vector<VZ_Entity*>{};
+    };
+    VZ_HotKeyContext& xKeys = m_xEditor.GetHotKeys();
+    xKeys.SetObjectFile(HotKeyEntryOfLabel(2), u"Furniture\\BENCH.VZO");
+    xKeys.SetObjectFile(HotKeyEntryOfLabel(0), u"SIGN.VZO");
+    *xKeys.GetRandomisedFlag(HotKeyEntryOfLabel(0)) = 0;
+    xKeys.SetScaleRange(HotKeyEntryOfLabel(2), 0.5f, 1.5f);
+
+    xUser.Move(300, 200);
+    Key(DIK_2, true);
+    Frame();
+    EXPECT_TRUE(Placed().empty()) << "nothing while the key is held";
+    Key(DIK_2, false);
+    xUser.Move(300, 200);
+    ASSERT_EQ(Placed().size(), 1u);
+    auto* pxBench = static_cast<VZ_Obj3D*>(Placed()[0]);
+    EXPECT_EQ(std::u16string(pxBench->GetName()), u"FURNITURE\\BENCH.VZO");
+    EXPECT_GE(pxBench->GetScale().x, 0.5f);
+    EXPECT_LE(pxBench->GetScale().x, 1.5f);
+    EXPECT_LT(pxBench->GetPosition().x, 0.0f) << "left of the centre, under the mouse";
+
+    xUser.Move(700, 500);
+    xUser.Tap(DIK_0);
+    xUser.Tap(DIK_5); // a key without an object places nothing
+    ASSERT_EQ(Placed().size(), 2u);
+    auto* pxSign = static_cast<VZ_Obj3D*>(Placed()[1]);
+    EXPECT_EQ(pxSign->GetScale().x, 1.0f) << "not randomised: scale 1, no turn";
+    EXPECT_EQ(pxSign->GetRotationAngles().y, 0.0f);
+    EXPECT_GT(pxSign->GetPosition().x, 0.0f);
+    xUser.Chord(DIK_Z);
+    EXPECT_EQ(Placed().size(), 1u) << "each placement is one undo step";
+
+    // Locked, the keys place nothing.
+    VZ_Course2::SetEditingAllowed(false);
+    xUser.Tap(DIK_2);
+    EXPECT_EQ(Placed().size(), 1u);
+    VZ_Course2::SetEditingAllowed(true);
+
+    // Leaving the editor and coming back keeps the keys.
+    m_xMachine.ExitTopState();
+    m_xMachine.SetPendingState(&m_xEditor);
+    Frame();
+    EXPECT_EQ(std::u16string(m_xEditor.GetHotKeys().GetObjectFile(1)), u"Furniture\\BENCH.VZO");
+    EXPECT_EQ(m_xEditor.GetHotKeys().GetMaxScale(1), 1.5f);
+    // The objects go before their models do.
+    m_xStack.ClearAll();
+    for (VZ_Entity* p : std::vector<VZ_Entity*>(Placed())) delete p;
 }
 } // namespace
 } // namespace VZR

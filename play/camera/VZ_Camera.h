@@ -110,6 +110,8 @@ public:
     // The reflective water writes its mirror's matrices while it renders.
     void SetProjectionMatrix(const D3DXMATRIX& x) { m_xProjection = x; }
     void SetViewProjectionMatrix(const D3DXMATRIX& x) { m_xViewProjection = x; }
+    // The editor's preview panes borrow the camera with a view of their own and give it back.
+    void SetViewMatrix(const D3DXMATRIX& x) { m_xView = x; }
     float GetAspectRatio() const { return m_fAspectRatio; }
 
     // What the states write directly.

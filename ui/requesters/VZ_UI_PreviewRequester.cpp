@@ -51,7 +51,7 @@ void VZ_UI_PreviewRequester::PreviewListCB(int code, VZ_UI_ListBoxElement* row, 
     requester->previewRow = row;
 }
 
-void VZ_UI_PreviewRequester::SelectInitialFile(const WCHAR* path)
+void VZ_UI_PreviewRequester::SelectInitialFile(const WCHAR* path, bool select)
 {
     if (path == nullptr || path[0] == 0 || std::char_traits<WCHAR>::length(path) >= kPathCapacity) return;
     WCHAR folder[kPathCapacity], collapsed[kPathCapacity];
@@ -74,7 +74,8 @@ void VZ_UI_PreviewRequester::SelectInitialFile(const WCHAR* path)
     Refresh();
     VZ_UI_ListBoxElement* row = list->FindRow(name);
     if (row == nullptr) return;
-    list->SelectOnly(row);
+    if (select) list->SelectOnly(row);
+    else list->ClearSelection();
     list->ScrollToRow(row);
     WCHAR file[kPathCapacity];
     if (!RowPath(file, *row)) return;

@@ -22,9 +22,10 @@ public:
     // Lets go of the preview (nothing shown afterwards).
     virtual void VReleasePreview() = 0;
 
-    // Enters the file's folder (when it lies inside the root), selects its row, scrolls to it
-    // and previews it. A file that is not listed selects and loads nothing.
-    void SelectInitialFile(const WCHAR* path);
+    // Enters the file's folder (when it lies inside the root), selects its row (unless told
+    // not to), scrolls to it and previews it. A file that is not listed selects and loads
+    // nothing.
+    void SelectInitialFile(const WCHAR* path, bool select = true);
     // Clicks and arrow keys preview the chosen file; a double click drops the preview first.
     static void PreviewListCB(int code, VZ_UI_ListBoxElement* row, void* requester);
 

@@ -250,7 +250,7 @@ private:
     int m_iPendingValue = 0;
     float m_fPendingThreshold = 0.0f;
     bool m_bTerrainChanged = false;
-    int m_iFalloff = FALLOFF_LINEAR;
+    int m_iFalloff = FALLOFF_SQUARE; // the editor starts with 1 - t squared
     VZ_HeightSpline* m_apxSplines[2] = {}; // owned
     bool m_bSplinesChanged = false;
     VZ_HeightSplineHistory* m_pxHistory = nullptr;

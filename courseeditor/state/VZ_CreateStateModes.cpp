@@ -288,10 +288,12 @@ void VZ_CreateStateHeight::VEnter()
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateHeight::Instance());
     PlacedServices().m_bEditorHeightMode = true;
+    m_xTools.Open(&m_pxEditor->GetHooks());
 }
 
 void VZ_CreateStateHeight::VExit()
 {
+    m_xTools.Close();
     PlacedServices().m_bEditorHeightMode = false;
     VZ_CreateStateSurfaceHeight::VExit();
 }
@@ -345,6 +347,8 @@ void VZ_CreateStateHeight::HandleMouse()
         VZ_Entity* p = PickUnderMouse(1, 1);
         if (p && p->IsEditable()) StartDrag(1);
         else ClearGroup();
+    } else if (!xMouse.DoesInterfaceHoldMouse() &&
+               m_xTools.WheelStep(xMouse.WasWheelTurnedForwards() - xMouse.WasWheelTurnedBackwards())) {
     } else {
         Select(PickUnderMouse(1, 1));
         m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;
@@ -361,10 +365,7 @@ void VZ_CreateStateHeight::FinishHeightStroke()
         std::vector<VZ_Vector3> xPoints;
         const VZ_LinePoint* p = m_pxStroke->GetFirstPoint();
         for (UINT i = 0; i < m_pxStroke->GetPointCount() && p; ++i, p = p->next) xPoints.push_back(p->Position());
-        // The first spline drawn is the red one, the second the yellow one; with both, the
-        // question which to replace comes with the height dialogs.
-        if (!pxLayer->GetSpline(0)) pxLayer->AddSpline(xPoints, 0);
-        else if (!pxLayer->GetSpline(1)) pxLayer->AddSpline(xPoints, 1);
+        VZ_HeightTools::AddDrawnSpline(xPoints);
     }
     DeleteStroke();
 }

@@ -1,0 +1,238 @@
+#include "courseeditor/heighttools/VZ_HeightTools.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "course/features/VZ_HybridHeightSplineFactory.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Mouse.h"
+#include "terrain/VZ_TerrainSection.h"
+#include "ui/VZ_UITestSupport.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Screen.h"
+
+namespace VZR {
+namespace {
+bool InYards() { return true; }
+
+std::vector<VZ_Vector3> Square(float h)
+{
+    return {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
+}
+
+void SplitTo(VZ_QTNode* pxNode, int iLevel)
+{
+    if (pxNode->m_sLevel >= iLevel || !pxNode->Split()) return;
+    for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SplitTo(pxChild, iLevel);
+}
+
+// A 256-metre terrain of 16-metre leaves, the red spline 24 m round the origin and the yellow
+// one 80 m round it; the slider at the right edge as the Height mode makes it.
+class HeightToolsTest : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpUI({.gameLook = true});
+        if (real == nullptr) return;
+        m_pxRoot = VZ_QTNode::NewNode();
+        const VZ_Vector3 a[5] = {{-128, 0, 128}, {128, 0, 128}, {128, 0, -128}, {-128, 0, -128}, {0, 0, 0}};
+        for (int i = 0; i < 5; ++i) m_pxRoot->m_apxVertices[i] = VZ_QTNode::NewVertex(a[i]);
+        SplitTo(m_pxRoot, 4);
+        m_pxLayer = std::make_unique<VZ_HeightLayer>();
+        m_pxLayer->SetTerrain(m_pxRoot, VZ_AABB(VZ_Vector3(-128, -100, -128), VZ_Vector3(128, 100, 128)));
+        m_pxLayer->SetSplineFactory(&m_xFactory);
+        m_pxLayer->AddSpline(Square(24.0f), 0);
+        m_pxLayer->AddSpline(Square(80.0f), 1);
+        m_xTools.Open(&m_xHooks);
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            m_xTools.Close();
+            m_xStack.ClearAll();
+            m_pxLayer.reset();
+            VZ_TerrainSection::FreeTree(m_pxRoot);
+        }
+        UITest::UIFixture::TearDown();
+    }
+    VZ_UI_HeightSliderDlg& Slider() { return *m_xTools.GetSlider(); }
+    float KnobX() { return Slider().x + Slider().w / 2.0f; }
+    float KnobY() { return Slider().ComputeGeometry().fKnobCentre; }
+    void Frame(float x, float y, bool bLeft)
+    {
+        MouseFrame(x, y, bLeft);
+        GetUIManager().Update();
+    }
+    // Press on the knob, move through the points, release at the last one.
+    void Drag(std::initializer_list<float> xYs)
+    {
+        const float x = KnobX();
+        Frame(x, KnobY(), true);
+        float fLast = KnobY();
+        for (float y : xYs) Frame(x, fLast = y, true);
+        Frame(x, fLast, false);
+    }
+    void RightClick(float x, float y)
+    {
+        for (bool bDown : {true, false}) {
+            GetMouse().OnMouseMessage(false, bDown, false, 0, static_cast<int>(x), static_cast<int>(y));
+            GetMouse().Poll(nullptr, nullptr);
+            GetUIManager().Update();
+        }
+    }
+    size_t Actions() { return m_xStack.GetHistory(0).GetList(0).size(); }
+    float Centre() const { return m_pxRoot->GetHeight(0.0f, 0.0f); }
+    float Band() const { return m_pxRoot->GetHeight(48.0f, 0.0f); }
+
+    VZ_UndoStack m_xStack;
+    VZ_HybridHeightSplineFactory m_xFactory;
+    VZ_EditorHooks m_xHooks;
+    VZ_QTNode* m_pxRoot = nullptr;
+    std::unique_ptr<VZ_HeightLayer> m_pxLayer;
+    VZ_HeightTools m_xTools;
+};
+
+TEST_F(HeightToolsTest, AKnobDragPastTheTopRaisesByTheRangeAndOneUndoTakesItBack)
+{
+    struct Case {
+        int iRange;
+        bool bYards;
+        float fRaise;
+    };
+    const Case axCases[] = {{0, false, 100.0f}, {1, false, 10.0f}, {2, false, 1.0f},
+                            {0, true, 91.44f},  {1, true, 9.144f}, {2, true, 0.9144f}};
+    for (const Case& c : axCases) {
+        SCOPED_TRACE(testing::Message() << c.iRange << (c.bYards ? " yards" : " metres"));
+        m_xHooks.pfnDistancesInYards = c.bYards ? &InYards : nullptr;
+        while (Slider().GetRangeIndex() != c.iRange) Slider().CycleRange();
+        const float fBandBefore = Band();
+        Drag({KnobY() - 40.0f, Slider().y - 20.0f});
+        EXPECT_FALSE(Slider().IsDragging());
+        EXPECT_EQ(Slider().GetKnobPosition(), 0.0f);
+        EXPECT_NEAR(Centre(), c.fRaise, 1e-4f);
+        // The band between the splines moves by its fall-off weight: less, but some.
+        EXPECT_GT(Band(), fBandBefore);
+        EXPECT_LT(Band(), c.fRaise);
+        ASSERT_EQ(Actions(), 1u);
+        m_xStack.Undo();
+        EXPECT_EQ(Centre(), 0.0f);
+        EXPECT_EQ(Band(), fBandBefore);
+        m_xStack.Redo();
+        EXPECT_NEAR(Centre(), c.fRaise, 1e-4f);
+        m_xStack.Undo();
+        m_xStack.ClearAll();
+    }
+}
+
+TEST_F(HeightToolsTest, UpAndBackDownInOneDragLeavesTheGroundAndPushesNothing)
+{
+    const float fStart = KnobY();
+    Drag({fStart - 60.0f, Slider().y - 30.0f, fStart + 50.0f, fStart});
+    EXPECT_EQ(Slider().GetAccumulatedChange(), 0.0f);
+    EXPECT_EQ(Centre(), 0.0f);
+    EXPECT_EQ(Actions(), 0u);
+    // A press alone moves nothing either.
+    Drag({});
+    EXPECT_EQ(Centre(), 0.0f);
+    EXPECT_EQ(Actions(), 0u);
+}
+
+TEST_F(HeightToolsTest, RightClicksCycleTheRangeAndTheWheelStepsATenth)
+{
+    const float x = KnobX(), y = Slider().y + 10.0f;
+    for (float fRange : {10.0f, 1.0f, 100.0f}) {
+        RightClick(x, y);
+        EXPECT_EQ(Slider().GetRangeMetres(), fRange);
+    }
+    // Off the bar nothing cycles.
+    RightClick(x - 200.0f, y);
+    EXPECT_EQ(Slider().GetRangeIndex(), 0);
+
+    for (const auto& [bYards, fStep] : {std::pair{false, 0.1f}, std::pair{true, 0.09144f}}) {
+        m_xHooks.pfnDistancesInYards = bYards ? &InYards : nullptr;
+        EXPECT_TRUE(m_xTools.WheelStep(1));
+        EXPECT_NEAR(Centre(), fStep, 1e-6f);
+        m_xTools.WheelStep(-1);
+        m_xTools.WheelStep(-1);
+        EXPECT_NEAR(Centre(), -fStep, 1e-6f);
+        EXPECT_EQ(Actions(), 3u);
+        for (int i = 0; i < 3; ++i) m_xStack.Undo();
+        EXPECT_EQ(Centre(), 0.0f);
+        m_xStack.ClearAll();
+    }
+}
+
+TEST_F(HeightToolsTest, WithoutARedSplineTheSliderIsInertAndWithoutAYellowOneThePanelIs)
+{
+    m_pxLayer->SetSpline(0, nullptr);
+    Drag({Slider().y - 20.0f});
+    EXPECT_FALSE(Slider().IsDragging());
+    EXPECT_EQ(Actions(), 0u);
+    m_pxLayer->SetSpline(1, nullptr);
+    VZ_UI_FallOffDlg& xPanel = *m_xTools.GetFallOff();
+    Click(xPanel.x + xPanel.w * 0.2f, xPanel.y + xPanel.h / 2.0f);
+    EXPECT_EQ(m_pxLayer->GetFalloff(), VZ_HeightLayer::FALLOFF_SQUARE);
+}
+
+TEST_F(HeightToolsTest, TheFallOffButtonsReshapeTheBand)
+{
+    // The four curves half way between the splines.
+    const float afHalf[4] = {0.5f, 0.75f, 0.25f, 0.5f};
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(VZ_HeightLayer::FalloffWeight(0.5f, i), afHalf[i]) << i;
+
+    VZ_UI_FallOffDlg& xPanel = *m_xTools.GetFallOff();
+    EXPECT_EQ(xPanel.m_aiButtons[1], 1); // the editor starts with 1 - t squared
+    m_pxLayer->RaiseSelection(10.0f);
+    const float fSquare = Band();
+    m_pxLayer->RaiseSelection(-10.0f);
+    // The third button: (1 - t) squared lifts the band less.
+    const float s = UI::ScreenHeight() * 0.03125f, g = UI::ScreenWidth() * 0.0078125f;
+    Click(xPanel.x + g + 2.0f * (g + s) + s / 2.0f, xPanel.y + xPanel.h / 2.0f);
+    EXPECT_EQ(m_pxLayer->GetFalloff(), VZ_HeightLayer::FALLOFF_INVERSE_SQUARE);
+    m_pxLayer->RaiseSelection(10.0f);
+    EXPECT_LT(Band(), fSquare);
+    EXPECT_GT(Band(), 0.0f);
+}
+
+TEST_F(HeightToolsTest, TheReplaceQuestionAnswersRedYellowOrNeither)
+{
+    struct Case {
+        int iTicks[2];
+        bool bOk;
+        int iResult;
+    };
+    for (const Case& c : {Case{{1, 0}, true, 0}, Case{{0, 1}, true, 1}, Case{{0, 0}, true, 2}, Case{{0, 1}, false, 2}}) {
+        VZ_UI_HeightSplineDlg xDialog;
+        EXPECT_EQ(xDialog.m_aiTicks[0], 1);
+        GetUIManager().Push(&xDialog);
+        xDialog.m_aiTicks[0] = c.iTicks[0];
+        xDialog.m_aiTicks[1] = c.iTicks[1];
+        if (c.bOk) xDialog.VOnOk();
+        else xDialog.VOnCancel();
+        GetUIManager().Remove(&xDialog);
+        EXPECT_EQ(xDialog.GetResult(), c.iResult);
+    }
+    // The second box clicked takes the tick from the first.
+    VZ_UI_HeightSplineDlg xDialog;
+    GetUIManager().Push(&xDialog);
+    Click(xDialog.x + UI::ScreenWidth() * 0.05f, xDialog.y + UI::ScreenHeight() * 0.11f);
+    EXPECT_EQ(xDialog.m_aiTicks[0], 0);
+    EXPECT_EQ(xDialog.m_aiTicks[1], 1);
+    GetUIManager().Remove(&xDialog);
+}
+
+TEST_F(HeightToolsTest, FrameOfTheSliderMidDragAndTheFallOffPanel)
+{
+    Slider().CycleRange();
+    const float x = KnobX();
+    Frame(x, KnobY(), true);
+    Frame(x, KnobY() - 60.0f, true);
+    ASSERT_TRUE(Slider().IsDragging());
+    EXPECT_FALSE(DrawAndSave("height_tools").empty());
+    Frame(x, KnobY(), false);
+    EXPECT_FALSE(DrawAndSave("height_tools_idle").empty());
+}
+} // namespace
+} // namespace VZR

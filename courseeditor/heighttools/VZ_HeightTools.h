@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/heighttools/VZ_UI_HeightSliderDlg.h"
 
 namespace VZR {
@@ -27,8 +28,16 @@ public:
     static void AddDrawnSpline(const std::vector<VZ_Vector3>& xPoints);
     // The replace question run modally: 0 red, 1 yellow, -1 neither or Cancel.
     static int AskWhichSpline();
+    // The right-click menu for the entity under the mouse (or none) and the terrain point the
+    // mouse ray met (or null), at the mouse; its rows run the Height commands.
+    void OpenPopup(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, float fMouseX, float fMouseY);
+    VZ_CreateHeightMenuCommands& GetCommands() { return m_xCommands; }
 
 private:
+    static void OnPopupItem(int iCommand, void* pData);
+
+    VZ_CreateHeightMenuCommands m_xCommands;
+    VZ_Entity* m_pxPopupEntity = nullptr;
     VZ_UI_HeightSliderDlg* m_pxSlider = nullptr; // owned while open
     VZ_UI_FallOffDlg* m_pxFallOff = nullptr;     // owned while open
 };

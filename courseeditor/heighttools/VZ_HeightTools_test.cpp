@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 
+#include "course/features/VZ_HybridHeightSpline.h"
 #include "course/features/VZ_HybridHeightSplineFactory.h"
+#include "courseeditor/undo/UndoActionsHeight.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
+#include "ui/requesters/VZ_UI_RadioButtonDialog.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Mouse.h"
 #include "terrain/VZ_TerrainSection.h"
@@ -43,14 +50,18 @@ protected:
         m_pxLayer = std::make_unique<VZ_HeightLayer>();
         m_pxLayer->SetTerrain(m_pxRoot, VZ_AABB(VZ_Vector3(-128, -100, -128), VZ_Vector3(128, 100, 128)));
         m_pxLayer->SetSplineFactory(&m_xFactory);
+        m_pxHistory = std::make_unique<VZ_EditorHeightSplineHistory>(m_pxLayer.get());
         m_pxLayer->AddSpline(Square(24.0f), 0);
         m_pxLayer->AddSpline(Square(80.0f), 1);
         m_xTools.Open(&m_xHooks);
+        m_xStack.ClearAll();
+        m_pxLayer->SetSplineHistory(m_pxHistory.get());
     }
     void TearDown() override
     {
         if (real != nullptr) {
             m_xTools.Close();
+            m_pxLayer->SetSplineHistory(nullptr);
             m_xStack.ClearAll();
             m_pxLayer.reset();
             VZ_TerrainSection::FreeTree(m_pxRoot);
@@ -91,6 +102,7 @@ protected:
     VZ_EditorHooks m_xHooks;
     VZ_QTNode* m_pxRoot = nullptr;
     std::unique_ptr<VZ_HeightLayer> m_pxLayer;
+    std::unique_ptr<VZ_EditorHeightSplineHistory> m_pxHistory;
     VZ_HeightTools m_xTools;
 };
 
@@ -167,9 +179,10 @@ TEST_F(HeightToolsTest, RightClicksCycleTheRangeAndTheWheelStepsATenth)
 TEST_F(HeightToolsTest, WithoutARedSplineTheSliderIsInertAndWithoutAYellowOneThePanelIs)
 {
     m_pxLayer->SetSpline(0, nullptr);
+    const size_t uActions = Actions();
     Drag({Slider().y - 20.0f});
     EXPECT_FALSE(Slider().IsDragging());
-    EXPECT_EQ(Actions(), 0u);
+    EXPECT_EQ(Actions(), uActions);
     m_pxLayer->SetSpline(1, nullptr);
     VZ_UI_FallOffDlg& xPanel = *m_xTools.GetFallOff();
     Click(xPanel.x + xPanel.w * 0.2f, xPanel.y + xPanel.h / 2.0f);
@@ -233,6 +246,153 @@ TEST_F(HeightToolsTest, FrameOfTheSliderMidDragAndTheFallOffPanel)
     EXPECT_FALSE(DrawAndSave("height_tools").empty());
     Frame(x, KnobY(), false);
     EXPECT_FALSE(DrawAndSave("height_tools_idle").empty());
+}
+
+// The commands' requesters answered from a script: numbers in order (NaN cancels), and the
+// flatten choice; the start values offered are kept.
+struct ScriptedCommands : VZ_CreateHeightMenuCommands {
+    std::vector<float> xAnswers;
+    std::vector<float> xOffered;
+    int iFlatten = 3;
+    bool AskNumber(int, float fStart, float, float, int, float& fValue) override
+    {
+        xOffered.push_back(fStart);
+        if (xAnswers.empty() || std::isnan(xAnswers.front())) return false;
+        fValue = xAnswers.front();
+        xAnswers.erase(xAnswers.begin());
+        return true;
+    }
+    bool AskFlattenTarget(int& iTarget) override
+    {
+        iTarget = iFlatten;
+        return iFlatten >= 0;
+    }
+};
+
+class HeightCommandsTest : public HeightToolsTest {
+protected:
+    // Bumps of a few metres everywhere, the same every time.
+    void Bumpy()
+    {
+        for (const VZ_QTVertex* p : Live()) {
+            auto* v = const_cast<VZ_QTVertex*>(p);
+            v->m_vPosition.y = 3.0f * std::sin(v->m_vPosition.x * 0.21f) + 2.0f * std::cos(v->m_vPosition.z * 0.17f);
+        }
+        m_pxRoot->RecomputeHeights();
+    }
+    std::vector<const VZ_QTVertex*> Live() const
+    {
+        std::vector<const VZ_QTVertex*> x;
+        std::function<void(const VZ_QTNode*)> fnWalk = [&](const VZ_QTNode* n) {
+            for (const VZ_QTVertex* v : n->m_apxVertices)
+                if (std::find(x.begin(), x.end(), v) == x.end()) x.push_back(v);
+            if (n->HasChildren())
+                for (const VZ_QTNode* c : n->m_apxChildren) fnWalk(c);
+        };
+        fnWalk(m_pxRoot);
+        return x;
+    }
+    std::vector<float> Heights() const
+    {
+        std::vector<float> x;
+        for (const VZ_QTVertex* v : Live()) x.push_back(v->m_vPosition.y);
+        return x;
+    }
+    ScriptedCommands m_xCommands;
+};
+
+TEST_F(HeightCommandsTest, SmoothingRunsTheWholePartOfTheIterationsAndOffersItNextTime)
+{
+    m_pxLayer->SelectBySplines(m_pxLayer->GetFalloff());
+    Bumpy();
+    m_xCommands.xAnswers = {1.5f, 3.9f};
+    ASSERT_TRUE(m_xCommands.Execute(HeightCmd::SmoothInside, nullptr));
+    EXPECT_EQ(m_xCommands.GetLastIterations(), 3);
+    const std::vector<float> xByCommand = Heights();
+    Bumpy();
+    for (int i = 0; i < 3; ++i) m_pxLayer->SmoothInside(1.5f);
+    EXPECT_EQ(Heights(), xByCommand);
+    // Offered 1 the first time, 3 the next; a Cancel on the filter size changes nothing.
+    m_xCommands.xOffered.clear();
+    m_xCommands.xAnswers = {1.0f, NAN};
+    m_xCommands.Execute(HeightCmd::SmoothAll, nullptr);
+    EXPECT_EQ(m_xCommands.xOffered.back(), 3.0f);
+    EXPECT_EQ(Heights(), xByCommand);
+}
+
+TEST_F(HeightCommandsTest, FlattenInsideLeftAtItsStartFlattensToZero)
+{
+    VZ_UI_RadioButtonDialog xDialog(270);
+    VZ_CreateHeightMenuCommands::FillFlattenDialog(xDialog);
+    GetUIManager().Push(&xDialog);
+    xDialog.VOnOk();
+    GetUIManager().Remove(&xDialog);
+    EXPECT_EQ(xDialog.result, 3);
+
+    Bumpy();
+    m_xCommands.iFlatten = xDialog.result;
+    m_xCommands.Execute(HeightCmd::FlattenInside, nullptr);
+    EXPECT_EQ(Centre(), 0.0f);
+    for (const VZ_QTVertex* v : m_pxLayer->GetFirstList()) EXPECT_EQ(v->m_vPosition.y, 0.0f);
+    // Cancelled: nothing.
+    m_xCommands.iFlatten = -1;
+    m_pxLayer->RaiseSelection(2.0f);
+    m_xCommands.Execute(HeightCmd::FlattenInside, nullptr);
+    EXPECT_EQ(Centre(), 2.0f);
+}
+
+TEST_F(HeightCommandsTest, SwapAndDeleteAreUndone)
+{
+    VZ_HeightSpline* pxRed = m_pxLayer->GetSpline(0);
+    VZ_HeightSpline* pxYellow = m_pxLayer->GetSpline(1);
+    m_xCommands.Execute(HeightCmd::SwapSplines, nullptr);
+    EXPECT_EQ(m_pxLayer->GetSpline(0), pxYellow);
+    EXPECT_EQ(m_pxLayer->GetSpline(1), pxRed);
+    m_xStack.Undo();
+    EXPECT_EQ(m_pxLayer->GetSpline(0), pxRed);
+    EXPECT_EQ(m_pxLayer->GetSpline(1), pxYellow);
+
+    VZ_Entity* pxRedLine = &static_cast<VZ_HybridHeightSpline*>(pxRed)->GetLine();
+    EXPECT_EQ(VZ_CreateHeightMenuCommands::SplineOf(*m_pxLayer, pxRedLine), pxRed);
+    m_xCommands.Execute(HeightCmd::DeleteSpline, pxRedLine);
+    EXPECT_EQ(m_pxLayer->GetSpline(0), nullptr);
+    m_xStack.Undo();
+    EXPECT_EQ(m_pxLayer->GetSpline(0), pxRed);
+}
+
+TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
+{
+    auto Shown = [](VZ_UI_Menu& xMenu, int iId) {
+        for (VZ_UI_MenuItem* pxRow : xMenu.GetRows()) {
+            if (pxRow->id == iId) return pxRow->IsVisible();
+            if (pxRow->submenu)
+                for (VZ_UI_MenuItem* pxSub : pxRow->submenu->GetRows())
+                    if (pxSub->id == iId) return pxSub->IsVisible() && pxRow->IsVisible();
+        }
+        return false;
+    };
+    const VZ_Vector3 vInside(0, 0, 0), vOutside(60, 0, 0);
+    VZ_Entity* pxRedLine = &static_cast<VZ_HybridHeightSpline*>(m_pxLayer->GetSpline(0))->GetLine();
+    struct Case {
+        const char* szName;
+        const VZ_Vector3* pvPoint;
+        VZ_Entity* pxEntity;
+        std::vector<int> xShown, xHidden;
+    };
+    using namespace HeightCmd;
+    const Case axCases[] = {
+        {"inside", &vInside, nullptr, {SwapSplines, FlattenInside, SmoothInside, RandomizeInside, SimplifyInside},
+         {FlattenOutside, FlattenAll, DeleteSpline, FlattenAroundObject}},
+        {"outside", &vOutside, nullptr, {FlattenOutside, SmoothOutside}, {FlattenInside, FlattenAll}},
+        {"no point", nullptr, nullptr, {FlattenAll, SmoothAll, RandomizeAll, SimplifyAll}, {FlattenInside}},
+        {"on the red line", &vOutside, pxRedLine, {DeleteSpline}, {DeleteObject}},
+    };
+    for (const Case& c : axCases) {
+        SCOPED_TRACE(c.szName);
+        VZ_CreateHeightPopupMenu xMenu(c.pxEntity, c.pvPoint, nullptr, nullptr);
+        for (int iId : c.xShown) EXPECT_TRUE(Shown(xMenu, iId)) << iId;
+        for (int iId : c.xHidden) EXPECT_FALSE(Shown(xMenu, iId)) << iId;
+    }
 }
 } // namespace
 } // namespace VZR

@@ -45,19 +45,7 @@ bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCo
 // The editor's number requester (style 636), run modally; false on Cancel.
 bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 {
-    VZ_UI_NumberRequesterDesc xDesc;
-    xDesc.titleId = iTitle;
-    xDesc.value = fValue;
-    xDesc.minimum = fMinimum;
-    xDesc.maximum = fMaximum;
-    xDesc.dialogStyle = 636;
-    VZ_UI_NumberRequester xDialog(xDesc);
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
-    if (!xDialog.ok) return false;
-    fValue = xDialog.GetValue();
-    return true;
+    return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue);
 }
 } // namespace
 
@@ -349,6 +337,10 @@ void VZ_CreateStateHeight::HandleMouse()
         else ClearGroup();
     } else if (!xMouse.DoesInterfaceHoldMouse() &&
                m_xTools.WheelStep(xMouse.WasWheelTurnedForwards() - xMouse.WasWheelTurnedBackwards())) {
+    } else if (xMouse.WasRightButtonReleased()) {
+        VZ_Vector3 vPoint;
+        const bool bHit = MouseGroundPoint(1, vPoint);
+        m_xTools.OpenPopup(PickUnderMouse(0, 1), bHit ? &vPoint : nullptr, m_xContext.GetMouseX(), m_xContext.GetMouseY());
     } else {
         Select(PickUnderMouse(1, 1));
         m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;

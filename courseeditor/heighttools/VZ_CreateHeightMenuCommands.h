@@ -1,0 +1,67 @@
+// The Height mode's right-click menu and the commands it runs: the terrain inside, outside or
+// regardless of the red height spline flattened, randomized, smoothed or simplified through the
+// height layer's own edits; the red and yellow splines swapped or deleted. The requesters the
+// commands ask are virtual so that a caller can answer them; a cancelled one ends the command
+// with no change. One executor per Height mode, kept with its tools (the last smoothing
+// iteration count lives as long). Main thread.
+#pragma once
+
+#include "foundation/VZ_Vector3.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+
+namespace VZR {
+class VZ_Entity;
+class VZ_HeightLayer;
+class VZ_HeightSpline;
+class VZ_UI_RadioButtonDialog;
+
+namespace HeightCmd {
+enum : int {
+    AddMenu = 290, EditMenu = 291, ViewMenu = 293,
+    FlattenAll = 24, RandomizeAll = 25, SmoothAll = 26, SimplifyAll = 27,
+    FlattenInside = 28, RandomizeInside = 29, SmoothInside = 30, SimplifyInside = 31,
+    FlattenOutside = 32, RandomizeOutside = 33, SmoothOutside = 34, SimplifyOutside = 35,
+    GetShape = 101, SwapSplines = 102, AddCamera = 108, AddWater = 109, EditWaterHeight = 110,
+    UpdateWaterShapes = 111, RemoveCamera = 113, FlattenAroundObject = 114, ChangeColour = 156,
+    AddWaterFromShape = 0x4000000A, ScaleWater = 0x4000000B,
+    DeletePoint = 0x40000002, DeleteSpline = 0x40000003, DeleteObject = 0x40000001, Delete = 98,
+};
+}
+
+// The editor's number requester run modally (title, start, minimum, maximum, requester flags,
+// dialog style); false on Cancel, else the value.
+bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
+                              float& fValue);
+
+class VZ_CreateHeightPopupMenu : public VZ_UI_Menu {
+public:
+    // The popup for the entity under the mouse (or none), with the terrain point the mouse ray
+    // met (pvPoint null when it met none). Only rows whose commands exist are shown.
+    VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, VZ_UI_MenuCallback pfnCallback, void* pData);
+    static const VZ_UI_MenuDescription& Description();
+};
+
+class VZ_CreateHeightMenuCommands {
+public:
+    virtual ~VZ_CreateHeightMenuCommands() = default;
+    // Runs the command on the entity the popup was opened on; false for one it does not know.
+    bool Execute(int iCommand, VZ_Entity* pxEntity);
+    int GetLastIterations() const { return m_iLastIterations; }
+    // The height spline the entity is the line of, or null.
+    static VZ_HeightSpline* SplineOf(VZ_HeightLayer& xLayer, VZ_Entity* pxEntity);
+
+    // A number requester (title, start, minimum, maximum, flags of VZ_UI_NumberRequester), run
+    // modally; false on Cancel.
+    virtual bool AskNumber(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, float& fValue);
+    // "Flatten To": Highest, Average, Lowest or Zero (the one chosen at the start); false on
+    // Cancel.
+    virtual bool AskFlattenTarget(int& iTarget);
+    // The choices of the "Flatten To" dialog, Zero chosen.
+    static void FillFlattenDialog(VZ_UI_RadioButtonDialog& xDialog);
+
+private:
+    bool AskNoise(float& fMagnitude, float& fFrequency);
+    bool AskSmoothing(float& fFilter, int& iPasses);
+    int m_iLastIterations = 1;
+};
+} // namespace VZR

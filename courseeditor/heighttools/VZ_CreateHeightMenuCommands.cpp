@@ -1,6 +1,9 @@
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 
 #include "course/features/VZ_Hybrid.h"
+#include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
+#include "play/camera/VZ_Camera.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "course/features/VZ_HybridHeightSpline.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -55,7 +58,7 @@ bool IsHeightSplineLine(VZ_Entity* pxEntity)
 
 const VZ_UI_MenuDescription& VZ_CreateHeightPopupMenu::Description() { return kHeightPopupTable; }
 
-VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint,
+VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, bool bMarker,
                                                    VZ_UI_MenuCallback pfnCallback, void* pData)
     : VZ_UI_Menu(kHeightPopupTable, pfnCallback, pData)
 {
@@ -71,7 +74,10 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         for (int i = 0; i < 4; ++i) ShowItem(xRows[i], true);
         if (VZ_CreateHeightMenuCommands::SplineOf(*pxLayer, pxEntity)) ShowItem(DeleteSpline, true);
     }
+    if (!bMarker) ShowItem(AddCamera, true);
+    if (dynamic_cast<VZ_CameraMarkerObj*>(pxEntity)) ShowItem(RemoveCamera, true);
     ShowItem(EditMenu, true);
+    ShowItem(AddMenu, true);
     for (VZ_UI_MenuItem* pxRow : GetRows())
         if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
     Layout();
@@ -79,6 +85,60 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
 }
 
 // ---- Commands -----------------------------------------------------------------------------------
+
+VZ_CreateHeightMenuCommands::VZ_CreateHeightMenuCommands() = default;
+VZ_CreateHeightMenuCommands::~VZ_CreateHeightMenuCommands() = default;
+
+void VZ_CreateHeightMenuCommands::SetMarkerPlace(VZ_Model* pxModel, VZ_QTNode* pxTerrain)
+{
+    m_pxMarkerModel = pxModel;
+    m_pxMarkerTerrain = pxTerrain;
+}
+
+void VZ_CreateHeightMenuCommands::SetPickedPoint(const VZ_Vector3* pvPoint)
+{
+    m_bPicked = pvPoint != nullptr;
+    if (pvPoint) m_vPicked = *pvPoint;
+}
+
+void VZ_CreateHeightMenuCommands::MakeCameraMarker()
+{
+    if (m_pxMarker) return;
+    m_pxMarker = std::make_unique<VZ_CameraMarkerObj>(nullptr, m_pxMarkerModel, m_pxMarkerTerrain);
+    if (m_bPicked) m_pxMarker->SetPosition(m_vPicked);
+    else if (VZ_Camera* pxCamera = VZ_Camera::GetCurrent()) m_pxMarker->SetPosition(pxCamera->GetPosition());
+}
+
+VZ_Entity* VZ_CreateHeightMenuCommands::PickMarker(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection) const
+{
+    float t = 1e30f;
+    return m_pxMarker && m_pxMarker->RayIntersect(vOrigin, vDirection, &t, 0) ? m_pxMarker.get() : nullptr;
+}
+
+bool VZ_CreateHeightMenuCommands::IsWalking(VZ_Camera* pxCamera)
+{
+    return pxCamera &&
+           pxCamera->GetStateMachine().GetTopState() == &VZCameraStateCreateHeightFirstPerson::Instance();
+}
+
+void VZ_CreateHeightMenuCommands::ToggleFirstPerson(VZ_Camera* pxCamera)
+{
+    if (!m_pxMarker || !pxCamera) return;
+    VZCameraStateCreateHeightFirstPerson& xWalk = VZCameraStateCreateHeightFirstPerson::Instance();
+    if (IsWalking(pxCamera)) {
+        pxCamera->SetState(&VZCameraStateCreateHeight::Instance());
+        m_pxMarker->ApplyToCamera(*pxCamera);
+        LeaveCapturedMouse();
+        ShowMouseCursor();
+        xWalk.SetWalker(nullptr);
+    } else {
+        xWalk.SetWalker(m_pxMarker.get());
+        m_pxMarker->CaptureCamera(*pxCamera);
+        pxCamera->SetState(&xWalk);
+        EnterCapturedMouse();
+        HideMouseCursor();
+    }
+}
 
 VZ_HeightSpline* VZ_CreateHeightMenuCommands::SplineOf(VZ_HeightLayer& xLayer, VZ_Entity* pxEntity)
 {
@@ -180,6 +240,11 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
     case SwapSplines:
         L.SwapSplines();
         PushUndoAction(new UndoActionSwapHeightSplines(&L));
+        return true;
+    case HeightCmd::AddCamera: MakeCameraMarker(); return true;
+    case RemoveCamera:
+        if (IsWalking(VZ_Camera::GetCurrent())) ToggleFirstPerson(VZ_Camera::GetCurrent());
+        m_pxMarker.reset();
         return true;
     case DeleteSpline:
         if (VZ_HeightSpline* pxSpline = SplineOf(L, pxEntity)) L.DeleteSpline(pxSpline);

@@ -6,6 +6,8 @@
 // iteration count lives as long). Main thread.
 #pragma once
 
+#include <memory>
+
 #include "foundation/VZ_Vector3.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 
@@ -14,6 +16,11 @@ class VZ_Entity;
 class VZ_HeightLayer;
 class VZ_HeightSpline;
 class VZ_UI_RadioButtonDialog;
+class VZ_Camera;
+class VZ_CameraMarkerObj;
+class VZ_EntityRegistry;
+class VZ_Model;
+class VZ_QTNode;
 
 namespace HeightCmd {
 enum : int {
@@ -37,13 +44,28 @@ class VZ_CreateHeightPopupMenu : public VZ_UI_Menu {
 public:
     // The popup for the entity under the mouse (or none), with the terrain point the mouse ray
     // met (pvPoint null when it met none). Only rows whose commands exist are shown.
-    VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, VZ_UI_MenuCallback pfnCallback, void* pData);
+    // bMarker: the Height mode has its camera marker (no "Add Camera" then).
+    VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, bool bMarker, VZ_UI_MenuCallback pfnCallback,
+                             void* pData);
     static const VZ_UI_MenuDescription& Description();
 };
 
 class VZ_CreateHeightMenuCommands {
 public:
-    virtual ~VZ_CreateHeightMenuCommands() = default;
+    VZ_CreateHeightMenuCommands();
+    virtual ~VZ_CreateHeightMenuCommands();
+    // What a camera marker is made with: its model (or none) and the terrain it walks on (or
+    // none). The marker is filed in no registry: the Height mode draws and picks it itself.
+    void SetMarkerPlace(VZ_Model* pxModel, VZ_QTNode* pxTerrain);
+    // The marker when the ray meets it, else null.
+    VZ_Entity* PickMarker(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection) const;
+    // The terrain point the popup was opened over, or none.
+    void SetPickedPoint(const VZ_Vector3* pvPoint);
+    VZ_CameraMarkerObj* GetMarker() const { return m_pxMarker.get(); }
+    // Into the walk behind the marker (the camera's place kept in it), or back out of it with
+    // the camera exactly as it was; nothing without a marker or a camera.
+    void ToggleFirstPerson(VZ_Camera* pxCamera);
+    static bool IsWalking(VZ_Camera* pxCamera);
     // Runs the command on the entity the popup was opened on; false for one it does not know.
     bool Execute(int iCommand, VZ_Entity* pxEntity);
     int GetLastIterations() const { return m_iLastIterations; }
@@ -62,6 +84,13 @@ public:
 private:
     bool AskNoise(float& fMagnitude, float& fFrequency);
     bool AskSmoothing(float& fFilter, int& iPasses);
+    void MakeCameraMarker();
+
     int m_iLastIterations = 1;
+    std::unique_ptr<VZ_CameraMarkerObj> m_pxMarker;
+    VZ_Model* m_pxMarkerModel = nullptr;
+    VZ_QTNode* m_pxMarkerTerrain = nullptr;
+    bool m_bPicked = false;
+    VZ_Vector3 m_vPicked{};
 };
 } // namespace VZR

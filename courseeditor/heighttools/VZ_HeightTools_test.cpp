@@ -9,7 +9,9 @@
 
 #include "course/features/VZ_HybridHeightSpline.h"
 #include "course/features/VZ_HybridHeightSplineFactory.h"
+#include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/requesters/VZ_UI_RadioButtonDialog.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
@@ -389,10 +391,54 @@ TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
     };
     for (const Case& c : axCases) {
         SCOPED_TRACE(c.szName);
-        VZ_CreateHeightPopupMenu xMenu(c.pxEntity, c.pvPoint, nullptr, nullptr);
+        VZ_CreateHeightPopupMenu xMenu(c.pxEntity, c.pvPoint, false, nullptr, nullptr);
         for (int iId : c.xShown) EXPECT_TRUE(Shown(xMenu, iId)) << iId;
         for (int iId : c.xHidden) EXPECT_FALSE(Shown(xMenu, iId)) << iId;
     }
+}
+
+TEST_F(HeightCommandsTest, AddCameraMakesOneMarkerAndCWalksAndGivesTheCameraBackExactly)
+{
+    VZ_GolfCam xCamera(nullptr, VZ_Vector3(3.25f, 180.5f, -7.75f));
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(&xCamera);
+    xCamera.SetState(&VZCameraStateCreateHeight::Instance());
+    m_xCommands.SetMarkerPlace(nullptr, m_pxRoot);
+    m_pxLayer->RaiseSelection(4.0f);
+
+    // Without a picked point the marker stands where the camera is; a second Add makes none.
+    m_xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    VZ_CameraMarkerObj* pxMarker = m_xCommands.GetMarker();
+    ASSERT_NE(pxMarker, nullptr);
+    EXPECT_EQ(pxMarker->GetPosition(), xCamera.GetPosition());
+    EXPECT_EQ(pxMarker->GetKind(), PLACED_CAMERA_MARKER);
+    const VZ_Vector3 vPicked(2.0f, 4.0f, 1.0f);
+    m_xCommands.SetPickedPoint(&vPicked);
+    m_xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    EXPECT_EQ(m_xCommands.GetMarker(), pxMarker);
+    // Removed, then added again at the picked point.
+    m_xCommands.Execute(HeightCmd::RemoveCamera, pxMarker);
+    EXPECT_EQ(m_xCommands.GetMarker(), nullptr);
+    m_xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    pxMarker = m_xCommands.GetMarker();
+    ASSERT_NE(pxMarker, nullptr);
+    EXPECT_EQ(pxMarker->GetPosition(), vPicked);
+
+    xCamera.SetPosition(VZ_Vector3(-40.125f, 95.5f, 60.25f));
+    xCamera.m_fPitch = -0.61f, xCamera.m_fYaw = 1.37f, xCamera.m_fRoll = 0.0f;
+    const VZ_Vector3 vBefore = xCamera.GetPosition();
+    m_xCommands.ToggleFirstPerson(&xCamera);
+    EXPECT_TRUE(VZ_CreateHeightMenuCommands::IsWalking(&xCamera));
+    // The walk looks from the marker on the raised ground.
+    xCamera.Update();
+    EXPECT_NEAR(xCamera.GetPosition().y, 4.0f + VZCameraStateCreateHeightFirstPerson::kEyeHeight, 1e-4f);
+    EXPECT_NEAR(xCamera.GetPosition().x, 2.0f, 1e-4f);
+    m_xCommands.ToggleFirstPerson(&xCamera);
+    EXPECT_FALSE(VZ_CreateHeightMenuCommands::IsWalking(&xCamera));
+    EXPECT_EQ(xCamera.GetPosition(), vBefore);
+    EXPECT_EQ(xCamera.m_fPitch, -0.61f);
+    EXPECT_EQ(xCamera.m_fYaw, 1.37f);
+    VZ_Camera::SetCurrent(pxPrevious);
 }
 } // namespace
 } // namespace VZR

@@ -277,6 +277,9 @@ void VZ_CreateStateHeight::VEnter()
     EnterCameraState(m_xContext, VZCameraStateCreateHeight::Instance());
     PlacedServices().m_bEditorHeightMode = true;
     m_xTools.Open(&m_pxEditor->GetHooks());
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
+                                          m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
 }
 
 void VZ_CreateStateHeight::VExit()
@@ -292,7 +295,8 @@ void VZ_CreateStateHeight::VUpdate(float)
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
     // B builds a border along the red spline; a locked course is not edited by keys either.
-    if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
+    if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
+    else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
 }
 
 void VZ_CreateStateHeight::AskSplineWidth()
@@ -309,7 +313,7 @@ void VZ_CreateStateHeight::AskSplineWidth()
 void VZ_CreateStateHeight::HandleMouse()
 {
     m_bHeightReadout = false;
-    if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
+    if (!VZ_GameStateCreate::IsEditingUnlocked() || VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) return;
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     if (m_pxStroke) {
         if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) {
@@ -340,7 +344,11 @@ void VZ_CreateStateHeight::HandleMouse()
     } else if (xMouse.WasRightButtonReleased()) {
         VZ_Vector3 vPoint;
         const bool bHit = MouseGroundPoint(1, vPoint);
-        m_xTools.OpenPopup(PickUnderMouse(0, 1), bHit ? &vPoint : nullptr, m_xContext.GetMouseX(), m_xContext.GetMouseY());
+        VZ_Vector3 vOrigin, vDirection;
+        VZ_Entity* pxMarker =
+            m_xContext.MouseRay(vOrigin, vDirection) ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection) : nullptr;
+        m_xTools.OpenPopup(pxMarker ? pxMarker : PickUnderMouse(0, 1), bHit ? &vPoint : nullptr, m_xContext.GetMouseX(),
+                           m_xContext.GetMouseY());
     } else {
         Select(PickUnderMouse(1, 1));
         m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;
@@ -378,6 +386,7 @@ void VZ_CreateStateHeight::VRender()
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
+    if (VZ_Entity* pxMarker = m_xTools.GetCommands().GetMarker()) pxMarker->Render(0);
     if (m_bHeightReadout) RenderHeightReadout();
 }
 

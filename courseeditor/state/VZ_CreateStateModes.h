@@ -13,6 +13,7 @@
 // while editing is locked they ignore the mouse. Owned by the editor state. Main thread.
 #pragma once
 
+#include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/heighttools/VZ_HeightTools.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 

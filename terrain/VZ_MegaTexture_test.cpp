@@ -284,6 +284,22 @@ protected:
         ExtractFrustum(xViewProjection, xCamera.axFrustum);
         return xCamera;
     }
+    // The back buffer into the frames folder under the name.
+    void SaveFrame(const char* pszName)
+    {
+        Platform::Test::Held<IDirect3DSurface9> xBack;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+        const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + pszName);
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    }
+    // HoleGround into the root; false (nothing left behind) when making it failed.
+    bool MakeHole(HoleCourse& xCourse, VZ_QTNode*& pxRoot)
+    {
+        pxRoot = HoleGround(xCourse);
+        if (!HasFatalFailure()) return true;
+        VZ_TerrainSection::FreeTree(pxRoot);
+        return false;
+    }
     // A sculpted hole of 1024 metres square in 8-metre cells, its areas painted.
     VZ_QTNode* HoleGround(HoleCourse& xCourse)
     {
@@ -522,11 +538,7 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
     };
     const std::vector<DWORD> xSunny = Frame(nullptr);
     const std::vector<DWORD> xShadowed = Frame(&xShadows);
-    Platform::Test::Held<IDirect3DSurface9> xBack;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    const std::string sFrame = TestSupport::FramesFolder() + "/terrain_block_shadow.png";
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(sFrame).c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr),
-              D3D_OK);
+    SaveFrame("terrain_block_shadow.png");
 
     // The block's shadow darkens the ground under it; the open ground and the same spot drawn
     // without the manager stay in the sun.
@@ -543,11 +555,8 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
 TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 {
     HoleCourse xCourse;
-    VZ_QTNode* pxRoot = HoleGround(xCourse);
-    if (HasFatalFailure()) {
-        VZ_TerrainSection::FreeTree(pxRoot);
-        return;
-    }
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
 
     // The player on the tee, eyes 1.7 m above the ground, looking at the green.
     const VZ_TerrainCamera xCamera =
@@ -578,10 +587,7 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     xTexture.Draw(xRequest, xCamera, vToSun, 0xFF8890A0);
     real->EndScene();
 
-    Platform::Test::Held<IDirect3DSurface9> xBack;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/terrain_golf_hole.png");
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    SaveFrame("terrain_golf_hole.png");
 
     // The ground fills the lower half and is green; the sky stays above the horizon.
     const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);
@@ -657,11 +663,8 @@ TEST(MegaTextureOverlay, TheImageCornersLandOnTheTextureCornersWhereverItIsTurne
 TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
 {
     HoleCourse xCourse;
-    VZ_QTNode* pxRoot = HoleGround(xCourse);
-    if (HasFatalFailure()) {
-        VZ_TerrainSection::FreeTree(pxRoot);
-        return;
-    }
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
 
     // The plan: off-white paper with a faint grid and the hole's outlines in blue ink, drawn
     // where the overlay's placement puts each texel on the course.
@@ -739,10 +742,7 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
         xPlain = Frame();
         xLayer.SetBlueprint(&xPlan);
         xWithPlan = Frame();
-        Platform::Test::Held<IDirect3DSurface9> xBack;
-        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-        const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/height_layer_blueprint.png");
-        EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+        SaveFrame("height_layer_blueprint.png");
         // A wireframe view shows the mesh, not the plan.
         xLayer.DropMegaTexture();
         EXPECT_EQ(xLayer.GetMegaTexture(), nullptr);
@@ -773,11 +773,8 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
 TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
 {
     HoleCourse xCourse;
-    VZ_QTNode* pxRoot = HoleGround(xCourse);
-    if (HasFatalFailure()) {
-        VZ_TerrainSection::FreeTree(pxRoot);
-        return;
-    }
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
     const VZ_Vector3 vCentre(25.0f, 0.0f, 290.0f);
     const float fRed = 22.0f, fYellow = 60.0f, fRaise = 12.0f;
     const VZ_AABB xRedBox(vCentre - VZ_Vector3(fRed, 200, fRed), vCentre + VZ_Vector3(fRed, 200, fRed));
@@ -812,10 +809,7 @@ TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
         VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
         xLayer.Render(false, 0xFF8890A0);
         real->EndScene();
-        Platform::Test::Held<IDirect3DSurface9> xBack;
-        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-        const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/height_layer_mound.png");
-        EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+        SaveFrame("height_layer_mound.png");
         xLayer.ClearMarks(false);
         xLayer.DropMegaTexture();
     }

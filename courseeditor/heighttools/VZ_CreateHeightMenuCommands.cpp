@@ -150,7 +150,7 @@ VZ_HeightSpline* VZ_CreateHeightMenuCommands::SplineOf(VZ_HeightLayer& xLayer, V
 }
 
 bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
-                              float& fValue)
+                              float& fValue, const std::function<void(float)>& fnEachFrame)
 {
     VZ_UI_NumberRequesterDesc xDesc;
     xDesc.titleId = iTitle;
@@ -160,11 +160,17 @@ bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fM
     xDesc.flags = static_cast<uint32_t>(iFlags);
     xDesc.dialogStyle = static_cast<uint32_t>(iStyle);
     VZ_UI_NumberRequester xDialog(xDesc);
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
+    VZ_UI_Manager& xManager = GetUIManager();
+    xManager.Push(&xDialog);
+    if (fnEachFrame) {
+        while (xManager.ModalFrame(&xDialog)) fnEachFrame(xDialog.GetValue());
+    } else {
+        xManager.RunModal(&xDialog);
+    }
+    xManager.Remove(&xDialog);
     if (!xDialog.ok) return false;
     fValue = xDialog.GetValue();
+    if (fnEachFrame) fnEachFrame(fValue);
     return true;
 }
 

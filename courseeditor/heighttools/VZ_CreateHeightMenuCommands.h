@@ -6,6 +6,7 @@
 // iteration count lives as long). Main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "foundation/VZ_Vector3.h"
@@ -36,9 +37,10 @@ enum : int {
 }
 
 // The editor's number requester run modally (title, start, minimum, maximum, requester flags,
-// dialog style); false on Cancel, else the value.
+// dialog style); false on Cancel, else the value. With a function, it is handed the value after
+// every frame while the requester is open (a live edit).
 bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
-                              float& fValue);
+                              float& fValue, const std::function<void(float)>& fnEachFrame = {});
 
 class VZ_CreateHeightPopupMenu : public VZ_UI_Menu {
 public:

@@ -24,7 +24,7 @@ namespace {
 constexpr int kPendingRows[] = {EditorCmd::Load,      EditorCmd::SaveAndZip,  EditorCmd::Import,
                                 EditorCmd::Publish,   EditorCmd::Test,        EditorCmd::Play,
                                 EditorCmd::Reset,     EditorCmd::EditDetails, EditorCmd::EnterPassword,
-                                EditorCmd::Sky,       EditorCmd::Grid,        EditorCmd::TapeMeasure,
+                                EditorCmd::Grid,        EditorCmd::TapeMeasure,
                                 EditorCmd::BlueprintTool, EditorCmd::HotKeys};
 
 struct TickBinding {
@@ -207,6 +207,7 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
         break;
     case EditorCmd::Surface: SetMode(EDITOR_MODE_SURFACE); break;
     case EditorCmd::Height: SetMode(EDITOR_MODE_HEIGHT); break;
+    case EditorCmd::Sky: SetMode(EDITOR_MODE_SKY); break;
     case EditorCmd::ResetCamera: ResetCamera(); break;
     case EditorCmd::BlendAll: BlendAll(); break;
     case EditorCmd::DeleteAllBlends: DeleteAllBlends(); break;
@@ -254,6 +255,7 @@ void VZ_GameStateCreate::SetMode(int iMode)
     if (iMode == EDITOR_MODE_HEIGHT) InstallHeightLayer();
     m_iMode = iMode;
     if (iMode == EDITOR_MODE_HEIGHT) m_xMachine.SetPendingState(&m_xHeight);
+    else if (iMode == EDITOR_MODE_SKY) m_xMachine.SetPendingState(&m_xSky);
     else m_xMachine.SetPendingState(&m_xSurface);
     UpdateMenus();
 }
@@ -264,6 +266,7 @@ void VZ_GameStateCreate::ResetCamera()
     if (!pxCamera) return;
     if (m_iMode == EDITOR_MODE_SURFACE) pxCamera->SetState(&VZCameraStateCreateSurface::Instance());
     else if (m_iMode == EDITOR_MODE_HEIGHT) pxCamera->SetState(&VZCameraStateCreateHeight::Instance());
+    else if (m_iMode == EDITOR_MODE_SKY) pxCamera->SetState(&VZCameraStateCreateSky::Instance());
 }
 
 void VZ_GameStateCreate::SetEditorSelection(VZ_Entity* pxEntity)

@@ -317,5 +317,22 @@ TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
     delete pxFour;
     delete pxThree;
 }
+
+TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
+{
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    Frame();
+    EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_SKY);
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSky());
+    EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateCreateSky::Instance());
+    EXPECT_EQ(m_xEditor.GetSky().GetModelScale(), 1.0f);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    m_xMachine.Render();
+    VZ_Rendering::FlushQuads();
+    real->EndScene();
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    Frame();
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+}
 } // namespace
 } // namespace VZR

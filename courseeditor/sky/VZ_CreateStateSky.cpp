@@ -189,8 +189,13 @@ void VZ_CreateStateSky::RenderSunAndNorth()
     const VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
     if (!pxCamera) return;
     // The sun: a bright disk with a soft glow where the sun stands on the sphere.
+    auto InFront = [pxCamera](const VZ_Vector3& v) {
+        const VZ_Vector3 d = v - pxCamera->GetPosition();
+        const VZ_Vector3 f = pxCamera->GetForward();
+        return d.x * f.x + d.y * f.y + d.z * f.z > 0.0f;
+    };
     VZ_Vector3 vScreen;
-    if (pxCamera->WorldToScreen(GetSunPoint(), &vScreen) && vScreen.z > 0.0f && vScreen.z < 1.0f) {
+    if (InFront(GetSunPoint()) && pxCamera->WorldToScreen(GetSunPoint(), &vScreen)) {
         DrawUISprite(kDotSprite, vScreen.x - 22.0f, vScreen.y - 22.0f, 44.0f, 44.0f, 0x60FFE9A0, 60);
         DrawUISprite(kDotSprite, vScreen.x - 11.0f, vScreen.y - 11.0f, 22.0f, 22.0f, 0xFFFFF6D0, 59);
     }
@@ -199,8 +204,7 @@ void VZ_CreateStateSky::RenderSunAndNorth()
     const float fNorth = Environment() ? Environment()->fE12 : 0.0f;
     const VZ_Vector3 vAnchor(std::sin(-fNorth) * 70.0f, 0.0f, std::cos(-fNorth) * 70.0f);
     VZ_Vector3 vTip, vBase;
-    if (!pxCamera->WorldToScreen(vAnchor, &vBase) || !pxCamera->WorldToScreen(vAnchor * 1.3f, &vTip) || vBase.z <= 0.0f ||
-        vBase.z >= 1.0f)
+    if (!InFront(vAnchor) || !pxCamera->WorldToScreen(vAnchor, &vBase) || !pxCamera->WorldToScreen(vAnchor * 1.3f, &vTip))
         return;
     const float fTurn = std::atan2(vTip.x - vBase.x, -(vTip.y - vBase.y));
     VZ_Quad2D xArrow;
@@ -215,8 +219,26 @@ void VZ_CreateStateSky::RenderSunAndNorth()
                            GetLanguage().GetString(SkyCmd::North), 57, 0xffffffff, GetUIManager().GetUIFont(), 1.0f, 1.0f);
 }
 
+void VZ_CreateStateSky::RenderSkyBackdrop()
+{
+    // The sky behind the course model, deep at the top and pale towards the horizon, drawn
+    // before the model.
+    if (!VZ_Rendering::GetDevice()) return;
+    const D3DSURFACE_DESC& xScreen = VZ_Rendering::GetBackBufferDesc();
+    VZ_Quad2D xSky;
+    xSky.Initialise();
+    xSky.SetCorners(0.0f, 0.0f, static_cast<float>(xScreen.Width), static_cast<float>(xScreen.Height));
+    xSky.SetCornerColours(0xFF2F6DB5u, 0xFF2F6DB5u, 0xFFB9D7EFu, 0xFFB9D7EFu);
+    xSky.iLayer = 99;
+    VZ_Rendering::AddQuad(xSky, 1);
+    VZ_Rendering::FlushQuads();
+    // What is drawn later stands in front of the backdrop.
+    VZ_Rendering::GetDevice()->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+}
+
 void VZ_CreateStateSky::VRender()
 {
+    RenderSkyBackdrop();
     RenderCourseLines();
     RenderSunAndNorth();
 }

@@ -58,6 +58,7 @@ public:
 
 private:
     static void OnPopupItem(int iCommand, void* pData);
+    void RenderSkyBackdrop();
     void RenderCourseLines();
     void RenderSunAndNorth();
 

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseEnvironment.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/features/VZ_Arrows3D.h"
@@ -540,3 +541,28 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
 } // namespace VZR
 
 
+
+namespace VZR {
+namespace {
+// The Sky mode over the sample course: the course's lines as a small model at the centre of
+// the sky sphere, the sun placed by a click, the north marker.
+TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
+{
+    VZ_CourseEnvironment xEnvironment;
+    xEnvironment.fE12 = 0.6f;
+    // The orbit moves the program's current camera, as in the running game.
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    m_xMachine.Update(0.02f);
+    VZCameraStateCreateSky& xOrbit = VZCameraStateCreateSky::Instance();
+    xOrbit.m_fOrbitDistance = 190.0f;
+    xOrbit.m_fOrbitPolar = 1.05f;
+    xOrbit.m_fOrbitAzimuth = -1.9f;
+    m_pxCamera->Update();
+    VZ_CreateStateSky::SetSunFromPoint(VZ_Vector3(-40.0f, 55.0f, 60.0f));
+    EXPECT_FALSE(Draw("editor_sky.png").empty());
+    VZ_Camera::SetCurrent(pxPrevious);
+}
+} // namespace
+} // namespace VZR

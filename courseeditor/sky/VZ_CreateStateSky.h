@@ -52,13 +52,14 @@ public:
     virtual bool RunLiveNumber(int iTitle, float fValue, float fMinimum, float fMaximum, int iFlags,
                                const std::function<void(float)>& fnEachFrame);
 
+    // The sky behind everything drawn after it this frame.
+    static void RenderSkyBackdrop();
     float GetModelScale() const { return m_fScale; }
     const VZ_Vector3& GetModelOffset() const { return m_vOffset; }
     VZ_Vector3 GetSunPoint() const;
 
 private:
     static void OnPopupItem(int iCommand, void* pData);
-    void RenderSkyBackdrop();
     void RenderCourseLines();
     void RenderSunAndNorth();
 

@@ -564,5 +564,22 @@ TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
     EXPECT_FALSE(Draw("editor_sky.png").empty());
     VZ_Camera::SetCurrent(pxPrevious);
 }
+
+// The walk-through: the course seen from above its first hole with the banner, no menu bar.
+TEST_F(EditorFrames, WalkThroughOverTheCourse)
+{
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    m_xMachine.Update(0.02f);
+    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetWalkThrough());
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-420.0f, 140.0f, -260.0f));
+    m_pxCamera->m_fPitch = -0.42f;
+    m_pxCamera->m_fYaw = 0.9f;
+    m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    EXPECT_FALSE(Draw("editor_walkthrough.png").empty());
+    VZ_Camera::SetCurrent(pxPrevious);
+}
 } // namespace
 } // namespace VZR

@@ -22,7 +22,7 @@ namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
 constexpr int kPendingRows[] = {EditorCmd::Load,      EditorCmd::SaveAndZip,  EditorCmd::Import,
-                                EditorCmd::Publish,   EditorCmd::Test,        EditorCmd::Play,
+                                EditorCmd::Publish,   EditorCmd::Play,
                                 EditorCmd::Reset,     EditorCmd::EditDetails, EditorCmd::EnterPassword,
                                 EditorCmd::Grid,        EditorCmd::TapeMeasure,
                                 EditorCmd::BlueprintTool, EditorCmd::HotKeys};
@@ -208,6 +208,7 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     case EditorCmd::Surface: SetMode(EDITOR_MODE_SURFACE); break;
     case EditorCmd::Height: SetMode(EDITOR_MODE_HEIGHT); break;
     case EditorCmd::Sky: SetMode(EDITOR_MODE_SKY); break;
+    case EditorCmd::Test: m_xTest.Start(); break;
     case EditorCmd::ResetCamera: ResetCamera(); break;
     case EditorCmd::BlendAll: BlendAll(); break;
     case EditorCmd::DeleteAllBlends: DeleteAllBlends(); break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -333,6 +334,46 @@ TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
     m_xEditor.VOnMenuCommand(EditorCmd::Surface);
     Frame();
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+}
+
+TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced)
+{
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    Frame();
+    VZ_CreateStateTest& xWalk = m_xEditor.GetWalkThrough();
+    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &xWalk);
+    EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateFreeRoaming::Instance());
+    EXPECT_TRUE(xWalk.IsBannerShown());
+    auto MenuBarShown = [this] {
+        const auto& xItems = GetUIManager().GetItems();
+        return std::find(xItems.begin(), xItems.end(), m_xEditor.GetMenuBar()) != xItems.end();
+    };
+    EXPECT_FALSE(MenuBarShown());
+    // The banner goes after five seconds; the walk stays.
+    for (int i = 0; i < 260; ++i) Frame();
+    EXPECT_FALSE(xWalk.IsBannerShown());
+    Key(DIK_ESCAPE, true);
+    Frame();
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &xWalk);
+    Key(DIK_ESCAPE, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
+    EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_HEIGHT);
+    EXPECT_TRUE(MenuBarShown());
+    // Left within its first seconds, the banner leaves with it.
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    Frame();
+    EXPECT_TRUE(xWalk.IsBannerShown());
+    Key(DIK_ESCAPE, true);
+    Frame();
+    Key(DIK_ESCAPE, false);
+    Frame();
+    Frame();
+    EXPECT_FALSE(xWalk.IsBannerShown());
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
 }
 } // namespace
 } // namespace VZR

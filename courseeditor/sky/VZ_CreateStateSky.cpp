@@ -1,11 +1,13 @@
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
 #include "course/features/VZ_Line.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
+#include "courseeditor/sky/VZ_UI_SkyDialogs.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Input.h"
@@ -134,9 +136,6 @@ void VZ_CreateStateSky::OpenSkyPopupMenu()
     ShowMouseCursor();
     LeaveCapturedMouse();
     auto* pxPopup = new VZ_UI_Menu(kSkyPopupTable, &OnPopupItem, this);
-    // Ambient sounds and the panorama have no dialogs yet.
-    pxPopup->ShowItem(SkyCmd::AmbientSounds, false);
-    pxPopup->ShowItem(SkyCmd::Panorama, false);
     pxPopup->Layout();
     const VZ_EditorContext& x = m_pxEditor->GetContext();
     pxPopup->VMove(x.GetMouseX() - pxPopup->x, x.GetMouseY() - pxPopup->y);
@@ -152,16 +151,47 @@ bool VZ_CreateStateSky::RunLiveNumber(int iTitle, float fValue, float fMinimum, 
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, iFlags, 63, fValue, fnEachFrame);
 }
 
+void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog)
+{
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+}
+
 bool VZ_CreateStateSky::Execute(int iCommand)
 {
     VZ_CourseEnvironment* pxEnvironment = Environment();
-    if (iCommand != SkyCmd::North) return false;
-    if (!pxEnvironment) return true;
-    const float fStart = pxEnvironment->fE12;
-    if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
-                       [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
-        pxEnvironment->fE12 = fStart;
-    return true;
+    switch (iCommand) {
+    case SkyCmd::North: {
+        if (!pxEnvironment) return true;
+        const float fStart = pxEnvironment->fE12;
+        if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
+                           [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
+            pxEnvironment->fE12 = fStart;
+        return true;
+    }
+    case SkyCmd::AmbientSounds: {
+        if (!pxEnvironment) return true;
+        VZ_UI_AmbientSoundsDlg xDialog(pxEnvironment->axAmbient, &pxEnvironment->iAmbientCount, u"Sounds");
+        RunDialog(xDialog);
+        return true;
+    }
+    case SkyCmd::Panorama: {
+        if (!pxEnvironment) return true;
+        WCHAR acName[260];
+        std::memcpy(acName, pxEnvironment->acPanorama1, sizeof(acName));
+        float afValues[3];
+        std::memcpy(afValues, pxEnvironment->afPanorama, sizeof(afValues));
+        VZ_UI_PanoramaDlg xDialog(*pxEnvironment, u"Textures");
+        RunDialog(xDialog);
+        if (!xDialog.ok) {
+            std::memcpy(pxEnvironment->acPanorama1, acName, sizeof(acName));
+            std::memcpy(pxEnvironment->afPanorama, afValues, sizeof(afValues));
+        }
+        return true;
+    }
+    default: return false;
+    }
 }
 
 void VZ_CreateStateSky::RenderCourseLines()

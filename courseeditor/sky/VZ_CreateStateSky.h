@@ -16,6 +16,7 @@
 
 namespace VZR {
 class VZ_GameStateCreate;
+class VZ_UI_DlgOkCancel;
 
 namespace SkyCmd {
 enum : int { North = 58, AmbientSounds = 68, Panorama = 287 };
@@ -45,8 +46,11 @@ public:
     // as placed on the sphere is returned.
     static VZ_Vector3 SetSunFromPoint(const VZ_Vector3& vPoint);
     void OpenSkyPopupMenu();
-    // North (live) runs; the other rows are not built yet. False for an unknown command.
+    // North (live), Ambient Sounds and Panorama (Cancel puts the panorama back as it was);
+    // false for an unknown command.
     bool Execute(int iCommand);
+    // Runs the dialog modally; virtual so that a caller can answer it.
+    virtual void RunDialog(VZ_UI_DlgOkCancel& xDialog);
     // A number requester whose value is handed to the function after every frame while it is
     // open; false on Cancel. Virtual so that a caller can answer it.
     virtual bool RunLiveNumber(int iTitle, float fValue, float fMinimum, float fMaximum, int iFlags,

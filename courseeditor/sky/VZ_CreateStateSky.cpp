@@ -217,7 +217,8 @@ void VZ_CreateStateSky::RenderCourseLines()
 void VZ_CreateStateSky::RenderSunAndNorth()
 {
     const VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
-    if (!pxCamera) return;
+    // The markers are for clicking: a dialog over the view hides them.
+    if (!pxCamera || !GetUIManager().GetModalStack().empty()) return;
     // The sun: a bright disk with a soft glow where the sun stands on the sphere.
     auto InFront = [pxCamera](const VZ_Vector3& v) {
         const VZ_Vector3 d = v - pxCamera->GetPosition();
@@ -226,8 +227,8 @@ void VZ_CreateStateSky::RenderSunAndNorth()
     };
     VZ_Vector3 vScreen;
     if (InFront(GetSunPoint()) && pxCamera->WorldToScreen(GetSunPoint(), &vScreen)) {
-        DrawUISprite(kDotSprite, vScreen.x - 22.0f, vScreen.y - 22.0f, 44.0f, 44.0f, 0x60FFE9A0, 60);
-        DrawUISprite(kDotSprite, vScreen.x - 11.0f, vScreen.y - 11.0f, 22.0f, 22.0f, 0xFFFFF6D0, 59);
+        DrawUISprite(kDotSprite, vScreen.x - 22.0f, vScreen.y - 22.0f, 44.0f, 44.0f, 0x60FFE9A0, 98);
+        DrawUISprite(kDotSprite, vScreen.x - 11.0f, vScreen.y - 11.0f, 22.0f, 22.0f, 0xFFFFF6D0, 97);
     }
     // North: the wind arrow turned by the north angle, on the ground beside the course, and
     // its name.
@@ -243,10 +244,11 @@ void VZ_CreateStateSky::RenderSunAndNorth()
     xArrow.SetRect(vBase.x - 14.0f, vBase.y - 20.0f, 28.0f, 40.0f);
     xArrow.RotateAboutCentre(fTurn);
     xArrow.SetColour(0xFFFFFFFF);
-    xArrow.iLayer = 58;
+    // Behind every interface layer: dialogs and menus cover the scene's markers.
+    xArrow.iLayer = 96;
     VZ_Rendering::AddQuad(xArrow, 1);
     VZ_Rendering::DrawText(nullptr, vBase.x, vBase.y + 24.0f, 0xFFFFFFFF, VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
-                           GetLanguage().GetString(SkyCmd::North), 57, 0xffffffff, GetUIManager().GetUIFont(), 1.0f, 1.0f);
+                           GetLanguage().GetString(SkyCmd::North), 95, 0xffffffff, GetUIManager().GetUIFont(), 1.0f, 1.0f);
 }
 
 void VZ_CreateStateSky::RenderSkyBackdrop()

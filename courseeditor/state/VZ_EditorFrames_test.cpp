@@ -13,6 +13,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
+#include "courseeditor/sky/VZ_UI_SkyDialogs.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/features/VZ_Arrows3D.h"
@@ -580,6 +581,32 @@ TEST_F(EditorFrames, WalkThroughOverTheCourse)
     m_pxCamera->UpdateView();
     EXPECT_FALSE(Draw("editor_walkthrough.png").empty());
     VZ_Camera::SetCurrent(pxPrevious);
+}
+
+// The Sky mode's scenery dialogs over the sky view: the ambient sounds with three sounds, the
+// second current, and the panorama.
+TEST_F(EditorFrames, AmbientSoundsAndPanoramaDialogs)
+{
+    VZ_CourseEnvironment xEnvironment;
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    m_xMachine.Update(0.02f);
+    {
+        VZ_UI_AmbientSoundsDlg xSounds(xEnvironment.axAmbient, &xEnvironment.iAmbientCount, u"Sounds");
+        for (const char16_t* s : {u"Sounds/Birdsong.wav", u"Sounds/Wind In Trees.wav", u"Sounds/Stream.wav"})
+            ASSERT_TRUE(xSounds.AddSound(s));
+        xSounds.GetList()->SelectOnly(xSounds.GetList()->GetRow(1));
+        xSounds.SetCurrent(1);
+        xSounds.m_xMinimum.value = 45.0f;
+        GetUIManager().Push(&xSounds);
+        EXPECT_FALSE(Draw("editor_ambient_sounds.png").empty());
+        GetUIManager().Remove(&xSounds);
+    }
+    std::memcpy(xEnvironment.acPanorama1, u"Panorama Hills.png", sizeof(u"Panorama Hills.png"));
+    xEnvironment.afPanorama[2] = 1.0f;
+    VZ_UI_PanoramaDlg xPanorama(xEnvironment, u"Textures");
+    GetUIManager().Push(&xPanorama);
+    EXPECT_FALSE(Draw("editor_panorama.png").empty());
+    GetUIManager().Remove(&xPanorama);
 }
 } // namespace
 } // namespace VZR

@@ -1,6 +1,9 @@
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 
+#include "course/VZ_Course2.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "terrain/VZ_QTNode.h"
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "play/camera/VZ_Camera.h"
 #include "ui/core/VZ_UI_Cursor.h"
@@ -75,6 +78,11 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         if (VZ_CreateHeightMenuCommands::SplineOf(*pxLayer, pxEntity)) ShowItem(DeleteSpline, true);
     }
     if (!bMarker) ShowItem(AddCamera, true);
+    if (pvPoint) ShowItem(AddWater, true);
+    if (dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
+        ShowItem(EditWaterHeight, true);
+        ShowItem(UpdateWaterShapes, true);
+    }
     if (dynamic_cast<VZ_CameraMarkerObj*>(pxEntity)) ShowItem(RemoveCamera, true);
     ShowItem(EditMenu, true);
     ShowItem(AddMenu, true);
@@ -174,6 +182,30 @@ bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fM
     return true;
 }
 
+bool VZ_CreateHeightMenuCommands::AskLiveNumber(int iTitle, float fStart, float fMinimum, float fMaximum,
+                                                const std::function<void(float)>& fnEachFrame)
+{
+    float fValue = fStart;
+    return RunEditorNumberRequester(iTitle, fStart, fMinimum, fMaximum, 0, 636, fValue, fnEachFrame);
+}
+
+void VZ_CreateHeightMenuCommands::EditWaterLevel(VZ_WaterMarker& xWater)
+{
+    // The level follows the requester, shown as the flat plane; Cancel puts it back.
+    const float fStart = xWater.m_fLevel;
+    xWater.SetMode(1);
+    const bool bOk = AskLiveNumber(HeightCmd::EditWaterHeight, fStart, -1024.0f, 1024.0f, [&xWater](float f) {
+        xWater.m_fLevel = f;
+        xWater.RefreshPlane();
+    });
+    xWater.SetMode(0);
+    if (!bOk) {
+        xWater.m_fLevel = fStart;
+        return;
+    }
+    xWater.RebuildAgainstTerrain();
+}
+
 bool VZ_CreateHeightMenuCommands::AskNumber(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags,
                                             float& fValue)
 {
@@ -251,6 +283,18 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
     case RemoveCamera:
         if (IsWalking(VZ_Camera::GetCurrent())) ToggleFirstPerson(VZ_Camera::GetCurrent());
         m_pxMarker.reset();
+        return true;
+    case AddWater:
+        if (m_pxCourse && m_bPicked) m_pxCourse->CreateWaterMarker(m_vPicked);
+        return true;
+    case HeightCmd::EditWaterHeight:
+        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) EditWaterLevel(*pxWater);
+        return true;
+    case UpdateWaterShapes:
+        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
+            if (m_pxCourse && m_pxCourse->GetTerrain()) m_pxCourse->GetTerrain()->RecomputeMinMax();
+            pxWater->RebuildAgainstTerrain();
+        }
         return true;
     case DeleteSpline:
         if (VZ_HeightSpline* pxSpline = SplineOf(L, pxEntity)) L.DeleteSpline(pxSpline);

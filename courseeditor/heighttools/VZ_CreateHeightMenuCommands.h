@@ -18,6 +18,8 @@ class VZ_HeightLayer;
 class VZ_HeightSpline;
 class VZ_UI_RadioButtonDialog;
 class VZ_Camera;
+class VZ_Course2;
+class VZ_WaterMarker;
 class VZ_CameraMarkerObj;
 class VZ_EntityRegistry;
 class VZ_Model;
@@ -77,6 +79,12 @@ public:
     // A number requester (title, start, minimum, maximum, flags of VZ_UI_NumberRequester), run
     // modally; false on Cancel.
     virtual bool AskNumber(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, float& fValue);
+    // A number requester whose value is handed to the function after every frame while it is
+    // open; false on Cancel.
+    virtual bool AskLiveNumber(int iTitle, float fStart, float fMinimum, float fMaximum,
+                               const std::function<void(float)>& fnEachFrame);
+    // The course new water bodies go into, and its terrain's top is refreshed for (or none).
+    void SetCourse(VZ_Course2* pxCourse) { m_pxCourse = pxCourse; }
     // "Flatten To": Highest, Average, Lowest or Zero (the one chosen at the start); false on
     // Cancel.
     virtual bool AskFlattenTarget(int& iTarget);
@@ -88,7 +96,10 @@ private:
     bool AskSmoothing(float& fFilter, int& iPasses);
     void MakeCameraMarker();
 
+    void EditWaterLevel(VZ_WaterMarker& xWater);
+
     int m_iLastIterations = 1;
+    VZ_Course2* m_pxCourse = nullptr;
     std::unique_ptr<VZ_CameraMarkerObj> m_pxMarker;
     VZ_Model* m_pxMarkerModel = nullptr;
     VZ_QTNode* m_pxMarkerTerrain = nullptr;

@@ -7,7 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "course/VZ_Course2.h"
 #include "course/features/VZ_HybridHeightSpline.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
@@ -264,6 +267,18 @@ struct ScriptedCommands : VZ_CreateHeightMenuCommands {
         xAnswers.erase(xAnswers.begin());
         return true;
     }
+    std::vector<float> xLive;
+    bool bLiveOk = false;
+    std::function<void()> fnEachLive;
+    bool AskLiveNumber(int, float fStart, float, float, const std::function<void(float)>& fnEachFrame) override
+    {
+        xOffered.push_back(fStart);
+        for (float f : xLive) {
+            fnEachFrame(f);
+            if (fnEachLive) fnEachLive();
+        }
+        return bLiveOk;
+    }
     bool AskFlattenTarget(int& iTarget) override
     {
         iTarget = iFlatten;
@@ -439,6 +454,47 @@ TEST_F(HeightCommandsTest, AddCameraMakesOneMarkerAndCWalksAndGivesTheCameraBack
     EXPECT_EQ(xCamera.m_fPitch, -0.61f);
     EXPECT_EQ(xCamera.m_fYaw, 1.37f);
     VZ_Camera::SetCurrent(pxPrevious);
+}
+
+TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAndAddWaterMakesABody)
+{
+    CreateEntityDestroyCallbacks();
+    {
+        VZ_Course2 xCourse;
+        m_xCommands.SetCourse(&xCourse);
+        const VZ_Vector3 vPicked(5.0f, 0.0f, -3.0f);
+        m_xCommands.SetPickedPoint(&vPicked);
+        m_xCommands.Execute(HeightCmd::AddWater, nullptr);
+        const std::vector<VZ_WaterMarker*> xWater = xCourse.GetWaterMarkers();
+        ASSERT_EQ(xWater.size(), 1u);
+        VZ_WaterMarker& xBody = *xWater[0];
+        EXPECT_EQ(xBody.GetPosition(), vPicked);
+        xBody.m_fLevel = 2.5f;
+
+        std::vector<float> xSeen;
+        std::vector<int> xModes;
+        m_xCommands.xLive = {4.0f, 7.5f};
+        m_xCommands.fnEachLive = [&] {
+            xSeen.push_back(xBody.m_fLevel);
+            xModes.push_back(xBody.m_iMode);
+        };
+        m_xCommands.bLiveOk = false;
+        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        EXPECT_EQ(xSeen, (std::vector<float>{4.0f, 7.5f}));
+        EXPECT_EQ(xModes, (std::vector<int>{1, 1})) << "the flat plane shows while the level moves";
+        EXPECT_EQ(m_xCommands.xOffered.back(), 2.5f);
+        EXPECT_EQ(xBody.m_fLevel, 2.5f);
+        EXPECT_EQ(xBody.m_iMode, 0);
+        m_xCommands.bLiveOk = true;
+        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        EXPECT_EQ(xBody.m_fLevel, 7.5f);
+        // Without a picked point no body is added.
+        m_xCommands.SetPickedPoint(nullptr);
+        m_xCommands.Execute(HeightCmd::AddWater, nullptr);
+        EXPECT_EQ(xCourse.GetWaterMarkers().size(), 1u);
+        m_xCommands.SetCourse(nullptr);
+    }
+    FreeEntityDestroyCallbacks();
 }
 } // namespace
 } // namespace VZR

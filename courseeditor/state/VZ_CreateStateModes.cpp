@@ -278,6 +278,7 @@ void VZ_CreateStateHeight::VEnter()
     PlacedServices().m_bEditorHeightMode = true;
     m_xTools.Open(&m_pxEditor->GetHooks());
     const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    m_xTools.GetCommands().SetCourse(m_xContext.m_pxCourse);
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
 }

@@ -6,6 +6,7 @@
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -376,6 +377,8 @@ void VZ_CreateStateHeight::VRender()
     // The ground through the layer's terrain texture; until the layer has one, the course's
     // plan, so the splines are drawn over what they enclose.
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    // Walking, the eye sees the horizon: the sky behind the ground.
+    if (VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) VZ_CreateStateSky::RenderSkyBackdrop();
     if (pxLayer && pxLayer->GetMegaTexture()) pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
     else m_pxEditor->GetSurface().RenderLines();
     if (pxLayer && VZ_Rendering::GetDevice()) {

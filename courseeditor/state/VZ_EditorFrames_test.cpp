@@ -14,6 +14,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
 #include "courseeditor/sky/VZ_UI_SkyDialogs.h"
+#include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/heighttools/VZ_HeightTools.h"
 #include "terrain/VZ_QTNode.h"
 #include "course/VZ_GolfTemplate.h"
@@ -713,6 +714,27 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
     EXPECT_NEAR(m_xCourse.GetTerrain()->GetHeight(m_vCentre.x, m_vCentre.z), fRaised, 1e-3f);
     EXPECT_NEAR(xEnvironment.afSun[1], fPolar, 1e-6f);
     EXPECT_NEAR(xEnvironment.afSun[2], fAzimuth, 1e-6f);
+}
+
+// The Height mode's first-person walk: the eye 1.8 m above the ground behind the camera marker.
+TEST_F(EditorFrames, FirstPersonWalkInTheHeightMode)
+{
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    m_xMachine.Update(0.02f);
+    VZ_CreateHeightMenuCommands& xCommands = m_xEditor.GetHeight().GetTools().GetCommands();
+    const VZ_Vector3 vPicked = m_vCentre + VZ_Vector3(-260.0f, 0.0f, -40.0f);
+    xCommands.SetPickedPoint(&vPicked);
+    xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    ASSERT_NE(xCommands.GetMarker(), nullptr);
+    xCommands.GetMarker()->SetRotation(VZ_Vector3(-0.62f, -1.2f, 0.0f));
+    xCommands.ToggleFirstPerson(m_pxCamera.get());
+    m_pxCamera->Update();
+    EXPECT_TRUE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
+    EXPECT_FALSE(Draw("editor_walk.png").empty());
+    xCommands.ToggleFirstPerson(m_pxCamera.get());
+    VZ_Camera::SetCurrent(pxPrevious);
 }
 } // namespace
 } // namespace VZR

@@ -82,6 +82,7 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
     if (dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
         ShowItem(EditWaterHeight, true);
         ShowItem(UpdateWaterShapes, true);
+        ShowItem(ScaleWater, true);
     }
     if (dynamic_cast<VZ_CameraMarkerObj*>(pxEntity)) ShowItem(RemoveCamera, true);
     ShowItem(EditMenu, true);
@@ -289,6 +290,11 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         return true;
     case HeightCmd::EditWaterHeight:
         if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) EditWaterLevel(*pxWater);
+        return true;
+    case ScaleWater:
+        // The body follows the requester; the last value stays, also on Cancel.
+        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity))
+            AskLiveNumber(49, pxWater->GetScale().x, 0.1f, 4.0f, [pxWater](float f) { pxWater->SetScaleXYZ(f, f, f); });
         return true;
     case UpdateWaterShapes:
         if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) {

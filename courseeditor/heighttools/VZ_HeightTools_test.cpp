@@ -488,6 +488,12 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
         m_xCommands.bLiveOk = true;
         m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
         EXPECT_EQ(xBody.m_fLevel, 7.5f);
+        // Scale follows the requester and keeps its last value even on Cancel.
+        m_xCommands.fnEachLive = nullptr;
+        m_xCommands.xLive = {2.0f, 3.0f};
+        m_xCommands.bLiveOk = false;
+        m_xCommands.Execute(HeightCmd::ScaleWater, &xBody);
+        EXPECT_EQ(xBody.GetScale(), VZ_Vector3(3.0f, 3.0f, 3.0f));
         // Without a picked point no body is added.
         m_xCommands.SetPickedPoint(nullptr);
         m_xCommands.Execute(HeightCmd::AddWater, nullptr);

@@ -233,6 +233,8 @@ public:
     bool ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd);
     // Every water marker of the registry, in registry order.
     std::vector<VZ_WaterMarker*> GetWaterMarkers();
+    // A new water marker at the position, filed in the course's registry (which owns it).
+    VZ_WaterMarker* CreateWaterMarker(const VZ_Vector3& vPosition);
     // Traces every marker's water against the terrain (markers with fixed outlines keep
     // theirs); after loading.
     void RefreshWaterMarkers();

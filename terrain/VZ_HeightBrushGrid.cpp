@@ -5,6 +5,7 @@
 
 #include "foundation/VZ_Random.h"
 #include "foundation/VZ_Vector2.h"
+#include "terrain/VZ_HeightSpline.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -32,6 +33,15 @@ void VZ_HeightBrushGrid::Build(const VZ_AABB& xBox, float fCellSize, const Insid
         }
     }
     if (bNoise) FillNoise(fMagnitude, fFrequency, true, 0.0f, 0.0f);
+}
+
+void VZ_HeightBrushGrid::BuildFromLine(const VZ_HeightSpline& xLine, float fCellSize, bool bInsideTest, bool bNoise,
+                                       float fMagnitude, float fFrequency)
+{
+    VZ_AABB xBox;
+    xLine.GetPointBounds(xBox);
+    const InsideTest fnInside = [&xLine](float x, float z) { return xLine.ContainsPoint(x, z); };
+    Build(xBox, fCellSize, bInsideTest ? &fnInside : nullptr, bNoise, fMagnitude, fFrequency);
 }
 
 void VZ_HeightBrushGrid::FillNoise(float fMagnitude, float fFrequency, bool bRandomOffsets, float fOffsetX,

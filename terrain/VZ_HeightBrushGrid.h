@@ -15,6 +15,7 @@
 
 namespace VZR {
 class VZ_QTNode;
+class VZ_HeightSpline;
 
 class VZ_HeightBrushGrid {
 public:
@@ -32,6 +33,10 @@ public:
     // every cell inside the test (all without one); with noise, fills it at random offsets.
     void Build(const VZ_AABB& xBox, float fCellSize, const InsideTest* pfnInside, bool bNoise, float fMagnitude,
                float fFrequency);
+    // Build over the box of the line's drawn points; with the inside test, only the cells the
+    // line holds are inside. A line without points gives one cell.
+    void BuildFromLine(const VZ_HeightSpline& xLine, float fCellSize, bool bInsideTest, bool bNoise, float fMagnitude,
+                       float fFrequency);
     // Three octaves of gradient noise into the cells inside: at s, 2 f s and 4 f^2 s, halving.
     void FillNoise(float fMagnitude, float fFrequency, bool bRandomOffsets, float fOffsetX, float fOffsetZ);
     // Bilinear height; the last column or row gives its own cell's height; 0 outside the box.

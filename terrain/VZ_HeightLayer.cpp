@@ -416,3 +416,51 @@ void VZ_HeightLayer::RunPendingSimplify()
     }
 }
 } // namespace VZR
+
+namespace VZR {
+namespace {
+bool StillThere(const VZ_HeightLayer::HeightChange& c)
+{
+    const VZ_QTVertex& v = *c.pxVertex;
+    return v.m_iUseCount > 0 && v.m_vPosition.x == c.x && v.m_vPosition.z == c.z;
+}
+} // namespace
+
+std::vector<VZ_HeightLayer::HeightChange> VZ_HeightLayer::SnapshotSelectionHeights()
+{
+    std::vector<HeightChange> xOut;
+    if (!m_pxRoot) return xOut;
+    EnsureSelection();
+    VZ_AABB xBox;
+    for (const VZ_QTVertex* p : m_xFirst) xBox.AddPoint(p->m_vPosition);
+    for (const VZ_QTVertex* p : m_xSecond) xBox.AddPoint(p->m_vPosition);
+    if (m_xFirst.empty()) return xOut;
+    ForEachLiveVertex([&](VZ_QTVertex& v) {
+        if (BoxContainsPointXZ(xBox, v.m_vPosition))
+            xOut.push_back({&v, v.m_vPosition.x, v.m_vPosition.z, v.m_vPosition.y, v.m_vPosition.y});
+    });
+    return xOut;
+}
+
+void VZ_HeightLayer::KeepChanged(std::vector<HeightChange>& xChanges)
+{
+    std::erase_if(xChanges, [](HeightChange& c) {
+        if (!StillThere(c)) return true;
+        c.fNew = c.pxVertex->m_vPosition.y;
+        return c.fNew == c.fOld;
+    });
+}
+
+void VZ_HeightLayer::RestoreHeights(const std::vector<HeightChange>& xChanges, bool bOld)
+{
+    if (!m_pxRoot) return;
+    VZ_AABB xBox;
+    for (const HeightChange& c : xChanges) {
+        if (!StillThere(c)) continue;
+        c.pxVertex->m_vPosition.y = bOld ? c.fOld : c.fNew;
+        xBox.AddPoint(c.pxVertex->m_vPosition);
+    }
+    if (xBox.IsEmptyX()) return;
+    Finish(xBox, true);
+}
+} // namespace VZR

@@ -136,6 +136,24 @@ public:
     // into it through a 2-metre brush grid over the course, refining where the noise has detail.
     void GenerateNoiseTerrain(float fMagnitude, float fFrequency);
 
+    // ---- Exact heights for undo -----------------------------------------------------------------
+
+    // A vertex's height before and after an edit, with where it stood: a vertex freed by a merge
+    // since (or its slot reused elsewhere) is known by its place.
+    struct HeightChange {
+        VZ_QTVertex* pxVertex;
+        float x, z;
+        float fOld, fNew;
+    };
+    // The heights of the live vertices an edit of the selection can reach (the box of both
+    // lists, which the spreading of the edit stays within); empty without a selection.
+    std::vector<HeightChange> SnapshotSelectionHeights();
+    // Keeps the entries whose vertex still stands there and moved, with its height now.
+    static void KeepChanged(std::vector<HeightChange>& xChanges);
+    // Puts back the old (or the new) heights; vertices gone since are skipped. Heights and
+    // normals over the changes are refreshed.
+    void RestoreHeights(const std::vector<HeightChange>& xChanges, bool bOld);
+
     // ---- Simplification -------------------------------------------------------------------------
 
     void RequestSimplify(float fThreshold);
@@ -232,7 +250,7 @@ private:
     int m_iPendingValue = 0;
     float m_fPendingThreshold = 0.0f;
     bool m_bTerrainChanged = false;
-    int m_iFalloff = FALLOFF_LINEAR;
+    int m_iFalloff = FALLOFF_SQUARE; // the editor starts with 1 - t squared
     VZ_HeightSpline* m_apxSplines[2] = {}; // owned
     bool m_bSplinesChanged = false;
     VZ_HeightSplineHistory* m_pxHistory = nullptr;

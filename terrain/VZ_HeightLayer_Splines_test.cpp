@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/VZ_Random.h"
+#include "terrain/VZ_HeightBrushGrid.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTTestFixture.h"
 
@@ -494,5 +495,134 @@ TEST_F(HeightSplinesTest, PickingASplineTriesItsOwnRayTestThenTheGroundInsideIt)
             EXPECT_NEAR(fDistance, c.fDistance, 1e-3f) << c.vOrigin.x;
         }
     }
+}
+// Vertices chosen by a line through the tree walk: the 32-metre leaves have corners every 32
+// metres and centres between, so the square from -20 to 20 holds the corner at the origin and
+// the four centres at (+-16, +-16); each is met through several nodes.
+TEST_F(HeightSplinesTest, LineCollectionsVisitEachVertexOnceAndKeepTheirMarks)
+{
+    const VZ_AABB xBox(VZ_Vector3(-20, -100, -20), VZ_Vector3(20, 100, 20));
+    const VZ_QTNode::LineTest fnInside = [](const VZ_Vector3& p) {
+        return std::fabs(p.x) < 20.0f && std::fabs(p.z) < 20.0f;
+    };
+    struct Case {
+        const char* szName;
+        int iList;
+        bool bSetsInsideFlag;
+        bool bSkipsInsideFlag;
+    };
+    using Collect = void (VZ_QTNode::*)(const VZ_AABB&, const VZ_QTNode::LineTest&, int, SHORT,
+                                        std::vector<VZ_QTVertex*>&);
+    const std::pair<Case, Collect> axCases[] = {
+        {{"InLine", 0, false, false}, &VZ_QTNode::CollectVerticesInLine},
+        {{"InLineBox", 1, true, true}, &VZ_QTNode::CollectVerticesInLineBox},
+        {{"InLineBoxNoMark", 1, false, true}, &VZ_QTNode::CollectVerticesInLineBoxNoMark},
+    };
+    for (const auto& [c, fnCollect] : axCases) {
+        SCOPED_TRACE(c.szName);
+        for (VZ_QTVertex* v : Vertices()) v->m_wFlags = 0;
+        // One vertex found inside a line before, one first-marked: the box forms pass both by.
+        VZ_QTVertex* pxCentre = m_pxRoot->FindContainingLeaf(0.5f, 0.5f)->m_apxVertices[VZ_QT_SW];
+        ASSERT_EQ(pxCentre->m_vPosition.x, 0.0f);
+        pxCentre->m_wFlags = VZ_QTV_INSIDE_LINE;
+        std::vector<VZ_QTVertex*> xList;
+        const SHORT sSerial = VZ_HeightLayer::NextTerrainEditSerial();
+        (m_pxRoot->*fnCollect)(xBox, fnInside, c.iList, sSerial, xList);
+        EXPECT_EQ(xList.size(), c.bSkipsInsideFlag ? 4u : 5u);
+        const WORD wListFlag = c.iList == 0 ? VZ_QTV_FIRST_MARKED : VZ_QTV_SECOND_MARKED;
+        for (VZ_QTVertex* v : xList) {
+            EXPECT_TRUE(v->m_wFlags & wListFlag);
+            EXPECT_EQ(v->m_sEditSerial, sSerial);
+            EXPECT_EQ(bool(v->m_wFlags & VZ_QTV_INSIDE_LINE), c.bSetsInsideFlag || v == pxCentre);
+        }
+        // The same serial again finds nothing; a new one finds nothing new either.
+        (m_pxRoot->*fnCollect)(xBox, fnInside, c.iList, sSerial, xList);
+        (m_pxRoot->*fnCollect)(xBox, fnInside, c.iList, VZ_HeightLayer::NextTerrainEditSerial(), xList);
+        EXPECT_EQ(xList.size(), c.bSkipsInsideFlag ? 4u : 5u);
+    }
+    // The spline form skips the first list only: after the first list took all five, the second
+    // takes none of them.
+    for (VZ_QTVertex* v : Vertices()) v->m_wFlags = 0;
+    std::vector<VZ_QTVertex*> xFirst, xSecond;
+    m_pxRoot->CollectVerticesInSpline(xBox, fnInside, 0, xFirst);
+    m_pxRoot->CollectVerticesInSpline(xBox, fnInside, 1, xSecond);
+    m_pxRoot->CollectVerticesInSpline(xBox, fnInside, 0, xFirst);
+    EXPECT_EQ(xFirst.size(), 5u);
+    EXPECT_TRUE(xSecond.empty());
+    for (VZ_QTVertex* v : Vertices()) v->m_wFlags = 0;
+}
+
+TEST_F(HeightSplinesTest, HeightsSetInALineReachOnlyTheVerticesInside)
+{
+    const VZ_AABB xBox(VZ_Vector3(-20, -100, -20), VZ_Vector3(20, 100, 20));
+    const VZ_QTNode::LineTest fnInside = [](const VZ_Vector3& p) { return p.x > -20.0f && p.x < 20.0f && p.z > -20.0f && p.z < 20.0f; };
+    const SHORT sSerial = VZ_HeightLayer::NextTerrainEditSerial();
+    m_pxRoot->SetHeightsInLine(xBox, fnInside, 3.0f, sSerial);
+    int iRaised = 0;
+    for (VZ_QTVertex* v : Vertices()) {
+        EXPECT_EQ(v->m_vPosition.y, fnInside(v->m_vPosition) ? 3.0f : 0.0f);
+        iRaised += v->m_vPosition.y == 3.0f;
+    }
+    EXPECT_EQ(iRaised, 5);
+    // Stamped: the same serial changes nothing more.
+    m_pxRoot->SetHeightsInLine(xBox, fnInside, 5.0f, sSerial);
+    for (VZ_QTVertex* v : Vertices()) EXPECT_NE(v->m_vPosition.y, 5.0f);
+    // The edit leaves vertices found inside a line before as they are.
+    VZ_QTVertex* pxKept = m_pxRoot->FindContainingLeaf(0.5f, 0.5f)->m_apxVertices[VZ_QT_SW];
+    pxKept->m_wFlags |= VZ_QTV_INSIDE_LINE;
+    m_pxRoot->EditVerticesInLine(-2.0f, xBox, fnInside);
+    for (VZ_QTVertex* v : Vertices())
+        EXPECT_EQ(v->m_vPosition.y, v == pxKept ? 3.0f : fnInside(v->m_vPosition) ? -2.0f : 0.0f);
+    pxKept->m_wFlags = 0;
+}
+
+TEST_F(HeightSplinesTest, ABrushGridFromALineCoversItsBoxAndMarksTheCellsInside)
+{
+    // A right triangle: cells left of the diagonal x + z = 8 are inside.
+    const PolygonSpline xLine({{0, 0, 0}, {8, 0, 0}, {0, 0, 8}});
+    VZ_HeightBrushGrid xGrid;
+    xGrid.BuildFromLine(xLine, 2.0f, true, false, 0.0f, 0.0f);
+    ASSERT_EQ(xGrid.GetColumns(), 5u);
+    ASSERT_EQ(xGrid.GetRows(), 5u);
+    for (UINT c = 0; c < 5; ++c)
+        for (UINT r = 0; r < 5; ++r)
+            EXPECT_EQ(bool(xGrid.At(c, r).wFlags & VZ_HeightBrushGrid::CELL_INSIDE),
+                      xLine.ContainsPoint(2.0f * c, 2.0f * r)) << c << "," << r;
+    EXPECT_TRUE(xGrid.At(1, 1).wFlags & VZ_HeightBrushGrid::CELL_INSIDE);
+    EXPECT_FALSE(xGrid.At(4, 4).wFlags & VZ_HeightBrushGrid::CELL_INSIDE);
+    xGrid.BuildFromLine(xLine, 2.0f, false, false, 0.0f, 0.0f);
+    EXPECT_TRUE(xGrid.At(4, 4).wFlags & VZ_HeightBrushGrid::CELL_INSIDE);
+}
+// Undo puts back exactly what an edit changed: no rounding from adding a negated change, and a
+// vertex merged away since is left alone.
+TEST_F(HeightSplinesTest, RecordedHeightsComeBackExactly)
+{
+    m_xLayer.SetSpline(0, new PolygonSpline(Square(16.0f)));
+    m_xLayer.SetSpline(1, new PolygonSpline(Square(48.0f)));
+    for (VZ_QTVertex* v : Vertices()) v->m_vPosition.y = 0.1f * v->m_vPosition.x + 0.37f;
+    std::vector<std::pair<VZ_QTVertex*, float>> xBefore;
+    for (VZ_QTVertex* v : Vertices()) xBefore.emplace_back(v, v->m_vPosition.y);
+    std::vector<VZ_HeightLayer::HeightChange> xChanges = m_xLayer.SnapshotSelectionHeights();
+    ASSERT_FALSE(xChanges.empty());
+    for (float d : {0.3f, 7.77f, -1.234f}) m_xLayer.RaiseSelection(d);
+    VZ_HeightLayer::KeepChanged(xChanges);
+    ASSERT_FALSE(xChanges.empty());
+    for (const auto& c : xChanges) EXPECT_NE(c.fNew, c.fOld);
+    std::vector<float> xAfter;
+    for (const auto& [v, y] : xBefore) xAfter.push_back(v->m_vPosition.y);
+    m_xLayer.RestoreHeights(xChanges, true);
+    for (const auto& [v, y] : xBefore) EXPECT_EQ(v->m_vPosition.y, y);
+    m_xLayer.RestoreHeights(xChanges, false);
+    for (size_t i = 0; i < xBefore.size(); ++i) EXPECT_EQ(xBefore[i].first->m_vPosition.y, xAfter[i]);
+    // A recorded vertex that stands elsewhere now is not written.
+    VZ_HeightLayer::HeightChange xMoved = xChanges.front();
+    xMoved.x += 1.0f;
+    const float fKept = xMoved.pxVertex->m_vPosition.y;
+    m_xLayer.RestoreHeights({xMoved}, true);
+    EXPECT_EQ(xMoved.pxVertex->m_vPosition.y, fKept);
+    // Nothing selected: nothing to record.
+    m_xLayer.SetSpline(0, nullptr);
+    m_xLayer.SetSpline(1, nullptr);
+    EXPECT_TRUE(m_xLayer.SnapshotSelectionHeights().empty());
 }
 } // namespace VZR

@@ -284,6 +284,22 @@ protected:
         ExtractFrustum(xViewProjection, xCamera.axFrustum);
         return xCamera;
     }
+    // The back buffer into the frames folder under the name.
+    void SaveFrame(const char* pszName)
+    {
+        Platform::Test::Held<IDirect3DSurface9> xBack;
+        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
+        const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + pszName);
+        EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    }
+    // HoleGround into the root; false (nothing left behind) when making it failed.
+    bool MakeHole(HoleCourse& xCourse, VZ_QTNode*& pxRoot)
+    {
+        pxRoot = HoleGround(xCourse);
+        if (!HasFatalFailure()) return true;
+        VZ_TerrainSection::FreeTree(pxRoot);
+        return false;
+    }
     // A sculpted hole of 1024 metres square in 8-metre cells, its areas painted.
     VZ_QTNode* HoleGround(HoleCourse& xCourse)
     {
@@ -522,11 +538,7 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
     };
     const std::vector<DWORD> xSunny = Frame(nullptr);
     const std::vector<DWORD> xShadowed = Frame(&xShadows);
-    Platform::Test::Held<IDirect3DSurface9> xBack;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    const std::string sFrame = TestSupport::FramesFolder() + "/terrain_block_shadow.png";
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(Platform::ToUtf16(sFrame).c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr),
-              D3D_OK);
+    SaveFrame("terrain_block_shadow.png");
 
     // The block's shadow darkens the ground under it; the open ground and the same spot drawn
     // without the manager stay in the sun.
@@ -543,11 +555,8 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
 TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 {
     HoleCourse xCourse;
-    VZ_QTNode* pxRoot = HoleGround(xCourse);
-    if (HasFatalFailure()) {
-        VZ_TerrainSection::FreeTree(pxRoot);
-        return;
-    }
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
 
     // The player on the tee, eyes 1.7 m above the ground, looking at the green.
     const VZ_TerrainCamera xCamera =
@@ -578,10 +587,7 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     xTexture.Draw(xRequest, xCamera, vToSun, 0xFF8890A0);
     real->EndScene();
 
-    Platform::Test::Held<IDirect3DSurface9> xBack;
-    ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-    const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/terrain_golf_hole.png");
-    EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    SaveFrame("terrain_golf_hole.png");
 
     // The ground fills the lower half and is green; the sky stays above the horizon.
     const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);
@@ -657,11 +663,8 @@ TEST(MegaTextureOverlay, TheImageCornersLandOnTheTextureCornersWhereverItIsTurne
 TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
 {
     HoleCourse xCourse;
-    VZ_QTNode* pxRoot = HoleGround(xCourse);
-    if (HasFatalFailure()) {
-        VZ_TerrainSection::FreeTree(pxRoot);
-        return;
-    }
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
 
     // The plan: off-white paper with a faint grid and the hole's outlines in blue ink, drawn
     // where the overlay's placement puts each texel on the course.
@@ -739,10 +742,7 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
         xPlain = Frame();
         xLayer.SetBlueprint(&xPlan);
         xWithPlan = Frame();
-        Platform::Test::Held<IDirect3DSurface9> xBack;
-        ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
-        const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/height_layer_blueprint.png");
-        EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+        SaveFrame("height_layer_blueprint.png");
         // A wireframe view shows the mesh, not the plan.
         xLayer.DropMegaTexture();
         EXPECT_EQ(xLayer.GetMegaTexture(), nullptr);
@@ -764,6 +764,55 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
     for (IDirect3DTexture9* p : m_xTextures) p->Release();
     m_xTextures.clear();
     RenderQTBanks().Reset();
+    VZ_TerrainSection::FreeTree(pxRoot);
+}
+
+// The height mode's main edit seen as the player would: a mound raised by the slider's amount
+// inside a red circle round the green, the ground between it and the yellow circle rising by
+// the S-curve, the terrain texture painted over the new shape.
+TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
+{
+    HoleCourse xCourse;
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
+    const VZ_Vector3 vCentre(25.0f, 0.0f, 290.0f);
+    const float fRed = 22.0f, fYellow = 60.0f, fRaise = 12.0f;
+    const VZ_AABB xRedBox(vCentre - VZ_Vector3(fRed, 200, fRed), vCentre + VZ_Vector3(fRed, 200, fRed));
+    const VZ_AABB xYellowBox(vCentre - VZ_Vector3(fYellow, 200, fYellow), vCentre + VZ_Vector3(fYellow, 200, fYellow));
+    auto Distance = [vCentre](const VZ_Vector3& p) { return std::hypot(p.x - vCentre.x, p.z - vCentre.z); };
+    ASSERT_TRUE(pxRoot->RefineUnderBox(xYellowBox, 4.0f));
+    const float fBefore = pxRoot->GetHeight(vCentre.x, vCentre.z);
+    const float fBandBefore = pxRoot->GetHeight(vCentre.x + 40.0f, vCentre.z);
+    {
+        VZ_HeightLayer xLayer;
+        xLayer.SetTerrain(pxRoot, VZ_AABB(VZ_Vector3(-512, -100, -512), VZ_Vector3(512, 100, 512)));
+        const VZ_QTNode::LineTest fnRed = [&](const VZ_Vector3& p) { return Distance(p) < fRed; };
+        const VZ_QTNode::LineTest fnYellow = [&](const VZ_Vector3& p) { return Distance(p) < fYellow; };
+        xLayer.SelectByLines(fnRed, xRedBox, &fnYellow, xYellowBox,
+                             [&](const VZ_Vector3& p) { return (Distance(p) - fRed) / (fYellow - fRed); },
+                             VZ_HeightLayer::FALLOFF_S_CURVE);
+        xLayer.RaiseSelection(fRaise);
+        EXPECT_NEAR(pxRoot->GetHeight(vCentre.x, vCentre.z), fBefore + fRaise, 1e-3f);
+        const float fBandRise = pxRoot->GetHeight(vCentre.x + 40.0f, vCentre.z) - fBandBefore;
+        EXPECT_GT(fBandRise, 0.5f);
+        EXPECT_LT(fBandRise, fRaise - 0.5f);
+
+        xLayer.CreateMegaTexture(xCourse);
+        ASSERT_NE(xLayer.GetMegaTexture(), nullptr);
+        xLayer.SetCamera(LookingCamera(D3DXVECTOR3(-45.0f, 40.0f, 200.0f), D3DXVECTOR3(25.0f, 8.0f, 290.0f), 0.9f));
+        xLayer.SetDetail(10.0f);
+        xLayer.ReapplyEdit();
+        real->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        xLayer.Render(false, 0xFF8890A0);
+        real->EndScene();
+        SaveFrame("height_layer_mound.png");
+        xLayer.ClearMarks(false);
+        xLayer.DropMegaTexture();
+    }
     VZ_TerrainSection::FreeTree(pxRoot);
 }
 } // namespace VZR

@@ -241,6 +241,34 @@ class VZ_QTNode
     void MarkMergeable(float fThreshold, int iLevel);
     void MarkMergeableInLine(float fThreshold, int iLevel, const LineTest& fnInside, const VZ_AABB& xBox);
     void MarkMergeableOutsideLine(float fThreshold, int iLevel, const LineTest& fnInside, const VZ_AABB& xBox);
+
+    // ---- Vertices chosen by a line ----------------------------------------------------------
+    // Each walks the nodes overlapping the box (x and z, ends included) and their children and
+    // looks at every vertex slot. The list choice 0 puts a vertex into the first marked list
+    // (flag VZ_QTV_FIRST_MARKED), 1 into the second (VZ_QTV_SECOND_MARKED); a vertex already
+    // carrying that flag is not added twice. Walks that can meet a shared vertex through
+    // several nodes stamp it with the serial (VZ_HeightLayer::NextTerrainEditSerial) and skip
+    // it when they meet it again.
+
+    // Vertices inside the line and not in the first list.
+    void CollectVerticesInSpline(const VZ_AABB& xBox, const LineTest& fnInside, int iList,
+                                 std::vector<VZ_QTVertex*>& xList);
+    // As CollectVerticesInSpline, once per vertex by the serial.
+    void CollectVerticesInLine(const VZ_AABB& xBox, const LineTest& fnInside, int iList, SHORT sSerial,
+                               std::vector<VZ_QTVertex*>& xList);
+    // Vertices inside the line that are neither first-marked nor already found inside a line
+    // (VZ_QTV_INSIDE_LINE), which they then are; once per vertex by the serial.
+    void CollectVerticesInLineBox(const VZ_AABB& xBox, const LineTest& fnInside, int iList, SHORT sSerial,
+                                  std::vector<VZ_QTVertex*>& xList);
+    // As CollectVerticesInLineBox without setting VZ_QTV_INSIDE_LINE.
+    void CollectVerticesInLineBoxNoMark(const VZ_AABB& xBox, const LineTest& fnInside, int iList, SHORT sSerial,
+                                        std::vector<VZ_QTVertex*>& xList);
+    // Vertices inside the line, not found inside a line before, take the height.
+    void EditVerticesInLine(float fHeight, const VZ_AABB& xBox, const LineTest& fnInside);
+    // Vertices inside the line take the height; every vertex met is stamped with the serial
+    // and met once.
+    void SetHeightsInLine(const VZ_AABB& xBox, const LineTest& fnInside, float fHeight, SHORT sSerial);
+
     // Minimum, maximum and variance of the subtree, bottom-up.
     void RecomputeHeights();
     void RecomputeMinMax();

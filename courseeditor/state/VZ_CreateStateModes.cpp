@@ -7,6 +7,7 @@
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -46,13 +47,7 @@ bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCo
 // The editor's number requester (style 636), run modally; false on Cancel.
 bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 {
-    VZ_UI_NumberRequester xDialog(EditorNumberRequest(iTitle, fMinimum, fMaximum, fValue));
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
-    if (!xDialog.ok) return false;
-    fValue = xDialog.GetValue();
-    return true;
+    return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue);
 }
 } // namespace
 
@@ -332,10 +327,16 @@ void VZ_CreateStateHeight::VEnter()
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateHeight::Instance());
     PlacedServices().m_bEditorHeightMode = true;
+    m_xTools.Open(&m_pxEditor->GetHooks());
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    m_xTools.GetCommands().SetCourse(m_xContext.m_pxCourse);
+    m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
+                                          m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
 }
 
 void VZ_CreateStateHeight::VExit()
 {
+    m_xTools.Close();
     PlacedServices().m_bEditorHeightMode = false;
     VZ_CreateStateSurfaceHeight::VExit();
 }
@@ -346,7 +347,8 @@ void VZ_CreateStateHeight::VUpdate(float)
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
     // B builds a border along the red spline; a locked course is not edited by keys either.
-    if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
+    if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
+    else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
 }
 
 void VZ_CreateStateHeight::AskSplineWidth()
@@ -363,7 +365,7 @@ void VZ_CreateStateHeight::AskSplineWidth()
 void VZ_CreateStateHeight::HandleMouse()
 {
     m_bHeightReadout = false;
-    if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
+    if (!VZ_GameStateCreate::IsEditingUnlocked() || VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) return;
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     if (m_pxStroke) {
         if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) {
@@ -389,6 +391,16 @@ void VZ_CreateStateHeight::HandleMouse()
         VZ_Entity* p = PickUnderMouse(1, 1);
         if (p && p->IsEditable()) StartDrag(1);
         else ClearGroup();
+    } else if (!xMouse.DoesInterfaceHoldMouse() &&
+               m_xTools.WheelStep(xMouse.WasWheelTurnedForwards() - xMouse.WasWheelTurnedBackwards())) {
+    } else if (xMouse.WasRightButtonReleased()) {
+        VZ_Vector3 vPoint;
+        const bool bHit = MouseGroundPoint(1, vPoint);
+        VZ_Vector3 vOrigin, vDirection;
+        VZ_Entity* pxMarker =
+            m_xContext.MouseRay(vOrigin, vDirection) ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection) : nullptr;
+        m_xTools.OpenPopup(pxMarker ? pxMarker : PickUnderMouse(0, 1), bHit ? &vPoint : nullptr, m_xContext.GetMouseX(),
+                           m_xContext.GetMouseY());
     } else {
         Select(PickUnderMouse(1, 1));
         m_bHeightReadout = !xMouse.DoesInterfaceHoldMouse() && GetMouseIdleTime() > 1.0f;
@@ -405,10 +417,7 @@ void VZ_CreateStateHeight::FinishHeightStroke()
         std::vector<VZ_Vector3> xPoints;
         const VZ_LinePoint* p = m_pxStroke->GetFirstPoint();
         for (UINT i = 0; i < m_pxStroke->GetPointCount() && p; ++i, p = p->next) xPoints.push_back(p->Position());
-        // The first spline drawn is the red one, the second the yellow one; with both, the
-        // question which to replace comes with the height dialogs.
-        if (!pxLayer->GetSpline(0)) pxLayer->AddSpline(xPoints, 0);
-        else if (!pxLayer->GetSpline(1)) pxLayer->AddSpline(xPoints, 1);
+        VZ_HeightTools::AddDrawnSpline(xPoints);
     }
     DeleteStroke();
 }
@@ -418,6 +427,8 @@ void VZ_CreateStateHeight::VRender()
     // The ground through the layer's terrain texture; until the layer has one, the course's
     // plan, so the splines are drawn over what they enclose.
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    // Walking, the eye sees the horizon: the sky behind the ground.
+    if (VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) VZ_CreateStateSky::RenderSkyBackdrop();
     if (pxLayer && pxLayer->GetMegaTexture()) pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
     else m_pxEditor->GetSurface().RenderLines();
     if (pxLayer && VZ_Rendering::GetDevice()) {
@@ -429,6 +440,7 @@ void VZ_CreateStateHeight::VRender()
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
+    if (VZ_Entity* pxMarker = m_xTools.GetCommands().GetMarker()) pxMarker->Render(0);
     if (m_bHeightReadout) RenderHeightReadout();
 }
 

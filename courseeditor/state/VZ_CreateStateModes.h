@@ -15,6 +15,8 @@
 
 #include <memory>
 
+#include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
+#include "courseeditor/heighttools/VZ_HeightTools.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 
 namespace VZR {
@@ -76,11 +78,13 @@ public:
     // The terrain height under the mouse is shown beside it this frame (the mouse rested over
     // the terrain for more than a second).
     bool IsHeightReadoutShown() const { return m_bHeightReadout; }
+    VZ_HeightTools& GetTools() { return m_xTools; }
 
 private:
     void FinishHeightStroke();
     void RenderHeightReadout();
     bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
+    VZ_HeightTools m_xTools;
 };
 } // namespace VZR

@@ -12,6 +12,11 @@
 #include <sstream>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseEnvironment.h"
+#include "courseeditor/sky/VZ_UI_SkyDialogs.h"
+#include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
+#include "courseeditor/heighttools/VZ_HeightTools.h"
+#include "terrain/VZ_QTNode.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/features/VZ_Arrows3D.h"
@@ -141,6 +146,9 @@ protected:
         m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
         m_pxCamera->UpdateView();
     }
+    // A copy of the sample course (in a new test folder, under the name) loaded into the editor,
+    // which F5 saves; synthetic input and the host running modal dialogs.
+    void StartOnCopy(const char* pszFolder, const char16_t* szName, IVZ_UI_Host& xHost);
     std::string Draw(const char* pszName)
     {
         ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2E5A3Cu, 1.0f, 0);
@@ -255,6 +263,21 @@ bool SaveEdited()
     return g_pxSavedCourse && g_pxSavedCourse->SaveEditorFile(g_sSavePath.c_str());
 }
 
+void EditorFrames::StartOnCopy(const char* pszFolder, const char16_t* szName, IVZ_UI_Host& xHost)
+{
+    m_xMachine.ExitTopState();
+    g_sSavePath = RenderTest::MakeTestFolder(pszFolder) + szName;
+    std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf16(VZ_SAMPLE_COURSE)), std::filesystem::path(g_sSavePath));
+    ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    g_pxSavedCourse = &m_xCourse;
+    VZ_EditorHooks xHooks;
+    xHooks.pfnEditorSave = &SaveEdited;
+    m_xEditor.SetHooks(xHooks);
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    SetUIHost(&xHost);
+}
+
 std::vector<char> ReadAll(const std::u16string& sPath)
 {
     std::ifstream xIn(std::filesystem::path(sPath), std::ios::binary);
@@ -298,19 +321,9 @@ struct RenewedBytes {
 TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
 {
     // The copy, loaded into the editor.
-    m_xMachine.ExitTopState();
-    const std::u16string sFolder = RenderTest::MakeTestFolder("editor_run");
-    g_sSavePath = sFolder + u"/Run Links.VJ2";
-    std::filesystem::copy_file(std::filesystem::path(Platform::ToUtf16(VZ_SAMPLE_COURSE)), std::filesystem::path(g_sSavePath));
-    ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
-    g_pxSavedCourse = &m_xCourse;
-    VZ_EditorHooks xHooks;
-    xHooks.pfnEditorSave = &SaveEdited;
-    m_xEditor.SetHooks(xHooks);
-    SendSyntheticFocus(true);
-    ASSERT_TRUE(InitialiseInput(nullptr, 0));
     ScriptHost xHost;
-    SetUIHost(&xHost);
+    StartOnCopy("editor_run", u"/Run Links.VJ2", xHost);
+    if (HasFatalFailure()) return;
     m_xMachine.SetPendingState(&m_xEditor);
     m_xMachine.Update(0.02f);
     // The program has no height layer here: the editor makes its own over the course's terrain.
@@ -719,3 +732,188 @@ TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
 } // namespace VZR
 
 
+
+namespace VZR {
+namespace {
+// The Sky mode over the sample course: the course's lines as a small model at the centre of
+// the sky sphere, the sun placed by a click, the north marker.
+TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
+{
+    VZ_CourseEnvironment xEnvironment;
+    xEnvironment.fE12 = 0.6f;
+    // The orbit moves the program's current camera, as in the running game.
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    m_xMachine.Update(0.02f);
+    VZCameraStateCreateSky& xOrbit = VZCameraStateCreateSky::Instance();
+    xOrbit.m_fOrbitDistance = 190.0f;
+    xOrbit.m_fOrbitPolar = 1.05f;
+    xOrbit.m_fOrbitAzimuth = -1.9f;
+    m_pxCamera->Update();
+    VZ_CreateStateSky::SetSunFromPoint(VZ_Vector3(-40.0f, 55.0f, 60.0f));
+    EXPECT_FALSE(Draw("editor_sky.png").empty());
+    VZ_Camera::SetCurrent(pxPrevious);
+}
+
+// The walk-through: the course seen from above its first hole with the banner, no menu bar.
+TEST_F(EditorFrames, WalkThroughOverTheCourse)
+{
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    m_xMachine.Update(0.02f);
+    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetWalkThrough());
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-420.0f, 140.0f, -260.0f));
+    m_pxCamera->m_fPitch = -0.42f;
+    m_pxCamera->m_fYaw = 0.9f;
+    m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    EXPECT_FALSE(Draw("editor_walkthrough.png").empty());
+    VZ_Camera::SetCurrent(pxPrevious);
+}
+
+// The Sky mode's scenery dialogs over the sky view: the ambient sounds with three sounds, the
+// second current, and the panorama.
+TEST_F(EditorFrames, AmbientSoundsAndPanoramaDialogs)
+{
+    VZ_CourseEnvironment xEnvironment;
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    m_xMachine.Update(0.02f);
+    {
+        VZ_UI_AmbientSoundsDlg xSounds(xEnvironment.axAmbient, &xEnvironment.iAmbientCount, u"Sounds");
+        for (const char16_t* s : {u"Sounds/Birdsong.wav", u"Sounds/Wind In Trees.wav", u"Sounds/Stream.wav"})
+            ASSERT_TRUE(xSounds.AddSound(s));
+        xSounds.GetList()->SelectOnly(xSounds.GetList()->GetRow(1));
+        xSounds.SetCurrent(1);
+        xSounds.m_xMinimum.value = 45.0f;
+        GetUIManager().Push(&xSounds);
+        EXPECT_FALSE(Draw("editor_ambient_sounds.png").empty());
+        GetUIManager().Remove(&xSounds);
+    }
+    std::memcpy(xEnvironment.acPanorama1, u"Panorama Hills.png", sizeof(u"Panorama Hills.png"));
+    xEnvironment.afPanorama[2] = 1.0f;
+    VZ_UI_PanoramaDlg xPanorama(xEnvironment, u"Textures");
+    GetUIManager().Push(&xPanorama);
+    EXPECT_FALSE(Draw("editor_panorama.png").empty());
+    GetUIManager().Remove(&xPanorama);
+}
+
+// A height edit through the editor as a user makes it: red and yellow splines round the middle
+// of a copy of the sample course, the slider's knob dragged up by synthetic mouse input, Undo
+// and Redo, the camera marker walked with C, the sun moved by a click in the Sky mode, F5; the
+// reloaded course holds the raised ground and the sun.
+TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
+{
+    VZ_CourseEnvironment xEnvironment;
+    ScriptHost xHost;
+    StartOnCopy("editor_height_run", u"/Height Links.VJ2", xHost);
+    if (HasFatalFailure()) return;
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xMachine.SetPendingState(&m_xEditor);
+    m_xMachine.Update(0.02f);
+    auto UIFrame = [&]() {
+        ScriptHost::InputFrame();
+        m_xMachine.Update(0.02f);
+    };
+    const EditorTest::SyntheticUser xUser{UIFrame};
+
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    UIFrame();
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
+    auto Ring = [&](float r) {
+        std::vector<VZ_Vector3> xPoints;
+        for (int i = 0; i < 12; ++i)
+            xPoints.push_back(m_vCentre + VZ_Vector3(std::cos(i * 0.5236f) * r, 0.0f, std::sin(i * 0.5236f) * r));
+        return xPoints;
+    };
+    pxLayer->AddSpline(Ring(20.0f), 0);
+    pxLayer->AddSpline(Ring(45.0f), 1);
+    VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
+    ASSERT_NE(pxTerrain, nullptr);
+    const float fBefore = pxTerrain->GetHeight(m_vCentre.x, m_vCentre.z);
+
+    // A right click on the bar for the 10 m range, then the knob dragged past the top.
+    VZ_UI_HeightSliderDlg* pxSlider = m_xEditor.GetHeight().GetTools().GetSlider();
+    ASSERT_NE(pxSlider, nullptr);
+    const int iKnobX = static_cast<int>(pxSlider->x + pxSlider->w / 2.0f);
+    const int iKnobY = static_cast<int>(pxSlider->ComputeGeometry().fKnobCentre);
+    xUser.Click(1, iKnobX, iKnobY + 40);
+    ASSERT_EQ(pxSlider->GetRangeIndex(), 1);
+    xUser.Move(iKnobX, iKnobY);
+    xUser.Button(0, true, iKnobX, iKnobY);
+    xUser.Move(iKnobX, iKnobY - 60);
+    xUser.Move(iKnobX, static_cast<int>(pxSlider->y) - 20);
+    xUser.Button(0, false, iKnobX, static_cast<int>(pxSlider->y) - 20);
+    const float fRaised = pxTerrain->GetHeight(m_vCentre.x, m_vCentre.z);
+    EXPECT_NEAR(fRaised - fBefore, 10.0f, 1e-3f);
+    // The simplification the Height mode runs between frames may merge vertices the edit moved;
+    // those left are put back exactly, so the ground comes back to within rounding.
+    xUser.Chord(Platform::DIK_Z);
+    EXPECT_NEAR(pxTerrain->GetHeight(m_vCentre.x, m_vCentre.z), fBefore, 1e-4f);
+    xUser.Chord(Platform::DIK_Y);
+    EXPECT_NEAR(pxTerrain->GetHeight(m_vCentre.x, m_vCentre.z), fRaised, 1e-4f);
+
+    // A camera marker at the middle, walked with C and left with C: the camera as it was.
+    const VZ_Vector3 vPicked = m_vCentre;
+    m_xEditor.GetHeight().GetTools().GetCommands().SetPickedPoint(&vPicked);
+    m_xEditor.GetHeight().GetTools().GetCommands().Execute(HeightCmd::AddCamera, nullptr);
+    const VZ_Vector3 vCamera = m_pxCamera->GetPosition();
+    xUser.Tap(Platform::DIK_C);
+    EXPECT_TRUE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
+    xUser.Tap(Platform::DIK_C);
+    EXPECT_FALSE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
+    EXPECT_EQ(m_pxCamera->GetPosition(), vCamera);
+
+    // The Sky mode: a click on the sphere high in the south-east.
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    UIFrame();
+    m_pxCamera->Update();
+    VZ_Vector3 vScreen;
+    ASSERT_TRUE(m_pxCamera->WorldToScreen(VZ_Vector3(30.0f, 80.0f, -40.0f), &vScreen));
+    xUser.Click(0, static_cast<int>(vScreen.x), static_cast<int>(vScreen.y));
+    const float fPolar = xEnvironment.afSun[1], fAzimuth = xEnvironment.afSun[2];
+    EXPECT_NEAR(fPolar, std::acos(80.0f / VZ_Vector3(30.0f, 80.0f, -40.0f).Length()), 0.05f);
+
+    xUser.Tap(Platform::DIK_F5);
+    m_xMachine.ExitTopState();
+    m_xStack.ClearAll();
+    SetUIHost(nullptr);
+    ShutdownInput();
+    g_pxSavedCourse = nullptr;
+    VZ_Camera::SetCurrent(pxPrevious);
+
+    // Read back: the ground inside the red ring raised, the sun where it was put.
+    xEnvironment.afSun[1] = xEnvironment.afSun[2] = 0.0f;
+    m_xCourse.Reset();
+    ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    ASSERT_NE(m_xCourse.GetTerrain(), nullptr);
+    EXPECT_NEAR(m_xCourse.GetTerrain()->GetHeight(m_vCentre.x, m_vCentre.z), fRaised, 1e-3f);
+    EXPECT_NEAR(xEnvironment.afSun[1], fPolar, 1e-6f);
+    EXPECT_NEAR(xEnvironment.afSun[2], fAzimuth, 1e-6f);
+}
+
+// The Height mode's first-person walk: the eye 1.8 m above the ground behind the camera marker.
+TEST_F(EditorFrames, FirstPersonWalkInTheHeightMode)
+{
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    m_xMachine.Update(0.02f);
+    VZ_CreateHeightMenuCommands& xCommands = m_xEditor.GetHeight().GetTools().GetCommands();
+    const VZ_Vector3 vPicked = m_vCentre + VZ_Vector3(-260.0f, 0.0f, -40.0f);
+    xCommands.SetPickedPoint(&vPicked);
+    xCommands.Execute(HeightCmd::AddCamera, nullptr);
+    ASSERT_NE(xCommands.GetMarker(), nullptr);
+    xCommands.GetMarker()->SetRotation(VZ_Vector3(-0.62f, -1.2f, 0.0f));
+    xCommands.ToggleFirstPerson(m_pxCamera.get());
+    m_pxCamera->Update();
+    EXPECT_TRUE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
+    EXPECT_FALSE(Draw("editor_walk.png").empty());
+    xCommands.ToggleFirstPerson(m_pxCamera.get());
+    VZ_Camera::SetCurrent(pxPrevious);
+}
+} // namespace
+} // namespace VZR

@@ -13,6 +13,7 @@
 #include "ui/widgets/VZ_UI_MenuDescription.h"
 
 namespace VZR {
+class VZ_Model;
 class VZ_Entity;
 class VZ_UI_Menu;
 struct VZ_Vector3;
@@ -51,5 +52,7 @@ struct VZ_EditorHooks {
     bool (*pfnDistancesInYards)() = nullptr;
     // The application's distance text for metres with its format flags; null: metres, 2 places.
     const WCHAR* (*pfnFormatDistance)(float fMetres, int iFlags) = nullptr;
+    // The built-in camera model ("CAMERA.VQ2") the Height mode's camera marker shows; null: none.
+    VZ_Model* (*pfnCameraModel)() = nullptr;
 };
 } // namespace VZR

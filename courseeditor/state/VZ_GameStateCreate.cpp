@@ -26,9 +26,10 @@
 namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::Sky, EditorCmd::Grid, EditorCmd::TapeMeasure, EditorCmd::BlueprintTool};
-// Rows whose commands the application's menu-bar hook carries out.
-constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Test,         EditorCmd::Play,
+constexpr int kPendingRows[] = {EditorCmd::Grid, EditorCmd::TapeMeasure, EditorCmd::BlueprintTool};
+// Rows whose commands only the application's menu-bar hook carries out. "Test" plays the hole
+// through that hook and, without it, walks through the course.
+constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Play,
                                     EditorCmd::Reset, EditorCmd::EditDetails, EditorCmd::EnterPassword};
 
 struct TickBinding {
@@ -232,6 +233,8 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
         break;
     case EditorCmd::Surface: SetMode(EDITOR_MODE_SURFACE); break;
     case EditorCmd::Height: SetMode(EDITOR_MODE_HEIGHT); break;
+    case EditorCmd::Sky: SetMode(EDITOR_MODE_SKY); break;
+    case EditorCmd::Test: m_xTest.Start(); break;
     case EditorCmd::ResetCamera: ResetCamera(); break;
     case EditorCmd::BlendAll: BlendAll(); break;
     case EditorCmd::DeleteAllBlends: DeleteAllBlends(); break;
@@ -279,6 +282,7 @@ void VZ_GameStateCreate::SetMode(int iMode)
     if (iMode == EDITOR_MODE_HEIGHT) InstallHeightLayer();
     m_iMode = iMode;
     if (iMode == EDITOR_MODE_HEIGHT) m_xMachine.SetPendingState(&m_xHeight);
+    else if (iMode == EDITOR_MODE_SKY) m_xMachine.SetPendingState(&m_xSky);
     else m_xMachine.SetPendingState(&m_xSurface);
     UpdateMenus();
 }
@@ -289,6 +293,7 @@ void VZ_GameStateCreate::ResetCamera()
     if (!pxCamera) return;
     if (m_iMode == EDITOR_MODE_SURFACE) pxCamera->SetState(&VZCameraStateCreateSurface::Instance());
     else if (m_iMode == EDITOR_MODE_HEIGHT) pxCamera->SetState(&VZCameraStateCreateHeight::Instance());
+    else if (m_iMode == EDITOR_MODE_SKY) pxCamera->SetState(&VZCameraStateCreateSky::Instance());
 }
 
 void VZ_GameStateCreate::SetEditorSelection(VZ_Entity* pxEntity)

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
+#include "courseeditor/sky/VZ_CreateStateSky.h"
+#include "courseeditor/sky/VZ_CreateStateTest.h"
 #include "courseeditor/state/VZ_CreateStateModes.h"
 #include "courseeditor/state/VZ_EditorMenus.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
@@ -67,6 +69,8 @@ public:
 
     VZ_CreateStateSurface& GetSurface() { return m_xSurface; }
     VZ_CreateStateHeight& GetHeight() { return m_xHeight; }
+    VZ_CreateStateSky& GetSky() { return m_xSky; }
+    VZ_CreateStateTest& GetWalkThrough() { return m_xTest; }
     BaseGameStateMachine& GetInnerMachine() { return m_xMachine; }
     const VZ_EditorContext& GetContext() const { return m_xContext; }
     // The placement hot keys; the table lives as long as this state, through every visit.
@@ -94,6 +98,8 @@ private:
     BaseGameStateMachine m_xMachine;
     VZ_CreateStateSurface m_xSurface{this};
     VZ_CreateStateHeight m_xHeight{this};
+    VZ_CreateStateSky m_xSky{this};
+    VZ_CreateStateTest m_xTest{this};
     std::unique_ptr<VZ_EditorHeightSplineHistory> m_pxSplineHistory;
     VZ_HeightLayer* m_pxHistoryLayer = nullptr; // the layer the history is installed on
     // Made when the program has no height layer of its own.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -385,6 +386,61 @@ TEST_F(EditorStateTest, ReleasedHotKeysPlaceTheirObjectsAndTheKeysOutliveTheEdit
     // The objects go before their models do.
     m_xStack.ClearAll();
     for (VZ_Entity* p : std::vector<VZ_Entity*>(Placed())) delete p;
+TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
+{
+    m_xEditor.VOnMenuCommand(EditorCmd::Sky);
+    Frame();
+    EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_SKY);
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSky());
+    EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateCreateSky::Instance());
+    EXPECT_EQ(m_xEditor.GetSky().GetModelScale(), 1.0f);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    m_xMachine.Render();
+    VZ_Rendering::FlushQuads();
+    real->EndScene();
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    Frame();
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+}
+
+TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced)
+{
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    Frame();
+    VZ_CreateStateTest& xWalk = m_xEditor.GetWalkThrough();
+    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &xWalk);
+    EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateFreeRoaming::Instance());
+    EXPECT_TRUE(xWalk.IsBannerShown());
+    auto MenuBarShown = [this] {
+        const auto& xItems = GetUIManager().GetItems();
+        return std::find(xItems.begin(), xItems.end(), m_xEditor.GetMenuBar()) != xItems.end();
+    };
+    EXPECT_FALSE(MenuBarShown());
+    // The banner goes after five seconds; the walk stays.
+    for (int i = 0; i < 260; ++i) Frame();
+    EXPECT_FALSE(xWalk.IsBannerShown());
+    Key(DIK_ESCAPE, true);
+    Frame();
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &xWalk);
+    Key(DIK_ESCAPE, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
+    EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_HEIGHT);
+    EXPECT_TRUE(MenuBarShown());
+    // Left within its first seconds, the banner leaves with it.
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    Frame();
+    EXPECT_TRUE(xWalk.IsBannerShown());
+    Key(DIK_ESCAPE, true);
+    Frame();
+    Key(DIK_ESCAPE, false);
+    Frame();
+    Frame();
+    EXPECT_FALSE(xWalk.IsBannerShown());
+    EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
 }
 } // namespace
 } // namespace VZR

@@ -27,9 +27,7 @@ void UndoActionSwapHeightSplines::Apply(int)
 void UndoActionHeightLyrChangeHeight::Apply(int iUndo)
 {
     if (!m_pxLayer) return;
-    if (m_iFallOff >= VZ_HeightLayer::FALLOFF_LINEAR && m_iFallOff <= VZ_HeightLayer::FALLOFF_S_CURVE)
-        m_pxLayer->SetFalloff(m_iFallOff);
-    m_pxLayer->RaiseSelection(iUndo ? -m_fDelta : m_fDelta);
+    m_pxLayer->RestoreHeights(m_xChanges, iUndo != 0);
 }
 
 void VZ_EditorHeightSplineHistory::OnSplineAdded(VZ_HeightSpline*, int iSlot)

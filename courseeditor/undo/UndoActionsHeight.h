@@ -10,10 +10,12 @@
 #pragma once
 
 #include "courseeditor/undo/UndoAction.h"
+#include <vector>
+
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_HeightSpline.h"
 
 namespace VZR {
-class VZ_HeightLayer;
 
 // The layer put a spline into the slot.
 class UndoActionAddHeightSpline : public UndoActionBase {
@@ -50,17 +52,23 @@ private:
     VZ_HeightLayer* m_pxLayer;
 };
 
-// The height slider raised or lowered the selection by the delta with the fall-off type.
+// The height slider or a wheel step raised or lowered the selection by the delta with the
+// fall-off type. Undo and Redo put back exactly the heights recorded (a vertex merged away
+// since is skipped), not the delta added again.
 class UndoActionHeightLyrChangeHeight : public UndoActionBase {
 public:
-    UndoActionHeightLyrChangeHeight(VZ_HeightLayer* pxLayer, float fDelta = 0.0f, int iFallOff = 4)
-        : m_pxLayer(pxLayer), m_fDelta(fDelta), m_iFallOff(iFallOff) {}
+    UndoActionHeightLyrChangeHeight(VZ_HeightLayer* pxLayer, float fDelta = 0.0f, int iFallOff = 4,
+                                    std::vector<VZ_HeightLayer::HeightChange> xChanges = {})
+        : m_pxLayer(pxLayer), m_fDelta(fDelta), m_iFallOff(iFallOff), m_xChanges(std::move(xChanges)) {}
     void Apply(int iUndo) override;
+    float GetDelta() const { return m_fDelta; }
+    int GetFallOff() const { return m_iFallOff; }
 
 private:
     VZ_HeightLayer* m_pxLayer;
     float m_fDelta;
     int m_iFallOff;
+    std::vector<VZ_HeightLayer::HeightChange> m_xChanges;
 };
 
 // Installed on the height layer while the editor runs: every spline the layer adds or drops

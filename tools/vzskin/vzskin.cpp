@@ -183,24 +183,42 @@ void DrawMisc(Canvas& c)
     const float directions[8][2] = {{0, -1}, {0.7f, -0.7f}, {1, 0}, {0.7f, 0.7f}, {0, 1}, {-0.7f, 0.7f}, {-1, 0}, {-0.7f, -0.7f}};
     const int arrows[8] = {3, 4, 5, 6, 7, 8, 9, 2};
     for (int k = 0; k < 8; ++k) DrawTriangle(c, R(arrows[k]), directions[k][0], directions[k][1], kWhite);
-    DrawTriangle(c, R(20), 0, 1, kWhite);
-    // 21..24: round icon buttons with a plus, a minus, a ring and a dot.
+    // 20: the height slider's knob: a rounded block with three grip lines.
+    {
+        const auto& r = R(20);
+        const float w = static_cast<float>(r.w), h = static_cast<float>(r.h);
+        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
+            const float dx = std::max(0.0f, std::fabs(x - w / 2.0f) - (w / 2.0f - 3.0f));
+            const float dy = std::max(0.0f, std::fabs(y - h / 2.0f) - (h / 2.0f - 3.0f));
+            return dx * dx + dy * dy <= 9.0f;
+        }, kWhite);
+        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
+            const float gy = std::fabs(y - h / 2.0f);
+            return x >= 3.0f && x <= w - 3.0f && (gy <= 0.5f || std::fabs(gy - 3.0f) <= 0.5f);
+        }, {0.35f, 0.35f, 0.35f, 1});
+    }
+    // 21..24: the four fall-off curves, the weight (up) from the red spline (left, t = 0) to the
+    // yellow one (right, t = 1), the area under each filled: 1 - t, 1 - t^2, (1 - t)^2 and the S.
     for (int n = 21; n <= 24; ++n) {
         const auto& r = R(n);
-        const float s = static_cast<float>(r.w), m = s / 2.0f;
-        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) { return Distance(x, y, m, m) <= m - 0.5f; }, {1, 1, 1, 0.35f});
-        c.Fill(
-            r.x, r.y, r.w, r.h,
-            [=](float x, float y) {
-                const float bar = 2.0f, arm = s * 0.28f;
-                switch (n) {
-                case 21: return (std::fabs(y - m) <= bar && std::fabs(x - m) <= arm) || (std::fabs(x - m) <= bar && std::fabs(y - m) <= arm);
-                case 22: return std::fabs(y - m) <= bar && std::fabs(x - m) <= arm;
-                case 23: return std::fabs(Distance(x, y, m, m) - arm) <= bar;
-                default: return Distance(x, y, m, m) <= arm * 0.6f;
-                }
-            },
-            kWhite);
+        const float s = static_cast<float>(r.w), kMargin = 4.0f, span = s - 2.0f * kMargin;
+        auto weight = [n](float t) {
+            switch (n) {
+            case 21: return 1.0f - t;
+            case 22: return 1.0f - t * t;
+            case 23: return (1.0f - t) * (1.0f - t);
+            default: return t <= 0.5f ? (1.0f - 4.0f * t * t) / 2.0f + 0.5f : (2.0f - 2.0f * t) * (2.0f - 2.0f * t) / 2.0f;
+            }
+        };
+        auto curveY = [=](float x) { return kMargin + span * (1.0f - weight(std::clamp((x - kMargin) / span, 0.0f, 1.0f))); };
+        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) { return x >= 1 && x <= s - 1 && y >= 1 && y <= s - 1; },
+               {1, 1, 1, 0.18f});
+        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
+            return x >= kMargin && x <= s - kMargin && y <= s - kMargin && y >= curveY(x);
+        }, {1, 1, 1, 0.55f});
+        c.Fill(r.x, r.y, r.w, r.h, [=](float x, float y) {
+            return x >= kMargin && x <= s - kMargin && std::fabs(y - curveY(x)) <= 1.2f;
+        }, kWhite);
     }
     // 25: the other scroll glyph (down); 26: the scroll glyph as stored (up).
     DrawTriangle(c, R(25), 0, 1, kWhite);

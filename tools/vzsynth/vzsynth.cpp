@@ -6,6 +6,8 @@
 //                            "vzpack create Snds.QXV FOLDER"
 //   vzsynth music FOLDER     "MainMenu.wav" and "Loading.wav" (44100 Hz stereo), for encoding
 //                            as "MainMenu.mp3" and "Loading.mp3"
+//   vzsynth ambient FOLDER   the course ambient loops the editor offers from the sounds folder:
+//                            "Birds.wav", "Birds At Dusk.wav", "Wind.wav" and "Stream.wav"
 //
 // The folder is created when missing. A row without a recipe or a file that cannot be written
 // ends the command with a message on standard error and exit code 1.
@@ -58,12 +60,27 @@ int Music(const fs::path& folder)
     return kExitOk;
 }
 
+// The loops of the effect table that also serve as a course's ambient sounds, under plain names.
+int Ambient(const fs::path& folder)
+{
+    const std::pair<const char*, const char*> loops[] = {{"Birds.wav", "MISC\\[VZR] BIRDLOOP1.WAV"},
+                                                         {"Birds At Dusk.wav", "MISC\\[VZR] BIRDLOOP3.WAV"},
+                                                         {"Wind.wav", "WEATHER\\[VZR] WINDBLOWINGLEAVESLOOP.WAV"},
+                                                         {"Stream.wav", "MISC\\[VZR] BBROOKLOOP.WAV"}};
+    for (const auto& [file, row] : loops) {
+        const std::unique_ptr<Synth::VZSynthSignal> sound = Synth::SynthesiseEffect(row);
+        if (!sound) return Fail(std::string("no recipe for '") + row + "'");
+        if (!sound->WriteWave16((folder / file).string())) return Fail("cannot write '" + (folder / file).string() + "'");
+    }
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: vzsynth effects FOLDER | vzsynth music FOLDER\n");
+        std::fprintf(stderr, "usage: vzsynth effects FOLDER | vzsynth music FOLDER | vzsynth ambient FOLDER\n");
         return kExitUsage;
     }
     const std::string command = argv[1];
@@ -73,6 +90,7 @@ int main(int argc, char** argv)
     if (error) return Fail("cannot create '" + folder.string() + "': " + error.message());
     if (command == "effects") return Effects(folder);
     if (command == "music") return Music(folder);
+    if (command == "ambient") return Ambient(folder);
     std::fprintf(stderr, "vzsynth: unknown command '%s'\n", command.c_str());
     return kExitUsage;
 }

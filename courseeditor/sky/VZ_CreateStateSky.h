@@ -1,0 +1,74 @@
+// VZ_CreateStateSky: the editor's Sky mode. The course is shown as a small model (its lines,
+// scaled so that the course's diagonal is 100 units and centred on the origin) inside a sky
+// sphere of radius 100 that the camera orbits; a click on the sphere above the horizon places
+// the sun (never lower than 11.25 degrees above the horizon), the north marker shows the
+// course's north angle, and the right-click menu edits the north angle live.
+//
+// The sun direction and the north angle are the course's environment (VZ_CourseEnvironment),
+// which the course copies into its settings before a save; without one nothing is edited. One
+// object, owned by the editor state. Main thread.
+#pragma once
+
+#include <functional>
+
+#include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+#include "foundation/VZ_AABB.h"
+
+namespace VZR {
+class VZ_GameStateCreate;
+class VZ_UI_DlgOkCancel;
+
+namespace SkyCmd {
+enum : int { North = 58, AmbientSounds = 68, Panorama = 287 };
+}
+
+class VZ_CreateStateSky : public VZ_CreateStateBase {
+public:
+    static constexpr float kSphereRadius = 100.0f;
+    static constexpr float kMaxPolar = 1.3744469f; // 78.75 degrees from straight up
+
+    explicit VZ_CreateStateSky(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    void VEnter() override;
+    void VUpdate(float fDt) override;
+    void VRender() override;
+    void VSuspend() override {}
+    void VResume() override {}
+    void VExit() override;
+
+    void HandleMouse();
+    // Scale and offset that put the box's centre at the origin with its diagonal 100 long; an
+    // empty or zero-size box keeps scale 1 and offset 0.
+    static void FitCourse(const VZ_AABB& xBox, float& fScale, VZ_Vector3& vOffset);
+    // Where the ray first meets the sky sphere ahead of its origin; false when it misses.
+    static bool HitSphere(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, VZ_Vector3& vPoint);
+    // The sun towards the point (its polar angle limited to 78.75 degrees): the environment's sun
+    // becomes (1, polar, azimuth) and the scene's light direction the point negated; the point
+    // as placed on the sphere is returned.
+    static VZ_Vector3 SetSunFromPoint(const VZ_Vector3& vPoint);
+    void OpenSkyPopupMenu();
+    // North (live), Ambient Sounds and Panorama (Cancel puts the panorama back as it was);
+    // false for an unknown command.
+    bool Execute(int iCommand);
+    // Runs the dialog modally; virtual so that a caller can answer it.
+    virtual void RunDialog(VZ_UI_DlgOkCancel& xDialog);
+    // A number requester whose value is handed to the function after every frame while it is
+    // open; false on Cancel. Virtual so that a caller can answer it.
+    virtual bool RunLiveNumber(int iTitle, float fValue, float fMinimum, float fMaximum, int iFlags,
+                               const std::function<void(float)>& fnEachFrame);
+
+    // The sky behind everything drawn after it this frame.
+    static void RenderSkyBackdrop();
+    float GetModelScale() const { return m_fScale; }
+    const VZ_Vector3& GetModelOffset() const { return m_vOffset; }
+    VZ_Vector3 GetSunPoint() const;
+
+private:
+    static void OnPopupItem(int iCommand, void* pData);
+    void RenderCourseLines();
+    void RenderSunAndNorth();
+
+    VZ_GameStateCreate* m_pxEditor;
+    float m_fScale = 1.0f;
+    VZ_Vector3 m_vOffset{};
+};
+} // namespace VZR

@@ -386,6 +386,8 @@ TEST_F(EditorStateTest, ReleasedHotKeysPlaceTheirObjectsAndTheKeysOutliveTheEdit
     // The objects go before their models do.
     m_xStack.ClearAll();
     for (VZ_Entity* p : std::vector<VZ_Entity*>(Placed())) delete p;
+}
+
 TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
 {
     m_xEditor.VOnMenuCommand(EditorCmd::Sky);

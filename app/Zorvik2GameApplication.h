@@ -188,6 +188,8 @@ public:
     const std::vector<int>& GetAllowedLanguages() const { return m_aiAllowedLanguages; }
     // 1 metres; any other value yards.
     int GetUnitOption() const;
+    // The models and textures every round and the editor share (ball, camera, pins...).
+    const VZ_SystemAssets& GetSystemAssets() const { return m_xSystemAssets; }
     bool IsTournamentStart() const { return m_bTournamentStart; }
     bool IsDebugOverlayOn() const { return m_bDebugOverlay; }
     bool WasInputSeen() const { return m_bInputSeen; }

@@ -86,6 +86,13 @@ bool EditorDistancesInYards()
     return pxApp && pxApp->GetUnitOption() != 1; // 1: metric
 }
 
+// The camera marker's model: the system camera.
+VZ_Model* EditorCameraModel()
+{
+    const Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    return pxApp ? pxApp->GetSystemAssets().GetModel(VZ_SystemAssets::kCameraModel) : nullptr;
+}
+
 const WCHAR* EditorFormatDistance(float fMetres, int iFlags)
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
@@ -127,6 +134,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     };
     xHooks.pfnDistancesInYards = &EditorDistancesInYards;
     xHooks.pfnFormatDistance = &EditorFormatDistance;
+    xHooks.pfnCameraModel = &EditorCameraModel;
     m_xCreateState.SetHooks(xHooks);
 }
 

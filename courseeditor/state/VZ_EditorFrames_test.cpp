@@ -540,7 +540,6 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_TRUE(xRenewed.Same(xOriginal, ReadAll(g_sSavePath))) << "undone: as before the edits";
     for (int i = 0; i < 4; ++i) Chord(Platform::DIK_Y);
     Tap(Platform::DIK_F5);
-    { std::ofstream a("/tmp/editor2_a", std::ios::binary); a.write(xEdited.data(), xEdited.size()); auto r = ReadAll(g_sSavePath); std::ofstream b("/tmp/editor2_b", std::ios::binary); b.write(r.data(), r.size()); }
     EXPECT_TRUE(xRenewed.Same(xEdited, ReadAll(g_sSavePath))) << "redone: as edited";
 
     // A line's control points, close up at its start.

@@ -248,15 +248,14 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // The fixed view holds a moment before the flight camera takes the ball.
     RunFrames(40);
     SaveFrame("round_shot_fixed.png");
-    // Mid-flight, through the flight camera: the ball at the top of its flight or 10 m up (the
-    // swing's power follows the wall clock).
+    // Mid-flight: the ball at the top of its flight or 10 m up (the swing's power follows the
+    // wall clock, so the frame for eyes of a real flight is the scripted round's).
     wait(20);
     for (float last = -1e30f, y = golfer->GetBall()->GetPosition().y; y >= last && y < tee.y + 10.0f;) {
         last = y;
         wait(1);
         y = golfer->GetBall()->GetPosition().y;
     }
-    SaveFrame("round_flight.png");
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
     // Where the ball comes to rest: the establishing view over it, or the drop view when it
     // found the water.

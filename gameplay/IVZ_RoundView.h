@@ -105,6 +105,12 @@ public:
 
     // --- A shot's set-up that practice and the challenges repeat (no HUD: nothing) ---
     virtual int VGetShotType() const { return 0; }
+    // Where the club meets the ball in the present swing (metres); false without one.
+    virtual bool VGetStrikePoint(VZ_Vector3* pvOut) const
+    {
+        (void)pvOut;
+        return false;
+    }
     virtual void VSetShotType(int) {}
     // The HUD chooses the shot type for the lie.
     virtual void VChooseShotType() {}

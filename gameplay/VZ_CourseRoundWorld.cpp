@@ -423,6 +423,26 @@ INT VZ_CourseRoundWorld::GetCurrentClub() const
     return m_xData.CurrentGolfer ? m_xData.CurrentGolfer->GetSelectedClubType() : VZ_Golfer::kNoClub;
 }
 
+float VZ_CourseRoundWorld::GetAimAngle() const
+{
+    return m_pxController && m_pxController->HasView() ? m_pxController->View().VGetAim() : 0.0f;
+}
+
+INT VZ_CourseRoundWorld::GetShotType() const
+{
+    return m_pxController && m_pxController->HasView() ? m_pxController->View().VGetShotType() : VZ_SHOT_NORMAL;
+}
+
+bool VZ_CourseRoundWorld::GetStrikePoint(VZ_Vector3* pvOut) const
+{
+    return m_pxController && m_pxController->HasView() && m_pxController->View().VGetStrikePoint(pvOut);
+}
+
+void VZ_CourseRoundWorld::SetTeeToggle(bool bOnTee)
+{
+    if (m_pxController && m_pxController->HasView()) m_pxController->View().VSetTeeToggle(bOnTee);
+}
+
 INT VZ_CourseRoundWorld::GetPlayerNumber() const
 {
     return m_xData.CurrentGolfer ? m_xData.CurrentGolfer->LocalID : -1;

@@ -95,6 +95,12 @@ public:
     bool IsLiningUp() const override;
     bool IsEstablishingBallPosition() const override;
     bool IsDropPhase() const override;
+    // The HUD's aim, shot type, strike point and tee toggle, through the round's view: the
+    // ball's launch turns its spin with the aim.
+    float GetAimAngle() const override;
+    INT GetShotType() const override;
+    bool GetStrikePoint(VZ_Vector3* pvOut) const override;
+    void SetTeeToggle(bool bOnTee) override;
     VZ_Vector3 GetDropPoint() const override;
 
     // The controller whose phases and replay the balls ask about (borrowed; null: none).

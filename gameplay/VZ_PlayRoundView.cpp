@@ -452,13 +452,17 @@ void VZ_PlayRoundView::VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool
     in.bGood = bGood;
     in.bNearMiss = bNearMiss;
     const int iReaction = GetReactionAnimation(c->GetCurrentAnimation(), in);
+    // The reaction replaces the swing's held end: left queued, that loop would follow the
+    // reaction and the phase would wait on it for ever.
+    c->ClearAnimationQueue();
     if (iReaction >= 0) c->PlayAnimation(iReaction, false);
 }
 
 float VZ_PlayRoundView::VGetReactionProgress(const VZ_Golfer& xGolfer) const
 {
     VZ_Character* c = FigureOf(xGolfer);
-    return !c || c->IsAnimationFinished() ? 1.0f : 0.5f;
+    // A looping clip (no reaction clip to play) never finishes: nothing to wait for.
+    return !c || c->IsAnimationFinished() || c->GetController().Current().bLoop ? 1.0f : 0.5f;
 }
 
 // --- Computer golfer ---
@@ -526,6 +530,13 @@ void VZ_PlayRoundView::VSkipNextRender()
 }
 
 int VZ_PlayRoundView::VGetShotType() const { return m_pxHud ? m_pxHud->GetShotType() : 0; }
+
+bool VZ_PlayRoundView::VGetStrikePoint(VZ_Vector3* pvOut) const
+{
+    if (!m_pxHud) return false;
+    m_pxHud->GetStrikePoint(pvOut);
+    return true;
+}
 
 void VZ_PlayRoundView::VSetShotType(int iType)
 {

@@ -109,6 +109,7 @@ public:
     void VSkipNextRender() override;
     void VPlaySound(int iEffect) override {}
     int VGetShotType() const override;
+    bool VGetStrikePoint(VZ_Vector3* pvOut) const override;
     void VSetShotType(int iType) override;
     void VChooseShotType() override;
     void VGetStance(float* pfX, float* pfY) const override;

@@ -125,6 +125,7 @@ public:
     // --- What the handlers reach ---
     IVZ_RoundWorld& World() const { return *m_pxWorld; }
     IVZ_RoundView& View() const { return *m_pxView; }
+    bool HasView() const { return m_pxView != nullptr; }
     VZ_BaseGameModeData& Data() const { return *m_pxData; }
     VZ_Golfer* GetCurrentGolfer() const;
 

@@ -5,7 +5,6 @@
 
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Maths.h"
-#include "platform/VZPlatformTime.h"
 #include "render/VZ_Animation.h"
 
 namespace VZR {
@@ -75,7 +74,6 @@ void VZ_AnimationController::Start(const VZ_Animation* animation, const VZ_Vecto
     m_xCurrent.vStartPosition = VZ_Vector3(position.x, 0.0f, position.z);
     m_xCurrent.fYaw = WrapYaw(yaw);
     m_xCurrent.bLoop = loop;
-    m_xCurrent.qwStartTime = Platform::QueryCounter();
     fSpeed = 1.0f;
     m_fFadeTime = 0.5f;
 }
@@ -124,6 +122,7 @@ void VZ_AnimationController::AdvanceState(PlayState& state, float d, bool bankRo
 void VZ_AnimationController::Advance(float dt)
 {
     if (m_xCurrent.pxAnimation == nullptr) return;
+    m_xCurrent.fElapsed += dt;
     const float d = m_xCurrent.bPaused ? 0.0f : dt * fSpeed;
 
     if (m_fWeight > 0.0f) {
@@ -231,14 +230,6 @@ void VZ_AnimationController::Reset(float t)
 bool VZ_AnimationController::IsFinished() const
 {
     return m_xCurrent.pxAnimation == nullptr || !(m_xCurrent.pxAnimation->GetLength() > m_xCurrent.fTime);
-}
-
-float VZ_AnimationController::GetElapsedTime() const
-{
-    const UINT64 frequency = Platform::QueryCounterFrequency();
-    if (frequency == 0) return 0.0f;
-    return static_cast<float>(static_cast<double>(Platform::QueryCounter() - m_xCurrent.qwStartTime) /
-                              static_cast<double>(frequency));
 }
 
 void VZ_AnimationController::SetYaw(float yaw)

@@ -50,7 +50,7 @@ public:
         float fTime = 0.0f;
         bool bPaused = false;
         bool bLoop = false;
-        UINT64 qwStartTime = 0;  // performance counter
+        float fElapsed = 0.0f;  // seconds of the frame clock since the clip started
     };
 
     // v turned by yaw about y, as the yaw rotation of a world matrix turns a row vector: how a
@@ -79,7 +79,9 @@ public:
     // The same clip fades over from where it was to time t.
     void Reset(float t);
     bool IsFinished() const;
-    float GetElapsedTime() const;
+    // Seconds of the frame clock (the Advance steps) since the current clip started: a scripted
+    // run on fixed steps sees the same times every run.
+    float GetElapsedTime() const { return m_xCurrent.fElapsed; }
     void SetYaw(float yaw);
 
     float fSpeed = 1.0f;

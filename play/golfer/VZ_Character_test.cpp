@@ -45,8 +45,7 @@ protected:
     // Moves the controller's start back, as if the clip had played that much longer.
     static void Age(VZ_Character& c, float seconds)
     {
-        c.GetController().Current().qwStartTime -=
-            static_cast<UINT64>(seconds * static_cast<double>(Platform::QueryCounterFrequency()));
+        c.GetController().Current().fElapsed += seconds;
     }
 
     TestSupport::ScopedTempFolder scratch{"vz-character"};

@@ -145,8 +145,11 @@ void VZ_CharacterSwingFigure::VPlayAddress()
 
 bool VZ_CharacterSwingFigure::VGetAddressRoot(VZ_Vector3* out) const
 {
-    *out = m_xCharacter.GetAddressRootOffset(Club(), InBunker());
-    return !(out->x == 0.0f && out->y == 0.0f && out->z == 0.0f);
+    // Only the step-in clip starts away from the ball; every other clip (the address loop the
+    // figure holds at address, the swings, the putter's) is drawn from the ball itself.
+    const bool steppingIn = m_xCharacter.GetCurrentAnimation() == GetAddressAnimation(Club(), InBunker());
+    *out = steppingIn ? m_xCharacter.GetAddressRootOffset(Club(), InBunker()) : VZ_Vector3(0.0f, 0.0f, 0.0f);
+    return true;
 }
 
 VZ_Vector3 VZ_CharacterSwingFigure::VGetPosition() const

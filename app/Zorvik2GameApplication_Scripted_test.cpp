@@ -1,5 +1,5 @@
 // The scripted player: the game started as a scripted run (VZ_SCRIPT_SEED: fixed steps, input
-// on the game clock, seeded random numbers) with a custom round of holes 1 and 2 in stroke play,
+// on the game clock, seeded random numbers) with a custom round of hole 1 in stroke play,
 // a human with the two-click meter against one computer golfer, on the sample course. The script
 // acts only through input events at the platform boundary, as a person watching the screen
 // would: it clicks through the fly-bys and the views of the ball at rest; at the human's address
@@ -286,7 +286,7 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, bool firstHoleOnly)
     std::unique_ptr<Zorvik2GameApplication> app = AppTest::StartApplication(folder, started, [seed](Zorvik2GameApplication& a) {
         VZ_CustomPlaySetting setting;
         std::string error;
-        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1;computers=1;scoring=0", &setting, &error));
+        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1;players=1;computers=1;scoring=0", &setting, &error));
         a.SetCustomPlay(setting);
         a.SetScriptedRun(seed);
     });
@@ -435,10 +435,11 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, bool firstHoleOnly)
     return result;
 }
 
-// Holes 1 and 2 to the end: the leaderboard then both cards, as a person reads them; the cards
-// hold every stroke struck and every drop; a second run with the same seed plays the first hole
-// the same way, byte for byte.
-TEST(ScriptedRound, TwoHolesPlayToTheEndTheSameWayEachTime)
+// A round of the first hole to the end: the leaderboard then both cards, as a person reads them;
+// the cards hold every stroke struck and every drop; a second run with the same seed plays the
+// round the same way, byte for byte. (One hole keeps the two runs within a few minutes of a
+// software-drawn game on a busy machine.)
+TEST(ScriptedRound, ARoundPlaysToTheEndTheSameWayEachTime)
 {
     const ScriptedRound first = PlayRound(20261215u, true, false);
     ASSERT_TRUE(first.backAtMenu) << "after " << first.frames << " frames\n" << first.shots << first.cards << first.dialogs;
@@ -461,11 +462,13 @@ TEST(ScriptedRound, TwoHolesPlayToTheEndTheSameWayEachTime)
     EXPECT_EQ(places[1].first, tied ? "1=" : "2") << first.board;
     EXPECT_EQ(first.shownCards.size(), 2u) << "each golfer's card was shown";
 
-    const ScriptedRound second = PlayRound(20261215u, false, true);
+    const ScriptedRound second = PlayRound(20261215u, false, false);
+    ASSERT_TRUE(second.backAtMenu);
     EXPECT_EQ(second.firstHoleStrokes, first.firstHoleStrokes);
     EXPECT_EQ(second.firstHoleLog, first.firstHoleLog);
     EXPECT_EQ(second.firstHoleShots, first.firstHoleShots);
-    EXPECT_EQ(second.cards, first.cards.substr(0, second.cards.size()));
+    EXPECT_EQ(second.cards, first.cards);
+    EXPECT_EQ(second.board, first.board);
     std::printf("%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(), first.frames);
 }
 

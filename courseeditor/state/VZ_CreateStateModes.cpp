@@ -73,11 +73,14 @@ void VZ_CreateStateSurface::VEnter()
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
+    m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateSurface::VExit()
 {
     PlacedServices().m_bEditorSurfaceMode = false;
+    m_xTape.Stop();
+    m_xGrid.Release();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
@@ -108,6 +111,7 @@ void VZ_CreateStateSurface::PlaceHotKeyObjects()
 void VZ_CreateStateSurface::HandleMouse()
 {
     if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
+    if (m_xTape.VUpdate()) return;
     if (SpacePressed(m_xContext)) {
         StartStroke();
         return;
@@ -315,9 +319,11 @@ void VZ_CreateStateSurface::RenderLines()
 void VZ_CreateStateSurface::VRender()
 {
     RenderLines();
+    m_xGrid.Render(m_xContext.m_pxCourse);
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
+    m_xTape.VDraw(1, 0x60);
 }
 
 // ---- Height -----------------------------------------------------------------------------------

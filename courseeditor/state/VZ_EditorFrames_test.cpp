@@ -211,6 +211,30 @@ TEST_F(EditorFrames, SurfaceModeWithMenuBarStrokeAndGizmo)
     EXPECT_FALSE(Draw("editor_gizmo.png").empty());
 }
 
+// The grid at 10 m over the plan and a tape measurement across the course with its length at
+// the middle, dragged with the synthetic mouse.
+TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
+{
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    VZ_CreateStateSurface& xSurface = m_xEditor.GetSurface();
+    xSurface.GetGrid().m_iEnabled = 1;
+    xSurface.GetGrid().Build(10.0f, &m_xCourse);
+    LookDown(m_vCentre.x, m_vCentre.z, 380.0f);
+    m_xEditor.m_uFlags |= EDITOR_TAPE_MEASURE;
+    m_xEditor.VOnMenuCommand(EditorCmd::TapeMeasure);
+    const EditorTest::SyntheticUser xUser{[this] { EditorTest::RunFrame(m_xMachine); }};
+    xUser.Move(260, 520);
+    xUser.Button(0, true, 260, 520);
+    for (int i = 1; i <= 6; ++i) xUser.Move(260 + i * 80, 520 - i * 45);
+    xUser.Button(0, false, 740, 250);
+    ASSERT_NE(xSurface.GetTape().GetLine(), nullptr);
+    EXPECT_GT(xSurface.GetTape().GetLength(), 50.0f);
+    EXPECT_FALSE(Draw("editor_grid_tape.png").empty());
+    xSurface.GetTape().Stop();
+    ShutdownInput();
+}
+
 // One scripted input step each frame a modal dialog runs, as the window's message pump would
 // deliver it; the input update and the interface as the program runs them.
 class ScriptHost : public IVZ_UI_Host {

@@ -106,8 +106,8 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
 {
     struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
     const Case axCases[] = {
-        // Surface's tools (tape measure, grid, blueprint) come with their own work: Tools hides.
-        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37}, {326, 275, 276, 6}},
+        // Surface's tools: the tape measure and the grid (the blueprint comes later).
+        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300}, {326, 275, 276, 23}},
         {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269}, {326, 19, 300}},
         {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94}},
         {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94}},

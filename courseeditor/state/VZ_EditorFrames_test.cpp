@@ -231,6 +231,16 @@ TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
     ASSERT_NE(xSurface.GetTape().GetLine(), nullptr);
     EXPECT_GT(xSurface.GetTape().GetLength(), 50.0f);
     EXPECT_FALSE(Draw("editor_grid_tape.png").empty());
+    // The grid's dialog over it: the "Enabled" tick, the spacing's unit and the spacing.
+    VZ_UI_NumberRequesterDesc xDesc;
+    xDesc.titleId = EditorCmd::Grid;
+    xDesc.value = xSurface.GetGrid().GetDisplaySpacing();
+    xDesc.minimum = 1.0f;
+    xDesc.maximum = 100.0f;
+    VZ_UI_GridDlg xDialog(xDesc, xSurface.GetGrid());
+    GetUIManager().Push(&xDialog);
+    EXPECT_FALSE(Draw("editor_grid_dialog.png").empty());
+    GetUIManager().Remove(&xDialog);
     xSurface.GetTape().Stop();
     ShutdownInput();
 }

@@ -8,6 +8,7 @@
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
+#include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -41,6 +42,8 @@ void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
 {
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
 }
+
+constexpr int kScaleTitle = 49; // "Scale"
 
 bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
@@ -417,7 +420,14 @@ void VZ_CreateStateHeight::FinishHeightStroke()
         std::vector<VZ_Vector3> xPoints;
         const VZ_LinePoint* p = m_pxStroke->GetFirstPoint();
         for (UINT i = 0; i < m_pxStroke->GetPointCount() && p; ++i, p = p->next) xPoints.push_back(p->Position());
+        // A new red spline brings its yellow one while the "Auto Add Yellow" tick is on.
+        pxLayer->SetFirstSplineFollowUp([this, pxLayer] {
+            AddYellowAround(*pxLayer, m_xContext.GetFlags(), [this](float& fScale) {
+                return m_xTools.GetCommands().AskNumber(kScaleTitle, fScale, kYellowScaleMinimum, kYellowScaleMaximum, 0, fScale);
+            });
+        });
         VZ_HeightTools::AddDrawnSpline(xPoints);
+        pxLayer->SetFirstSplineFollowUp(nullptr);
     }
     DeleteStroke();
 }

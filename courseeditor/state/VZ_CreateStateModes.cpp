@@ -349,6 +349,8 @@ void VZ_CreateStateHeight::VUpdate(float)
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
+    // What the popup's commands left pending (the simplify passes) runs here, once a frame.
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->ReapplyEdit();
     // B builds a border along the red spline; a locked course is not edited by keys either.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
     else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();

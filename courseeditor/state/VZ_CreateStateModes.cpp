@@ -291,9 +291,13 @@ void VZ_CreateStateSurface::CreateFromStroke(int iType)
         NormaliseStroke(false);
         if (VZ_Line* pxLine = CreateClosedShape(xStroke)) pxLine->SetType(VZ_ENTITY_TYPE_OVERLAY);
         break;
+    case 4:
+        NormaliseStroke(false);
+        CreateWater(xStroke);
+        break;
     case 7: CreateFlyByPath(xStroke); break;
     case 10: CreateCartPath(xStroke); break;
-    default: break; // water, forests, grass objects and objects along come with their tools
+    default: break; // forests, grass objects and objects along come with their tools
     }
 }
 

@@ -354,7 +354,10 @@ void VZ_CreateStateHeight::VUpdate(float)
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
     // What the popup's commands left pending (the simplify passes) runs here, once a frame.
-    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->ReapplyEdit();
+    // Without the layer's terrain texture nothing else needs it, and each run marks the pick
+    // view stale (the next pick would rebuild it), so an idle frame skips it.
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (pxLayer && (pxLayer->GetMegaTexture() || pxLayer->GetPendingPass() != 0)) pxLayer->ReapplyEdit();
     // B builds a border along the red spline; a locked course is not edited by keys either.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
     else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();

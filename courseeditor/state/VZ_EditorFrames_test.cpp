@@ -900,6 +900,53 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
     EXPECT_FALSE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
     EXPECT_EQ(m_pxCamera->GetPosition(), vCamera);
 
+    // "Auto Add Yellow" ticked, both splines gone: one stroke round the middle makes the red
+    // spline, the scale asked (OK at the start, 1.5) makes the yellow one around it.
+    auto ClickTick = [&] {
+        for (int iRow : {static_cast<int>(EditorCmd::Tools), static_cast<int>(EditorCmd::AutoAddYellow)}) {
+            const VZ_UI_MenuItem* pxItem = m_xEditor.FindRow(iRow);
+            ASSERT_TRUE(pxItem && pxItem->IsVisible());
+            xUser.Click(0, static_cast<int>(pxItem->x + pxItem->w * 0.5f), static_cast<int>(pxItem->y + pxItem->h * 0.5f));
+        }
+    };
+    ClickTick();
+    ASSERT_TRUE(m_xEditor.m_uFlags & EDITOR_AUTO_ADD_YELLOW);
+    pxLayer->SetSpline(0, nullptr);
+    pxLayer->SetSpline(1, nullptr);
+    auto ScaleUp = [] { return dynamic_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog()) != nullptr; };
+    auto pOk = std::make_shared<std::pair<int, int>>(-1, -1);
+    xHost.Then(ScaleUp, [pOk] {
+        const VZ_UI_Button* pxOk = static_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog())->GetOkButton();
+        *pOk = {static_cast<int>(pxOk->x + pxOk->w * 0.5f), static_cast<int>(pxOk->y + pxOk->h * 0.5f)};
+        SendSyntheticMouseMotion(pOk->first, pOk->second, 0, 0);
+    });
+    for (bool bDown : {true, false})
+        xHost.Then(ScaleUp, [pOk, bDown] { SendSyntheticMouseButton(0, bDown, pOk->first, pOk->second); });
+    m_pxCamera->Update();
+    const std::vector<VZ_Vector3> xRing = Ring(15.0f);
+    for (size_t i = 0; i + 1 < xRing.size(); ++i) { // most of a turn: a closing stroke loses its loop
+        VZ_Vector3 vAt;
+        ASSERT_TRUE(m_pxCamera->WorldToScreen(xRing[i] + VZ_Vector3(0.0f, fRaised, 0.0f), &vAt));
+        xUser.Move(static_cast<int>(vAt.x), static_cast<int>(vAt.y));
+        if (i == 0) {
+            SendSyntheticKey(Platform::DIK_SPACE, true);
+            UIFrame();
+        }
+    }
+    SendSyntheticKey(Platform::DIK_SPACE, false);
+    UIFrame();
+    UIFrame();
+    EXPECT_TRUE(xHost.Done()) << "the scale was asked and answered";
+    xHost.Clear();
+    ASSERT_NE(pxLayer->GetSpline(0), nullptr);
+    ASSERT_NE(pxLayer->GetSpline(1), nullptr) << "the yellow spline came with the red one";
+    VZ_AABB xRed, xYellow;
+    pxLayer->GetSpline(0)->GetPointBounds(xRed);
+    pxLayer->GetSpline(1)->GetPointBounds(xYellow);
+    EXPECT_NEAR((xYellow.m_vMax.x - xYellow.m_vMin.x) / (xRed.m_vMax.x - xRed.m_vMin.x), 1.5f, 0.1f);
+    ClickTick();
+    EXPECT_FALSE(m_xEditor.m_uFlags & EDITOR_AUTO_ADD_YELLOW);
+
     // The Sky mode: a click on the sphere high in the south-east.
     m_xEditor.VOnMenuCommand(EditorCmd::Sky);
     UIFrame();

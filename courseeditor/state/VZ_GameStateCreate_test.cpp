@@ -23,6 +23,7 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Menu.h"
@@ -403,6 +404,19 @@ TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
     m_xEditor.VOnMenuCommand(EditorCmd::Surface);
     Frame();
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+}
+
+TEST_F(EditorStateTest, ASimplifyLeftPendingRunsOnTheHeightModesNextFrame)
+{
+    VZ_HeightLayer xLayer; // the program's own, as start-up makes it
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_EQ(pxLayer, &xLayer);
+    pxLayer->RequestSimplify(0.5f);
+    ASSERT_EQ(pxLayer->GetPendingPass(), 1);
+    Frame();
+    EXPECT_EQ(pxLayer->GetPendingPass(), 0) << "the pass ran";
 }
 
 TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced)

@@ -15,6 +15,8 @@
 #include "foundation/VZ_KeyBindings.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "menus/VZ_MainMenuItemList.h"
+#include "menus/VZ_NewMainMenuDlg.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
@@ -24,6 +26,8 @@
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "platform/VZPlatformText.h"
 #include <filesystem>
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 
 namespace VZR::AppTest {
@@ -117,6 +121,33 @@ private:
     std::deque<std::pair<std::string, Step>> m_xSteps;
     int m_iFrames = 0;
 };
+
+// The main menu's row for that command, once the menu shows, settled, with the row shown.
+inline const VZ_MainMenuRow* MainMenuRow(Zorvik2GameApplication& game, int command)
+{
+    Zorvik2GameStateMachine& machine = game.GetStateMachine();
+    VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
+    if (machine.GetTopState() != &g_xMainMenuState || machine.IsFading() || menu == nullptr) return nullptr;
+    const VZ_MainMenuRow* row = menu->GetPageList().FindCommand(command);
+    return row != nullptr && menu->GetPageList().IsRowShown(*row) ? row : nullptr;
+}
+
+// From the main menu: Play, then the row of that command on the play page.
+inline void OpenFromPlayPage(Person& person, Zorvik2GameApplication*& game, const char* what, int command)
+{
+    person.WaitFor("the main menu", [&game] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenPlay) != nullptr; });
+    person.Wait(40);  // the rows grow in
+    person.Click("Play", [&game] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenPlay); });
+    person.Wait(40);
+    person.Click(what, [&game, command] { return MainMenuRow(*game, command); });
+}
+
+// The file requester on top of the modal stack, if that is what shows.
+inline const VZ_UI_FileRequester* FileRequester()
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_FileRequester*>(modal.front());
+}
 
 // The round's human golfer stands at address.
 inline bool HumanAtAddress(Zorvik2GameApplication& game)

@@ -61,6 +61,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using AppTest::ClickThroughToAddress;
+using AppTest::FileRequester;
 using AppTest::FirstRow;
 using AppTest::HumanAtAddress;
 using AppTest::Person;
@@ -145,14 +146,7 @@ protected:
     }
 
     // --- What the person looks for.
-    const VZ_MainMenuRow* MainMenuRow(int command) const
-    {
-        Zorvik2GameStateMachine& machine = game->GetStateMachine();
-        VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
-        if (machine.GetTopState() != &g_xMainMenuState || machine.IsFading() || menu == nullptr) return nullptr;
-        const VZ_MainMenuRow* row = menu->GetPageList().FindCommand(command);
-        return row != nullptr && menu->GetPageList().IsRowShown(*row) ? row : nullptr;
-    }
+    const VZ_MainMenuRow* MainMenuRow(int command) const { return AppTest::MainMenuRow(*game, command); }
     VZ_BaseMenuScreen* Page(VZ_FrontEndState state, int page) const
     {
         return ScreenOn(*game, game->GetStateMachine().GetState(state), page);
@@ -166,14 +160,7 @@ protected:
         };
     }
     // "Play" on the main menu, then the row with the command on its play page.
-    void OpenFromPlayPage(const char* what, int command)
-    {
-        person.WaitFor("the main menu", [this] { return MainMenuRow(VZ_NewMainMenuDlg::kOpenPlay) != nullptr; });
-        person.Wait(40);  // the rows grow in
-        person.Click("Play", [this] { return MainMenuRow(VZ_NewMainMenuDlg::kOpenPlay); });
-        person.Wait(40);
-        person.Click(what, [this, command] { return MainMenuRow(command); });
-    }
+    void OpenFromPlayPage(const char* what, int command) { AppTest::OpenFromPlayPage(person, game, what, command); }
     // "Player 1", the default player once the game has started.
     bool SavePlayer() const
     {
@@ -343,12 +330,6 @@ TEST_F(ScriptedPerson, AChallengesFirstLineUpOffersTheHoleChoice)
     Zorvik2GameStateMachine& machine = app->GetStateMachine();
     EXPECT_EQ(machine.GetTopState(), machine.GetState(VZ_FrontEndState::LongestDrive));
     EXPECT_EQ(app->GetRoundController().World().VGetCurrentHoleNumber(), 3);
-}
-
-const VZ_UI_FileRequester* FileRequester()
-{
-    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
-    return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_FileRequester*>(modal.front());
 }
 
 // A quick round saved on its second hole (the fixture: the round's own writer, the golfer

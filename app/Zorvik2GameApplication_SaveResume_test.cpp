@@ -2,7 +2,8 @@
 // through input events at the platform boundary): a custom round of the sample course's
 // holes 1 and 2; the human plays the tee shot with the two-click meter and, at the second
 // address, presses Escape, confirms the quit, answers "Save Game" with Yes and types a name
-// into the save requester; the game writes the save and goes back to the main menu.
+// into the save requester; the game writes the save and goes back to the main menu. There the
+// person opens Load, picks the save and plays on: the same hole, stroke and lie.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_Language.h"
 #include "gameplay/VZ_SavedGame.h"
+#include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "physics/golf/VZ_GolfBall.h"
 #include "play/hud/VZ_HUDShow.h"
@@ -30,6 +32,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using AppTest::ClickThroughToAddress;
+using AppTest::FileRequester;
+using AppTest::FirstRow;
 using AppTest::HumanAtAddress;
 using AppTest::Person;
 using AppTest::Player;
@@ -129,7 +133,7 @@ protected:
     bool drawNext = false;
 };
 
-TEST_F(SaveAndResume, ARoundSavedMidHoleGoesBackToTheMainMenu)
+TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
 {
     // The tee shot, swung with the meter as the scripted round does.
     ClickThroughToAddress(person, game);
@@ -177,6 +181,26 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleGoesBackToTheMainMenu)
     person.WaitFor("the main menu", [this] {
         return game->GetStateMachine().GetTopState() == &g_xMainMenuState && !game->GetStateMachine().IsFading();
     });
+    bool menuAfterSave = false;
+    person.Then("back at the menu", [&menuAfterSave] { return menuAfterSave = true; });
+    // Load, the save picked by its row, OK: the round plays on.
+    AppTest::OpenFromPlayPage(person, game, "Load", VZ_NewMainMenuDlg::kLoad);
+    person.WaitFor("the saved games", [] { return FileRequester() != nullptr && FileRequester()->GetList()->GetRowCount() == 1; });
+    auto row = std::make_shared<AppTest::ScreenSpot>();
+    person.Click("the saved round", [row]() -> const AppTest::ScreenSpot* {
+        if (FileRequester() == nullptr) return nullptr;
+        *row = FirstRow(*FileRequester()->GetList());
+        return row.get();
+    });
+    person.Click("OK", []() -> const VZ_UI_Item* { return FileRequester() != nullptr ? FileRequester()->GetOkButton() : nullptr; });
+    ClickThroughToAddress(person, game);
+    person.Wait(20);
+    Lie resumed;
+    person.Then("the resumed lie noted", [this, &resumed] {
+        resumed = LieOf(*game);
+        return true;
+    });
+    Look("saveresume_resumed_address.png");
     ASSERT_TRUE(Run([](Zorvik2GameApplication& a) {
         VZ_CustomPlaySetting setting;
         std::string error;
@@ -191,6 +215,14 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleGoesBackToTheMainMenu)
     ASSERT_TRUE(fs::exists(file));
     // A copy beside the frames, for people to read.
     fs::copy_file(file, fs::path(TestSupport::FramesFolder()) / "round_save.VZS", fs::copy_options::overwrite_existing);
+    EXPECT_TRUE(menuAfterSave);
+    EXPECT_EQ(resumed.hole, saved.hole);
+    EXPECT_EQ(resumed.strokesTaken, saved.strokesTaken);
+    EXPECT_EQ(resumed.hudHole, saved.hudHole);
+    EXPECT_EQ(resumed.hudShot, saved.hudShot);
+    EXPECT_NEAR(resumed.ball.x, saved.ball.x, 0.01f);
+    EXPECT_NEAR(resumed.ball.y, saved.ball.y, 0.01f);
+    EXPECT_NEAR(resumed.ball.z, saved.ball.z, 0.01f);
 }
 
 }  // namespace

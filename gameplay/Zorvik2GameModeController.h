@@ -133,6 +133,7 @@ public:
     // The round asks to be left for a front-end state; the play state reads it.
     void RequestExit(RoundExit eExit) { m_eExit = eExit; m_bExitRequested = true; }
     bool IsExitRequested() const { return m_bExitRequested; }
+    RoundExit TakeRequestedExit() { m_bExitRequested = false; return m_eExit; }
     RoundExit GetRequestedExit() const { return m_eExit; }
 
     // --- Replay ---

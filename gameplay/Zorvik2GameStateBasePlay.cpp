@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include "course/VZ_Course2.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
@@ -34,7 +35,9 @@ void Zorvik2GameStateBasePlay::VUpdate(float fDt)
 {
     Zorvik2GameModeController& xController = m_xHost.VGetController();
     xController.Update(fDt);
-    if (xController.IsExitRequested()) m_xHost.VLeaveFor(xController.GetRequestedExit());
+    // The request is taken once: left standing, a later frame of this state left again, and the
+    // stale switch to the main menu ended the next round this state began (a resumed game).
+    if (xController.IsExitRequested()) m_xHost.VLeaveFor(xController.TakeRequestedExit());
 }
 
 void Zorvik2GameStateBasePlay::VExit()
@@ -68,6 +71,14 @@ bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2Gam
         return false;
     }
     if (pxLoading) pxLoading->Step();
+    // The round's course identity is the file it loaded (a published file's, not the world inside
+    // it), as the wizard and a saved game read it: a set-up that named the course only by path
+    // (the custom round) kept the data's fresh identity, and its saved game could not be resumed.
+    // A bare name was found in the courses folder, where the course says it lies.
+    VZ_UniqueID xLoaded = VZ_Course2::ReadCourseID(xData.CoursePath);
+    if (const VZ_Course2* pxCourse = m_xHost.VGetCourse(); xLoaded.IsNull() && pxCourse)
+        xLoaded = VZ_Course2::ReadCourseID(pxCourse->GetPath().c_str());
+    if (!xLoaded.IsNull()) xData.CourseID = xLoaded;
     m_pxWorld = m_xHost.VMakeWorld(xData);
     m_pxWorld->VSetCurrentHole(VChooseFirstHole(xData));
     xData.CreatePlayers();

@@ -46,6 +46,9 @@ TEST_F(PlayStates, CustomPlayStartsDrivesAndLeavesTheRound)
     EXPECT_EQ(host.loading.GetStageDepth(), 0u);
     EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 2);
     EXPECT_NE(VZ_PlayLayer::GetWorld(), nullptr);
+    // Named only by path, the round still knows which course it plays: a save names it.
+    EXPECT_EQ(d.CourseID, VZ_Course2::ReadCourseID(d.CoursePath));
+    EXPECT_FALSE(d.CourseID.IsNull());
     for (int i = 0; i < 10; ++i) state.Update(0.1f);
     EXPECT_FALSE(d.Players.empty());
     state.Exit();

@@ -263,17 +263,9 @@ bool VZ_GolfBall::IsInWater(const VZ_Vector3& vPoint, VZ_WaterMarker** ppxOut)
     VZ_Entity* pxArea = AreaAt(vPoint, false);
     if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE) return true;
     VZ_Course2* pxCourse = GetContext().m_pxCourse;
-    if (pxCourse == nullptr) return false;
-    const VZ_EntityRegistry* pxBodies = pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false);
-    if (pxBodies == nullptr) return false;
-    for (VZ_Entity* pxEntity : pxBodies->GetEntities()) {
-        auto* pxMarker = static_cast<VZ_WaterMarker*>(pxEntity);
-        if (pxMarker->ContainsPoint(vPoint)) {
-            if (ppxOut != nullptr) *ppxOut = pxMarker;
-            return true;
-        }
-    }
-    return false;
+    VZ_WaterMarker* pxMarker = pxCourse != nullptr ? pxCourse->FindWaterMarkerAt(vPoint) : nullptr;
+    if (ppxOut != nullptr) *ppxOut = pxMarker;
+    return pxMarker != nullptr;
 }
 
 bool VZ_GolfBall::IsValidDropPoint(const VZ_Vector3& vPoint)

@@ -11,9 +11,12 @@
 #include "course/VZ_Cup.h"
 #include "course/features/VZ_Line.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_Entity.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_MusicPlayer.h"
+#include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_GolfBall.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
@@ -23,6 +26,7 @@
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
+#include "terrain/VZ_QTNode.h"
 
 namespace VZR {
 namespace {
@@ -190,6 +194,43 @@ TEST_F(SampleCoursePlay, PlayStartsAndStopsTheCourseScenery)
     EXPECT_EQ(xMusic.GetCurrentTrack(), pxTrack);
     PlayTest::EndPlay(m_xCourse);
     xMusic.Shutdown();
+}
+// A ball dropped into the first hole's pond sinks to the pond's bed and rests there, in the
+// water: the ground under the water is still ground.
+TEST_F(SampleCoursePlay, ABallInThePondRestsOnItsBed)
+{
+    VZ_Line* pxPond = nullptr;
+    for (VZ_Line* pxLine : m_xCourse.GetLines())
+        if (static_cast<VZ_Entity*>(pxLine)->GetType() == VZ_ENTITY_TYPE_WATER_LINE) pxPond = pxLine;
+    ASSERT_NE(pxPond, nullptr);
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld();
+    const float s = pxWorld->GetScale();
+    const VZ_Vector3 vCentre = pxPond->GetCentroid();
+    const VZ_AABB& xBox = pxPond->GetOwnBounds();
+    const VZ_Vector3 avAt[] = {vCentre, (vCentre * 2.0f + xBox.m_vMin) * (1.0f / 3.0f),
+                               (vCentre * 2.0f + xBox.m_vMax) * (1.0f / 3.0f)};
+    for (const VZ_Vector3& vAt : avAt) {
+        const float fBed = m_xCourse.GetTerrain()->GetHeight(vAt.x, vAt.z);
+        VZ_GolfBall xBall(nullptr, 64, 0);
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, vAt, PhysicsTest::Identity(), false);
+        xBall.SetPositionActual(VZ_Vector3(vAt.x, fBed + 6.0f, vAt.z) * s, 1);
+        xBall.SetLinearVelocity(VZ_Vector3(3.0f, -12.0f, 0.0f) * s);
+        xBall.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 60 * 20 && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            pxWorld->Update(1.0f / 60.0f, 0);
+            xBall.Update();
+        }
+        const std::string sLog = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sLog.find("LAST SHOT FAILED"), std::string::npos) << vAt.x << "," << vAt.z;
+        EXPECT_EQ(xBall.GetMotionType(), VZ_MOTION_ASLEEP);
+        EXPECT_EQ(xBall.BallInWater, 1);
+        const VZ_Vector3 vRest = xBall.GetPositionMetres();
+        EXPECT_NEAR(vRest.y, m_xCourse.GetTerrain()->GetHeight(vRest.x, vRest.z) + VZ_GolfBall::kRadius, 0.03f)
+            << vAt.x << "," << vAt.z;
+    }
+    PlayTest::EndPlay(m_xCourse);
 }
 } // namespace
 } // namespace VZR

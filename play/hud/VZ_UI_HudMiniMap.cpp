@@ -142,7 +142,8 @@ void DrawFullScreenShade(DWORD colour)
 }
 
 // The water markers' areas seen from above, at their levels in a flat pond blue, so that the
-// ground above a level hides them (the round's mirroring surfaces need a view from the side).
+// ground above a level hides them (the round's mirroring surfaces need a view from the side);
+// then the water lines' areas in the same blue.
 // Drawn over the ground, under the trees.
 void DrawWaterAreas()
 {
@@ -153,6 +154,14 @@ void DrawWaterAreas()
     for (VZ_WaterMarker* water : course->GetWaterMarkers())
         for (VZ_Line* outline : water->GetOutlines())
             if (outline != nullptr) outline->RenderArea(LINE_DRAW_FILL_COLOUR | LINE_DRAW_FILL, kWaterColour);
+    // A water line's ground is the bed under the water, left out of the terrain's meshes for
+    // the water's own: its whole area is water, in the same blue (not its own dark bed colour),
+    // over whatever the terrain drew there.
+    VZ_Rendering::SetZEnable(FALSE);
+    for (VZ_Line* line : course->GetLines())
+        if (static_cast<VZ_Entity*>(line)->GetType() == VZ_ENTITY_TYPE_WATER_LINE)
+            line->VZ_Line::RenderArea(LINE_DRAW_FILL_COLOUR | LINE_DRAW_FILL, kWaterColour);
+    VZ_Rendering::SetZEnable(TRUE);
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetCullMode(D3DCULL_CCW);
 }

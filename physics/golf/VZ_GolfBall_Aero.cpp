@@ -1,5 +1,8 @@
 // The forces the ball adds to itself in every substep: wind, drag and lift in the air, water
 // drag, the random ground kick while it touches something, and the pull into the cup.
+#include <algorithm>
+#include <cmath>
+
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
 #include "physics/VZ_Environment.h"
@@ -67,7 +70,11 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
     if (fSpeedSq > 0.0f) {
         const float rho = BallInWater != 0 ? kWaterDensity : xEnvironment.m_fAirDensity;
         const float C = DragCoefficient(W, V);
-        AddForce(Normalised(-V) * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
+        float fDrag = (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq;
+        // Water's drag on a fast ball would reverse it within one step and grow without end: at
+        // most it stops the ball in the step.
+        if (fDt > 0.0f) fDrag = std::min(fDrag, GetMass() * std::sqrt(fSpeedSq) / fDt);
+        AddForce(Normalised(-V) * fDrag * s);
         if (BallInWater != 0) WriteAngularVelocity(GetAngularVelocity() * kWaterSpinKept);
     }
 

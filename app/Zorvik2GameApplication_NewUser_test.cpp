@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "app/VZ_AppTestSupport.h"
+#include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "course/VZ_Course2.h"
 #include "foundation/VZ_GameOptions.h"
@@ -59,99 +60,14 @@ namespace VZR {
 namespace {
 
 namespace fs = std::filesystem;
+using AppTest::ClickThroughToAddress;
+using AppTest::FirstRow;
+using AppTest::HumanAtAddress;
+using AppTest::Person;
+using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 3;  // three minutes of game time
-
-// A place on the screen to click.
-struct ScreenSpot {
-    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
-};
-
-// Where a list draws its first row.
-ScreenSpot FirstRow(const VZ_UI_ListBox& list)
-{
-    return {list.x, list.y + list.MarginY(), list.w, list.GetRowCount() != 0 ? list.GetRow(0)->VGetHeight() : 0.0f};
-}
-
-// The person: a queue of steps, each run once a frame from the pump until it says it is done.
-// Clicks press and release over an item's middle as it stands when the click begins.
-class Person {
-public:
-    using Step = std::function<bool()>;
-
-    void Then(std::string what, Step step) { m_xSteps.push_back({std::move(what), std::move(step)}); }
-    void Wait(int frames)
-    {
-        auto left = std::make_shared<int>(frames);
-        Then("wait", [left] { return --*left <= 0; });
-    }
-    void WaitFor(std::string what, std::function<bool()> shown)
-    {
-        // A moment after it shows, as a person takes in a new screen.
-        auto seen = std::make_shared<int>(0);
-        Then(std::move(what), [shown = std::move(shown), seen] { return shown() && ++*seen > 10; });
-    }
-    // get gives what to click (an interface item or a main-menu row), null while not shown.
-    template <class Get>
-    void Click(const std::string& what, Get get, int clicks = 1)
-    {
-        auto at = std::make_shared<std::pair<int, int>>();
-        Then(what, [get, at] {
-            const auto* target = get();
-            if (target == nullptr || !Shown(*target)) return false;
-            *at = {static_cast<int>(target->x + target->w / 2.0f), static_cast<int>(target->y + target->h / 2.0f)};
-            Platform::SendSyntheticMouseMotion(at->first, at->second, 0, 0);
-            return true;
-        });
-        Wait(2);
-        for (int i = 0; i < clicks; ++i) {
-            Then(what, [at] {
-                Platform::SendSyntheticMouseButton(0, true, at->first, at->second);
-                return true;
-            });
-            Wait(1);
-            Then(what, [at] {
-                Platform::SendSyntheticMouseButton(0, false, at->first, at->second);
-                return true;
-            });
-            Wait(clicks > 1 ? 1 : 2);
-        }
-        Wait(2);
-    }
-    void Type(const char* text)
-    {
-        Then("type", [text] {
-            Platform::SendSyntheticText(text);
-            return true;
-        });
-        Wait(2);
-    }
-
-    // One frame's input (the application's scripted input).
-    void Act()
-    {
-        ++m_iFrames;
-        if (!m_xSteps.empty() && m_xSteps.front().second()) {
-            m_xSteps.pop_front();
-            m_iFrames = 0;
-        }
-    }
-    bool Done() const { return m_xSteps.empty(); }
-    // The step the person waits on, for a failure's message.
-    std::string Waiting() const
-    {
-        return m_xSteps.empty() ? "nothing" : m_xSteps.front().first + " (" + std::to_string(m_iFrames) + " frames)";
-    }
-
-private:
-    static bool Shown(const VZ_UI_Item& item) { return item.IsVisible(); }
-    static bool Shown(const VZ_MainMenuRow&) { return true; }
-    static bool Shown(const ScreenSpot&) { return true; }
-
-    std::deque<std::pair<std::string, Step>> m_xSteps;
-    int m_iFrames = 0;
-};
 
 // A state's screen with that page number, shown and settled.
 VZ_BaseMenuScreen* ScreenOn(Zorvik2GameApplication& app, BaseGameState* state, int page)
@@ -167,35 +83,6 @@ const VZ_UI_GameOptionsDlg* LanguageQuestion()
     const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
     const auto* dialog = modal.empty() ? nullptr : dynamic_cast<const VZ_UI_GameOptionsDlg*>(modal.front());
     return dialog != nullptr && dialog->IsLanguageOnly() ? dialog : nullptr;
-}
-
-// The round's human golfer stands at address.
-bool HumanAtAddress(Zorvik2GameApplication& game)
-{
-    Zorvik2GameModeController& round = game.GetRoundController();
-    const VZ_Golfer* golfer = round.IsBegun() ? round.GetCurrentGolfer() : nullptr;
-    return golfer != nullptr && round.GetPhase() == RoundPhase::LineUpShot && golfer->GetType() == VZ_Golfer::kTypeHuman;
-}
-
-// Clicks in the middle of the screen through the fly-bys and overheads until a human golfer
-// stands at address.
-void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
-{
-    auto clicks = std::make_shared<int>(0);
-    person.Then("the first address", [&game, clicks] {
-        if (HumanAtAddress(*game)) return true;
-        Zorvik2GameModeController& round = game->GetRoundController();
-        const RoundPhase phase = round.IsBegun() ? round.GetPhase() : RoundPhase::Count;
-        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead) {
-            const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
-            const int x = static_cast<int>(screen.Width / 2), y = static_cast<int>(screen.Height / 2);
-            const int tick = (*clicks)++ % 20;
-            if (tick == 0) Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-            if (tick == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
-            if (tick == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
-        }
-        return false;
-    });
 }
 
 // The loading screen as a person saw it: the front buffer kept once the bar passed 40 %.

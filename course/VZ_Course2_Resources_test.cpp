@@ -423,7 +423,8 @@ TEST_F(PlayMailFallback, ZipPackageHoldsTheCourseAndEveryFileItUses)
     };
     ASSERT_EQ(xEntries.size(), std::size(kExpected));
     for (const auto& [pszName, sFile] : kExpected) {
-        const auto it = std::find_if(xEntries.begin(), xEntries.end(), [&](const auto& e) { return e.name == pszName; });
+        const std::string sName = pszName;  // a structured binding cannot be captured before C++20 in every compiler
+        const auto it = std::find_if(xEntries.begin(), xEntries.end(), [&](const auto& e) { return e.name == sName; });
         ASSERT_NE(it, xEntries.end()) << pszName;
         const std::vector<BYTE> xBytes = ReadBytes(Path(sFile));
         EXPECT_EQ(it->bytes, std::string(xBytes.begin(), xBytes.end())) << pszName;

@@ -813,6 +813,9 @@ TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
         xLayer.ClearMarks(false);
         xLayer.DropMegaTexture();
     }
+    for (IDirect3DTexture9* p : m_xTextures) p->Release();
+    m_xTextures.clear();
+    RenderQTBanks().Reset();
     VZ_TerrainSection::FreeTree(pxRoot);
 }
 } // namespace VZR

@@ -8,6 +8,7 @@
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
+#include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -42,6 +43,8 @@ void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
 }
 
+constexpr int kScaleTitle = 49; // "Scale"
+
 bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
 // The editor's number requester (style 636), run modally; false on Cancel.
@@ -73,11 +76,14 @@ void VZ_CreateStateSurface::VEnter()
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
+    m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateSurface::VExit()
 {
     PlacedServices().m_bEditorSurfaceMode = false;
+    m_xTape.Stop();
+    m_xGrid.Release();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
@@ -108,6 +114,7 @@ void VZ_CreateStateSurface::PlaceHotKeyObjects()
 void VZ_CreateStateSurface::HandleMouse()
 {
     if (!VZ_GameStateCreate::IsEditingUnlocked()) return;
+    if (m_xTape.VUpdate()) return;
     if (SpacePressed(m_xContext)) {
         StartStroke();
         return;
@@ -288,9 +295,13 @@ void VZ_CreateStateSurface::CreateFromStroke(int iType)
         NormaliseStroke(false);
         if (VZ_Line* pxLine = CreateClosedShape(xStroke)) pxLine->SetType(VZ_ENTITY_TYPE_OVERLAY);
         break;
+    case 4:
+        NormaliseStroke(false);
+        CreateWater(xStroke);
+        break;
     case 7: CreateFlyByPath(xStroke); break;
     case 10: CreateCartPath(xStroke); break;
-    default: break; // water, forests, grass objects and objects along come with their tools
+    default: break; // forests, grass objects and objects along come with their tools
     }
 }
 
@@ -315,9 +326,11 @@ void VZ_CreateStateSurface::RenderLines()
 void VZ_CreateStateSurface::VRender()
 {
     RenderLines();
+    m_xGrid.Render(m_xContext.m_pxCourse);
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
+    m_xTape.VDraw(1, 0x60);
 }
 
 // ---- Height -----------------------------------------------------------------------------------
@@ -346,6 +359,11 @@ void VZ_CreateStateHeight::VUpdate(float)
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
+    // What the popup's commands left pending (the simplify passes) runs here, once a frame.
+    // Without the layer's terrain texture nothing else needs it, and each run marks the pick
+    // view stale (the next pick would rebuild it), so an idle frame skips it.
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    if (pxLayer && (pxLayer->GetMegaTexture() || pxLayer->GetPendingPass() != 0)) pxLayer->ReapplyEdit();
     // B builds a border along the red spline; a locked course is not edited by keys either.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
     else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
@@ -417,7 +435,14 @@ void VZ_CreateStateHeight::FinishHeightStroke()
         std::vector<VZ_Vector3> xPoints;
         const VZ_LinePoint* p = m_pxStroke->GetFirstPoint();
         for (UINT i = 0; i < m_pxStroke->GetPointCount() && p; ++i, p = p->next) xPoints.push_back(p->Position());
+        // A new red spline brings its yellow one while the "Auto Add Yellow" tick is on.
+        pxLayer->SetFirstSplineFollowUp([this, pxLayer] {
+            AddYellowAround(*pxLayer, m_xContext.GetFlags(), [this](float& fScale) {
+                return m_xTools.GetCommands().AskNumber(kScaleTitle, fScale, kYellowScaleMinimum, kYellowScaleMaximum, 0, fScale);
+            });
+        });
         VZ_HeightTools::AddDrawnSpline(xPoints);
+        pxLayer->SetFirstSplineFollowUp(nullptr);
     }
     DeleteStroke();
 }

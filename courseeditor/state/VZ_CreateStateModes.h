@@ -17,6 +17,7 @@
 
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/heighttools/VZ_HeightTools.h"
+#include "courseeditor/measure/VZ_EditorGrid.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 
 namespace VZR {
@@ -56,10 +57,15 @@ public:
     void SetCommands(std::unique_ptr<VZ_CreateSurfaceMenuCommands> pxCommands);
     // Letting go of a number key places that key's object under the mouse.
     void PlaceHotKeyObjects();
+    // The measuring aids: built on entering, released and stopped on leaving.
+    VZ_EditorGrid& GetGrid() { return m_xGrid; }
+    VZ_TapeMeasure& GetTape() { return m_xTape; }
 
 private:
     VZ_GameStateCreate* m_pxEditor;
     VZ_Entity* m_pxPopupEntity = nullptr;
+    VZ_EditorGrid m_xGrid;
+    VZ_TapeMeasure m_xTape{&m_xContext};
     std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxCommands;
 };
 

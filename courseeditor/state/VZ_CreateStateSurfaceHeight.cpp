@@ -9,6 +9,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "course/features/VZ_PlacedEntity.h"
+#include "course/features/VZ_WaterLine.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -337,13 +338,26 @@ VZ_Line* VZ_CreateStateSurfaceHeight::AddStrokeLine(VZ_Freehand& xStroke, const 
     return pxLine;
 }
 
-VZ_Line* VZ_CreateStateSurfaceHeight::CreateClosedShape(VZ_Freehand& xStroke)
+VZ_Line* VZ_CreateStateSurfaceHeight::RecordNewLine(VZ_Line* pxLine)
 {
-    VZ_Line* pxLine = AddStrokeLine(xStroke, LineSettingsFor(LINE_CLOSED_SHAPE, 0.0f), true);
     if (!pxLine) return nullptr;
     PushUndoAction(new UndoActionAddLine(m_xContext.m_pxCourse, pxLine));
     if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;
     return pxLine;
+}
+
+VZ_Line* VZ_CreateStateSurfaceHeight::CreateClosedShape(VZ_Freehand& xStroke)
+{
+    return RecordNewLine(AddStrokeLine(xStroke, LineSettingsFor(LINE_CLOSED_SHAPE, 0.0f), true));
+}
+
+VZ_Line* VZ_CreateStateSurfaceHeight::CreateWater(VZ_Freehand& xStroke)
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxCourse) return nullptr;
+    auto* pxLine = new VZ_WaterLine(pxCourse->GetRegistry(), xStroke, LineSettingsFor(LINE_CLOSED_SHAPE, 0.0f));
+    pxCourse->AddEntity(pxLine);
+    return RecordNewLine(pxLine);
 }
 
 VZ_Line* VZ_CreateStateSurfaceHeight::CreateOpenShape(VZ_Freehand& xStroke)
@@ -351,11 +365,7 @@ VZ_Line* VZ_CreateStateSurfaceHeight::CreateOpenShape(VZ_Freehand& xStroke)
     float fWidth = 1.0f;
     if (!AskWidth(42, fWidth)) return nullptr;
     // The band puts half the width on each side of the stroke.
-    VZ_Line* pxLine = AddStrokeLine(xStroke, LineSettingsFor(LINE_OPEN_SHAPE, fWidth), true);
-    if (!pxLine) return nullptr;
-    PushUndoAction(new UndoActionAddLine(m_xContext.m_pxCourse, pxLine));
-    if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;
-    return pxLine;
+    return RecordNewLine(AddStrokeLine(xStroke, LineSettingsFor(LINE_OPEN_SHAPE, fWidth), true));
 }
 
 VZ_Line* VZ_CreateStateSurfaceHeight::CreateCartPath(VZ_Freehand& xStroke)

@@ -81,6 +81,8 @@ public:
     // The stroke turned to the standard winding (and closed when asked).
     void NormaliseStroke(bool bClose);
     VZ_Line* CreateClosedShape(VZ_Freehand& xStroke);
+    // A body of water's outline (type 20) with the closed shape's settings.
+    VZ_Line* CreateWater(VZ_Freehand& xStroke);
     VZ_Line* CreateOpenShape(VZ_Freehand& xStroke);
     VZ_Line* CreateCartPath(VZ_Freehand& xStroke);
     VZ_Line* CreateFlyByPath(VZ_Freehand& xStroke);
@@ -95,6 +97,8 @@ public:
     virtual bool AskWidth(int iTitle, float& fWidth);
 
 protected:
+    // A line just added from a stroke: its undo action pushed, the course marked changed.
+    VZ_Line* RecordNewLine(VZ_Line* pxLine);
     VZ_Line* AddStrokeLine(VZ_Freehand& xStroke, const VZ_HybridParams& xParams, bool bRoleZero);
     void DeleteGizmo();
 

@@ -215,30 +215,45 @@ TEST_F(EditingTest, AFlyByPointShowsTheGizmoUntilTheGroupGrows)
     EXPECT_EQ(m_xState.GetGroupCount(), 0);
 }
 
-TEST_F(EditingTest, AStrokeBecomesAClosedShapeUndoneInOneStep)
+TEST_F(EditingTest, AStrokeBecomesAClosedShapeOrWaterUndoneInOneStep)
 {
+    struct Case {
+        VZ_Line* (VZ_CreateStateSurfaceHeight::*pfnCreate)(VZ_Freehand&);
+        INT iType;
+        INT iRole;
+    };
     Area(-100, -100, 100, 100); // the course boundary
-    m_xState.BeginStroke();
-    const float axPath[][2] = {{0, 0}, {20, 0}, {30, 10}, {20, 25}, {0, 20}, {-5, 10}};
-    for (const auto& p : axPath) {
-        MouseAt(p[0], p[1]);
+    for (const Case& c : {Case{&VZ_CreateStateSurfaceHeight::CreateClosedShape, VZ_ENTITY_TYPE_HYBRID, LINE_ROLE_DERIVED_SHAPE},
+                          Case{&VZ_CreateStateSurfaceHeight::CreateWater, VZ_ENTITY_TYPE_WATER_LINE, 0}}) {
+        SCOPED_TRACE(c.iType);
+        m_iLinesAdded = 0;
+        m_xState.BeginStroke();
+        const float axPath[][2] = {{0, 0}, {20, 0}, {30, 10}, {20, 25}, {0, 20}, {-5, 10}};
+        for (const auto& p : axPath) {
+            MouseAt(p[0], p[1]);
+            m_xState.ExtendStroke();
+        }
+        MouseAt(500, 0); // outside the boundary: not added
         m_xState.ExtendStroke();
+        ASSERT_NE(m_xState.GetStroke(), nullptr);
+        EXPECT_GE(m_xState.GetStroke()->GetPointCount(), 3u);
+        m_xState.NormaliseStroke(true);
+        VZ_Line* pxLine = (m_xState.*c.pfnCreate)(*m_xState.GetStroke());
+        m_xState.DeleteStroke();
+        ASSERT_NE(pxLine, nullptr);
+        EXPECT_EQ(pxLine->GetType(), c.iType);
+        EXPECT_EQ(pxLine->m_iRole, c.iRole);
+        EXPECT_EQ(m_iLinesAdded, 1);
+        EXPECT_TRUE(pxLine->ContainsPoint(10, 10));
+        EXPECT_FALSE(pxLine->ContainsPoint(40, 40));
+        EXPECT_EQ(m_pxCourse->GetLines().size(), 2u);
+        m_xStack.Undo();
+        EXPECT_EQ(m_pxCourse->GetLines().size(), 1u);
+        m_xStack.Redo();
+        EXPECT_EQ(m_pxCourse->GetLines().back(), pxLine);
+        m_xStack.Undo(); // out again for the next kind
+        m_xStack.ClearAll();
     }
-    MouseAt(500, 0); // outside the boundary: not added
-    m_xState.ExtendStroke();
-    ASSERT_NE(m_xState.GetStroke(), nullptr);
-    EXPECT_GE(m_xState.GetStroke()->GetPointCount(), 3u);
-    m_xState.NormaliseStroke(true);
-    VZ_Line* pxLine = m_xState.CreateClosedShape(*m_xState.GetStroke());
-    ASSERT_NE(pxLine, nullptr);
-    EXPECT_EQ(pxLine->m_iRole, LINE_ROLE_DERIVED_SHAPE);
-    EXPECT_EQ(m_iLinesAdded, 1);
-    EXPECT_TRUE(pxLine->ContainsPoint(10, 10));
-    EXPECT_EQ(m_pxCourse->GetLines().size(), 2u);
-    m_xStack.Undo();
-    EXPECT_EQ(m_pxCourse->GetLines().size(), 1u);
-    m_xStack.Redo();
-    EXPECT_EQ(m_pxCourse->GetLines().back(), pxLine);
 }
 } // namespace
 } // namespace VZR

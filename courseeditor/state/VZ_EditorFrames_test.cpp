@@ -211,6 +211,40 @@ TEST_F(EditorFrames, SurfaceModeWithMenuBarStrokeAndGizmo)
     EXPECT_FALSE(Draw("editor_gizmo.png").empty());
 }
 
+// The grid at 10 m over the plan and a tape measurement across the course with its length at
+// the middle, dragged with the synthetic mouse.
+TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
+{
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    VZ_CreateStateSurface& xSurface = m_xEditor.GetSurface();
+    xSurface.GetGrid().m_iEnabled = 1;
+    xSurface.GetGrid().Build(10.0f, &m_xCourse);
+    LookDown(m_vCentre.x, m_vCentre.z, 380.0f);
+    m_xEditor.m_uFlags |= EDITOR_TAPE_MEASURE;
+    m_xEditor.VOnMenuCommand(EditorCmd::TapeMeasure);
+    const EditorTest::SyntheticUser xUser{[this] { EditorTest::RunFrame(m_xMachine); }};
+    xUser.Move(260, 520);
+    xUser.Button(0, true, 260, 520);
+    for (int i = 1; i <= 6; ++i) xUser.Move(260 + i * 80, 520 - i * 45);
+    xUser.Button(0, false, 740, 250);
+    ASSERT_NE(xSurface.GetTape().GetLine(), nullptr);
+    EXPECT_GT(xSurface.GetTape().GetLength(), 50.0f);
+    EXPECT_FALSE(Draw("editor_grid_tape.png").empty());
+    // The grid's dialog over it: the "Enabled" tick, the spacing's unit and the spacing.
+    VZ_UI_NumberRequesterDesc xDesc;
+    xDesc.titleId = EditorCmd::Grid;
+    xDesc.value = xSurface.GetGrid().GetDisplaySpacing();
+    xDesc.minimum = 1.0f;
+    xDesc.maximum = 100.0f;
+    VZ_UI_GridDlg xDialog(xDesc, xSurface.GetGrid());
+    GetUIManager().Push(&xDialog);
+    EXPECT_FALSE(Draw("editor_grid_dialog.png").empty());
+    GetUIManager().Remove(&xDialog);
+    xSurface.GetTape().Stop();
+    ShutdownInput();
+}
+
 // One scripted input step each frame a modal dialog runs, as the window's message pump would
 // deliver it; the input update and the interface as the program runs them.
 class ScriptHost : public IVZ_UI_Host {
@@ -865,6 +899,53 @@ TEST_F(EditorFrames, ScriptedHeightRunKeepsTheRaisedGroundAndTheSun)
     xUser.Tap(Platform::DIK_C);
     EXPECT_FALSE(VZ_CreateHeightMenuCommands::IsWalking(m_pxCamera.get()));
     EXPECT_EQ(m_pxCamera->GetPosition(), vCamera);
+
+    // "Auto Add Yellow" ticked, both splines gone: one stroke round the middle makes the red
+    // spline, the scale asked (OK at the start, 1.5) makes the yellow one around it.
+    auto ClickTick = [&] {
+        for (int iRow : {static_cast<int>(EditorCmd::Tools), static_cast<int>(EditorCmd::AutoAddYellow)}) {
+            const VZ_UI_MenuItem* pxItem = m_xEditor.FindRow(iRow);
+            ASSERT_TRUE(pxItem && pxItem->IsVisible());
+            xUser.Click(0, static_cast<int>(pxItem->x + pxItem->w * 0.5f), static_cast<int>(pxItem->y + pxItem->h * 0.5f));
+        }
+    };
+    ClickTick();
+    ASSERT_TRUE(m_xEditor.m_uFlags & EDITOR_AUTO_ADD_YELLOW);
+    pxLayer->SetSpline(0, nullptr);
+    pxLayer->SetSpline(1, nullptr);
+    auto ScaleUp = [] { return dynamic_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog()) != nullptr; };
+    auto pOk = std::make_shared<std::pair<int, int>>(-1, -1);
+    xHost.Then(ScaleUp, [pOk] {
+        const VZ_UI_Button* pxOk = static_cast<VZ_UI_NumberRequester*>(GetUIManager().GetTopDialog())->GetOkButton();
+        *pOk = {static_cast<int>(pxOk->x + pxOk->w * 0.5f), static_cast<int>(pxOk->y + pxOk->h * 0.5f)};
+        SendSyntheticMouseMotion(pOk->first, pOk->second, 0, 0);
+    });
+    for (bool bDown : {true, false})
+        xHost.Then(ScaleUp, [pOk, bDown] { SendSyntheticMouseButton(0, bDown, pOk->first, pOk->second); });
+    m_pxCamera->Update();
+    const std::vector<VZ_Vector3> xRing = Ring(15.0f);
+    for (size_t i = 0; i + 1 < xRing.size(); ++i) { // most of a turn: a closing stroke loses its loop
+        VZ_Vector3 vAt;
+        ASSERT_TRUE(m_pxCamera->WorldToScreen(xRing[i] + VZ_Vector3(0.0f, fRaised, 0.0f), &vAt));
+        xUser.Move(static_cast<int>(vAt.x), static_cast<int>(vAt.y));
+        if (i == 0) {
+            SendSyntheticKey(Platform::DIK_SPACE, true);
+            UIFrame();
+        }
+    }
+    SendSyntheticKey(Platform::DIK_SPACE, false);
+    UIFrame();
+    UIFrame();
+    EXPECT_TRUE(xHost.Done()) << "the scale was asked and answered";
+    xHost.Clear();
+    ASSERT_NE(pxLayer->GetSpline(0), nullptr);
+    ASSERT_NE(pxLayer->GetSpline(1), nullptr) << "the yellow spline came with the red one";
+    VZ_AABB xRed, xYellow;
+    pxLayer->GetSpline(0)->GetPointBounds(xRed);
+    pxLayer->GetSpline(1)->GetPointBounds(xYellow);
+    EXPECT_NEAR((xYellow.m_vMax.x - xYellow.m_vMin.x) / (xRed.m_vMax.x - xRed.m_vMin.x), 1.5f, 0.1f);
+    ClickTick();
+    EXPECT_FALSE(m_xEditor.m_uFlags & EDITOR_AUTO_ADD_YELLOW);
 
     // The Sky mode: a click on the sphere high in the south-east.
     m_xEditor.VOnMenuCommand(EditorCmd::Sky);

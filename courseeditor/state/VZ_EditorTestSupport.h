@@ -6,6 +6,12 @@
 
 #include "course/VZ_Course2.h"
 #include "course/features/VZ_Hybrid.h"
+#include "courseeditor/state/VZ_EditorContext.h"
+#include "foundation/BaseGameStateMachine.h"
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Mouse.h"
+#include "ui/core/VZ_UI_Cursor.h"
+#include "ui/core/VZ_UI_Manager.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 
@@ -20,6 +26,26 @@ inline VZ_Hybrid* AddArea(VZ_Course2& xCourse, float x0, float z0, float x1, flo
     pxLine->m_iRole = LINE_ROLE_DERIVED_SHAPE;
     xCourse.AddEntity(pxLine);
     return pxLine;
+}
+
+// The editor's context over a course, its own registry and a camera.
+inline VZ_EditorContext MakeContext(VZ_Course2* pxCourse, VZ_EntityRegistry* pxEditorRegistry, VZ_Camera* pxCamera)
+{
+    VZ_EditorContext x;
+    x.m_pxCourse = pxCourse;
+    x.m_pxEditorRegistry = pxEditorRegistry;
+    x.m_pxCamera = pxCamera;
+    return x;
+}
+
+// One frame as the program runs it: input, the UI cursor from the mouse, the UI, the states.
+inline void RunFrame(BaseGameStateMachine& xMachine)
+{
+    UpdateInputIdleTimers();
+    OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+    GetMouse().SetInterfaceHoldsMouse(false);
+    GetUIManager().VUpdate();
+    xMachine.Update(0.02f);
 }
 
 // Synthetic mouse and keys at the platform boundary, each change followed by the caller's frame

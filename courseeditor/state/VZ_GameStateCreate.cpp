@@ -26,7 +26,7 @@
 namespace VZR {
 namespace {
 // Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::Grid, EditorCmd::TapeMeasure, EditorCmd::BlueprintTool};
+constexpr int kPendingRows[] = {EditorCmd::BlueprintTool};
 // Rows whose commands only the application's menu-bar hook carries out. "Test" plays the hole
 // through that hook and, without it, walks through the course.
 constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Play,
@@ -242,6 +242,11 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
     case EditorCmd::LockAll: LockAllLines(true); break;
     case EditorCmd::UnlockAll: LockAllLines(false); break;
+    case EditorCmd::Grid: OpenGridDialog(m_xSurface.GetGrid(), m_xContext.m_pxCourse); break;
+    case EditorCmd::TapeMeasure:
+        if (m_uFlags & EDITOR_TAPE_MEASURE) m_xSurface.GetTape().m_iArmed = 1;
+        else m_xSurface.GetTape().Stop();
+        break;
     case EditorCmd::Quit:
         if (m_pMachine) m_pMachine->ReturnToPreviousState();
         break;

@@ -23,6 +23,7 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Menu.h"
@@ -106,8 +107,8 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
 {
     struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
     const Case axCases[] = {
-        // Surface's tools (tape measure, grid, blueprint) come with their own work: Tools hides.
-        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37}, {326, 275, 276, 6}},
+        // Surface's tools: the tape measure and the grid (the blueprint comes later).
+        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300}, {326, 275, 276, 23}},
         {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269}, {326, 19, 300}},
         {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94}},
         {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94}},
@@ -403,6 +404,19 @@ TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
     m_xEditor.VOnMenuCommand(EditorCmd::Surface);
     Frame();
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSurface());
+}
+
+TEST_F(EditorStateTest, ASimplifyLeftPendingRunsOnTheHeightModesNextFrame)
+{
+    VZ_HeightLayer xLayer; // the program's own, as start-up makes it
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_EQ(pxLayer, &xLayer);
+    pxLayer->RequestSimplify(0.5f);
+    ASSERT_EQ(pxLayer->GetPendingPass(), 1);
+    Frame();
+    EXPECT_EQ(pxLayer->GetPendingPass(), 0) << "the pass ran";
 }
 
 TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced)

@@ -1,0 +1,261 @@
+// The scripted person at the screen, shared by the scripted runs: a queue of steps run from
+// the frames' message pump (so they reach the modal questions too), the clicks through the
+// fly-bys to a human's address, and the two-click meter's swing as a person times it by eye.
+// Everything acts only through input events at the platform boundary.
+#pragma once
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_KeyBindings.h"
+#include "gameplay/Zorvik2GameModeController.h"
+#include "menus/VZ_MainMenuItemList.h"
+#include "play/camera/VZ_Camera.h"
+#include "play/golfer/VZ_Character.h"
+#include "play/hud/VZ_HUD.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
+#include "render/VZ_Rendering.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_PlayerProfile.h"
+#include "platform/VZPlatformText.h"
+#include <filesystem>
+#include "ui/widgets/VZ_UI_ListBox.h"
+
+namespace VZR::AppTest {
+
+// A place on the screen to click.
+struct ScreenSpot {
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+};
+
+// Where a list draws its first row.
+inline ScreenSpot FirstRow(const VZ_UI_ListBox& list)
+{
+    return {list.x, list.y + list.MarginY(), list.w, list.GetRowCount() != 0 ? list.GetRow(0)->VGetHeight() : 0.0f};
+}
+
+// The person: a queue of steps, each run once a frame from the pump until it says it is done.
+// Clicks press and release over an item's middle as it stands when the click begins.
+class Person {
+public:
+    using Step = std::function<bool()>;
+
+    void Then(std::string what, Step step) { m_xSteps.push_back({std::move(what), std::move(step)}); }
+    void Wait(int frames)
+    {
+        auto left = std::make_shared<int>(frames);
+        Then("wait", [left] { return --*left <= 0; });
+    }
+    void WaitFor(std::string what, std::function<bool()> shown)
+    {
+        // A moment after it shows, as a person takes in a new screen.
+        auto seen = std::make_shared<int>(0);
+        Then(std::move(what), [shown = std::move(shown), seen] { return shown() && ++*seen > 10; });
+    }
+    // get gives what to click (an interface item or a main-menu row), null while not shown.
+    template <class Get>
+    void Click(const std::string& what, Get get, int clicks = 1)
+    {
+        auto at = std::make_shared<std::pair<int, int>>();
+        Then(what, [get, at] {
+            const auto* target = get();
+            if (target == nullptr || !Shown(*target)) return false;
+            *at = {static_cast<int>(target->x + target->w / 2.0f), static_cast<int>(target->y + target->h / 2.0f)};
+            Platform::SendSyntheticMouseMotion(at->first, at->second, 0, 0);
+            return true;
+        });
+        Wait(2);
+        for (int i = 0; i < clicks; ++i) {
+            Then(what, [at] {
+                Platform::SendSyntheticMouseButton(0, true, at->first, at->second);
+                return true;
+            });
+            Wait(1);
+            Then(what, [at] {
+                Platform::SendSyntheticMouseButton(0, false, at->first, at->second);
+                return true;
+            });
+            Wait(clicks > 1 ? 1 : 2);
+        }
+        Wait(2);
+    }
+    void Type(const char* text)
+    {
+        Then("type", [text] {
+            Platform::SendSyntheticText(text);
+            return true;
+        });
+        Wait(2);
+    }
+
+    // One frame's input (the application's scripted input).
+    void Act()
+    {
+        ++m_iFrames;
+        if (!m_xSteps.empty() && m_xSteps.front().second()) {
+            m_xSteps.pop_front();
+            m_iFrames = 0;
+        }
+    }
+    bool Done() const { return m_xSteps.empty(); }
+    // The step the person waits on, for a failure's message.
+    std::string Waiting() const
+    {
+        return m_xSteps.empty() ? "nothing" : m_xSteps.front().first + " (" + std::to_string(m_iFrames) + " frames)";
+    }
+
+private:
+    static bool Shown(const VZ_UI_Item& item) { return item.IsVisible(); }
+    static bool Shown(const VZ_MainMenuRow&) { return true; }
+    static bool Shown(const ScreenSpot&) { return true; }
+
+    std::deque<std::pair<std::string, Step>> m_xSteps;
+    int m_iFrames = 0;
+};
+
+// The round's human golfer stands at address.
+inline bool HumanAtAddress(Zorvik2GameApplication& game)
+{
+    Zorvik2GameModeController& round = game.GetRoundController();
+    const VZ_Golfer* golfer = round.IsBegun() ? round.GetCurrentGolfer() : nullptr;
+    return golfer != nullptr && round.GetPhase() == RoundPhase::LineUpShot && golfer->GetType() == VZ_Golfer::kTypeHuman;
+}
+
+// Clicks in the middle of the screen through the fly-bys, overheads and the looks at the ball
+// at rest until a human golfer stands at address.
+inline void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
+{
+    auto clicks = std::make_shared<int>(0);
+    person.Then("the first address", [&game, clicks] {
+        if (HumanAtAddress(*game)) return true;
+        Zorvik2GameModeController& round = game->GetRoundController();
+        const RoundPhase phase = round.IsBegun() ? round.GetPhase() : RoundPhase::Count;
+        if (phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy || phase == RoundPhase::ShowCourseOverhead ||
+            phase == RoundPhase::EstablishBallPos || phase == RoundPhase::Reaction) {
+            const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+            const int x = static_cast<int>(screen.Width / 2), y = static_cast<int>(screen.Height / 2);
+            const int tick = (*clicks)++ % 20;
+            if (tick == 0) Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+            if (tick == 10) Platform::SendSyntheticMouseButton(0, true, x, y);
+            if (tick == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
+        }
+        return false;
+    });
+}
+
+// The player at the screen: where the swing button is pressed (the golfer's waist), the
+// meter's fill and the guide's mark as drawn.
+class Player {
+public:
+    explicit Player(Zorvik2GameApplication& app) : m_xApp(app) {}
+
+    void Click(int x, int y, bool down)
+    {
+        Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+        Platform::SendSyntheticMouseButton(0, down, x, y);
+    }
+
+    // One frame of a human's turn at address; true at the top of the swing.
+    bool Swing(const VZ_Golfer& golfer)
+    {
+        auto* hud = dynamic_cast<VZ_HUD*>(m_xApp.GetHUD());
+        if (hud == nullptr) return false;
+        const VZ_ShotMeter& meter = hud->GetMeter();
+        if (m_bHeld) {
+            Release();
+            return false;
+        }
+        const int position = meter.GetCurrentPosition();
+        switch (m_eStep) {
+        case Step::Address: {
+            const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
+            VZ_Vector3 onScreen{};
+            if (!VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen)) return false;
+            m_iX = static_cast<int>(onScreen.x);
+            m_iY = static_cast<int>(onScreen.y);
+            if (++m_iSettle < 30) return false;  // a moment to look
+            Press();
+            m_eStep = Step::Backswing;
+            break;
+        }
+        case Step::Backswing: {
+            // The guide's mark on the band, as the meter draws it.
+            const float scale = hud->VGetPowerScale();
+            const float x = std::clamp(scale == 1.0f ? hud->VGetSuggestedPower() : hud->VGetSuggestedPower() / scale, 0.0f, 1.0f);
+            const int mark = VZ_ShotMeter::kPowerTop + static_cast<int>(205.0f * (1.0f - x));
+            if (meter.GetState() != 0 && position <= mark) {
+                Press();
+                m_eStep = Step::Downswing;
+                return true;  // the top of the swing
+            }
+            break;
+        }
+        case Step::Downswing:
+            if (position >= 230 - meter.GetSweetSpotWidth() / 2) {
+                Press();
+                m_eStep = Step::Done;
+            }
+            break;
+        case Step::Done: break;
+        }
+        return false;
+    }
+
+    void Reset()
+    {
+        if (m_bHeld) Release();
+        m_eStep = Step::Address;
+        m_iSettle = 0;
+    }
+
+private:
+    enum class Step { Address, Backswing, Downswing, Done };
+
+    void Press()
+    {
+        const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
+        if ((binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark) {
+            Platform::SendSyntheticMouseMotion(m_iX, m_iY, 0, 0);
+            Platform::SendSyntheticMouseButton((binding >> 16) - 1, true, m_iX, m_iY);
+        } else {
+            Platform::SendSyntheticKey(static_cast<BYTE>(binding), true);
+        }
+        m_bHeld = true;
+    }
+
+    void Release()
+    {
+        const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
+        if ((binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark)
+            Platform::SendSyntheticMouseButton((binding >> 16) - 1, false, m_iX, m_iY);
+        else
+            Platform::SendSyntheticKey(static_cast<BYTE>(binding), false);
+        m_bHeld = false;
+    }
+
+    Zorvik2GameApplication& m_xApp;
+    Step m_eStep = Step::Address;
+    bool m_bHeld = false;
+    int m_iSettle = 0;
+    int m_iX = 0, m_iY = 0;
+};
+
+// "Player 1", the human of the custom rounds, with the swing type (0 the two-click meter, 2 the
+// horizontal mouse), saved in the folder's players.
+inline bool SavePlayerOne(const std::string& folder, int swingType)
+{
+    VZ_PlayerProfile player;
+    Platform::WideCopy(player.Personal.Name, 16, u"Player 1");
+    player.Personal.SwingType = swingType;
+    std::filesystem::create_directories(std::filesystem::path(folder) / "Sys" / "Players");
+    const std::string path = folder + "/Sys/Players/Player 1.PLR";
+    Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(path).c_str());
+    return player.Save();
+}
+
+} // namespace VZR::AppTest

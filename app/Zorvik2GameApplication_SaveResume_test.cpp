@@ -1,0 +1,197 @@
+// A round saved mid-hole and resumed, by a person at the screen (a scripted run acted on only
+// through input events at the platform boundary): a custom round of the sample course's
+// holes 1 and 2; the human plays the tee shot with the two-click meter and, at the second
+// address, presses Escape, confirms the quit, answers "Save Game" with Yes and types a name
+// into the save requester; the game writes the save and goes back to the main menu.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/VZ_AppTestSupport.h"
+#include "app/VZ_CustomPlaySetting.h"
+#include "app/VZ_ScriptedPersonTestSupport.h"
+#include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_Language.h"
+#include "gameplay/VZ_SavedGame.h"
+#include "menus/Zorvik2GameStateMainMenu.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "play/hud/VZ_HUDShow.h"
+#include "platform/VZTestFolders.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+#include "ui/requesters/VZ_UI_SaveRequester.h"
+#include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_EditBox.h"
+
+namespace VZR {
+namespace {
+
+namespace fs = std::filesystem;
+using AppTest::ClickThroughToAddress;
+using AppTest::HumanAtAddress;
+using AppTest::Person;
+using AppTest::Player;
+
+constexpr uint32_t kSeed = 20261215u;
+constexpr int kMaxFrames = 60 * 60 * 2;     // two minutes of game time
+constexpr int kDrawEvery = 4;
+constexpr int kQuitQuestion = 1000512;      // "Are you sure you want to quit?"
+
+// What a person sees of the golfer at address, and where the ball lies.
+struct Lie {
+    int hole = 0;
+    int strokesTaken = 0;
+    VZ_Vector3 ball{};
+    std::u16string hudHole, hudShot;  // the HUD's hole line and stroke number
+};
+
+Lie LieOf(Zorvik2GameApplication& app)
+{
+    Lie lie;
+    Zorvik2GameModeController& round = app.GetRoundController();
+    const VZ_Golfer* golfer = round.GetCurrentGolfer();
+    lie.hole = round.World().VGetCurrentHoleNumber();
+    lie.strokesTaken = golfer->ShotsTaken;
+    if (golfer->GetBall() != nullptr) lie.ball = golfer->GetBall()->GetPosition();
+    if (auto* hud = dynamic_cast<VZ_HUD*>(app.GetHUD())) {
+        VZ_UI_HudPlayerInfo::Lines lines;
+        hud->GetShow().playerInfo.BuildLines(&lines);
+        lie.hudHole = lines.hole;
+        lie.hudShot = lines.shot;
+    }
+    return lie;
+}
+
+// The modal box on top, when it is a message box with that title or text.
+const VZ_UI_MessageBox* MessageBox(int textId, bool title)
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    const auto* box = modal.empty() ? nullptr : dynamic_cast<const VZ_UI_MessageBox*>(modal.front());
+    if (box == nullptr) return nullptr;
+    const WCHAR* shown = title ? box->GetTitle() : box->GetText();
+    return shown != nullptr && std::u16string(shown) == GetUIString(static_cast<DWORD>(textId)) ? box : nullptr;
+}
+
+const VZ_UI_SaveRequester* SaveRequester()
+{
+    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+    return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_SaveRequester*>(modal.front());
+}
+
+class SaveAndResume : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.IsMade());
+        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys"});
+        ASSERT_TRUE(AppTest::SavePlayerOne(scratch.Path(), 0));
+    }
+    void TearDown() override { AppTest::StopApplication(app); }
+
+    // Starts the game (setup runs before start-up) and runs frames until the person is done.
+    bool Run(const std::function<void(Zorvik2GameApplication&)>& setup)
+    {
+        AppTest::StopApplication(app);
+        bool started = false;
+        app = AppTest::StartApplication(scratch.Path(), started, [this, setup](Zorvik2GameApplication& a) {
+            game = &a;
+            a.SetScriptedRun(kSeed);
+            a.SetScriptedInput([this] { person.Act(); });
+            setup(a);
+        });
+        if (!started) return false;
+        // Most frames are not drawn (the rules, input and modal dialogs do not depend on it); a
+        // frame a person looks at is.
+        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) {
+            if (frame % kDrawEvery != 0 && !drawNext) app->SkipNextRender();
+            app->RunFrame();
+        }
+        return true;
+    }
+
+    void Look(const char* frame)
+    {
+        person.Then(frame, [this] { return drawNext = true; });
+        person.Wait(1);
+        person.Then(frame, [this, frame] {
+            drawNext = false;
+            return AppTest::SaveFrontBuffer(*game, frame);
+        });
+    }
+
+    TestSupport::ScopedTempFolder scratch{"vz-app-saveresume"};
+    std::unique_ptr<Zorvik2GameApplication> app;
+    Zorvik2GameApplication* game = nullptr;
+    Person person;
+    std::unique_ptr<Player> player;
+    bool drawNext = false;
+};
+
+TEST_F(SaveAndResume, ARoundSavedMidHoleGoesBackToTheMainMenu)
+{
+    // The tee shot, swung with the meter as the scripted round does.
+    ClickThroughToAddress(person, game);
+    person.Then("the tee shot", [this] {
+        if (!player) player = std::make_unique<Player>(*game);
+        Zorvik2GameModeController& round = game->GetRoundController();
+        if (round.GetPhase() == RoundPhase::Shot) {
+            player->Reset();
+            return true;
+        }
+        if (HumanAtAddress(*game)) player->Swing(*round.GetCurrentGolfer());
+        return false;
+    });
+    ClickThroughToAddress(person, game);
+    person.Wait(20);
+    Lie saved;
+    person.Then("the lie noted", [this, &saved] {
+        saved = LieOf(*game);
+        return true;
+    });
+    Look("saveresume_second_address.png");
+    // Escape, then the quit question, the save question and the name.
+    auto escape = [](bool down) {
+        return [down] {
+            // The binding as the game reads it once its options are loaded.
+            return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down);
+        };
+    };
+    person.Then("Escape down", escape(true));
+    person.Wait(2);
+    person.Then("Escape up", escape(false));
+    person.WaitFor("the quit question", [] { return MessageBox(kQuitQuestion, false) != nullptr; });
+    person.Click("Yes", []() -> const VZ_UI_Item* {
+        return MessageBox(kQuitQuestion, false) != nullptr ? MessageBox(kQuitQuestion, false)->GetOkButton() : nullptr;
+    });
+    person.WaitFor("the save question", [] { return MessageBox(kSaveGameTitle, true) != nullptr; });
+    person.Click("Yes", []() -> const VZ_UI_Item* {
+        return MessageBox(kSaveGameTitle, true) != nullptr ? MessageBox(kSaveGameTitle, true)->GetOkButton() : nullptr;
+    });
+    person.WaitFor("the save requester", [] { return SaveRequester() != nullptr; });
+    person.Click("the name box", []() -> const VZ_UI_Item* { return SaveRequester() != nullptr ? SaveRequester()->GetNameBox() : nullptr; });
+    person.Type("Mid round");
+    Look("saveresume_requester.png");
+    person.Click("OK", []() -> const VZ_UI_Item* { return SaveRequester() != nullptr ? SaveRequester()->GetOkButton() : nullptr; });
+    person.WaitFor("the main menu", [this] {
+        return game->GetStateMachine().GetTopState() == &g_xMainMenuState && !game->GetStateMachine().IsFading();
+    });
+    ASSERT_TRUE(Run([](Zorvik2GameApplication& a) {
+        VZ_CustomPlaySetting setting;
+        std::string error;
+        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1,2;players=1;computers=0;scoring=0", &setting, &error)) << error;
+        a.SetCustomPlay(setting);
+    }));
+    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
+    EXPECT_EQ(saved.hole, 1);
+    EXPECT_EQ(saved.strokesTaken, 1) << "the tee shot is on the card";
+    EXPECT_EQ(saved.hudShot, u" 2");
+    const fs::path file = fs::path(scratch.Path()) / "Sys" / "Saved Games" / "Mid round.VZS";
+    ASSERT_TRUE(fs::exists(file));
+    // A copy beside the frames, for people to read.
+    fs::copy_file(file, fs::path(TestSupport::FramesFolder()) / "round_save.VZS", fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
+}  // namespace VZR

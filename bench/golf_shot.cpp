@@ -4,7 +4,12 @@
 // and lift (what the ball, the world and the solver cost over the bare aerodynamics).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
+
+#include "bench/VZBenchPairing.h"
 
 #include "physics/golf/VZ_BallCoefficients.h"
 #include "physics/golf/VZ_Clubs.h"
@@ -64,44 +69,89 @@ BENCHMARK(BM_DriveWithRoll)->Unit(benchmark::kMillisecond);
 
 // The same drive's flight as a bare point mass: the same launch, spin, gravity (the world's
 // 10 m/s^2), air density, drag and lift tables, integrated in 0.01 s steps until it lands.
-void BM_PointMassDrive(benchmark::State& state)
+// Returns the carry (m); *steps the steps flown.
+float PointMassDrive(int* steps)
 {
-    VZ_Clubs::InitCarryTables();
     const float speed = VZ_Clubs::BallSpeed(CLUB_DRIVER, 1.0f);
     const VZ_ClubData& driver = *VZ_Clubs::Get(CLUB_DRIVER);
     const float halfRhoArea = 1.229f * 0.5f * 0.0014299972f;
     const float inverseMass = 1.0f / VZ_GolfBall::kMass;
+    VZ_Vector3 v(0.0f, speed * Sine(driver.LaunchLoft), speed * Cosine(driver.LaunchLoft));
+    const VZ_Vector3 w(-driver.Spin, 0.0f, 0.0f);
+    VZ_Vector3 p(0.0f, 0.0f, 0.0f);
+    int n = 0;
+    while (n < 6000) {
+        const float speedSquared = v.LengthSquared();
+        VZ_Vector3 drag = v;
+        drag.Normalise();
+        VZ_Vector3::Scale(drag, drag, -0.95f * VZ_BallCoefficients::Drag(w, v) * halfRhoArea * speedSquared);
+        VZ_Vector3 lift;
+        VZ_Vector3::Cross(lift, w, v);
+        lift.Normalise();
+        VZ_Vector3::Scale(lift, lift, 1.2f * VZ_BallCoefficients::Lift(w, v) * halfRhoArea * speedSquared);
+        v.x += (drag.x + lift.x) * inverseMass * 0.01f;
+        v.y += ((drag.y + lift.y) * inverseMass - 10.0f) * 0.01f;
+        v.z += (drag.z + lift.z) * inverseMass * 0.01f;
+        p.x += v.x * 0.01f;
+        p.y += v.y * 0.01f;
+        p.z += v.z * 0.01f;
+        ++n;
+        if (p.y < 0.0f) break;
+    }
+    *steps = n;
+    return p.z;
+}
+
+void BM_PointMassDrive(benchmark::State& state)
+{
+    VZ_Clubs::InitCarryTables();
     float carry = 0.0f;
     int steps = 0;
     for (auto _ : state) {
-        VZ_Vector3 v(0.0f, speed * Sine(driver.LaunchLoft), speed * Cosine(driver.LaunchLoft));
-        const VZ_Vector3 w(-driver.Spin, 0.0f, 0.0f);
-        VZ_Vector3 p(0.0f, 0.0f, 0.0f);
-        steps = 0;
-        while (steps < 6000) {
-            const float speedSquared = v.LengthSquared();
-            VZ_Vector3 drag = v;
-            drag.Normalise();
-            VZ_Vector3::Scale(drag, drag, -0.95f * VZ_BallCoefficients::Drag(w, v) * halfRhoArea * speedSquared);
-            VZ_Vector3 lift;
-            VZ_Vector3::Cross(lift, w, v);
-            lift.Normalise();
-            VZ_Vector3::Scale(lift, lift, 1.2f * VZ_BallCoefficients::Lift(w, v) * halfRhoArea * speedSquared);
-            v.x += (drag.x + lift.x) * inverseMass * 0.01f;
-            v.y += ((drag.y + lift.y) * inverseMass - 10.0f) * 0.01f;
-            v.z += (drag.z + lift.z) * inverseMass * 0.01f;
-            p.x += v.x * 0.01f;
-            p.y += v.y * 0.01f;
-            p.z += v.z * 0.01f;
-            ++steps;
-            if (p.y < 0.0f) break;
-        }
-        carry = p.z;
+        carry = PointMassDrive(&steps);
         benchmark::DoNotOptimize(carry);
     }
     state.counters["carry_m"] = carry;
     state.counters["substeps"] = steps;
 }
 BENCHMARK(BM_PointMassDrive)->Unit(benchmark::kMicrosecond);
+
+// The whole drive (strike with its roll prediction, flight, bounces and roll to rest) against
+// its floor, the bare point-mass flight, timed back to back in every iteration in alternating
+// order; each side's time is divided by its own substeps, so the ratio is the cost of a substep
+// of the game's shot over a bare one. Min and median of the per-pair ratios, printed last.
+void BM_DriveStepAgainstPointMassStep(benchmark::State& state)
+{
+    VZ_Clubs::InitCarryTables();
+    VZ_ShotRange range(Fairway(), "Fairway");
+    VZ_ShotResult shot;
+    int floorSteps = 0;
+    float floorCarry = 0.0f;
+    std::vector<double> ratios, pathStep, floorStep;
+    for (auto _ : state) {
+        const bool pathFirst = ratios.size() % 2 == 0;
+        double pathNs = 0.0, floorNs = 0.0;
+        for (int side = 0; side < 2; ++side) {
+            const auto start = std::chrono::steady_clock::now();
+            if ((side == 0) == pathFirst) shot = range.Strike(CLUB_DRIVER, 1.0f);
+            else floorCarry = PointMassDrive(&floorSteps);
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            ((side == 0) == pathFirst ? pathNs : floorNs) = ns;
+        }
+        benchmark::DoNotOptimize(shot);
+        benchmark::DoNotOptimize(floorCarry);
+        const double substeps = std::max(1.0, static_cast<double>(shot.Time / 0.01f));
+        pathStep.push_back(pathNs / substeps);
+        floorStep.push_back(floorNs / std::max(1, floorSteps));
+        ratios.push_back(floorStep.back() > 0.0 ? pathStep.back() / floorStep.back() : 0.0);
+    }
+    if (ratios.empty()) return;
+    state.counters["ns_drive_step"] = Bench::Pairing::Median(pathStep);
+    state.counters["ns_point_mass_step"] = Bench::Pairing::Median(floorStep);
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+    state.counters["ratio_median"] = Bench::Pairing::Median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+}
+BENCHMARK(BM_DriveStepAgainstPointMassStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -233,6 +233,8 @@ public:
     bool ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd);
     // Every water marker of the registry, in registry order.
     std::vector<VZ_WaterMarker*> GetWaterMarkers();
+    // The first water marker whose water holds the point (x and z), or null.
+    VZ_WaterMarker* FindWaterMarkerAt(const VZ_Vector3& vPoint);
     // A new water marker at the position, filed in the course's registry (which owns it).
     VZ_WaterMarker* CreateWaterMarker(const VZ_Vector3& vPosition);
     // Traces every marker's water against the terrain (markers with fixed outlines keep

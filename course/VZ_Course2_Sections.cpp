@@ -171,6 +171,15 @@ std::vector<VZ_WaterMarker*> VZ_Course2::GetWaterMarkers()
     return xMarkers;
 }
 
+VZ_WaterMarker* VZ_Course2::FindWaterMarkerAt(const VZ_Vector3& vPoint)
+{
+    if (const VZ_EntityRegistry* pxTyped = m_xRegistry.GetTypeRegistry(kWaterMarkerType, false))
+        for (VZ_Entity* pxEntity : pxTyped->GetEntities())
+            if (auto* pxMarker = dynamic_cast<VZ_WaterMarker*>(pxEntity); pxMarker && pxMarker->ContainsPoint(vPoint))
+                return pxMarker;
+    return nullptr;
+}
+
 INT VZ_Course2::WriteWaterMarkers(VZ_FileStream* pxStream)
 {
     const std::vector<VZ_WaterMarker*> xMarkers = GetWaterMarkers();

@@ -104,7 +104,11 @@ VZ_Quaternion& QuaternionSlerp(VZ_Quaternion& out, const VZ_Quaternion& a, const
     }
     float fScaleA = 1.0f - t;
     float fScaleB = t;
-    if (1.0f - fDot > 0.001f)
+    // At either end the weights below are exactly 1 and 0 (the sine of 0 is 0, a sine over itself
+    // is 1): the end point comes without the arc's trigonometry, bit for bit the same.
+    if (t == 0.0f || t == 1.0f)
+        fScaleA = t == 0.0f ? 1.0f : 0.0f, fScaleB = t == 0.0f ? 0.0f : 1.0f;
+    else if (1.0f - fDot > 0.001f)
     {
         const float fTheta = SafeAcos(fDot);
         // Divisions, not a shared reciprocal: t = 0 and t = 1 then give the end points exactly.

@@ -55,6 +55,7 @@ struct VZ_ContactPoint
     float m_fBias;     // push-out speed for a penetration
     float m_fRollingA; // rolling resistance acting on A
     float m_fRollingB;
+    float m_fFriction; // both sides' friction multiplied, read once at the set-up
     bool m_bSetUp; // took part in this substep's set-up (not ignored, not switched off)
 };
 

@@ -151,6 +151,9 @@ void VZ_PhysicsWorld::SetUpPoint(VZ_Contact& xContact, VZ_ContactPoint& x, float
         x.m_fRollingA = B->GetRolling(A, x) * kRollingFactor;
     if (WithoutNormalPart(VelocityAt(B, rB), n).LengthSquared() < kRollingNearRest)
         x.m_fRollingB = A->GetRolling(B, x) * kRollingFactor;
+    // The surfaces under the point do not change within the substep: every iteration's friction
+    // pass takes the product read here rather than looking the surfaces up again.
+    x.m_fFriction = A->GetFriction(B, x) * B->GetFriction(A, x);
     x.m_bSetUp = true;
 }
 
@@ -222,10 +225,7 @@ void VZ_PhysicsWorld::FrictionPass(VZ_Contact& xContact, float fDt)
         VZ_ContactPoint& x = xContact.GetPoint(i);
         if (!x.m_bSetUp || x.m_fSeparation > 0.0f)
             continue;
-        const float muA = A->GetFriction(B, x);
-        const float muB = B->GetFriction(A, x);
-        const float mu = muA * muB;
-        const float L = x.m_fNormalImpulse * mu;
+        const float L = x.m_fNormalImpulse * x.m_fFriction;
         if (x.m_fNormalImpulse <= 0.0f)
             continue;
         for (VZ_ContactTangent& xT : x.m_axTangent)

@@ -1,5 +1,7 @@
 // The forces the ball adds to itself in every substep: wind, drag and lift in the air, water
 // drag, the random ground kick while it touches something, and the pull into the cup.
+#include <cmath>
+
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
 #include "physics/VZ_Environment.h"
@@ -67,7 +69,14 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
     if (fSpeedSq > 0.0f) {
         const float rho = BallInWater != 0 ? kWaterDensity : xEnvironment.m_fAirDensity;
         const float C = DragCoefficient(W, V);
-        AddForce(Normalised(-V) * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
+        // Water's drag on a fast ball would reverse it within one step and grow without end: at
+        // most it stops the ball in the step. The air's drag keeps its own order of operations,
+        // so every flight keeps its bits.
+        const float fStop = fDt > 0.0f ? GetMass() * std::sqrt(fSpeedSq) / fDt : 0.0f;
+        if (BallInWater != 0 && fDt > 0.0f && (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq > fStop)
+            AddForce(Normalised(-V) * fStop * s);
+        else
+            AddForce(Normalised(-V) * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
         if (BallInWater != 0) WriteAngularVelocity(GetAngularVelocity() * kWaterSpinKept);
     }
 

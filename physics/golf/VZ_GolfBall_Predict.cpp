@@ -43,6 +43,10 @@ bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vLaunch, float fSpin, VZ_Vect
     std::list<VZ_Contact> xContacts = pxWorld->GetContacts();
     const uint32_t uRandomState = m_uRandomState;
     const VZ_Vector3 vPosition = m_vPosition;
+    // The wind grows with the height above the strike point: the flight is struck from here, not
+    // from wherever the last shot was.
+    const VZ_Vector3 vLastHitFrom = LastHitFrom;
+    LastHitFrom = vStart;
     SaveSnapshot();
     SetPositionActual(vStart * s, 1);
     SetLinearVelocity(vVelocity * s);
@@ -63,6 +67,7 @@ bool VZ_GolfBall::SimulateFlight(const VZ_Vector3& vLaunch, float fSpin, VZ_Vect
     pxWorld->GetContacts() = std::move(xContacts);
     m_uRandomState = uRandomState;
     m_vPosition = vPosition;
+    LastHitFrom = vLastHitFrom;
     if (m_iFlightLanded == 0) return false;
     *pvLanding = m_vFlightLanding;
     *pvLandingVelocity = m_vFlightLandingVelocity;
@@ -76,6 +81,9 @@ float VZ_GolfBall::Launch(const VZ_Vector3& vLanding, const VZ_Vector3& vLanding
     const INT iInCup = BallInCup, iInWater = BallInWater;
     const INT iPredictedHoled = m_iPredictedHoled, iLandingRecorded = m_iPredictedLandingRecorded;
     const VZ_Vector3 vPredictedLanding = m_vPredictedLanding;
+    // The shot is struck from the ball's lie: its carry is measured from there.
+    const VZ_Vector3 vLastHitFrom = LastHitFrom;
+    LastHitFrom = vPosition;
     SaveSnapshot();
     SetPositionActual(vLanding * s, 1);
     SetLinearVelocity(vLandingVelocity * s);
@@ -98,6 +106,7 @@ float VZ_GolfBall::Launch(const VZ_Vector3& vLanding, const VZ_Vector3& vLanding
     m_iPredictedHoled = iPredictedHoled;
     m_iPredictedLandingRecorded = iLandingRecorded;
     m_vPredictedLanding = vPredictedLanding;
+    LastHitFrom = vLastHitFrom;
     const float dx = vRest.x - vPosition.x, dz = vRest.z - vPosition.z;
     return SquareRoot(dx * dx + dz * dz);
 }

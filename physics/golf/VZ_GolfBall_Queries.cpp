@@ -16,7 +16,10 @@
 
 namespace VZR {
 namespace {
-constexpr float kMaxDropSlope = 0.34906587f; // 20 degrees
+// A drop needs ground no steeper than 20 degrees (0.34906587 rad): the least normal height whose
+// SafeAcos is not above that. The arc cosine falls as the height rises, so comparing heights
+// answers as comparing angles did, for every height, without the arc cosine.
+constexpr float kMinDropNormalHeight = 0x1.e11f64p-1f;
 constexpr INT kLakeEdgeSplineType = 28;
 constexpr float kGimmeDistances[6] = {0.0f, 0.0762f, 0.1524f, 0.2286f, 0.3048f, 0.4572f};
 
@@ -263,17 +266,9 @@ bool VZ_GolfBall::IsInWater(const VZ_Vector3& vPoint, VZ_WaterMarker** ppxOut)
     VZ_Entity* pxArea = AreaAt(vPoint, false);
     if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE) return true;
     VZ_Course2* pxCourse = GetContext().m_pxCourse;
-    if (pxCourse == nullptr) return false;
-    const VZ_EntityRegistry* pxBodies = pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false);
-    if (pxBodies == nullptr) return false;
-    for (VZ_Entity* pxEntity : pxBodies->GetEntities()) {
-        auto* pxMarker = static_cast<VZ_WaterMarker*>(pxEntity);
-        if (pxMarker->ContainsPoint(vPoint)) {
-            if (ppxOut != nullptr) *ppxOut = pxMarker;
-            return true;
-        }
-    }
-    return false;
+    VZ_WaterMarker* pxMarker = pxCourse != nullptr ? pxCourse->FindWaterMarkerAt(vPoint) : nullptr;
+    if (ppxOut != nullptr) *ppxOut = pxMarker;
+    return pxMarker != nullptr;
 }
 
 bool VZ_GolfBall::IsValidDropPoint(const VZ_Vector3& vPoint)
@@ -297,7 +292,7 @@ bool VZ_GolfBall::IsValidDropLie(const VZ_Vector3& vPoint)
     if (!IsValidDropPoint(vPoint)) return false;
     VZ_Vector3 n(0.0f, 1.0f, 0.0f);
     if (const VZ_QTNode* pxTerrain = GetContext().m_pxTerrain) pxTerrain->GetNormal(vPoint.x, vPoint.z, n);
-    return !(SafeAcos(n.y) > kMaxDropSlope);
+    return !(n.y < kMinDropNormalHeight);
 }
 
 void VZ_GolfBall::RecordDropPoint()

@@ -212,6 +212,11 @@ TEST_F(GolfBallTest, ASteepLieIsAValidDropPointButNotAValidDropLie)
         EXPECT_TRUE(VZ_GolfBall::IsValidDropPoint(VZ_Vector3(10, 0, 0)));
         EXPECT_EQ(VZ_GolfBall::IsValidDropLie(VZ_Vector3(10, 0, 0)), c.second) << c.first;
     }
+    // The lie compares the ground normal's height with the least one within 20 degrees: the same
+    // answer as the angle's arc cosine on both sides of the edge.
+    const float fEdge = 0x1.e11f64p-1f;
+    EXPECT_FALSE(SafeAcos(fEdge) > 0.34906587f);
+    EXPECT_TRUE(SafeAcos(std::nextafter(fEdge, 0.0f)) > 0.34906587f);
 }
 
 // --- Holing -------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // unchanged, the shadow splits follow the option, and the world holds the terrain body.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -11,9 +12,16 @@
 #include "course/VZ_Cup.h"
 #include "course/features/VZ_Line.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_Entity.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_MusicPlayer.h"
+#include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
+#include "physics/golf/VZ_GolfBall.h"
+#include "physics/golf/VZ_Clubs.h"
+#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "physics/VZ_Environment.h"
+#include "course/VZ_Hole.h"
 #include "physics/golf/VZ_PlayLayer.h"
 #include "physics/golf/VZ_PlayTestSupport.h"
 #include "physics/golf/VZ_TerrainRigidBody.h"
@@ -23,6 +31,7 @@
 #include "scenery/SpeedTreeInstance.h"
 #include "scenery/Zorvik2SpeedTreeEngine.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
+#include "terrain/VZ_QTNode.h"
 
 namespace VZR {
 namespace {
@@ -190,6 +199,98 @@ TEST_F(SampleCoursePlay, PlayStartsAndStopsTheCourseScenery)
     EXPECT_EQ(xMusic.GetCurrentTrack(), pxTrack);
     PlayTest::EndPlay(m_xCourse);
     xMusic.Shutdown();
+}
+// A ball dropped into the first hole's pond sinks to the pond's bed and rests there, in the
+// water: the ground under the water is still ground.
+TEST_F(SampleCoursePlay, ABallInThePondRestsOnItsBed)
+{
+    VZ_Line* pxPond = nullptr;
+    for (VZ_Line* pxLine : m_xCourse.GetLines())
+        if (static_cast<VZ_Entity*>(pxLine)->GetType() == VZ_ENTITY_TYPE_WATER_LINE) pxPond = pxLine;
+    ASSERT_NE(pxPond, nullptr);
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_PhysicsWorld* pxWorld = VZ_PlayLayer::GetWorld();
+    const float s = pxWorld->GetScale();
+    const VZ_Vector3 vCentre = pxPond->GetCentroid();
+    const VZ_AABB& xBox = pxPond->GetOwnBounds();
+    const VZ_Vector3 avAt[] = {vCentre, (vCentre * 2.0f + xBox.m_vMin) * (1.0f / 3.0f),
+                               (vCentre * 2.0f + xBox.m_vMax) * (1.0f / 3.0f)};
+    for (const VZ_Vector3& vAt : avAt) {
+        const float fBed = m_xCourse.GetTerrain()->GetHeight(vAt.x, vAt.z);
+        VZ_GolfBall xBall(nullptr, 64, 0);
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, vAt, PhysicsTest::Identity(), false);
+        xBall.SetPositionActual(VZ_Vector3(vAt.x, fBed + 6.0f, vAt.z) * s, 1);
+        xBall.SetLinearVelocity(VZ_Vector3(3.0f, -12.0f, 0.0f) * s);
+        xBall.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 60 * 20 && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            pxWorld->Update(1.0f / 60.0f, 0);
+            xBall.Update();
+        }
+        const std::string sLog = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sLog.find("LAST SHOT FAILED"), std::string::npos) << vAt.x << "," << vAt.z;
+        EXPECT_EQ(xBall.GetMotionType(), VZ_MOTION_ASLEEP);
+        EXPECT_EQ(xBall.BallInWater, 1);
+        const VZ_Vector3 vRest = xBall.GetPositionMetres();
+        EXPECT_NEAR(vRest.y, m_xCourse.GetTerrain()->GetHeight(vRest.x, vRest.z) + VZ_GolfBall::kRadius, 0.03f)
+            << vAt.x << "," << vAt.z;
+    }
+    PlayTest::EndPlay(m_xCourse);
+}
+
+// The flight the HUD and the computer golfers predict from the first tee lands where the struck
+// ball first touches the ground (the world's own solver), in a cross wind and with the last
+// shot struck from far below: the wind's height is measured from the tee, not from there. A
+// driver carries a drive's length, past the pond.
+TEST_F(SampleCoursePlay, TheFlightPredictedFromTheFirstTeeLandsWhereTheStruckBallLands)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    const VZ_Hole& xHole = *m_xCourse.GetHoles()[0];
+    const VZ_Vector3 vTee = xHole.AverageTeePosition(), vPin = xHole.AveragePinPosition();
+    VZ_Clubs::InitCarryTables();
+    GolfBallTest::Round xRound;
+    xRound.m_dwFlags = VZ_ROUND_TEE_PEGS;
+    xRound.m_fAim = std::atan2(vPin.x - vTee.x, vPin.z - vTee.z);
+    VZ_GolfBall::SetRound(&xRound);
+    VZ_Environment::Get().SetWindSpeed(8.0f);
+    VZ_Environment::Get().SetWindAngle(xRound.m_fAim + 1.5f);
+    struct Case {
+        INT iClub;
+        float fMinCarry, fMaxCarry;
+    };
+    for (const Case& c : {Case{CLUB_DRIVER, 180.0f, 260.0f}, Case{CLUB_5_IRON, 130.0f, 190.0f}}) {
+        xRound.m_iClub = c.iClub;
+        VZ_GolfBall xBall(nullptr, 256, 0);
+        xBall.Place(VZ_GolfBall::PLACE_ON_TEE, vTee, PhysicsTest::Identity(), false);
+        xBall.LastHitFrom = vTee - VZ_Vector3(0.0f, 40.0f, 0.0f);
+        VZ_ClubGolfer xGolfer;
+        xGolfer.Bag[0] = c.iClub;
+        xGolfer.SwingType = 1;
+        VZ_Vector3 v;
+        VZ_Clubs::GetInitialVelocity(0, &v, 1.0f, 0.3f, 0.1f, xGolfer, VZ_ShotSetup(), VZ_ClubLie());
+        v = VZ_Vector3(v.x * std::cos(xRound.m_fAim) + v.z * std::sin(xRound.m_fAim), v.y,
+                       v.z * std::cos(xRound.m_fAim) - v.x * std::sin(xRound.m_fAim));
+        VZ_Vector3 vLanding, vLandingVelocity;
+        ASSERT_TRUE(xBall.SimulateFlight(v, 0.0f, &vLandingVelocity, &vLanding, true)) << c.iClub;
+        const float fCarry = std::hypot(vLanding.x - vTee.x, vLanding.z - vTee.z);
+        EXPECT_GT(fCarry, c.fMinCarry) << c.iClub;
+        EXPECT_LT(fCarry, c.fMaxCarry) << c.iClub;
+        EXPECT_FALSE(VZ_GolfBall::IsInWater(vLanding, nullptr)) << c.iClub;
+        const float fTotal = xBall.Launch(vLanding, vLandingVelocity);
+        EXPECT_GT(fTotal, fCarry) << c.iClub;
+        EXPECT_EQ(xBall.LastHitFrom, vTee - VZ_Vector3(0.0f, 40.0f, 0.0f));
+
+        VZ_Vector3 vVelocity, vSpin;
+        xBall.ComputeLaunch(v, 0.0f, 0.0f, &vVelocity, &vSpin, false, true);
+        xBall.StrikeBall(vVelocity, vSpin, false);
+        ASSERT_TRUE(xBall.HasPredictedLanding()) << c.iClub;
+        const float fStep = std::hypot(vLandingVelocity.x, vLandingVelocity.z) * 0.01f + 0.02f;
+        EXPECT_NEAR(xBall.GetPredictedLanding().x, vLanding.x, fStep) << c.iClub;
+        EXPECT_NEAR(xBall.GetPredictedLanding().z, vLanding.z, fStep) << c.iClub;
+    }
+    VZ_Environment::Get().SetWindSpeed(0.0f);
+    VZ_GolfBall::SetRound(nullptr);
+    PlayTest::EndPlay(m_xCourse);
 }
 } // namespace
 } // namespace VZR

@@ -1,6 +1,8 @@
 #include "physics/golf/VZ_TerrainRigidBody.h"
 
+#include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
+#include "course/features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -26,12 +28,17 @@ void VZ_TerrainRigidBody::SetSurfaceLookup(VZ_EntityQuadTree* pxSurfaceTree,
     m_pxTemplates = pxTemplates;
 }
 
+VZ_Vector3 VZ_TerrainRigidBody::PointMetres(const VZ_ContactPoint& xPoint) const
+{
+    const float fInverse = GetWorld() != nullptr ? GetWorld()->GetInverseScale() : 1.0f;
+    return xPoint.m_vWorldB * fInverse;
+}
+
 VZ_Entity* VZ_TerrainRigidBody::FindArea(const VZ_ContactPoint& xPoint) const
 {
     if (m_pxSurfaceTree == nullptr)
         return nullptr;
-    const float fInverse = GetWorld() != nullptr ? GetWorld()->GetInverseScale() : 1.0f;
-    return m_pxSurfaceTree->FindSurfaceAt(xPoint.m_vWorldB * fInverse, false);
+    return m_pxSurfaceTree->FindSurfaceAt(PointMetres(xPoint), false);
 }
 
 const VZ_GolfTemplate* VZ_TerrainRigidBody::FindTemplate(const VZ_ContactPoint& xPoint) const
@@ -47,7 +54,14 @@ INT VZ_TerrainRigidBody::IgnoreContact(const VZ_ContactPoint& xPoint, VZ_RigidBo
     if (pxOther->GetOwner() == nullptr || pxOther->GetBallMarker() != 1)
         return 0;
     VZ_Entity* pxArea = FindArea(xPoint);
-    return pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE ? 1 : 0;
+    if (pxArea == nullptr || pxArea->GetType() != VZ_ENTITY_TYPE_WATER_LINE) return 0;
+    // Under a water body's surface the painted water is its bed: the ball has already entered
+    // the water at the surface and sinks to rest on the ground there, not through it.
+    const VZ_Vector3 vPoint = PointMetres(xPoint);
+    if (auto* pxCourse = dynamic_cast<VZ_Course2*>(GetOwner()))
+        if (const VZ_WaterMarker* pxWater = pxCourse->FindWaterMarkerAt(vPoint); pxWater && vPoint.y < pxWater->m_fLevel)
+            return 0;
+    return 1;
 }
 
 float VZ_TerrainRigidBody::GetRestitution(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint)

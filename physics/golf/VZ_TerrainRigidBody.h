@@ -39,7 +39,8 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
     void SetSurfaceLookup(VZ_EntityQuadTree* pxSurfaceTree, const VZ_SurfaceTemplateSource* pxTemplates);
 
     // 1 when the area under the point is a water line and the other body is the golf ball (it
-    // has an owner and its ball marker is 1).
+    // has an owner and its ball marker is 1); 0 under the surface of a water body (a marker of
+    // the owning course holding the point, its level above it), where the water line is the bed.
     INT IgnoreContact(const VZ_ContactPoint& xPoint, VZ_RigidBody* pxOther) override;
     // CoR, kinetic friction and Rolling of the active surface properties under the point.
     float GetRestitution(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint) override;
@@ -47,6 +48,8 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
     float GetRolling(VZ_RigidBody* pxOther, const VZ_ContactPoint& xPoint) override;
 
   private:
+    // The terrain's side of the contact, in metres.
+    VZ_Vector3 PointMetres(const VZ_ContactPoint& xPoint) const;
     // The area under the contact, or null.
     VZ_Entity* FindArea(const VZ_ContactPoint& xPoint) const;
     const VZ_GolfTemplate* FindTemplate(const VZ_ContactPoint& xPoint) const;

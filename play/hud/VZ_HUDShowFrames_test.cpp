@@ -52,6 +52,15 @@ namespace {
 
 constexpr UINT kWidth = 1024, kHeight = 768;
 
+// The ball's round as the game's round world answers it: the HUD's aim and the golfer's club.
+class HUDBallRound : public GolfBallTest::Round {
+public:
+    float GetAimAngle() const override { return hud != nullptr ? hud->GetAimAngle() : 0.0f; }
+    INT GetCurrentClub() const override { return golfer != nullptr ? golfer->GetSelectedClubType() : VZ_Golfer::kNoClub; }
+    const VZ_HUD* hud = nullptr;
+    const VZ_Golfer* golfer = nullptr;
+};
+
 // A small portrait for the player panel: a golfer's head and shoulders on a sky gradient, as
 // a 32-bit TGA in memory.
 std::vector<BYTE> PortraitTGA(int w, int h)
@@ -161,6 +170,8 @@ protected:
         SetDataRootFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys").c_str());
         m_pxHUD = std::make_unique<VZ_HUD2010>(m_xRound);
         SetDataRootFolder(root.c_str());
+        m_xBallRound.hud = m_pxHUD.get();
+        m_xBallRound.golfer = m_pxGolfer.get();
         m_pxCamera = MakePlayCamera(*m_pxGolfer->GetBall(), m_xCourse, m_vDir);
         m_pxHUD->SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagDisplay | VZ_HUD::kFlagPlayerInfo | VZ_HUD::kFlagMiniMap |
                           VZ_HUD::kFlagMiniMapAllowed);
@@ -303,7 +314,7 @@ protected:
     VZ_Vector3 m_vTee{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vDir{0.0f, 0.0f, 1.0f};
     FrameRound m_xRound;
-    GolfBallTest::Round m_xBallRound;
+    HUDBallRound m_xBallRound;
     std::unique_ptr<VZ_Golfer> m_pxGolfer;
     std::unique_ptr<VZ_HUD2010> m_pxHUD;
     std::unique_ptr<VZ_UI_Menu> m_pxBar;
@@ -325,6 +336,13 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
     VZ_UI_HudMiniMap& map = m_pxHUD->GetShow().miniMap;
     ASSERT_NE(map.GetFlags() & VZ_UI_HudMiniMap::kBuilt, 0u);
     Draw("first_tee");
+    // A drive's length down the fairway, past the pond.
+    const float drive = m_pxHUD->GetPredictedDistance();
+    EXPECT_GT(drive, 180.0f);
+    EXPECT_LT(drive, 280.0f);
+    VZ_Vector3 aimPoint;
+    m_pxHUD->GetAimPoint(&aimPoint);
+    EXPECT_FALSE(VZ_GolfBall::IsInWater(aimPoint, nullptr)) << aimPoint.x << "," << aimPoint.z;
     // Tee to pin points up the map, and the picture's camera shows the pin where its marker is.
     const VZ_Vector3 pin = m_pxHole->GetPinPosition();
     const VZ_Vector2 pinOnMap = map.WorldToMap(pin);

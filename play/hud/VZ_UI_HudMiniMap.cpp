@@ -142,7 +142,8 @@ void DrawFullScreenShade(DWORD colour)
 }
 
 // The water markers' areas seen from above, at their levels in a flat pond blue, so that the
-// ground above a level hides them (the round's mirroring surfaces need a view from the side).
+// ground above a level hides them (the round's mirroring surfaces need a view from the side);
+// then the water lines' areas in the same blue.
 // Drawn over the ground, under the trees.
 void DrawWaterAreas()
 {
@@ -153,6 +154,14 @@ void DrawWaterAreas()
     for (VZ_WaterMarker* water : course->GetWaterMarkers())
         for (VZ_Line* outline : water->GetOutlines())
             if (outline != nullptr) outline->RenderArea(LINE_DRAW_FILL_COLOUR | LINE_DRAW_FILL, kWaterColour);
+    // A water line's ground is the bed under the water, left out of the terrain's meshes for
+    // the water's own: its whole area is water, in the same blue (not its own dark bed colour),
+    // over whatever the terrain drew there.
+    VZ_Rendering::SetZEnable(FALSE);
+    for (VZ_Line* line : course->GetLines())
+        if (static_cast<VZ_Entity*>(line)->GetType() == VZ_ENTITY_TYPE_WATER_LINE)
+            line->VZ_Line::RenderArea(LINE_DRAW_FILL_COLOUR | LINE_DRAW_FILL, kWaterColour);
+    VZ_Rendering::SetZEnable(TRUE);
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetCullMode(D3DCULL_CCW);
 }
@@ -516,6 +525,12 @@ VZ_Vector2 VZ_UI_HudMiniMap::DistanceLabelPosition(const VZ_Vector2& a, const VZ
     return VZ_Vector2(m.x - 3.0f * n.x, m.y - 3.0f * n.y);
 }
 
+VZ_Vector2 VZ_UI_HudMiniMap::KeepLabelInside(const VZ_Vector2& at, float width, float height, float left, float top,
+                                            float right, float bottom)
+{
+    return VZ_Vector2(std::max(left, std::min(at.x, right - width)), std::max(top, std::min(at.y, bottom - height)));
+}
+
 void VZ_UI_HudMiniMap::DrawDistanceLines(int layer)
 {
     const VZ_Vector2 s = Mouse();
@@ -525,9 +540,15 @@ void VZ_UI_HudMiniMap::DrawDistanceLines(int layer)
     const float hf = GetFontLineHeight(VZ_Rendering::GetDefaultFont());
     auto label = [&](const VZ_Vector2& at, const VZ_Vector3& to, DWORD colour) {
         const float distance = std::hypot(P.x - to.x, P.z - to.z);
-        VZ_Rendering::DrawText(nullptr, at.x, at.y, colour, 0, m_xHUD.FormatDistance(distance, 19), layer + 1, colour,
-                               VZ_Rendering::GetDefaultFont(), VZ_Rendering::GetTextScaleX(),
-                               VZ_Rendering::GetTextScaleY());
+        const WCHAR* text = m_xHUD.FormatDistance(distance, 19);
+        const int font = VZ_Rendering::GetDefaultFont();
+        // Beside a line near the panel's edge the label would run off the map: it stays inside,
+        // clear of the panel's frame.
+        const float frame = 4.0f;
+        const VZ_Vector2 p = KeepLabelInside(at, VZ_Rendering::GetTextWidth(text, font, VZ_Rendering::GetTextScaleX(), 0.0f),
+                                             hf, x + frame, y + frame, x + w - frame, y + h - frame);
+        VZ_Rendering::DrawText(nullptr, p.x, p.y, colour, 0, text, layer + 1, colour, font,
+                               VZ_Rendering::GetTextScaleX(), VZ_Rendering::GetTextScaleY());
     };
     auto far = [&](const VZ_Vector2& a, const VZ_Vector2& b) {
         const VZ_Vector2 d = a - b;

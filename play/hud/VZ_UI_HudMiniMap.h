@@ -53,6 +53,10 @@ public:
     bool ContainsPoint(const VZ_Vector2& p) const;
     // Where a distance label goes beside the line A-B, for a font of that line height.
     static VZ_Vector2 DistanceLabelPosition(const VZ_Vector2& a, const VZ_Vector2& b, float lineHeight);
+    // A label's top-left corner moved the least so that its box (width x height) lies inside
+    // the panel's rectangle; a box larger than the panel keeps its top-left corner inside.
+    static VZ_Vector2 KeepLabelInside(const VZ_Vector2& at, float width, float height, float left, float top,
+                                      float right, float bottom);
     // The angle that turns a into b's direction, negative when b lies clockwise of a.
     static float SignedAngle(const VZ_Vector2& a, const VZ_Vector2& b);
     // Puts the current golfer's ball at the point, aimed at the pin; false when it may not lie

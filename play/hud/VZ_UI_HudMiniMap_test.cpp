@@ -86,6 +86,22 @@ TEST(MiniMapLabels, ALabelSitsBesideItsLineByTheLineDirection)
     }
 }
 
+// A 50 x 10 label near the panel's edges (the panel from 100,100 to 240,400) moves in only as far
+// as it must; one wider than the panel keeps its start inside.
+TEST(MiniMapLabels, ALabelStaysInsideThePanel)
+{
+    struct Case { VZ_Vector2 at; float width; VZ_Vector2 want; };
+    for (const Case& c : {Case{{120, 200}, 50, {120, 200}},    // inside: left alone
+                          Case{{215, 200}, 50, {190, 200}},    // past the right edge (the fault)
+                          Case{{230, 95}, 50, {190, 100}},     // past the top right corner
+                          Case{{80, 395}, 50, {100, 390}},     // past the bottom left corner
+                          Case{{150, 200}, 200, {100, 200}}}) {  // wider than the panel
+        const VZ_Vector2 p = VZ_UI_HudMiniMap::KeepLabelInside(c.at, c.width, 10.0f, 100.0f, 100.0f, 240.0f, 400.0f);
+        EXPECT_EQ(p.x, c.want.x) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(p.y, c.want.y) << c.at.x << "," << c.at.y;
+    }
+}
+
 TEST_F(MiniMapTest, ABallGoesOnlyWhereItMayLieAndAimsAtThePin)
 {
     GolfBallTest::Course course;

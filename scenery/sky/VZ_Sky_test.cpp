@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "foundation/VZ_Geometry.h"
 #include "physics/VZ_Environment.h"
@@ -232,7 +233,11 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
     VZ_Sky sky;
     sky.SetSettings(&settings);
     const VZ_SkyDesc desc = SkyTest::GameSkyDesc();
+    // The shipped sky names no file it does not ship.
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(sky.Initialise(desc));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Missing File"), std::string::npos) << log;
     ASSERT_NE(sky.GetSunSprite(), nullptr);
     VZ_CloudLayer::LoadTexture(desc.szArchivePath, u"Clouds_Cloudy01.png");
     ASSERT_NE(VZ_CloudLayer::GetTexture(), nullptr);

@@ -228,7 +228,7 @@ VZ_MeshSource MakeSkyDome()
             mesh.faces.push_back({{a, c, b}, 0});
             if (i + 1 < rings) mesh.faces.push_back({{b, c, d}, 0}); // the top ring closes to a point
         }
-    mesh.diffuse = {"SKY.PNG"};
+    // No picture: the sky effect colours the dome from the sun and the view alone.
     return mesh;
 }
 

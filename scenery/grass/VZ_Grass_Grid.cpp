@@ -8,6 +8,7 @@
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_Random.h"
 #include "scenery/grass/VZ_Grass.h"
+#include "terrain/VZ_QTHeightPath.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -32,7 +33,108 @@ bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
         if (static_cast<const VZ_Line*>(pxEntity)->m_iGrassEnabled != 0) return true;
     return false;
 }
+
+// Probe rows of a sample: at its own z, half a metre and a quarter metre on.
+constexpr int kProbeRows = 3;
+constexpr float kProbes[5][2] = {{0.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.25f, 0.25f}};
+constexpr int kProbeRow[5] = {0, 1, 1, 0, 2};
+constexpr float kRowOffsets[kProbeRows] = {0.0f, 0.5f, 0.25f};
 } // namespace
+
+// The areas of one leaf of the line tree answering the surface lookup (FindSurfaceAt from the
+// leaf, overlays skipped) for a cell's probes, a row at a time, with the lookup's answers: the
+// segments near the cell's rows are found once per cell, and each row's crossings once per row
+// and sorted, so that a probe costs a search in a few crossings instead of a walk round every
+// outline. The leaf's tree is one with its links, whose test is VZ_Line::ContainsPoint.
+class VZ_Grass::LeafRows {
+public:
+    // The leaf and the lowest and highest rows that will be asked.
+    void SetLeaf(VZ_EntityQuadTree* pxLeaf, float fLowZ, float fHighZ)
+    {
+        m_pxLeaf = pxLeaf;
+        m_pxOnly = nullptr;
+        m_xAreas.clear();
+        m_xSegments.clear();
+        const VZ_EntityList& xList = pxLeaf->GetMainList();
+        // The lookup takes a leaf's single area without a test.
+        if (xList.Count() == 1) {
+            m_pxOnly = static_cast<const VZ_Line*>(xList[0]);
+            return;
+        }
+        for (int i = xList.Count() - 1; i >= 0; --i) {
+            if (xList[i]->GetType() == VZ_ENTITY_TYPE_OVERLAY) continue;
+            const auto* pxLine = static_cast<const VZ_Line*>(xList[i]);
+            Area xArea;
+            xArea.pxLine = pxLine;
+            xArea.uFirst = m_xSegments.size();
+            pxLine->AppendSegmentsNearRows(fLowZ, fHighZ, m_xSegments);
+            xArea.uEnd = m_xSegments.size();
+            m_xAreas.push_back(xArea);
+        }
+    }
+
+    // Sets one of the rows at z.
+    void SetRow(int iRow, float z)
+    {
+        Row& xRow = m_axRows[iRow];
+        xRow.fZ = z;
+        xRow.xLimits.clear();
+        xRow.xRanges.resize(m_xAreas.size());
+        for (size_t a = 0; a < m_xAreas.size(); ++a) {
+            const VZ_Line& xLine = *m_xAreas[a].pxLine;
+            const VZ_AABB& b = xLine.GetOwnBounds();
+            const size_t uFirst = xRow.xLimits.size();
+            // As the point-in-area test's pre-test: a closed line whose box spans the row.
+            const bool bSpans = xLine.m_iClosed != 0 && b.m_vMin.z <= z && z <= b.m_vMax.z;
+            if (bSpans)
+                for (size_t s = m_xAreas[a].uFirst; s < m_xAreas[a].uEnd; ++s)
+                    if (VZ_Line::CrossesRow(m_xSegments[s], z))
+                        xRow.xLimits.push_back(VZ_Line::RowLimit(m_xSegments[s], z));
+            std::sort(xRow.xLimits.begin() + static_cast<std::ptrdiff_t>(uFirst), xRow.xLimits.end());
+            xRow.xRanges[a] = {bSpans, uFirst, xRow.xLimits.size()};
+        }
+    }
+
+    // The area the lookup finds at x on the row; null for none or outside the leaf.
+    const VZ_Line* At(int iRow, float x) const
+    {
+        const Row& xRow = m_axRows[iRow];
+        if (m_pxLeaf->DescendToLeaf(x, xRow.fZ) == nullptr) return nullptr;
+        if (m_pxOnly != nullptr) return m_pxOnly;
+        for (size_t a = 0; a < m_xAreas.size(); ++a) {
+            const Range& r = xRow.xRanges[a];
+            if (!r.bSpans) continue;
+            const VZ_AABB& b = m_xAreas[a].pxLine->GetOwnBounds();
+            if (!(b.m_vMin.x <= x && x <= b.m_vMax.x)) continue;
+            // Crossings counted: those whose limit is at or above x.
+            const auto itBegin = xRow.xLimits.begin() + static_cast<std::ptrdiff_t>(r.uFirst);
+            const auto itEnd = xRow.xLimits.begin() + static_cast<std::ptrdiff_t>(r.uEnd);
+            if (((itEnd - std::lower_bound(itBegin, itEnd, x)) & 1) != 0) return m_xAreas[a].pxLine;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Area {
+        const VZ_Line* pxLine = nullptr;
+        size_t uFirst = 0, uEnd = 0; // its segments near the rows
+    };
+    struct Range {
+        bool bSpans = false;
+        size_t uFirst = 0, uEnd = 0; // its sorted limits on the row
+    };
+    struct Row {
+        float fZ = 0.0f;
+        std::vector<float> xLimits;
+        std::vector<Range> xRanges; // per area
+    };
+
+    VZ_EntityQuadTree* m_pxLeaf = nullptr;
+    const VZ_Line* m_pxOnly = nullptr;
+    std::vector<Area> m_xAreas; // the topmost first
+    std::vector<VZ_Line::RowSegment> m_xSegments;
+    Row m_axRows[kProbeRows];
+};
 
 int VZ_Grass::CellsAcross(float fExtent)
 {
@@ -95,6 +197,9 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
     SetUpGrid(pxTerrain);
     if (pxLines == nullptr) return;
     m_pxBuildTerrain = pxTerrain;
+    // Heights in row order along one path; the terrain does not change while the grid is built.
+    VZ_QTHeightPath xPath;
+    LeafRows axRows[4];
     for (int r = 0; r < m_iCellsAcross; ++r)
         for (int c = 0; c < m_iCellsAcross; ++c) {
             const float x = m_fGridMinX + kCellSize * static_cast<float>(c);
@@ -105,28 +210,29 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
                                                pxLines->DescendToLeaf(x + h, z + kCellSize + h),
                                                pxLines->DescendToLeaf(x + kCellSize + h, z + kCellSize + h),
                                                pxLines->DescendToLeaf(x + kCellSize + h, z + h)};
-            BuildCellSamples(*GetCell(c, r), x, z, apxLeaves);
+            BuildCellSamples(*GetCell(c, r), x, z, apxLeaves, axRows, xPath);
         }
     m_pxBuildTerrain = nullptr;
 }
 
-VZ_Grass::GrassAt VZ_Grass::SampleGrassAt(float x, float z, VZ_EntityQuadTree* pxLines, bool bNoise)
+VZ_Grass::GrassAt VZ_Grass::SampleGrassAt(float x, float z, const VZ_Line* pxLine, bool bNoise, bool bColour)
 {
     GrassAt xOut;
-    VZ_Entity* pxArea = pxLines != nullptr ? pxLines->FindSurfaceAt(VZ_Vector3(x, 0.0f, z), false) : nullptr;
-    const VZ_Line* pxLine = static_cast<const VZ_Line*>(pxArea);
     if (pxLine == nullptr || pxLine->m_iGrassEnabled == 0) return xOut;
-    xOut.m_pxArea = pxArea;
+    xOut.m_pxArea = const_cast<VZ_Line*>(pxLine);
     const float fLow = pxLine->m_fGrassMinHeight - 0.05f, fHigh = pxLine->m_fGrassMaxHeight + 0.05f;
     xOut.m_fLength = fLow + Draw01() * (fHigh - fLow);
     xOut.m_fDensity = pxLine->m_fGrassMinDensity + Draw01() * (pxLine->m_fGrassMaxDensity - pxLine->m_fGrassMinDensity);
-    float w, a;
+    float w = 0.0f, a = 0.0f;
+    if (!bNoise) {
+        w = Draw01();
+        a = Draw01();
+    }
+    // The draws above are taken either way: they keep the sequence of the samples after.
+    if (!bColour) return xOut;
     if (bNoise) {
         w = GradientNoise2D(x, z) + 0.5f;
         a = GradientNoise2D(x * 0.5f, z * 0.5f) + 0.5f;
-    } else {
-        w = Draw01();
-        a = Draw01();
     }
     float c1[3], c2[3], c3[3];
     Unpack(pxLine->m_dwGrassColour, c1);
@@ -139,36 +245,47 @@ VZ_Grass::GrassAt VZ_Grass::SampleGrassAt(float x, float z, VZ_EntityQuadTree* p
     return xOut;
 }
 
-void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4])
+void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4],
+                                LeafRows axRows[4], VZ_QTHeightPath& xPath)
 {
     xCell.m_pxSamples.reset();
     if (!LeafGrowsGrass(apxLeaves[0])) return;
-    VZ_EntityQuadTree* pxOwn = apxLeaves[0];
-    auto leaf = [&](int i) { return apxLeaves[i] != nullptr ? apxLeaves[i] : pxOwn; };
+    constexpr int n = VZ_GrassSample::kPerRow;
+    // The probes' rows run from the first sample's to the last sample's half metre on.
+    const float fLowZ = fMinZ, fHighZ = (fMinZ + 0.5f * static_cast<float>(n - 1)) + 0.5f;
+    for (int k = 0; k < 4; ++k) axRows[k].SetLeaf(apxLeaves[k] != nullptr ? apxLeaves[k] : apxLeaves[0], fLowZ, fHighZ);
     auto xRaw = std::make_unique<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
-    static constexpr float kProbes[5][2] = {{0.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.25f, 0.25f}};
     bool bAnyGrass = false;
-    for (int j = 0; j < VZ_GrassSample::kPerRow; ++j)
-        for (int i = 0; i < VZ_GrassSample::kPerRow; ++i) {
-            VZ_EntityQuadTree* pxTree = i == 64 ? (j == 64 ? leaf(2) : leaf(3)) : (j == 64 ? leaf(1) : pxOwn);
-            const bool bNoise = i == 0 || j == 0 || i == 64 || j == 64;
-            const float x = fMinX + 0.5f * static_cast<float>(i), z = fMinZ + 0.5f * static_cast<float>(j);
+    for (int j = 0; j < n; ++j) {
+        const float z = fMinZ + 0.5f * static_cast<float>(j);
+        // The last row reads the +z leaves, the last column the +x ones.
+        LeafRows& xInner = axRows[j == n - 1 ? 1 : 0];
+        LeafRows& xLast = axRows[j == n - 1 ? 2 : 3];
+        for (int k = 0; k < kProbeRows; ++k) {
+            xInner.SetRow(k, z + kRowOffsets[k]);
+            xLast.SetRow(k, z + kRowOffsets[k]);
+        }
+        for (int i = 0; i < n; ++i) {
+            const LeafRows& xRows = i == n - 1 ? xLast : xInner;
+            const bool bNoise = i == 0 || j == 0 || i == n - 1 || j == n - 1;
+            const float x = fMinX + 0.5f * static_cast<float>(i);
             float fLength = 0.0f, fDensity = 0.0f, afColour[3] = {};
             bool bBoundary = false;
             VZ_Entity* pxPrevious = nullptr;
             for (int p = 0; p < 5; ++p) {
-                const GrassAt xAt = SampleGrassAt(x + kProbes[p][0], z + kProbes[p][1], pxTree, bNoise);
+                const float px = x + kProbes[p][0], pz = z + kProbes[p][1];
+                const GrassAt xAt = SampleGrassAt(px, pz, xRows.At(kProbeRow[p], px), bNoise, p == 0);
                 fLength += xAt.m_fLength;
                 fDensity += xAt.m_fDensity;
                 if (p == 0) std::memcpy(afColour, xAt.m_afColour, sizeof(afColour));
                 else if (xAt.m_pxArea != pxPrevious) bBoundary = true;
                 pxPrevious = xAt.m_pxArea;
             }
-            VZ_GrassSample& xSample = xRaw[static_cast<size_t>(j) * VZ_GrassSample::kPerRow + static_cast<size_t>(i)];
+            VZ_GrassSample& xSample = xRaw[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
             const int iLength = VZ_GrassSample::EncodeLength(fLength / 5.0f);
             const int iDensity = VZ_GrassSample::EncodeDensity(fDensity / 5.0f);
             xSample.SetDensityLength(iDensity, iLength);
-            const float fGround = m_pxBuildTerrain != nullptr ? m_pxBuildTerrain->GetHeight(x, z) : 0.0f;
+            const float fGround = m_pxBuildTerrain != nullptr ? m_pxBuildTerrain->GetHeightAlong(x, z, xPath) : 0.0f;
             xSample.SetHeight(VZ_GrassSample::EncodeHeight(fGround, xCell.m_fMinHeight, xCell.m_fMaxHeight));
             int r, g, b;
             VZ_GrassSample::EncodeColour(afColour[0], afColour[1], afColour[2], r, g, b);
@@ -178,6 +295,7 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             xSample.SetFlags(bMirrorX, bMirrorZ, bBoundary);
             bAnyGrass = bAnyGrass || (iLength != 0 && iDensity != 0);
         }
+    }
     if (!bAnyGrass) return;
     xCell.m_pxSamples = std::make_unique<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
     SmoothSamples(xRaw.get(), xCell.m_pxSamples.get());

@@ -1,5 +1,6 @@
 // The grass grid: its cells over the terrain and the samples built from the course's areas.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -19,11 +20,18 @@ float Draw01()
     return static_cast<float>(RandomNext()) / 32767.0f;
 }
 
+// Channel values v / 255, correctly rounded at compile time as the division is at run time.
+constexpr std::array<float, 256> kChannels = [] {
+    std::array<float, 256> a{};
+    for (int v = 0; v < 256; ++v) a[static_cast<size_t>(v)] = static_cast<float>(v) / 255.0f;
+    return a;
+}();
+
 void Unpack(DWORD dwColour, float afOut[3])
 {
-    afOut[0] = static_cast<float>((dwColour >> 16) & 0xFF) / 255.0f;
-    afOut[1] = static_cast<float>((dwColour >> 8) & 0xFF) / 255.0f;
-    afOut[2] = static_cast<float>(dwColour & 0xFF) / 255.0f;
+    afOut[0] = kChannels[(dwColour >> 16) & 0xFF];
+    afOut[1] = kChannels[(dwColour >> 8) & 0xFF];
+    afOut[2] = kChannels[dwColour & 0xFF];
 }
 
 bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
@@ -77,7 +85,8 @@ public:
     void SetRow(int iRow, float z)
     {
         Row& xRow = m_axRows[iRow];
-        xRow.fZ = z;
+        // As the leaf's own test of a point (the leaf has no children).
+        xRow.bInLeaf = z >= m_pxLeaf->CornerD().y && z <= m_pxLeaf->CornerB().y;
         xRow.xLimits.clear();
         xRow.xRanges.resize(m_xAreas.size());
         for (size_t a = 0; a < m_xAreas.size(); ++a) {
@@ -91,25 +100,29 @@ public:
                     if (VZ_Line::CrossesRow(m_xSegments[s], z))
                         xRow.xLimits.push_back(VZ_Line::RowLimit(m_xSegments[s], z));
             std::sort(xRow.xLimits.begin() + static_cast<std::ptrdiff_t>(uFirst), xRow.xLimits.end());
-            xRow.xRanges[a] = {bSpans, uFirst, xRow.xLimits.size()};
+            xRow.xRanges[a] = {bSpans, uFirst, xRow.xLimits.size(), uFirst};
         }
     }
 
-    // The area the lookup finds at x on the row; null for none or outside the leaf.
-    const VZ_Line* At(int iRow, float x) const
+    // The area the lookup finds at x on the row; null for none or outside the leaf. Points
+    // asked along a row in about increasing x cost a step or two of each area's cursor.
+    const VZ_Line* At(int iRow, float x)
     {
-        const Row& xRow = m_axRows[iRow];
-        if (m_pxLeaf->DescendToLeaf(x, xRow.fZ) == nullptr) return nullptr;
+        Row& xRow = m_axRows[iRow];
+        if (!(xRow.bInLeaf && x >= m_pxLeaf->CornerD().x && x <= m_pxLeaf->CornerB().x)) return nullptr;
         if (m_pxOnly != nullptr) return m_pxOnly;
         for (size_t a = 0; a < m_xAreas.size(); ++a) {
-            const Range& r = xRow.xRanges[a];
+            Range& r = xRow.xRanges[a];
             if (!r.bSpans) continue;
             const VZ_AABB& b = m_xAreas[a].pxLine->GetOwnBounds();
             if (!(b.m_vMin.x <= x && x <= b.m_vMax.x)) continue;
-            // Crossings counted: those whose limit is at or above x.
-            const auto itBegin = xRow.xLimits.begin() + static_cast<std::ptrdiff_t>(r.uFirst);
-            const auto itEnd = xRow.xLimits.begin() + static_cast<std::ptrdiff_t>(r.uEnd);
-            if (((itEnd - std::lower_bound(itBegin, itEnd, x)) & 1) != 0) return m_xAreas[a].pxLine;
+            // Crossings counted: those whose limit is at or above x, from the first such on.
+            const float* pfLimits = xRow.xLimits.data();
+            size_t c = r.uCursor;
+            while (c > r.uFirst && pfLimits[c - 1] >= x) --c;
+            while (c < r.uEnd && pfLimits[c] < x) ++c;
+            r.uCursor = c;
+            if (((r.uEnd - c) & 1) != 0) return m_xAreas[a].pxLine;
         }
         return nullptr;
     }
@@ -122,9 +135,10 @@ private:
     struct Range {
         bool bSpans = false;
         size_t uFirst = 0, uEnd = 0; // its sorted limits on the row
+        size_t uCursor = 0;          // the first limit at or above the last point asked
     };
     struct Row {
-        float fZ = 0.0f;
+        bool bInLeaf = false;
         std::vector<float> xLimits;
         std::vector<Range> xRanges; // per area
     };
@@ -254,7 +268,8 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
     // The probes' rows run from the first sample's to the last sample's half metre on.
     const float fLowZ = fMinZ, fHighZ = (fMinZ + 0.5f * static_cast<float>(n - 1)) + 0.5f;
     for (int k = 0; k < 4; ++k) axRows[k].SetLeaf(apxLeaves[k] != nullptr ? apxLeaves[k] : apxLeaves[0], fLowZ, fHighZ);
-    auto xRaw = std::make_unique<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
+    // Every field of every raw sample is written below.
+    auto xRaw = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
     bool bAnyGrass = false;
     for (int j = 0; j < n; ++j) {
         const float z = fMinZ + 0.5f * static_cast<float>(j);
@@ -266,7 +281,7 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             xLast.SetRow(k, z + kRowOffsets[k]);
         }
         for (int i = 0; i < n; ++i) {
-            const LeafRows& xRows = i == n - 1 ? xLast : xInner;
+            LeafRows& xRows = i == n - 1 ? xLast : xInner;
             const bool bNoise = i == 0 || j == 0 || i == n - 1 || j == n - 1;
             const float x = fMinX + 0.5f * static_cast<float>(i);
             float fLength = 0.0f, fDensity = 0.0f, afColour[3] = {};
@@ -297,32 +312,35 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
         }
     }
     if (!bAnyGrass) return;
-    xCell.m_pxSamples = std::make_unique<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
+    xCell.m_pxSamples = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
     SmoothSamples(xRaw.get(), xCell.m_pxSamples.get());
 }
 
 void VZ_Grass::SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut)
 {
     constexpr int n = VZ_GrassSample::kPerRow;
-    auto at = [&](int i, int j) -> const VZ_GrassSample& {
-        return pxIn[static_cast<size_t>(std::clamp(j, 0, n - 2)) * n + static_cast<size_t>(std::clamp(i, 0, n - 2))];
-    };
-    for (int j = 0; j < n; ++j)
+    auto held = [](int i) { return static_cast<size_t>(std::clamp(i, 0, n - 2)); };
+    // In whole steps: whole(mean x 127) of values v / 127 is the weighted sum of v / 16,
+    // exactly, with no float rounding taking a step off a uniform field. The weights (1, 2, 1)
+    // across times (1, 2, 1) down are summed across first, then down: the same whole sums.
+    int aiLength[n][n], aiDensity[n][n]; // [row][column] across sums of the held rows
+    for (int j = 0; j < n - 1; ++j)
         for (int i = 0; i < n; ++i) {
-            // In whole steps: whole(mean x 127) of values v / 127 is the weighted sum of v / 16,
-            // exactly, with no float rounding taking a step off a uniform field.
-            int iLength = 0, iDensity = 0;
-            for (int dj = -1; dj <= 1; ++dj)
-                for (int di = -1; di <= 1; ++di) {
-                    const int w = (di == 0 ? 2 : 1) * (dj == 0 ? 2 : 1);
-                    const VZ_GrassSample& s = at(i + di, j + dj);
-                    iLength += w * s.Length();
-                    iDensity += w * s.Density();
-                }
+            const VZ_GrassSample* pxRow = pxIn + static_cast<size_t>(j) * n;
+            const VZ_GrassSample &a = pxRow[held(i - 1)], &b = pxRow[held(i)], &c = pxRow[held(i + 1)];
+            aiLength[j][i] = a.Length() + 2 * b.Length() + c.Length();
+            aiDensity[j][i] = a.Density() + 2 * b.Density() + c.Density();
+        }
+    for (int j = 0; j < n; ++j) {
+        const size_t a = held(j - 1), b = held(j), c = held(j + 1);
+        for (int i = 0; i < n; ++i) {
+            const int iLength = aiLength[a][i] + 2 * aiLength[b][i] + aiLength[c][i];
+            const int iDensity = aiDensity[a][i] + 2 * aiDensity[b][i] + aiDensity[c][i];
             VZ_GrassSample& xOut = pxOut[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
             xOut = pxIn[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
             xOut.SetDensityLength(iDensity / 16, iLength / 16);
         }
+    }
 }
 
 } // namespace VZR

@@ -79,13 +79,16 @@ void BM_RingIntersect(benchmark::State& state)
     const Points A = Outline(n, 0, 0, 3), B = Outline(n, 60000, 30000, 4);
     VZ_SimpleLine xOther;
     Fill(xOther, B);
+    bool bDone = false;
     for (auto _ : state)
     {
         VZ_SimpleLine xRing;
         Fill(xRing, A);
-        xRing.Intersect(xOther);
+        bDone = xRing.Intersect(xOther);
         benchmark::DoNotOptimize(xRing.GetCount());
     }
+    // 0 where the work budget ended the operation: the ring was left as it was.
+    state.counters["finished"] = bDone ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * n);
     state.SetComplexityN(n);
 }

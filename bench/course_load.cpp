@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/VZBenchCourse.h"
+#include "bench/VZBenchPairing.h"
 #include "platform/VZPlatformText.h"
 
 using namespace VZR;
@@ -51,6 +52,33 @@ void BM_PlainReadOfTheSameFile(benchmark::State& state)
     (void)s;
 }
 BENCHMARK(BM_PlainReadOfTheSameFile)->Unit(benchmark::kMillisecond);
+
+// The load paired with a plain read of the same file in every iteration: the per-pair ratio
+// (median and min) is the load's cost over the bytes' own.
+void BM_LoadOverPlainRead(benchmark::State& state)
+{
+    Setup& s = Get();
+    if (!s.ok) {
+        state.SkipWithError("sample course not built");
+        return;
+    }
+    std::vector<char> bytes(1 << 22);
+    Bench::Pairing pairing(1.0);
+    for (auto _ : state) {
+        pairing.Run(
+            [&] {
+                benchmark::DoNotOptimize(s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false));
+            },
+            [&] {
+                std::FILE* f = std::fopen(s.sample.file.c_str(), "rb");
+                size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
+                if (f) std::fclose(f);
+                benchmark::DoNotOptimize(n);
+            });
+    }
+    pairing.Report(state, "load", "read");
+}
+BENCHMARK(BM_LoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_EditorSaveOfTheSampleCourse(benchmark::State& state)
 {

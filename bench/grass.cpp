@@ -10,17 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "bench/VZBenchPairing.h"
 #include "bench/VZBenchSupport.h"
 #include "course/VZ_Course2.h"
+#include "course/VZ_GolfTemplate.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_WaterManager.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_LineTreeLinks.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Random.h"
+#include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
 #include "scenery/grass/VZ_Grass.h"
 #include "terrain/VZ_QTNode.h"
+#include "tools/vzcourse/VZSampleCourse.h"
 
 namespace {
 
@@ -115,6 +123,60 @@ void BM_GrassGridOneKilometre(benchmark::State& state)
     state.counters["cells with grass"] = withGrass;
 }
 BENCHMARK(BM_GrassGridOneKilometre)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
+
+// The sample course's grid at a round start: built from its areas (the published sample stores
+// none), paired with reading the same grid from a file, which is what a stored grid costs.
+void BM_GrassGridSampleCourse(benchmark::State& state)
+{
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    library.Initialise(&defaultTemplate, Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
+    VZ_WaterManager water;
+    VZ_Course2 course;
+    TestSupport::ScopedTempFolder scratch("vz-bench-grass");
+    if (!scratch.IsMade() || !BuildSampleCourse(course)) {
+        state.SkipWithError("the sample course was not built");
+        return;
+    }
+    VZ_LineTreeLinks links;
+    VZ_AABB box;
+    course.GetTerrain()->GetBounds(box);
+    VZ_EntityQuadTree* tree = AllocSpatialNode();
+    tree->SetSquare(box.m_vMin.x, box.m_vMin.z, box.m_vMax.x, box.m_vMax.z);
+    tree->SetLinks(&links);
+    for (VZ_Line* line : course.GetLines()) tree->AddMain(line);
+    tree->Subdivide(VZ_Grass::kCellSize);
+
+    VZ_Grass built, read;
+    SeedRandom(1);
+    built.BuildGrid(tree, course.GetTerrain());
+    const std::u16string file = Platform::ToUtf16(scratch.Join("grid.bin"));
+    DWORD bytes = 0;
+    {
+        VZ_FileStream out;
+        if (!out.OpenWrite(file.c_str()) || !built.WriteGrid(&out) || !out.Close()) {
+            state.SkipWithError("the grid was not written");
+            FreeSpatialNode(tree);
+            return;
+        }
+    }
+    Bench::Pairing pairing(1.0);
+    for (auto _ : state) {
+        pairing.Run([&] { built.BuildGrid(tree, course.GetTerrain()); },
+                    [&] {
+                        VZ_FileStream in;
+                        if (in.OpenRead(file.c_str())) {
+                            bytes = in.GetFileSize();
+                            read.ReadGrid(&in, bytes, course.GetTerrain());
+                        }
+                    });
+    }
+    FreeSpatialNode(tree);
+    state.counters["cells"] = built.GetCellsAcross() * built.GetCellsAcross();
+    state.counters["grid bytes"] = bytes;
+    pairing.Report(state, "build", "read");
+}
+BENCHMARK(BM_GrassGridSampleCourse)->Unit(benchmark::kSecond)->Iterations(5);
 
 constexpr UINT kWidth = 800;
 constexpr UINT kHeight = 600;

@@ -2,9 +2,10 @@
 //
 // A million random GetHeight calls on a terrain of about 300,000 vertices (a 4096-metre root
 // refined to 16-metre leaves, with finer patches) against bilinear interpolation on a plain
-// height grid of the same vertex spacing, the floor for this query; BM_GetHeightOverGrid
-// reports the ratio. Random points over 40 MB of tree measure the walk's cache misses; the
-// physics asks near one point again and again (BM_GetHeightLocal). BM_PathOverGrid pairs the
+// height grid of the same vertex spacing, the floor for this query; BM_GetHeightOverGrid and
+// BM_GetHeightLocalOverGrid pair them (ratio median and min). Random points over 40 MB of tree
+// measure the walk's cache misses; the physics asks near one point again and again
+// (BM_GetHeightLocal). BM_PathOverGrid pairs the
 // queries of a ball's path (GetHeightAlong from the last leaf, serially, as the ball makes
 // them) with the grid at the same points; its last figure is the median ratio of the times.
 // Then GetNormal, and reading a section of 300,000 vertices.
@@ -167,27 +168,46 @@ void BM_GetHeightLocal(benchmark::State& xState)
 }
 BENCHMARK(BM_GetHeightLocal)->Unit(benchmark::kMillisecond);
 
-// Both loops in each iteration; the counters give nanoseconds per call and their ratio.
-void BM_GetHeightOverGrid(benchmark::State& xState)
+// Random points and the physics' local points, each paired with the grid at the same points:
+// nanoseconds per call and the per-pair ratio (median, min).
+void HeightOverGrid(benchmark::State& xState, float fScale, float fX, float fZ)
 {
     const Terrain& xTerrain = SharedTerrain();
-    double dTerrain = 0.0, dGrid = 0.0;
+    std::vector<float> afX(kQueries), afZ(kQueries);
+    for (int i = 0; i < kQueries; ++i)
+    {
+        afX[i] = fX + xTerrain.afX[i] * fScale;
+        afZ[i] = fZ + xTerrain.afZ[i] * fScale;
+    }
+    Bench::Pairing xPairing(kQueries);
     for (auto _ : xState)
     {
-        const auto xStart = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(SumTerrain(xTerrain));
-        const auto xMiddle = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(SumGrid(xTerrain));
-        const auto xEnd = std::chrono::steady_clock::now();
-        dTerrain += std::chrono::duration<double, std::nano>(xMiddle - xStart).count();
-        dGrid += std::chrono::duration<double, std::nano>(xEnd - xMiddle).count();
+        xPairing.Run(
+            [&] {
+                float fSum = 0.0f;
+                for (int i = 0; i < kQueries; ++i) fSum += xTerrain.pxRoot->GetHeight(afX[i], afZ[i]);
+                benchmark::DoNotOptimize(fSum);
+            },
+            [&] {
+                float fSum = 0.0f;
+                for (int i = 0; i < kQueries; ++i) fSum += xTerrain.GridHeight(afX[i], afZ[i]);
+                benchmark::DoNotOptimize(fSum);
+            });
     }
-    const double dCalls = double(xState.iterations()) * kQueries;
-    xState.counters["terrain_ns"] = dTerrain / dCalls;
-    xState.counters["grid_ns"] = dGrid / dCalls;
-    xState.counters["ratio"] = dTerrain / dGrid;
+    xPairing.Report(xState, "terrain", "grid");
 }
-BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond);
+
+void BM_GetHeightOverGrid(benchmark::State& xState)
+{
+    HeightOverGrid(xState, 1.0f, 0.0f, 0.0f);
+}
+BENCHMARK(BM_GetHeightOverGrid)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+void BM_GetHeightLocalOverGrid(benchmark::State& xState)
+{
+    HeightOverGrid(xState, 0.001f, 100.0f, -300.0f);
+}
+BENCHMARK(BM_GetHeightLocalOverGrid)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // Points along ball paths: 200 paths of 500 points from random starts and headings, the
 // argument's spacing in centimetres (2 rolling, 20 chipping, 70 the fastest substep).

@@ -295,6 +295,9 @@ class VZ_QTNode
     bool ReadHeights(VZ_QTSectionCursor& xCursor);
 
   private:
+    // The forced normal pass: this node's vertices not yet done, then the children, last
+    // first; each vertex computed is flagged and listed.
+    void RefreshNormalsOnce(const VZ_AABB& xBox, std::vector<VZ_QTVertex*>& xDone);
     const VZ_QTNode* DescendTo(float x, float z) const;
     float LeafHeight(float x, float z) const;
     VZ_Vector3 EdgeMidpoint(int iDirection) const;

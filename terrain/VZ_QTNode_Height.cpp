@@ -50,16 +50,18 @@ const VZ_QTNode* VZ_QTNode::DescendTo(float x, float z) const
 {
     if (!ContainsXZ(x, z))
         return nullptr;
+    // Deep in a large tree each level is two cache misses in a chain (the node, then its
+    // centre): fetching the children's descent fields (centre and children) while the centre
+    // arrives makes it about one. The top levels' few hundred nodes stay in the cache whatever
+    // the queries, and fetching what is there already costs a query near the last one about a
+    // fifth, so only the deeper levels fetch, and one line per child.
+    constexpr int kFirstFetchingLevel = 5;
     const VZ_QTNode* pxNode = this;
-    while (pxNode->HasChildren())
+    for (int iLevel = m_sLevel; pxNode->HasChildren(); ++iLevel)
     {
-        // Deep in a large tree each level is two cache misses in a chain (the node, then its
-        // centre): fetching the children while the centre arrives makes it about one.
-        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-        {
-            __builtin_prefetch(pxChild);
-            __builtin_prefetch(&pxChild->m_apxChildren[3]);
-        }
+        if (iLevel >= kFirstFetchingLevel)
+            for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
+                __builtin_prefetch(&pxChild->m_apxVertices[VZ_QT_CENTRE]);
         pxNode = pxNode->m_apxChildren[ChildIndex(pxNode->Corner(VZ_QT_CENTRE), x, z)];
     }
     return pxNode;

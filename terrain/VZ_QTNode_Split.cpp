@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/VZ_GameClock.h"
 #include "terrain/VZ_QTNode.h"
@@ -504,6 +505,17 @@ void VZ_QTNode::PropagateVariance()
 
 void VZ_QTNode::RefreshNormals(const VZ_AABB& xBox, bool bForce)
 {
+    if (bForce)
+    {
+        // Every visit would compute: a vertex shared by many nodes is computed once, by the node
+        // whose computation would have come last (the walk below is the reverse of the one that
+        // follows), so the normals keep their bits.
+        std::vector<VZ_QTVertex*> xDone;
+        RefreshNormalsOnce(xBox, xDone);
+        for (VZ_QTVertex* pxVertex : xDone)
+            pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
+        return;
+    }
     if (!OverlapsXZ(xBox))
         return;
     if (AllChildren(this))
@@ -516,6 +528,26 @@ void VZ_QTNode::RefreshNormals(const VZ_AABB& xBox, bool bForce)
     {
         if (bForce || m_apxVertices[iSlot]->m_iNormalStamp != iFrame)
             ComputeVertexNormal(iSlot);
+    }
+}
+
+void VZ_QTNode::RefreshNormalsOnce(const VZ_AABB& xBox, std::vector<VZ_QTVertex*>& xDone)
+{
+    if (!OverlapsXZ(xBox))
+        return;
+    for (int iSlot = 4; iSlot >= 0; --iSlot)
+    {
+        VZ_QTVertex* pxVertex = m_apxVertices[iSlot];
+        if (pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE)
+            continue;
+        ComputeVertexNormal(iSlot);
+        pxVertex->m_wFlags |= VZ_QTV_NORMAL_DONE;
+        xDone.push_back(pxVertex);
+    }
+    if (AllChildren(this))
+    {
+        for (int i = 3; i >= 0; --i)
+            m_apxChildren[i]->RefreshNormalsOnce(xBox, xDone);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <random>
 
 #include "foundation/VZ_GameClock.h"
@@ -251,6 +254,53 @@ TEST_F(SplitTest, NormalsAreComputedOncePerFrame)
     EXPECT_EQ(pxBump->m_apxVertices[VZ_QT_NE]->m_vNormal, VZ_Vector3(0, 1, 0));
     pxRoot->RefreshNormals(kEverything, true);
     EXPECT_GT(pxBump->m_apxVertices[VZ_QT_NE]->m_vNormal.x, 0.01f); // tilted away from the bump
+    Free(pxRoot);
+}
+// The forced pass computes each vertex once and keeps the bits of computing every node's
+// vertices, children first (the last computation stands): over uneven ground with leaves of
+// several sizes, whose edge points are sampled from either side.
+TEST_F(SplitTest, ForcedNormalsKeepTheBitsOfEveryNodeComputingItsOwn)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
+    SplitUniform(pxRoot, 2);
+    pxRoot->SplitAtPointToLevel(-20.0f, 13.0f, 6);
+    pxRoot->SplitAtPointToLevel(31.9f, -0.1f, 5);
+    pxRoot->SplitAtPointToLevel(0.0f, 0.0f, 4);
+    ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+        {
+            const VZ_Vector3& p = pxVertex->m_vPosition;
+            pxVertex->m_vPosition.y = 3.0f * std::sin(p.x * 0.37f) + 2.0f * std::cos(p.z * 0.53f + p.x * 0.11f);
+        }
+    });
+    pxRoot->RecomputeHeights();
+    std::function<void(VZ_QTNode*)> fnEveryNode = [&](VZ_QTNode* pxNode) {
+        if (pxNode->HasChildren())
+            for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
+                fnEveryNode(pxChild);
+        for (int iSlot = 0; iSlot < 5; ++iSlot)
+            pxNode->ComputeVertexNormal(iSlot);
+    };
+    fnEveryNode(pxRoot);
+    std::map<const VZ_QTVertex*, VZ_Vector3> xExpected;
+    ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+        {
+            if (xExpected.emplace(pxVertex, pxVertex->m_vNormal).second)
+                pxVertex->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
+        }
+    });
+    ASSERT_GT(xExpected.size(), 200u);
+    pxRoot->RefreshNormals(kEverything, true);
+    int iTilted = 0;
+    for (const auto& [pxVertex, vNormal] : xExpected)
+    {
+        EXPECT_EQ(std::memcmp(&pxVertex->m_vNormal, &vNormal, sizeof(VZ_Vector3)), 0)
+            << pxVertex->m_vPosition.x << ", " << pxVertex->m_vPosition.z;
+        EXPECT_EQ(pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE, 0);
+        iTilted += vNormal.y < 0.999f ? 1 : 0;
+    }
+    EXPECT_GT(iTilted, 100);
     Free(pxRoot);
 }
 } // namespace

@@ -22,6 +22,7 @@ enum : WORD
     VZ_QTV_SECOND_MARKED = 0x02, // in its second marked list (weighted band)
     VZ_QTV_IMPORT_MARK = 0x04,   // set by the import of older course files
     VZ_QTV_INSIDE_LINE = 0x08,   // found inside the line by the last box-bounded collection
+    VZ_QTV_NORMAL_DONE = 0x10,   // computed by the forced normal pass under way
 };
 
 struct VZ_QTVertex

@@ -84,22 +84,6 @@ public:
     bool Word(WORD& w) { return Take(&w, 2); }
     bool Dword(DWORD& d) { return Take(&d, 4); }
     bool Float(float& f) { return Take(&f, 4); }
-    bool Index(DWORD& u, int iWidth)
-    {
-        if (iWidth == 1) {
-            BYTE b = 0;
-            if (!Take(&b, 1)) return false;
-            u = b;
-            return true;
-        }
-        if (iWidth == 2) {
-            WORD w = 0;
-            if (!Word(w)) return false;
-            u = w;
-            return true;
-        }
-        return Dword(u);
-    }
 
 private:
     VZ_FileStream& m_xStream;
@@ -233,13 +217,30 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     const DWORD uTotal = p.uTransformedVertices + p.uExplicitVertices;
     const float fExtent = static_cast<float>(p.iExtent);
     const float fRangeY = uTotal == 0 ? 0.0f : p.fMaxY - p.fMinY;
+    // The vertices in one block, converted from memory: seven words each, then the explicit
+    // ones' two floats.
+    std::vector<BYTE> xBlock(static_cast<size_t>(uVertexBytes));
+    if (!xBlock.empty() && !xSource.Take(xBlock.data(), static_cast<DWORD>(uVertexBytes))) return false;
+    // Each transform's inverse scale, cosine and sine once; an index past them takes the first
+    // (or none).
+    struct Turn {
+        float s, c, n;
+    };
+    auto MakeTurn = [](const Transform& xTransform) {
+        return Turn{1.0f / (xTransform.fScale == 0.0f ? 1.0f : xTransform.fScale), Cosine(xTransform.fAngle),
+                    Sine(xTransform.fAngle)};
+    };
+    std::vector<Turn> xTurns;
+    xTurns.reserve(xTransforms.size());
+    for (const Transform& xTransform : xTransforms) xTurns.push_back(MakeTurn(xTransform));
+    const Turn xOutside = xTurns.empty() ? MakeTurn(Transform{1.0f, 0.0f}) : xTurns[0];
     std::vector<VZ_TriMeshVertex>& xVertices = m_xGeometry.m_xVertices;
     xVertices.resize(uTotal);
+    const BYTE* pb = xBlock.data();
     for (DWORD i = 0; i < uTotal; ++i) {
         WORD aw[7];
-        for (WORD& w : aw) {
-            if (!xSource.Word(w)) return false;
-        }
+        std::memcpy(aw, pb, sizeof(aw));
+        pb += sizeof(aw);
         VZ_TriMeshVertex& xOut = xVertices[i];
         xOut.x = Dequantise(aw[0], p.fOriginX, fExtent);
         xOut.y = Dequantise(aw[1], p.fMinY, fRangeY);
@@ -248,32 +249,46 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
         xOut.ny = Dequantise(aw[4], -1.0f, 2.0f);
         xOut.nz = Dequantise(aw[5], -1.0f, 2.0f);
         if (i >= p.uTransformedVertices) {
-            if (!xSource.Float(xOut.u) || !xSource.Float(xOut.v)) return false;
+            std::memcpy(&xOut.u, pb, 4);
+            std::memcpy(&xOut.v, pb + 4, 4);
+            pb += 8;
             continue;
         }
-        const Transform xTransform = aw[6] < xTransforms.size() ? xTransforms[aw[6]]
-                                     : xTransforms.empty()      ? Transform{1.0f, 0.0f}
-                                                                : xTransforms[0];
-        const float s = 1.0f / (xTransform.fScale == 0.0f ? 1.0f : xTransform.fScale);
-        const float c = Cosine(xTransform.fAngle), n = Sine(xTransform.fAngle);
-        xOut.u = c * (s * xOut.x) - n * (s * xOut.z);
-        xOut.v = c * (s * xOut.z) + n * (s * xOut.x);
+        const Turn& t = aw[6] < xTurns.size() ? xTurns[aw[6]] : xOutside;
+        xOut.u = t.c * (t.s * xOut.x) - t.n * (t.s * xOut.z);
+        xOut.v = t.c * (t.s * xOut.z) + t.n * (t.s * xOut.x);
     }
 
     const int iWidth = IndexWidth(uTotal);
-    // One batch: identifier, count, indices; each index must name a vertex of this mesh.
+    // One batch: identifier, count, indices (one block); each index must name a vertex of this
+    // mesh.
+    std::vector<BYTE> xIndexBytes;
     auto ReadBatch = [&](VZ_UniqueID& xID, DWORD& uStart, DWORD& uCount) {
         BYTE abID[VZ_UniqueID::kStoredSize];
         DWORD uStored = 0;
         if (!xSource.Take(abID, sizeof(abID)) || !xSource.Dword(uStored)) return false;
         xID.FromBytes(abID);
-        if (static_cast<uint64_t>(uStored) * iWidth > xSource.Left()) return false;
+        const uint64_t uBytes = static_cast<uint64_t>(uStored) * iWidth;
+        if (uBytes > xSource.Left()) return false;
+        xIndexBytes.resize(static_cast<size_t>(uBytes));
+        if (uBytes != 0 && !xSource.Take(xIndexBytes.data(), static_cast<DWORD>(uBytes))) return false;
         std::vector<DWORD>& xIndices = m_xGeometry.m_xIndices;
         uStart = static_cast<DWORD>(xIndices.size());
         uCount = uStored - uStored % 3;
-        for (DWORD i = 0; i < uStored; ++i) {
+        xIndices.reserve(xIndices.size() + uCount);
+        const BYTE* pbIndex = xIndexBytes.data();
+        for (DWORD i = 0; i < uStored; ++i, pbIndex += iWidth) {
             DWORD uIndex = 0;
-            if (!xSource.Index(uIndex, iWidth) || uIndex >= uTotal) return false;
+            if (iWidth == 1) {
+                uIndex = *pbIndex;
+            } else if (iWidth == 2) {
+                WORD w;
+                std::memcpy(&w, pbIndex, 2);
+                uIndex = w;
+            } else {
+                std::memcpy(&uIndex, pbIndex, 4);
+            }
+            if (uIndex >= uTotal) return false;
             if (i < uCount) xIndices.push_back(uIndex);
         }
         return true;

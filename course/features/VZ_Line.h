@@ -168,6 +168,19 @@ class VZ_Line : public VZ_Entity
     bool ContainsPoint(float x, float z) const;
     bool ContainsPoint(const VZ_Vector2& vPoint) const { return ContainsPoint(vPoint.x, vPoint.y); }
     bool ContainsPointXZ(const VZ_Vector3& vPosition) const { return ContainsPoint(vPosition.x, vPosition.z); }
+    // ContainsPoint for many points of a few rows (the grass grid's probes): a segment of the
+    // ring, from a point to the next, as the crossing test reads it.
+    struct RowSegment
+    {
+        float fX0, fZ0, fX1, fZ1;
+    };
+    // Appends the segments that may cross a row z in [fLowZ, fHighZ]; none for an open line.
+    void AppendSegmentsNearRows(float fLowZ, float fHighZ, std::vector<RowSegment>& xOut) const;
+    // Whether the segment crosses the row z, and the greatest x of the row that counts the
+    // crossing. ContainsPoint(x, z) is: x and z inside the box (GetOwnBounds) and an odd number
+    // of the crossing segments' limits at or above x.
+    static bool CrossesRow(const RowSegment& s, float z) { return (s.fZ0 < z) != (s.fZ1 < z); }
+    static float RowLimit(const RowSegment& s, float z);
     // Distance to the nearest point of the ring (closing segment included); 1e15 without points.
     float NearestPoint(const VZ_Vector2& vPoint, VZ_Vector2& vNearest) const;
     // Nearest crossing of the ray with the segments below *pfLimit; true when one was found.

@@ -14,6 +14,15 @@ namespace
 {
 // Rays from the box centre that may be tried before RandomPointInside gives up.
 constexpr int kRandomPointTries = 64;
+
+// Where the segment (x0, z0)-(x1, z1), which crosses the row z, meets it: each step rounded to
+// single precision (the build never contracts or widens), so every caller gets the same bits.
+float CrossingX(float x0, float z0, float x1, float z1, float z)
+{
+    const float fProduct = (z - z0) * (x1 - x0);
+    const float fQuotient = fProduct / (z1 - z0);
+    return x0 + fQuotient;
+}
 } // namespace
 
 bool VZ_Line::ContainsPoint(float x, float z) const
@@ -33,14 +42,33 @@ bool VZ_Line::ContainsPoint(float x, float z) const
             continue;
         if (x > std::max(p->x, q->x))
             continue;
-        // Each step rounded to single precision (the build never contracts or widens).
-        const float fProduct = (z - p->z) * (q->x - p->x);
-        const float fQuotient = fProduct / (q->z - p->z);
-        const float fCrossX = p->x + fQuotient;
-        if (x <= fCrossX)
+        if (x <= CrossingX(p->x, p->z, q->x, q->z, z))
             ++uCrossings;
     }
     return (uCrossings & 1) != 0;
+}
+
+void VZ_Line::AppendSegmentsNearRows(float fLowZ, float fHighZ, std::vector<RowSegment>& xOut) const
+{
+    if (!m_iClosed)
+        return;
+    const VZ_LinePoint* p = m_pxFirstPoint;
+    for (UINT i = 0; i < m_uPointCount; ++i, p = p->next)
+    {
+        const VZ_LinePoint* q = p->next;
+        // A row z is crossed when the lower end lies below it and the higher end not.
+        if (std::min(p->z, q->z) < fHighZ && std::max(p->z, q->z) >= fLowZ)
+            xOut.push_back({p->x, p->z, q->x, q->z});
+    }
+}
+
+float VZ_Line::RowLimit(const RowSegment& s, float z)
+{
+    // ContainsPoint counts the crossing for x up to both the segment's greater x and the
+    // crossing (which rounding can put past it).
+    const float fCross = CrossingX(s.fX0, s.fZ0, s.fX1, s.fZ1, z);
+    const float fRight = std::max(s.fX0, s.fX1);
+    return fCross < fRight ? fCross : fRight;
 }
 
 float VZ_Line::NearestPoint(const VZ_Vector2& vPoint, VZ_Vector2& vNearest) const

@@ -262,7 +262,14 @@ void VZ_SimpleLine::IntersectWithBudget(const VZ_SimpleLine& xOther, VZ_CutBudge
     {
         pLoop = std::make_unique<VZ_SimpleLine>();
         SplitSelfLoop(S, *pLoop);
-        InsertCrossings(S, T, true);
+        // A second repeated point leaves the crossings unrecorded: the classification below
+        // would then pass a wrong area off as the answer.
+        if (InsertCrossings(S, T, true))
+        {
+            xBudget.GiveUp();
+            Clear();
+            return;
+        }
     }
     ClassifyNodes(S, T);
     ClassifySegments(S, T);

@@ -190,29 +190,39 @@ TEST(SimpleLineIntersect, MoreCrossingsThanTheStoreHolds)
     EXPECT_NEAR(TotalArea(xCombRing), iTeeth * 50.0 * 1000, 1.0);
 }
 
-// A failure never passes for a result: two overlapping outlines of 4,000 points each, which used
-// to leave an empty ring, give the common area or say that they could not and leave the ring as
-// it was; a hole meeting the outline in more parts than the budget allows leaves the outline as
+// A failure never passes for a result: two overlapping spiky outlines give the common area
+// within the budget (500 points each) or say that they could not and leave the ring as it was
+// (8,000 points each, which used to give a ring of three points); a hole meeting the outline in more parts than the budget allows leaves the outline as
 // it was and says so, one of a few parts is cut whole.
 TEST(SimpleLineBudget, LargeOverlapFinishesAndTooManyPartsGiveUpWithoutAResult)
 {
-    Random xRandomA(3), xRandomB(4);
-    const Points A = RandomStar(xRandomA, 0, 0, 80000, 100000, 4000);
-    const Points B = RandomStar(xRandomB, 60000, 30000, 80000, 100000, 4000);
-    VZ_SimpleLine a, b;
-    Fill(a, A);
-    Fill(b, B);
-    VZ_SimpleLine xA(a), xB(b);
-    if (a.Intersect(b))
+    // The spiky stars of the area bench: within the budget the common area, past it (8,000
+    // points each) the ring as it was and false, never an empty or partial ring.
+    for (const int n : {500, 4000, 8000})
     {
-        ExpectRegion(a, {A, B}, -100000, -100000, 160000, 130000,
-                     [&](INT x, INT z) { return xA.ContainsPoint(x, z) && xB.ContainsPoint(x, z); });
-    }
-    else
-    {
-        EXPECT_EQ(a.GetCount(), xA.GetCount());
-        EXPECT_DOUBLE_EQ(AbsArea(a), AbsArea(xA));
-        EXPECT_EQ(a.GetPieceCount(), 0u);
+        Random xRandomA(3), xRandomB(4);
+        const Points A = RandomStar(xRandomA, 0, 0, 80000, 100000, n);
+        const Points B = RandomStar(xRandomB, 60000, 30000, 80000, 100000, n);
+        VZ_SimpleLine a, b;
+        Fill(a, A);
+        Fill(b, B);
+        VZ_SimpleLine xA(a), xB(b);
+        const bool bDone = a.Intersect(b);
+        if (n == 500)
+            EXPECT_TRUE(bDone);
+        if (n == 8000)
+            EXPECT_FALSE(bDone);
+        if (bDone)
+        {
+            ExpectRegion(a, {A, B}, -100000, -100000, 160000, 130000,
+                         [&](INT x, INT z) { return xA.ContainsPoint(x, z) && xB.ContainsPoint(x, z); });
+        }
+        else
+        {
+            EXPECT_EQ(a.GetCount(), xA.GetCount()) << n;
+            EXPECT_DOUBLE_EQ(AbsArea(a), AbsArea(xA)) << n;
+            EXPECT_EQ(a.GetPieceCount(), 0u) << n;
+        }
     }
 
     // A comb whose 300 teeth poke into the outline from below: 300 separate parts to cut.
@@ -586,8 +596,10 @@ TEST(SimpleLineHoles, BridgesKeepTheirExactResults)
 
 // Large operations give exactly the results they gave before the pair searches were indexed:
 // the figures are hashes of the results the plain all-pairs searches produced, except where an
-// operation could not finish (outlines snapped to a grid, the ring crossing itself): those used
-// to leave an empty or partly cut ring and now leave the ring as it was, and say so.
+// operation could not finish (outlines snapped to a grid, the ring crossing itself, or touching
+// itself again once a loop was split off, which left the crossings unrecorded and, for an
+// outline meeting itself, gave less than the outline): those used to leave an empty, partly cut
+// or wrong ring and now leave the ring as it was, and say so.
 TEST(SimpleLineBoolean, LargeOperationsKeepTheirExactResults)
 {
     std::vector<uint64_t> xHashes;
@@ -650,21 +662,21 @@ TEST(SimpleLineBoolean, LargeOperationsKeepTheirExactResults)
     }
     const std::vector<uint64_t> xExpected = {
         0x994d6c6b33381e2full,
-        0xcb6dbf6d9666722full,
+        0xf8a4147c44162614ull,
         0x6a7c475d5a67aa3aull,
         0xf8a4147c44162614ull,
         0xf8a4147c44162614ull,
         0x1c3c6cb471fc85bbull,
         0xedbe420e0a0301daull,
         0x166f8b13a5f2e9a5ull,
-        0xffc3e44489e1e4e5ull,
-        0x5d8675b9763f25f9ull,
+        0x893eecf11051162eull,
+        0x166f8b13a5f2e9a5ull,
         0x166f8b13a5f2e9a5ull,
         0xb64ae232ae6bca4full,
         0xd3c2b4bb452a2297ull,
-        0xb333b4df628e17fdull,
-        0xc69a8de11e57762aull,
-        0xaa2d0a457c357477ull,
+        0x00f1d9a0c0e084b9ull,
+        0xea5184dfa847d99cull,
+        0x00f1d9a0c0e084b9ull,
         0x00f1d9a0c0e084b9ull,
         0x905225ebcf0895b4ull,
         0xb560617f0e67d5edull,

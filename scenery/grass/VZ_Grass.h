@@ -40,7 +40,9 @@
 namespace VZR {
 class VZ_Entity;
 class VZ_EntityQuadTree;
+class VZ_Line;
 class VZ_QTNode;
+struct VZ_QTHeightPath;
 
 class VZ_Grass : public TGlobal<VZ_Grass>, public VZ_GrassSectionIO {
 public:
@@ -100,14 +102,11 @@ public:
     // and rows only).
     static int CellsAcross(float fExtent);
     // Builds the grid over the terrain from the areas of the line tree (a tree of course
-    // lines subdivided to 32-unit leaves).
+    // lines subdivided to 32-unit leaves, with its links).
     void BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain);
-    // The grass the area under (x, z) grows; colours from gradient noise with the noise flag,
-    // else from random draws.
-    static GrassAt SampleGrassAt(float x, float z, VZ_EntityQuadTree* pxLines, bool bNoise);
-    // Fills the cell's samples from its own leaf and its +z, +x+z and +x neighbours' leaves;
-    // leaves the cell without samples when its leaf has no grass-growing area or nothing grows.
-    void BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4]);
+    // The grass the area found under (x, z) grows (none for null); colours from gradient noise
+    // with the noise flag, else from random draws (drawn even when the colour is not asked).
+    static GrassAt SampleGrassAt(float x, float z, const VZ_Line* pxArea, bool bNoise, bool bColour = true);
     // The 3 x 3 weighted mean (4, 2, 1) of length and density; indices held to 0..63.
     static void SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut);
     void FreeGrid();
@@ -154,6 +153,14 @@ public:
     VZ_GrassEffect& GetEffect() { return m_xEffect; }
 
 private:
+    // The surface lookup for a cell's probes, a row at a time (VZ_Grass_Grid.cpp).
+    class LeafRows;
+    // Fills the cell's samples from its own leaf and its +z, +x+z and +x neighbours' leaves
+    // (one row set each, reused from cell to cell), heights along the path; leaves the cell
+    // without samples when its leaf has no grass-growing area or nothing grows.
+    void BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4],
+                          LeafRows axRows[4], VZ_QTHeightPath& xPath);
+
     void CreateSliceDynamicVertexBuffer();
     void CreateSliceIndexBuffer();
     void CreatePool();

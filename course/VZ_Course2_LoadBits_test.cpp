@@ -1,0 +1,60 @@
+// Loading the sample course keeps its bits: every terrain vertex (position and normal) and every
+// triangle mesh's vertices, indices and batch ranges hash to the figure the field-by-field
+// reader and the per-node normal pass gave.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseTestSupport.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_TriMeshGeometry.h"
+#include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_TriMesh.h"
+
+namespace VZR {
+namespace {
+
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    }
+};
+
+void AddNode(const VZ_QTNode* pxNode, Hash& xHash, size_t& uMeshes)
+{
+    for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
+        xHash.Add(&pxVertex->m_vPosition, sizeof(VZ_Vector3));
+        xHash.Add(&pxVertex->m_vNormal, sizeof(VZ_Vector3));
+    }
+    if (pxNode->m_pxTriMesh != nullptr) {
+        const VZ_TriMeshGeometry& g = pxNode->m_pxTriMesh->GetGeometry();
+        xHash.Add(g.m_xVertices.data(), g.m_xVertices.size() * sizeof(VZ_TriMeshVertex));
+        xHash.Add(g.m_xIndices.data(), g.m_xIndices.size() * sizeof(DWORD));
+        for (const VZ_TriMeshBatch& b : g.m_xSurfaces) {
+            xHash.Add(&b.uStartIndex, 4);
+            xHash.Add(&b.uIndexCount, 4);
+        }
+        ++uMeshes;
+    }
+    if (pxNode->HasChildren())
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) AddNode(pxChild, xHash, uMeshes);
+}
+
+TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
+{
+    VZ_Course2 xCourse;
+    ASSERT_EQ(xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
+              CourseLoadResult::Ok);
+    Hash xHash;
+    size_t uMeshes = 0;
+    AddNode(xCourse.GetTerrain(), xHash, uMeshes);
+    EXPECT_GT(uMeshes, 10u);
+    EXPECT_EQ(xHash.h, 0x681d175df41db997ull);
+}
+
+} // namespace
+} // namespace VZR

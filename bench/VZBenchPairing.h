@@ -15,7 +15,8 @@ namespace VZR::Bench {
 // A path and its floor timed back to back in every iteration, in alternating order so neither
 // always runs on the other's warm caches. The reported ratio is the median of the per-pair
 // ratios (path time over floor time): load from other processes moves a few pairs, not the
-// figure. Counters: ns_<path> and ns_<floor> (median per item) and, last, "ratio".
+// figure. Counters: ns_<path> and ns_<floor> (median per item) and, last, "ratio" and
+// "ratio_min" (the least per-pair ratio).
 class Pairing {
 public:
     // Items (calls, bytes, frames...) one run of either side handles, for the per-item times.
@@ -34,6 +35,11 @@ public:
         pairs.push_back({pathNs, floorNs});
     }
 
+    // A pair the caller timed itself (another clock than the wall's, e.g. the thread's CPU
+    // time); it runs the path first when PathFirst says so, to keep the alternating order.
+    bool PathFirst() const { return pairs.size() % 2 == 0; }
+    void Add(double pathNs, double floorNs) { pairs.push_back({pathNs, floorNs}); }
+
     void Report(benchmark::State& state, const std::string& pathName, const std::string& floorName) const
     {
         if (pairs.empty()) return;
@@ -47,6 +53,7 @@ public:
         state.counters["ns_" + floorName] = Median(floor);
         state.counters["pairs"] = static_cast<double>(pairs.size());
         state.counters["ratio"] = Median(ratio);
+        state.counters["ratio_min"] = *std::min_element(ratio.begin(), ratio.end());
     }
 
     static double Median(std::vector<double> values)

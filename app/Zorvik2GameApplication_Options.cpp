@@ -1,6 +1,8 @@
 // The options record applied to the game's subsystems (IVZ_GameOptionsTarget, in the order
 // ApplyGameOptions calls them). A setting whose subsystem does not exist yet is taken by it
 // when it arrives; the options record keeps the value meanwhile.
+#include <algorithm>
+
 #include "app/Zorvik2GameApplication.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/RenderEffect.h"
@@ -30,9 +32,17 @@ void Zorvik2GameApplication::VSetReflectionDrawDistance(float fDistance)
     m_fReflectionDrawDistance = fDistance;
 }
 
-// The tree engine's distance and detail join here with the tree engine.
-void Zorvik2GameApplication::VSetTreeLodDistance(float) {}
-void Zorvik2GameApplication::VSetTreeDetailLevel(int) {}
+// The tree level-of-detail distance (m): beyond it a tree is drawn as its billboard.
+void Zorvik2GameApplication::VSetTreeLodDistance(float fDistance)
+{
+    if (m_pxTreeEngine) m_pxTreeEngine->m_fLodFar = std::max(fDistance, m_pxTreeEngine->m_fLodNear);
+}
+
+// The tree detail option + 1 caps the detail levels a tree may use (1 low .. 3 high).
+void Zorvik2GameApplication::VSetTreeDetailLevel(int iLevel)
+{
+    if (m_pxTreeEngine) m_pxTreeEngine->SetLodLevelCap(iLevel);
+}
 
 void Zorvik2GameApplication::VSetShadowMapCount(int iCount)
 {

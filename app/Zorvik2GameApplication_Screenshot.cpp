@@ -64,7 +64,6 @@ void UseSceneCamera(const VZ_SceneCamera& camera)
 }
 
 constexpr float kReflectionClipRaise = 0.1f;  // m: the banks' feet stay out of the mirror
-constexpr float kReflectionRadius = 1000.0f;  // m at the full reflection draw distance
 constexpr int kReflectionTreeList = 4;
 
 } // namespace
@@ -208,7 +207,9 @@ void Zorvik2GameApplication::ReflectedWorldHook(VZ_NormalMappedWater&, const D3D
 
 // The world seen in the water: the camera mirrored through the water's level, what lies below
 // the level clipped away; then the sky and, by the reflection detail option, the ground (2), the
-// far hills (1) and the trees out to the reflection's draw distance (4).
+// far hills (1) and the trees out to the reflection's draw distance (4). Only what a rippled
+// mirror can show is drawn: the ground coarser and nearer than in the main view, the trees as
+// billboards, no grass.
 void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, float height, const D3DXPLANE& plane)
 {
     const VZ_SceneCamera main = GetSceneCamera();
@@ -226,7 +227,7 @@ void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, floa
     ClearDevice(D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
     if (detail & 2) {
         SetWorldDepthStates(D3DCULL_CW);
-        VZ_PlayLayer::RenderTerrain(1, 0, 0.0f);
+        VZ_PlayLayer::RenderReflectedTerrain();
     }
     if ((detail & 4) && m_pxTreeEngine)
         if (VZ_EntityQuadTree* tree = VZ_PlayLayer::GetDrawingTree()) {
@@ -235,15 +236,15 @@ void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, floa
             m_pxTreeEngine->ClearInstanceList(kReflectionTreeList);
             VZ_EntityQuadTree::RadiusQuery query;
             query.m_vCentre = main.vPosition;
-            query.m_fRadius = kReflectionRadius * std::max(0.1f, GetGameOptions().m_fReflectionDrawDistance);
+            query.m_fRadius = m_fReflectionDrawDistance;
             query.m_uMark = static_cast<BYTE>(++m_uReflectionStamp | 0x80);
             m_xReflectionFound.Reset();
             query.m_pxOutput = &m_xReflectionFound;
             query.m_pxFading = &m_xReflectionFound;
             tree->QueryRadius(query, kReflectionTreeList);
+            // Drawn as billboards: the levels the main view computed stay as they are.
             const float position[3] = {eye.vPosition.x, eye.vPosition.y, eye.vPosition.z};
             const float direction[3] = {eye.vForward.x, eye.vForward.y, eye.vForward.z};
-            m_pxTreeEngine->ComputeLods(position, kReflectionTreeList, eye.fFieldOfView);
             m_pxTreeEngine->GetEffect().SelectTechniqueSet(1);
             SetWorldDepthStates(D3DCULL_NONE);
             m_pxTreeEngine->RenderSunDimmed(eye.xViewProjection, position, direction);

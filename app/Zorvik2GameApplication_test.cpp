@@ -84,6 +84,21 @@ TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
     const float drawDistance = GetObjectDrawDistance(GetGameOptions().m_fObjectDrawDistance);
     EXPECT_FLOAT_EQ(app.GetDrawDistance(), drawDistance);
     EXPECT_FLOAT_EQ(app.GetDrawDistanceSquared(), drawDistance * drawDistance);
+    // The tree options reach the tree engine: the detail cap and the billboard distance, again
+    // when the options change.
+    const Zorvik2SpeedTreeEngine* trees = TGlobal<Zorvik2SpeedTreeEngine>::Get();
+    ASSERT_NE(trees, nullptr);
+    VZ_GameOptions& options = GetGameOptions();
+    const VZ_GameOptions saved = options;
+    for (const auto& [detail, distance] : {std::pair{options.m_iTreeDetail, options.m_fTreeLod}, {0, 1.0f}, {2, 0.0f}}) {
+        options.m_iTreeDetail = detail;
+        options.m_fTreeLod = distance;
+        ApplyGameOptions(&app);
+        EXPECT_EQ(trees->GetLodLevelCap(), detail + 1);
+        EXPECT_FLOAT_EQ(trees->m_fLodFar, GetTreeLodDistance(distance));
+    }
+    options = saved;
+    ApplyGameOptions(&app);
     EXPECT_EQ(ToUtf8(app.GetFolders().m_szDataRoot), ToUtf8(app.GetWorkingFolder()) + "\\Sys");
     EXPECT_EQ(ToUtf8(app.GetCoursesFolder()), ToUtf8(app.GetWorkingFolder()) + "\\Courses");
     EXPECT_TRUE(app.RunFrame());

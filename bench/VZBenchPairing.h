@@ -35,6 +35,11 @@ public:
         pairs.push_back({pathNs, floorNs});
     }
 
+    // A pair the caller timed itself (another clock than the wall's, e.g. the thread's CPU
+    // time); it runs the path first when PathFirst says so, to keep the alternating order.
+    bool PathFirst() const { return pairs.size() % 2 == 0; }
+    void Add(double pathNs, double floorNs) { pairs.push_back({pathNs, floorNs}); }
+
     void Report(benchmark::State& state, const std::string& pathName, const std::string& floorName) const
     {
         if (pairs.empty()) return;

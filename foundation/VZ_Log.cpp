@@ -102,9 +102,12 @@ bool MeasureTimeStampTicks(UINT64 waitMs, INT64& ticks)
     return true;
 }
 
-// Processor speed in MHz; all ones when it cannot be measured.
+// Processor speed in MHz: as the system states it, else measured by a 50 ms busy wait on the
+// time-stamp counter; all ones when neither works.
 DWORD MeasureProcessorMHz()
 {
+    DWORD stated = 0;
+    if (Platform::GetProcessorMHz(stated)) return stated;
     INT64 busy = 0;
     INT64 overhead = 0;
     if (!MeasureTimeStampTicks(50, busy) || !MeasureTimeStampTicks(0, overhead)) return 0xFFFFFFFFu;

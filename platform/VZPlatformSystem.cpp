@@ -71,6 +71,30 @@ void GetProcessorInfo(ProcessorInfo& info)
     info.count = online > 0 ? static_cast<DWORD>(online) : 1;
 }
 
+bool GetProcessorMHz(DWORD& mhz)
+{
+    double value = 0.0;
+    if (std::FILE* f = std::fopen("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "r")) {
+        unsigned long long kilohertz = 0;
+        if (std::fscanf(f, "%llu", &kilohertz) == 1) value = static_cast<double>(kilohertz) / 1000.0;
+        std::fclose(f);
+    }
+    if (value <= 0.0) {
+        if (std::FILE* f = std::fopen("/proc/cpuinfo", "r")) {
+            char line[256];
+            while (value <= 0.0 && std::fgets(line, sizeof line, f)) {
+                const char* colon = std::strchr(line, ':');
+                if (std::string_view(line).substr(0, 7) != "cpu MHz" || !colon) continue;
+                if (std::sscanf(colon + 1, "%lf", &value) != 1) value = 0.0;
+            }
+            std::fclose(f);
+        }
+    }
+    if (!(value >= 1.0 && value < 1e6)) return false;
+    mhz = static_cast<DWORD>(value + 0.5);
+    return true;
+}
+
 bool GetMemoryInfo(MemoryInfo& info)
 {
     info = MemoryInfo();

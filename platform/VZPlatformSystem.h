@@ -32,6 +32,9 @@ struct ProcessorInfo {
     DWORD count = 1;  // processors online
 };
 void GetProcessorInfo(ProcessorInfo& info);
+// The processor's speed in MHz as the system states it (cpufreq's maximum, else the first
+// "cpu MHz" of /proc/cpuinfo); false when it states none.
+bool GetProcessorMHz(DWORD& mhz);
 
 // Bytes. The working set is the process's resident memory.
 struct MemoryInfo {

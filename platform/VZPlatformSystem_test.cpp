@@ -35,6 +35,8 @@ TEST(PlatformSystem, ReportsMemoryDiskAndProcesses)
     ProcessorInfo processor;
     GetProcessorInfo(processor);
     EXPECT_GE(processor.count, 1u);
+    DWORD mhz = 0;
+    if (GetProcessorMHz(mhz)) EXPECT_GE(mhz, 1u);  // a container may state no speed at all
     OsVersion os;
     ASSERT_TRUE(GetOsVersion(os));
     EXPECT_FALSE(os.name.empty());

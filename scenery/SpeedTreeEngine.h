@@ -58,6 +58,10 @@ public:
     // The shadow-map renderer's whole-course map: as RenderFromCamera, every course tree.
     void RenderForShadowMap(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection, float fEpsilon);
     // The water reflection: list 4 from the mirrored camera, dimmed by the sun's cloud cover.
+    // A mirror shows trees small and rippled, so every tree of the list is drawn as its
+    // billboard (one batched draw per model) and no instance's detail level is touched: the
+    // main view, drawn after, keeps its own. Without billboards the trees draw at the levels
+    // they hold.
     void RenderSunDimmed(const D3DXMATRIX& xMatrix, const float* pPosition, const float* pDirection);
     // One instance with all five passes (billboards unbatched), e.g. a faded tree drawn again.
     void RenderInstance(SpeedTreeInstance& xInstance);
@@ -134,6 +138,7 @@ protected:
     IDirect3DVertexBuffer9* m_pxBillboardVertices = nullptr;
     IDirect3DIndexBuffer9* m_pxBillboardIndices = nullptr;
     int m_iBillboardDraws = 0;
+    bool m_bEveryBillboard = false; // the reflection's pass: every instance drawn as its billboard
     // A path ending in ".VZM" and every course resource are packed archives whose first entry
     // is the tree; anything else is a tree description read directly.
     bool LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath) override;

@@ -191,7 +191,16 @@ void SpeedTreeEngine::RenderSunDimmed(const D3DXMATRIX& xMatrix, const float* pP
     CSpeedTreeRT::GetCamera(savedPos, savedDir);
     CSpeedTreeRT::SetCamera(pPosition, pDirection);
     m_xEffect.SetCameraAngles();
+    const uint32_t savedMask = m_uiPassMask, savedRegion = m_uiRegionLod;
+    if (m_uiPassMask & kPassBillboards) {
+        m_uiPassMask = kPassBillboards;
+        m_uiRegionLod = 0;  // the region method's quads are another list's
+        m_bEveryBillboard = true;
+    }
     RenderPasses(4, 0, 1);
+    m_uiPassMask = savedMask;
+    m_uiRegionLod = savedRegion;
+    m_bEveryBillboard = false;
     CSpeedTreeRT::SetCamera(savedPos, savedDir);
     m_xEffect.SetCameraAngles();
     m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDir).SetFloat3(m_afLightDir[0], m_afLightDir[1], m_afLightDir[2]);
@@ -552,7 +561,7 @@ void SpeedTreeEngine::WriteBillboardQuads(SpeedTreeObject& m, SpeedTreeInstance*
     if (!lock()) return;
     for (int i = 0; i < count; ++i) {
         const SpeedTreeInstance& t = *items[i];
-        if (!t.m_iBillboard || Skip(t, false, bFilter)) continue;
+        if (!(t.m_iBillboard || m_bEveryBillboard) || Skip(t, false, bFilter)) continue;
         for (int j = 0; j < 4; ++j) {
             const float* c = m.m_aafCorners[j];
             const VZ_Vector3 raised = t.GetRaisedPosition();

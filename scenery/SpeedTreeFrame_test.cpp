@@ -13,6 +13,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 #include "platform/d3dx/VZD3DXMath.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_BaseEffectUsesShadow.h"
@@ -312,6 +313,44 @@ TEST_F(TreeFrame, ThousandTwentyFiveBillboardsInThreeDraws)
     engine->RenderPasses(3, 0, 1);
     real->EndScene();
     EXPECT_EQ(engine->GetBillboardDrawCount(), 3); // untouched: no billboard pass at all
+}
+
+// The water's mirror draws its list as billboards only, one batch for the model, whatever detail
+// the trees hold for the main view, and leaves that detail and the pass mask as they were;
+// with billboards off the trees draw at the levels they hold.
+TEST_F(TreeFrame, TheMirrorDrawsBillboardsAndLeavesTheMainViewsLevels)
+{
+    if (real == nullptr) return;
+    ASSERT_NE(engine->FindOrLoadModel(u"Trees\\PINE.VZM"), nullptr);
+    for (int i = 0; i < 6; ++i) Plant(u"Trees\\PINE.VZM", float(i) * 6.0f - 15.0f, 25.0f, 0, 1)->AddToList(4);
+    const float eye[3] = {0, 2, 0}, ahead[3] = {0, 0, 1};
+    engine->ComputeLods(eye, 4);
+    ASSERT_EQ(instances.front()->m_iBillboard, 0);
+    const uint8_t branchLevel = instances.front()->m_abLevels[0];
+    D3DXMATRIX viewProjection;
+    D3DXMatrixIdentity(&viewProjection);
+    const auto drawsOfMirror = [&] {
+        Platform::VZDeviceStateCounters before, after;
+        Platform::GetDeviceStateCounters(real, before);
+        real->BeginScene();
+        engine->RenderSunDimmed(viewProjection, eye, ahead);
+        real->EndScene();
+        Platform::GetDeviceStateCounters(real, after);
+        return after.draws - before.draws;
+    };
+    const uint32_t mask = engine->m_uiPassMask;
+    ASSERT_TRUE(mask & SpeedTreeEngineBase::kPassBillboards);
+    EXPECT_EQ(drawsOfMirror(), 1u);
+    EXPECT_EQ(engine->GetBillboardDrawCount(), 1);
+    EXPECT_EQ(engine->m_uiPassMask, mask);
+    for (const auto& t : instances) {
+        EXPECT_EQ(t->m_iBillboard, 0);
+        EXPECT_EQ(t->m_abLevels[0], branchLevel);
+    }
+
+    engine->m_uiPassMask = mask & ~uint32_t(SpeedTreeEngineBase::kPassBillboards);
+    EXPECT_GT(drawsOfMirror(), 6u);  // each tree's geometry
+    engine->m_uiPassMask = mask;
 }
 
 TEST_F(TreeFrame, PreviewAndEditorPassesDrawOneTreeAndCollectMarkedOnes)

@@ -88,6 +88,10 @@ public:
     // then the draw of the terrain (view kind 1 the main view, 0 the map view).
     static void RenderScene(const bool* pbWholeCourse);
     static void RenderTerrain(INT iViewKind, INT iOutline, float fValue);
+    // The ground seen in a water mirror, from the current (mirrored) camera: the reflection
+    // root refined for that camera, coarser and nearer than the main view (no triangle meshes,
+    // no outline), then drawn. Within the frame's scene pass, after RenderScene.
+    static void RenderReflectedTerrain();
     static void SetTerrainPassEnabled(bool bEnabled);
     // Whether the ground is drawn into water reflections: RenderScene then also refines the
     // reflection root (cleared by Initialise). The root, or null while not asked for.

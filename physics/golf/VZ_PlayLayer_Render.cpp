@@ -116,6 +116,41 @@ bool CollectMeshNodes(PlayLayerState& s, const VZ_TerrainCamera& xCamera, bool b
     pxTerrain->CollectVisibleMeshNodes(xBox, s.xMeshNodes, VZ_Course2::kMeshNodeSize, xCamera.axFrustum);
     return true;
 }
+// The ground seen in water: coarser and nearer.
+void RefineReflectionRoot(PlayLayerState& s, VZ_RenderQTView xView)
+{
+    xView.fViewDistance = 250.0f;
+    xView.fDetailThreshold = 40.0f;
+    xView.fNearSplitDistance = 0.0f;
+    xView.xFocusBox.Reset();
+    s.xReflectionRoot.ResetAsRoot(s.pxCourse->GetTerrain());
+    s.xReflectionRoot.Update(xView, false, false);
+    s.fReflectionSeconds = 0.0f;
+}
+
+VZ_RenderQTView ViewFrom(PlayLayerState& s, const VZ_TerrainCamera& xCamera)
+{
+    VZ_RenderQTView xView;
+    xView.vViewpoint = xCamera.vPosition;
+    xView.xAreaBox = s.pxCourse->GetOwnBounds();
+    if (xView.xAreaBox.IsEmptyX()) s.pxCourse->GetTerrain()->GetBounds(xView.xAreaBox);
+    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
+    return xView;
+}
+
+// The sun's maps, once something has drawn them (before that they hold nothing to use), and
+// the course's composite map.
+void AddShadowsAndOverlay(PlayLayerState& s, VZ_TerrainDrawRequest& xRequest)
+{
+    if (s.pxShadows && s.pxShadows->GetStamp() != 0) {
+        s.pxShadows->SetEffectTextures();
+        xRequest.pxShadows = s.pxShadows.get();
+    }
+    if (s.pxCompositeMap.Get()) {
+        xRequest.pxOverlay = s.pxCompositeMap.Get();
+        xRequest.xOverlayTransformation = s.xCompositeMatrix;
+    }
+}
 } // namespace
 
 void VZ_PlayLayer::InvalidateTerrainTexture()
@@ -171,11 +206,7 @@ void VZ_PlayLayer::RenderScene(const bool* pbWholeCourse)
     const bool bWhole = pbWholeCourse && *pbWholeCourse;
     const bool bMeshes = CollectMeshNodes(s, xCamera, bWhole);
     const float g = bWhole ? 1.0f : GetGameOptions().m_fTerrainDetail;
-    VZ_RenderQTView xView;
-    xView.vViewpoint = xCamera.vPosition;
-    xView.xAreaBox = s.pxCourse->GetOwnBounds();
-    if (xView.xAreaBox.IsEmptyX()) s.pxCourse->GetTerrain()->GetBounds(xView.xAreaBox);
-    for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
+    VZ_RenderQTView xView = ViewFrom(s, xCamera);
     xView.fViewDistance = 20000.0f;
     xView.fDetailThreshold = 10.0f + 40.0f * (1.0f - g);
     if (bMeshes) {
@@ -186,14 +217,7 @@ void VZ_PlayLayer::RenderScene(const bool* pbWholeCourse)
         s.xMainRoot.Update(xView, false, false);
     }
 
-    // The ground seen in water: coarser and nearer.
-    if (s.bReflection) {
-        xView.fViewDistance = 250.0f;
-        xView.fDetailThreshold = 40.0f;
-        xView.fNearSplitDistance = 0.0f;
-        s.xReflectionRoot.Update(xView, false, false);
-        s.fReflectionSeconds = 0.0f;
-    }
+    if (s.bReflection) RefineReflectionRoot(s, xView);
 }
 
 void VZ_PlayLayer::RenderTerrain(INT, INT iOutline, float)
@@ -218,16 +242,22 @@ void VZ_PlayLayer::RenderTerrain(INT, INT iOutline, float)
     xRequest.pxMeshRenderer = s.pxMeshRenderer.get();
     for (VZ_QTNode* pxNode : s.xMeshNodes)
         if (pxNode->m_pxTriMesh) xRequest.xMeshes.push_back(&pxNode->m_pxTriMesh->GetGeometry());
-    // The sun's maps, once something has drawn them (before that they hold nothing to use).
-    if (s.pxShadows && s.pxShadows->GetStamp() != 0) {
-        s.pxShadows->SetEffectTextures();
-        xRequest.pxShadows = s.pxShadows.get();
-    }
-    if (s.pxCompositeMap.Get()) {
-        xRequest.pxOverlay = s.pxCompositeMap.Get();
-        xRequest.xOverlayTransformation = s.xCompositeMatrix;
-    }
+    AddShadowsAndOverlay(s, xRequest);
     s.pxTerrainTexture->Draw(xRequest, TerrainCamera(), -GetSceneLightDirection(), GetSceneAmbientColour());
     s.fDrawSeconds = VZ_GameClock::SecondsSince(iStart);
+}
+
+void VZ_PlayLayer::RenderReflectedTerrain()
+{
+    PlayLayerState& s = PlayLayer();
+    if (!s.bActive || !s.bTerrainPass || !s.pxTerrainTexture || !s.pxCourse->GetTerrain()) return;
+    // The mirrored camera's own frustum: what the main view culls can still show in the water.
+    const VZ_TerrainCamera xCamera = TerrainCamera();
+    RefineReflectionRoot(s, ViewFrom(s, xCamera));
+    VZ_TerrainDrawRequest xRequest;
+    xRequest.pxRoot = &s.xReflectionRoot;
+    xRequest.pxMeshRenderer = s.pxMeshRenderer.get();
+    AddShadowsAndOverlay(s, xRequest);
+    s.pxTerrainTexture->Draw(xRequest, xCamera, -GetSceneLightDirection(), GetSceneAmbientColour());
 }
 } // namespace VZR

@@ -25,6 +25,13 @@ std::u16string Bounded(const WCHAR* text, size_t capacity)
     return std::u16string(text, std::find(text, text + capacity - 1, u'\0'));
 }
 
+// Where the text after a "name: " label starts: the measure drops the trailing space, so it
+// is put back as the width of a narrow letter.
+float AfterLabel(float x, const std::u16string& label, int font)
+{
+    return x + VZ_Rendering::GetTextWidth(label.c_str(), font, 1.0f, 0.0f) + 0.5f * VZ_Rendering::GetTextWidth(u"n", font, 1.0f, 0.0f);
+}
+
 } // namespace
 
 bool VZ_ClientChatPeer::FindPlayerName(DWORD playerID, std::u16string& name)
@@ -155,9 +162,8 @@ void VZ_UI_ChatBox::VDraw(int, int layer)
         const DWORD alpha = DWORD(AlphaForAge(now - line.fStamp)) << 24;
         if (line.uPlayerID != 0) {
             const std::u16string name = line.sName + u": ";
-            VZ_Vector2 end;
-            VZ_Rendering::DrawText(&end, x0, y, alpha | kNameColour, 4, name.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
-            VZ_Rendering::DrawText(nullptr, x0 + VZ_Rendering::GetTextWidth(name.c_str(), smallFont, 1.0f, 0.0f), y,
+            VZ_Rendering::DrawText(nullptr, x0, y, alpha | kNameColour, 4, name.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
+            VZ_Rendering::DrawText(nullptr, AfterLabel(x0, name, smallFont), y,
                                    alpha | kTextColour, 4, line.sText.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
         } else {
             VZ_Rendering::DrawText(nullptr, x0, y, alpha | kNoticeColour, 4, line.sText.c_str(), layer + 1, 0, smallFont,
@@ -168,7 +174,7 @@ void VZ_UI_ChatBox::VDraw(int, int layer)
     if (!m_bOpen) return;
     const std::u16string prompt = std::u16string(GetUIString(kChatText)) + u": ";
     VZ_Rendering::DrawText(nullptr, x0, 4.0f * h, kEntryColour, 4, prompt.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
-    VZ_Rendering::DrawText(nullptr, x0 + VZ_Rendering::GetTextWidth(prompt.c_str(), smallFont, 1.0f, 0.0f), 4.0f * h,
+    VZ_Rendering::DrawText(nullptr, AfterLabel(x0, prompt, smallFont), 4.0f * h,
                            kEntryColour, 4, m_szEntry, layer + 1, 0, smallFont, 1.0f, 1.0f);
 }
 

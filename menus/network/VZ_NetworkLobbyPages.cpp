@@ -35,13 +35,6 @@ VZ_UI_StaticText* AddLabel(VZ_BaseMenuScreen& page, float x, float y, float w, f
     return label;
 }
 
-bool IsBlank(const WCHAR* text)
-{
-    for (; *text != 0; ++text)
-        if (*text != u' ' && *text != u'\t' && *text != u'\r' && *text != u'\n') return false;
-    return true;
-}
-
 } // namespace
 
 // --- Server options ---
@@ -90,7 +83,7 @@ VZ_UI_NetworkPlayServerOptions::~VZ_UI_NetworkPlayServerOptions()
 {
     VZ_NetworkPlayData& data = m_pxContext->pxPlay->GetData();
     m_szName[kNameChars - 1] = 0;
-    Platform::WideCopy(data.GameName, kNameChars, IsBlank(m_szName) ? GetUIString(NetText::kServerDefaultName) : m_szName);
+    Platform::WideCopy(data.GameName, kNameChars, IsBlankText(m_szName) ? GetUIString(NetText::kServerDefaultName) : m_szName);
     data.Setting = GetTypeChoice();
     data.MaxPlayers = int(m_xPlayers.value);
 }
@@ -180,7 +173,7 @@ VZ_GameListing VZ_UI_NetworkPlayLobby::Listing() const
 void VZ_UI_NetworkPlayLobby::OnSendChat()
 {
     VZ_Zorvik2Client* client = m_pxContext->pxPlay != nullptr ? m_pxContext->pxPlay->GetClient() : nullptr;
-    if (!IsBlank(m_szChat) && client != nullptr) {
+    if (!IsBlankText(m_szChat) && client != nullptr) {
         std::replace(m_szChat, m_szChat + kChatChars, u'\n', u' ');
         client->SendChat(m_szChat);
     }

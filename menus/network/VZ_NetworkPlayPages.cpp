@@ -47,6 +47,13 @@ std::u16string Field(const WCHAR* text, size_t capacity)
 
 } // namespace
 
+bool IsBlankText(const WCHAR* text)
+{
+    for (; *text != 0; ++text)
+        if (*text != u' ' && *text != u'\t' && *text != u'\r' && *text != u'\n') return false;
+    return true;
+}
+
 std::unique_ptr<IVZ_ServerProbe> MakeClientProbe()
 {
     return std::make_unique<ClientProbe>();

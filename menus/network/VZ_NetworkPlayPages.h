@@ -76,6 +76,9 @@ struct VZ_NetworkPlayContext {
     double Now() const;
 };
 
+// Only spaces, tabs and line breaks: a chat entry that is not sent.
+bool IsBlankText(const WCHAR* text);
+
 // The set-up shown beside a server list: "Game Server" over the name, the player limit and the
 // course, right-aligned labels and white values on either side of x.
 void DrawServerInfo(const VZ_NetServerInfo& info, float x, float y, int layer, bool heading);

@@ -27,13 +27,6 @@ namespace {
 
 constexpr DWORD kBlack = 0xff000000u;
 
-bool IsBlank(const WCHAR* text)
-{
-    for (; *text != 0; ++text)
-        if (*text != u' ' && *text != u'\t' && *text != u'\r' && *text != u'\n') return false;
-    return true;
-}
-
 } // namespace
 
 void VZ_UI_LobbyUserRow::VDraw(float x, float y, int layer, int)
@@ -270,7 +263,7 @@ void VZ_UI_Lobby::PollRevisionList()
 
 void VZ_UI_Lobby::OnSendChat()
 {
-    if (!IsBlank(m_szChat)) {
+    if (!IsBlankText(m_szChat)) {
         std::replace(m_szChat, m_szChat + kChatChars, u'\n', u' ');
         m_pxChatSender->SendChat(GetAccountName() + u": " + m_szChat);
         m_fChatInterval = 0.2;

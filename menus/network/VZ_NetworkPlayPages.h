@@ -70,7 +70,8 @@ struct VZ_NetworkPlayContext {
     VZ_OnlineSettings xOnline;
     VZ_LanSettings xLan;
     std::function<std::unique_ptr<IVZ_ServerProbe>()> fnMakeProbe;  // null: MakeClientProbe
-    std::function<double()> fnNow;  // seconds on a steady clock; null: the game clock
+    std::function<double()> fnNow;  // seconds on a steady clock; null: a steady clock
+    std::function<void()> fnBeforeEnter;  // run as a network wizard is entered (the own player)
 
     std::unique_ptr<IVZ_ServerProbe> MakeProbe() const { return fnMakeProbe ? fnMakeProbe() : MakeClientProbe(); }
     double Now() const;

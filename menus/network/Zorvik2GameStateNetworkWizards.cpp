@@ -25,6 +25,7 @@ void Zorvik2GameStateNetworkWizard::VEnter()
 {
     if (VZ_GlobalNetwork* network = TGlobal<VZ_GlobalNetwork>::Get())
         network->SetPresenceState(VZ_GlobalNetwork::kPresenceNetworkPlay);
+    if (m_pxContext != nullptr && m_pxContext->fnBeforeEnter) m_pxContext->fnBeforeEnter();
     Zorvik2GameStateSetupWizard::VEnter();
 }
 

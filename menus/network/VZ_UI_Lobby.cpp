@@ -116,6 +116,12 @@ std::u16string VZ_UI_Lobby::GetAccountName() const
     return account;
 }
 
+bool VZ_UI_Lobby::IsChatWaiting() const
+{
+    return m_pxChatPoller->GetResult() == VZ_ClientSock::kPending ||
+           (m_bChatSent && m_pxChatSender->GetResult() == VZ_ClientSock::kPending);
+}
+
 void VZ_UI_Lobby::ShowJoin(bool shown)
 {
     if (m_pxBackButton != nullptr) m_pxBackButton->SetVisible(shown);

@@ -66,6 +66,8 @@ public:
     bool IsStatusShown() const { return m_bStatus; }
     int GetStatusId() const { return m_iStatusId; }
     bool IsProbing() const { return m_pxInspect != nullptr; }
+    // The chat's service clients have a request under way (a frame now only waits).
+    bool IsChatWaiting() const;
     // The account the chat is signed with: the launcher's, else the settings'.
     std::u16string GetAccountName() const;
 

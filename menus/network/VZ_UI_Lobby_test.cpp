@@ -174,14 +174,20 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
         EXPECT_EQ(row->m_uColour, inPlay ? VZ_UI_Lobby::kUserRed : VZ_UI_Lobby::kUserWhite) << i;
     }
 
-    // One's own line: fetched without waiting out the one-second poll (the clock stands still).
+    // One's own line: fetched without waiting out the one-second poll. The page's clock moves
+    // only while no chat request is under way, so it counts the poll's own waits alone.
     Platform::WideCopy(page.GetChatEntry(), VZ_UI_Lobby::kChatChars, u"anyone for nine holes?");
     page.OnSendChat();
     EXPECT_EQ(std::u16string(page.GetChatEntry()), u"");
     const double sent = now;
-    ASSERT_TRUE(Run(page, 0.005, [&] {
-        return std::u16string(chat.GetRow(chat.GetRowCount() - 1)->GetText()).ends_with(u": anyone for nine holes?");
-    }));
+    bool shown = false;
+    for (int i = 0; i < 2000 && !shown; ++i) {
+        if (!page.IsChatWaiting()) now += 0.05;
+        page.VUpdateContents();
+        shown = std::u16string(chat.GetRow(chat.GetRowCount() - 1)->GetText()).ends_with(u": anyone for nine holes?");
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(shown);
     EXPECT_LT(now - sent, 1.0);
     EXPECT_EQ(chat.GetRowCount(), 50u);
     GetUIManager().AddItem(&page);

@@ -40,6 +40,7 @@
 #include "gameplay/modes/Zorvik2GameStateModes.h"
 #include "menus/setup/Zorvik2GameStateSetupWizards.h"
 #include "menus/network/Zorvik2GameStateNetworkWizards.h"
+#include "menus/network/VZ_UI_ChatBox.h"
 #include "gameplay/modes/Zorvik2GameStateNetworkPlay.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
@@ -620,6 +621,7 @@ private:
     Zorvik2GameStateHostGameMenu m_xHostGameMenu;
     Zorvik2GameStateJoinGameMenu m_xJoinGameMenu;
     Zorvik2GameStateLobbyMenu m_xLobbyMenu;
+    VZ_NetworkRoundChat m_xRoundChat;
     bool m_bScripted = false;
     uint32_t m_uScriptSeed = 0;
     std::u16string m_sResumeGame;

@@ -166,6 +166,7 @@ void Zorvik2GameApplication::RegisterNetworkStates(const VZ_UI_PlayerSelect::Edi
 {
     if (!m_pxNetworkPlay) m_pxNetworkPlay = std::make_unique<Zorvik2GameStateNetworkPlay>(*this);
     m_pxNetworkPlay->SetCoursesFolder(m_szCoursesFolder);
+    m_pxNetworkPlay->SetWatcher(&m_xRoundChat);
     m_xNetworkContext.pxPlay = m_pxNetworkPlay.get();
     m_xNetworkContext.xOnline = VZ_OnlineSettings::Load();
     m_xNetworkContext.xLan = VZ_LanSettings::Load();

@@ -10,6 +10,8 @@
 #include "gameplay/modes/VZ_NetworkSetup.h"
 #include "gameplay/modes/Zorvik2GameStateNetworkPlay.h"
 #include "menus/network/VZ_NetworkLobbyPages.h"
+#include "menus/network/VZ_UI_ChatBox.h"
+#include "net/game/VZ_GameProtocol.h"
 #include "menus/players/VZ_UI_PlayerListBox.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
 #include "net/game/VZ_Zorvik2Client.h"
@@ -33,6 +35,13 @@ bool WaitFor(Fn fn, int ms = 10000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return fn();
+}
+
+VZ_NetMessage Record(WORD id, DWORD value)
+{
+    VZ_NetMessage message;
+    BuildValueMessage(message, id, value);
+    return message;
 }
 
 std::vector<std::u16string> Rows(const VZ_UI_ListBox& list)
@@ -231,6 +240,38 @@ TEST_F(LobbyTest, TheChatKeepsOneHundredAndTwentyNineLinesAndALostServerSendsThe
     }));
     ASSERT_EQ(answers.texts.size(), 1u);
     EXPECT_EQ(answers.texts[0], GetUIString(NetText::kServerDisconnected));
+}
+
+TEST_F(LobbyTest, TheRoundsChatShowsChatAndDeparturesUnderTheNamesItKnew)
+{
+    if (real == nullptr) return;
+    StartGame();
+    ASSERT_TRUE(WaitFor([&] {
+        VZ_NetMessage m;
+        while (hostPlay.GetClient()->PollMessage(m)) {}
+        while (guestPlay.GetClient()->PollMessage(m)) {}
+        return hostPlay.GetClient()->GetPlayerCount() == 2 && guestPlay.GetClient()->GetOwnPlayerID() != 0;
+    }));
+    const DWORD guest = guestPlay.GetClient()->GetOwnPlayerID();
+    ASSERT_NE(guest, 0u);
+    VZ_NetPlayerInfo known;
+    ASSERT_TRUE(hostPlay.GetClient()->FindPlayerInfo(guest, &known));
+    VZ_NetworkRoundChat chat;
+    chat.VOnRoundEnter(hostPlay.GetClient());
+    ASSERT_NE(chat.GetChatBox(), nullptr);
+    VZ_NetMessage line;
+    ASSERT_TRUE(BuildChatMessage(line, guest, u"Nice drive!"));
+    chat.VOnMessage(line);
+    chat.VOnMessage(Record(MSGID_PLAYER_LEFT, guest));
+    chat.VOnMessage(Record(MSGID_PLAYER_LEFT, 99));  // nobody it knew
+    const auto& lines = chat.GetChatBox()->GetLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].sName, u"Bob");
+    EXPECT_EQ(lines[0].sText, u"Nice drive!");
+    EXPECT_EQ(lines[1].uPlayerID, 0u);
+    EXPECT_EQ(lines[1].sText, u"Bob has left the game");
+    chat.VOnRoundExit();
+    EXPECT_EQ(chat.GetChatBox(), nullptr);
 }
 
 TEST_F(LobbyTest, OnlyAnInternetGameIsListedWithTheServiceEverySixtySeconds)

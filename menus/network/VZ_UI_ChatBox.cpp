@@ -9,10 +9,13 @@
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Language.h"
+#include "net/game/VZ_GameProtocol.h"
 #include "net/game/VZ_NetPlayerInfo.h"
 #include "net/game/VZ_Zorvik2Client.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "render/VZ_RenderingText.h"
+#include "platform/VZPlatformText.h"
+#include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 
 namespace VZR {
@@ -176,6 +179,60 @@ void VZ_UI_ChatBox::VDraw(int, int layer)
     VZ_Rendering::DrawText(nullptr, x0, 4.0f * h, kEntryColour, 4, prompt.c_str(), layer + 1, 0, smallFont, 1.0f, 1.0f);
     VZ_Rendering::DrawText(nullptr, AfterLabel(x0, prompt, smallFont), 4.0f * h,
                            kEntryColour, 4, m_szEntry, layer + 1, 0, smallFont, 1.0f, 1.0f);
+}
+
+void VZ_NetworkRoundChat::VOnRoundEnter(VZ_Zorvik2Client* pxClient)
+{
+    VOnRoundExit();
+    m_pxClient = pxClient;
+    if (pxClient == nullptr) return;
+    m_pxPeer = std::make_unique<VZ_ClientChatPeer>([this] { return m_pxClient; });
+    m_pxBox = std::make_unique<VZ_UI_ChatBox>(m_pxPeer.get());
+    GetUIManager().AddItem(m_pxBox.get());
+    RememberPlayers();
+}
+
+void VZ_NetworkRoundChat::VOnRoundExit()
+{
+    if (m_pxBox) GetUIManager().Remove(m_pxBox.get());
+    m_pxBox.reset();
+    m_pxPeer.reset();
+    m_pxClient = nullptr;
+    m_Names.clear();
+}
+
+void VZ_NetworkRoundChat::RememberPlayers()
+{
+    if (m_pxClient == nullptr) return;
+    VZ_NetPlayerInfo record;
+    for (int i = 0; m_pxClient->GetPlayerInfoAt(i, &record); ++i) {
+        const std::u16string name = Bounded(record.m_szName, VZ_NetPlayerInfo::kNameChars);
+        auto it = std::find_if(m_Names.begin(), m_Names.end(), [&](const auto& n) { return n.first == record.m_uPlayerID; });
+        if (it != m_Names.end()) it->second = name;
+        else m_Names.emplace_back(record.m_uPlayerID, name);
+    }
+}
+
+void VZ_NetworkRoundChat::VOnMessage(const VZ_NetMessage& xMessage)
+{
+    if (!m_pxBox) return;
+    if (xMessage.GetID() == MSGID_CHAT) {
+        DWORD sender = 0;
+        WCHAR text[VZ_NetMessage::kMaxPayload / 2] = {};
+        if (ParseChatMessage(xMessage, &sender, text, VZ_NetMessage::kMaxPayload / 2)) m_pxBox->AddPlayerLine(sender, text);
+    } else if (xMessage.GetID() == MSGID_PLAYER_LEFT) {
+        VZ_NetValue value;
+        auto it = ParseRecordMessage(xMessage, value)
+                      ? std::find_if(m_Names.begin(), m_Names.end(), [&](const auto& n) { return n.first == value.m_uValue; })
+                      : m_Names.end();
+        if (it != m_Names.end()) {
+            WCHAR line[VZ_UI_ChatBox::kTextChars];
+            Platform::FormatWideBuffer(line, VZ_UI_ChatBox::kTextChars, GetUIString(kLeftText), it->second.c_str());
+            m_pxBox->AddOwnLine(line);
+            m_Names.erase(it);
+        }
+    }
+    RememberPlayers();
 }
 
 } // namespace VZR

@@ -12,9 +12,14 @@
 #pragma once
 
 #include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <functional>
 #include <string>
 
+#include "gameplay/IVZ_RoundWorld.h"
+#include "gameplay/modes/Zorvik2GameStateNetworkPlay.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
 
 namespace VZR {
@@ -96,6 +101,28 @@ private:
     WCHAR m_szEntry[kEntryChars] = {};
     bool m_bOpen = false;
     std::deque<Line> m_Lines;  // oldest first
+};
+
+// The chat over a network round: made as the round begins (on the UI manager), fed with the
+// round's chat messages (10) and its players' departures (22, "%s has left the game" with the
+// name the round last knew), gone with the round.
+class VZ_NetworkRoundChat : public IVZ_NetRoundWatcher {
+public:
+    static constexpr int kLeftText = 1000804;
+
+    ~VZ_NetworkRoundChat() override { VOnRoundExit(); }
+    void VOnRoundEnter(VZ_Zorvik2Client* pxClient) override;
+    void VOnMessage(const VZ_NetMessage& xMessage) override;
+    void VOnRoundExit() override;
+    VZ_UI_ChatBox* GetChatBox() const { return m_pxBox.get(); }
+
+private:
+    void RememberPlayers();
+
+    VZ_Zorvik2Client* m_pxClient = nullptr;
+    std::unique_ptr<VZ_ClientChatPeer> m_pxPeer;
+    std::unique_ptr<VZ_UI_ChatBox> m_pxBox;
+    std::vector<std::pair<DWORD, std::u16string>> m_Names;
 };
 
 } // namespace VZR

@@ -11,6 +11,7 @@
 #include "gameplay/modes/Zorvik2GameStateNetworkPlay.h"
 #include "menus/network/VZ_NetworkLobbyPages.h"
 #include "menus/network/VZ_UI_ChatBox.h"
+#include "menus/network/VZ_NetworkPlayPages.h"
 #include "net/game/VZ_GameProtocol.h"
 #include "menus/players/VZ_UI_PlayerListBox.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
@@ -272,6 +273,71 @@ TEST_F(LobbyTest, TheRoundsChatShowsChatAndDeparturesUnderTheNamesItKnew)
     EXPECT_EQ(lines[1].sText, u"Bob has left the game");
     chat.VOnRoundExit();
     EXPECT_EQ(chat.GetChatBox(), nullptr);
+}
+
+// A LAN game from the host's options to the start, the guest finding it by the LAN query and
+// fetching its set-up with a real probe, both through the connect page and the lobby.
+TEST_F(LobbyTest, AHostedLanGameIsFoundJoinedChattedInAndStarted)
+{
+    if (real == nullptr) return;
+    for (Zorvik2GameStateNetworkPlay* p : {&hostPlay, &guestPlay}) p->SetCoursesFolder(kGameCourses.c_str());
+    hostPlay.SetLocalProfile(MakePlayer(u"Anna").c_str());
+    guestPlay.SetLocalProfile(MakePlayer(u"Bob").c_str());
+    { VZ_UI_NetworkPlayServerOptions options(folders, hostContext); }
+    hostPlay.SetPorts(0, 0);
+    ASSERT_TRUE(hostPlay.CreateServer());
+    hostPlay.SetLocalServerAddress();
+    auto connectAndEnter = [&](VZ_NetworkPlayContext& context) {
+        VZ_UI_NetworkPlayConnectToServer connect(folders, context);
+        EXPECT_TRUE(WaitFor([&] {
+            connect.VUpdateContents();
+            return connect.m_iResult != VZ_BaseMenuScreen::kNone;
+        }));
+        EXPECT_EQ(connect.m_iResult, VZ_BaseMenuScreen::kNext);
+    };
+    connectAndEnter(hostContext);
+    VZ_UI_NetworkPlayLobby hostLobby(folders, hostContext);
+
+    guestPlay.GetData().Setting = 1;
+    {
+        VZ_UI_NetworkPlayServerSelect select(folders, guestContext);
+        ASSERT_TRUE(WaitFor([&] {
+            hostLobby.VUpdateContents();
+            select.VUpdateContents();
+            return select.GetServerList()->GetRow(0)->value == 0;
+        }));
+        select.OnServerRow(select.GetServerList()->GetRow(0));
+        ASSERT_TRUE(WaitFor([&] {
+            select.VUpdateContents();
+            return select.IsInfoValid() || (select.IsMessageShown() && select.GetMessageId() != NetText::kConnecting);
+        }));
+        ASSERT_TRUE(select.IsInfoValid());
+        EXPECT_EQ(std::u16string(select.GetServerInfo().m_szServerName), u"Harbour Club");
+        EXPECT_NE(select.VValidate(), 0);
+    }
+    // The listing names the game port; the data port of a server on system-chosen ports is the
+    // one thing a LAN listing does not carry.
+    guestPlay.SetPorts(hostPlay.GetServer()->GetGamePort(), hostPlay.GetServer()->GetDataPort());
+    connectAndEnter(guestContext);
+    VZ_UI_NetworkPlayLobby guestLobby(folders, guestContext);
+    ASSERT_TRUE(WaitFor([&] {
+        Pump(hostLobby, guestLobby, 1);
+        return hostLobby.GetPlayerList()->GetRowCount() == 2 && guestLobby.GetPlayerList()->GetRowCount() == 2;
+    }));
+
+    Type(guestLobby, u"Found you");
+    guestLobby.OnSendChat();
+    ASSERT_TRUE(WaitFor([&] {
+        Pump(hostLobby, guestLobby, 1);
+        return hostLobby.GetChatList()->GetRowCount() == 1 && guestLobby.GetChatList()->GetRowCount() == 1;
+    }));
+    EXPECT_EQ(std::u16string(hostLobby.GetChatList()->GetRow(0)->GetText()), u"Bob: Found you");
+    EXPECT_EQ(hostLobby.VValidate(), 0);  // starts; the lobby waits for message 30
+    ASSERT_TRUE(WaitFor([&] {
+        Pump(hostLobby, guestLobby, 1);
+        return hostLobby.m_iResult == VZ_BaseMenuScreen::kNext && guestLobby.m_iResult == VZ_BaseMenuScreen::kNext;
+    }));
+    EXPECT_EQ(guestLobby.VValidate(), 1);
 }
 
 TEST_F(LobbyTest, OnlyAnInternetGameIsListedWithTheServiceEverySixtySeconds)

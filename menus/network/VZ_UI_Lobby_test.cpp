@@ -161,10 +161,16 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
     ASSERT_TRUE(talker->SendPresence(u"idler", u"pass", 1));
     ASSERT_EQ(talker->AwaitResult(5000), VZ_ClientSock::kSucceeded);
 
+    talker->RegisterGame(Listing(u"Harbour Club", 60020));
+    ASSERT_EQ(talker->AwaitResult(5000), VZ_ClientSock::kSucceeded);
+
     VZ_UI_Lobby page(folders, context);
     VZ_UI_ListBox& chat = *page.GetChatList();
     VZ_UI_ListBox& users = *page.GetUsersList();
-    ASSERT_TRUE(Run(page, 0.25, [&] { return chat.GetRowCount() == 50 && users.GetRowCount() == 2; }));
+    VZ_UI_ListBox& games = *page.GetGamesList();
+    ASSERT_TRUE(Run(page, 0.25, [&] {
+        return chat.GetRowCount() == 50 && users.GetRowCount() == 2 && games.GetRowCount() == 1 && games.GetRow(0)->value == 0;
+    }));
     EXPECT_EQ(std::u16string(chat.GetRow(0)->GetText()), u"walker: line 2");
     EXPECT_EQ(std::u16string(chat.GetRow(49)->GetText()), u"walker: line 51");
     for (size_t i = 0; i < users.GetRowCount(); ++i) {
@@ -190,6 +196,11 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
     ASSERT_TRUE(shown);
     EXPECT_LT(now - sent, 1.0);
     EXPECT_EQ(chat.GetRowCount(), 50u);
+    // The game picked and its set-up fetched, as a player about to join sees it.
+    page.OnGameSelected(games.GetRow(0));
+    probes.done = true;
+    page.VUpdateContents();
+    games.SelectOnly(games.GetRow(0));
     GetUIManager().AddItem(&page);
     SaveFrame("network_online_lobby");
     GetUIManager().Remove(&page);

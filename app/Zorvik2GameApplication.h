@@ -39,6 +39,9 @@
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "gameplay/modes/Zorvik2GameStateModes.h"
 #include "menus/setup/Zorvik2GameStateSetupWizards.h"
+#include "menus/network/Zorvik2GameStateNetworkWizards.h"
+#include "menus/network/VZ_UI_ChatBox.h"
+#include "gameplay/modes/Zorvik2GameStateNetworkPlay.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_EntityList.h"
@@ -319,6 +322,7 @@ public:
     void DrawStatusBadge();
     // The front end's state objects this build has, registered on the machine.
     void RegisterFrontEndStates();
+    void RegisterNetworkStates(const VZ_UI_PlayerSelect::EditPlayer& editPlayer);
 
     // --- IVZ_GameOptionsTarget ------------------------------------------------------------------
     int VSetShaderModel(int iLevel) override;
@@ -610,6 +614,14 @@ private:
     Zorvik2GameStateTarvennMenu m_xCustomPlayMenu;
     Zorvik2GameStatePracticePlayMenu m_xPracticeMenu;
     Zorvik2GameStateChallengesMenu m_xChallengesMenu;
+    // Network play: its play state, the host and join wizards and the online lobby, with what
+    // their pages share.
+    std::unique_ptr<Zorvik2GameStateNetworkPlay> m_pxNetworkPlay;
+    VZ_NetworkPlayContext m_xNetworkContext;
+    Zorvik2GameStateHostGameMenu m_xHostGameMenu;
+    Zorvik2GameStateJoinGameMenu m_xJoinGameMenu;
+    Zorvik2GameStateLobbyMenu m_xLobbyMenu;
+    VZ_NetworkRoundChat m_xRoundChat;
     bool m_bScripted = false;
     uint32_t m_uScriptSeed = 0;
     std::u16string m_sResumeGame;

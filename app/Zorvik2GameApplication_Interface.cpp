@@ -6,6 +6,9 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
+#include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_StringUtils.h"
+#include "round/golfers/VZ_Golfer.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
 #include "menus/players/Zorvik2GameStateViewPlayers.h"
@@ -156,6 +159,33 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
     m_xCustomPlayMenu.SetEditPlayer(editPlayer);
     m_xPracticeMenu.SetEditPlayer(editPlayer);
     m_xChallengesMenu.SetEditPlayer(editPlayer);
+    RegisterNetworkStates(editPlayer);
+}
+
+void Zorvik2GameApplication::RegisterNetworkStates(const VZ_UI_PlayerSelect::EditPlayer& editPlayer)
+{
+    if (!m_pxNetworkPlay) m_pxNetworkPlay = std::make_unique<Zorvik2GameStateNetworkPlay>(*this);
+    m_pxNetworkPlay->SetCoursesFolder(m_szCoursesFolder);
+    m_pxNetworkPlay->SetWatcher(&m_xRoundChat);
+    m_xNetworkContext.pxPlay = m_pxNetworkPlay.get();
+    m_xNetworkContext.xOnline = VZ_OnlineSettings::Load();
+    m_xNetworkContext.xLan = VZ_LanSettings::Load();
+    // The own player is the default player at the moment the wizard is entered.
+    m_xNetworkContext.fnBeforeEnter = [this] {
+        WCHAR acBare[MAX_PATH];
+        if (MakeBareFileName(acBare, GetGameOptions().m_szDefaultPlayer, MAX_PATH) && acBare[0])
+            m_pxNetworkPlay->SetLocalProfile((VZ_Golfer::PlayersFolder() + u"\\" + acBare).c_str());
+    };
+    m_xHostGameMenu.SetContext(&m_xNetworkContext);
+    m_xJoinGameMenu.SetContext(&m_xNetworkContext);
+    m_xLobbyMenu.SetContext(&m_xNetworkContext);
+    m_xLobbyMenu.SetWizards(&m_xHostGameMenu, &m_xJoinGameMenu);
+    m_xHostGameMenu.SetEditPlayer(editPlayer);
+    m_xJoinGameMenu.SetEditPlayer(editPlayer);
+    m_xStateMachine.SetState(VZ_FrontEndState::HostGameMenu, &m_xHostGameMenu);
+    m_xStateMachine.SetState(VZ_FrontEndState::JoinGameMenu, &m_xJoinGameMenu);
+    // The online lobby needs the service.
+    if (m_xNetworkContext.xOnline.HasService()) m_xStateMachine.SetState(VZ_FrontEndState::LobbyMenu, &m_xLobbyMenu);
 }
 
 }  // namespace VZR

@@ -1,5 +1,7 @@
 #include "platform/VZPlatformSharedMemory.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/VZPlatformNamedMutex.h"
 #include "platform/VZPlatformText.h"
 
 namespace VZR::Platform {
@@ -17,10 +20,21 @@ namespace {
 // Largest block this side maps: the launcher's block is a few kilobytes.
 constexpr size_t kMaxSharedSize = 64u << 20;
 
+// Blocks are kept apart per runtime folder, as the single-instance lock is: two games with
+// their own runtime folders each meet only their own launcher.
+std::string RuntimeTag()
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : GetRuntimeFolder()) hash = (hash ^ c) * 1099511628211ull;
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx.", static_cast<unsigned long long>(hash));
+    return text;
+}
+
 bool MakeShmName(const WCHAR* name, char (&out)[128])
 {
     if (!name || !*name) return false;
-    std::string shm = "/zorvik2010.";
+    std::string shm = "/zorvik2010." + RuntimeTag();
     for (unsigned char c : ToUtf8(name)) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            c == '.' || c == '-' || c == '_';

@@ -2,7 +2,8 @@
 // launcher link uses it: the launcher creates the block, the game opens it by name and maps
 // all of it.
 //
-// Names map to "/zorvik2010.<name>" with characters outside [A-Za-z0-9._-] turned into '_'.
+// Names map to "/zorvik2010.<tag>.<name>", the tag a hash of the runtime folder (the one the
+// single-instance lock lives in), with characters outside [A-Za-z0-9._-] turned into '_'.
 // Thread: one owner per object; the bytes themselves are shared with the other process.
 #pragma once
 

@@ -60,6 +60,7 @@ void Zorvik2GameStateNetworkPlay::VEnter()
     m_xMode.SetLink(m_pxLink.get());
     xController.SetNetworkRound(true);
     if (!StartRound(m_xData, m_xMode)) m_bLeft = true;
+    if (m_pxWatcher) m_pxWatcher->VOnRoundEnter(m_pxClient.get());
 }
 
 void Zorvik2GameStateNetworkPlay::VBeforeBegin()
@@ -79,7 +80,10 @@ void Zorvik2GameStateNetworkPlay::VUpdate(float fDt)
     if (m_bLeft) return;
     if (m_pxClient) {
         VZ_NetMessage xMessage;
-        if (m_pxClient->PollMessage(xMessage)) HandleMessage(xMessage);
+        if (m_pxClient->PollMessage(xMessage)) {
+            if (m_pxWatcher) m_pxWatcher->VOnMessage(xMessage);
+            HandleMessage(xMessage);
+        }
         // Checked before the round runs, so that an open dialog of the round cannot hide it.
         if (m_pxClient->GetStatus() != VZ_CLIENT_CONNECTED || m_pxClient->GetSocketState() == VZ_SOCKET_IDLE) {
             LogMessage(u"[NET] The server has gone\n");
@@ -102,6 +106,7 @@ void Zorvik2GameStateNetworkPlay::VUpdate(float fDt)
 
 void Zorvik2GameStateNetworkPlay::VExit()
 {
+    if (m_pxWatcher) m_pxWatcher->VOnRoundExit();
     Zorvik2GameStateBasePlay::VExit();
     m_xMode.SetLink(nullptr);
     m_pxLink.reset();

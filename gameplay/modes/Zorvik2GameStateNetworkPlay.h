@@ -23,6 +23,16 @@
 
 namespace VZR {
 
+// What the round tells the screens over it (the chat overlay): its start with the game
+// client, every game message it takes, its end.
+class IVZ_NetRoundWatcher {
+public:
+    virtual ~IVZ_NetRoundWatcher() = default;
+    virtual void VOnRoundEnter(VZ_Zorvik2Client* pxClient) = 0;
+    virtual void VOnMessage(const VZ_NetMessage& xMessage) = 0;
+    virtual void VOnRoundExit() = 0;
+};
+
 class Zorvik2GameStateNetworkPlay : public Zorvik2GameStateBasePlay {
 public:
     static constexpr int kServerDisconnectedText = 1000806;
@@ -49,6 +59,8 @@ public:
     void SetServerAddress(DWORD uAddress) { m_uAddress = uAddress; }
     void SetLocalServerAddress() { m_uAddress = kLoopbackAddress; }
     VZ_Zorvik2Server* GetServer() { return m_pxServer.get(); }
+    // Borrowed; null for none.
+    void SetWatcher(IVZ_NetRoundWatcher* pxWatcher) { m_pxWatcher = pxWatcher; }
     VZ_Zorvik2Client* GetClient() { return m_pxClient.get(); }
     Zorvik2GameModeNetworkPlay& GetMode() { return m_xMode; }
 
@@ -79,6 +91,7 @@ private:
     std::u16string m_sCoursesFolder;
     std::u16string m_sProfile;
     bool m_bLeft = false;  // the round has asked to be left; nothing more runs
+    IVZ_NetRoundWatcher* m_pxWatcher = nullptr;
 };
 
 } // namespace VZR

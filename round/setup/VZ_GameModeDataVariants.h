@@ -92,8 +92,8 @@ public:
     VZ_CreateTournamentData();
     bool IsGenreSupported(int) const override { return true; }
     WCHAR TournamentName[32] = {};
-    int CreateSetting1 = 0;
-    int CreateSetting2 = 3;
+    int StartChoice = 0;     // 0 at once, 1..4 in that many weeks
+    int DurationChoice = 3;  // 0..7: one to eight weeks
 };
 
 } // namespace VZR

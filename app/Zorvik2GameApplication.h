@@ -294,6 +294,8 @@ public:
     const WCHAR* VGetDataRoot() override { return m_xFolders.m_szDataRoot; }
     const WCHAR* VGetInterfaceFolder() override { return m_szInterfaceFolder; }
     bool VIsLauncherConnected() override;
+    bool VGetLauncherPlayerName(WCHAR* name, int capacity) override;
+    bool VGetLauncherAccountName(WCHAR* name, int capacity) override;
     void VPostQuit() override;
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }

@@ -84,6 +84,16 @@ bool Zorvik2GameApplication::VIsLauncherConnected()
     return GetPortalLink().IsConnected();
 }
 
+bool Zorvik2GameApplication::VGetLauncherPlayerName(WCHAR* name, int capacity)
+{
+    return GetPortalLink().IsConnected() && GetPortalLink().GetPlayerName(name, capacity);
+}
+
+bool Zorvik2GameApplication::VGetLauncherAccountName(WCHAR* name, int capacity)
+{
+    return GetPortalLink().IsConnected() && GetPortalLink().GetAccountName(name, capacity);
+}
+
 void Zorvik2GameApplication::VPostQuit()
 {
     if (Platform::VZFramework* framework = GetFramework()) framework->Shutdown(0);

@@ -85,6 +85,11 @@ public:
 class VZ_PlayMailData : public VZ_BaseGameModeData {
 public:
     VZ_PlayMailData();
+    // The addressing the e-mail page edits in place; wiped after every send.
+    WCHAR To[256] = {};
+    WCHAR From[256] = {};
+    WCHAR Message[1024] = {};
+    void ClearAddressing();
 };
 
 class VZ_CreateTournamentData : public VZ_BaseGameModeData {

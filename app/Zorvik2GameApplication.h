@@ -38,6 +38,7 @@
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "gameplay/modes/Zorvik2GameStateModes.h"
+#include "menus/setup/Zorvik2GameStateSendWizards.h"
 #include "menus/setup/Zorvik2GameStateSetupWizards.h"
 #include "foundation/IVZ_GameOptionsTarget.h"
 #include "foundation/TGlobal.h"
@@ -612,6 +613,8 @@ private:
     Zorvik2GameStateTarvennMenu m_xCustomPlayMenu;
     Zorvik2GameStatePracticePlayMenu m_xPracticeMenu;
     Zorvik2GameStateChallengesMenu m_xChallengesMenu;
+    Zorvik2GameStateCreateTournamentMenu m_xCreateTournamentMenu;
+    Zorvik2GameStatePlayMailMenu m_xPlayMailMenu;
     bool m_bScripted = false;
     uint32_t m_uScriptSeed = 0;
     std::u16string m_sResumeGame;

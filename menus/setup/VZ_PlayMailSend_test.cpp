@@ -172,11 +172,13 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         std::vector<int> holes;
         const char* fault;
         DWORD message;           // 0: no box (the loader reported it)
+        bool noTempFolder = false;
     } cases[] = {
         {"course missing", u"Golf\\Nowhere.VJP", {1}, "", 0},
         {"path leaves the folder", u"Golf\\..\\..\\Sample Links.VJP", {1}, "", 0},
         {"no hole selected", nullptr, {}, "", PlayMailText::kCreateFailed},
         {"hole without bounds", nullptr, {9}, "", PlayMailText::kCreateFailed},
+        {"nowhere to save", nullptr, {1}, "", PlayMailText::kCreateFailed, true},
         {"upload refused", nullptr, {1}, "refuse", PlayMailText::kSendFailed},
     };
     host.connected = true;
@@ -190,7 +192,9 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
                                                                : Golf(u"Sample Links.VJP").c_str());
         mail.SelectedHoles = c.holes;
         Platform::WideCopy(mail.To, 256, u"friend@example.org");
+        ::setenv("TMPDIR", scratch.Join(c.noTempFolder ? "no such folder" : "tmp").c_str(), 1);
         EXPECT_EQ(BuildPlayMailFile(mail, host), 0);
+        ::setenv("TMPDIR", scratch.Join("tmp").c_str(), 1);
         if (c.message == 0) EXPECT_TRUE(sending.texts.empty());
         else EXPECT_TRUE(Saw(c.message));
         EXPECT_FALSE(Saw(PlayMailText::kSent));

@@ -10,6 +10,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_ZipTestSupport.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
@@ -124,8 +125,17 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
     host.connected = true;
     VZ_PortalNoticeListener launcher;
     ASSERT_TRUE(launcher.Start());
+    std::filesystem::create_directories(scratch.Join("game"));
+    ASSERT_TRUE(OpenLogFile(u"test", Platform::ToUtf16(scratch.Join("game")).c_str()));
 
-    ASSERT_EQ(BuildPlayMailFile(mail, host), 1);
+    const int sent = BuildPlayMailFile(mail, host);
+    CloseLogFile();
+    ASSERT_EQ(sent, 1);
+    std::ifstream logFile(scratch.Join("game/LOGFILES/LOGFILE.TXT"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(log.empty());
+    for (const char* secret : {"friend@example", "Walker", "Your turn"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
     EXPECT_TRUE(Saw(PlayMailText::kSent));
     EXPECT_TRUE(TempFolderEmpty()) << "the saved course and the archive are gone";
     EXPECT_EQ(mail.To[0] + mail.From[0] + mail.Message[0], 0) << "the addressing is wiped after the send";

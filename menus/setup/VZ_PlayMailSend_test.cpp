@@ -10,6 +10,8 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_PlayMailCourse.h"
+#include "course/features/VZ_Line.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_ZipTestSupport.h"
@@ -171,6 +173,15 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
     ASSERT_EQ(received.LoadFile(Platform::ToUtf16(unpacked).c_str(), COURSE_KIND_PUBLISHED, true), CourseLoadResult::Ok);
     ASSERT_EQ(received.GetHoles().size(), 1u);
     EXPECT_EQ(received.GetHoles()[0]->m_iNumber, 1);
+    // Its boundary is the box of hole 1's focus band on the whole course.
+    VZ_AABB band;
+    ASSERT_TRUE(PlayMailLoadCourse(course, u"Golf\\Sample Links.VJP"));
+    ASSERT_TRUE(PlayMailCourseBounds(course, band, 1));
+    const VZ_AABB boundary = received.GetBoundary()->GetOwnBounds();
+    EXPECT_NEAR(boundary.m_vMin.x, band.m_vMin.x, 0.01f);
+    EXPECT_NEAR(boundary.m_vMax.x, band.m_vMax.x, 0.01f);
+    EXPECT_NEAR(boundary.m_vMin.z, band.m_vMin.z, 0.01f);
+    EXPECT_NEAR(boundary.m_vMax.z, band.m_vMax.z, 0.01f);
 }
 
 TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
@@ -186,6 +197,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
     } cases[] = {
         {"course missing", u"Golf\\Nowhere.VJP", {1}, "", 0},
         {"path leaves the folder", u"Golf\\..\\..\\Sample Links.VJP", {1}, "", 0},
+        {"absolute path", u"/tmp/Sample Links.VJP", {1}, "", 0},
         {"no hole selected", nullptr, {}, "", PlayMailText::kCreateFailed},
         {"hole without bounds", nullptr, {9}, "", PlayMailText::kCreateFailed},
         {"nowhere to save", nullptr, {1}, "", PlayMailText::kCreateFailed, true},
@@ -198,8 +210,10 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         SCOPED_TRACE(c.name);
         StartPeer(c.fault);
         sending.texts.clear();
-        Platform::WideCopy(mail.CoursePath, MAX_PATH, c.course ? (Courses() + u"\\" + c.course).c_str()
-                                                               : Golf(u"Sample Links.VJP").c_str());
+        const std::u16string path = !c.course                ? Golf(u"Sample Links.VJP")
+                                    : c.course[0] == u'/' ? std::u16string(c.course)
+                                                          : Courses() + u"\\" + c.course;
+        Platform::WideCopy(mail.CoursePath, MAX_PATH, path.c_str());
         mail.SelectedHoles = c.holes;
         Platform::WideCopy(mail.To, 256, u"friend@example.org");
         ::setenv("TMPDIR", scratch.Join(c.noTempFolder ? "no such folder" : "tmp").c_str(), 1);

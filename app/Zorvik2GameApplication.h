@@ -38,6 +38,7 @@
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "gameplay/modes/Zorvik2GameStateModes.h"
+#include "menus/setup/Zorvik2GameStateSendWizards.h"
 #include "menus/setup/Zorvik2GameStateSetupWizards.h"
 #include "menus/network/Zorvik2GameStateNetworkWizards.h"
 #include "menus/network/VZ_UI_ChatBox.h"
@@ -297,6 +298,8 @@ public:
     const WCHAR* VGetDataRoot() override { return m_xFolders.m_szDataRoot; }
     const WCHAR* VGetInterfaceFolder() override { return m_szInterfaceFolder; }
     bool VIsLauncherConnected() override;
+    bool VGetLauncherPlayerName(WCHAR* name, int capacity) override;
+    bool VGetLauncherAccountName(WCHAR* name, int capacity) override;
     void VPostQuit() override;
     void VSetStatusFlags(DWORD bits, bool on) override;
     void VPlayLoadingMusic() override { PlayLoadingMusic(); }
@@ -622,6 +625,8 @@ private:
     Zorvik2GameStateJoinGameMenu m_xJoinGameMenu;
     Zorvik2GameStateLobbyMenu m_xLobbyMenu;
     VZ_NetworkRoundChat m_xRoundChat;
+    Zorvik2GameStateCreateTournamentMenu m_xCreateTournamentMenu;
+    Zorvik2GameStatePlayMailMenu m_xPlayMailMenu;
     bool m_bScripted = false;
     uint32_t m_uScriptSeed = 0;
     std::u16string m_sResumeGame;

@@ -87,6 +87,16 @@ bool Zorvik2GameApplication::VIsLauncherConnected()
     return GetPortalLink().IsConnected();
 }
 
+bool Zorvik2GameApplication::VGetLauncherPlayerName(WCHAR* name, int capacity)
+{
+    return GetPortalLink().IsConnected() && GetPortalLink().GetPlayerName(name, capacity);
+}
+
+bool Zorvik2GameApplication::VGetLauncherAccountName(WCHAR* name, int capacity)
+{
+    return GetPortalLink().IsConnected() && GetPortalLink().GetAccountName(name, capacity);
+}
+
 void Zorvik2GameApplication::VPostQuit()
 {
     if (Platform::VZFramework* framework = GetFramework()) framework->Shutdown(0);
@@ -142,6 +152,9 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
         m_xStateMachine.SetState(VZ_FrontEndState::PracticePlayMenu, &m_xPracticeMenu);
     if (m_xStateMachine.HasState(VZ_FrontEndState::NearestPin) && m_xStateMachine.HasState(VZ_FrontEndState::LongestDrive))
         m_xStateMachine.SetState(VZ_FrontEndState::ChallengesMenu, &m_xChallengesMenu);
+    // They send to the online service instead of starting a round.
+    m_xStateMachine.SetState(VZ_FrontEndState::CreateTournamentMenu, &m_xCreateTournamentMenu);
+    m_xStateMachine.SetState(VZ_FrontEndState::PlayMailMenu, &m_xPlayMailMenu);
     m_xStateMachine.SetState(VZ_FrontEndState::ViewPlayers, &g_xViewPlayersState);
     m_xStateMachine.SetState(VZ_FrontEndState::CreateEditPlayer, &g_xCreateEditPlayerState);
     // The set-up pages' Create and Edit Player open the player editor over the wizard; a saved

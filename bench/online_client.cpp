@@ -1,7 +1,8 @@
 // The online service client against the loopback service (vzservice): requests per second
 // through VZ_ClientSock (a version request, its fresh connection, the worker's handling and the
 // owner's polling) beside a bare loopback connect, send, receive and close of the same frames
-// as the floor; and forty clients polling at once, as a busy lobby's screens would.
+// as the floor; forty clients polling at once, as a busy lobby's screens would; and a 10 MB
+// upload (a play-by-mail package's worst case) beside a plain loopback send of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,5 +137,79 @@ void BM_FortyClientsPolling(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kClients);
 }
 BENCHMARK(BM_FortyClientsPolling)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+constexpr size_t kUploadBytes = 10 * 1024 * 1024;
+
+// The floor of an upload: the bytes over one loopback connection to a reader that drains them
+// and answers with one byte.
+bool PlainLoopbackSend(const std::vector<char>& bytes)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        ::close(listener);
+        return false;
+    }
+    std::thread reader([&] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        std::vector<char> buffer(1 << 16);
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0) break;
+            got += size_t(n);
+        }
+        const char ack = 1;
+        ::send(fd, &ack, 1, 0);
+        ::close(fd);
+    });
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    for (size_t sent = 0; ok && sent < bytes.size();) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, 0);
+        ok = n > 0;
+        sent += ok ? size_t(n) : 0;
+    }
+    char ack = 0;
+    ok = ok && ::recv(fd, &ack, 1, 0) == 1;
+    ::close(fd);
+    reader.join();
+    ::close(listener);
+    return ok;
+}
+
+void BM_TenMegabyteUpload(benchmark::State& state)
+{
+    Service service;
+    if (!service.Start(state))
+        return;
+    std::vector<char> bytes(kUploadBytes);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 31 + (i >> 9));
+    const std::string path = service.scratch.root + "/package.zip";
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    VZ_UploadHeader header{u"friend@example.org", u"Walker", u"Your turn", DWORD(bytes.size())};
+    VZ_ClientSock client(service.settings);
+    Bench::Pairing pairing{double(kUploadBytes)};
+    bool ok = true;
+    for (auto _ : state) {
+        pairing.Run(
+            [&] {
+                ok = ok && client.UploadFile(header, path) && client.AwaitResult(60000) == VZ_ClientSock::kSucceeded;
+            },
+            [&] { ok = ok && PlainLoopbackSend(bytes); });
+        // The service keeps every upload; drop them so the scratch folder stays small.
+        std::filesystem::remove_all(service.scratch.root + "/service/uploads");
+        std::filesystem::create_directories(service.scratch.root + "/service/uploads");
+    }
+    if (!ok)
+        state.SkipWithError("an upload failed");
+    pairing.Report(state, "upload", "plain");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kUploadBytes));
+}
+BENCHMARK(BM_TenMegabyteUpload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -141,4 +141,53 @@ bool GetLauncherPath(WCHAR* szOutput, Platform::RegistryKey& xKey)
     return true;
 }
 
+namespace {
+constexpr char16_t kSentPrefix[] = u"::sent::";
+constexpr size_t kSentPrefixLength = sizeof(kSentPrefix) / sizeof(kSentPrefix[0]) - 1;
+}  // namespace
+
+void NotifyPortalPlayMailSent(const WCHAR* szText)
+{
+    std::u16string sMessage = kSentPrefix;
+    if (szText) sMessage += szText;
+    std::vector<BYTE> xBytes;
+    xBytes.reserve((sMessage.size() + 1) * 2);
+    for (size_t i = 0; i <= sMessage.size(); ++i) {
+        const WCHAR c = i < sMessage.size() ? sMessage[i] : WCHAR(0);
+        xBytes.push_back(BYTE(c & 0xFF));
+        xBytes.push_back(BYTE(c >> 8));
+    }
+    if (!Platform::SendLocalMessage(kPortalNoticeName, xBytes.data(), xBytes.size()))
+        LogMessage(u"Launcher notice not delivered\n");
+}
+
+bool VZ_PortalNoticeListener::Start()
+{
+    return m_xListener.Listen(kPortalNoticeName);
+}
+
+void VZ_PortalNoticeListener::Stop()
+{
+    m_xListener.Close();
+}
+
+bool VZ_PortalNoticeListener::WaitForPlayMailSent(std::u16string& sText, int iTimeoutMs)
+{
+    std::vector<BYTE> xMessage;
+    return m_xListener.Receive(xMessage, iTimeoutMs) && ParseNotice(xMessage, sText);
+}
+
+bool VZ_PortalNoticeListener::ParseNotice(const std::vector<BYTE>& xMessage, std::u16string& sText)
+{
+    if (xMessage.size() % 2 != 0 || xMessage.size() < (kSentPrefixLength + 1) * 2) return false;
+    std::u16string sAll;
+    for (size_t i = 0; i < xMessage.size(); i += 2) sAll.push_back(WCHAR(xMessage[i] | xMessage[i + 1] << 8));
+    // Exactly one terminator, at the end.
+    if (sAll.back() != 0 || sAll.find(u'\0') != sAll.size() - 1) return false;
+    sAll.pop_back();
+    if (sAll.compare(0, kSentPrefixLength, kSentPrefix) != 0) return false;
+    sText = sAll.substr(kSentPrefixLength);
+    return true;
+}
+
 }  // namespace VZR

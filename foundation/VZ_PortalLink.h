@@ -20,6 +20,10 @@
 #pragma once
 
 #include "VZTypes.h"
+#include <string>
+#include <vector>
+
+#include "platform/VZPlatformLocalMessage.h"
 #include "platform/VZPlatformNamedMutex.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformSharedMemory.h"
@@ -90,5 +94,26 @@ VZ_PortalLink& GetPortalLink();
 // collapsed. The output holds MAX_PATH characters. Closes the key; false when neither value
 // exists (or the path does not fit).
 bool GetLauncherPath(WCHAR* szOutput, Platform::RegistryKey& xKey);
+
+// The launcher's notice that a play-by-mail game went out: "::sent::" and the text, as UTF-16
+// with its terminator, over the local socket kPortalNoticeName in the user's private runtime
+// folder. Without a listener of this user nothing is sent and nothing waits; no result.
+constexpr const char* kPortalNoticeName = "launcher-notice";
+void NotifyPortalPlayMailSent(const WCHAR* szText);
+
+// The launcher's end of that notice.
+class VZ_PortalNoticeListener {
+public:
+    bool Start();
+    void Stop();
+    // Waits at most iTimeoutMs for a notice; the text after "::sent::" comes back. Messages of
+    // another form are dropped (false).
+    bool WaitForPlayMailSent(std::u16string& sText, int iTimeoutMs);
+    // The text of a notice message; false when the message is not one.
+    static bool ParseNotice(const std::vector<BYTE>& xMessage, std::u16string& sText);
+
+private:
+    Platform::LocalMessageListener m_xListener;
+};
 
 }  // namespace VZR

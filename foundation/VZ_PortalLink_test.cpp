@@ -241,3 +241,94 @@ TEST_F(PortalLinkTest, LauncherPathFromItsKey)
 }
 
 }  // namespace
+
+namespace {
+// A private runtime folder of the test's own (XDG_RUNTIME_DIR), restored afterwards.
+class PortalNoticeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_scratch = std::make_unique<VZR::TestSupport::ScopedTempFolder>("vz-notice");
+        ASSERT_TRUE(m_scratch->IsMade());
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        m_hadOld = old != nullptr;
+        if (old) m_old = old;
+        ::setenv("XDG_RUNTIME_DIR", m_scratch->Path().c_str(), 1);
+        m_folder = m_scratch->Path() + "/zorvik2010";
+    }
+    void TearDown() override
+    {
+        if (m_hadOld) ::setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        m_scratch.reset();
+    }
+    std::unique_ptr<VZR::TestSupport::ScopedTempFolder> m_scratch;
+    std::string m_folder;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
+std::vector<BYTE> Utf16(const std::u16string& text, bool terminator = true)
+{
+    std::vector<BYTE> bytes;
+    for (char16_t c : text) bytes.insert(bytes.end(), {BYTE(c & 0xFF), BYTE(c >> 8)});
+    if (terminator) bytes.insert(bytes.end(), {0, 0});
+    return bytes;
+}
+}  // namespace
+
+TEST_F(PortalNoticeTest, TheListenerHearsTheSentPathOnlyWhileItListens)
+{
+    NotifyPortalPlayMailSent(u"/tmp/nobody listens.tmp");  // returns at once, nothing queued
+
+    VZ_PortalNoticeListener listener;
+    ASSERT_TRUE(listener.Start());
+    std::u16string text;
+    EXPECT_FALSE(listener.WaitForPlayMailSent(text, 0)) << "a notice sent with no listener is gone";
+
+    struct stat folder{}, socket{};
+    ASSERT_EQ(::stat(m_folder.c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((m_folder + "/" + kPortalNoticeName).c_str(), &socket), 0);
+    EXPECT_EQ(socket.st_mode & 0777, 0600u);
+
+    NotifyPortalPlayMailSent(u"/tmp/VZT\u00e9 1.tmp");
+    ASSERT_TRUE(listener.WaitForPlayMailSent(text, 2000));
+    EXPECT_EQ(text, u"/tmp/VZT\u00e9 1.tmp");
+
+    // A folder others can look into is not private: nothing goes out, nothing listens.
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0750), 0);
+    NotifyPortalPlayMailSent(u"/tmp/leaked.tmp");
+    VZ_PortalNoticeListener second;
+    EXPECT_FALSE(second.Start());
+    ASSERT_EQ(::chmod(m_folder.c_str(), 0700), 0);
+    EXPECT_FALSE(listener.WaitForPlayMailSent(text, 0));
+
+    listener.Stop();
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "/" + kPortalNoticeName));
+    std::ofstream(m_folder + "/" + kPortalNoticeName) << "not a socket";
+    EXPECT_FALSE(listener.Start()) << "a file that is not a socket is left alone";
+}
+
+TEST_F(PortalNoticeTest, OnlyWellFormedNoticesAreRead)
+{
+    const struct {
+        const char* name;
+        std::vector<BYTE> message;
+        bool ok;
+        std::u16string text;
+    } cases[] = {
+        {"notice", Utf16(u"::sent::/tmp/a"), true, u"/tmp/a"},
+        {"empty path", Utf16(u"::sent::"), true, u""},
+        {"other verb", Utf16(u"::open::/tmp/a"), false, u""},
+        {"no terminator", Utf16(u"::sent::/tmp/a", false), false, u""},
+        {"zero inside", Utf16(std::u16string(u"::sent::/tmp\0/a", 15)), false, u""},
+        {"odd length", {':', 0, ':'}, false, u""},
+        {"empty", {}, false, u""},
+    };
+    for (const auto& c : cases) {
+        std::u16string text;
+        EXPECT_EQ(VZ_PortalNoticeListener::ParseNotice(c.message, text), c.ok) << c.name;
+        if (c.ok) EXPECT_EQ(text, c.text) << c.name;
+    }
+}

@@ -13,6 +13,8 @@
 
 namespace VZR {
 
+class VZ_Course2;
+
 class IVZ_FrontEndHost {
 public:
     virtual ~IVZ_FrontEndHost() = default;
@@ -47,6 +49,13 @@ public:
     virtual bool VOpenEditor() { return false; }
     // The playback position of the current music track in seconds, -1 when none.
     virtual float VGetMusicPosition();
+    // The application's one course object (sending a game by mail loads into it); null when
+    // there is none.
+    virtual VZ_Course2* VGetCourse() { return nullptr; }
+    // The linked launcher's player and account names (capacity in characters, terminator
+    // included); false without a link.
+    virtual bool VGetLauncherPlayerName(WCHAR* name, int capacity) { return false; }
+    virtual bool VGetLauncherAccountName(WCHAR* name, int capacity) { return false; }
 };
 
 } // namespace VZR

@@ -22,6 +22,10 @@
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 
+namespace VZR {
+class VZ_Course2;
+}
+
 namespace VZR::MenusTest {
 
 inline std::u16string ContentPath(const char* path)
@@ -54,6 +58,15 @@ public:
         ++editorOpens;
         return true;
     }
+    VZ_Course2* VGetCourse() override { return course; }
+    bool VGetLauncherPlayerName(WCHAR* name, int capacity) override { return Copy(playerName, name, capacity); }
+    bool VGetLauncherAccountName(WCHAR* name, int capacity) override { return Copy(accountName, name, capacity); }
+    bool Copy(const std::u16string& from, WCHAR* to, int capacity) const
+    {
+        if (!connected || from.empty()) return false;
+        Platform::WideCopy(to, size_t(capacity), from.c_str());
+        return true;
+    }
 
     std::u16string dataRoot, interfaceFolder;
     bool connected = false, updateFound = false, launcherStarts = false;
@@ -64,6 +77,8 @@ public:
     float cameraFieldOfView = -1.0f;
     float musicPosition = -1.0f;
     int loadingMusic = 0;
+    VZ_Course2* course = nullptr;
+    std::u16string playerName, accountName;  // the launcher's, while connected
 };
 
 // Answers each modal dialog in the frame it first runs: OK (Yes) or Cancel (No), recording the

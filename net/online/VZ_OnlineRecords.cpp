@@ -89,6 +89,40 @@ std::vector<BYTE> VZ_UploadHeader::Encode() const
     return bytes;
 }
 
+std::vector<BYTE> VZ_TournamentCreateRecord::Encode() const
+{
+    std::vector<BYTE> bytes(Online::kTournamentSetupSize, 0);
+    BYTE* p = bytes.data();
+    auto i32 = [p](size_t at, INT v) { WriteU32(p + at, static_cast<DWORD>(v)); };
+    auto f32 = [p](size_t at, float v) {
+        DWORD bits = 0;
+        std::memcpy(&bits, &v, 4);
+        WriteU32(p + at, bits);
+    };
+    WriteU16(p, Online::kProtocolVersion);
+    PutWideField(p + 2, 64, sAccount);
+    PutWideField(p + 130, 32, sName);
+    PutWideField(p + 194, 256, sCourse);
+    i32(708, iStart);
+    i32(712, iDuration);
+    i32(716, iWeather);
+    i32(720, iWind);
+    f32(724, fWindSpeed);
+    f32(728, fWindAngle);
+    f32(732, fTime);
+    WriteU32(p + 736, static_cast<DWORD>(uHoleMask));
+    WriteU32(p + 740, static_cast<DWORD>(uHoleMask >> 32));
+    i32(744, iTee);
+    PutWideField(p + 748, 32, sTeeName);
+    i32(812, iPin);
+    i32(816, iPinRandom);
+    i32(820, iScoring);
+    i32(824, iCourseSetup);
+    i32(828, iMulligans);
+    i32(832, iGimmies);
+    return bytes;
+}
+
 bool ParseGameListReply(const BYTE* payload, size_t length, std::vector<VZ_GameListing>& out, size_t& count)
 {
     if (length < 1 || !CountFits(length, 1, payload[0], Online::kListingSize, 0))

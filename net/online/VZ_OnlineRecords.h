@@ -11,7 +11,15 @@
 //   user entry, 132 bytes:    0 u32 state | 4 name (64 characters)
 //   VZ_UploadHeader, 3080:    0 u16 1025 | 2 recipient (256) | 514 sender (256)
 //                             | 1026 message (1024) | 3074 u16 0 | 3076 u32 file size
-//   tournament result, 800 bytes; tournament set-up, 840 bytes (built by their callers).
+//   tournament result, 800 bytes (built by its caller)
+//   VZ_TournamentCreateRecord, 840: 0 u16 1025 | 2 account (64) | 130 tournament name (32)
+//                             | 194 course file name (256) | 706 u16 0 | 708 i32 start
+//                             | 712 i32 duration | 716 i32 weather | 720 i32 wind class
+//                             | 724 f32 wind speed | 728 f32 wind angle | 732 f32 time of day
+//                             | 736 u64 hole mask | 744 i32 tee | 748 tee name (32)
+//                             | 812 i32 pin | 816 i32 pin random | 820 i32 scoring
+//                             | 824 i32 course set-up | 828 i32 mulligans | 832 i32 gimmies
+//                             | 836 u32 0
 //
 // Replies:
 //   29: u8 count, count listings (a count of 0 ends the list)
@@ -25,6 +33,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -94,6 +103,30 @@ struct VZ_UploadHeader {
     std::u16string sSender;
     std::u16string sMessage;    // at most 1023
     DWORD uFileSize = 0;
+
+    std::vector<BYTE> Encode() const;
+};
+
+struct VZ_TournamentCreateRecord {
+    std::u16string sAccount;     // at most 63 characters are sent
+    std::u16string sName;        // 31
+    std::u16string sCourse;      // the course's file name without folder or extension, 255
+    std::u16string sTeeName;     // 31
+    INT iStart = 0;              // 0 at once, 1..4 in that many weeks
+    INT iDuration = 3;           // 0..7: one to eight weeks
+    INT iWeather = 0;
+    INT iWind = 0;
+    float fWindSpeed = 0.0f;
+    float fWindAngle = 0.0f;
+    float fTime = 12.0f;
+    uint64_t uHoleMask = 0;      // hole n sets bit n - 1
+    INT iTee = 1;
+    INT iPin = 1;
+    INT iPinRandom = 0;
+    INT iScoring = 0;
+    INT iCourseSetup = 1;
+    INT iMulligans = 0;
+    INT iGimmies = 0;
 
     std::vector<BYTE> Encode() const;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace VZR {
 namespace {
 
@@ -98,6 +100,81 @@ TEST(OnlineRecordsTest, KeyBlobsMustMatchTheirBitLength)
     EXPECT_FALSE(CheckPublicKeyBlob(wrongType.data(), wrongType.size()));
     EXPECT_EQ(KeyFingerprint(blob.data(), blob.size()).size(), 64u);
     EXPECT_NE(KeyFingerprint(blob.data(), blob.size()), KeyFingerprint(wrongBits.data(), wrongBits.size()));
+}
+
+// Little-endian bytes of a value, and UTF-16 units of a text, at an offset of a zeroed record:
+// the expected records are built field by field from the offsets alone.
+struct Expected {
+    Bytes bytes;
+    explicit Expected(size_t size) : bytes(size, 0) {}
+    void Put(size_t at, uint64_t value, size_t width)
+    {
+        for (size_t i = 0; i < width; ++i) bytes.at(at + i) = BYTE(value >> (8 * i));
+    }
+    void Text(size_t at, const std::u16string& text)
+    {
+        for (size_t i = 0; i < text.size(); ++i) Put(at + 2 * i, text[i], 2);
+    }
+};
+
+TEST(OnlineRecordsTest, UploadHeaderIsLaidOutFieldByField)
+{
+    const std::u16string longTo(300, u'x');
+    const VZ_UploadHeader header{longTo, u"Walker \u00e9", u"Your turn,\nhole 1", 0x01020304};
+    Expected want(3080);
+    want.Put(0, 1025, 2);
+    want.Text(2, longTo.substr(0, 255));  // the field keeps its terminator
+    want.Text(514, u"Walker \u00e9");
+    want.Text(1026, u"Your turn,\nhole 1");
+    want.Put(3076, 0x01020304, 4);
+    EXPECT_EQ(header.Encode(), want.bytes);
+}
+
+TEST(OnlineRecordsTest, TournamentCreateRecordIsLaidOutFieldByField)
+{
+    VZ_TournamentCreateRecord record;
+    record.sAccount = u"player a";
+    record.sName = u"MyCupHome";
+    record.sCourse = u"Sample Links";
+    record.sTeeName = u"Championship";
+    record.iStart = 2;
+    record.iDuration = 7;
+    record.iWeather = 3;
+    record.iWind = 4;
+    record.fWindSpeed = 6.5f;
+    record.fWindAngle = -1.25f;
+    record.fTime = 15.75f;
+    record.uHoleMask = 0x8000000000000005ull;
+    record.iTee = 2;
+    record.iPin = 3;
+    record.iPinRandom = 1;
+    record.iScoring = 4;
+    record.iCourseSetup = -1;
+    record.iMulligans = 5;
+    record.iGimmies = 6;
+    auto bits = [](float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, 4);
+        return u;
+    };
+    Expected want(840);
+    want.Put(0, 1025, 2);
+    want.Text(2, u"player a");
+    want.Text(130, u"MyCupHome");
+    want.Text(194, u"Sample Links");
+    const std::pair<size_t, uint64_t> words[] = {
+        {708, 2}, {712, 7}, {716, 3}, {720, 4}, {724, bits(6.5f)}, {728, bits(-1.25f)}, {732, bits(15.75f)},
+        {744, 2}, {812, 3}, {816, 1}, {820, 4}, {824, 0xFFFFFFFFu}, {828, 5}, {832, 6}};
+    for (const auto& [at, value] : words) want.Put(at, value, 4);
+    want.Put(736, 0x8000000000000005ull, 8);
+    want.Text(748, u"Championship");
+    EXPECT_EQ(record.Encode(), want.bytes);
+
+    record.sName = std::u16string(40, u'n');  // cut to 31 with its terminator: byte 192 stays 0
+    const Bytes cut = record.Encode();
+    EXPECT_EQ(cut[190], 'n');
+    EXPECT_EQ(cut[192], 0);
+    EXPECT_EQ(cut[193], 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "round/setup/VZ_GameModeDataVariants.h"
 
+#include <iterator>
+
 #include <algorithm>
 
 #include "physics/VZ_Environment.h"
@@ -44,6 +46,16 @@ void VZ_NetworkPlayData::Reset()
 VZ_PracticePlayData::VZ_PracticePlayData() { GameMode = 0; }
 VZ_ChallengeData::VZ_ChallengeData() { GameMode = 0; }
 VZ_PlayMailData::VZ_PlayMailData() { GameMode = 0; }
+void VZ_PlayMailData::ClearAddressing()
+{
+    // Volatile stores: the wipe of texts that are never read again must not be dropped.
+    for (WCHAR* text : {To, From, Message}) {
+        volatile WCHAR* p = text;
+        const size_t n = text == Message ? std::size(Message) : std::size(To);
+        for (size_t i = 0; i < n; ++i) p[i] = 0;
+    }
+}
+
 VZ_CreateTournamentData::VZ_CreateTournamentData() { GameMode = 2; }
 
 } // namespace VZR

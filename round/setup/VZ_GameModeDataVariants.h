@@ -85,6 +85,11 @@ public:
 class VZ_PlayMailData : public VZ_BaseGameModeData {
 public:
     VZ_PlayMailData();
+    // The addressing the e-mail page edits in place; wiped after every send.
+    WCHAR To[256] = {};
+    WCHAR From[256] = {};
+    WCHAR Message[1024] = {};
+    void ClearAddressing();
 };
 
 class VZ_CreateTournamentData : public VZ_BaseGameModeData {
@@ -92,8 +97,8 @@ public:
     VZ_CreateTournamentData();
     bool IsGenreSupported(int) const override { return true; }
     WCHAR TournamentName[32] = {};
-    int CreateSetting1 = 0;
-    int CreateSetting2 = 3;
+    int StartChoice = 0;     // 0 at once, 1..4 in that many weeks
+    int DurationChoice = 3;  // 0..7: one to eight weeks
 };
 
 } // namespace VZR

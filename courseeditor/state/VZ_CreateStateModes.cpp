@@ -10,6 +10,7 @@
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/UndoActionsLine.h"
@@ -301,7 +302,7 @@ void VZ_CreateStateSurface::CreateFromStroke(int iType)
         break;
     case 7: CreateFlyByPath(xStroke); break;
     case 10: CreateCartPath(xStroke); break;
-    default: break; // forests, grass objects and objects along come with their tools
+    default: RunStrokeFill(iType, xStroke, m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetRegistry() : nullptr); break;
     }
 }
 

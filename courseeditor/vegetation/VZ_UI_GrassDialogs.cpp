@@ -36,7 +36,7 @@ enum : int {
     kBaseColour = 317, kAlternative1 = 318, kAlternative2 = 319, kMinDensity = 320, kMaxDensity = 321,
     kEnabled = 205, kChange = 140, kDefault = 126, kPreview = 131, kGrassObjectsTitle = 346,
     kObjectToForest = 139, kSizeVariation = 141, kMinScale = 142, kMaxScale = 143, kSpacingNote = 361,
-    kMinSpacing = 145, kMaxSpacing = 146, kPreviewGrassObjects = 367
+    kDensity = 144, kMinSpacing = 145, kMaxSpacing = 146, kPreviewGrassObjects = 367
 };
 constexpr uint32_t kTwoDecimals = 0xD;
 constexpr float kFrame = 0.003f;  // swatch frame, fraction of the screen height
@@ -61,6 +61,39 @@ void KeepRangeOrdered(VZ_UI_SliderValue& xMin, VZ_UI_SliderValue& xMax, float& m
         }
         x = xMax.value;
     }
+}
+
+void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)[4], bool bRelative,
+                             std::vector<VZ_UI_Item*>* pxSliders)
+{
+    const float W = UI::ScreenWidth(), H = UI::ScreenHeight(), x = xDialog.x, y = xDialog.y;
+    const float s = bRelative ? 0.02f : 0.0f;
+    const int aiLabel[4] = {kMinScale, kMaxScale, kMinSpacing, kMaxSpacing};
+    const float afLabel[4] = {0.438102f, 0.500765f, s + 0.605204f, s + 0.667867f};
+    const float afSlider[4] = {0.469433f, 0.532097f, s + 0.636535f, s + 0.699198f};
+    xDialog.AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + 0.40677f * H, 0.156556f * W, 0.024804f * H,
+                                          kSizeVariation, TemplateColour(5), 0));
+    for (int i = 0; i < 4; ++i) {
+        if (i == 2)
+            xDialog.AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + (bRelative ? 0.593872f : 0.573872f) * H,
+                                                  0.156556f * W, 0.024804f * H, bRelative ? kSpacingNote : kDensity,
+                                                  TemplateColour(5), 0));
+        xDialog.AddChild(new VZ_UI_StaticText(x + 0.139161f * W, y + afLabel[i] * H, 0.222656f * W, 0.024804f * H,
+                                              aiLabel[i], TemplateColour(4), 1));
+        auto* pxSlider = new VZ_UI_SliderBar(x + 0.058106f * W, y + afSlider[i] * H, 0.384766f * W, 0.022193f * H,
+                                             &axRecords[i], kTwoDecimals);
+        xDialog.AddChild(pxSlider);
+        if (pxSliders) pxSliders->push_back(pxSlider);
+    }
+}
+
+void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer)
+{
+    if (!pxObject) return;
+    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
+    VZ_PreviewPane xPane{xDialog.x + 0.051699f * W, xDialog.y + 0.08301f * H, 0.266145f * W, 0.302872f * H, pxObject,
+                         false};
+    DrawObjectPreviews(&xPane, 1, VZ_PreviewFit{}, iLayer);
 }
 
 void EnsureGrassObjectSeed(VZ_Line& xLine)
@@ -199,25 +232,9 @@ VZ_UI_GrassObjsDlg::VZ_UI_GrassObjsDlg(VZ_Line* pxLine)
                                       &VZ_UI_GrassObjsDlg::OnChangeObject, 0, this, 0);
     AddChild(pxChange);
     m_xSwitched.push_back(pxChange);
-    AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + 0.40677f * H, 0.156556f * W, 0.024804f * H, kSizeVariation,
-                                  TemplateColour(5), 0));
     const float afFirst[4] = {0.75f, 1.25f, 1.0f, 2.0f};
-    const float afTop[4] = {0.5f, 0.5f, 0.5f, 0.5f}, afBottom[4] = {2.0f, 2.0f, 10.0f, 10.0f};
-    const int aiLabel[4] = {kMinScale, kMaxScale, kMinSpacing, kMaxSpacing};
-    const float afLabel[4] = {0.438102f, 0.500765f, 0.625204f, 0.687867f};
-    const float afSlider[4] = {0.469433f, 0.532097f, 0.65653497f, 0.719198f};
-    for (int i = 0; i < 4; ++i) {
-        m_axRecords[i] = {afTop[i], afBottom[i], afFirst[i], 1.0f, 10.0f};
-        if (i == 2)
-            AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + 0.593872f * H, 0.156556f * W, 0.024804f * H,
-                                          kSpacingNote, TemplateColour(5), 0));
-        AddChild(new VZ_UI_StaticText(x + 0.139161f * W, y + afLabel[i] * H, 0.222656f * W, 0.024804f * H, aiLabel[i],
-                                      TemplateColour(4), 1));
-        auto* pxSlider = new VZ_UI_SliderBar(x + 0.058106f * W, y + afSlider[i] * H, 0.384766f * W, 0.022193f * H,
-                                             &m_axRecords[i], kTwoDecimals);
-        AddChild(pxSlider);
-        m_xSwitched.push_back(pxSlider);
-    }
+    for (int i = 0; i < 4; ++i) m_axRecords[i] = {0.5f, i < 2 ? 2.0f : 10.0f, afFirst[i], 1.0f, 10.0f};
+    AddScaleAndSpacingItems(*this, m_axRecords, true, &m_xSwitched);
     auto* pxPreview = new VZ_UI_Button(x + 0.181153f * W, y + 0.8f * H, 0.138672f * W, 0.027f * H, kPreview,
                                        &VZ_UI_GrassObjsDlg::OnPreview, 0, this, 0);
     AddChild(pxPreview);
@@ -286,10 +303,7 @@ void VZ_UI_GrassObjsDlg::VDraw(int active, int layer)
 {
     if (m_iBusy) return;
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    if (!m_iEnabled || !m_pxPreviewObject) return;
-    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    VZ_PreviewPane xPane{x + 0.051699f * W, y + 0.08301f * H, 0.266145f * W, 0.302872f * H, m_pxPreviewObject, false};
-    DrawObjectPreviews(&xPane, 1, VZ_PreviewFit{}, layer);
+    if (m_iEnabled) DrawObjectPane(*this, m_pxPreviewObject, layer);
 }
 
 int VZ_UI_GrassObjsDlg::VOnOk()

@@ -34,6 +34,15 @@ class VZ_UI_Button;
 // one end is followed per call and the other's last-seen value follows it.
 void KeepRangeOrdered(VZ_UI_SliderValue& xMin, VZ_UI_SliderValue& xMax, float& m, float& x, bool bOneEnd);
 
+// The size variation and spacing items shared by the grass-object and forest dialogs: minimum and
+// maximum scale, then the density text (or, with bRelative, the note that spacing is in
+// multiples of the object's size, the spacing items 0.02 H lower) and minimum and maximum
+// spacing. The sliders are appended to pxSliders when given.
+void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)[4], bool bRelative,
+                             std::vector<VZ_UI_Item*>* pxSliders);
+// The turning object of a placement dialog in its pane below the title.
+void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer);
+
 class VZ_UI_GrassDlg : public VZ_UI_DlgOkCancel {
 public:
     static constexpr DWORD kDefaultColours[3] = {0xff506f4d, 0xff81a037, 0xff5f9739};

@@ -9,37 +9,20 @@
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_LineTestSupport.h"
 #include "course/features/VZ_StoredName.h"
-#include "foundation/VZ_EntityRegistry.h"
+#include "courseeditor/vegetation/VZ_VegetationTestSupport.h"
 #include "foundation/VZ_Random.h"
-#include "render/VZ_Model.h"
-#include "render/VZ_ModelManager.h"
-#include "render/VZ_ModelTestSupport.h"
-#include "render/VZ_ModelWriter.h"
-#include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
 namespace {
-class GrassDialogs : public UITest::UIFixture {
+class GrassDialogs : public VegetationTest::ModelsFixture {
 protected:
     void SetUp() override
     {
-        SetUpUI({});
+        SetUpModels({u"Tuft.VQ2"});
         if (!real) return;
-        models = std::make_unique<VZ_ModelManager>();
-        const std::vector<BYTE> image = VZ_ModelWriter::WriteContainer(ModelTest::Cube());
-        tuft = models->LoadFromImage(u"Objects\\Tuft.VQ2", nullptr, image.data(), image.size(), 0);
-        ASSERT_NE(tuft, nullptr);
-        tuft->AddReference();  // kept loaded while dialogs purge what nobody holds
         line = new VZ_Line(&registry, 1, 1);
         LineTest::AddPoints(*line, {{0, 0}, {14, 0}, {14, 10}, {0, 10}});
-    }
-    void TearDown() override
-    {
-        registry.Clear();
-        if (tuft) tuft->ReleaseReference();
-        models.reset();
-        UITest::UIFixture::TearDown();
     }
     std::vector<VZ_GrassObj3D*> Owned()
     {
@@ -48,9 +31,6 @@ protected:
             if (auto* g = dynamic_cast<VZ_GrassObj3D*>(e); g && g->m_pxOwnerLine == line) x.push_back(g);
         return x;
     }
-    VZ_EntityRegistry registry{0};
-    std::unique_ptr<VZ_ModelManager> models;
-    VZ_Model* tuft = nullptr;
     VZ_Line* line = nullptr;
 };
 

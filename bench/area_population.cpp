@@ -52,14 +52,11 @@ void BM_SampleCourseGrassObjectsAtPlayStart(benchmark::State& state)
 {
     Bench::HeadlessSource source{64, 64};
     Bench::SampleCourseFile sample("vz-bench-population");
-    if (!source.Create()) {
+    if (!Bench::StartInterfaceScreen(source)) {
+        Bench::StopInterfaceScreen(source);
         state.SkipWithError("no headless device");
         return;
     }
-    VZ_Rendering::SetDeviceSource(&source);
-    VZ_StandardEffectFiles none;
-    for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
-    VZ_Rendering::Initialise(&none);
     {
         VZ_ModelManager xModels;
         const std::vector<BYTE> image = VZ_ModelWriter::WriteContainer(ModelTest::Cube());
@@ -91,7 +88,7 @@ void BM_SampleCourseGrassObjectsAtPlayStart(benchmark::State& state)
         }
         sample.course.Reset();  // its objects give their models back while the manager lives
     }
-    Bench::StopRendering(source);
+    Bench::StopInterfaceScreen(source);
 }
 BENCHMARK(BM_SampleCourseGrassObjectsAtPlayStart)->Unit(benchmark::kMillisecond);
 } // namespace

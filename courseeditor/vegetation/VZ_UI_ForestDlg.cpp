@@ -24,12 +24,12 @@
 
 namespace VZR {
 namespace {
-enum : int { kForestTitle = 43, kObjectToForest = 139, kChange = 140, kDimensions = 87 };
+enum : int { kTextForestTitle = 43, kTextObjectToForest = 139, kTextChange = 140, kTextDimensions = 87 };
 } // namespace
 
 VZ_UI_ForestDlg::VZ_UI_ForestDlg(int iRelative, int i2D, bool bChooseNow)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.500978f, UI::ScreenHeight() * 0.870446f,
-                        GetUIString(kForestTitle), 0x3F),
+                        GetUIString(kTextForestTitle), 0x3F),
       m_i2D(i2D)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
@@ -38,13 +38,13 @@ VZ_UI_ForestDlg::VZ_UI_ForestDlg(int iRelative, int i2D, bool bChooseNow)
     m_axRecords[2] = iRelative ? VZ_UI_SliderValue{0.5f, 10.0f, 1.0f, 1.0f, 10.0f} : VZ_UI_SliderValue{1.0f, 50.0f, 10.0f, 1.0f, 10.0f};
     m_axRecords[3] = iRelative ? VZ_UI_SliderValue{0.5f, 10.0f, 2.0f, 1.0f, 10.0f} : VZ_UI_SliderValue{1.0f, 50.0f, 20.0f, 1.0f, 10.0f};
     for (int i = 0; i < 4; ++i) m_afSeen[i] = m_axRecords[i].value;
-    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.045575f * H, 0.160156f * W, 0.024804f * H, kObjectToForest,
+    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.045575f * H, 0.160156f * W, 0.024804f * H, kTextObjectToForest,
                                   TemplateColour(5), 0));
-    AddChild(new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kChange,
+    AddChild(new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kTextChange,
                               &VZ_UI_ForestDlg::OnChangeObject, 0, this, 0));
     AddScaleAndSpacingItems(*this, m_axRecords, iRelative != 0, nullptr);
     if (i2D) {
-        m_pxDimensions = new VZ_UI_Button(x + 0.333499f * W, y + 0.26f * H, 0.125245f * W, 0.031332f * H, kDimensions,
+        m_pxDimensions = new VZ_UI_Button(x + 0.333499f * W, y + 0.26f * H, 0.125245f * W, 0.031332f * H, kTextDimensions,
                                           &VZ_UI_ForestDlg::OnDimensions, 0, this, 0);
         AddChild(m_pxDimensions);
     }

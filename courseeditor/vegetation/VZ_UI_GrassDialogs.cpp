@@ -32,11 +32,11 @@
 namespace VZR {
 namespace {
 enum : int {
-    kGrassTitle = 312, kMinHeight = 313, kMaxHeight = 314, kUseSurface = 315, kChangeGrassColour = 316,
-    kBaseColour = 317, kAlternative1 = 318, kAlternative2 = 319, kMinDensity = 320, kMaxDensity = 321,
-    kEnabled = 205, kChange = 140, kDefault = 126, kPreview = 131, kGrassObjectsTitle = 346,
-    kObjectToForest = 139, kSizeVariation = 141, kMinScale = 142, kMaxScale = 143, kSpacingNote = 361,
-    kDensity = 144, kMinSpacing = 145, kMaxSpacing = 146, kPreviewGrassObjects = 367
+    kTextGrassTitle = 312, kTextMinHeight = 313, kTextMaxHeight = 314, kTextUseSurface = 315, kTextChangeGrassColour = 316,
+    kTextBaseColour = 317, kTextAlternative1 = 318, kTextAlternative2 = 319, kTextMinDensity = 320, kTextMaxDensity = 321,
+    kTextEnabled = 205, kTextChange = 140, kTextDefault = 126, kTextPreview = 131, kTextGrassObjectsTitle = 346,
+    kTextObjectToForest = 139, kTextSizeVariation = 141, kTextMinScale = 142, kTextMaxScale = 143, kTextSpacingNote = 361,
+    kTextDensity = 144, kTextMinSpacing = 145, kTextMaxSpacing = 146, kTextPreviewGrassObjects = 367
 };
 constexpr uint32_t kTwoDecimals = 0xD;
 constexpr float kFrame = 0.003f;  // swatch frame, fraction of the screen height
@@ -68,15 +68,15 @@ void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight(), x = xDialog.x, y = xDialog.y;
     const float s = bRelative ? 0.02f : 0.0f;
-    const int aiLabel[4] = {kMinScale, kMaxScale, kMinSpacing, kMaxSpacing};
+    const int aiLabel[4] = {kTextMinScale, kTextMaxScale, kTextMinSpacing, kTextMaxSpacing};
     const float afLabel[4] = {0.438102f, 0.500765f, s + 0.605204f, s + 0.667867f};
     const float afSlider[4] = {0.469433f, 0.532097f, s + 0.636535f, s + 0.699198f};
     xDialog.AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + 0.40677f * H, 0.156556f * W, 0.024804f * H,
-                                          kSizeVariation, TemplateColour(5), 0));
+                                          kTextSizeVariation, TemplateColour(5), 0));
     for (int i = 0; i < 4; ++i) {
         if (i == 2)
             xDialog.AddChild(new VZ_UI_StaticText(x + 0.020387f * W, y + (bRelative ? 0.593872f : 0.573872f) * H,
-                                                  0.156556f * W, 0.024804f * H, bRelative ? kSpacingNote : kDensity,
+                                                  0.156556f * W, 0.024804f * H, bRelative ? kTextSpacingNote : kTextDensity,
                                                   TemplateColour(5), 0));
         xDialog.AddChild(new VZ_UI_StaticText(x + 0.139161f * W, y + afLabel[i] * H, 0.222656f * W, 0.024804f * H,
                                               aiLabel[i], TemplateColour(4), 1));
@@ -107,13 +107,13 @@ void EnsureGrassObjectSeed(VZ_Line& xLine)
 
 VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
     : VZ_UI_DlgOkCancel(UI::ScreenWidth() * 0.25f, UI::ScreenHeight() * 0.136667f, UI::ScreenWidth() * 0.5f,
-                        UI::ScreenHeight() * 0.771667f, GetUIString(kGrassTitle), 0x3F),
+                        UI::ScreenHeight() * 0.771667f, GetUIString(kTextGrassTitle), 0x3F),
       m_pxLine(pxLine)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     const DWORD dwText = TemplateColour(5);
     const float afColumn[3] = {0.02f, 0.19f, 0.36f};
-    const int aiHeading[3] = {kBaseColour, kAlternative1, kAlternative2};
+    const int aiHeading[3] = {kTextBaseColour, kTextAlternative1, kTextAlternative2};
     for (int i = 0; i < 3; ++i)
         AddChild(new VZ_UI_StaticText(x + afColumn[i] * W, y + 0.076667f * H, 0.12f * W, 0.023333f * H, aiHeading[i],
                                       dwText, 1));
@@ -123,14 +123,14 @@ VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
         m_apxSwatches[i]->SetVisible(false);
         AddChild(m_apxSwatches[i]);
     }
-    AddChild(new VZ_UI_TickItem(x + 0.02f * W, y + 0.023333f * H, 0.105f * W, 0.026667f * H, kEnabled, &m_iEnabled, 0));
+    AddChild(new VZ_UI_TickItem(x + 0.02f * W, y + 0.023333f * H, 0.105f * W, 0.026667f * H, kTextEnabled, &m_iEnabled, 0));
     for (int i = 0; i < 3; ++i)
-        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.17f * H, 0.08f * W, 0.026667f * H, kChange,
+        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.17f * H, 0.08f * W, 0.026667f * H, kTextChange,
                                   &VZ_UI_GrassDlg::OnChangeColour, 0, this, i));
     for (int i = 0; i < 3; ++i)
-        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.21f * H, 0.08f * W, 0.026667f * H, kDefault,
+        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.21f * H, 0.08f * W, 0.026667f * H, kTextDefault,
                                   &VZ_UI_GrassDlg::OnDefaultColour, 0, this, i));
-    const int aiLabel[4] = {kMinHeight, kMaxHeight, kMinDensity, kMaxDensity};
+    const int aiLabel[4] = {kTextMinHeight, kTextMaxHeight, kTextMinDensity, kTextMaxDensity};
     const float afLabel[4] = {0.33f, 0.41f, 0.53f, 0.61f};
     const float afValue[4] = {pxLine ? pxLine->m_fGrassMinHeight : 0.3f, pxLine ? pxLine->m_fGrassMaxHeight : 0.5f,
                               pxLine ? pxLine->m_fGrassMinDensity : 0.5f, pxLine ? pxLine->m_fGrassMaxDensity : 1.0f};
@@ -142,7 +142,7 @@ VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
                                      &m_axRecords[i], kTwoDecimals));
     }
     for (int i = 0; i < 3; ++i)
-        AddChild(new VZ_UI_Button(x + afColumn[i] * W, y + 0.25f * H, 0.12f * W, 0.026667f * H, kUseSurface,
+        AddChild(new VZ_UI_Button(x + afColumn[i] * W, y + 0.25f * H, 0.12f * W, 0.026667f * H, kTextUseSurface,
                                   &VZ_UI_GrassDlg::OnUseSurfaceColour, 0, this, i));
     if (pxLine) {
         m_iEnabled = pxLine->m_iGrassEnabled;
@@ -196,7 +196,7 @@ int VZ_UI_GrassDlg::OnChangeColour(int, void* data, int argument)
 {
     auto* d = static_cast<VZ_UI_GrassDlg*>(data);
     if (argument < 0 || argument > 2) return 1;
-    VZ_UI_ColourRequester xRequester(kChangeGrassColour, d->m_adwColours[argument], 0, static_cast<DWORD>(-1), 0, 0);
+    VZ_UI_ColourRequester xRequester(kTextChangeGrassColour, d->m_adwColours[argument], 0, static_cast<DWORD>(-1), 0, 0);
     if (RunModalDialog(xRequester)) d->m_adwColours[argument] = xRequester.colour;
     return 1;
 }
@@ -218,24 +218,24 @@ int VZ_UI_GrassDlg::OnUseSurfaceColour(int, void* data, int argument)
 
 VZ_UI_GrassObjsDlg::VZ_UI_GrassObjsDlg(VZ_Line* pxLine)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.500978f, UI::ScreenHeight() * 0.870446f,
-                        GetUIString(kGrassObjectsTitle), 0x3F),
+                        GetUIString(kTextGrassObjectsTitle), 0x3F),
       m_pxLine(pxLine)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    auto* pxTick = new VZ_UI_TickItem(x + 0.02002f * W, y + 0.015575f * H, 0.172211f * W, 0.020888f * H, kEnabled,
+    auto* pxTick = new VZ_UI_TickItem(x + 0.02002f * W, y + 0.015575f * H, 0.172211f * W, 0.020888f * H, kTextEnabled,
                                       &m_iEnabled, 0);
     pxTick->VSetCallback(&VZ_UI_GrassObjsDlg::OnEnabledTick, this, 0);
     AddChild(pxTick);
-    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.05575f * H, 0.160156f * W, 0.024804f * H, kObjectToForest,
+    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.05575f * H, 0.160156f * W, 0.024804f * H, kTextObjectToForest,
                                   TemplateColour(5), 0));
-    auto* pxChange = new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kChange,
+    auto* pxChange = new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kTextChange,
                                       &VZ_UI_GrassObjsDlg::OnChangeObject, 0, this, 0);
     AddChild(pxChange);
     m_xSwitched.push_back(pxChange);
     const float afFirst[4] = {0.75f, 1.25f, 1.0f, 2.0f};
     for (int i = 0; i < 4; ++i) m_axRecords[i] = {0.5f, i < 2 ? 2.0f : 10.0f, afFirst[i], 1.0f, 10.0f};
     AddScaleAndSpacingItems(*this, m_axRecords, true, &m_xSwitched);
-    auto* pxPreview = new VZ_UI_Button(x + 0.181153f * W, y + 0.8f * H, 0.138672f * W, 0.027f * H, kPreview,
+    auto* pxPreview = new VZ_UI_Button(x + 0.181153f * W, y + 0.8f * H, 0.138672f * W, 0.027f * H, kTextPreview,
                                        &VZ_UI_GrassObjsDlg::OnPreview, 0, this, 0);
     AddChild(pxPreview);
     m_xSwitched.push_back(pxPreview);
@@ -402,7 +402,7 @@ void VZ_UI_GrassObjsDlg::Preview()
 
 // --- The live preview's hint ------------------------------------------------------------------
 
-VZ_UI_PreviewGrassObjsDlg::VZ_UI_PreviewGrassObjsDlg() : VZ_UI_PreviewHintDlg(kPreviewGrassObjects)
+VZ_UI_PreviewGrassObjsDlg::VZ_UI_PreviewGrassObjsDlg() : VZ_UI_PreviewHintDlg(kTextPreviewGrassObjects)
 {
     state |= kNoTint;  // the course stays in full view
 }

@@ -10,6 +10,7 @@
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -154,7 +155,7 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case Delete:
     case Lock:
     case Unlock: return true;
-    default: return VZ_CreateSurfaceMenuCommands::Handles(iCommand);
+    default: return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand);
     }
 }
 
@@ -211,7 +212,8 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
 void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (iCommand != PopupCmd::Delete && GetCommands().Execute(iCommand, pxEntity)) {
+    if (iCommand != PopupCmd::Delete &&
+        (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity))) {
         m_pxPopupEntity = nullptr;
         return;
     }

@@ -32,6 +32,8 @@
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
 #include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"
+#include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"
+#include "course/features/VZ_BaseTemplate.h"
 #include "course/features/VZ_StoredName.h"
 #include "course/features/VZ_ParticleTemplateManager.h"
 #include "course/features/VZ_PlacedPS.h"
@@ -814,6 +816,17 @@ TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
     }
     EXPECT_EQ(m_xCourse.GetRegistry()->GetCount(), iCount);
     g_xObjectsEffect.Release();
+    // A textured area's texture turned 30 degrees at scale 2 in its dialog.
+    VZ_Texture* pxTexture = nullptr;
+    for (VZ_Line* pxLine : m_xCourse.GetLines())
+        if (!pxTexture && pxLine != m_xCourse.GetBoundary() && pxLine->GetTemplate())
+            pxTexture = pxLine->GetTemplate()->GetTexture();
+    ASSERT_NE(pxTexture, nullptr);
+    const float afValues[2] = {30.0f * 3.1415927f / 180.0f, 2.0f};
+    VZ_UI_TextureRotScale xTexture(afValues, pxTexture);
+    GetUIManager().Push(&xTexture);
+    ASSERT_FALSE(Draw("editor_texture_dialog.png").empty());
+    GetUIManager().Remove(&xTexture);
 }
 } // namespace
 } // namespace VZR

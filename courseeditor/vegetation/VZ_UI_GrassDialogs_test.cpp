@@ -121,9 +121,29 @@ TEST_F(GrassDialogs, ThePreviewShowsWhatPlayScattersAndRemovesOnlyItsOwn)
         EXPECT_EQ(xPlaced[i]->GetPosition().z, xPlay[i].z);
     }
     VZ_UI_GrassObjsDlg::RemovePreview(xPlaced);
+    // Cancel after the preview leaves the line as it was.
+    xDialog.m_axRecords[1].value = 1.9f;
+    xDialog.VOnCancel();
+    EXPECT_FLOAT_EQ(line->m_fGrassObjectMaxScale, 1.25f);
+    EXPECT_EQ(line->m_iGrassObjectSeed, 99);
     const std::vector<VZ_GrassObj3D*> xLeft = Owned();
     ASSERT_EQ(xLeft.size(), xPlay.size());
     for (size_t i = 0; i < xLeft.size(); ++i) EXPECT_EQ(xLeft[i]->GetPosition().x, xPlay[i].x);
+}
+
+TEST_F(GrassDialogs, APreviewGivesTheLineASeedThatCancelKeeps)
+{
+    line->m_iGrassObjectSeed = 0;
+    StoredName::Copy(line->m_szGrassObjectPath, u"Tuft.VQ2");
+    VZ_UI_GrassObjsDlg xDialog(line);
+    std::vector<VZ_Entity*> xPlaced = xDialog.PlacePreview();
+    EXPECT_FALSE(xPlaced.empty());
+    const INT iSeed = line->m_iGrassObjectSeed;
+    EXPECT_NE(iSeed, 0);
+    VZ_UI_GrassObjsDlg::RemovePreview(xPlaced);
+    xDialog.VOnCancel();
+    EXPECT_EQ(line->m_iGrassObjectSeed, iSeed);
+    EXPECT_EQ(line->m_iGrassObjectsEnabled, 0);
 }
 
 TEST_F(GrassDialogs, OkGivesASeedAndKeepsAStoredObjectThatDoesNotLoadHere)

@@ -10,6 +10,7 @@
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/lines/VZ_LineOrder.h"
 #include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -155,7 +156,9 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case Delete:
     case Lock:
     case Unlock: return true;
-    default: return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand);
+    default:
+        return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand) ||
+               HandlesLineOrderCommand(iCommand);
     }
 }
 
@@ -213,7 +216,8 @@ void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
     if (iCommand != PopupCmd::Delete &&
-        (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity))) {
+        (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity) ||
+         RunLineOrderCommand(iCommand, pxCourse, pxEntity))) {
         m_pxPopupEntity = nullptr;
         return;
     }

@@ -1,6 +1,8 @@
 #include "courseeditor/lines/VZ_LineOrder.h"
 
 #include "course/VZ_BaseWorld.h"
+#include "course/features/VZ_BlendLine.h"
+#include "course/features/VZ_Border.h"
 #include "course/features/VZ_Line.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 
@@ -72,5 +74,24 @@ bool MoveLineBelow(VZ_BaseWorld& xWorld, VZ_Line& xLine, VZ_Line& xPicked)
         pxPrevious = pxBorder;
     }
     return true;
+}
+
+VZ_Line* AddLineBorder(VZ_BaseWorld& xWorld, VZ_Line& xLine)
+{
+    VZ_Line* pxLast = &xLine;
+    while (pxLast->GetBorderLine()) pxLast = pxLast->GetBorderLine();
+    auto* pxBorder = new VZ_Border(xWorld.GetRegistry(), pxLast, 2.0f);
+    xWorld.AddEntity(pxBorder);
+    xWorld.MoveEntityBefore(pxBorder, pxLast->GetBlendLine() ? pxLast->GetBlendLine() : pxLast);
+    return pxBorder;
+}
+
+VZ_Line* AddLineBlend(VZ_BaseWorld& xWorld, VZ_Line& xLine)
+{
+    if (xLine.GetBlendLine()) return nullptr;
+    auto* pxBlend = new VZ_BlendLine(xWorld.GetRegistry(), &xLine, 0.2f);
+    xWorld.AddEntity(pxBlend);
+    xWorld.MoveEntityBefore(pxBlend, &xLine);
+    return pxBlend;
 }
 } // namespace VZR

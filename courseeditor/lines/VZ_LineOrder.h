@@ -24,4 +24,10 @@ bool MoveLineAbove(VZ_BaseWorld& xWorld, VZ_Line& xLine, VZ_Line& xPicked);
 // Just below the picked line's group's bottom (its blend, else itself), the line's borders'
 // blends between the line and that anchor.
 bool MoveLineBelow(VZ_BaseWorld& xWorld, VZ_Line& xLine, VZ_Line& xPicked);
+
+// A border of 2 m round the line's outermost border (the line itself without one), just below
+// that one's blend (or it); returns it, in the course. The caller records its undo step.
+VZ_Line* AddLineBorder(VZ_BaseWorld& xWorld, VZ_Line& xLine);
+// A blend of 0.2 m just below the line; none when it has one already.
+VZ_Line* AddLineBlend(VZ_BaseWorld& xWorld, VZ_Line& xLine);
 } // namespace VZR

@@ -11,6 +11,7 @@
 #include "course/features/VZ_Border.h"
 #include "course/features/VZ_Line.h"
 #include "course/features/VZ_LineTestSupport.h"
+#include "courseeditor/undo/UndoActionsLine.h"
 
 namespace VZR {
 namespace {
@@ -75,6 +76,33 @@ TEST(LineOrder, TheLineMovesWithItsBordersAndBlendsAndTheBoundaryStaysFirst)
     VZ_Line* pxLast = c.world.GetLines().back();
     EXPECT_FALSE(BringLineToTop(c.world, *pxLast));
     EXPECT_EQ(c.Order(), "boundary A B C B1 Bx B1x");
+}
+
+TEST(LineOrder, BordersAndBlendsAddedBelowTheirLineAndUndone)
+{
+    Course c;
+    VZ_Line* pxBorder = AddLineBorder(c.world, *c.a);
+    ASSERT_NE(pxBorder, nullptr);
+    c.names[pxBorder] = "A1";
+    VZ_Line* pxBlend = AddLineBlend(c.world, *c.a);
+    ASSERT_NE(pxBlend, nullptr);
+    c.names[pxBlend] = "Ax";
+    EXPECT_EQ(AddLineBlend(c.world, *c.a), nullptr) << "one blend a line";
+    // B's second border goes round its first, below that one's blend.
+    VZ_Line* pxOuter = AddLineBorder(c.world, *c.b);
+    c.names[pxOuter] = "B2";
+    EXPECT_EQ(pxOuter->GetBorderSource(), c.b->GetBorderLine());
+    EXPECT_EQ(c.Order(), "boundary A1 Ax A B C B1 Bx B2 B1x");
+    // Each is one undo step: undone it leaves the course, redone it comes back in its place.
+    UndoActionAddLine xUndoBlend(&c.world, pxBlend);
+    xUndoBlend.Apply(1);
+    EXPECT_EQ(c.a->GetBlendLine(), nullptr);
+    EXPECT_EQ(c.Order(), "boundary A1 A B C B1 Bx B2 B1x");
+    xUndoBlend.Apply(0);
+    EXPECT_EQ(c.Order(), "boundary A1 Ax A B C B1 Bx B2 B1x");
+    UndoActionAddLine xUndoBorder(&c.world, pxBorder);
+    xUndoBorder.Apply(1);
+    EXPECT_EQ(c.a->GetBorderLine(), nullptr);
 }
 } // namespace
 } // namespace VZR

@@ -155,7 +155,9 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case ViewMenu:
     case Delete:
     case Lock:
-    case Unlock: return true;
+    case Unlock:
+    case AddBorder:
+    case AddBlend: return true;
     default:
         return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand) ||
                HandlesLineOrderCommand(iCommand);
@@ -238,6 +240,14 @@ void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
         PushUndoAction(new UndoActionLockUnlockEntity(pxEntity, bLock ? 1 : 0));
         break;
     }
+    case PopupCmd::AddBorder:
+    case PopupCmd::AddBlend:
+        if (VZ_Line::IsLineType(pxEntity->GetType())) {
+            auto* pxLine = static_cast<VZ_Line*>(pxEntity);
+            RecordNewLine(iCommand == PopupCmd::AddBorder ? AddLineBorder(*pxCourse, *pxLine)
+                                                          : AddLineBlend(*pxCourse, *pxLine));
+        }
+        break;
     default: break;
     }
     m_pxPopupEntity = nullptr;

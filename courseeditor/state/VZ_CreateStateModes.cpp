@@ -11,6 +11,7 @@
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
 #include "courseeditor/lines/VZ_LineOrder.h"
+#include "courseeditor/lines/VZ_LineTransform.h"
 #include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -157,7 +158,9 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case Lock:
     case Unlock:
     case AddBorder:
-    case AddBlend: return true;
+    case AddBlend:
+    case RotateLine:
+    case ScaleLine: return true;
     default:
         return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand) ||
                HandlesLineOrderCommand(iCommand);
@@ -240,6 +243,21 @@ void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
         PushUndoAction(new UndoActionLockUnlockEntity(pxEntity, bLock ? 1 : 0));
         break;
     }
+    case PopupCmd::RotateLine:
+    case PopupCmd::ScaleLine:
+        if (VZ_Hybrid* pxLine = LineTransformTarget(pxEntity)) {
+            const bool bRotate = iCommand == PopupCmd::RotateLine;
+            VZ_LiveLineTransform xLive(*pxLine, bRotate ? VZ_LiveLineTransform::kRotate : VZ_LiveLineTransform::kScale);
+            float fValue = bRotate ? 0.0f : 1.0f;
+            const bool bOk = GetCommands().VEditLive(bRotate ? 48 : 49, bRotate ? -180.0f : 0.1f, bRotate ? 180.0f : 10.0f,
+                                                     fValue, [&](float f) { xLive.Step(f); });
+            if (bOk) xLive.Step(fValue);
+            if (UndoAction* pxAction = xLive.Finish(bOk)) {
+                PushUndoAction(pxAction);
+                if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;
+            }
+        }
+        break;
     case PopupCmd::AddBorder:
     case PopupCmd::AddBlend:
         if (VZ_Line::IsLineType(pxEntity->GetType())) {

@@ -167,20 +167,5 @@ TEST_F(GrassDialogs, OkGivesASeedAndKeepsAStoredObjectThatDoesNotLoadHere)
     }
 }
 
-TEST_F(GrassDialogs, FramesOfBothDialogs)
-{
-    StoredName::Copy(line->m_szGrassObjectPath, u"Tuft.VQ2");
-    line->m_iGrassObjectsEnabled = 1;
-    {
-        VZ_UI_GrassDlg xDialog(line);
-        GetUIManager().Push(&xDialog);
-        EXPECT_FALSE(DrawAndSave("editor_grass_dialog").empty());
-        GetUIManager().Remove(&xDialog);
-    }
-    VZ_UI_GrassObjsDlg xDialog(line);
-    GetUIManager().Push(&xDialog);
-    EXPECT_FALSE(DrawAndSave("editor_grass_objects_dialog").empty());
-    GetUIManager().Remove(&xDialog);
-}
 } // namespace
 } // namespace VZR

@@ -127,6 +127,10 @@ public:
     // 0 soft, 2 dry, anything else normal, on every template of the library.
     static void SetSurfaceConditions(INT iConditions);
     void CreatePins(bool bNoFlag, VZ_PhysicsWorld* pxWorld);
+    // The lines' grass objects scattered (play start) / removed (play end), in line order.
+    // Returns the number made / removed.
+    int StartLineDecorations();
+    int StopLineDecorations();
     void ReleasePinObjects(VZ_PhysicsWorld* pxWorld);
     // The collision patches, the terrain split round the cups, and the cups.
     void ReleaseCollision(VZ_PhysicsWorld* pxWorld);

@@ -58,6 +58,11 @@ void SeedRandom(uint32_t uSeed)
     s_uRandomSeed = uSeed;
 }
 
+uint32_t GetRandomSeed()
+{
+    return s_uRandomSeed;
+}
+
 int32_t RandomInt(int32_t iLow, int32_t iHigh)
 {
     const float r = static_cast<float>(RandomNext()) / static_cast<float>(VZ_RANDOM_MAX);

@@ -29,6 +29,8 @@ int32_t RandomNext();
 // A second entry to RandomNext.
 int32_t RandomNextForwarder();
 void SeedRandom(uint32_t uSeed);
+// The program-wide state word, for a pass that runs on its own seed and puts it back.
+uint32_t GetRandomSeed();
 
 // a + r * ((b + 0.99) - a) in floats with r = RandomNext / 32767, truncated towards zero: every
 // integer from a to b can come out when a <= b.

@@ -87,9 +87,11 @@ void VZ_CourseRoundWorld::VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_Base
             VZ_PlayLayer::SetRoundUnderWay(true);
             VZ_Cup::SetRoundRunning(true);
             break;
-        // The grass lines wait for the editor's area population; entities are placed and join
-        // the physics world with the play layer; grass and weather belong to the scenery pass.
         case VZ_RoundStartStep::LineDecorations:
+            m_xCourse.StartLineDecorations();
+            break;
+        // Entities are placed and join the physics world with the play layer; grass and weather
+        // belong to the scenery pass.
         case VZ_RoundStartStep::EntityHeights:
         case VZ_RoundStartStep::CollisionMeshes:
         case VZ_RoundStartStep::CollisionMeshesAll:

@@ -158,6 +158,15 @@ class VZ_Line : public VZ_Entity
     void RemovePoint(VZ_LinePoint* pxPoint);
     void GetPointBounds(VZ_AABB& xBox) const;
     float GetLength() const;
+
+    // --- Grass objects (play start and end, the editor's preview) ------------------------------
+    // With grass objects enabled: the model of the grass-object path (a bare name under the
+    // objects folder) scattered over the line's outline by the population law on the line's
+    // seed, as grass objects owned by the line in its registry. Returns the number made.
+    int ScatterGrassObjects();
+    // With grass objects enabled: deletes the grass objects and grass trees this line owns,
+    // last to first. Returns the number deleted.
+    int RemoveGrassObjects();
     UINT GetPointCount() const { return m_uPointCount; }
     VZ_LinePoint* GetFirstPoint() const { return m_pxFirstPoint; }
     VZ_LinePoint* GetLastPoint() const { return m_pxLastPoint; }

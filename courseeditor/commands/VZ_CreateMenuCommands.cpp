@@ -55,17 +55,6 @@ std::u16string Upper(std::u16string s)
 
 bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) { return Upper(a) == Upper(b); }
 
-// The chosen path without the root folder and the separator after it.
-std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot)
-{
-    std::u16string sPath(pszPath ? pszPath : u""), sRoot(pszRoot ? pszRoot : u"");
-    if (!sRoot.empty() && sPath.size() > sRoot.size() && SameNameIgnoringCase(sPath.substr(0, sRoot.size()), sRoot)) {
-        sPath.erase(0, sRoot.size());
-        while (!sPath.empty() && (sPath.front() == u'\\' || sPath.front() == u'/')) sPath.erase(0, 1);
-    }
-    return sPath;
-}
-
 bool IsSafeRelative(const std::u16string& s) { return IsRelativeInsideFolder(s); }
 
 float RandomUnitScale() { return static_cast<float>(RandomNext() & kRandomMask) / 4095.0f; }
@@ -87,6 +76,16 @@ VZ_Entity* CopyOf(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
 }
 
 } // namespace
+
+std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot)
+{
+    std::u16string sPath(pszPath ? pszPath : u""), sRoot(pszRoot ? pszRoot : u"");
+    if (!sRoot.empty() && sPath.size() > sRoot.size() && SameNameIgnoringCase(sPath.substr(0, sRoot.size()), sRoot)) {
+        sPath.erase(0, sRoot.size());
+        while (!sPath.empty() && (sPath.front() == u'\\' || sPath.front() == u'/')) sPath.erase(0, 1);
+    }
+    return sPath;
+}
 
 bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog)
 {

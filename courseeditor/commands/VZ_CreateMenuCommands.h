@@ -40,6 +40,9 @@ class VZ_UI_DlgOkCancel;
 // The editor's number requester (style 636) for a title, range and starting value.
 VZ_UI_NumberRequesterDesc EditorNumberRequest(int iTitle, float fMinimum, float fMaximum, float fValue);
 
+// A chooser's path without the root folder and the separator after it (letter case ignored).
+std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot);
+
 // Pushed on the interface, run modally and taken off; true on OK.
 bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
 

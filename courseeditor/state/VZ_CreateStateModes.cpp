@@ -10,6 +10,10 @@
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/lines/VZ_LineOrder.h"
+#include "courseeditor/lines/VZ_LineTransform.h"
+#include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
+#include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/UndoActionsLine.h"
@@ -152,8 +156,14 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case ViewMenu:
     case Delete:
     case Lock:
-    case Unlock: return true;
-    default: return VZ_CreateSurfaceMenuCommands::Handles(iCommand);
+    case Unlock:
+    case AddBorder:
+    case AddBlend:
+    case RotateLine:
+    case ScaleLine: return true;
+    default:
+        return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand) ||
+               HandlesLineOrderCommand(iCommand);
     }
 }
 
@@ -210,7 +220,9 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
 void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (iCommand != PopupCmd::Delete && GetCommands().Execute(iCommand, pxEntity)) {
+    if (iCommand != PopupCmd::Delete &&
+        (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity) ||
+         RunLineOrderCommand(iCommand, pxCourse, pxEntity))) {
         m_pxPopupEntity = nullptr;
         return;
     }
@@ -231,6 +243,29 @@ void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
         PushUndoAction(new UndoActionLockUnlockEntity(pxEntity, bLock ? 1 : 0));
         break;
     }
+    case PopupCmd::RotateLine:
+    case PopupCmd::ScaleLine:
+        if (VZ_Hybrid* pxLine = LineTransformTarget(pxEntity)) {
+            const bool bRotate = iCommand == PopupCmd::RotateLine;
+            VZ_LiveLineTransform xLive(*pxLine, bRotate ? VZ_LiveLineTransform::kRotate : VZ_LiveLineTransform::kScale);
+            float fValue = bRotate ? 0.0f : 1.0f;
+            const bool bOk = GetCommands().VEditLive(bRotate ? 48 : 49, bRotate ? -180.0f : 0.1f, bRotate ? 180.0f : 10.0f,
+                                                     fValue, [&](float f) { xLive.Step(f); });
+            if (bOk) xLive.Step(fValue);
+            if (UndoAction* pxAction = xLive.Finish(bOk)) {
+                PushUndoAction(pxAction);
+                if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;
+            }
+        }
+        break;
+    case PopupCmd::AddBorder:
+    case PopupCmd::AddBlend:
+        if (VZ_Line::IsLineType(pxEntity->GetType())) {
+            auto* pxLine = static_cast<VZ_Line*>(pxEntity);
+            RecordNewLine(iCommand == PopupCmd::AddBorder ? AddLineBorder(*pxCourse, *pxLine)
+                                                          : AddLineBlend(*pxCourse, *pxLine));
+        }
+        break;
     default: break;
     }
     m_pxPopupEntity = nullptr;
@@ -301,7 +336,7 @@ void VZ_CreateStateSurface::CreateFromStroke(int iType)
         break;
     case 7: CreateFlyByPath(xStroke); break;
     case 10: CreateCartPath(xStroke); break;
-    default: break; // forests, grass objects and objects along come with their tools
+    default: RunStrokeFill(iType, xStroke, m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetRegistry() : nullptr); break;
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "courseeditor/state/VZ_EditorContext.h"
+#include "course/features/VZ_AreaPopulation.h"
 #include "course/features/VZ_HybridParams.h"
 #include "foundation/BaseGameState.h"
 #include "foundation/VZ_Vector3.h"
@@ -91,6 +92,9 @@ public:
     static VZ_HybridParams LineSettingsFor(LineKind eKind, float fWidth);
     // The mouse ray against the ground plane (Surface) or the terrain (height rules).
     bool MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint) const;
+
+    // The area population law (the course's line decorations use the same one below the editor).
+    static int PopulateArea(const VZ_PopulateParams& xParams) { return VZR::PopulateArea(xParams); }
 
     // Asks a width (title string id, start value 1.0, range 0.01..50.0); false on Cancel. The
     // mode's own requester; the base answers with the start value.

@@ -31,6 +31,10 @@
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
+#include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"
+#include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"
+#include "course/features/VZ_BaseTemplate.h"
+#include "course/features/VZ_StoredName.h"
 #include "course/features/VZ_ParticleTemplateManager.h"
 #include "course/features/VZ_PlacedPS.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
@@ -760,6 +764,69 @@ TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
     EXPECT_FALSE(pxSystem->HasFlags(VZ_ENTITY_HIDDEN));
     delete pxSystem;
     VZ_ParticleSystemManager::Shutdown();
+}
+
+// A pond's grass objects: its dialog over the course, then the live preview scattering the
+// object round the water (the game's hut stands in for a tuft), gone again when it ends.
+TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_grass_objects"));
+    PlacingTest::ObjectsFolder xObjects("grass_objects");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    VZ_Line* pxPond = nullptr;
+    for (VZ_Line* pxLine : m_xCourse.GetLines())
+        if (pxLine->GetType() == VZ_ENTITY_TYPE_WATER_LINE) pxPond = pxLine;
+    ASSERT_NE(pxPond, nullptr);
+    VZ_AABB xBox;
+    pxPond->GetPointBounds(xBox);
+    const VZ_Vector3 vMiddle = (xBox.m_vMin + xBox.m_vMax) * 0.5f;
+    m_pxCamera->SetPosition(vMiddle + VZ_Vector3(0.0f, 40.0f, -(xBox.m_vMax.z - xBox.m_vMin.z) - 30.0f));
+    m_pxCamera->m_fPitch = -0.5f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_GrassDlg xGrass(pxPond);
+        GetUIManager().Push(&xGrass);
+        ASSERT_FALSE(Draw("editor_grass_dialog.png").empty());
+        GetUIManager().Remove(&xGrass);
+    }
+    pxPond->m_iGrassObjectsEnabled = 1;
+    StoredName::Copy(pxPond->m_szGrassObjectPath, u"HUT.VQ2");
+    pxPond->m_fGrassObjectMinScale = 0.5f;
+    pxPond->m_fGrassObjectMaxScale = 0.8f;
+    pxPond->m_fGrassObjectMinSpacing = 2.5f;
+    pxPond->m_fGrassObjectMaxSpacing = 4.0f;
+    const INT iCount = m_xCourse.GetRegistry()->GetCount();
+    {
+        VZ_UI_GrassObjsDlg xDialog(pxPond);
+        ASSERT_NE(xDialog.GetModel(), nullptr);
+        VZ_GameClock::Advance(0.8f);
+        GetUIManager().Push(&xDialog);
+        ASSERT_FALSE(Draw("editor_grass_objects_dialog.png").empty());
+        GetUIManager().Remove(&xDialog);
+        std::vector<VZ_Entity*> xPlaced = xDialog.PlacePreview();
+        EXPECT_GT(xPlaced.size(), 3u);
+        VZ_UI_PreviewGrassObjsDlg xHint;
+        GetUIManager().Push(&xHint);
+        ASSERT_FALSE(Draw("editor_grass_objects_preview.png").empty());
+        GetUIManager().Remove(&xHint);
+        VZ_UI_GrassObjsDlg::RemovePreview(xPlaced);
+    }
+    EXPECT_EQ(m_xCourse.GetRegistry()->GetCount(), iCount);
+    g_xObjectsEffect.Release();
+    // A textured area's texture turned 30 degrees at scale 2 in its dialog.
+    VZ_Texture* pxTexture = nullptr;
+    for (VZ_Line* pxLine : m_xCourse.GetLines())
+        if (!pxTexture && pxLine != m_xCourse.GetBoundary() && pxLine->GetTemplate())
+            pxTexture = pxLine->GetTemplate()->GetTexture();
+    ASSERT_NE(pxTexture, nullptr);
+    const float afValues[2] = {30.0f * 3.1415927f / 180.0f, 2.0f};
+    VZ_UI_TextureRotScale xTexture(afValues, pxTexture);
+    GetUIManager().Push(&xTexture);
+    ASSERT_FALSE(Draw("editor_texture_dialog.png").empty());
+    GetUIManager().Remove(&xTexture);
 }
 } // namespace
 } // namespace VZR

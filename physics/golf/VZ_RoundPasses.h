@@ -1,6 +1,6 @@
 // The course's end-of-round pass, in the one order the round engine and the play tests share:
 // the round flags down, particles and moving entities stopped, the play layer shut down (it
-// takes every body out of its world first), then the water surfaces, flagsticks and collision
+// takes every body out of its world first), the lines' grass objects removed, then the water surfaces, flagsticks and collision
 // of the course released. Main thread.
 #pragma once
 
@@ -18,6 +18,7 @@ inline void EndRoundPasses(VZ_Course2& xCourse)
     VZ_ParticleSystemManager::Shutdown();
     xCourse.StopMovingEntities();
     VZ_PlayLayer::Shutdown();
+    xCourse.StopLineDecorations();
     xCourse.ReleaseWaterSurfaces();
     xCourse.ReleasePinObjects(nullptr);
     xCourse.ReleaseCollision(nullptr);

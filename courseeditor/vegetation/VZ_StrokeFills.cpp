@@ -1,0 +1,61 @@
+#include "courseeditor/vegetation/VZ_StrokeFills.h"
+
+#include <memory>
+
+#include "course/features/VZ_AreaPopulation.h"
+#include "course/features/VZ_Freehand.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_HybridParams.h"
+#include "course/features/VZ_SimpleLine.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/vegetation/VZ_UI_ForestDlg.h"
+
+namespace VZR {
+
+void ForestDialogModeFor(int iFill, int& iRelative, int& i2D)
+{
+    iRelative = iFill == kFillGrassObjects ? 1 : 0;
+    i2D = iFill == kFillForest2D ? 1 : 0;
+}
+
+int PlaceStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegistry, const VZ_UI_ForestDlg& xChoice)
+{
+    VZ_PopulateParams x;
+    x.pxRegistry = pxRegistry;
+    if (iFill == kFillForest2D) {
+        x.pxObject2D = xChoice.GetObject2D();
+        if (!x.pxObject2D) return 0;
+    } else {
+        x.pxModel = xChoice.GetModel();
+        x.pszModelName = xChoice.GetModelName();
+        if (!x.pxModel) return 0;
+    }
+    x.fScaleMin = xChoice.m_axRecords[0].value;
+    x.fScaleMax = xChoice.m_axRecords[1].value;
+    x.fSpacingMin = xChoice.m_axRecords[2].value;
+    x.fSpacingMax = xChoice.m_axRecords[3].value;
+    if (iFill == kFillAlong) {
+        VZ_HybridParams xParams;  // open, no handles, 8 steps
+        xParams.m_iCanMove = 0;
+        xParams.m_iDrawable = 0;
+        VZ_Hybrid xPath(nullptr, xStroke, xParams);
+        return PlaceObjectsAlong(x, xPath.GetLength(), [&](float d) { return xPath.PointAtDistance(d); });
+    }
+    x.iSizeRelative = iFill == kFillGrassObjects ? 1 : 0;
+    x.iGrass = x.iSizeRelative;
+    xStroke.m_iClosed = 1;
+    VZ_SimpleLine xOutline(xStroke);
+    x.pxOutline = &xOutline;
+    return PopulateArea(x);
+}
+
+bool RunStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegistry)
+{
+    if (iFill != kFillForest && iFill != kFillForest2D && iFill != kFillAlong && iFill != kFillGrassObjects) return false;
+    int iRelative = 0, i2D = 0;
+    ForestDialogModeFor(iFill, iRelative, i2D);
+    VZ_UI_ForestDlg xDialog(iRelative, i2D);
+    if (RunModalDialog(xDialog)) PlaceStrokeFill(iFill, xStroke, pxRegistry, xDialog);
+    return true;
+}
+} // namespace VZR

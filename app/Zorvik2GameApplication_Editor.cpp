@@ -32,6 +32,7 @@ int OnEditorObjectCommand(int iCommand, VZ_Entity* pxEntity, int iPicked, const 
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp) return 0;
     VZ_EditorDialogAsk xAsk;
+    xAsk.m_pxCameraModel = pxApp->GetSystemAssets().GetModel(VZ_SystemAssets::kCameraModel);
     return EditorCourseCommands::OnObjectCommand(iCommand, pxEntity, iPicked ? pvPoint : nullptr,
                                                  pxApp->GetEditorServices(), xAsk);
 }

@@ -7,25 +7,24 @@
 // Built on the caller's stack and run modally. Main thread only.
 #pragma once
 
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "courseeditor/dialogs/VZ_UI_EditorHintDlg.h"
 
 namespace VZR {
 class VZ_ParticleSystem;
 class VZ_PlacedPS;
 
-class VZ_UI_PreviewParticleSystemDlg : public VZ_UI_DlgOkCancel {
+class VZ_UI_PreviewParticleSystemDlg : public VZ_UI_EditorHintDlg {
 public:
     explicit VZ_UI_PreviewParticleSystemDlg(VZ_PlacedPS& xSystem);
     ~VZ_UI_PreviewParticleSystemDlg() override;
 
-    int VUpdate() override;
     void VDraw(int active, int layer) override;
+    int VUpdateTool() override;
     VZ_ParticleSystem* GetPreview() const { return m_pxPreview; }
 
 private:
     VZ_PlacedPS& m_xSystem;
     VZ_ParticleSystem* m_pxPreview = nullptr;
     bool m_bWasRunning = false;
-    bool m_bEscapeWasDown = false;
 };
 } // namespace VZR

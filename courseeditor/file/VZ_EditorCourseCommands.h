@@ -41,7 +41,9 @@ enum : int {
     Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75,
     AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
     PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
-    AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989,
+    AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989, ScaleShotMarker = 0x40000016,
+    AssignFlyBy = 0x40000014, OpenSpline = 1001004, CloseSpline = 1001005, FlyBySpeed = 1001007,
+    FlyByCameraType = 1001008, EditCamera = 1001012, PreviewFlyBy = 0x40000015,
 };
 constexpr int kNeedPlayerText = 1001087;
 // How near (metres) a right-click must be to a pin or shot marker to reach it.

@@ -41,6 +41,8 @@ int RowText(int iId)
     }
 }
 
+constexpr int kToolsMenu = 6;
+
 void HideEmptySubmenus(VZ_UI_Menu& xPopup)
 {
     for (VZ_UI_MenuItem* pxRow : xPopup.GetRows())
@@ -86,8 +88,18 @@ bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileA
     if (iHole == 0) return false; // a course without a hole has nothing to play
     xCourse.SetCurrentHole(iHole);
     if (s.fnPlayerFileExists && !s.fnPlayerFileExists()) {
-        // Until the players screen can be reached from here, the editor stays.
         xFileAsk.ShowMessage(EditorFile::kErrorTitle, kNeedPlayerText);
+        if (s.fnShowPlayers) s.fnShowPlayers();
+        return false;
+    }
+    if (s.fnStartPlay) s.fnStartPlay();
+    return true;
+}
+
+bool EditorCourseCommands::StartCreatePlay(VZ_EditorCourseServices& s)
+{
+    if (s.fnPlayerFileExists && !s.fnPlayerFileExists()) {
+        if (s.fnReturnToEditor) s.fnReturnToEditor();
         return false;
     }
     if (s.fnStartPlay) s.fnStartPlay();
@@ -97,7 +109,6 @@ bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileA
 int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& s, IVZ_EditorFileAsk& xFileAsk,
                                            IVZ_EditorHoleAsk& xHoleAsk)
 {
-    (void)xHoleAsk;
     if (!s.pxCourse) return 0;
     VZ_Course2& xCourse = *s.pxCourse;
     switch (iCommand) {
@@ -151,6 +162,15 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         if (s.fnStartTest) s.fnStartTest();
         return 1;
     case Play: StartPlay(s, xFileAsk); return 1;
+    case ScaleAll: {
+        float fFactor = 1.0f;
+        if (!xHoleAsk.AskNumber(ScaleAll, 0.01f, 10.0f, 636, fFactor, {})) return 1;
+        VZ_ShotMarker::StoreAll(xCourse);
+        xCourse.ScaleCourse(fFactor);
+        VZ_ShotMarker::MakeAll(xCourse);
+        if (s.fnCourseReplaced) s.fnCourseReplaced();
+        return 1;
+    }
     default: return 0;
     }
 }
@@ -263,8 +283,13 @@ void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity
 void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData)
 {
     VZ_UI_MenuItem* pxEdit = xMenuBar.FindItem(iEditMenu);
-    if (!pxEdit || !pxEdit->submenu) return;
-    for (int iId : {Holes, TeeNames, GroupTemplateChange})
-        pxEdit->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
+    if (pxEdit && pxEdit->submenu)
+        for (int iId : {Holes, TeeNames, GroupTemplateChange})
+            pxEdit->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
+    VZ_UI_MenuItem* pxTools = xMenuBar.FindItem(kToolsMenu);
+    if (pxTools && pxTools->submenu)
+        pxTools->submenu->AddItem(new VZ_UI_MenuItem(ScaleAll, pfnCallback, VZ_UI_MenuItem::kClosesPopup, ScaleAll, pData));
 }
+
+void EditorCourseCommands::ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode) { xTools.ShowItem(ScaleAll, bSurfaceMode); }
 } // namespace VZR

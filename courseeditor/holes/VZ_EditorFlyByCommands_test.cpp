@@ -10,6 +10,7 @@
 #include "course/VZ_Hole.h"
 #include "course/features/VZ_Hybrid.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
@@ -201,6 +202,31 @@ TEST_F(FlyByCommandsTest, ScaleIsLiveAndKeptByTheRecord)
         const VZ_Vector3 s = static_cast<VZ_ShotMarker*>(pxMarkers->GetEntities()[0])->GetScale();
         EXPECT_EQ(s, VZ_Vector3(c.fExpected, c.fExpected, c.fExpected));
     }
+}
+
+// Scale All asks for the factor (starting at 1), scales the course and its markers with it and
+// tells the editor; Cancel leaves everything.
+TEST_F(FlyByCommandsTest, ScaleAllScalesTheCourseAndItsMarkers)
+{
+    m_xCourse.CreateEmpty();
+    VZ_Hole* pxHole = m_xCourse.AddHole(1);
+    pxHole->AddPin({10, 0, 10});
+    pxHole->AddShotMarker({-20, 0, 5});
+    VZ_ShotMarker::MakeAll(m_xCourse);
+    int iReplaced = 0;
+    m_xServices.fnCourseReplaced = [&] { ++iReplaced; };
+    VZ_EditorDialogAsk xFileAsk; // asked nothing here
+    const float fNaN = std::nanf("");
+    struct { std::vector<float> xAnswer; float fPinX; int iReplaced; } axCases[] = {{{fNaN}, 10, 0}, {{2.5f}, 25, 1}};
+    for (const auto& c : axCases) {
+        m_xAsk.xNumbers = {c.xAnswer};
+        EXPECT_EQ(OnMenuBarCommand(ScaleAll, m_xServices, xFileAsk, m_xAsk), 1);
+        EXPECT_FLOAT_EQ(pxHole->m_xPins[0].vPosition.x, c.fPinX);
+        EXPECT_EQ(iReplaced, c.iReplaced);
+    }
+    EXPECT_FLOAT_EQ(m_xAsk.xNumberStarts[0], 1.0f);
+    VZ_ShotMarker::StoreAll(m_xCourse);
+    EXPECT_EQ(pxHole->m_xShotMarkers[0].vPosition, VZ_Vector3(-50, 0, 12.5f)) << "the marker moved with its record";
 }
 
 // A path that follows its line is saved and read back with the course, keyed to the same line.

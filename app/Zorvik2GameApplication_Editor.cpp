@@ -4,6 +4,8 @@
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "menus/players/Zorvik2GameStateViewPlayers.h"
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
@@ -22,6 +24,8 @@ bool SaveFromEditor()
     if (!pxApp || !pxApp->GetCourse()) return false;
     VZ_EditorDialogAsk xAsk;
     VZ_ShotMarker::StoreAll(*pxApp->GetCourse());
+    // Lines drawn since may reach past the terrain: it is made again over them first.
+    if (pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE) pxApp->GetCourse()->RebuildTerrain();
     const bool bSaved = EditorFile::SaveAs(*pxApp->GetCourse(), xAsk, false);
     LogMessage(bSaved ? u"   Course saved from the editor\n" : u"   Course not saved\n");
     return bSaved;
@@ -32,6 +36,7 @@ int OnEditorObjectCommand(int iCommand, VZ_Entity* pxEntity, int iPicked, const 
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp) return 0;
     VZ_EditorDialogAsk xAsk;
+    xAsk.m_pxCameraModel = pxApp->GetSystemAssets().GetModel(VZ_SystemAssets::kCameraModel);
     return EditorCourseCommands::OnObjectCommand(iCommand, pxEntity, iPicked ? pvPoint : nullptr,
                                                  pxApp->GetEditorServices(), xAsk);
 }
@@ -53,6 +58,20 @@ void BuildEditorMenuBar(VZ_UI_Menu* pxMenuBar, void (*pfnCallback)(int, void*), 
 void BuildEditorSurfacePopup(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*), void* pData)
 {
     if (pxPopup) EditorCourseCommands::AddPopupRows(*pxPopup, pfnCallback, pData);
+}
+
+// The players screen left after Play found no player: the round, or the editor again.
+void ContinueEditorPlay(Zorvik2GameStateViewPlayers&)
+{
+    if (Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get())
+        EditorCourseCommands::StartCreatePlay(pxApp->GetEditorServices());
+}
+
+// The application's Tools rows, in the Surface mode only.
+void UpdateEditorToolsMenu(VZ_UI_Menu* pxTools)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    if (pxApp && pxTools) EditorCourseCommands::ShowToolsRows(*pxTools, pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE);
 }
 
 void ShowEditorSurfacePopupItems(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity)
@@ -109,6 +128,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnPopupOpened = &OnEditorPopupOpened;
     xHooks.pfnBuildMenuBar = &BuildEditorMenuBar;
     xHooks.pfnBuildSurfacePopup = &BuildEditorSurfacePopup;
+    xHooks.pfnUpdateToolsMenu = &UpdateEditorToolsMenu;
     xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
     VZ_EditorCourseServices& s = m_xEditorServices;
     s.pxCourse = m_pxCourse.get();
@@ -122,11 +142,23 @@ void Zorvik2GameApplication::RegisterEditorHooks()
             sName += u".PLR";
         return FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
     };
+    s.fnRebuildTerrain = [this] { m_pxCourse->RebuildTerrain(); };
+    // The histories recorded places and heights of the course as it was.
+    s.fnCourseReplaced = [this] {
+        if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
+        m_xCreateState.GetSurface().ClearGroup();
+        m_xCreateState.GetSurface().ClearSelection();
+    };
     s.fnStartTest = [this] {
         if (!m_pxCreateTest) m_pxCreateTest = std::make_unique<Zorvik2GameStateCreateTest>(*this);
         m_xStateMachine.SetPendingState(m_pxCreateTest.get());
         SkipNextRender();
     };
+    s.fnShowPlayers = [this] {
+        g_xViewPlayersState.m_pfnQuitCallback = &ContinueEditorPlay;
+        m_xStateMachine.SetPendingState(&g_xViewPlayersState);
+    };
+    s.fnReturnToEditor = [this] { m_xStateMachine.SetPendingState(&m_xCreateState); };
     s.fnStartPlay = [this] {
         if (!m_pxCreatePlay) m_pxCreatePlay = std::make_unique<Zorvik2GameStateCreatePlay>(*this);
         m_xStateMachine.SetPendingState(m_pxCreatePlay.get());

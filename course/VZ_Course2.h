@@ -235,6 +235,12 @@ public:
     INT WriteWaterBodies(VZ_FileStream* pxStream);
     bool ReadWaterBodies(VZ_FileStream* pxStream, DWORD dwEnd);
     bool ReadWaterBodiesOld(VZ_FileStream* pxStream, DWORD dwEnd);
+    // Editor: the terrain made again over the course's present bounds, the old heights resampled
+    // into it (the height layer follows the new tree); false without a terrain.
+    bool RebuildTerrain();
+    // Editor "Scale All": every line, entity and hole place scaled about the origin; the terrain
+    // made flat over the new extent; the water markers deleted.
+    void ScaleCourse(float fFactor);
     // Every water marker of the registry, in registry order.
     std::vector<VZ_WaterMarker*> GetWaterMarkers();
     // The first water marker whose water holds the point (x and z), or null.
@@ -244,6 +250,7 @@ public:
     // Traces every marker's water against the terrain (markers with fixed outlines keep
     // theirs); after loading.
     void RefreshWaterMarkers();
+    bool ReplaceTerrain(bool bKeepHeights);
     INT WriteHybridLines(VZ_FileStream* pxStream);
     bool ReadHybridLines(VZ_FileStream* pxStream, DWORD dwEnd);
     INT OutputGPSChunk(VZ_FileStream* pxStream);

@@ -8,6 +8,7 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "course/features/VZ_Line.h"
 #include "render/VZ_Obj2D.h"
 
 namespace VZR {
@@ -73,8 +74,7 @@ INT VZ_FlyByPath::Read(VZ_FlyByList& xList, VZ_FileStream* pxStream, VZ_EntityRe
     const VZ_UniqueID& xKeyID = xRecord.m_xData.xKeyID;
     if (xKeyID.IsNull()) return 1;
     VZ_Entity* pxKey = pxRegistry ? VZ_EntityRegistry::FindByID(pxRegistry, xKeyID) : nullptr;
-    // Only a 2-D object keys a path.
-    if (!pxKey || pxKey->GetType() != kKeyEntityType || !dynamic_cast<VZ_Obj2D*>(pxKey)) return 1;
+    if (!IsKeyEntity(pxKey)) return 1;
     const INT iCount = xRecord.m_xData.iKeyCount;
     // Each key is a 32-byte record: a count the section cannot hold is damage.
     const DWORD dwPos = pxStream->Tell();
@@ -95,6 +95,15 @@ INT VZ_FlyByPath::Read(VZ_FlyByList& xList, VZ_FileStream* pxStream, VZ_EntityRe
     }
     xList.push_back(std::move(pxPath));
     return 1;
+}
+
+bool VZ_FlyByPath::IsKeyEntity(const VZ_Entity* pxKey)
+{
+    if (!pxKey) return false;
+    // A 2-D marker (older courses), or a fly-by line drawn in the editor that the path follows.
+    if (pxKey->GetType() == kKeyEntityType) return dynamic_cast<const VZ_Obj2D*>(pxKey) != nullptr;
+    const auto* pxLine = dynamic_cast<const VZ_Line*>(pxKey);
+    return pxLine && pxLine->m_iRole == LINE_ROLE_RAISED_POINTS;
 }
 
 void VZ_FlyByPath::CopyFrom(const VZ_FlyByPath& xOther)

@@ -1,7 +1,7 @@
 // VZ_FlyByPath: a camera route for showing a hole or the course: keys (a time as a fraction
 // 0..1 of the fly-by, and a position) sampled by the fly-by camera. Paths are keyed to the 2-D
-// marker object that owns them and kept in lists (a hole's, the course's). In a course file
-// each path is one section 0x7FAE4B42: an FLYB record, then its FLBT keys.
+// marker object or the fly-by line that owns them and kept in lists (a hole's, the course's).
+// In a course file each path is one section 0x7FAE4B42: an FLYB record, then its FLBT keys.
 //
 // Owner: the list that holds it (VZ_FlyByList owns its paths). Units: seconds, metres.
 // Thread: main.
@@ -29,8 +29,11 @@ using VZ_FlyByList = std::vector<std::unique_ptr<VZ_FlyByPath>>;
 
 class VZ_FlyByPath {
 public:
-    // The entity type of a path's key; the key must be a 2-D object (VZ_Obj2D).
+    // The entity type of a 2-D object (VZ_Obj2D) that keys a path.
     static constexpr INT kKeyEntityType = 13;
+    // What may key a path: such a 2-D object, or a fly-by line (the path then follows the line
+    // and its keys are the camera's targets at the line's curve parameters).
+    static bool IsKeyEntity(const VZ_Entity* pxKey);
 
     VZ_Entity* m_pxKey = nullptr;
     float m_fDuration = 50.0f;

@@ -50,6 +50,7 @@ public:
 
     // The terrain being edited and the course's box.
     void SetTerrain(VZ_QTNode* pxRoot, const VZ_AABB& xCourseBox);
+    VZ_QTNode* GetTerrain() const { return m_pxRoot; }
     // The fall-off type (FALLOFF_*) of the band weights when an edit has to reselect.
     void SetFalloff(int iFalloff) { m_iFalloff = iFalloff; }
     int GetFalloff() const { return m_iFalloff; }

@@ -11,6 +11,7 @@
 #include "course/features/VZ_PlacedPS.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
+#include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
@@ -664,15 +665,7 @@ bool VZ_CreateSurfaceMenuCommands::VChooseTexture(const std::u16string& sCurrent
 bool VZ_CreateSurfaceMenuCommands::VEditLive(int iTitle, float fMinimum, float fMaximum, float& fValue,
                                              const std::function<void(float)>& fnApply)
 {
-    VZ_UI_NumberRequester xDialog(EditorNumberRequest(iTitle, fMinimum, fMaximum, fValue));
-    xDialog.state |= VZ_UI_Item::kNoTint;
-    VZ_UI_Manager& xUI = GetUIManager();
-    xUI.Push(&xDialog);
-    while (xUI.ModalFrame(&xDialog)) fnApply(xDialog.GetValue());
-    xUI.Remove(&xDialog);
-    if (!xDialog.ok) return false;
-    fValue = xDialog.GetValue();
-    return true;
+    return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue, fnApply, false);
 }
 
 bool VZ_CreateSurfaceMenuCommands::VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum)

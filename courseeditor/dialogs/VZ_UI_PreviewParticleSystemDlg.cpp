@@ -7,11 +7,11 @@
 
 namespace VZR {
 namespace {
-constexpr int kPreviewText = 258;
+enum : int { kPreviewText = 258 };
 } // namespace
 
 VZ_UI_PreviewParticleSystemDlg::VZ_UI_PreviewParticleSystemDlg(VZ_PlacedPS& xSystem)
-    : VZ_UI_PreviewHintDlg(kPreviewText), m_xSystem(xSystem)
+    : VZ_UI_EditorHintDlg({kPreviewText, kEscapeText}, 0.08138033f), m_xSystem(xSystem)
 {
     // Only the preview is seen: the placed system's own emitter rests meanwhile.
     m_bWasRunning = xSystem.GetRunningSystem() != nullptr;
@@ -30,7 +30,11 @@ VZ_UI_PreviewParticleSystemDlg::~VZ_UI_PreviewParticleSystemDlg()
     if (m_bWasRunning) m_xSystem.StartEmitter();
 }
 
-void VZ_UI_PreviewParticleSystemDlg::StepPreview() { VZ_ParticleSystemManager::Update(VZ_GameClock::GetFrameTime()); }
+int VZ_UI_PreviewParticleSystemDlg::VUpdateTool()
+{
+    VZ_ParticleSystemManager::Update(VZ_GameClock::GetFrameTime());
+    return 0;
+}
 
 void VZ_UI_PreviewParticleSystemDlg::VDraw(int active, int layer)
 {

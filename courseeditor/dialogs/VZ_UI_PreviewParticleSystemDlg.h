@@ -7,22 +7,20 @@
 // Built on the caller's stack and run modally. Main thread only.
 #pragma once
 
-#include "courseeditor/dialogs/VZ_UI_PreviewHintDlg.h"
+#include "courseeditor/dialogs/VZ_UI_EditorHintDlg.h"
 
 namespace VZR {
 class VZ_ParticleSystem;
 class VZ_PlacedPS;
 
-class VZ_UI_PreviewParticleSystemDlg : public VZ_UI_PreviewHintDlg {
+class VZ_UI_PreviewParticleSystemDlg : public VZ_UI_EditorHintDlg {
 public:
     explicit VZ_UI_PreviewParticleSystemDlg(VZ_PlacedPS& xSystem);
     ~VZ_UI_PreviewParticleSystemDlg() override;
 
     void VDraw(int active, int layer) override;
+    int VUpdateTool() override;
     VZ_ParticleSystem* GetPreview() const { return m_pxPreview; }
-
-protected:
-    void StepPreview() override;
 
 private:
     VZ_PlacedPS& m_xSystem;

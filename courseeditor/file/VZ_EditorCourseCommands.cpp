@@ -1,7 +1,10 @@
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 
 #include "course/VZ_Course2.h"
+#include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_Line.h"
+#include "courseeditor/holes/VZ_EditorFlyByCommands.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "courseeditor/file/VZ_EditorFileCommands.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
@@ -22,9 +25,60 @@ VZ_Line* AsClosedLine(VZ_Entity* pxEntity)
     return pxLine->m_iClosed ? pxLine : nullptr;
 }
 
-constexpr int kPopupRows[] = {AddPin,        AddShotMarker, DeleteShotMarker, AssignShotMarker, PinDifficulty, RemovePin,
-                              PinAppearance, PinFlag,       AssignTee,        SetTeeNumber,     AssignGreen};
-constexpr int kShotMarkerDeleteText = 98; // "Delete"
+constexpr int kPopupRows[] = {AddPin,          AddShotMarker, DeleteShotMarker, AssignShotMarker, ScaleShotMarker,
+                              PinDifficulty,   RemovePin,     PinAppearance,    PinFlag,          AssignTee,
+                              SetTeeNumber,    AssignGreen,   AssignFlyBy,      OpenSpline,       CloseSpline,
+                              FlyBySpeed,      FlyByCameraType, EditCamera,     PreviewFlyBy};
+// Rows whose text is not their id.
+int RowText(int iId)
+{
+    switch (iId) {
+    case DeleteShotMarker: return 98;   // "Delete"
+    case ScaleShotMarker: return 49;    // "Scale"
+    case AssignFlyBy: return 1001013;   // "Assign To..."
+    case PreviewFlyBy: return 131;      // "Preview"
+    default: return iId;
+    }
+}
+
+constexpr int kToolsMenu = 6;
+
+void HideEmptySubmenus(VZ_UI_Menu& xPopup)
+{
+    for (VZ_UI_MenuItem* pxRow : xPopup.GetRows())
+        if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+}
+
+// The editor's marker of a hole's shot-marker record.
+VZ_ShotMarker* FindMarker(VZ_Course2& xCourse, const VZ_Hole* pxHole, int iIndex)
+{
+    VZ_EntityRegistry* pxMarkers = xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_SHOT_MARKER, false);
+    if (!pxMarkers) return nullptr;
+    for (VZ_Entity* pxEntity : pxMarkers->GetEntities())
+        if (auto* pxMarker = dynamic_cast<VZ_ShotMarker*>(pxEntity))
+            if (pxMarker->GetHole() == pxHole && pxMarker->m_iIndex == iIndex) return pxMarker;
+    return nullptr;
+}
+
+// The fly-by line's rows; 1 when the command was one of them.
+int OnFlyByCommand(int iCommand, VZ_Hybrid& xLine, VZ_Course2& xCourse, IVZ_EditorHoleAsk& xAsk)
+{
+    VZ_FlyByPath* pxPath = EditorFlyBy::FindPath(xCourse, xLine);
+    switch (iCommand) {
+    case AssignFlyBy: EditorFlyBy::AssignFlyByToHole(xCourse, xAsk, xLine); return 1;
+    case OpenSpline:
+    case CloseSpline: EditorFlyBy::SetClosed(xLine, iCommand == CloseSpline); return 1;
+    case FlyBySpeed: EditorFlyBy::SetFlyBySpeed(xCourse, xAsk, xLine); return 1;
+    case FlyByCameraType: EditorFlyBy::SetFlyByCameraType(xCourse, xAsk, xLine); return 1;
+    case EditCamera:
+        if (pxPath) xAsk.EditFlyByCamera(*pxPath);
+        return 1;
+    case PreviewFlyBy:
+        if (pxPath) xAsk.PreviewFlyBy(*pxPath);
+        return 1;
+    default: return 0;
+    }
+}
 } // namespace
 
 bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileAsk& xFileAsk)
@@ -34,8 +88,18 @@ bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileA
     if (iHole == 0) return false; // a course without a hole has nothing to play
     xCourse.SetCurrentHole(iHole);
     if (s.fnPlayerFileExists && !s.fnPlayerFileExists()) {
-        // Until the players screen can be reached from here, the editor stays.
         xFileAsk.ShowMessage(EditorFile::kErrorTitle, kNeedPlayerText);
+        if (s.fnShowPlayers) s.fnShowPlayers();
+        return false;
+    }
+    if (s.fnStartPlay) s.fnStartPlay();
+    return true;
+}
+
+bool EditorCourseCommands::StartCreatePlay(VZ_EditorCourseServices& s)
+{
+    if (s.fnPlayerFileExists && !s.fnPlayerFileExists()) {
+        if (s.fnReturnToEditor) s.fnReturnToEditor();
         return false;
     }
     if (s.fnStartPlay) s.fnStartPlay();
@@ -45,7 +109,6 @@ bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileA
 int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& s, IVZ_EditorFileAsk& xFileAsk,
                                            IVZ_EditorHoleAsk& xHoleAsk)
 {
-    (void)xHoleAsk;
     if (!s.pxCourse) return 0;
     VZ_Course2& xCourse = *s.pxCourse;
     switch (iCommand) {
@@ -99,6 +162,15 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         if (s.fnStartTest) s.fnStartTest();
         return 1;
     case Play: StartPlay(s, xFileAsk); return 1;
+    case ScaleAll: {
+        float fFactor = 1.0f;
+        if (!xHoleAsk.AskNumber(ScaleAll, 0.01f, 10.0f, 636, fFactor, {})) return 1;
+        VZ_ShotMarker::StoreAll(xCourse);
+        xCourse.ScaleCourse(fFactor);
+        VZ_ShotMarker::MakeAll(xCourse);
+        if (s.fnCourseReplaced) s.fnCourseReplaced();
+        return 1;
+    }
     default: return 0;
     }
 }
@@ -114,6 +186,8 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
     int iMarker = 0;
     // Markers dragged in the editor first give their records the places they were moved to.
     VZ_ShotMarker::StoreAll(xCourse);
+    if (VZ_Hybrid* pxFlyBy = EditorFlyBy::AsFlyByLine(pxEntity))
+        if (OnFlyByCommand(iCommand, *pxFlyBy, xCourse, xAsk)) return 1;
     switch (iCommand) {
     case AddShotMarker:
         if (bPicked && EditorHoles::AddShotMarker(xCourse, xAsk, vPoint)) VZ_ShotMarker::MakeAll(xCourse);
@@ -123,7 +197,12 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
         return 1;
     case DeleteShotMarker:
     case AssignShotMarker:
+    case ScaleShotMarker:
         if (VZ_Hole* pxHole = bPicked ? EditorHoles::FindHoleOfShotMarker(xCourse, vPoint, kPickRadius, &iMarker) : nullptr) {
+            if (iCommand == ScaleShotMarker) {
+                if (VZ_ShotMarker* pxMarker = FindMarker(xCourse, pxHole, iMarker)) EditorFlyBy::ScaleShotMarker(xAsk, *pxMarker);
+                return 1;
+            }
             if (iCommand == AssignShotMarker) EditorHoles::AssignShotMarkerToHole(xCourse, xAsk, pxHole, iMarker);
             else pxHole->DeleteShotMarker(pxHole->FindShotMarker(iMarker));
             VZ_ShotMarker::MakeAll(xCourse);
@@ -163,10 +242,8 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
 
 void EditorCourseCommands::AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData)
 {
-    for (int iId : kPopupRows) {
-        const int iText = iId == DeleteShotMarker ? kShotMarkerDeleteText : iId == AssignShotMarker ? 1001002 : iId;
-        xPopup.AddItem(new VZ_UI_MenuItem(iText, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
-    }
+    for (int iId : kPopupRows)
+        xPopup.AddItem(new VZ_UI_MenuItem(RowText(iId), pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
 }
 
 void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& s)
@@ -174,13 +251,24 @@ void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity
     for (int iId : kPopupRows) xPopup.ShowItem(iId, false);
     if (!s.pxCourse || !VZ_Course2::IsEditingAllowed()) return;
     VZ_Course2& xCourse = *s.pxCourse;
+    if (VZ_Hybrid* pxFlyBy = EditorFlyBy::AsFlyByLine(pxEntity)) {
+        // A fly-by line offers only its own rows.
+        xPopup.ShowItem(AssignFlyBy, true);
+        xPopup.ShowItem(pxFlyBy->m_iClosed ? OpenSpline : CloseSpline, true);
+        if (const VZ_FlyByPath* pxPath = EditorFlyBy::FindPath(xCourse, *pxFlyBy)) {
+            for (int iId : {FlyBySpeed, PreviewFlyBy, FlyByCameraType}) xPopup.ShowItem(iId, true);
+            if (pxPath->m_iLookAtMode != 0) xPopup.ShowItem(EditCamera, true);
+        }
+        HideEmptySubmenus(xPopup);
+        return;
+    }
     const bool bNearPin = s.bPopupPicked && EditorHoles::FindHoleOfPin(xCourse, s.vPopupPoint, kPickRadius, nullptr);
     const bool bNearMarker =
         s.bPopupPicked && EditorHoles::FindHoleOfShotMarker(xCourse, s.vPopupPoint, kPickRadius, nullptr);
     if (bNearPin)
         for (int iId : {PinDifficulty, RemovePin, PinAppearance, PinFlag}) xPopup.ShowItem(iId, true);
     if (bNearMarker)
-        for (int iId : {DeleteShotMarker, AssignShotMarker}) xPopup.ShowItem(iId, true);
+        for (int iId : {DeleteShotMarker, AssignShotMarker, ScaleShotMarker}) xPopup.ShowItem(iId, true);
     if (s.bPopupPicked && !bNearPin && !bNearMarker)
         for (int iId : {AddPin, AddShotMarker}) xPopup.ShowItem(iId, true);
     if (VZ_Line* pxLine = AsClosedLine(pxEntity)) {
@@ -189,15 +277,19 @@ void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity
         xPopup.ShowItem(AssignGreen, true);
         if (xCourse.FindHoleByTee(pxLine)) xPopup.ShowItem(SetTeeNumber, true);
     }
-    for (VZ_UI_MenuItem* pxRow : xPopup.GetRows())
-        if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
+    HideEmptySubmenus(xPopup);
 }
 
 void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData)
 {
     VZ_UI_MenuItem* pxEdit = xMenuBar.FindItem(iEditMenu);
-    if (!pxEdit || !pxEdit->submenu) return;
-    for (int iId : {Holes, TeeNames, GroupTemplateChange})
-        pxEdit->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
+    if (pxEdit && pxEdit->submenu)
+        for (int iId : {Holes, TeeNames, GroupTemplateChange})
+            pxEdit->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
+    VZ_UI_MenuItem* pxTools = xMenuBar.FindItem(kToolsMenu);
+    if (pxTools && pxTools->submenu)
+        pxTools->submenu->AddItem(new VZ_UI_MenuItem(ScaleAll, pfnCallback, VZ_UI_MenuItem::kClosesPopup, ScaleAll, pData));
 }
+
+void EditorCourseCommands::ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode) { xTools.ShowItem(ScaleAll, bSurfaceMode); }
 } // namespace VZR

@@ -25,11 +25,18 @@ struct VZ_EditorCourseServices {
     std::function<void()> fnRebuildTerrain;
     // The editor's menus after the edit lock changed.
     std::function<void()> fnRefreshMenus;
+    // After the whole course changed (Scale All): the editor forgets what pointed into it
+    // (selection, undo histories).
+    std::function<void()> fnCourseReplaced;
     // Whether the current player's file exists ("Sys\Players" under the data folder).
     std::function<bool()> fnPlayerFileExists;
     // The editor's rounds: test play (walking) and play of the current hole.
     std::function<void()> fnStartTest;
     std::function<void()> fnStartPlay;
+    // The players screen, which goes on with StartCreatePlay when it is left; and the editor
+    // entered again.
+    std::function<void()> fnShowPlayers;
+    std::function<void()> fnReturnToEditor;
     // Where the last right-click met the ground, for the popup's rows.
     VZ_Vector3 vPopupPoint{0.0f, 0.0f, 0.0f};
     bool bPopupPicked = false;
@@ -38,10 +45,12 @@ struct VZ_EditorCourseServices {
 namespace EditorCourseCommands {
 enum : int {
     Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, EditDetails = 95, Publish = 276, EnterPassword = 326,
-    Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75,
+    Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75, ScaleAll = 135,
     AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
     PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
-    AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989,
+    AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989, ScaleShotMarker = 0x40000016,
+    AssignFlyBy = 0x40000014, OpenSpline = 1001004, CloseSpline = 1001005, FlyBySpeed = 1001007,
+    FlyByCameraType = 1001008, EditCamera = 1001012, PreviewFlyBy = 0x40000015,
 };
 constexpr int kNeedPlayerText = 1001087;
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
@@ -53,12 +62,18 @@ int OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& xServices, IVZ_Edito
 int OnObjectCommand(int iCommand, VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, VZ_EditorCourseServices& xServices,
                     IVZ_EditorHoleAsk& xHoleAsk);
 // Play: the first hole of the course becomes current; nothing without a hole; without the
-// player's file the message and no round. True when the round was started.
+// player's file the message, then the players screen (which goes on with StartCreatePlay).
+// True when the round was started.
 bool StartPlay(VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk);
+// After the players screen: the round when the player's file exists now, else the editor again.
+bool StartCreatePlay(VZ_EditorCourseServices& xServices);
 // The popup's hole rows, and which of them the entity and the ground point allow.
 void AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData);
 void ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& xServices);
-// The holes, tee names and group template change rows of the menu bar's Edit menu.
+// The holes, tee names and group template change rows of the menu bar's Edit menu; Scale All
+// in its Tools menu.
 void AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData);
+// The Tools rows shown while editing is unlocked: Scale All in the Surface mode.
+void ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode);
 } // namespace EditorCourseCommands
 } // namespace VZR

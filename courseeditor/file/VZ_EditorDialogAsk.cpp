@@ -1,6 +1,9 @@
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 
 #include "course/VZ_Course2.h"
+#include "course/features/VZ_Hybrid.h"
+#include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
+#include "courseeditor/holes/VZ_UI_FlyByDialogs.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "courseeditor/holes/VZ_UI_EditFlag.h"
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
@@ -56,6 +59,31 @@ int VZ_EditorDialogAsk::EditFlag(VZ_Hole& xHole)
     VZ_UI_EditFlag xDialog(&xHole);
     if (!RunEditorDialog(xDialog)) return 0;
     return xDialog.m_iChangeAll ? 2 : 1;
+}
+
+bool VZ_EditorDialogAsk::AskNumber(int iTitleId, float fMinimum, float fMaximum, int iStyle, float& fValue,
+                                   const std::function<void(float)>& fnLive)
+{
+    return RunEditorNumberRequester(iTitleId, fValue, fMinimum, fMaximum, 0, iStyle, fValue, fnLive);
+}
+
+void VZ_EditorDialogAsk::EditFlyByCamera(VZ_FlyByPath& xPath)
+{
+    auto* pxLine = dynamic_cast<VZ_Hybrid*>(xPath.m_pxKey);
+    if (!pxLine) return;
+    if (xPath.m_iLookAtMode == 1) {
+        VZ_UI_EditFlyByCamOriStaticTargetDlg xDialog(xPath);
+        RunEditorDialog(xDialog);
+    } else {
+        VZ_UI_EditFlyByCamOriDlg xDialog(xPath, *pxLine, m_pxCameraModel);
+        RunEditorDialog(xDialog);
+    }
+}
+
+void VZ_EditorDialogAsk::PreviewFlyBy(VZ_FlyByPath& xPath)
+{
+    VZ_UI_PreviewFlyByDlg xDialog(xPath);
+    RunEditorDialog(xDialog);
 }
 
 bool VZ_EditorDialogAsk::AskSaveName(const WCHAR* pszPattern, const WCHAR* pszInitialName,

@@ -10,6 +10,7 @@
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
 
 namespace VZR {
+class VZ_Model;
 class VZ_UI_EditorCourseProgressDlg;
 
 class VZ_EditorDialogAsk : public IVZ_EditorHoleAsk, public IVZ_EditorFileAsk {
@@ -22,6 +23,10 @@ public:
     int ChooseOne(int iTitleId, const std::vector<std::pair<std::u16string, int>>& xChoices, int iCurrent) override;
     int EditPin(VZ_Hole& xHole) override;
     int EditFlag(VZ_Hole& xHole) override;
+    bool AskNumber(int iTitleId, float fMinimum, float fMaximum, int iStyle, float& fValue,
+                   const std::function<void(float)>& fnLive) override;
+    void EditFlyByCamera(VZ_FlyByPath& xPath) override;
+    void PreviewFlyBy(VZ_FlyByPath& xPath) override;
 
     bool AskSaveName(const WCHAR* pszPattern, const WCHAR* pszInitialName, const WCHAR* pszInitialPassword,
                      std::u16string& sName, std::u16string& sPassword) override;
@@ -32,6 +37,9 @@ public:
     void ShowMessage(int iTitleId, int iTextId) override;
     VZ_LoadProgress* BeginProgress(bool bPublish) override;
     void EndProgress() override;
+
+    // The built-in camera model the fly-by key editor draws its cameras with (may be null).
+    VZ_Model* m_pxCameraModel = nullptr;
 
 private:
     std::unique_ptr<VZ_UI_EditorCourseProgressDlg> m_pxProgress;

@@ -231,11 +231,21 @@ TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
     m_xCourse.AddHole(-2);
     m_xCourse.AddHole(3);
     m_xCourse.AddHole(1);
+    int iPlayers = 0, iBack = 0;
+    s.fnShowPlayers = [&] { ++iPlayers; };
+    s.fnReturnToEditor = [&] { ++iBack; };
     OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk);
     EXPECT_EQ(iPlays, 0);
     EXPECT_EQ(m_xAsk.xMessages, std::vector<int>{kNeedPlayerText});
+    EXPECT_EQ(iPlayers, 1) << "on to the players screen";
     EXPECT_EQ(m_xCourse.GetCurrentHole()->m_iNumber, 1);
+    // Leaving the players screen still without a player goes back to the editor.
+    EXPECT_FALSE(StartCreatePlay(s));
+    EXPECT_EQ(iBack, 1);
     bPlayer = true;
+    EXPECT_TRUE(StartCreatePlay(s));
+    EXPECT_EQ(iPlays, 1);
+    iPlays = 0;
     m_xCourse.SetCurrentHole(-2);
     OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk);
     EXPECT_EQ(iPlays, 1);

@@ -1,5 +1,7 @@
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 
+#include <cmath>
+
 #include "play/camera/VZ_Camera.h"
 #include "terrain/VZ_QTNode.h"
 
@@ -20,6 +22,15 @@ void VZ_CameraMarkerObj::Render(DWORD dwFlags)
         const_cast<VZ_Camera*>(pxCamera)->GetStateMachine().GetTopState() == &VZCameraStateCreateHeightFirstPerson::Instance())
         return;
     if (GetModel()) VZ_Obj3D::Render(dwFlags);
+}
+
+void VZ_CameraMarkerObj::SetLookAt(const VZ_Vector3& vPoint)
+{
+    const VZ_Vector3 d = vPoint - m_vPosition;
+    const float fFlat = std::sqrt(d.x * d.x + d.z * d.z);
+    if (fFlat == 0.0f && d.y == 0.0f) return;
+    // Yaw about y from +z, then pitch about x (positive looks down).
+    m_vRotation = VZ_Vector3(std::atan2(-d.y, fFlat), std::atan2(d.x, d.z), 0.0f);
 }
 
 void VZ_CameraMarkerObj::CaptureCamera(const VZ_Camera& xCamera)

@@ -24,12 +24,15 @@ public:
     void Move(const VZ_Vector3& vOffset) override { m_vPosition += vOffset; }
     void CollectResources(VZ_ResourceList*) override {}
 
+    // Turned to look at the point from its position (yaw and pitch; no roll).
+    void SetLookAt(const VZ_Vector3& vPoint);
     void CaptureCamera(const VZ_Camera& xCamera);
     void ApplyToCamera(VZ_Camera& xCamera) const;
 
     // IVZ_CameraWalker
     VZ_Entity* GetEntity() override { return this; }
     float GetHeightOffset() const override { return m_fHeightOffset; }
+    using VZ_Obj3D::GetRotation; // the placed entity's out-parameter form stays reachable
     VZ_Vector3 GetRotation() const override { return m_vRotation; }
     void SetRotation(const VZ_Vector3& vRotation) override { m_vRotation = vRotation; }
     void DropToGround() override;

@@ -159,7 +159,7 @@ VZ_HeightSpline* VZ_CreateHeightMenuCommands::SplineOf(VZ_HeightLayer& xLayer, V
 }
 
 bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
-                              float& fValue, const std::function<void(float)>& fnEachFrame)
+                              float& fValue, const std::function<void(float)>& fnEachFrame, bool bTint)
 {
     VZ_UI_NumberRequesterDesc xDesc;
     xDesc.titleId = iTitle;
@@ -169,6 +169,7 @@ bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fM
     xDesc.flags = static_cast<uint32_t>(iFlags);
     xDesc.dialogStyle = static_cast<uint32_t>(iStyle);
     VZ_UI_NumberRequester xDialog(xDesc);
+    if (!bTint) xDialog.state |= VZ_UI_Item::kNoTint;
     VZ_UI_Manager& xManager = GetUIManager();
     xManager.Push(&xDialog);
     if (fnEachFrame) {

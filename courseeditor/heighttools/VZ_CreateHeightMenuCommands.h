@@ -40,9 +40,10 @@ enum : int {
 
 // The editor's number requester run modally (title, start, minimum, maximum, requester flags,
 // dialog style); false on Cancel, else the value. With a function, it is handed the value after
-// every frame while the requester is open (a live edit).
+// every frame while the requester is open (a live edit), and the value taken on OK. Without the
+// tint the edited thing stays seen as it is behind the requester.
 bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
-                              float& fValue, const std::function<void(float)>& fnEachFrame = {});
+                              float& fValue, const std::function<void(float)>& fnEachFrame = {}, bool bTint = true);
 
 class VZ_CreateHeightPopupMenu : public VZ_UI_Menu {
 public:

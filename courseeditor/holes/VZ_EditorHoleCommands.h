@@ -10,6 +10,7 @@
 // Main thread only; everything is borrowed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 
 namespace VZR {
 class VZ_Course2;
+class VZ_FlyByPath;
 class VZ_Hole;
 class VZ_Line;
 struct ShotMarkerRecord;
@@ -40,6 +42,14 @@ public:
     // The pin or flag dialog on the hole: 0 cancelled, 1 OK, 2 "Change All".
     virtual int EditPin(VZ_Hole& xHole) = 0;
     virtual int EditFlag(VZ_Hole& xHole) = 0;
+    // A number requester (title text id, range, dialog style) starting on fValue; with fnLive it
+    // is handed the value after every frame. False on Cancel, else the value in fValue.
+    virtual bool AskNumber(int iTitleId, float fMinimum, float fMaximum, int iStyle, float& fValue,
+                           const std::function<void(float)>& fnLive) = 0;
+    // The fly-by camera dialogs on a path keyed to its line: the key editor (or the fixed
+    // target for camera type 1), and the preview that flies it.
+    virtual void EditFlyByCamera(VZ_FlyByPath& xPath) = 0;
+    virtual void PreviewFlyBy(VZ_FlyByPath& xPath) = 0;
 };
 
 namespace EditorHoles {

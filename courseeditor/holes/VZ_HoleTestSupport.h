@@ -78,6 +78,26 @@ struct ScriptedAsk : IVZ_EditorHoleAsk {
     }
     int EditPin(VZ_Hole&) override { return Next(xPinResults); }
     int EditFlag(VZ_Hole&) override { return Next(xFlagResults); }
+    // Each number answer: the values shown live in turn, then OK with the last (NaN: Cancel).
+    std::deque<std::vector<float>> xNumbers;
+    std::vector<float> xNumberStarts;
+    bool AskNumber(int, float, float, int, float& fValue, const std::function<void(float)>& fnLive) override
+    {
+        xNumberStarts.push_back(fValue);
+        if (xNumbers.empty()) return false;
+        const std::vector<float> xShown = xNumbers.front();
+        xNumbers.pop_front();
+        bool bOk = true;
+        for (float f : xShown) {
+            if (f != f) { bOk = false; break; }
+            fValue = f;
+            if (fnLive) fnLive(f);
+        }
+        return bOk;
+    }
+    std::vector<VZ_FlyByPath*> xEditedPaths, xPreviewedPaths;
+    void EditFlyByCamera(VZ_FlyByPath& xPath) override { xEditedPaths.push_back(&xPath); }
+    void PreviewFlyBy(VZ_FlyByPath& xPath) override { xPreviewedPaths.push_back(&xPath); }
 };
 
 // The game's look with the shipped texts; Shoot saves a dialog over the backdrop for eyes.

@@ -83,8 +83,12 @@ void VZ_ShotMarker::MakeAll(VZ_Course2& xCourse)
         fRadius = xBox.GetRadius();
     }
     for (const auto& pxHole : xCourse.GetHoles())
-        for (const ShotMarkerRecord& xRecord : pxHole->m_xShotMarkers)
-            (new VZ_ShotMarker(xCourse.GetRegistry(), xRecord.vPosition, pxHole.get(), fRadius))->m_iIndex = xRecord.iIndex;
+        for (const ShotMarkerRecord& xRecord : pxHole->m_xShotMarkers) {
+            auto* pxMarker = new VZ_ShotMarker(xCourse.GetRegistry(), xRecord.vPosition, pxHole.get(), fRadius);
+            pxMarker->m_iIndex = xRecord.iIndex;
+            // The record keeps the size it was given (by its hole's length when added, or scaled).
+            if (xRecord.fScale > 0.0f) pxMarker->SetUniformScale(std::clamp(xRecord.fScale, 0.1f, 4.0f));
+        }
 }
 
 void VZ_ShotMarker::StoreAll(VZ_Course2& xCourse)
@@ -95,7 +99,9 @@ void VZ_ShotMarker::StoreAll(VZ_Course2& xCourse)
         const bool bHoleLives = std::any_of(xHoles.begin(), xHoles.end(),
                                             [&](const auto& pxHole) { return pxHole.get() == pxMarker->m_pxHole; });
         ShotMarkerRecord* pxRecord = bHoleLives ? pxMarker->m_pxHole->FindShotMarker(pxMarker->m_iIndex) : nullptr;
-        if (pxRecord) pxRecord->vPosition = pxMarker->GetPosition();
+        if (!pxRecord) continue;
+        pxRecord->vPosition = pxMarker->GetPosition();
+        pxRecord->fScale = pxMarker->GetScale().x;
     }
 }
 } // namespace VZR

@@ -54,6 +54,10 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "courseeditor/holes/VZ_HoleTestSupport.h"
+#include "courseeditor/holes/VZ_UI_FlyByDialogs.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
 #include "render/RenderEffect.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneLighting.h"
@@ -1061,6 +1065,55 @@ TEST_F(EditorFrames, FirstPersonWalkInTheHeightMode)
     EXPECT_FALSE(Draw("editor_walk.png").empty());
     xCommands.ToggleFirstPerson(m_pxCamera.get());
     VZ_Camera::SetCurrent(pxPrevious);
+}
+} // namespace
+} // namespace VZR
+
+namespace VZR {
+namespace {
+// The fly-by key editor over the first hole: a path drawn past the tee, three cameras along it
+// turned to their targets, one being edited with its target marker.
+TEST_F(EditorFrames, FlyByCameraKeysAlongAPath)
+{
+    // The dialog's hints are game texts: that table joins the editor's.
+    const std::vector<BYTE> xGame = UITest::LanguageContainer(
+        VZ_LanguageTable::Build(1000000, HoleTest::ShippedTexts::Read("game/ENGLISH.txt", 1000000, 1400), 1, 2));
+    Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
+    Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, xGame.data(), static_cast<DWORD>(xGame.size()));
+    GetLanguage().SetBuildStamp(VZ_Language::kGameTable, 1, 2);
+    std::vector<int> xAllowed;
+    ASSERT_TRUE(LoadLanguageSettings(xAllowed));
+    m_xEditor.UpdateMenus();
+    ASSERT_TRUE(LoadObjectsEffect("editor_flyby_keys"));
+    std::unique_ptr<VZ_ModelManager> pxOwnModels;
+    if (!TGlobal<VZ_ModelManager>::Get()) pxOwnModels = std::make_unique<VZ_ModelManager>();
+    VZ_Model* pxCameraModel = TGlobal<VZ_ModelManager>::Get()->GetFromArchive(
+        Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objs.QXV").c_str(), u"CAMERA.VQ2", 0);
+    ASSERT_NE(pxCameraModel, nullptr);
+    const VZ_Vector3 a[4] = {{-830, 4, -280}, {-760, 4, -340}, {-680, 4, -350}, {-610, 4, -310}};
+    VZ_HybridParams xParams = VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_FLY_BY, 0);
+    auto* pxLine = new VZ_Hybrid(m_xCourse.GetRegistry(), a, 4, xParams);
+    pxLine->m_iRole = LINE_ROLE_RAISED_POINTS;
+    m_xCourse.AddEntity(pxLine);
+    VZ_FlyByPath* pxPath = VZ_FlyByPath::Create(m_xCourse.m_xFlyBys, pxLine);
+    pxPath->m_iLookAtMode = 2;
+    const float afKeys[][3] = {{0.1f, -700.0f, -300.0f}, {0.45f, -640.0f, -300.0f}, {0.85f, -600.0f, -300.0f}};
+    for (const auto& k : afKeys) pxPath->m_xKeys[pxPath->AddKey(k[0])].vPosition = {k[1], 0.0f, k[2]};
+    m_pxCamera->SetPosition(VZ_Vector3(-735.0f, 55.0f, -430.0f));
+    m_pxCamera->m_fPitch = -0.5f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_EditFlyByCamOriDlg xDialog(*pxPath, *pxLine, pxCameraModel);
+        GetUIManager().Push(&xDialog);
+        ASSERT_FALSE(Draw("editor_flyby_keys.png").empty());
+        GetUIManager().Remove(&xDialog);
+    }
+    m_xCourse.RemoveEntity(pxLine);
+    delete pxLine;
+    pxCameraModel->ReleaseReference();
+    g_xObjectsEffect.Release();
 }
 } // namespace
 } // namespace VZR

@@ -112,7 +112,7 @@ void MoveSplineOverTerrain(VZ_InteractiveLine& xLine, const VZ_Vector3& vDelta, 
 
 UndoActionMoveControlPoint::UndoActionMoveControlPoint(VZ_InteractiveLine* pxOwner, VZ_LineControlPt* pxPoint,
                                                        const VZ_Vector3& vDelta)
-    : UndoActionBase(pxOwner, 0), m_vDelta(vDelta)
+    : UndoActionBase(pxOwner, 0)
 {
     pxPoint->GetID().GetParts(&m_iSeconds, &m_iMilliseconds, &m_iSerial, &m_xGuid);
     m_vNew = pxPoint->GetPosition();

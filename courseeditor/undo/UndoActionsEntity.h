@@ -55,7 +55,6 @@ public:
 private:
     INT m_iSeconds = 0, m_iMilliseconds = 0, m_iSerial = 0;
     GUID m_xGuid{};
-    VZ_Vector3 m_vDelta;
     VZ_Vector3 m_vOld;
     VZ_Vector3 m_vNew;
 };

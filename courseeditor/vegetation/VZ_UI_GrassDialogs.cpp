@@ -402,7 +402,7 @@ void VZ_UI_GrassObjsDlg::Preview()
 
 // --- The live preview's hint ------------------------------------------------------------------
 
-VZ_UI_PreviewGrassObjsDlg::VZ_UI_PreviewGrassObjsDlg() : VZ_UI_PreviewHintDlg(kTextPreviewGrassObjects)
+VZ_UI_PreviewGrassObjsDlg::VZ_UI_PreviewGrassObjsDlg() : VZ_UI_EditorHintDlg({kTextPreviewGrassObjects, kEscapeText}, 0.08138033f)
 {
     state |= kNoTint;  // the course stays in full view
 }

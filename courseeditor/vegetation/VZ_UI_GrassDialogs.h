@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "courseeditor/dialogs/VZ_UI_PreviewHintDlg.h"
+#include "courseeditor/dialogs/VZ_UI_EditorHintDlg.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
@@ -111,7 +111,7 @@ private:
     std::vector<VZ_UI_Item*> m_xSwitched;
 };
 
-class VZ_UI_PreviewGrassObjsDlg : public VZ_UI_PreviewHintDlg {
+class VZ_UI_PreviewGrassObjsDlg : public VZ_UI_EditorHintDlg {
 public:
     VZ_UI_PreviewGrassObjsDlg();
 };

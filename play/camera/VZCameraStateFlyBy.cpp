@@ -90,9 +90,15 @@ void VZCameraStateFlyBy::BuildPositionSpline()
         BuildDefaultPath();
         return;
     }
-    // The course's paths keep their points as keys with heights as placed.
     std::vector<VZ_Vector3> xPoints;
-    for (const VZ_FlyByKey& k : KeysInOrder(*m_pxSource)) xPoints.push_back(k.vPosition);
+    if (const auto* pxLine = dynamic_cast<const VZ_Line*>(m_pxSource->m_pxKey)) {
+        // A path drawn in the editor travels along its line; its keys are only targets.
+        const VZ_LinePoint* p = pxLine->GetFirstPoint();
+        for (UINT k = 0; p && k < pxLine->GetPointCount(); ++k, p = p->next) xPoints.push_back(p->Position());
+    } else {
+        // The course's other paths keep their points as keys with heights as placed.
+        for (const VZ_FlyByKey& k : KeysInOrder(*m_pxSource)) xPoints.push_back(k.vPosition);
+    }
     m_dwEase = static_cast<DWORD>(m_pxSource->m_iExtra) & 3u;
     m_pxPositionSpline = VZ_CameraSpline::Make(xPoints, false);
     m_fLength = m_pxPositionSpline->GetLength();

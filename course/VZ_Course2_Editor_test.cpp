@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Hole.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_Obj3D.h"
+#include "course/features/VZ_WaterMarker.h"
+#include "terrain/VZ_HeightLayer.h"
+#include "terrain/VZ_QTNode.h"
+
+namespace VZR {
+namespace {
+class CourseEditorOpsTest : public ::testing::Test, public CourseTest::CourseFixture {
+protected:
+    void SetUp() override
+    {
+        course.CreateEmpty();
+        // A raised square: 6 m inside (-50..50, -50..50).
+        VZ_AABB xBox(VZ_Vector3(-50, -10, -50), VZ_Vector3(50, 10, 50));
+        course.GetTerrain()->SetHeightsInLine(
+            xBox, [](const VZ_Vector3& p) { return p.x > -50 && p.x < 50 && p.z > -50 && p.z < 50; }, 6.0f, 1);
+    }
+    VZ_Course2 course;
+};
+
+// The terrain made again over a course whose boundary grew: the heights come along, the tree
+// reaches the new extent, and the height layer is moved onto the new tree (its old vertices let go).
+TEST_F(CourseEditorOpsTest, RebuildKeepsHeightsAndMovesTheHeightLayer)
+{
+    ASSERT_FLOAT_EQ(course.GetTerrain()->GetHeight(0, 0), 6.0f);
+    VZ_HeightLayer xLayer;
+    VZ_AABB xBox;
+    course.GetBoundary()->GetPointBounds(xBox);
+    xLayer.SetTerrain(course.GetTerrain(), xBox);
+    VZ_QTNode* pxOld = course.GetTerrain();
+    // The boundary stretched far to the east.
+    course.GetBoundary()->ScaleAbout(3.0f, VZ_Vector3(-1000, 0, 0));
+    course.GetBoundary()->Rebuild(1);
+    ASSERT_TRUE(course.RebuildTerrain());
+    VZ_QTNode* pxNew = course.GetTerrain();
+    EXPECT_NE(pxNew, pxOld);
+    EXPECT_EQ(xLayer.GetTerrain(), pxNew);
+    EXPECT_FLOAT_EQ(pxNew->GetHeight(0, 0), 6.0f);
+    EXPECT_FLOAT_EQ(pxNew->GetHeight(200, 200), 0.0f);
+    VZ_AABB xTree;
+    pxNew->GetBounds(xTree);
+    EXPECT_GE(xTree.m_vMax.x, 3000.0f);
+
+    VZ_Course2 xBare;
+    EXPECT_FALSE(xBare.RebuildTerrain()) << "nothing without a terrain";
+}
+
+// Scale All: lines, objects, their sizes and the holes' places scale about the origin; control
+// points move once, with their lines; the ground is flat again and the water markers are gone.
+TEST_F(CourseEditorOpsTest, ScaleAllScalesEverythingOnceAboutTheOrigin)
+{
+    const VZ_Vector3 a[4] = {{10, 0, 10}, {20, 0, 10}, {20, 0, 20}, {10, 0, 20}};
+    VZ_HybridParams xParams;
+    xParams.m_iClosed = xParams.m_iFilled = 1;
+    auto* pxArea = new VZ_Hybrid(course.GetRegistry(), a, 4, xParams);
+    course.AddEntity(pxArea);
+    auto* pxObject = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(5, 1, -5), nullptr, u"Box");
+    pxObject->SetScaleXYZ(1, 2, 3);
+    pxObject->SetHeightOffset(0.5f);
+    VZ_Hole* pxHole = course.AddHole(1);
+    pxHole->AddPin({30, 0, 40});
+    pxHole->AddShotMarker({-30, 0, 40});
+    course.CreateWaterMarker({0, 0, 0});
+    ASSERT_EQ(course.GetWaterMarkers().size(), 1u);
+
+    course.ScaleCourse(2.0f);
+    EXPECT_EQ(pxArea->GetFirstControlPoint()->GetPosition(), VZ_Vector3(20, 0, 20));
+    EXPECT_EQ(pxObject->GetPosition(), VZ_Vector3(10, 2, -10));
+    EXPECT_EQ(pxObject->GetScale(), VZ_Vector3(2, 4, 6));
+    EXPECT_FLOAT_EQ(pxObject->GetHeightOffset(), 1.0f);
+    EXPECT_EQ(pxHole->m_xPins[0].vPosition, VZ_Vector3(60, 0, 80));
+    EXPECT_EQ(pxHole->m_xShotMarkers[0].vPosition, VZ_Vector3(-60, 0, 80));
+    EXPECT_TRUE(course.GetWaterMarkers().empty());
+    EXPECT_FLOAT_EQ(course.GetTerrain()->GetHeight(0, 0), 0.0f) << "the ground is flat again";
+    VZ_AABB xBoundary;
+    course.GetBoundary()->GetPointBounds(xBoundary);
+    EXPECT_FLOAT_EQ(xBoundary.m_vMin.x, -2000.0f);
+}
+} // namespace
+} // namespace VZR

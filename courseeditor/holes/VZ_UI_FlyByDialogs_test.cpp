@@ -1,0 +1,193 @@
+#include "courseeditor/holes/VZ_UI_FlyByDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include "course/VZ_Course2.h"
+#include "course/VZ_FlyByPath.h"
+#include "course/features/VZ_Hybrid.h"
+#include "courseeditor/holes/VZ_HoleTestSupport.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "play/camera/VZCameraStateFlyBy.h"
+#include "play/camera/VZ_GolfCam.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+
+namespace VZR {
+namespace {
+using namespace Platform;
+
+// The dialogs over a plan seen from straight above, driven by synthetic mouse and keys.
+class FlyByDialogsTest : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpUI({});
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+        m_xTexts.Register();
+        SendSyntheticFocus(true);
+        ASSERT_TRUE(InitialiseInput(nullptr, 0));
+        CreateEntityDestroyCallbacks();
+        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 150, 10));
+        m_pxCamera->m_fPitch = -1.5707964f;
+        m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+        m_pxCamera->UpdateView();
+        m_pxPrevious = VZ_Camera::GetCurrent();
+        VZ_Camera::SetCurrent(m_pxCamera.get());
+        const VZ_Vector3 a[3] = {{-40, 4, 0}, {0, 4, 0}, {40, 4, 0}};
+        VZ_HybridParams xParams;
+        xParams.m_iClosed = 0;
+        m_pxLine = new VZ_Hybrid(m_xCourse.GetRegistry(), a, 3, xParams);
+        m_pxLine->m_iRole = LINE_ROLE_RAISED_POINTS;
+        m_xCourse.AddEntity(m_pxLine);
+        m_pxPath = VZ_FlyByPath::Create(m_xCourse.m_xFlyBys, m_pxLine);
+        m_pxPath->m_iLookAtMode = 2;
+        m_pxPath->m_vLookAt = {0, 0, 30};
+        m_xUser.fnFrame = [] {
+            UpdateInputIdleTimers();
+            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+            GetMouse().SetInterfaceHoldsMouse(false);
+            GetUIManager().VUpdate();
+        };
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            VZ_Camera::SetCurrent(m_pxPrevious);
+            m_pxCamera.reset();
+            m_xCourse.Reset();
+            FreeEntityDestroyCallbacks();
+            ShutdownInput();
+        }
+        UIFixture::TearDown();
+    }
+    std::pair<int, int> Screen(const VZ_Vector3& p) const
+    {
+        VZ_Vector3 s;
+        EXPECT_TRUE(m_pxCamera->WorldToScreen(p, &s));
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    void Click(int iButton, const VZ_Vector3& p) const
+    {
+        const auto [x, y] = Screen(p);
+        m_xUser.Click(iButton, x, y);
+    }
+    void Drag(const VZ_Vector3& a, const VZ_Vector3& b) const
+    {
+        const auto [x0, y0] = Screen(a);
+        const auto [x1, y1] = Screen(b);
+        m_xUser.Move(x0, y0);
+        m_xUser.Button(0, true, x0, y0);
+        m_xUser.Move((x0 + x1) / 2, (y0 + y1) / 2);
+        m_xUser.Move(x1, y1);
+        m_xUser.Button(0, false, x1, y1);
+    }
+    // The popup's one visible row clicked; its id.
+    int ClickPopupRow(const VZ_UI_Menu& xPopup) const
+    {
+        const VZ_UI_MenuItem* pxShown = nullptr;
+        for (const VZ_UI_MenuItem* pxRow : xPopup.GetRows())
+            if (pxRow->IsVisible()) {
+                EXPECT_EQ(pxShown, nullptr) << "one row only";
+                pxShown = pxRow;
+            }
+        if (!pxShown) return 0;
+        const int iId = pxShown->id;
+        m_xUser.Click(0, static_cast<int>(pxShown->x + pxShown->w * 0.5f), static_cast<int>(pxShown->y + pxShown->h * 0.5f));
+        return iId;
+    }
+
+    HoleTest::ShippedTexts m_xTexts;
+    VZ_Course2 m_xCourse;
+    std::unique_ptr<VZ_GolfCam> m_pxCamera;
+    VZ_Camera* m_pxPrevious = nullptr;
+    VZ_Hybrid* m_pxLine = nullptr;
+    VZ_FlyByPath* m_pxPath = nullptr;
+    EditorTest::SyntheticUser m_xUser;
+};
+
+// A camera added on the line by its popup, dragged along the line, aimed with Ctrl and a click,
+// deleted again; Escape ends the dialog and the line gets its own lock state back.
+TEST_F(FlyByDialogsTest, CameraKeysAreAddedSlidAimedAndDeleted)
+{
+    for (bool bLockedBefore : {false, true}) {
+        if (bLockedBefore) m_pxLine->AddFlags(VZ_ENTITY_LOCKED);
+        {
+            VZ_UI_EditFlyByCamOriDlg xDialog(*m_pxPath, *m_pxLine, nullptr);
+            GetUIManager().Push(&xDialog);
+            EXPECT_TRUE(m_pxLine->IsLocked());
+            if (!bLockedBefore) {
+                Click(1, {-20, 0, 0});
+                ASSERT_NE(xDialog.GetPopup(), nullptr);
+                EXPECT_EQ(ClickPopupRow(*xDialog.GetPopup()), VZ_UI_EditFlyByCamOriDlg::kAddCamera);
+                EXPECT_EQ(xDialog.GetPopup(), nullptr);
+                ASSERT_EQ(m_pxPath->m_xKeys.size(), 1u);
+                EXPECT_NEAR(FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime).x, -20.0f, 1.0f) << "where clicked";
+                EXPECT_EQ(m_pxPath->m_xKeys[0].vPosition, m_pxPath->m_vLookAt) << "the first camera looks at the target";
+
+                // Dragged across the plan, the camera stays on its line.
+                Drag(FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime), {20, 0, 9});
+                EXPECT_EQ(xDialog.GetEditedKey(), 0);
+                const VZ_Vector3 vSlid = FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime);
+                EXPECT_NEAR(vSlid.x, 20.0f, 1.0f);
+                EXPECT_NEAR(vSlid.z, 0.0f, 0.01f);
+
+                SendSyntheticKey(DIK_LCONTROL, true);
+                Click(0, {10, 0, 30});
+                SendSyntheticKey(DIK_LCONTROL, false);
+                m_xUser.fnFrame();
+                EXPECT_NEAR(m_pxPath->m_xKeys[0].vPosition.x, 10.0f, 0.6f);
+                EXPECT_NEAR(m_pxPath->m_xKeys[0].vPosition.z, 30.0f, 0.6f);
+
+                Click(1, FlyByKeyPoint(*m_pxLine, m_pxPath->m_xKeys[0].fTime));
+                ASSERT_NE(xDialog.GetPopup(), nullptr);
+                EXPECT_EQ(ClickPopupRow(*xDialog.GetPopup()), VZ_UI_EditFlyByCamOriDlg::kDelete);
+                EXPECT_TRUE(m_pxPath->m_xKeys.empty());
+            }
+            m_xUser.Tap(DIK_ESCAPE);
+            EXPECT_EQ(GetUIManager().GetTopDialog(), nullptr) << "Escape's release ends the dialog";
+            GetUIManager().Remove(&xDialog);
+        }
+        EXPECT_EQ(m_pxLine->IsLocked(), bLockedBefore);
+    }
+}
+
+// The fixed target is dragged by its marker over the plan and stored when Escape is let go.
+TEST_F(FlyByDialogsTest, TheFixedTargetIsDraggedAndStoredOnEscape)
+{
+    m_pxPath->m_iLookAtMode = 1;
+    VZ_UI_EditFlyByCamOriStaticTargetDlg xDialog(*m_pxPath);
+    GetUIManager().Push(&xDialog);
+    Drag({0, 0, 30}, {10, 0, 40});
+    EXPECT_EQ(m_pxPath->m_vLookAt, VZ_Vector3(0, 0, 30)) << "stored only when the dialog ends";
+    m_xUser.Tap(DIK_ESCAPE);
+    GetUIManager().Remove(&xDialog);
+    EXPECT_NEAR(m_pxPath->m_vLookAt.x, 10.0f, 0.6f);
+    EXPECT_NEAR(m_pxPath->m_vLookAt.z, 40.0f, 0.6f);
+    EXPECT_EQ(m_pxPath->m_vLookAt.y, 0.0f);
+}
+
+// The preview flies the camera along the path's line and gives back the camera as it was.
+TEST_F(FlyByDialogsTest, ThePreviewFliesTheLineAndRestoresTheCamera)
+{
+    const VZ_Vector3 vBefore = m_pxCamera->GetPosition();
+    const float fPitch = m_pxCamera->m_fPitch;
+    {
+        VZ_UI_PreviewFlyByDlg xDialog(*m_pxPath);
+        GetUIManager().Push(&xDialog);
+        EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateFlyBy::Instance());
+        for (int i = 0; i < 3; ++i) m_xUser.fnFrame();
+        const VZ_Vector3 p = m_pxCamera->GetPosition();
+        VZ_Vector3 vNearest;
+        float fDistance = 1e30f;
+        m_pxLine->NearestPointOnCurve(p, &vNearest, &fDistance, nullptr, nullptr);
+        EXPECT_LT((vNearest - p).Length(), 1.0f) << "the camera rides on the line";
+        m_xUser.Tap(DIK_ESCAPE);
+        GetUIManager().Remove(&xDialog);
+    }
+    EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), nullptr);
+    EXPECT_EQ(m_pxCamera->GetPosition(), vBefore);
+    EXPECT_EQ(m_pxCamera->m_fPitch, fPitch);
+}
+} // namespace
+} // namespace VZR

@@ -1,8 +1,12 @@
 #include "editor/VZ_BluePrint.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "editor/VZ_StageStates.h"
 #include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_Vector3.h"
+#include "render/VZ_Rendering.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 
@@ -27,15 +31,78 @@ void VZ_BluePrint::LoadTexture()
     m_pxTexture = pxManager->GetInFolder(m_xSettings.szTexture, nullptr, VZ_TextureManager::kDeviceLimit);
 }
 
+namespace {
+struct PlanVertex {
+    float x, y, z;
+    DWORD dwColour;
+    float u, v;
+};
+static_assert(sizeof(PlanVertex) == VZ_BluePrint::kStride);
+} // namespace
+
+BYTE VZ_BluePrint::VertexAlpha(float fTransparency)
+{
+    return static_cast<BYTE>(255 - static_cast<int>(std::clamp(fTransparency, 0.0f, 1.0f) * 255.0f));
+}
+
+void VZ_BluePrint::Initialise()
+{
+    if (!m_pxVertices)
+        m_pxVertices = VZ_Rendering::CreateVertexBuffer(4 * kStride, D3DUSAGE_WRITEONLY, kFVF, D3DPOOL_MANAGED,
+                                                        u"VZ_BluePrint::Initialise");
+    FillVertices();
+    LoadTexture();
+}
+
+void VZ_BluePrint::FillVertices()
+{
+    if (!m_pxVertices) return;
+    const float hw = m_xSettings.fWidth * 0.5f, hd = m_xSettings.fDepth * 0.5f;
+    const DWORD c = 0x00ffffffu | (static_cast<DWORD>(VertexAlpha(m_xSettings.fTransparency)) << 24);
+    const PlanVertex axCorners[4] = {
+        {-hw, 0.0f, hd, c, 0.0f, 0.0f}, {hw, 0.0f, hd, c, 1.0f, 0.0f}, {-hw, 0.0f, -hd, c, 0.0f, 1.0f}, {hw, 0.0f, -hd, c, 1.0f, 1.0f}};
+    void* pv = nullptr;
+    if (FAILED(m_pxVertices->Lock(0, sizeof axCorners, &pv, 0)) || !pv) return;
+    std::memcpy(pv, axCorners, sizeof axCorners);
+    m_pxVertices->Unlock();
+}
+
+void VZ_BluePrint::Draw()
+{
+    if (!m_xSettings.iEnabled || !m_pxTexture || !m_pxTexture->GetTexture() || !m_pxVertices) return;
+    VZ_Rendering::SetBlendMode(1);
+    const DWORD dwAlphaRef = VZ_Rendering::SetAlphaRef(0);
+    VZ_Rendering::SetFVF(kFVF);
+    const DWORD dwCull = VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+    const VZ_StageStates xStages = VZ_StageStates::TextureTimesDiffuse();
+    VZ_Rendering::SetSamplerAddressU(0, D3DTADDRESS_CLAMP);
+    VZ_Rendering::SetSamplerAddressV(0, D3DTADDRESS_CLAMP);
+    VZ_Rendering::SetWorldTransform(VZ_Vector3(m_xSettings.fCentreX, 0.0f, m_xSettings.fCentreZ),
+                                    VZ_Vector3(0.0f, m_xSettings.fRotation, 0.0f), VZ_Vector3(1.0f, 1.0f, 1.0f));
+    VZ_Rendering::SetTexture(0, m_pxTexture->GetTexture());
+    VZ_Rendering::SetStreamSource(m_pxVertices, 0, kStride);
+    DrawPrims(D3DPT_TRIANGLESTRIP, 0, 2);
+    VZ_Rendering::SetTexture(0, nullptr);
+    VZ_Rendering::SetSamplerAddressU(0, D3DTADDRESS_WRAP);
+    VZ_Rendering::SetSamplerAddressV(0, D3DTADDRESS_WRAP);
+    VZ_Rendering::SetZFunc(dwZFunc);
+    VZ_Rendering::SetCullMode(dwCull);
+    VZ_Rendering::SetAlphaRef(dwAlphaRef);
+    VZ_Rendering::SetBlendMode(0);
+}
+
 void VZ_BluePrint::Release()
 {
     ReleaseTextureRef(m_pxTexture);
+    VZ_Rendering::ReleaseVertexBuffer(m_pxVertices);
 }
 
 void VZ_BluePrint::RefreshIfDirty()
 {
     if (!m_xSettings.iDirty) return;
     m_xSettings.iDirty = 0;
+    FillVertices();
     LoadTexture();
 }
 

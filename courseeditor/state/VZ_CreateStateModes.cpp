@@ -7,6 +7,7 @@
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
@@ -77,6 +78,7 @@ void VZ_CreateStateSurface::VEnter()
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
     m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
+    EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateSurface::VExit()
@@ -84,6 +86,7 @@ void VZ_CreateStateSurface::VExit()
     PlacedServices().m_bEditorSurfaceMode = false;
     m_xTape.Stop();
     m_xGrid.Release();
+    LeaveBlueprintMode(VZ_BluePrint::Global());
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
@@ -331,6 +334,8 @@ void VZ_CreateStateSurface::VRender()
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
     m_xTape.VDraw(1, 0x60);
+    VZ_BluePrint::Global().RefreshIfDirty();
+    VZ_BluePrint::Global().Draw();
 }
 
 // ---- Height -----------------------------------------------------------------------------------
@@ -345,11 +350,13 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetCourse(m_xContext.m_pxCourse);
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
+    EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateHeight::VExit()
 {
     m_xTools.Close();
+    LeaveBlueprintMode(VZ_BluePrint::Global());
     PlacedServices().m_bEditorHeightMode = false;
     VZ_CreateStateSurfaceHeight::VExit();
 }
@@ -363,6 +370,8 @@ void VZ_CreateStateHeight::VUpdate(float)
     // Without the layer's terrain texture nothing else needs it, and each run marks the pick
     // view stale (the next pick would rebuild it), so an idle frame skips it.
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    VZ_BluePrint::Global().RefreshIfDirty();
+    if (pxLayer) pxLayer->SetBlueprint(VZ_BluePrint::Global().GetTerrainOverlay());
     if (pxLayer && (pxLayer->GetMegaTexture() || pxLayer->GetPendingPass() != 0)) pxLayer->ReapplyEdit();
     // B builds a border along the red spline; a locked course is not edited by keys either.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());

@@ -37,6 +37,8 @@
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
+#include "courseeditor/plans/VZ_PlanPictureTestSupport.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -243,6 +245,40 @@ TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
     GetUIManager().Remove(&xDialog);
     xSurface.GetTape().Stop();
     ShutdownInput();
+}
+
+// The blueprint laid over the sample course's plan from its dialog, faded, under the course's
+// areas; the dialog over it with the picture's preview, then the plan alone.
+TEST_F(EditorFrames, BlueprintLaidOverThePlanFromItsDialog)
+{
+    const std::u16string sFolder = RenderTest::MakeTestFolder("blueprint_frames");
+    ASSERT_TRUE(PlanTest::WritePlanPicture(real, sFolder + u"/Routing.png", 512, 256));
+    textures.Initialise(sFolder.c_str());
+    VZ_AABB xBox;
+    m_xCourse.GetBoundary()->GetPointBounds(xBox);
+    VZ_BluePrint& xLive = VZ_BluePrint::Global();
+    {
+        VZ_UI_BlueprintDlg xDialog(xLive, xBox, sFolder);
+        GetUIManager().Push(&xDialog);
+        xDialog.SetTexture(u"Routing.png");
+        xDialog.m_iEnabled = 1;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kOffsetX].value = m_vCentre.x;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kOffsetZ].value = m_vCentre.z;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kDimensionX].value = xBox.m_vMax.x - xBox.m_vMin.x;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kRotation].value = 8.0f;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kTransparency].value = 40.0f;
+        xDialog.ApplyControls();
+        EXPECT_EQ(xLive.m_xSettings.fDepth, xLive.m_xSettings.fWidth / 2.0f);
+        EXPECT_FALSE(Draw("editor_blueprint_dialog.png").empty());
+        xDialog.VOnOk();
+        GetUIManager().Remove(&xDialog);
+    }
+    BluePrintToRecord(xLive.m_xSettings, m_xCourse.m_xBluePrint);
+    EXPECT_FALSE(Draw("editor_blueprint.png").empty());
+    EXPECT_EQ(std::u16string(m_xCourse.m_xBluePrint.acImage), u"Routing.png");
+    xLive.m_xSettings = VZ_BluePrintSettings{};
+    xLive.Release();
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
 }
 
 // One scripted input step each frame a modal dialog runs, as the window's message pump would

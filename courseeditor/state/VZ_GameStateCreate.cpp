@@ -11,6 +11,7 @@
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -25,8 +26,6 @@
 
 namespace VZR {
 namespace {
-// Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::BlueprintTool};
 // Rows whose commands only the application's menu-bar hook carries out. "Test" plays the hole
 // through that hook and, without it, walks through the course.
 constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Play,
@@ -196,7 +195,6 @@ void VZ_GameStateCreate::UpdateMenus()
         if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT) pxView->ShowItem(EditorCmd::Wireframe, true);
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
     }
-    for (int iRow : kPendingRows) m_pxMenuBar->ShowItem(iRow, false);
     if (!m_xHooks.pfnOnMenuBarCommand)
         for (int iRow : kApplicationRows) m_pxMenuBar->ShowItem(iRow, false);
     // Each submenu laid out again; a submenu with nothing to show hides its bar item.
@@ -242,6 +240,7 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
     case EditorCmd::LockAll: LockAllLines(true); break;
     case EditorCmd::UnlockAll: LockAllLines(false); break;
+    case EditorCmd::BlueprintTool: OpenBlueprintDialog(VZ_BluePrint::Global(), m_xContext.m_pxCourse); break;
     case EditorCmd::Grid: OpenGridDialog(m_xSurface.GetGrid(), m_xContext.m_pxCourse); break;
     case EditorCmd::TapeMeasure:
         if (m_uFlags & EDITOR_TAPE_MEASURE) m_xSurface.GetTape().m_iArmed = 1;

@@ -11,10 +11,19 @@
 #include "terrain/VZ_MegaTexture.h"
 
 struct IDirect3DVertexBuffer9;
+struct IDirect3DBaseTexture9;
 
 namespace VZR {
 
 class VZ_Texture;
+struct VZ_Vector3;
+
+// A picture laid flat on the plan as four vertices of position, colour and texture pair, in
+// strip order with the texture's corners (0, 0), (1, 0), (0, 1), (1, 1); all of one alpha.
+void FillPlanQuad(IDirect3DVertexBuffer9* pxVertices, const VZ_Vector3 (&avCorners)[4], BYTE uAlpha);
+// Draws it blended over everything under the world transform set, clamped, no culling; the
+// states it changes are given back.
+void DrawPlanQuad(IDirect3DVertexBuffer9* pxVertices, IDirect3DBaseTexture9* pxTexture);
 
 struct VZ_BluePrintSettings {
     INT iEnabled = 0;      // drawn only when set

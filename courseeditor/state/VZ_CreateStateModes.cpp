@@ -79,6 +79,7 @@ void VZ_CreateStateSurface::VEnter()
     PlacedServices().m_bEditorSurfaceMode = true;
     m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
+    m_xCourseOverlay.Initialise(m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateSurface::VExit()
@@ -87,6 +88,7 @@ void VZ_CreateStateSurface::VExit()
     m_xTape.Stop();
     m_xGrid.Release();
     LeaveBlueprintMode(VZ_BluePrint::Global());
+    m_xCourseOverlay.Release();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
@@ -328,6 +330,7 @@ void VZ_CreateStateSurface::RenderLines()
 
 void VZ_CreateStateSurface::VRender()
 {
+    if (m_xContext.GetFlags() & EDITOR_COURSE_OVERLAY) m_xCourseOverlay.Draw(m_xContext.m_pxCourse);
     RenderLines();
     m_xGrid.Render(m_xContext.m_pxCourse);
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);

@@ -18,6 +18,7 @@
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/heighttools/VZ_HeightTools.h"
 #include "courseeditor/measure/VZ_EditorGrid.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 
 namespace VZR {
@@ -60,12 +61,15 @@ public:
     // The measuring aids: built on entering, released and stopped on leaving.
     VZ_EditorGrid& GetGrid() { return m_xGrid; }
     VZ_TapeMeasure& GetTape() { return m_xTape; }
+    // The course's overlay picture, under the areas while its View tick is on.
+    VZ_EditorCourseOverlay& GetCourseOverlay() { return m_xCourseOverlay; }
 
 private:
     VZ_GameStateCreate* m_pxEditor;
     VZ_Entity* m_pxPopupEntity = nullptr;
     VZ_EditorGrid m_xGrid;
     VZ_TapeMeasure m_xTape{&m_xContext};
+    VZ_EditorCourseOverlay m_xCourseOverlay;
     std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxCommands;
 };
 

@@ -37,6 +37,7 @@
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_PlanPictureTestSupport.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -278,6 +279,77 @@ TEST_F(EditorFrames, BlueprintLaidOverThePlanFromItsDialog)
     EXPECT_EQ(std::u16string(m_xCourse.m_xBluePrint.acImage), u"Routing.png");
     xLive.m_xSettings = VZ_BluePrintSettings{};
     xLive.Release();
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+}
+
+// "Create Base Texture" on the sample course: a 2048 x 2048 bitmap of the course from above which,
+// chosen as the overlay and seen from straight above the course's box, shows each place's own
+// colour there (not mirrored, not shifted); then the overlay faded under the areas, and the dialog.
+TEST_F(EditorFrames, CourseOverlayFromItsOwnTopView)
+{
+    const std::u16string sFolder = RenderTest::MakeTestFolder("overlay_frames");
+    textures.Initialise(sFolder.c_str());
+    m_xCourse.m_xSettings.m_xData.fPlay11664 = 1.0f;
+    VZ_UI_CourseOverlayDlg xDialog(m_xCourse, sFolder);
+    ASSERT_TRUE(xDialog.CreateBaseTexture(sFolder + u"/Base.png"));
+    D3DXIMAGE_INFO xInfo{};
+    ASSERT_EQ(D3DXGetImageInfoFromFileW((sFolder + u"/Base.BMP").c_str(), &xInfo), D3D_OK);
+    EXPECT_EQ(xInfo.Width, 2048u);
+    EXPECT_EQ(xInfo.Height, 2048u);
+    EXPECT_EQ(xInfo.ImageFileFormat, D3DXIFF_BMP);
+    xDialog.SetPicture(u"Base.BMP");
+    IDirect3DTexture9* pxPicture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileExW(real, (sFolder + u"/Base.BMP").c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr,
+                                           nullptr, &pxPicture),
+              D3D_OK);
+    D3DLOCKED_RECT xLocked;
+    ASSERT_EQ(pxPicture->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    auto Picture = [&](float u, float v) {
+        const int x = std::min(2047, static_cast<int>(u * 2048)), y = std::min(2047, static_cast<int>(v * 2048));
+        return reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) + y * xLocked.Pitch)[x];
+    };
+
+    // The overlay alone, the view exactly the course's box.
+    VZ_EditorCourseOverlay& xOverlay = m_xEditor.GetSurface().GetCourseOverlay();
+    m_xCourse.UpdateWorldBounds();
+    const VZ_AABB b = m_xCourse.GetBounds();
+    const D3DXVECTOR3 vAt((b.m_vMin.x + b.m_vMax.x) * 0.5f, 0.0f, (b.m_vMin.z + b.m_vMax.z) * 0.5f);
+    const D3DXVECTOR3 vEye(vAt.x, 1000.0f, vAt.z), vUp(0.0f, 0.0f, 1.0f);
+    D3DXMATRIX xView, xProjection;
+    D3DXMatrixLookAtLH(&xView, &vEye, &vAt, &vUp);
+    D3DXMatrixOrthoLH(&xProjection, b.m_vMax.x - b.m_vMin.x, b.m_vMax.z - b.m_vMin.z, 1.0f, 5000.0f);
+    VZ_Rendering::SetTransform(D3DTS_VIEW, &xView);
+    VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xProjection);
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF00FFu, 1.0f, 0);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    xOverlay.Draw(&m_xCourse);
+    real->EndScene();
+    ASSERT_NE(xOverlay.GetTexture(), nullptr);
+    const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+    int iSame = 0, iDiffer = 0;
+    for (int j = 1; j < 12; ++j)
+        for (int i = 1; i < 12; ++i) {
+            const float u = i / 12.0f, v = j / 12.0f;
+            const DWORD a = xScreen[static_cast<size_t>(v * 768) * 1024 + static_cast<size_t>(u * 1024)], c = Picture(u, v);
+            int iFar = 0;
+            for (int k = 0; k < 24; k += 8) iFar = std::max(iFar, std::abs(static_cast<int>((a >> k) & 0xff) - static_cast<int>((c >> k) & 0xff)));
+            (iFar <= 24 ? iSame : iDiffer)++;
+        }
+    pxPicture->UnlockRect(0);
+    pxPicture->Release();
+    EXPECT_GE(iSame, 115) << iDiffer; // of 121; a few may sit on an edge
+
+    // Faded under the areas, seen from the editor's camera; the dialog over it.
+    xDialog.m_xBlend.value = 70.0f;
+    xDialog.VOnOk();
+    m_xEditor.m_uFlags |= EDITOR_COURSE_OVERLAY;
+    EXPECT_FALSE(Draw("editor_course_overlay.png").empty());
+    GetUIManager().Push(&xDialog);
+    EXPECT_FALSE(Draw("editor_course_overlay_dialog.png").empty());
+    GetUIManager().Remove(&xDialog);
+    m_xEditor.m_uFlags &= ~static_cast<uint32_t>(EDITOR_COURSE_OVERLAY);
+    xOverlay.Release();
     textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -37,7 +38,7 @@ struct TickBinding {
 };
 constexpr TickBinding kTicks[] = {{EditorCmd::ShowObjects, 0}, {EditorCmd::ShowTrees, 8}, {EditorCmd::ShowWater, 1},
                                   {EditorCmd::HotKeys, 2},     {EditorCmd::Wireframe, 6}, {EditorCmd::TapeMeasure, 5},
-                                  {EditorCmd::AutoAddYellow, 7}};
+                                  {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9}};
 
 bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
@@ -182,7 +183,8 @@ void VZ_GameStateCreate::UpdateMenus()
         pxTools->ShowAll(false);
         if (bUnlocked) {
             if (m_iMode == EDITOR_MODE_SURFACE)
-                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool}, true);
+                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool, EditorCmd::CourseOverlay},
+                         true);
             else if (m_iMode == EDITOR_MODE_HEIGHT) ShowRows(pxTools, {EditorCmd::BlueprintTool, EditorCmd::AutoAddYellow}, true);
             if (m_xHooks.pfnUpdateToolsMenu) m_xHooks.pfnUpdateToolsMenu(pxTools);
         }
@@ -193,6 +195,7 @@ void VZ_GameStateCreate::UpdateMenus()
         ShowRows(pxView, {EditorCmd::ResetCamera, EditorCmd::HotKeys, EditorCmd::ShowObjects, EditorCmd::ShowTrees,
                           EditorCmd::ShowWater}, true);
         if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT) pxView->ShowItem(EditorCmd::Wireframe, true);
+        pxView->ShowItem(EditorCmd::ViewCourseOverlay, m_iMode == EDITOR_MODE_SURFACE);
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
     }
     if (!m_xHooks.pfnOnMenuBarCommand)
@@ -240,6 +243,7 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
     case EditorCmd::LockAll: LockAllLines(true); break;
     case EditorCmd::UnlockAll: LockAllLines(false); break;
+    case EditorCmd::CourseOverlay: OpenCourseOverlayDialog(m_xContext.m_pxCourse); break;
     case EditorCmd::BlueprintTool: OpenBlueprintDialog(VZ_BluePrint::Global(), m_xContext.m_pxCourse); break;
     case EditorCmd::Grid: OpenGridDialog(m_xSurface.GetGrid(), m_xContext.m_pxCourse); break;
     case EditorCmd::TapeMeasure:

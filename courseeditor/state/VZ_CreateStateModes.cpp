@@ -89,6 +89,7 @@ void VZ_CreateStateSurface::VExit()
     m_xGrid.Release();
     LeaveBlueprintMode(VZ_BluePrint::Global());
     m_xCourseOverlay.Release();
+    m_xDxfTool.Close();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
@@ -336,6 +337,7 @@ void VZ_CreateStateSurface::VRender()
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
+    if (const VZ_Camera* pxCamera = m_xContext.GetCamera()) m_xDxfTool.RenderOverlay(pxCamera->GetPosition().y);
     m_xTape.VDraw(1, 0x60);
     VZ_BluePrint::Global().RefreshIfDirty();
     VZ_BluePrint::Global().Draw();

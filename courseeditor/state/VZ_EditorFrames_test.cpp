@@ -40,6 +40,11 @@
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_PlanPictureTestSupport.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
+#include "courseeditor/plans/VZ_UI_DXF.h"
+#include "editor/dxf/VZ_DXF_Document.h"
+#include "editor/dxf/VZ_DXF_DrawingWriter.h"
+#include "editor/dxf/VZ_DXF_FaceMesh.h"
+#include "editor/dxf/VZ_DXF_Layer.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -351,6 +356,77 @@ TEST_F(EditorFrames, CourseOverlayFromItsOwnTopView)
     m_xEditor.m_uFlags &= ~static_cast<uint32_t>(EDITOR_COURSE_OVERLAY);
     xOverlay.Release();
     textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+}
+
+// The DXF window from the Tools row: a routing drawing opened fills both lists; its fairway layer
+// becomes "Fairway" areas, its ground mesh gives the terrain its heights; the overlay follows the
+// X slider and is drawn only while the window is open; Clear resets scale and position only.
+TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
+{
+    const std::u16string sFolder = RenderTest::MakeTestFolder("dxf_window");
+    DXFTest::SampleRouting xRouting;
+    xRouting.holes = 3;
+    xRouting.groundCells = 24;
+    xRouting.size = 600.0;
+    xRouting.spotHeights = 20;
+    const std::string sText = DXFTest::WriteSampleRouting(xRouting);
+    const std::u16string sPath = sFolder + u"/Routing.dxf";
+    std::ofstream(Platform::ToUtf8(sPath), std::ios::binary) << sText;
+
+    m_xEditor.VOnMenuCommand(EditorCmd::Dxf);
+    VZ_UI_DXF* pxWindow = m_xEditor.GetSurface().GetDxfTool().GetWindow();
+    ASSERT_NE(pxWindow, nullptr);
+    EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
+    ASSERT_TRUE(pxWindow->Open(sPath.c_str()));
+    EXPECT_TRUE(pxWindow->GetClearButton()->IsEnabled());
+    ASSERT_NE(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"), nullptr);
+    ASSERT_NE(pxWindow->GetMeshes()->FindRow(u"GROUND"), nullptr);
+    EXPECT_EQ(pxWindow->GetShapes()->FindRow(u"GROUND"), nullptr);
+
+    // The fairways as "Fairway" areas, one a hole.
+    pxWindow->ChooseShape(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"));
+    EXPECT_TRUE(pxWindow->GetTemplateButton()->IsEnabled());
+    EXPECT_FALSE(pxWindow->GetImportButton()->IsEnabled());
+    VZ_GolfTemplate* pxFairway = m_xTemplates.FindOrLoad(u"Fairway");
+    ASSERT_NE(pxFairway, nullptr);
+    const size_t uBefore = m_xCourse.GetLines().size();
+    EXPECT_EQ(pxWindow->MakeLines(pxFairway), xRouting.holes);
+    ASSERT_EQ(m_xCourse.GetLines().size(), uBefore + xRouting.holes);
+    EXPECT_EQ(m_xCourse.GetLines().back()->GetTemplate(), pxFairway);
+
+    // The ground's heights at sample points, the drawing moved 20 m along x.
+    pxWindow->m_axSliders[VZ_UI_DXF::kOffsetX].value = 20.0f;
+    pxWindow->VUpdate();
+    pxWindow->ChooseMesh(pxWindow->GetMeshes()->FindRow(u"GROUND"));
+    EXPECT_FALSE(pxWindow->GetTemplateButton()->IsEnabled());
+    ASSERT_TRUE(pxWindow->ImportMesh());
+    VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
+    const VZ_DXF_Layer* pxGround = pxDrawing->GetLayer(pxWindow->GetSelectedLayer());
+    std::unique_ptr<VZ_DXF_FaceMesh> pxMesh = pxDrawing->BuildFaceMesh(*pxGround);
+    pxMesh->BuildQuadTree();
+    int iChecked = 0;
+    for (const float fx : {-150.0f, -40.0f, 35.0f, 120.0f})
+        for (const float fz : {-120.0f, 10.0f, 90.0f}) {
+            float fHeight = 0.0f;
+            if (!pxMesh->FindHeight(fx, fz, fHeight)) continue;
+            EXPECT_NEAR(m_xCourse.GetTerrain()->GetHeight(fx + 20.0f, fz), fHeight, 0.25f) << fx << " " << fz;
+            ++iChecked;
+        }
+    EXPECT_GE(iChecked, 8);
+    EXPECT_FALSE(Draw("editor_dxf_window.png").empty());
+
+    // Clear: scale, X and Z back; the closing distance and point spacing kept.
+    pxWindow->m_axSliders[VZ_UI_DXF::kClosing].value = 3.0f;
+    pxWindow->m_axSliders[VZ_UI_DXF::kScale].value = 2.0f;
+    pxWindow->Clear(false);
+    EXPECT_EQ(GetCurrentDXFDocument(), nullptr);
+    EXPECT_EQ(pxWindow->m_axSliders[VZ_UI_DXF::kScale].value, 1.0f);
+    EXPECT_EQ(pxWindow->m_axSliders[VZ_UI_DXF::kOffsetX].value, 0.0f);
+    EXPECT_EQ(pxWindow->m_axSliders[VZ_UI_DXF::kClosing].value, 3.0f);
+    EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
+    EXPECT_EQ(pxWindow->GetShapes()->GetRowCount(), 0u);
+    m_xEditor.VOnMenuCommand(EditorCmd::Dxf);
+    EXPECT_EQ(m_xEditor.GetSurface().GetDxfTool().GetWindow(), nullptr);
 }
 
 // One scripted input step each frame a modal dialog runs, as the window's message pump would

@@ -40,6 +40,7 @@ const Row kMenuBarRows[] = {
     {Row::kRow, 23, nullptr, 0, 23},
     {Row::kToggle, 275, nullptr, 0, 275},
     {Row::kRow, EditorCmd::CourseOverlay, nullptr, 0, EditorCmd::CourseOverlay},
+    {Row::kRow, EditorCmd::Dxf, nullptr, 0, EditorCmd::Dxf},
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kSubmenu, EditorCmd::View, nullptr, kSub, EditorCmd::View},
     {Row::kRow, 37, nullptr, 0, 37},

@@ -26,6 +26,7 @@ enum : int {
     QuitText = 93, Edit = 94, EditDetails = 95, Sky = 96, Height = 99, Import = 117, Wireframe = 269,
     AutoAddYellow = 275, Publish = 276, Layers = 280, Surface = 289, ShowTrees = 297, Grid = 300, BlendAll = 325,
     EnterPassword = 326, LockAll = 332, UnlockAll = 333, ViewCourseOverlay = 1001157, CourseOverlay = 1001180,
+    Dxf = 278,
     Quit = 0x40000000,
 };
 }

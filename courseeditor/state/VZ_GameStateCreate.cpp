@@ -183,7 +183,8 @@ void VZ_GameStateCreate::UpdateMenus()
         pxTools->ShowAll(false);
         if (bUnlocked) {
             if (m_iMode == EDITOR_MODE_SURFACE)
-                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool, EditorCmd::CourseOverlay},
+                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool, EditorCmd::CourseOverlay,
+                                     EditorCmd::Dxf},
                          true);
             else if (m_iMode == EDITOR_MODE_HEIGHT) ShowRows(pxTools, {EditorCmd::BlueprintTool, EditorCmd::AutoAddYellow}, true);
             if (m_xHooks.pfnUpdateToolsMenu) m_xHooks.pfnUpdateToolsMenu(pxTools);
@@ -243,6 +244,7 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
     case EditorCmd::LockAll: LockAllLines(true); break;
     case EditorCmd::UnlockAll: LockAllLines(false); break;
+    case EditorCmd::Dxf: m_xSurface.GetDxfTool().Toggle(m_xContext.m_pxCourse); break;
     case EditorCmd::CourseOverlay: OpenCourseOverlayDialog(m_xContext.m_pxCourse); break;
     case EditorCmd::BlueprintTool: OpenBlueprintDialog(VZ_BluePrint::Global(), m_xContext.m_pxCourse); break;
     case EditorCmd::Grid: OpenGridDialog(m_xSurface.GetGrid(), m_xContext.m_pxCourse); break;

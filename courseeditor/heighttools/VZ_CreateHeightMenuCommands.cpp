@@ -13,6 +13,7 @@
 #include "foundation/VZ_Language.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_ColourRequester.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "ui/requesters/VZ_UI_RadioButtonDialog.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
@@ -20,6 +21,7 @@
 
 namespace VZR {
 namespace {
+constexpr int kWaterProperties = 231;
 using Row = VZ_UI_MenuRowDescription;
 using namespace HeightCmd;
 #define VZ_ROW(text, id) {Row::kRow, text, nullptr, 0, id}
@@ -83,6 +85,7 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         ShowItem(EditWaterHeight, true);
         ShowItem(UpdateWaterShapes, true);
         ShowItem(ScaleWater, true);
+        ShowItem(ChangeColour, true);
     }
     if (dynamic_cast<VZ_CameraMarkerObj*>(pxEntity)) ShowItem(RemoveCamera, true);
     ShowItem(EditMenu, true);
@@ -207,6 +210,17 @@ void VZ_CreateHeightMenuCommands::EditWaterLevel(VZ_WaterMarker& xWater)
     xWater.RebuildAgainstTerrain();
 }
 
+bool VZ_CreateHeightMenuCommands::AskColour(int iTitle, DWORD& dwColour)
+{
+    VZ_UI_ColourRequester xDialog(iTitle, dwColour, 0, 0xffffffffu, 1, VZ_WaterMarker::kDefaultColour);
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    if (!xDialog.ok) return false;
+    dwColour = xDialog.colour;
+    return true;
+}
+
 bool VZ_CreateHeightMenuCommands::AskNumber(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags,
                                             float& fValue)
 {
@@ -290,6 +304,12 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         return true;
     case HeightCmd::EditWaterHeight:
         if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) EditWaterLevel(*pxWater);
+        return true;
+    case ChangeColour:
+        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
+            DWORD dwColour = pxWater->m_dwColour;
+            if (AskColour(kWaterProperties, dwColour)) pxWater->m_dwColour = dwColour;
+        }
         return true;
     case ScaleWater:
         // The body follows the requester; the last value stays, also on Cancel.

@@ -83,6 +83,8 @@ public:
     // open; false on Cancel.
     virtual bool AskLiveNumber(int iTitle, float fStart, float fMinimum, float fMaximum,
                                const std::function<void(float)>& fnEachFrame);
+    // The colour requester (title, the colour to start from); false on Cancel.
+    virtual bool AskColour(int iTitle, DWORD& dwColour);
     // The course new water bodies go into, and its terrain's top is refreshed for (or none).
     void SetCourse(VZ_Course2* pxCourse) { m_pxCourse = pxCourse; }
     // "Flatten To": Highest, Average, Lowest or Zero (the one chosen at the start); false on

@@ -279,6 +279,16 @@ struct ScriptedCommands : VZ_CreateHeightMenuCommands {
         }
         return bLiveOk;
     }
+    // The colour requester: offered colours kept, answered with dwColour unless cancelled.
+    std::vector<std::pair<int, DWORD>> xColoursOffered;
+    DWORD dwColour = 0;
+    bool bColourOk = false;
+    bool AskColour(int iTitle, DWORD& c) override
+    {
+        xColoursOffered.emplace_back(iTitle, c);
+        if (bColourOk) c = dwColour;
+        return bColourOk;
+    }
     bool AskFlattenTarget(int& iTarget) override
     {
         iTarget = iFlatten;
@@ -494,6 +504,15 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
         m_xCommands.bLiveOk = false;
         m_xCommands.Execute(HeightCmd::ScaleWater, &xBody);
         EXPECT_EQ(xBody.GetScale(), VZ_Vector3(3.0f, 3.0f, 3.0f));
+        // Change Colour: "Water Properties" on the body's colour; Cancel keeps it, OK stores.
+        m_xCommands.dwColour = 0xff2060a0;
+        m_xCommands.Execute(HeightCmd::ChangeColour, &xBody);
+        ASSERT_EQ(m_xCommands.xColoursOffered.size(), 1u);
+        EXPECT_EQ(m_xCommands.xColoursOffered[0], (std::pair<int, DWORD>{231, VZ_WaterMarker::kDefaultColour}));
+        EXPECT_EQ(xBody.m_dwColour, VZ_WaterMarker::kDefaultColour);
+        m_xCommands.bColourOk = true;
+        m_xCommands.Execute(HeightCmd::ChangeColour, &xBody);
+        EXPECT_EQ(xBody.m_dwColour, 0xff2060a0u);
         // Without a picked point no body is added.
         m_xCommands.SetPickedPoint(nullptr);
         m_xCommands.Execute(HeightCmd::AddWater, nullptr);

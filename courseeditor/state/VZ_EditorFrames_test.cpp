@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -282,6 +283,16 @@ TEST_F(EditorFrames, BlueprintLaidOverThePlanFromItsDialog)
     BluePrintToRecord(xLive.m_xSettings, m_xCourse.m_xBluePrint);
     EXPECT_FALSE(Draw("editor_blueprint.png").empty());
     EXPECT_EQ(std::u16string(m_xCourse.m_xBluePrint.acImage), u"Routing.png");
+    // Saved and read again, the course gives the blueprint back.
+    const BluePrintPayload xSaved = m_xCourse.m_xBluePrint;
+    ASSERT_TRUE(m_xCourse.SaveEditorFile((sFolder + u"/Traced.VJ2").c_str()));
+    m_xCourse.m_xBluePrint = VZ_BluePrintSaveData::Defaults();
+    ASSERT_EQ(m_xCourse.LoadFile((sFolder + u"/Traced.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(std::memcmp(&m_xCourse.m_xBluePrint, &xSaved, sizeof xSaved), 0);
+    VZ_BluePrintSettings xBack;
+    BluePrintFromRecord(m_xCourse.m_xBluePrint, xBack);
+    EXPECT_EQ(xBack.iEnabled, 1);
+    EXPECT_FLOAT_EQ(xBack.fTransparency, 0.4f);
     xLive.m_xSettings = VZ_BluePrintSettings{};
     xLive.Release();
     textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());

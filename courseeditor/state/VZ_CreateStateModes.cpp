@@ -355,6 +355,7 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetCourse(m_xContext.m_pxCourse);
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
+    m_xTools.GetCommands().SetMouseRay([this](VZ_Vector3& o, VZ_Vector3& d) { return m_xContext.MouseRay(o, d); });
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 

@@ -533,7 +533,7 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
     FreeEntityDestroyCallbacks();
 }
 
-// The get-shape hint takes the closed surface line under a ground point (not an open one, not one
+// The hint panels. The get-shape hint takes the closed surface line under a ground point (not an open one, not one
 // of role 1), draped on the ground; "Get Shape..." makes it the red spline, "Add Water From Shape"
 // a water body with that outline.
 TEST_F(HeightCommandsTest, GetShapeTakesAClosedSurfaceLineAsTheRedSplineOrAWaterOutline)
@@ -572,6 +572,15 @@ TEST_F(HeightCommandsTest, GetShapeTakesAClosedSurfaceLineAsTheRedSplineOrAWater
         EXPECT_EQ(xCourse.GetWaterMarkers().size(), 1u);
         m_xCommands.SetPickedPoint(nullptr);
         m_xCommands.SetCourse(nullptr);
+
+        // The pick-line hint: the line straight under a ray, role 1 only when allowed.
+        const VZ_Vector3 vDown(0.0f, -1.0f, 0.0f);
+        for (const int iFlags : {0, static_cast<int>(VZ_UI_PickLineDlg::kAllowRoleOne)}) {
+            VZ_UI_PickLineDlg xPick(&xCourse, iFlags | VZ_UI_PickLineDlg::kMoveAbove, nullptr, nullptr);
+            EXPECT_EQ(xPick.LineAlong(VZ_Vector3(30.0f, 1.0f, 25.0f), vDown), pxArea);
+            EXPECT_EQ(xPick.LineAlong(VZ_Vector3(-40.0f, 1.0f, -40.0f), vDown), iFlags ? pxLocked : nullptr);
+            EXPECT_EQ(xPick.LineAlong(VZ_Vector3(90.0f, 1.0f, 90.0f), vDown), nullptr);
+        }
     }
     FreeEntityDestroyCallbacks();
 }

@@ -20,24 +20,36 @@
 
 namespace VZR {
 namespace {
-constexpr int kHintText = 220, kCancelText = 221;
+constexpr int kGetShapeText = 220, kCancelText = 221, kMoveAboveText = 222, kMoveBelowText = 223;
 }
 
-VZ_UI_HeightGetShapeDlg::VZ_UI_HeightGetShapeDlg(VZ_Course2* pxCourse, VZ_HeightLayer* pxLayer, MouseRay fnMouseRay)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.328125f, UI::ScreenHeight() * 0.08138033f, u"", 0x140),
-      m_pxCourse(pxCourse), m_pxLayer(pxLayer), m_fnMouseRay(std::move(fnMouseRay)),
-      m_pxWorking(std::make_unique<VZ_Line>(nullptr, 1, 0))
+VZ_UI_HintPanel::VZ_UI_HintPanel(float fWidth, int iFirstText, int iSecondText)
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * fWidth, UI::ScreenHeight() * 0.08138033f, u"", 0x140)
 {
     state |= kNoTint;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     float fWidest = 0.0f;
     const float afY[2] = {0.013021f, 0.043021f};
-    const int aiText[2] = {kHintText, kCancelText};
+    const int aiText[2] = {iFirstText, iSecondText};
     for (int i = 0; i < 2; ++i) {
         AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + afY[i] * H, 0.429688f * W, 0.21875f * H, aiText[i], TemplateColour(4), 0));
         fWidest = std::max(fWidest, VZ_Rendering::GetTextWidth(GetUIString(aiText[i]), VZ_Rendering::GetDefaultFont(), 1.0f, 0.0f));
     }
     w = std::min(0.9f * W, 2.0f * 0.019531f * W + fWidest);
+}
+
+bool VZ_UI_HintPanel::CancelledByRightClick()
+{
+    VZ_Mouse& xMouse = GetMouse();
+    if (xMouse.DoesInterfaceHoldMouse() || !xMouse.WasRightButtonReleased()) return false;
+    VOnCancel();
+    return true;
+}
+
+VZ_UI_HeightGetShapeDlg::VZ_UI_HeightGetShapeDlg(VZ_Course2* pxCourse, VZ_HeightLayer* pxLayer, MouseRay fnMouseRay)
+    : VZ_UI_HintPanel(0.328125f, kGetShapeText, kCancelText), m_pxCourse(pxCourse), m_pxLayer(pxLayer),
+      m_fnMouseRay(std::move(fnMouseRay)), m_pxWorking(std::make_unique<VZ_Line>(nullptr, 1, 0))
+{
 }
 
 VZ_UI_HeightGetShapeDlg::~VZ_UI_HeightGetShapeDlg() = default;
@@ -71,8 +83,7 @@ VZ_Line* VZ_UI_HeightGetShapeDlg::ShapeAt(const VZ_Vector3& vGround)
 int VZ_UI_HeightGetShapeDlg::VUpdate()
 {
     VZ_Mouse& xMouse = GetMouse();
-    if (!xMouse.DoesInterfaceHoldMouse() && xMouse.WasRightButtonReleased()) {
-        VOnCancel();
+    if (CancelledByRightClick()) {
         xMouse.ResetState();
         return 1;
     }
@@ -97,5 +108,42 @@ void VZ_UI_HeightGetShapeDlg::VDraw(int active, int layer)
     if (!m_pxWorking->GetFirstPoint()) return;
     VZ_Rendering::SetWorldIdentity();
     m_pxWorking->RenderArea(0x11, 0xffffffffu);
+}
+// ---- Pick line ----------------------------------------------------------------------------------
+
+VZ_UI_PickLineDlg::VZ_UI_PickLineDlg(VZ_Course2* pxCourse, int iFlags, MouseRay fnMouseRay, Select fnSelect)
+    : VZ_UI_HintPanel(0.28125f, (iFlags & kMoveAbove) ? kMoveAboveText : kMoveBelowText, kCancelText), m_pxCourse(pxCourse),
+      m_iFlags(iFlags), m_fnMouseRay(std::move(fnMouseRay)), m_fnSelect(std::move(fnSelect))
+{
+}
+
+VZ_Line* VZ_UI_PickLineDlg::LineAlong(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection) const
+{
+    if (!m_pxCourse) return nullptr;
+    float t = 1e30f;
+    VZ_Entity* pxHit = m_pxCourse->RayIntersect(vOrigin, vDirection, &t, 0);
+    if (!pxHit) return nullptr;
+    switch (pxHit->GetType()) {
+    case VZ_ENTITY_TYPE_BORDER:
+    case VZ_ENTITY_TYPE_HYBRID:
+    case VZ_ENTITY_TYPE_OVERLAY:
+    case VZ_ENTITY_TYPE_WATER_LINE: break;
+    default: return nullptr;
+    }
+    auto* pxLine = static_cast<VZ_Line*>(pxHit);
+    return (m_iFlags & kAllowRoleOne) || pxLine->m_iRole != 1 ? pxLine : nullptr;
+}
+
+int VZ_UI_PickLineDlg::VUpdate()
+{
+    if (CancelledByRightClick()) return 1;
+    VZ_Vector3 vOrigin, vDirection;
+    VZ_Line* pxLine = m_fnMouseRay && m_fnMouseRay(vOrigin, vDirection) ? LineAlong(vOrigin, vDirection) : nullptr;
+    if (m_fnSelect) m_fnSelect(pxLine);
+    VZ_Mouse& xMouse = GetMouse();
+    if (!pxLine || xMouse.DoesInterfaceHoldMouse() || !xMouse.WasLeftButtonReleased()) return 0;
+    m_pxPicked = pxLine;
+    VOnOk();
+    return 1;
 }
 } // namespace VZR

@@ -11,6 +11,7 @@
 #include "course/features/VZ_PlacedPS.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
+#include "courseeditor/dialogs/VZ_UI_AngleRequester.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
@@ -383,15 +384,11 @@ void VZ_CreateSurfaceMenuCommands::Rotate(VZ_Entity* pxEntity)
     if (!pxPlaced) return;
     VZ_Vector3 vOld;
     pxPlaced->GetRotation(vOld);
-    // The turn about the vertical axis, in degrees.
-    float fDegrees = vOld.y * 180.0f / kPi;
-    fDegrees -= 360.0f * std::floor(fDegrees / 360.0f);
-    auto fnTurn = [&](float f) { return VZ_Vector3(vOld.x, f * kPi / 180.0f, vOld.z); };
-    if (!VEditLive(kRotateTitle, 0.0f, 360.0f, fDegrees, [&](float f) { pxPlaced->SetRotation(fnTurn(f)); })) {
+    VZ_Vector3 vNew = vOld;
+    if (!VEditAngles(kRotateTitle, vNew, [&](const VZ_Vector3& v) { pxPlaced->SetRotation(v); })) {
         pxPlaced->SetRotation(vOld);
         return;
     }
-    const VZ_Vector3 vNew = fnTurn(fDegrees);
     pxPlaced->SetRotation(vNew);
     if (Differs(vNew, vOld)) PushUndoAction(new UndoActionObjRotation(pxPlaced, vOld, vNew));
 }
@@ -666,6 +663,19 @@ bool VZ_CreateSurfaceMenuCommands::VEditLive(int iTitle, float fMinimum, float f
                                              const std::function<void(float)>& fnApply)
 {
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue, fnApply, false);
+}
+
+bool VZ_CreateSurfaceMenuCommands::VEditAngles(int iTitle, VZ_Vector3& vRadians,
+                                               const std::function<void(const VZ_Vector3&)>& fnApply)
+{
+    VZ_UI_AngleRequester xDialog(iTitle, vRadians);
+    VZ_UI_Manager& xUI = GetUIManager();
+    xUI.Push(&xDialog);
+    while (xUI.ModalFrame(&xDialog)) fnApply(xDialog.GetRotation());
+    xUI.Remove(&xDialog);
+    if (!xDialog.ok) return false;
+    vRadians = xDialog.GetRotation();
+    return true;
 }
 
 bool VZ_CreateSurfaceMenuCommands::VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum)

@@ -148,6 +148,10 @@ public:
     // Cancel (the caller restores).
     virtual bool VEditLive(int iTitle, float fMinimum, float fMaximum, float& fValue,
                            const std::function<void(float)>& fnApply);
+    // The three-slider angle requester, live: fnApply gets the angles in radians after every
+    // frame, an axis whose slider has not moved keeping its exact start; false on Cancel (the
+    // caller restores).
+    virtual bool VEditAngles(int iTitle, VZ_Vector3& vRadians, const std::function<void(const VZ_Vector3&)>& fnApply);
     // The scale dialogs, applying live; false on Cancel (the dialog has restored the scale).
     virtual bool VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum);
     virtual bool VRun2DScaleDialog(VZ_Obj2D& xObject);

@@ -23,6 +23,7 @@
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "course/features/VZ_TestStartPos.h"
+#include "courseeditor/dialogs/VZ_UI_AngleRequester.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
@@ -62,6 +63,21 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
         }
         return m_bOk;
     }
+    // The angle requester's sliders frame by frame (degrees), through the real dialog.
+    bool VEditAngles(int iTitle, VZ_Vector3& vRadians, const std::function<void(const VZ_Vector3&)>& fnApply) override
+    {
+        VZ_UI_AngleRequester xDialog(iTitle, vRadians);
+        m_vStartDegrees = xDialog.GetDegrees();
+        for (const VZ_Vector3& v : m_xAngleFrames) {
+            xDialog.m_axAngles[0].value = v.x;
+            xDialog.m_axAngles[1].value = v.y;
+            xDialog.m_axAngles[2].value = v.z;
+            fnApply(xDialog.GetRotation());
+            m_xSeenDuring.push_back(v.y);
+        }
+        if (m_bOk) vRadians = xDialog.GetRotation();
+        return m_bOk;
+    }
     bool VRunScaleDialog(VZ_PlacedEntity& xEntity, float fMinimum, float fMaximum) override
     {
         VZ_UI_ObjScaleDlg xDialog(xEntity, fMinimum, fMaximum);
@@ -98,6 +114,8 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
     int m_iUniform = 1;
     std::u16string m_sChosen;
     std::vector<float> m_xFrames;
+    std::vector<VZ_Vector3> m_xAngleFrames; // degrees about X, Y, Z
+    VZ_Vector3 m_vStartDegrees;
     std::vector<float> m_xSeenDuring;
     std::vector<std::u16string> m_xFoldersOpened;
 };
@@ -294,19 +312,30 @@ TEST_F(CommandsTest, ReplaceAllOfTypeSwapsEveryOneAndUndoBringsAllBack)
 TEST_F(CommandsTest, LiveRotateAndHeightRestoreOnCancelAndRecordOnOk)
 {
     VZ_Obj3D* pxA = Place(u"SIGN.VZO", VZ_Vector3(0, 0, 0));
-    pxA->SetRotation(VZ_Vector3(0, 0.25f, 0));
-    m_pxCommands->m_xFrames = {30.0f, 90.0f};
+    pxA->SetRotation(VZ_Vector3(0, 0.25f, -0.5f));
+    // 0.25 rad shows as 14 degrees, -0.5 rad as 331.
+    m_pxCommands->m_xAngleFrames = {{0, 30, 331}, {10, 90, 331}};
     m_pxCommands->m_bOk = false;
     m_pxCommands->Rotate(pxA);
+    EXPECT_EQ(m_pxCommands->m_vStartDegrees.y, 14.0f);
+    EXPECT_EQ(m_pxCommands->m_vStartDegrees.z, 331.0f);
     EXPECT_EQ(m_pxCommands->m_xSeenDuring.size(), 2u);
     EXPECT_EQ(pxA->GetRotationAngles().y, 0.25f) << "Cancel restores";
+    EXPECT_EQ(pxA->GetRotationAngles().x, 0.0f);
     EXPECT_EQ(Undos(), 0u) << "and pushes nothing";
     m_pxCommands->m_bOk = true;
     m_pxCommands->Rotate(pxA);
+    EXPECT_NEAR(pxA->GetRotationAngles().x, kPi / 18, 1e-5f);
     EXPECT_NEAR(pxA->GetRotationAngles().y, kPi / 2, 1e-5f);
+    EXPECT_EQ(pxA->GetRotationAngles().z, -0.5f) << "an axis left alone keeps its exact turn";
     ASSERT_EQ(Undos(), 1u);
     m_xStack.Undo();
     EXPECT_EQ(pxA->GetRotationAngles().y, 0.25f) << "the exact old turn";
+    // OK without moving a slider changes nothing and records nothing.
+    m_pxCommands->m_xAngleFrames = {};
+    m_pxCommands->Rotate(pxA);
+    EXPECT_EQ(pxA->GetRotationAngles().y, 0.25f);
+    EXPECT_EQ(Undos(), 0u);
 
     m_pxCommands->m_xFrames = {2.5f};
     m_pxCommands->EditHeight(pxA);

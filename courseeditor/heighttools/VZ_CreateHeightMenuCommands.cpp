@@ -13,6 +13,9 @@
 #include "foundation/VZ_Language.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "course/features/VZ_LinePoint.h"
+#include "courseeditor/heighttools/VZ_UI_HeightGetShapeDlg.h"
+#include "ui/requesters/VZ_UI_ColourRequester.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "ui/requesters/VZ_UI_RadioButtonDialog.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
@@ -20,6 +23,7 @@
 
 namespace VZR {
 namespace {
+constexpr int kWaterProperties = 231;
 using Row = VZ_UI_MenuRowDescription;
 using namespace HeightCmd;
 #define VZ_ROW(text, id) {Row::kRow, text, nullptr, 0, id}
@@ -79,10 +83,14 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
     }
     if (!bMarker) ShowItem(AddCamera, true);
     if (pvPoint) ShowItem(AddWater, true);
+    // A body from a shape lies where the popup was opened: without a ground point there is none.
+    if (pvPoint) ShowItem(AddWaterFromShape, true);
+    if (pxLayer) ShowItem(GetShape, true);
     if (dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
         ShowItem(EditWaterHeight, true);
         ShowItem(UpdateWaterShapes, true);
         ShowItem(ScaleWater, true);
+        ShowItem(ChangeColour, true);
     }
     if (dynamic_cast<VZ_CameraMarkerObj*>(pxEntity)) ShowItem(RemoveCamera, true);
     ShowItem(EditMenu, true);
@@ -208,6 +216,27 @@ void VZ_CreateHeightMenuCommands::EditWaterLevel(VZ_WaterMarker& xWater)
     xWater.RebuildAgainstTerrain();
 }
 
+bool VZ_CreateHeightMenuCommands::AskShape(VZ_Line*& pxLine)
+{
+    VZ_UI_HeightGetShapeDlg xDialog(m_pxCourse, VZ_HeightLayer::GetGlobal(), m_fnMouseRay);
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    pxLine = xDialog.GetPicked();
+    return xDialog.ok && pxLine;
+}
+
+bool VZ_CreateHeightMenuCommands::AskColour(int iTitle, DWORD& dwColour)
+{
+    VZ_UI_ColourRequester xDialog(iTitle, dwColour, 0, 0xffffffffu, 1, VZ_WaterMarker::kDefaultColour);
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    if (!xDialog.ok) return false;
+    dwColour = xDialog.colour;
+    return true;
+}
+
 bool VZ_CreateHeightMenuCommands::AskNumber(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags,
                                             float& fValue)
 {
@@ -291,6 +320,24 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         return true;
     case HeightCmd::EditWaterHeight:
         if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) EditWaterLevel(*pxWater);
+        return true;
+    case GetShape:
+    case AddWaterFromShape: {
+        VZ_Line* pxShape = nullptr;
+        if (!AskShape(pxShape) || !pxShape) return true;
+        std::vector<VZ_Vector3> xOutline;
+        const VZ_LinePoint* pxFirst = pxShape->GetFirstPoint();
+        for (const VZ_LinePoint* p = pxFirst; p; p = p->next == pxFirst ? nullptr : p->next) xOutline.push_back(p->Position());
+        if (iCommand == GetShape) L.AddSplineFromRecord(xOutline);
+        else if (m_pxCourse && m_bPicked)
+            if (VZ_WaterMarker* pxWater = m_pxCourse->CreateWaterMarker(m_vPicked)) pxWater->SetOutlineFromLine(*pxShape);
+        return true;
+    }
+    case ChangeColour:
+        if (auto* pxWater = dynamic_cast<VZ_WaterMarker*>(pxEntity)) {
+            DWORD dwColour = pxWater->m_dwColour;
+            if (AskColour(kWaterProperties, dwColour)) pxWater->m_dwColour = dwColour;
+        }
         return true;
     case ScaleWater:
         // The body follows the requester; the last value stays, also on Cancel.

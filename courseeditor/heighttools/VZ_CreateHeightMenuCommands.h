@@ -14,6 +14,7 @@
 
 namespace VZR {
 class VZ_Entity;
+class VZ_Line;
 class VZ_HeightLayer;
 class VZ_HeightSpline;
 class VZ_UI_RadioButtonDialog;
@@ -84,6 +85,12 @@ public:
     // open; false on Cancel.
     virtual bool AskLiveNumber(int iTitle, float fStart, float fMinimum, float fMaximum,
                                const std::function<void(float)>& fnEachFrame);
+    // The get-shape hint: a closed surface line pointed at and clicked; false on Cancel.
+    virtual bool AskShape(VZ_Line*& pxLine);
+    // The mouse ray the get-shape hint picks with.
+    void SetMouseRay(std::function<bool(VZ_Vector3&, VZ_Vector3&)> fnMouseRay) { m_fnMouseRay = std::move(fnMouseRay); }
+    // The colour requester (title, the colour to start from); false on Cancel.
+    virtual bool AskColour(int iTitle, DWORD& dwColour);
     // The course new water bodies go into, and its terrain's top is refreshed for (or none).
     void SetCourse(VZ_Course2* pxCourse) { m_pxCourse = pxCourse; }
     // "Flatten To": Highest, Average, Lowest or Zero (the one chosen at the start); false on
@@ -101,6 +108,7 @@ private:
 
     int m_iLastIterations = 1;
     VZ_Course2* m_pxCourse = nullptr;
+    std::function<bool(VZ_Vector3&, VZ_Vector3&)> m_fnMouseRay;
     std::unique_ptr<VZ_CameraMarkerObj> m_pxMarker;
     VZ_Model* m_pxMarkerModel = nullptr;
     VZ_QTNode* m_pxMarkerTerrain = nullptr;

@@ -13,6 +13,9 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
+#include "courseeditor/heighttools/VZ_UI_HeightGetShapeDlg.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
+#include "course/features/VZ_Hybrid.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -279,6 +282,23 @@ struct ScriptedCommands : VZ_CreateHeightMenuCommands {
         }
         return bLiveOk;
     }
+    // The get-shape hint answered with this line (null: cancelled).
+    VZ_Line* pxShape = nullptr;
+    bool AskShape(VZ_Line*& pxLine) override
+    {
+        pxLine = pxShape;
+        return pxShape != nullptr;
+    }
+    // The colour requester: offered colours kept, answered with dwColour unless cancelled.
+    std::vector<std::pair<int, DWORD>> xColoursOffered;
+    DWORD dwColour = 0;
+    bool bColourOk = false;
+    bool AskColour(int iTitle, DWORD& c) override
+    {
+        xColoursOffered.emplace_back(iTitle, c);
+        if (bColourOk) c = dwColour;
+        return bColourOk;
+    }
     bool AskFlattenTarget(int& iTarget) override
     {
         iTarget = iFlatten;
@@ -398,10 +418,11 @@ TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
     };
     using namespace HeightCmd;
     const Case axCases[] = {
-        {"inside", &vInside, nullptr, {SwapSplines, FlattenInside, SmoothInside, RandomizeInside, SimplifyInside},
+        {"inside", &vInside, nullptr,
+         {SwapSplines, FlattenInside, SmoothInside, RandomizeInside, SimplifyInside, GetShape, AddWaterFromShape},
          {FlattenOutside, FlattenAll, DeleteSpline, FlattenAroundObject}},
         {"outside", &vOutside, nullptr, {FlattenOutside, SmoothOutside}, {FlattenInside, FlattenAll}},
-        {"no point", nullptr, nullptr, {FlattenAll, SmoothAll, RandomizeAll, SimplifyAll}, {FlattenInside}},
+        {"no point", nullptr, nullptr, {FlattenAll, SmoothAll, RandomizeAll, SimplifyAll, GetShape}, {FlattenInside, AddWaterFromShape}},
         {"on the red line", &vOutside, pxRedLine, {DeleteSpline}, {DeleteObject}},
     };
     for (const Case& c : axCases) {
@@ -494,11 +515,72 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
         m_xCommands.bLiveOk = false;
         m_xCommands.Execute(HeightCmd::ScaleWater, &xBody);
         EXPECT_EQ(xBody.GetScale(), VZ_Vector3(3.0f, 3.0f, 3.0f));
+        // Change Colour: "Water Properties" on the body's colour; Cancel keeps it, OK stores.
+        m_xCommands.dwColour = 0xff2060a0;
+        m_xCommands.Execute(HeightCmd::ChangeColour, &xBody);
+        ASSERT_EQ(m_xCommands.xColoursOffered.size(), 1u);
+        EXPECT_EQ(m_xCommands.xColoursOffered[0], (std::pair<int, DWORD>{231, VZ_WaterMarker::kDefaultColour}));
+        EXPECT_EQ(xBody.m_dwColour, VZ_WaterMarker::kDefaultColour);
+        m_xCommands.bColourOk = true;
+        m_xCommands.Execute(HeightCmd::ChangeColour, &xBody);
+        EXPECT_EQ(xBody.m_dwColour, 0xff2060a0u);
         // Without a picked point no body is added.
         m_xCommands.SetPickedPoint(nullptr);
         m_xCommands.Execute(HeightCmd::AddWater, nullptr);
         EXPECT_EQ(xCourse.GetWaterMarkers().size(), 1u);
         m_xCommands.SetCourse(nullptr);
+    }
+    FreeEntityDestroyCallbacks();
+}
+
+// The hint panels. The get-shape hint takes the closed surface line under a ground point (not an open one, not one
+// of role 1), draped on the ground; "Get Shape..." makes it the red spline, "Add Water From Shape"
+// a water body with that outline.
+TEST_F(HeightCommandsTest, GetShapeTakesAClosedSurfaceLineAsTheRedSplineOrAWaterOutline)
+{
+    CreateEntityDestroyCallbacks();
+    {
+        VZ_Course2 xCourse;
+        VZ_Hybrid* pxArea = EditorTest::AddArea(xCourse, 10.0f, 10.0f, 50.0f, 40.0f);
+        VZ_Hybrid* pxLocked = EditorTest::AddArea(xCourse, -60.0f, -60.0f, -20.0f, -20.0f);
+        pxLocked->m_iRole = 1;
+        VZ_UI_HeightGetShapeDlg xHint(&xCourse, m_pxLayer.get(), nullptr);
+        EXPECT_EQ(xHint.ShapeAt(VZ_Vector3(30.0f, 0.0f, 25.0f)), pxArea);
+        EXPECT_EQ(xHint.GetPicked(), pxArea);
+        EXPECT_NE(xHint.GetWorkingLine()->GetFirstPoint(), nullptr);
+        EXPECT_EQ(xHint.ShapeAt(VZ_Vector3(-40.0f, 0.0f, -40.0f)), nullptr) << "role 1";
+        EXPECT_EQ(xHint.GetWorkingLine()->GetFirstPoint(), nullptr);
+        EXPECT_EQ(xHint.ShapeAt(VZ_Vector3(90.0f, 0.0f, 90.0f)), nullptr);
+        pxArea->m_iClosed = 0;
+        EXPECT_EQ(xHint.ShapeAt(VZ_Vector3(30.0f, 0.0f, 25.0f)), nullptr) << "an open line";
+        pxArea->m_iClosed = 1;
+
+        m_xCommands.SetCourse(&xCourse);
+        m_xCommands.pxShape = pxArea;
+        m_xCommands.Execute(HeightCmd::GetShape, nullptr);
+        VZ_HeightSpline* pxRed = m_pxLayer->GetSpline(0);
+        ASSERT_NE(pxRed, nullptr);
+        EXPECT_TRUE(pxRed->ContainsPoint(30.0f, 25.0f));
+        EXPECT_FALSE(pxRed->ContainsPoint(0.0f, 0.0f));
+        const VZ_Vector3 vPicked(30.0f, 0.0f, 25.0f);
+        m_xCommands.SetPickedPoint(&vPicked);
+        m_xCommands.Execute(HeightCmd::AddWaterFromShape, nullptr);
+        ASSERT_EQ(xCourse.GetWaterMarkers().size(), 1u);
+        // Cancelled: nothing more.
+        m_xCommands.pxShape = nullptr;
+        m_xCommands.Execute(HeightCmd::AddWaterFromShape, nullptr);
+        EXPECT_EQ(xCourse.GetWaterMarkers().size(), 1u);
+        m_xCommands.SetPickedPoint(nullptr);
+        m_xCommands.SetCourse(nullptr);
+
+        // The pick-line hint: the line straight under a ray, role 1 only when allowed.
+        const VZ_Vector3 vDown(0.0f, -1.0f, 0.0f);
+        for (const int iFlags : {0, static_cast<int>(VZ_UI_PickLineDlg::kAllowRoleOne)}) {
+            VZ_UI_PickLineDlg xPick(&xCourse, iFlags | VZ_UI_PickLineDlg::kMoveAbove, nullptr, nullptr);
+            EXPECT_EQ(xPick.LineAlong(VZ_Vector3(30.0f, 1.0f, 25.0f), vDown), pxArea);
+            EXPECT_EQ(xPick.LineAlong(VZ_Vector3(-40.0f, 1.0f, -40.0f), vDown), iFlags ? pxLocked : nullptr);
+            EXPECT_EQ(xPick.LineAlong(VZ_Vector3(90.0f, 1.0f, 90.0f), vDown), nullptr);
+        }
     }
     FreeEntityDestroyCallbacks();
 }

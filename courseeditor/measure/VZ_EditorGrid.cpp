@@ -7,6 +7,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "courseeditor/state/VZ_EditorContext.h"
+#include "editor/VZ_StageStates.h"
 #include "foundation/VZ_DistanceText.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
@@ -30,12 +31,6 @@ namespace {
 // Any coordinate this large is the empty box's, never a course's.
 constexpr float kNoCourse = 1e29f;
 
-bool HasExtent(const VZ_AABB& b)
-{
-    return b.m_vMin.x <= b.m_vMax.x && b.m_vMin.z <= b.m_vMax.z && std::fabs(b.m_vMin.x) < kNoCourse &&
-           std::fabs(b.m_vMax.x) < kNoCourse && std::fabs(b.m_vMin.z) < kNoCourse && std::fabs(b.m_vMax.z) < kNoCourse;
-}
-
 bool SamePlan(const VZ_AABB& a, const VZ_AABB& b)
 {
     return a.m_vMin.x == b.m_vMin.x && a.m_vMax.x == b.m_vMax.x && a.m_vMin.z == b.m_vMin.z && a.m_vMax.z == b.m_vMax.z;
@@ -51,6 +46,12 @@ bool LineRange(float fLo, float fHi, float s, long long& iFirst, long long& iLas
 
 VZ_Mouse& MouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
 } // namespace
+
+bool HasPlanExtent(const VZ_AABB& b)
+{
+    return b.m_vMin.x <= b.m_vMax.x && b.m_vMin.z <= b.m_vMax.z && std::fabs(b.m_vMin.x) < kNoCourse &&
+           std::fabs(b.m_vMax.x) < kNoCourse && std::fabs(b.m_vMin.z) < kNoCourse && std::fabs(b.m_vMax.z) < kNoCourse;
+}
 
 bool IsEditorMetric() { return GetGameOptions().m_iUnits == kUnitsMetric; }
 
@@ -74,7 +75,7 @@ void VZ_EditorGrid::Build(float s, const VZ_Course2* pxCourse)
     m_fSpacing = s;
     m_xBounds = b;
     long long iFirstX = 0, iLastX = -1, iFirstZ = 0, iLastZ = -1;
-    if (!HasExtent(b) || !LineRange(b.m_vMin.x, b.m_vMax.x, s, iFirstX, iLastX) ||
+    if (!HasPlanExtent(b) || !LineRange(b.m_vMin.x, b.m_vMax.x, s, iFirstX, iLastX) ||
         !LineRange(b.m_vMin.z, b.m_vMax.z, s, iFirstZ, iLastZ))
         return;
     m_avSegments.reserve(static_cast<size_t>(2 * (iLastX - iFirstX + 1 + iLastZ - iFirstZ + 1)));
@@ -118,20 +119,10 @@ void VZ_EditorGrid::Render(const VZ_Course2* pxCourse)
     const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
     const DWORD dwZWrite = VZ_Rendering::SetZWrite(FALSE);
     VZ_Rendering::SetBlendMode(1);
-    // Stage 0 takes colour and alpha from the texture factor; the stages are given back after.
-    struct StageState {
-        DWORD uStage;
-        D3DTEXTURESTAGESTATETYPE eType;
-        DWORD uValue;
-        DWORD uOld = 0;
-    };
-    StageState axStates[] = {{0, D3DTSS_COLOROP, D3DTOP_SELECTARG2}, {0, D3DTSS_COLORARG2, D3DTA_TFACTOR},
-                             {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2}, {0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR},
-                             {1, D3DTSS_COLOROP, D3DTOP_DISABLE}};
-    for (StageState& x : axStates) {
-        pxDevice->GetTextureStageState(x.uStage, x.eType, &x.uOld);
-        pxDevice->SetTextureStageState(x.uStage, x.eType, x.uValue);
-    }
+    // Stage 0 takes colour and alpha from the texture factor.
+    const VZ_StageStates xStages{{0, D3DTSS_COLOROP, D3DTOP_SELECTARG2}, {0, D3DTSS_COLORARG2, D3DTA_TFACTOR},
+                                 {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG2}, {0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR},
+                                 {1, D3DTSS_COLOROP, D3DTOP_DISABLE}};
     DWORD uOldFactor = 0;
     pxDevice->GetRenderState(D3DRS_TEXTUREFACTOR, &uOldFactor);
     pxDevice->SetRenderState(D3DRS_TEXTUREFACTOR, kColour);
@@ -139,7 +130,6 @@ void VZ_EditorGrid::Render(const VZ_Course2* pxCourse)
     pxDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<UINT>(m_avSegments.size() / 2), m_avSegments.data(),
                               sizeof(VZ_Vector3));
     pxDevice->SetRenderState(D3DRS_TEXTUREFACTOR, uOldFactor);
-    for (const StageState& x : axStates) pxDevice->SetTextureStageState(x.uStage, x.eType, x.uOld);
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetZWrite(dwZWrite);
     VZ_Rendering::SetZFunc(dwZFunc);

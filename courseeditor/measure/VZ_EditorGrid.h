@@ -28,6 +28,8 @@ constexpr float kYardsPerMetre = 1.09361f;
 bool IsEditorMetric();
 // 10 m in metres, else ten yards.
 float GetDefaultGridSpacing();
+// True for a box with a real extent on the plan: the empty box's 1e30 corners are none.
+bool HasPlanExtent(const VZ_AABB& b);
 
 class VZ_EditorGrid {
 public:

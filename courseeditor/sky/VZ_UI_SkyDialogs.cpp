@@ -285,15 +285,20 @@ int VZ_UI_PanoramaDlg::OnClearTexture(int, void* pData, int)
 int VZ_UI_PanoramaDlg::OnChangeTexture(int, void* pData, int)
 {
     auto* pxThis = static_cast<VZ_UI_PanoramaDlg*>(pData);
-    FileList xList(u"*.PNG", pxThis->m_sFolder.c_str());
+    const std::u16string sName = ChoosePictureInFolder(pxThis->m_sFolder, pxThis->m_xEnvironment.acPanorama1);
+    if (!sName.empty()) CopyName(pxThis->m_xEnvironment.acPanorama1, sName);
+    return 1;
+}
+
+std::u16string ChoosePictureInFolder(const std::u16string& sFolder, const WCHAR* szCurrent)
+{
+    FileList xList(u"*.PNG", sFolder.c_str());
     xList.patterns = {u"*.BMP", u"*.DDS", u"*.DIB", u"*.HDR", u"*.JPG", u"*.PFM", u"*.PNG", u"*.PPM", u"*.TGA"};
-    VZ_UI_TexturePreview xChooser(xList, pxThis->m_xEnvironment.acPanorama1);
+    VZ_UI_TexturePreview xChooser(xList, szCurrent);
     GetUIManager().Push(&xChooser);
     GetUIManager().RunModal(&xChooser);
     GetUIManager().Remove(&xChooser);
-    if (!xChooser.ok) return 1;
-    const std::u16string sName = InsideFolder(xChooser.GetResultPath(), pxThis->m_sFolder);
-    if (!sName.empty()) CopyName(pxThis->m_xEnvironment.acPanorama1, sName);
-    return 1;
+    if (!xChooser.ok) return {};
+    return InsideFolder(xChooser.GetResultPath(), sFolder);
 }
 } // namespace VZR

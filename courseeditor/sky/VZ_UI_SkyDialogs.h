@@ -27,6 +27,10 @@ class VZ_UI_ListBoxElement;
 // True for a name inside its folder: relative, no drive, no ".." part.
 bool IsNameInsideFolder(const WCHAR* szName);
 
+// Runs the texture chooser on the folder, starting at the current name; the chosen picture's
+// name relative to the folder, or empty on Cancel or for a file outside it.
+std::u16string ChoosePictureInFolder(const std::u16string& sFolder, const WCHAR* szCurrent);
+
 class VZ_UI_AmbientSoundsDlg : public VZ_UI_DlgOkCancel {
 public:
     static constexpr int kSlots = 4;

@@ -7,6 +7,7 @@
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
@@ -81,6 +82,8 @@ void VZ_CreateStateSurface::VEnter()
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
     m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
+    EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
+    m_xCourseOverlay.Initialise(m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateSurface::VExit()
@@ -88,6 +91,9 @@ void VZ_CreateStateSurface::VExit()
     PlacedServices().m_bEditorSurfaceMode = false;
     m_xTape.Stop();
     m_xGrid.Release();
+    LeaveBlueprintMode(VZ_BluePrint::Global());
+    m_xCourseOverlay.Release();
+    m_xDxfTool.Close();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
@@ -360,12 +366,16 @@ void VZ_CreateStateSurface::RenderLines()
 
 void VZ_CreateStateSurface::VRender()
 {
+    if (m_xContext.GetFlags() & EDITOR_COURSE_OVERLAY) m_xCourseOverlay.Draw(m_xContext.m_pxCourse);
     RenderLines();
     m_xGrid.Render(m_xContext.m_pxCourse);
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
+    if (const VZ_Camera* pxCamera = m_xContext.GetCamera()) m_xDxfTool.RenderOverlay(pxCamera->GetPosition().y);
     m_xTape.VDraw(1, 0x60);
+    VZ_BluePrint::Global().RefreshIfDirty();
+    VZ_BluePrint::Global().Draw();
 }
 
 // ---- Height -----------------------------------------------------------------------------------
@@ -380,11 +390,14 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetCourse(m_xContext.m_pxCourse);
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
+    m_xTools.GetCommands().SetMouseRay([this](VZ_Vector3& o, VZ_Vector3& d) { return m_xContext.MouseRay(o, d); });
+    EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 
 void VZ_CreateStateHeight::VExit()
 {
     m_xTools.Close();
+    LeaveBlueprintMode(VZ_BluePrint::Global());
     PlacedServices().m_bEditorHeightMode = false;
     VZ_CreateStateSurfaceHeight::VExit();
 }
@@ -398,6 +411,8 @@ void VZ_CreateStateHeight::VUpdate(float)
     // Without the layer's terrain texture nothing else needs it, and each run marks the pick
     // view stale (the next pick would rebuild it), so an idle frame skips it.
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    VZ_BluePrint::Global().RefreshIfDirty();
+    if (pxLayer) pxLayer->SetBlueprint(VZ_BluePrint::Global().GetTerrainOverlay());
     if (pxLayer && (pxLayer->GetMegaTexture() || pxLayer->GetPendingPass() != 0)) pxLayer->ReapplyEdit();
     // B builds a border along the red spline; a locked course is not edited by keys either.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());

@@ -18,6 +18,8 @@
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/heighttools/VZ_HeightTools.h"
 #include "courseeditor/measure/VZ_EditorGrid.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
+#include "courseeditor/plans/VZ_UI_DXF.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 
 namespace VZR {
@@ -60,12 +62,18 @@ public:
     // The measuring aids: built on entering, released and stopped on leaving.
     VZ_EditorGrid& GetGrid() { return m_xGrid; }
     VZ_TapeMeasure& GetTape() { return m_xTape; }
+    // The course's overlay picture, under the areas while its View tick is on.
+    VZ_EditorCourseOverlay& GetCourseOverlay() { return m_xCourseOverlay; }
+    // The drawing import window; closed on leaving the mode.
+    VZ_EditorDxfTool& GetDxfTool() { return m_xDxfTool; }
 
 private:
     VZ_GameStateCreate* m_pxEditor;
     VZ_Entity* m_pxPopupEntity = nullptr;
     VZ_EditorGrid m_xGrid;
     VZ_TapeMeasure m_xTape{&m_xContext};
+    VZ_EditorCourseOverlay m_xCourseOverlay;
+    VZ_EditorDxfTool m_xDxfTool;
     std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxCommands;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -41,6 +42,14 @@
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
+#include "courseeditor/plans/VZ_PlanPictureTestSupport.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
+#include "courseeditor/plans/VZ_UI_DXF.h"
+#include "editor/dxf/VZ_DXF_Document.h"
+#include "editor/dxf/VZ_DXF_DrawingWriter.h"
+#include "editor/dxf/VZ_DXF_FaceMesh.h"
+#include "editor/dxf/VZ_DXF_Layer.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -251,6 +260,192 @@ TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
     GetUIManager().Remove(&xDialog);
     xSurface.GetTape().Stop();
     ShutdownInput();
+}
+
+// The blueprint laid over the sample course's plan from its dialog, faded, under the course's
+// areas; the dialog over it with the picture's preview, then the plan alone.
+TEST_F(EditorFrames, BlueprintLaidOverThePlanFromItsDialog)
+{
+    const std::u16string sFolder = RenderTest::MakeTestFolder("blueprint_frames");
+    ASSERT_TRUE(PlanTest::WritePlanPicture(real, sFolder + u"/Routing.png", 512, 256));
+    textures.Initialise(sFolder.c_str());
+    VZ_AABB xBox;
+    m_xCourse.GetBoundary()->GetPointBounds(xBox);
+    VZ_BluePrint& xLive = VZ_BluePrint::Global();
+    {
+        VZ_UI_BlueprintDlg xDialog(xLive, xBox, sFolder);
+        GetUIManager().Push(&xDialog);
+        xDialog.SetTexture(u"Routing.png");
+        xDialog.m_iEnabled = 1;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kOffsetX].value = m_vCentre.x;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kOffsetZ].value = m_vCentre.z;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kDimensionX].value = xBox.m_vMax.x - xBox.m_vMin.x;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kRotation].value = 8.0f;
+        xDialog.m_axSliders[VZ_UI_BlueprintDlg::kTransparency].value = 40.0f;
+        xDialog.ApplyControls();
+        EXPECT_EQ(xLive.m_xSettings.fDepth, xLive.m_xSettings.fWidth / 2.0f);
+        EXPECT_FALSE(Draw("editor_blueprint_dialog.png").empty());
+        xDialog.VOnOk();
+        GetUIManager().Remove(&xDialog);
+    }
+    BluePrintToRecord(xLive.m_xSettings, m_xCourse.m_xBluePrint);
+    EXPECT_FALSE(Draw("editor_blueprint.png").empty());
+    EXPECT_EQ(std::u16string(m_xCourse.m_xBluePrint.acImage), u"Routing.png");
+    // Saved and read again, the course gives the blueprint back.
+    const BluePrintPayload xSaved = m_xCourse.m_xBluePrint;
+    ASSERT_TRUE(m_xCourse.SaveEditorFile((sFolder + u"/Traced.VJ2").c_str()));
+    m_xCourse.m_xBluePrint = VZ_BluePrintSaveData::Defaults();
+    ASSERT_EQ(m_xCourse.LoadFile((sFolder + u"/Traced.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(std::memcmp(&m_xCourse.m_xBluePrint, &xSaved, sizeof xSaved), 0);
+    VZ_BluePrintSettings xBack;
+    BluePrintFromRecord(m_xCourse.m_xBluePrint, xBack);
+    EXPECT_EQ(xBack.iEnabled, 1);
+    EXPECT_FLOAT_EQ(xBack.fTransparency, 0.4f);
+    xLive.m_xSettings = VZ_BluePrintSettings{};
+    xLive.Release();
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+}
+
+// "Create Base Texture" on the sample course: a 2048 x 2048 bitmap of the course from above which,
+// chosen as the overlay and seen from straight above the course's box, shows each place's own
+// colour there (not mirrored, not shifted); then the overlay faded under the areas, and the dialog.
+TEST_F(EditorFrames, CourseOverlayFromItsOwnTopView)
+{
+    const std::u16string sFolder = RenderTest::MakeTestFolder("overlay_frames");
+    textures.Initialise(sFolder.c_str());
+    m_xCourse.m_xSettings.m_xData.fPlay11664 = 1.0f;
+    VZ_UI_CourseOverlayDlg xDialog(m_xCourse, sFolder);
+    ASSERT_TRUE(xDialog.CreateBaseTexture(sFolder + u"/Base.png"));
+    D3DXIMAGE_INFO xInfo{};
+    ASSERT_EQ(D3DXGetImageInfoFromFileW((sFolder + u"/Base.BMP").c_str(), &xInfo), D3D_OK);
+    EXPECT_EQ(xInfo.Width, 2048u);
+    EXPECT_EQ(xInfo.Height, 2048u);
+    EXPECT_EQ(xInfo.ImageFileFormat, D3DXIFF_BMP);
+    xDialog.SetPicture(u"Base.BMP");
+    IDirect3DTexture9* pxPicture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileExW(real, (sFolder + u"/Base.BMP").c_str(), D3DX_DEFAULT_NONPOW2, D3DX_DEFAULT_NONPOW2, 1, 0,
+                                           D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr,
+                                           nullptr, &pxPicture),
+              D3D_OK);
+    D3DLOCKED_RECT xLocked;
+    ASSERT_EQ(pxPicture->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    auto Picture = [&](float u, float v) {
+        const int x = std::min(2047, static_cast<int>(u * 2048)), y = std::min(2047, static_cast<int>(v * 2048));
+        return reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) + y * xLocked.Pitch)[x];
+    };
+
+    // The overlay alone, the view exactly the course's box.
+    VZ_EditorCourseOverlay& xOverlay = m_xEditor.GetSurface().GetCourseOverlay();
+    m_xCourse.UpdateWorldBounds();
+    const VZ_AABB b = m_xCourse.GetBounds();
+    const D3DXVECTOR3 vAt((b.m_vMin.x + b.m_vMax.x) * 0.5f, 0.0f, (b.m_vMin.z + b.m_vMax.z) * 0.5f);
+    const D3DXVECTOR3 vEye(vAt.x, 1000.0f, vAt.z), vUp(0.0f, 0.0f, 1.0f);
+    D3DXMATRIX xView, xProjection;
+    D3DXMatrixLookAtLH(&xView, &vEye, &vAt, &vUp);
+    D3DXMatrixOrthoLH(&xProjection, b.m_vMax.x - b.m_vMin.x, b.m_vMax.z - b.m_vMin.z, 1.0f, 5000.0f);
+    VZ_Rendering::SetTransform(D3DTS_VIEW, &xView);
+    VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xProjection);
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFF00FFu, 1.0f, 0);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    xOverlay.Draw(&m_xCourse);
+    real->EndScene();
+    ASSERT_NE(xOverlay.GetTexture(), nullptr);
+    const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+    int iSame = 0, iDiffer = 0;
+    for (int j = 1; j < 12; ++j)
+        for (int i = 1; i < 12; ++i) {
+            const float u = i / 12.0f, v = j / 12.0f;
+            const DWORD a = xScreen[static_cast<size_t>(v * 768) * 1024 + static_cast<size_t>(u * 1024)], c = Picture(u, v);
+            int iFar = 0;
+            for (int k = 0; k < 24; k += 8) iFar = std::max(iFar, std::abs(static_cast<int>((a >> k) & 0xff) - static_cast<int>((c >> k) & 0xff)));
+            (iFar <= 24 ? iSame : iDiffer)++;
+        }
+    pxPicture->UnlockRect(0);
+    pxPicture->Release();
+    EXPECT_GE(iSame, 115) << iDiffer; // of 121; a few may sit on an edge
+
+    // Faded under the areas, seen from the editor's camera; the dialog over it.
+    xDialog.m_xBlend.value = 70.0f;
+    xDialog.VOnOk();
+    m_xEditor.m_uFlags |= EDITOR_COURSE_OVERLAY;
+    EXPECT_FALSE(Draw("editor_course_overlay.png").empty());
+    GetUIManager().Push(&xDialog);
+    EXPECT_FALSE(Draw("editor_course_overlay_dialog.png").empty());
+    GetUIManager().Remove(&xDialog);
+    m_xEditor.m_uFlags &= ~static_cast<uint32_t>(EDITOR_COURSE_OVERLAY);
+    xOverlay.Release();
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+}
+
+// The DXF window from the Tools row: a routing drawing opened fills both lists; its fairway layer
+// becomes "Fairway" areas, its ground mesh gives the terrain its heights; the overlay follows the
+// X slider and is drawn only while the window is open; Clear resets scale and position only.
+TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
+{
+    const std::u16string sFolder = RenderTest::MakeTestFolder("dxf_window");
+    DXFTest::SampleRouting xRouting;
+    xRouting.holes = 3;
+    xRouting.groundCells = 24;
+    xRouting.size = 600.0;
+    xRouting.spotHeights = 20;
+    const std::string sText = DXFTest::WriteSampleRouting(xRouting);
+    const std::u16string sPath = sFolder + u"/Routing.dxf";
+    std::ofstream(Platform::ToUtf8(sPath), std::ios::binary) << sText;
+
+    m_xEditor.VOnMenuCommand(EditorCmd::Dxf);
+    VZ_UI_DXF* pxWindow = m_xEditor.GetSurface().GetDxfTool().GetWindow();
+    ASSERT_NE(pxWindow, nullptr);
+    EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
+    ASSERT_TRUE(pxWindow->Open(sPath.c_str()));
+    EXPECT_TRUE(pxWindow->GetClearButton()->IsEnabled());
+    ASSERT_NE(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"), nullptr);
+    ASSERT_NE(pxWindow->GetMeshes()->FindRow(u"GROUND"), nullptr);
+    EXPECT_EQ(pxWindow->GetShapes()->FindRow(u"GROUND"), nullptr);
+
+    // The fairways as "Fairway" areas, one a hole.
+    pxWindow->ChooseShape(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"));
+    EXPECT_TRUE(pxWindow->GetTemplateButton()->IsEnabled());
+    EXPECT_FALSE(pxWindow->GetImportButton()->IsEnabled());
+    VZ_GolfTemplate* pxFairway = m_xTemplates.FindOrLoad(u"Fairway");
+    ASSERT_NE(pxFairway, nullptr);
+    const size_t uBefore = m_xCourse.GetLines().size();
+    EXPECT_EQ(pxWindow->MakeLines(pxFairway), xRouting.holes);
+    ASSERT_EQ(m_xCourse.GetLines().size(), uBefore + xRouting.holes);
+    EXPECT_EQ(m_xCourse.GetLines().back()->GetTemplate(), pxFairway);
+
+    // The ground's heights at sample points, the drawing moved 20 m along x.
+    pxWindow->m_axSliders[VZ_UI_DXF::kOffsetX].value = 20.0f;
+    pxWindow->VUpdate();
+    pxWindow->ChooseMesh(pxWindow->GetMeshes()->FindRow(u"GROUND"));
+    EXPECT_FALSE(pxWindow->GetTemplateButton()->IsEnabled());
+    ASSERT_TRUE(pxWindow->ImportMesh());
+    VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
+    const VZ_DXF_Layer* pxGround = pxDrawing->GetLayer(pxWindow->GetSelectedLayer());
+    std::unique_ptr<VZ_DXF_FaceMesh> pxMesh = pxDrawing->BuildFaceMesh(*pxGround);
+    pxMesh->BuildQuadTree();
+    int iChecked = 0;
+    for (const float fx : {-150.0f, -40.0f, 35.0f, 120.0f})
+        for (const float fz : {-120.0f, 10.0f, 90.0f}) {
+            float fHeight = 0.0f;
+            if (!pxMesh->FindHeight(fx, fz, fHeight)) continue;
+            EXPECT_NEAR(m_xCourse.GetTerrain()->GetHeight(fx + 20.0f, fz), fHeight, 0.25f) << fx << " " << fz;
+            ++iChecked;
+        }
+    EXPECT_GE(iChecked, 8);
+    EXPECT_FALSE(Draw("editor_dxf_window.png").empty());
+
+    // Clear: scale, X and Z back; the closing distance and point spacing kept.
+    pxWindow->m_axSliders[VZ_UI_DXF::kClosing].value = 3.0f;
+    pxWindow->m_axSliders[VZ_UI_DXF::kScale].value = 2.0f;
+    pxWindow->Clear(false);
+    EXPECT_EQ(GetCurrentDXFDocument(), nullptr);
+    EXPECT_EQ(pxWindow->m_axSliders[VZ_UI_DXF::kScale].value, 1.0f);
+    EXPECT_EQ(pxWindow->m_axSliders[VZ_UI_DXF::kOffsetX].value, 0.0f);
+    EXPECT_EQ(pxWindow->m_axSliders[VZ_UI_DXF::kClosing].value, 3.0f);
+    EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
+    EXPECT_EQ(pxWindow->GetShapes()->GetRowCount(), 0u);
+    m_xEditor.VOnMenuCommand(EditorCmd::Dxf);
+    EXPECT_EQ(m_xEditor.GetSurface().GetDxfTool().GetWindow(), nullptr);
 }
 
 // One scripted input step each frame a modal dialog runs, as the window's message pump would

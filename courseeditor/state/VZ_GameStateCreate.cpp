@@ -11,6 +11,8 @@
 #include "course/features/VZ_HybridHeightSplineFactory.h"
 #include "course/features/VZ_PlacedEntity.h"
 #include "course/features/VZ_PlacedServices.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -25,8 +27,6 @@
 
 namespace VZR {
 namespace {
-// Rows whose commands the editor does not offer yet: hidden until their handlers exist.
-constexpr int kPendingRows[] = {EditorCmd::BlueprintTool};
 // Rows whose commands only the application's menu-bar hook carries out. "Test" plays the hole
 // through that hook and, without it, walks through the course.
 constexpr int kApplicationRows[] = {EditorCmd::Load,  EditorCmd::Publish,     EditorCmd::Play,
@@ -38,7 +38,7 @@ struct TickBinding {
 };
 constexpr TickBinding kTicks[] = {{EditorCmd::ShowObjects, 0}, {EditorCmd::ShowTrees, 8}, {EditorCmd::ShowWater, 1},
                                   {EditorCmd::HotKeys, 2},     {EditorCmd::Wireframe, 6}, {EditorCmd::TapeMeasure, 5},
-                                  {EditorCmd::AutoAddYellow, 7}};
+                                  {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9}};
 
 bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
@@ -183,7 +183,9 @@ void VZ_GameStateCreate::UpdateMenus()
         pxTools->ShowAll(false);
         if (bUnlocked) {
             if (m_iMode == EDITOR_MODE_SURFACE)
-                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool}, true);
+                ShowRows(pxTools, {EditorCmd::TapeMeasure, EditorCmd::Grid, EditorCmd::BlueprintTool, EditorCmd::CourseOverlay,
+                                     EditorCmd::Dxf},
+                         true);
             else if (m_iMode == EDITOR_MODE_HEIGHT) ShowRows(pxTools, {EditorCmd::BlueprintTool, EditorCmd::AutoAddYellow}, true);
             if (m_xHooks.pfnUpdateToolsMenu) m_xHooks.pfnUpdateToolsMenu(pxTools);
         }
@@ -194,9 +196,9 @@ void VZ_GameStateCreate::UpdateMenus()
         ShowRows(pxView, {EditorCmd::ResetCamera, EditorCmd::HotKeys, EditorCmd::ShowObjects, EditorCmd::ShowTrees,
                           EditorCmd::ShowWater}, true);
         if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT) pxView->ShowItem(EditorCmd::Wireframe, true);
+        pxView->ShowItem(EditorCmd::ViewCourseOverlay, m_iMode == EDITOR_MODE_SURFACE);
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);
     }
-    for (int iRow : kPendingRows) m_pxMenuBar->ShowItem(iRow, false);
     if (!m_xHooks.pfnOnMenuBarCommand)
         for (int iRow : kApplicationRows) m_pxMenuBar->ShowItem(iRow, false);
     // Each submenu laid out again; a submenu with nothing to show hides its bar item.
@@ -242,6 +244,9 @@ void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
     case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
     case EditorCmd::LockAll: LockAllLines(true); break;
     case EditorCmd::UnlockAll: LockAllLines(false); break;
+    case EditorCmd::Dxf: m_xSurface.GetDxfTool().Toggle(m_xContext.m_pxCourse); break;
+    case EditorCmd::CourseOverlay: OpenCourseOverlayDialog(m_xContext.m_pxCourse); break;
+    case EditorCmd::BlueprintTool: OpenBlueprintDialog(VZ_BluePrint::Global(), m_xContext.m_pxCourse); break;
     case EditorCmd::Grid: OpenGridDialog(m_xSurface.GetGrid(), m_xContext.m_pxCourse); break;
     case EditorCmd::TapeMeasure:
         if (m_uFlags & EDITOR_TAPE_MEASURE) m_xSurface.GetTape().m_iArmed = 1;

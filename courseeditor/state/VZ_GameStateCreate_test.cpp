@@ -107,11 +107,11 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
 {
     struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
     const Case axCases[] = {
-        // Surface's tools: the tape measure and the grid (the blueprint comes later).
-        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300}, {326, 275, 276, 23}},
-        {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269}, {326, 19, 300}},
-        {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94}},
-        {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94}},
+        // Surface's tools: the tape measure, the grid and the blueprint; Height's the blueprint.
+        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300, 23}, {326, 275, 276}},
+        {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269, 23}, {326, 19, 300}},
+        {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94, 23}},
+        {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94, 23}},
     };
     for (const Case& c : axCases) {
         VZ_Course2::SetEditingAllowed(c.bUnlocked);

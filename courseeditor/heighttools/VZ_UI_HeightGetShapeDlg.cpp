@@ -23,19 +23,10 @@ namespace {
 constexpr int kGetShapeText = 220, kCancelText = 221, kMoveAboveText = 222, kMoveBelowText = 223;
 }
 
-VZ_UI_HintPanel::VZ_UI_HintPanel(float fWidth, int iFirstText, int iSecondText)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * fWidth, UI::ScreenHeight() * 0.08138033f, u"", 0x140)
+VZ_UI_HintPanel::VZ_UI_HintPanel(int iFirstText, int iSecondText)
+    : VZ_UI_EditorHintDlg({iFirstText, iSecondText}, 0.08138033f)
 {
     state |= kNoTint;
-    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    float fWidest = 0.0f;
-    const float afY[2] = {0.013021f, 0.043021f};
-    const int aiText[2] = {iFirstText, iSecondText};
-    for (int i = 0; i < 2; ++i) {
-        AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + afY[i] * H, 0.429688f * W, 0.21875f * H, aiText[i], TemplateColour(4), 0));
-        fWidest = std::max(fWidest, VZ_Rendering::GetTextWidth(GetUIString(aiText[i]), VZ_Rendering::GetDefaultFont(), 1.0f, 0.0f));
-    }
-    w = std::min(0.9f * W, 2.0f * 0.019531f * W + fWidest);
 }
 
 bool VZ_UI_HintPanel::CancelledByRightClick()
@@ -47,7 +38,7 @@ bool VZ_UI_HintPanel::CancelledByRightClick()
 }
 
 VZ_UI_HeightGetShapeDlg::VZ_UI_HeightGetShapeDlg(VZ_Course2* pxCourse, VZ_HeightLayer* pxLayer, MouseRay fnMouseRay)
-    : VZ_UI_HintPanel(0.328125f, kGetShapeText, kCancelText), m_pxCourse(pxCourse), m_pxLayer(pxLayer),
+    : VZ_UI_HintPanel(kGetShapeText, kCancelText), m_pxCourse(pxCourse), m_pxLayer(pxLayer),
       m_fnMouseRay(std::move(fnMouseRay)), m_pxWorking(std::make_unique<VZ_Line>(nullptr, 1, 0))
 {
 }
@@ -112,7 +103,7 @@ void VZ_UI_HeightGetShapeDlg::VDraw(int active, int layer)
 // ---- Pick line ----------------------------------------------------------------------------------
 
 VZ_UI_PickLineDlg::VZ_UI_PickLineDlg(VZ_Course2* pxCourse, int iFlags, MouseRay fnMouseRay, Select fnSelect)
-    : VZ_UI_HintPanel(0.28125f, (iFlags & kMoveAbove) ? kMoveAboveText : kMoveBelowText, kCancelText), m_pxCourse(pxCourse),
+    : VZ_UI_HintPanel((iFlags & kMoveAbove) ? kMoveAboveText : kMoveBelowText, kCancelText), m_pxCourse(pxCourse),
       m_iFlags(iFlags), m_fnMouseRay(std::move(fnMouseRay)), m_fnSelect(std::move(fnSelect))
 {
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "foundation/VZ_Vector3.h"
-#include "ui/core/VZ_UI_DlgOkCancel.h"
+#include "courseeditor/dialogs/VZ_UI_EditorHintDlg.h"
 
 namespace VZR {
 class VZ_Course2;
@@ -21,11 +21,12 @@ class VZ_Line;
 
 class VZ_Entity;
 
-class VZ_UI_HintPanel : public VZ_UI_DlgOkCancel {
+// The editor's hint panel, untinted, ended by the mouse rather than by Escape.
+class VZ_UI_HintPanel : public VZ_UI_EditorHintDlg {
 public:
     using MouseRay = std::function<bool(VZ_Vector3& vOrigin, VZ_Vector3& vDirection)>;
     // Two lines of text (string ids); as wide as the wider needs, at most 0.9 of the screen.
-    VZ_UI_HintPanel(float fWidth, int iFirstText, int iSecondText);
+    VZ_UI_HintPanel(int iFirstText, int iSecondText);
 
 protected:
     // A right click released outside the interface: cancelled.

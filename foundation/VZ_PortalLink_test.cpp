@@ -157,7 +157,14 @@ TEST_F(PortalLinkTest, LinkedGameReadsTheAccountAndSignsOff)
     CreateBlock(block, Platform::GetCurrentProcessId(), 260);
     // The launcher's block is private to the user.
     struct stat st{};
-    const std::string shm = "/dev/shm/zorvik2010." + Platform::ToUtf8(m_blockName);
+    // "zorvik2010.<runtime folder's tag>.<name>"
+    std::string shm;
+    const std::string suffix = "." + Platform::ToUtf8(m_blockName);
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+        const std::string file = entry.path().filename().string();
+        if (file.starts_with("zorvik2010.") && file.ends_with(suffix)) shm = entry.path().string();
+    }
+    ASSERT_FALSE(shm.empty());
     ASSERT_EQ(::stat(shm.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 

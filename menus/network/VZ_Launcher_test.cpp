@@ -1,19 +1,24 @@
 // The launcher stand-in (vzlauncher) under a stand-in game: while the game runs, the block the
 // game attaches to exists, private to the user, with the launcher's process id, the account and
 // password of the private settings and the player name; afterwards it is gone; the launcher's
-// path is recorded where the game's menu looks for it.
+// path is recorded where the game's menu looks for it. It hears the game's play-by-mail notice
+// while the game runs and prints only the sent file's name.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
 
+#include "foundation/VZ_PortalLink.h"
 #include "net/online/VZ_OnlineSettings.h"
 #include "platform/VZConfigFolderTest.h"
 #include "platform/VZPlatformRegistry.h"
@@ -59,6 +64,12 @@ std::u16string FieldAt(const BYTE* block, size_t offset, size_t chars)
     return text;
 }
 
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
 {
 #ifdef VZ_LAUNCHER_PROGRAM
@@ -68,8 +79,15 @@ TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
     std::string script = "while [ ! -e '" + go + "' ]; do sleep 0.02; done; exit 7";
     char* argv[] = {const_cast<char*>(VZ_LAUNCHER_PROGRAM), const_cast<char*>("--game"), const_cast<char*>("/bin/sh"),
                     const_cast<char*>("--"), const_cast<char*>("-c"), script.data(), nullptr};
+    // What the launcher prints goes to a file the test reads.
+    const std::string printed = m_Root + "/printed.txt";
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    posix_spawn_file_actions_addopen(&output, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t launcher = 0;
-    ASSERT_EQ(posix_spawn(&launcher, VZ_LAUNCHER_PROGRAM, nullptr, nullptr, argv, environ), 0);
+    const int spawned = posix_spawn(&launcher, VZ_LAUNCHER_PROGRAM, &output, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&output);
+    ASSERT_EQ(spawned, 0);
 
     Platform::SharedMemory block;
     for (int i = 0; i < 500 && !block.Open(u"Glenvarra2011.exe"); ++i) ::usleep(10000);
@@ -89,12 +107,25 @@ TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
     EXPECT_FALSE(other.Open(u"Glenvarra2011.exe"));
     ::setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
 
+    // The game's notice is heard while the game runs; the folder of the sent file and a control
+    // character in its name never reach the output.
+    NotifyPortalPlayMailSent(u"/home/player a/tmp/VZT\u00e9\x1b[2J.tmp");
+    const std::string heard = "vzlauncher: play-by-mail game sent: VZT\xc3\xa9?[2J.tmp\n";
+    for (int i = 0; i < 500 && ReadAll(printed).find(heard) == std::string::npos; ++i) ::usleep(10000);
+    EXPECT_EQ(ReadAll(printed), heard);
+    const std::string socket = m_Runtime + "/zorvik2010/" + kPortalNoticeName;
+    EXPECT_TRUE(std::filesystem::exists(socket));
+
     std::ofstream(go) << "go";
     int status = 0;
     ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 7) << "the game's exit code";
     EXPECT_FALSE(block.Open(u"Glenvarra2011.exe")) << "the block goes with the game";
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "the listener goes with the game";
+    const std::string log = ReadAll(printed);
+    for (const char* secret : {"player a", "pw a", "/home"})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret << " was printed";
 
     Platform::RegistryKey key;
     ASSERT_TRUE(key.Open(Platform::RegistryRoot::LocalMachine, u"Software\\Tarvenn Games\\Velkhub"));

@@ -9,6 +9,8 @@
 // folder) with its process id, the account and password of the user's private settings and the
 // player name (the "PlayerName" setting beside them, else the account); starts the game in the
 // current folder and waits for it; then removes the block. --register only records the path.
+// While the game runs it listens for the game's notices (a play-by-mail game went out) and
+// prints each as "vzlauncher: play-by-mail game sent: NAME", the file's name without its folder.
 //
 // Nothing here prints or logs the account or the password; the block's copy is wiped before the
 // block is removed. The exit code is the game's, 1 when it could not be started, 2 for bad
@@ -26,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "foundation/VZ_PortalLink.h"
 #include "net/online/VZ_OnlineSettings.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformSharedMemory.h"
@@ -120,6 +123,33 @@ bool FillBlock(Platform::SharedMemory& block)
     return true;
 }
 
+// The notice names a file in the sender's temporary folder: only its name is printed, control
+// characters made harmless, so no folder of the user's ends up in a log.
+void PrintNotice(const std::u16string& path)
+{
+    const size_t slash = path.find_last_of(u"/\\");
+    std::string name = Platform::ToUtf8(slash == std::u16string::npos ? path : path.substr(slash + 1));
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    std::printf("vzlauncher: play-by-mail game sent: %s\n", name.c_str());
+    std::fflush(stdout);
+}
+
+// Hears notices while waiting for the game; those that came just before it ended too.
+int WaitForGame(pid_t child, VZ_PortalNoticeListener& notices, bool listening)
+{
+    int status = 0;
+    std::u16string text;
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, listening ? WNOHANG : 0);
+        if (done == child) break;
+        if (done < 0 && errno != EINTR) return 1;
+        if (listening && notices.WaitForPlayMailSent(text, 100)) PrintNotice(text);
+    }
+    while (listening && notices.WaitForPlayMailSent(text, 0)) PrintNotice(text);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,13 +183,15 @@ int main(int argc, char** argv)
     if (caller != 0) WaitForEnd(caller, false);
     else if (RunsProgram(::getppid(), game)) WaitForEnd(::getppid(), true);
 
+    // Listening before the block exists: a game that finds the block finds the listener too.
+    VZ_PortalNoticeListener notices;
+    const bool listening = notices.Start();
+    if (!listening) std::fprintf(stderr, "vzlauncher: the game's notices will not be heard\n");
     Platform::SharedMemory block;
     if (!FillBlock(block)) {
         std::fprintf(stderr, "vzlauncher: the shared block could not be made\n");
         return 1;
     }
-    // Hook: a listener for the game's notices (the "::sent::" of a play-by-mail send, over a Unix
-    // socket in the runtime folder) would start here and run until the game ends.
     gameArgs.push_back(game.data());
     for (; i < argc; ++i) gameArgs.push_back(argv[i]);
     gameArgs.push_back(nullptr);
@@ -169,9 +201,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vzlauncher: the game could not be started\n");
         return 1;
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    const int code = WaitForGame(child, notices, listening);
+    notices.Stop();
     WipeBlock(block);
     block.Close();  // removes the name
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return code;
 }

@@ -8,24 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include "foundation/VZ_PortalLink.h"
 #include "net/online/VZ_OnlineSettings.h"
+#include "menus/network/VZ_LauncherTestSupport.h"
 #include "platform/VZConfigFolderTest.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformSharedMemory.h"
 #include "platform/VZPlatformText.h"
-
-extern char** environ;
 
 namespace VZR {
 namespace {
@@ -64,38 +58,20 @@ std::u16string FieldAt(const BYTE* block, size_t offset, size_t chars)
     return text;
 }
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
 {
 #ifdef VZ_LAUNCHER_PROGRAM
     ASSERT_TRUE(VZ_OnlineSettings::SaveAccount(u"player a", u"pw a"));
     // The stand-in game waits until the test has looked at the block.
-    const std::string go = m_Root + "/go";
-    std::string script = "while [ ! -e '" + go + "' ]; do sleep 0.02; done; exit 7";
-    char* argv[] = {const_cast<char*>(VZ_LAUNCHER_PROGRAM), const_cast<char*>("--game"), const_cast<char*>("/bin/sh"),
-                    const_cast<char*>("--"), const_cast<char*>("-c"), script.data(), nullptr};
-    // What the launcher prints goes to a file the test reads.
-    const std::string printed = m_Root + "/printed.txt";
-    posix_spawn_file_actions_t output;
-    posix_spawn_file_actions_init(&output);
-    posix_spawn_file_actions_addopen(&output, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t launcher = 0;
-    const int spawned = posix_spawn(&launcher, VZ_LAUNCHER_PROGRAM, &output, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&output);
-    ASSERT_EQ(spawned, 0);
+    Testing::LauncherUnderTest launcher;
+    ASSERT_TRUE(launcher.Start(VZ_LAUNCHER_PROGRAM, m_Root, 7));
 
     Platform::SharedMemory block;
-    for (int i = 0; i < 500 && !block.Open(u"Glenvarra2011.exe"); ++i) ::usleep(10000);
-    ASSERT_TRUE(block.IsMapped());
+    ASSERT_TRUE(launcher.WaitForBlock(block));
     const BYTE* bytes = static_cast<const BYTE*>(block.GetData());
     int32_t pid = 0;
     std::memcpy(&pid, bytes + 4, 4);
-    EXPECT_EQ(pid, launcher);
+    EXPECT_EQ(pid, launcher.Pid());
     EXPECT_EQ(FieldAt(bytes, 10, 64), u"player a");
     EXPECT_EQ(FieldAt(bytes, 138, 35), u"pw a");
     EXPECT_EQ(FieldAt(bytes, 216, 64), u"player a");
@@ -111,19 +87,15 @@ TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
     // character in its name never reach the output.
     NotifyPortalPlayMailSent(u"/home/player a/tmp/VZT\u00e9\x1b[2J.tmp");
     const std::string heard = "vzlauncher: play-by-mail game sent: VZT\xc3\xa9?[2J.tmp\n";
-    for (int i = 0; i < 500 && ReadAll(printed).find(heard) == std::string::npos; ++i) ::usleep(10000);
-    EXPECT_EQ(ReadAll(printed), heard);
+    EXPECT_TRUE(launcher.WaitForPrinted(heard));
+    EXPECT_EQ(launcher.Printed(), heard);
     const std::string socket = m_Runtime + "/zorvik2010/" + kPortalNoticeName;
     EXPECT_TRUE(std::filesystem::exists(socket));
 
-    std::ofstream(go) << "go";
-    int status = 0;
-    ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7) << "the game's exit code";
+    EXPECT_EQ(launcher.Release(), 7) << "the game's exit code";
     EXPECT_FALSE(block.Open(u"Glenvarra2011.exe")) << "the block goes with the game";
     EXPECT_FALSE(std::filesystem::exists(socket)) << "the listener goes with the game";
-    const std::string log = ReadAll(printed);
+    const std::string log = launcher.Printed();
     for (const char* secret : {"player a", "pw a", "/home"})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " was printed";
 

@@ -15,6 +15,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_ZipTestSupport.h"
+#include "menus/network/VZ_LauncherTestSupport.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
 #include "net/online/VZ_OnlineSettings.h"
 #include "net/online/VZ_ServicePeerProcess_test.h"
@@ -261,6 +262,50 @@ TEST_F(PlayMailSendTest, ATournamentIsCreatedWithItsSetUpWhileFramesKeepComing)
     EXPECT_EQ(SubmitTournament(data, host), 0);
     EXPECT_TRUE(Saw(PlayMailText::kTournamentFailed));
     EXPECT_TRUE(PeerFile("tournaments/0.bin").empty());
+}
+
+// A player under the launcher: the game links to the launcher's block, sends hole 1 of the
+// sample course to a friend through the peer and creates a tournament on it; the launcher hears
+// the sent game while the game runs.
+TEST_F(PlayMailSendTest, APlayerUnderTheLauncherSendsAHoleAndCreatesATournament)
+{
+#ifdef VZ_LAUNCHER_PROGRAM
+    if (real == nullptr) return;
+    ASSERT_TRUE(VZ_OnlineSettings::SaveAccount(u"player a", u"pw a"));
+    StartPeer();
+    Testing::LauncherUnderTest launcher;
+    std::filesystem::create_directories(scratch.Join("launcher"));
+    ASSERT_TRUE(launcher.Start(VZ_LAUNCHER_PROGRAM, scratch.Join("launcher"), 0));
+    Platform::SharedMemory block;
+    ASSERT_TRUE(launcher.WaitForBlock(block));
+    block.Close();
+    VZ_PortalLink link;
+    ASSERT_TRUE(link.CreateInstanceMutex(u"VZTestInstance"));
+    ASSERT_TRUE(link.Attach(u"Glenvarra2011.exe"));
+    WCHAR account[64] = {};
+    ASSERT_TRUE(link.GetAccountName(account, 64));
+    host.connected = link.IsConnected();
+    host.accountName = account;
+
+    mail.SelectedHoles = {1};
+    ASSERT_EQ(BuildPlayMailFile(mail, host), 1);
+    EXPECT_TRUE(Saw(PlayMailText::kSent));
+    EXPECT_TRUE(launcher.WaitForPrinted("vzlauncher: play-by-mail game sent: VZT"));
+    EXPECT_GT(PeerFile("uploads/0.bin").size(), 3080u);
+
+    VZ_CreateTournamentData data;
+    Platform::WideCopy(data.CoursePath, MAX_PATH, Golf(u"Sample Links.VJP").c_str());
+    Platform::WideCopy(data.TournamentName, 32, u"Links Cup");
+    data.SelectedHoles = {1};
+    ASSERT_EQ(SubmitTournament(data, host), 1);
+    EXPECT_TRUE(Saw(PlayMailText::kTournamentCreated));
+    EXPECT_EQ(PeerFile("tournaments/0.bin"), MakeTournamentCreateRecord(data, u"player a").Encode());
+
+    link.Detach();
+    EXPECT_EQ(launcher.Release(), 0);
+    EXPECT_FALSE(block.Open(u"Glenvarra2011.exe")) << "the block goes with the game";
+    EXPECT_EQ(launcher.Printed().find("pw a"), std::string::npos);
+#endif
 }
 
 }  // namespace

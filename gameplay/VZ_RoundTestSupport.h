@@ -283,7 +283,8 @@ public:
         return true;
     }
     void VShowCursor(bool shown) override { cursor = shown; }
-    void VShowGolfer(const VZ_Golfer&, bool) override {}
+    std::map<const VZ_Golfer*, bool> figureShown;
+    void VShowGolfer(const VZ_Golfer& g, bool shown) override { figureShown[&g] = shown; }
     void VAddressBall(const VZ_Golfer&, const VZ_Vector3&, float) override {}
     void VPlaySwing(const VZ_Golfer&, float) override {}
     bool VIsStrikeFrame(const VZ_Golfer&) const override { return true; }

@@ -524,6 +524,8 @@ TEST_F(Round, ThePinComesOutWhileTheBallIsOnTheGreen)
 
 // --- The hole's end ---
 
+// Only the golfer whose turn it is stands on the course: one who has holed out leaves the cup
+// when the turn passes, and the hole ends with the last to hole out alone beside it.
 TEST_F(Round, TwoGolfersTheFirstHoledWaitsForTheOther)
 {
     VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
@@ -535,9 +537,33 @@ TEST_F(Round, TwoGolfersTheFirstHoledWaitsForTheOther)
     EXPECT_EQ(mode.Count(RoundPhase::PlayerFinished), 1);
     EXPECT_EQ(ctl.GetCurrentGolfer(), b);
     EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 0);
+    EXPECT_FALSE(view.figureShown[a]);
+    EXPECT_TRUE(view.figureShown[b]);
+    Stroke(RestAt(250.0f));
     Stroke(Holed(world.holes[0].pin));
+    ASSERT_TRUE(RunTo(RoundPhase::HoleFinished));
+    EXPECT_FALSE(view.figureShown[a]);
+    EXPECT_TRUE(view.figureShown[b]);
     ASSERT_TRUE(RunTo(RoundPhase::InitHole));
     EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 1);
+}
+
+// The turn passing back and forth leaves one figure on the course: the one whose turn it is.
+TEST_F(Round, OnlyTheGolferToPlayStandsOnTheCourse)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.OrderOfPlay = {a, b};
+    Begin();
+    for (float z : {150.0f, 200.0f, 260.0f, 280.0f}) {
+        Stroke(RestAt(z));
+        ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+        VZ_Golfer* now = ctl.GetCurrentGolfer();
+        VZ_Golfer* other = now == a ? b : a;
+        EXPECT_TRUE(view.figureShown[now]) << z;
+        EXPECT_FALSE(view.figureShown[other]) << z;
+        EXPECT_TRUE(world.BallOf(*now).shown) << z;
+    }
 }
 
 TEST_F(Round, StablefordPicksUpAtParPlusTwo)

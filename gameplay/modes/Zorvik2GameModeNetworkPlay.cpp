@@ -320,7 +320,7 @@ void Zorvik2GameModeNetworkPlay::OnPlayerToPlay(const VZ_NetMessage& xMessage)
         if (!Finite(xPlacement.m_Orientation, 16) ||
             !World().VSetBallState(*g, eKind, v, MatrixOf(xPlacement.m_Orientation)))
             return Drop(u"ball state refused", MSGID_PLAYER_AT_BALL);
-        Data().SetCurrentGolfer(g);
+        MakeCurrent(g);
     }
     SetPending(RoundPhase::AddressBall);
 }

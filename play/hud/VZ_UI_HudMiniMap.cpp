@@ -100,6 +100,17 @@ void QueueLine(const VZ_Vector2& a, const VZ_Vector2& b, DWORD colourA, DWORD co
     VZ_Rendering::AddQuad(quad, 1);
 }
 
+// The colour a fraction t of the way from a to b, channel by channel.
+DWORD LerpColour(DWORD a, DWORD b, float t)
+{
+    DWORD out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const float ca = static_cast<float>((a >> shift) & 0xFFu), cb = static_cast<float>((b >> shift) & 0xFFu);
+        out |= static_cast<DWORD>(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
 // The scene camera and the device's transforms from a camera record.
 void UseCamera(const VZ_SceneCamera& camera)
 {
@@ -531,6 +542,28 @@ VZ_Vector2 VZ_UI_HudMiniMap::KeepLabelInside(const VZ_Vector2& at, float width, 
     return VZ_Vector2(std::max(left, std::min(at.x, right - width)), std::max(top, std::min(at.y, bottom - height)));
 }
 
+bool VZ_UI_HudMiniMap::ClipToRect(const VZ_Vector2& a, const VZ_Vector2& b, float left, float top, float right,
+                                  float bottom, float* enter, float* leave)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    const VZ_Vector2 d = b - a;
+    // Each edge as p t <= q: a move of p across it, q the room a has on its inner side.
+    const float edges[4][2] = {{-d.x, a.x - left}, {d.x, right - a.x}, {-d.y, a.y - top}, {d.y, bottom - a.y}};
+    for (const auto& [p, q] : edges) {
+        if (p == 0.0f) {
+            if (q < 0.0f) return false;
+            continue;
+        }
+        const float t = q / p;
+        if (p < 0.0f) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    *enter = t0;
+    *leave = t1;
+    return true;
+}
+
 void VZ_UI_HudMiniMap::DrawDistanceLines(int layer)
 {
     const VZ_Vector2 s = Mouse();
@@ -554,23 +587,28 @@ void VZ_UI_HudMiniMap::DrawDistanceLines(int layer)
         const VZ_Vector2 d = a - b;
         return d.x * d.x + d.y * d.y > least * least;
     };
+    // A ball or pin off the map draws only the part of its line over the picture.
+    const float inset = 2.0f * SkinInset();
+    auto line = [&](const VZ_Vector2& a, const VZ_Vector2& b, DWORD colourA, DWORD colourB, const VZ_Vector3& to,
+                    DWORD labelColour) {
+        float t0 = 0.0f, t1 = 1.0f;
+        if (!ClipToRect(a, b, x + inset, y + inset, x + w - inset, y + h - inset, &t0, &t1)) return;
+        const VZ_Vector2 d = b - a;
+        const VZ_Vector2 a1(a.x + d.x * t0, a.y + d.y * t0), b1(a.x + d.x * t1, a.y + d.y * t1);
+        QueueLine(a1, b1, LerpColour(colourA, colourB, t0), LerpColour(colourA, colourB, t1), layer);
+        label(DistanceLabelPosition(b1, a1, hf), to, labelColour);
+    };
     VZ_Golfer* golfer = m_xHUD.GetRound().GetCurrentGolfer();
     if (golfer != nullptr && golfer->GetBall() != nullptr) {
         const VZ_Vector3 ball = golfer->GetBall()->GetPos();
         const VZ_Vector2 b = WorldToMap(ball);
-        if (far(s, b)) {
-            QueueLine(b, s, kWhite, uc, layer);
-            label(DistanceLabelPosition(s, b, hf), ball, uc);
-        }
+        if (far(s, b)) line(b, s, kWhite, uc, ball, uc);
     }
     const VZ_Hole* hole = CurrentHole();
     if (hole != nullptr) {
         const VZ_Vector3 pin = hole->GetPinPosition();
         const VZ_Vector2 q = WorldToMap(pin);
-        if (far(q, s)) {
-            QueueLine(s, q, uc, kWhite, layer);
-            label(DistanceLabelPosition(q, s, hf), pin, kWhite);
-        }
+        if (far(q, s)) line(s, q, uc, kWhite, pin, kWhite);
     }
 }
 

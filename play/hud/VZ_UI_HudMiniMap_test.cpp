@@ -130,5 +130,25 @@ TEST_F(MiniMapTest, ABallGoesOnlyWhereItMayLieAndAimsAtThePin)
     golfer.DeleteBall();
 }
 
+// A distance line to a ball off the map (the panel from 100,100 to 240,400) stops at the panel's
+// edge; one wholly outside draws nothing.
+TEST(MiniMapLabels, ADistanceLineStopsAtThePanelsEdge)
+{
+    struct Case { VZ_Vector2 a, b; bool drawn; float enter, leave; };
+    for (const Case& c : {Case{{150, 50}, {150, 250}, true, 0.25f, 1.0f},     // ball above the top (the fault)
+                          Case{{150, 250}, {150, 450}, true, 0.0f, 0.75f},    // past the bottom
+                          Case{{50, 200}, {290, 200}, true, 50.0f / 240.0f, 190.0f / 240.0f},  // across both sides
+                          Case{{120, 150}, {200, 300}, true, 0.0f, 1.0f},     // wholly inside
+                          Case{{50, 50}, {90, 500}, false, 0, 0},             // wholly left of it
+                          Case{{50, 140}, {140, 50}, false, 0, 0}}) {         // past the top left corner
+        float enter = -1.0f, leave = -1.0f;
+        const bool drawn = VZ_UI_HudMiniMap::ClipToRect(c.a, c.b, 100.0f, 100.0f, 240.0f, 400.0f, &enter, &leave);
+        ASSERT_EQ(drawn, c.drawn) << c.a.x << "," << c.a.y;
+        if (!drawn) continue;
+        EXPECT_NEAR(enter, c.enter, 1e-5f) << c.a.x << "," << c.a.y;
+        EXPECT_NEAR(leave, c.leave, 1e-5f) << c.a.x << "," << c.a.y;
+    }
+}
+
 }  // namespace
 }  // namespace VZR

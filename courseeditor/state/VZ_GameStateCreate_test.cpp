@@ -264,7 +264,8 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     ASSERT_NE(pxPopup, nullptr) << "the popup opened";
     VZ_UI_MenuItem* pxDelete = pxPopup->FindItem(PopupCmd::Delete);
     ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
-    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::MoveAbove)->IsVisible()) << "a later command's row stays hidden";
+    EXPECT_TRUE(pxPopup->FindItem(PopupCmd::MoveAbove)->IsVisible());
+    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::DoubleControlPoints)->IsVisible()) << "a later command's row stays hidden";
     EXPECT_TRUE(pxPopup->FindItem(PopupCmd::Grass)->IsVisible());
     const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
     Move(iX, iY);

@@ -10,12 +10,12 @@
 #include "course/features/VZ_HybridHeightSpline.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
+#include "courseeditor/lines/VZ_LineEdits.h"
 #include "foundation/VZ_Language.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "course/features/VZ_LinePoint.h"
 #include "courseeditor/heighttools/VZ_UI_HeightGetShapeDlg.h"
-#include "ui/requesters/VZ_UI_ColourRequester.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "ui/requesters/VZ_UI_RadioButtonDialog.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
@@ -228,13 +228,7 @@ bool VZ_CreateHeightMenuCommands::AskShape(VZ_Line*& pxLine)
 
 bool VZ_CreateHeightMenuCommands::AskColour(int iTitle, DWORD& dwColour)
 {
-    VZ_UI_ColourRequester xDialog(iTitle, dwColour, 0, 0xffffffffu, 1, VZ_WaterMarker::kDefaultColour);
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
-    if (!xDialog.ok) return false;
-    dwColour = xDialog.colour;
-    return true;
+    return RunWaterColourRequester(iTitle, dwColour, VZ_WaterMarker::kDefaultColour);
 }
 
 bool VZ_CreateHeightMenuCommands::AskNumber(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags,

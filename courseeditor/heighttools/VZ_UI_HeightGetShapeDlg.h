@@ -58,7 +58,7 @@ private:
 
 class VZ_UI_PickLineDlg : public VZ_UI_HintPanel {
 public:
-    enum Flags : int { kAllowRoleOne = 1, kMoveAbove = 2 };
+    enum Flags : int { kAllowRoleOne = 1, kMoveAbove = 2, kMoveBelow = 4 };
     using Select = std::function<void(VZ_Entity*)>;
     // fnSelect highlights the line under the mouse (null: none).
     VZ_UI_PickLineDlg(VZ_Course2* pxCourse, int iFlags, MouseRay fnMouseRay, Select fnSelect);

@@ -6,24 +6,13 @@
 #include <memory>
 
 #include "course/features/VZ_Border.h"
-#include "course/features/VZ_Hybrid.h"
+#include "courseeditor/lines/VZ_LineTestSquare.h"
 #include "course/features/VZ_HybridParams.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 #include "foundation/VZ_EntityRegistry.h"
 
 namespace VZR {
 namespace {
-// A 10 m square spline about (5, 5) in a registry.
-VZ_Hybrid* Square(VZ_EntityRegistry& xRegistry)
-{
-    VZ_HybridParams x;
-    x.m_uControlPointCount = 4;
-    x.m_vCornerB = VZ_Vector3(10, 0, 10);
-    x.m_iClosed = 1;
-    x.m_dwFlags = HYBRID_MAKE_CORNERS;
-    return new VZ_Hybrid(&xRegistry, x);
-}
-
 // The angle of the first control point about the centroid.
 float Heading(VZ_Hybrid& xLine)
 {
@@ -42,7 +31,7 @@ float Turned(float a, float b)
 TEST(LineTransform, PlusThirtyTurnsTheLineMinusThirtyUndoAndRedo)
 {
     VZ_EntityRegistry xRegistry(0);
-    VZ_Hybrid* pxLine = Square(xRegistry);
+    VZ_Hybrid* pxLine = TestSquareLine(xRegistry);
     auto* pxBorder = new VZ_Border(&xRegistry, pxLine, 2.0f);
     ASSERT_EQ(LineTransformTarget(pxBorder), pxLine) << "a border turns through its line";
     const float a0 = Heading(*pxLine);
@@ -65,7 +54,7 @@ TEST(LineTransform, PlusThirtyTurnsTheLineMinusThirtyUndoAndRedo)
 TEST(LineTransform, ScaleTwoThenBackToOnePushesNothing)
 {
     VZ_EntityRegistry xRegistry(0);
-    VZ_Hybrid* pxLine = Square(xRegistry);
+    VZ_Hybrid* pxLine = TestSquareLine(xRegistry);
     const VZ_Vector3 p0 = pxLine->GetFirstControlPoint()->GetPosition();
     VZ_LiveLineTransform xScale(*pxLine, VZ_LiveLineTransform::kScale);
     xScale.Step(2.0f);

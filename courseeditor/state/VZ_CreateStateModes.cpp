@@ -11,6 +11,8 @@
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
 #include "courseeditor/state/VZSplineTypeRequester.h"
+#include "courseeditor/heighttools/VZ_UI_HeightGetShapeDlg.h"
+#include "courseeditor/lines/VZ_LineEdits.h"
 #include "courseeditor/lines/VZ_LineOrder.h"
 #include "courseeditor/lines/VZ_LineTransform.h"
 #include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
@@ -165,6 +167,12 @@ bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
     case Unlock:
     case AddBorder:
     case AddBlend:
+    case ChangeBorderWidth:
+    case ChangeBlendWidth:
+    case ChangeBlendMask:
+    case ChangeColour:
+    case MoveAbove:
+    case MoveBelow:
     case RotateLine:
     case ScaleLine: return true;
     default:
@@ -270,6 +278,44 @@ void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
             auto* pxLine = static_cast<VZ_Line*>(pxEntity);
             RecordNewLine(iCommand == PopupCmd::AddBorder ? AddLineBorder(*pxCourse, *pxLine)
                                                           : AddLineBlend(*pxCourse, *pxLine));
+        }
+        break;
+    case PopupCmd::ChangeBorderWidth:
+    case PopupCmd::ChangeBlendWidth:
+        EditLineWidth(iCommand, pxEntity,
+                      [this](int iTitle, float fMinimum, float fMaximum, float& fValue,
+                             const std::function<void(float)>& fnApply) {
+                          return GetCommands().VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply);
+                      });
+        break;
+    case PopupCmd::ChangeBlendMask:
+        ChangeBlendLineMask(pxEntity, [this](const std::u16string& sCurrent, std::u16string& sName) {
+            return GetCommands().VChooseTexture(sCurrent, sName);
+        });
+        break;
+    case PopupCmd::ChangeColour:
+        ChangeWaterLineColour(pxEntity, [](DWORD& dwColour) {
+            return RunWaterColourRequester(PopupCmd::ChangeColour, dwColour, 0xff000309);
+        });
+        break;
+    case PopupCmd::MoveAbove:
+    case PopupCmd::MoveBelow:
+        if (VZ_Line::IsLineType(pxEntity->GetType())) {
+            auto* pxLine = static_cast<VZ_Line*>(pxEntity);
+            const bool bAbove = iCommand == PopupCmd::MoveAbove;
+            VZ_UI_PickLineDlg xDialog(
+                pxCourse, bAbove ? VZ_UI_PickLineDlg::kMoveAbove : VZ_UI_PickLineDlg::kMoveBelow,
+                [this](VZ_Vector3& vOrigin, VZ_Vector3& vDirection) { return m_xContext.MouseRay(vOrigin, vDirection); },
+                [this](VZ_Entity* pxUnder) { Select(pxUnder); });
+            GetUIManager().Push(&xDialog);
+            GetUIManager().RunModal(&xDialog);
+            GetUIManager().Remove(&xDialog);
+            Select(nullptr);
+            VZ_Line* pxPicked = xDialog.GetPicked();
+            if (xDialog.ok && pxPicked && pxPicked != pxLine) {
+                if (bAbove) MoveLineAbove(*pxCourse, *pxLine, *pxPicked);
+                else MoveLineBelow(*pxCourse, *pxLine, *pxPicked);
+            }
         }
         break;
     default: break;

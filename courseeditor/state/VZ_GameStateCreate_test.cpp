@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <memory>
 
 #include "course/VZ_Course2.h"
@@ -25,6 +27,7 @@
 #include "play/camera/VZ_GolfCam.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
+#include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
@@ -89,6 +92,22 @@ protected:
         m_xMachine.Update(0.02f);
     }
     static void Key(BYTE code, bool down) { ASSERT_TRUE(SendSyntheticKey(code, down)); }
+    // The plan seen from 100 m above, and a user whose every event runs one frame as the program
+    // does: input, the UI cursor from the mouse, the UI, the state.
+    EditorTest::SyntheticUser PlanViewUser()
+    {
+        m_pxCamera->SetPosition(VZ_Vector3(0, 100, 0));
+        m_pxCamera->m_fPitch = -1.5707964f;
+        m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+        m_pxCamera->UpdateView();
+        return EditorTest::SyntheticUser{[this] {
+            UpdateInputIdleTimers();
+            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+            GetMouse().SetInterfaceHoldsMouse(false);
+            GetUIManager().VUpdate();
+            m_xMachine.Update(0.02f);
+        }};
+    }
     bool Shown(int iCommand) const
     {
         VZ_UI_MenuItem* pxRow = m_xEditor.FindRow(iCommand);
@@ -264,7 +283,8 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     ASSERT_NE(pxPopup, nullptr) << "the popup opened";
     VZ_UI_MenuItem* pxDelete = pxPopup->FindItem(PopupCmd::Delete);
     ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
-    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::MoveAbove)->IsVisible()) << "a later command's row stays hidden";
+    EXPECT_TRUE(pxPopup->FindItem(PopupCmd::MoveAbove)->IsVisible());
+    EXPECT_FALSE(pxPopup->FindItem(PopupCmd::DoubleControlPoints)->IsVisible()) << "a later command's row stays hidden";
     EXPECT_TRUE(pxPopup->FindItem(PopupCmd::Grass)->IsVisible());
     const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
     Move(iX, iY);
@@ -274,6 +294,57 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     Chord(DIK_Z);
     ASSERT_EQ(m_pxCourse->GetLines().size(), 2u);
     EXPECT_EQ(m_pxCourse->GetLines().back(), pxArea);
+}
+
+// Move Above from the popup: the pick-line panel runs modally, a left click on the other area
+// takes it, and the popup's area goes just above it.
+TEST_F(EditorStateTest, MoveAboveThroughThePickLinePanel)
+{
+    // Inside the panel's modal loop: one scripted event per frame.
+    struct StepHost : IVZ_UI_Host {
+        std::deque<std::function<void()>> xSteps;
+        void VPumpMessages() override
+        {
+            if (xSteps.empty()) return;
+            auto fn = std::move(xSteps.front());
+            xSteps.pop_front();
+            fn();
+        }
+        void VRunInputUpdate() override
+        {
+            UpdateInputIdleTimers();
+            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+            GetMouse().SetInterfaceHoldsMouse(false);
+            GetUIManager().VUpdate();
+        }
+        bool VIsEnding() override { return xSteps.empty() && ++iIdle > 4; }
+        int iIdle = 0;
+    } xHost;
+    SetUIHost(&xHost);
+    EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500); // the boundary
+    VZ_Hybrid* pxWide = EditorTest::AddArea(*m_pxCourse, -20, -20, 20, 20);
+    VZ_Hybrid* pxSmall = EditorTest::AddArea(*m_pxCourse, -4, -4, 4, 4);
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
+    xUser.Click(1, 640, 384); // on the wide area only
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr);
+    VZ_UI_MenuItem* pxEdit = pxPopup->FindItem(PopupCmd::EditMenu);
+    ASSERT_TRUE(pxEdit && pxEdit->IsVisible());
+    xUser.Click(0, static_cast<int>(pxEdit->x + pxEdit->w * 0.5f), static_cast<int>(pxEdit->y + pxEdit->h * 0.5f));
+    VZ_UI_MenuItem* pxRow = pxPopup->FindItem(PopupCmd::MoveAbove);
+    ASSERT_TRUE(pxRow && pxRow->IsVisible());
+    xUser.Move(static_cast<int>(pxRow->x + pxRow->w * 0.5f), static_cast<int>(pxRow->y + pxRow->h * 0.5f));
+    // The panel then sees the mouse go to the small area and click it.
+    for (const bool bDown : {true, false})
+        xHost.xSteps.push_back([bDown] { Platform::SendSyntheticMouseButton(0, bDown, 512, 384); });
+    xHost.xSteps.push_front([] { Platform::SendSyntheticMouseMotion(512, 384, 0, 0); });
+    xUser.Click(0, static_cast<int>(pxRow->x + pxRow->w * 0.5f), static_cast<int>(pxRow->y + pxRow->h * 0.5f));
+    SetUIHost(nullptr);
+    EXPECT_TRUE(xHost.xSteps.empty());
+    const auto& xLines = m_pxCourse->GetLines();
+    ASSERT_EQ(xLines.size(), 3u);
+    EXPECT_EQ(xLines[1], pxSmall);
+    EXPECT_EQ(xLines[2], pxWide) << "the wide area now draws over the small one";
 }
 
 TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
@@ -328,17 +399,7 @@ TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)
 TEST_F(EditorStateTest, ReleasedHotKeysPlaceTheirObjectsAndTheKeysOutliveTheEditor)
 {
     PlacingTest::ObjectsFolder xObjects("hotkeys");
-    m_pxCamera->SetPosition(VZ_Vector3(0, 100, 0));
-    m_pxCamera->m_fPitch = -1.5707964f;
-    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
-    m_pxCamera->UpdateView();
-    const EditorTest::SyntheticUser xUser{[this] {
-        UpdateInputIdleTimers();
-        OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
-        GetMouse().SetInterfaceHoldsMouse(false);
-        GetUIManager().VUpdate();
-        m_xMachine.Update(0.02f);
-    }};
+    const EditorTest::SyntheticUser xUser = PlanViewUser();
     auto Placed = [&] {
         VZ_EntityRegistry* p = m_pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
         return p ? p->GetEntities() : std::vector<VZ_Entity*>{};

@@ -117,6 +117,9 @@ public:
     // those points moved; length and midpoint follow it. Null without a tee or an end.
     void RebuildGuideLine() const;
     const VZ_Hybrid* GetGuideLine() const;
+    // Where the hole's label sits: the guide line's midpoint, else the mean of the pins' (or the
+    // green's) middle and the tees' middle; false without green, pins and tees.
+    bool GetLabelPosition(VZ_Vector3& vOut) const;
     // A new closed area that focuses the terrain on the hole (owned by the caller): kind 1 an
     // octagon of 45.72 m round the current pin, kind 2 the green (an octagon of 5 m without
     // one), any other kind the band along the guide line's stretch inside the course boundary,

@@ -102,6 +102,27 @@ const VZ_Hybrid* VZ_Hole::GetGuideLine() const
     return m_pxGuideLine.get();
 }
 
+bool VZ_Hole::GetLabelPosition(VZ_Vector3& vOut) const
+{
+    if (GetGuideLine()) {
+        vOut = m_vGuideMidpoint;
+        return true;
+    }
+    VZ_Vector3 vSum(0.0f, 0.0f, 0.0f);
+    float fParts = 0.0f;
+    if (!m_xPins.empty() || m_pxGreen) {
+        vSum = m_xPins.empty() ? m_pxGreen->GetCentroid() : AveragePinPosition();
+        fParts = 1.0f;
+    }
+    if (std::any_of(m_xTees.begin(), m_xTees.end(), [](const TeeRecord& t) { return t.pxTeeBox; })) {
+        vSum = vSum + AverageTeePosition();
+        fParts += 1.0f;
+    }
+    if (fParts == 0.0f) return false;
+    vOut = vSum * (1.0f / fParts);
+    return true;
+}
+
 std::unique_ptr<VZ_Line> VZ_Hole::BuildFocusArea(INT iKind) const
 {
     const bool bHasPin = m_iCurrentPin >= 0 && m_iCurrentPin < static_cast<INT>(m_xPins.size());

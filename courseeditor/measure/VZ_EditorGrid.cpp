@@ -109,12 +109,11 @@ void VZ_EditorGrid::RebuildIfCourseChanged(const VZ_Course2* pxCourse)
 
 float VZ_EditorGrid::GetDisplaySpacing() const { return IsEditorMetric() ? m_fSpacing : m_fSpacing * kYardsPerMetre; }
 
-void VZ_EditorGrid::Render(const VZ_Course2* pxCourse)
+void DrawEditorLines(int iPrimitive, const VZ_Vector3* pvPoints, UINT uPointCount, DWORD dwColour)
 {
-    if (!m_iEnabled || !m_bBuilt) return;
-    RebuildIfCourseChanged(pxCourse);
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
-    if (!pxDevice || m_avSegments.empty()) return;
+    const UINT uLines = iPrimitive == D3DPT_LINESTRIP ? (uPointCount > 0 ? uPointCount - 1 : 0) : uPointCount / 2;
+    if (!pxDevice || uLines == 0) return;
     VZ_Rendering::SetWorldIdentity();
     const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
     const DWORD dwZWrite = VZ_Rendering::SetZWrite(FALSE);
@@ -125,14 +124,26 @@ void VZ_EditorGrid::Render(const VZ_Course2* pxCourse)
                                  {1, D3DTSS_COLOROP, D3DTOP_DISABLE}};
     DWORD uOldFactor = 0;
     pxDevice->GetRenderState(D3DRS_TEXTUREFACTOR, &uOldFactor);
-    pxDevice->SetRenderState(D3DRS_TEXTUREFACTOR, kColour);
+    pxDevice->SetRenderState(D3DRS_TEXTUREFACTOR, dwColour);
     pxDevice->SetFVF(D3DFVF_XYZ);
-    pxDevice->DrawPrimitiveUP(D3DPT_LINELIST, static_cast<UINT>(m_avSegments.size() / 2), m_avSegments.data(),
-                              sizeof(VZ_Vector3));
+    pxDevice->DrawPrimitiveUP(static_cast<D3DPRIMITIVETYPE>(iPrimitive), uLines, pvPoints, sizeof(VZ_Vector3));
     pxDevice->SetRenderState(D3DRS_TEXTUREFACTOR, uOldFactor);
     VZ_Rendering::SetBlendMode(0);
     VZ_Rendering::SetZWrite(dwZWrite);
     VZ_Rendering::SetZFunc(dwZFunc);
+}
+
+void DrawEditorLabel(float fX, float fY, const WCHAR* pszText)
+{
+    VZ_Rendering::DrawText(nullptr, fX, fY, 0xffffffff, 13, pszText, 94, 0xffffffff, VZ_Rendering::GetDefaultFont(),
+                           1.0f, 1.0f);
+}
+
+void VZ_EditorGrid::Render(const VZ_Course2* pxCourse)
+{
+    if (!m_iEnabled || !m_bBuilt) return;
+    RebuildIfCourseChanged(pxCourse);
+    DrawEditorLines(D3DPT_LINELIST, m_avSegments.data(), static_cast<UINT>(m_avSegments.size()), kColour);
 }
 
 // ---- Tape measure -------------------------------------------------------------------------------
@@ -206,8 +217,7 @@ void VZ_TapeMeasure::VDraw(int, int)
     const VZ_Camera* pxCamera = m_pxContext ? m_pxContext->GetCamera() : nullptr;
     if (pxCamera && pxCamera->WorldToScreen(m, &vScreen)) {
         const std::u16string sLabel = GetLabel();
-        VZ_Rendering::DrawText(nullptr, vScreen.x, vScreen.y, 0xffffffff, 13, sLabel.c_str(), 94, 0xffffffff,
-                               VZ_Rendering::GetDefaultFont(), 1.0f, 1.0f);
+        DrawEditorLabel(vScreen.x, vScreen.y, sLabel.c_str());
     }
     VZ_Rendering::SetZEnable(dwZ);
 }

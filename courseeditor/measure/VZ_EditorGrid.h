@@ -30,6 +30,12 @@ bool IsEditorMetric();
 float GetDefaultGridSpacing();
 // True for a box with a real extent on the plan: the empty box's 1e30 corners are none.
 bool HasPlanExtent(const VZ_AABB& b);
+// Thin lines of one colour (its alpha blends) from points held in memory, over everything:
+// no device buffers, so nothing a device reset must rebuild. iPrimitive is D3DPT_LINELIST or
+// D3DPT_LINESTRIP.
+void DrawEditorLines(int iPrimitive, const VZ_Vector3* pvPoints, UINT uPointCount, DWORD dwColour);
+// A short white label centred on a screen point, the editor's measurements and hole numbers.
+void DrawEditorLabel(float fX, float fY, const WCHAR* pszText);
 
 class VZ_EditorGrid {
 public:

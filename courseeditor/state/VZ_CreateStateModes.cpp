@@ -7,6 +7,7 @@
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/holes/VZ_EditorHoleOverlays.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_AutoAddYellow.h"
@@ -408,6 +409,8 @@ void VZ_CreateStateSurface::RenderLines()
     const DWORD dwFlags = 5 | ((m_xContext.GetFlags() & EDITOR_WIREFRAME) ? 0 : 2);
     for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(dwFlags, 0xff000000);
     VZ_Rendering::SetZFunc(dwZFunc);
+    const VZ_Camera* pxCamera = m_xContext.GetCamera();
+    if (pxCamera && (m_xContext.GetFlags() & EDITOR_HOLE_NUMBERS)) RenderHoleOverlays(*pxCourse, *pxCamera);
 }
 
 void VZ_CreateStateSurface::VRender()

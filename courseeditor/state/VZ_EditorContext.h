@@ -27,7 +27,8 @@ enum : DWORD {
     EDITOR_AUTO_ADD_YELLOW = 0x80,
     EDITOR_SHOW_TREES = 0x100,
     EDITOR_COURSE_OVERLAY = 0x200,
-    EDITOR_FLAGS_AT_START = 0x103,
+    EDITOR_HOLE_NUMBERS = 0x400,
+    EDITOR_FLAGS_AT_START = 0x503,
 };
 
 // Editor modes (VZ_GameStateCreate::m_iMode).

@@ -95,7 +95,8 @@ protected:
         xOptions.gameLook = true;
         SetUpUI(xOptions);
         if (real == nullptr) GTEST_SKIP() << "no headless device";
-        LoadEditorTexts();
+        // Both shipped tables: the editor's rows and the game's (hole numbers, range names).
+        m_xTexts.Register();
         textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
         CreateEntityDestroyCallbacks();
         // The lines' control-point sprite, as the program sets it up.
@@ -136,26 +137,6 @@ protected:
         }
         UIFixture::TearDown();
     }
-    void LoadEditorTexts()
-    {
-        std::ifstream xIn(std::string(VZ_SOURCE_ROOT) + "/data/lang/editor/ENGLISH.txt");
-        std::vector<std::u16string> xTexts(420);
-        std::string sLine;
-        while (std::getline(xIn, sLine)) {
-            if (sLine.empty() || sLine[0] == '#') continue;
-            const size_t uTab = sLine.find('\t');
-            if (uTab == std::string::npos) continue;
-            const int iId = std::atoi(sLine.substr(0, uTab).c_str());
-            if (iId <= 0 || iId >= static_cast<int>(xTexts.size())) continue;
-            xTexts[static_cast<size_t>(iId)] = Platform::ToUtf16(sLine.substr(uTab + 1));
-        }
-        m_xEditorTable = UITest::LanguageContainer(VZ_LanguageTable::Build(0, xTexts, 3, 4));
-        Platform::UnregisterResource(kLanguageResourceType, kEditorLanguageResource);
-        Platform::RegisterResource(kLanguageResourceType, kEditorLanguageResource, m_xEditorTable.data(),
-                                   static_cast<DWORD>(m_xEditorTable.size()));
-        std::vector<int> xAllowed;
-        ASSERT_TRUE(LoadLanguageSettings(xAllowed));
-    }
     void LookDown(float x, float z, float fHeight)
     {
         m_pxCamera->SetPosition(VZ_Vector3(x, fHeight, z));
@@ -191,7 +172,7 @@ protected:
     VZ_GameStateCreate m_xEditor;
     BaseGameStateMachine m_xMachine;
     VZ_Vector3 m_vCentre;
-    std::vector<BYTE> m_xEditorTable;
+    HoleTest::ShippedTexts m_xTexts;
 };
 
 TEST_F(EditorFrames, SurfaceModeWithMenuBarStrokeAndGizmo)
@@ -226,6 +207,45 @@ TEST_F(EditorFrames, SurfaceModeWithMenuBarStrokeAndGizmo)
     m_pxCamera->UpdateView();
     xSurface.GetGizmo()->SetViewPoint(m_pxCamera->GetPosition());
     EXPECT_FALSE(Draw("editor_gizmo.png").empty());
+}
+
+// Every hole's number and guide line over the sample course from above, the View menu open on
+// its "Hole Numbers" tick; unticked, the lines are gone.
+TEST_F(EditorFrames, HoleNumbersAndGuideLinesOverTheCourse)
+{
+    ASSERT_FALSE(m_xCourse.GetHoles().empty());
+    const VZ_Hole* pxHole = m_xCourse.GetHoles().front().get();
+    const VZ_Hybrid* pxGuide = pxHole->GetGuideLine();
+    ASSERT_NE(pxGuide, nullptr);
+    VZ_Vector3 vOnLine;
+    ASSERT_TRUE(m_pxCamera->WorldToScreen(pxGuide->PointAtDistance(pxGuide->GetLength() * 0.3f), &vOnLine));
+    // Pixels near that point of the line with its translucent orange over the ground.
+    const auto OrangeNear = [&](const std::vector<DWORD>& xScreen) {
+        int iOrange = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = static_cast<int>(vOnLine.x) + dx, y = static_cast<int>(vOnLine.y) + dy;
+                if (x < 0 || y < 0 || x >= 1024 || y >= 768) continue;
+                const DWORD c = xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+                const int r = static_cast<int>((c >> 16) & 0xff), g = static_cast<int>((c >> 8) & 0xff),
+                          b = static_cast<int>(c & 0xff);
+                if (r > g + 40 && r > b + 80) ++iOrange;
+            }
+        return iOrange;
+    };
+    ASSERT_NE(m_xEditor.m_uFlags & EDITOR_HOLE_NUMBERS, 0u);
+    if (VZ_UI_MenuItem* pxView = m_xEditor.FindRow(EditorCmd::View)) pxView->submenu->SetVisible(true);
+    EXPECT_FALSE(Draw("editor_hole_numbers.png").empty());
+    EXPECT_GT(OrangeNear(RenderTest::ReadBackBuffer(real)), 0);
+    auto* pxTick = dynamic_cast<VZ_UI_MenuItem_Toggle*>(m_xEditor.FindRow(EditorCmd::HoleNumbers));
+    ASSERT_NE(pxTick, nullptr);
+    pxTick->Toggle();
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2E5A3Cu, 1.0f, 0);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    m_xMachine.Render();
+    real->EndScene();
+    EXPECT_EQ(OrangeNear(RenderTest::ReadBackBuffer(real)), 0);
+    pxTick->Toggle();
 }
 
 // The grid at 10 m over the plan and a tape measurement across the course with its length at

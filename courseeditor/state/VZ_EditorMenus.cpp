@@ -49,6 +49,7 @@ const Row kMenuBarRows[] = {
     {Row::kToggle, 297, nullptr, 0, 297},
     {Row::kToggle, 9, nullptr, 0, 9},
     {Row::kToggle, 269, nullptr, 0, 269},
+    {Row::kToggle, EditorCmd::HoleNumbers, nullptr, 0, EditorCmd::HoleNumbers},
     {Row::kToggle, EditorCmd::ViewCourseOverlay, nullptr, 0, EditorCmd::ViewCourseOverlay},
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kSubmenu, EditorCmd::Options, nullptr, kSub, EditorCmd::Options},

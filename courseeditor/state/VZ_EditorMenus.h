@@ -25,7 +25,7 @@ enum : int {
     BlueprintTool = 23, ResetCamera = 37, Options = 4, MainMenu = 89, File = 90, Reset = 91, SaveAndZip = 92,
     QuitText = 93, Edit = 94, EditDetails = 95, Sky = 96, Height = 99, Import = 117, Wireframe = 269,
     AutoAddYellow = 275, Publish = 276, Layers = 280, Surface = 289, ShowTrees = 297, Grid = 300, BlendAll = 325,
-    EnterPassword = 326, LockAll = 332, UnlockAll = 333, ViewCourseOverlay = 1001157, CourseOverlay = 1001180,
+    EnterPassword = 326, LockAll = 332, UnlockAll = 333, ViewCourseOverlay = 1001157, HoleNumbers = 1000311, CourseOverlay = 1001180,
     Dxf = 278,
     Quit = 0x40000000,
 };

@@ -38,7 +38,8 @@ struct TickBinding {
 };
 constexpr TickBinding kTicks[] = {{EditorCmd::ShowObjects, 0}, {EditorCmd::ShowTrees, 8}, {EditorCmd::ShowWater, 1},
                                   {EditorCmd::HotKeys, 2},     {EditorCmd::Wireframe, 6}, {EditorCmd::TapeMeasure, 5},
-                                  {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9}};
+                                  {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9},
+                                  {EditorCmd::HoleNumbers, 10}};
 
 bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
@@ -194,7 +195,7 @@ void VZ_GameStateCreate::UpdateMenus()
         VZ_UI_Menu* pxView = m_pxViewItem->submenu;
         pxView->ShowAll(false);
         ShowRows(pxView, {EditorCmd::ResetCamera, EditorCmd::HotKeys, EditorCmd::ShowObjects, EditorCmd::ShowTrees,
-                          EditorCmd::ShowWater}, true);
+                          EditorCmd::ShowWater, EditorCmd::HoleNumbers}, true);
         if (m_iMode == EDITOR_MODE_SURFACE || m_iMode == EDITOR_MODE_HEIGHT) pxView->ShowItem(EditorCmd::Wireframe, true);
         pxView->ShowItem(EditorCmd::ViewCourseOverlay, m_iMode == EDITOR_MODE_SURFACE);
         if (m_xHooks.pfnUpdateViewMenu) m_xHooks.pfnUpdateViewMenu(pxView);

@@ -1,8 +1,9 @@
 // VZ_GameStateCreate: the course editor as one state of the front end's state machine. It owns
 // an inner machine that runs one editor mode at a time (Surface, Height), the editor menu bar
-// with its command routing, the view word (m_uFlags: objects, water and trees shown at the
-// start), the current mode, and the keys that work in every mode: Ctrl+Z and Ctrl+Y (one step
-// per press, on release), F5 (the application's save, while editing is unlocked), F2 and F3.
+// with its command routing, the view word (m_uFlags: objects, water, trees and hole numbers
+// shown at the start), the current mode, and the keys that work in every mode: Ctrl+Z and Ctrl+Y
+// (one step per press, on release), F5 (the application's save, while editing is unlocked), F2
+// and F3.
 //
 // Entering starts in the Surface mode with empty undo histories and keeps the view word of the
 // last visit. While editing is locked (the course's edit password) the editing rows hide and

@@ -127,10 +127,12 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
     struct Case { int iMode; bool bUnlocked; std::vector<int> xShown; std::vector<int> xHidden; };
     const Case axCases[] = {
         // Surface's tools: the tape measure, the grid and the blueprint; Height's the blueprint.
-        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300, 23}, {326, 275, 276}},
-        {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269, 23}, {326, 19, 300}},
-        {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269}, {15, 17, 18, 325, 332, 6, 94, 23}},
-        {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269}, {15, 17, 6, 275, 94, 23}},
+        // "Hole Numbers" in every mode, "View Course Overlay" in Surface only.
+        {EDITOR_MODE_SURFACE, true, {15, 17, 18, 325, 22, 20, 21, 332, 333, 269, 8, 297, 9, 37, 6, 19, 300, 23, 1000311, 1001157},
+         {326, 275, 276}},
+        {EDITOR_MODE_HEIGHT, true, {15, 17, 18, 6, 275, 269, 23, 1000311}, {326, 19, 300, 1001157}},
+        {EDITOR_MODE_SURFACE, false, {EditorCmd::Quit, 8, 37, 269, 1000311}, {15, 17, 18, 325, 332, 6, 94, 23}},
+        {EDITOR_MODE_HEIGHT, false, {EditorCmd::Quit, 269, 1000311}, {15, 17, 6, 275, 94, 23, 1001157}},
     };
     for (const Case& c : axCases) {
         VZ_Course2::SetEditingAllowed(c.bUnlocked);
@@ -139,6 +141,29 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
         EXPECT_EQ(m_xEditor.m_iMode, c.iMode);
         for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
         for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
+    }
+}
+
+// The View ticks start as the editor opens (objects, water and trees shown, hole numbers on)
+// and each flips only its own bit of the view word.
+TEST_F(EditorStateTest, ViewTicksStartOnAndFlipTheirOwnBits)
+{
+    struct Case { int iCommand; DWORD dwBit; bool bAtStart; };
+    const Case axCases[] = {{EditorCmd::ShowObjects, EDITOR_SHOW_OBJECTS, true},
+                            {EditorCmd::ShowTrees, EDITOR_SHOW_TREES, true},
+                            {EditorCmd::HoleNumbers, EDITOR_HOLE_NUMBERS, true},
+                            {EditorCmd::ViewCourseOverlay, EDITOR_COURSE_OVERLAY, false}};
+    for (const Case& c : axCases) {
+        auto* pxTick = dynamic_cast<VZ_UI_MenuItem_Toggle*>(m_xEditor.FindRow(c.iCommand));
+        ASSERT_NE(pxTick, nullptr) << c.iCommand;
+        EXPECT_EQ(pxTick->IsTicked(), c.bAtStart) << c.iCommand;
+        const uint32_t uBefore = m_xEditor.m_uFlags;
+        EXPECT_EQ((uBefore & c.dwBit) != 0, c.bAtStart) << c.iCommand;
+        pxTick->Toggle();
+        EXPECT_EQ(m_xEditor.m_uFlags, uBefore ^ c.dwBit) << c.iCommand;
+        EXPECT_NE(pxTick->IsTicked(), c.bAtStart) << c.iCommand;
+        pxTick->Toggle();
+        EXPECT_EQ(m_xEditor.m_uFlags, uBefore) << c.iCommand;
     }
 }
 

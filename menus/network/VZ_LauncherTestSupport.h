@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,8 +24,12 @@ public:
     bool Start(const char* launcher, const std::string& folder, int exitCode)
     {
         m_Go = folder + "/go";
+        m_Started = folder + "/started";
         m_Printed = folder + "/printed.txt";
-        std::string script = "while [ ! -e '" + m_Go + "' ]; do sleep 0.02; done; exit " + std::to_string(exitCode);
+        // The launcher starts the game only once the block is filled: the game's first act tells
+        // the test the block can be read.
+        std::string script = ": > '" + m_Started + "'; while [ ! -e '" + m_Go + "' ]; do sleep 0.02; done; exit " +
+                             std::to_string(exitCode);
         char* argv[] = {const_cast<char*>(launcher), const_cast<char*>("--game"), const_cast<char*>("/bin/sh"),
                         const_cast<char*>("--"), const_cast<char*>("-c"), script.data(), nullptr};
         posix_spawn_file_actions_t output;
@@ -35,11 +40,12 @@ public:
         return started;
     }
     pid_t Pid() const { return m_Pid; }
-    // Waits (up to five seconds) for the block the game attaches to, and opens it.
-    static bool WaitForBlock(Platform::SharedMemory& block)
+    // Waits (up to five seconds) for the game to start, then opens the block it attaches to (the
+    // block exists before it is filled).
+    bool WaitForBlock(Platform::SharedMemory& block) const
     {
-        for (int i = 0; i < 500 && !block.Open(u"Glenvarra2011.exe"); ++i) ::usleep(10000);
-        return block.IsMapped();
+        for (int i = 0; i < 500 && !std::filesystem::exists(m_Started); ++i) ::usleep(10000);
+        return std::filesystem::exists(m_Started) && block.Open(u"Glenvarra2011.exe");
     }
     std::string Printed() const
     {
@@ -71,7 +77,7 @@ public:
 
 private:
     pid_t m_Pid = 0;
-    std::string m_Go, m_Printed;
+    std::string m_Started, m_Go, m_Printed;
 };
 
 }  // namespace VZR::Testing

@@ -1,0 +1,221 @@
+#include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "course/VZ_Course2.h"
+#include "course/features/VZ_Arrows3D.h"
+#include "course/features/VZ_Freehand.h"
+#include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_LineControlPt.h"
+#include "course/features/VZ_MovingEntity.h"
+#include "course/features/VZ_Obj3D.h"
+#include "courseeditor/holes/VZ_HoleTestSupport.h"
+#include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+#include "courseeditor/state/VZ_EditorTestSupport.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameClock.h"
+#include "play/camera/VZ_GolfCam.h"
+
+namespace VZR {
+namespace {
+using namespace Platform;
+
+// The path tools over a plan seen from straight above, inside a 120 m square boundary, driven
+// by synthetic mouse and keys.
+class MovingPathDialogsTest : public UITest::UIFixture {
+protected:
+    void SetUp() override
+    {
+        SetUpUI({});
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+        m_xTexts.Register();
+        SendSyntheticFocus(true);
+        ASSERT_TRUE(InitialiseInput(nullptr, 0));
+        CreateEntityDestroyCallbacks();
+        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 150, 10));
+        m_pxCamera->m_fPitch = -1.5707964f;
+        m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+        m_pxCamera->UpdateView();
+        m_pxPrevious = VZ_Camera::GetCurrent();
+        VZ_Camera::SetCurrent(m_pxCamera.get());
+        const VZ_Vector3 b[4] = {{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}};
+        VZ_HybridParams xBoundary;
+        xBoundary.m_iClosed = 1;
+        auto* pxBoundary = new VZ_Hybrid(m_xCourse.GetRegistry(), b, 4, xBoundary);
+        pxBoundary->m_iRole = LINE_ROLE_COURSE_BOUNDARY;
+        m_xCourse.AddEntity(pxBoundary);
+        m_pxModel = new VZ_Obj3D(nullptr, VZ_Vector3(0, 0, 0), nullptr, u"SIGN.VZO");
+        m_pxMoving = new VZ_MovingEntity(m_xCourse.GetRegistry(), m_pxModel, VZ_Vector3(0, 0, 0));
+        m_xContext.m_pxCourse = &m_xCourse;
+        m_xContext.m_pxEditorRegistry = &m_xEditorRegistry;
+        m_xState.SetContext(m_xContext);
+        m_xUser.fnFrame = [] {
+            UpdateInputIdleTimers();
+            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+            GetMouse().SetInterfaceHoldsMouse(false);
+            VZ_GameClock::Advance(0.1f);
+            GetUIManager().VUpdate();
+        };
+    }
+    void TearDown() override
+    {
+        if (real != nullptr) {
+            VZ_Camera::SetCurrent(m_pxPrevious);
+            m_pxCamera.reset();
+            m_xCourse.Reset();
+            m_xEditorRegistry.DeleteAll();
+            FreeEntityDestroyCallbacks();
+            ShutdownInput();
+        }
+        UIFixture::TearDown();
+    }
+    std::pair<int, int> Screen(const VZ_Vector3& p) const
+    {
+        VZ_Vector3 s;
+        EXPECT_TRUE(m_pxCamera->WorldToScreen(p, &s));
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    void MoveTo(const VZ_Vector3& p) const
+    {
+        const auto [x, y] = Screen(p);
+        m_xUser.Move(x, y);
+    }
+    // Space held while the mouse runs through the points, then let go.
+    void Stroke(const std::vector<VZ_Vector3>& xPoints) const
+    {
+        MoveTo(xPoints.front());
+        SendSyntheticKey(DIK_SPACE, true);
+        for (const VZ_Vector3& p : xPoints) MoveTo(p);
+        SendSyntheticKey(DIK_SPACE, false);
+        m_xUser.fnFrame();
+    }
+    void Drag(const VZ_Vector3& a, const VZ_Vector3& b) const
+    {
+        const auto [x0, y0] = Screen(a);
+        const auto [x1, y1] = Screen(b);
+        m_xUser.Move(x0, y0);
+        m_xUser.Button(0, true, x0, y0);
+        m_xUser.Move((x0 + x1) / 2, (y0 + y1) / 2);
+        m_xUser.Move(x1, y1);
+        m_xUser.Button(0, false, x1, y1);
+    }
+    void SetSquarePath() const
+    {
+        const VZ_Vector3 a[4] = {{-20, 0, -20}, {20, 0, -20}, {20, 0, 20}, {-20, 0, 20}};
+        VZ_HybridParams xParams;
+        xParams.m_iClosed = 1;
+        xParams.m_iCanMove = 1;
+        m_pxMoving->SetPath(new VZ_Hybrid(nullptr, a, 4, xParams));
+    }
+    static std::vector<VZ_Vector3> Points(const VZ_Hybrid& xLine)
+    {
+        std::vector<VZ_Vector3> x;
+        for (const VZ_LineControlPt* c = xLine.GetFirstControlPoint(); c && x.size() < xLine.GetControlPointCount(); c = c->m_pxNext)
+            x.push_back(c->GetPosition());
+        return x;
+    }
+
+    HoleTest::ShippedTexts m_xTexts;
+    VZ_Course2 m_xCourse;
+    VZ_EntityRegistry m_xEditorRegistry{0};
+    VZ_EditorContext m_xContext;
+    VZ_CreateStateSurfaceHeight m_xState;
+    std::unique_ptr<VZ_GolfCam> m_pxCamera;
+    VZ_Camera* m_pxPrevious = nullptr;
+    VZ_Obj3D* m_pxModel = nullptr;
+    VZ_MovingEntity* m_pxMoving = nullptr;
+    EditorTest::SyntheticUser m_xUser;
+};
+
+std::vector<VZ_Vector3> Circle(float fRadius, bool bClockwise)
+{
+    std::vector<VZ_Vector3> x;
+    // Short of the start: a stroke crossing itself loses the loop.
+    for (int i = 0; i < 16; ++i) {
+        const float a = (bClockwise ? -1.0f : 1.0f) * 6.2831853f * static_cast<float>(i) / 16.0f;
+        x.push_back({fRadius * std::cos(a), 0.0f, fRadius * std::sin(a)});
+    }
+    return x;
+}
+
+// A stroke drawn either way round becomes a closed path of one orientation; the dialog ends.
+// Points past the boundary are not kept.
+TEST_F(MovingPathDialogsTest, AStrokeEitherWayRoundBecomesAPathOfOneOrientation)
+{
+    int aiWinding[2] = {0, 0};
+    for (int iWay = 0; iWay < 2; ++iWay) {
+        VZ_UI_MovingEntityCreatePathDlg xDialog(*m_pxMoving, m_xContext);
+        GetUIManager().Push(&xDialog);
+        std::vector<VZ_Vector3> xPoints = Circle(40.0f, iWay == 1);
+        xPoints.insert(xPoints.begin() + 4, VZ_Vector3(90, 0, 90)); // outside: dropped
+        Stroke(xPoints);
+        EXPECT_EQ(GetUIManager().GetTopDialog(), nullptr) << "letting go of Space ends it";
+        EXPECT_TRUE(xDialog.ok);
+        EXPECT_EQ(xDialog.GetStroke(), nullptr);
+        GetUIManager().Remove(&xDialog);
+        const VZ_Hybrid* pxPath = m_pxMoving->GetPath();
+        ASSERT_NE(pxPath, nullptr);
+        EXPECT_EQ(pxPath->m_iClosed, 1);
+        EXPECT_EQ(pxPath->m_iRole, LINE_ROLE_MOVING_PATH);
+        EXPECT_GE(pxPath->GetControlPointCount(), 3u);
+        for (const VZ_Vector3& p : Points(*pxPath)) EXPECT_LT(p.Length(), 45.0f) << "no point past the boundary";
+        EXPECT_NEAR(m_pxMoving->GetPathLength(), 2.0f * 3.14159f * 40.0f, 40.0f);
+        aiWinding[iWay] = pxPath->GetWinding();
+    }
+    EXPECT_NE(aiWinding[0], 2);
+    EXPECT_EQ(aiWinding[0], aiWinding[1]);
+}
+
+// A tap of Space drops its one-point stroke and the dialog stays; Escape keeps the old path.
+TEST_F(MovingPathDialogsTest, ATapIsDroppedAndEscapeKeepsTheOldPath)
+{
+    SetSquarePath();
+    const VZ_Hybrid* pxOld = m_pxMoving->GetPath();
+    VZ_UI_MovingEntityCreatePathDlg xDialog(*m_pxMoving, m_xContext);
+    GetUIManager().Push(&xDialog);
+    MoveTo({5, 0, 5});
+    m_xUser.Tap(DIK_SPACE);
+    EXPECT_EQ(GetUIManager().GetTopDialog(), &xDialog) << "the dialog stays for another try";
+    EXPECT_EQ(xDialog.GetStroke(), nullptr);
+    // A stroke under way when Escape comes goes with the dialog.
+    SendSyntheticKey(DIK_SPACE, true);
+    MoveTo({10, 0, 5});
+    MoveTo({20, 0, 5});
+    EXPECT_NE(xDialog.GetStroke(), nullptr);
+    m_xUser.Tap(DIK_ESCAPE);
+    SendSyntheticKey(DIK_SPACE, false);
+    EXPECT_EQ(GetUIManager().GetTopDialog(), nullptr);
+    EXPECT_FALSE(xDialog.ok);
+    GetUIManager().Remove(&xDialog);
+    EXPECT_EQ(m_pxMoving->GetPath(), pxOld);
+}
+
+// The preview moves the object every frame; after Escape it stands at the path's start.
+TEST_F(MovingPathDialogsTest, ThePreviewRunsAndEndsAtThePathsStart)
+{
+    SetSquarePath();
+    m_pxMoving->m_fSpeed = 10.0f;
+    const VZ_Vector3 vStart = m_pxMoving->GetPath()->PointAtDistance(0.0f);
+    {
+        VZ_UI_PreviewMovingObjDlg xDialog(*m_pxMoving);
+        GetUIManager().Push(&xDialog);
+        EXPECT_TRUE(m_pxMoving->IsMoving());
+        EXPECT_EQ(m_pxMoving->GetType(), VZ_ENTITY_TYPE_PLACED) << "its type stays";
+        VZ_Vector3 vLast = m_pxModel->GetPosition();
+        for (int i = 0; i < 3; ++i) {
+            m_xUser.fnFrame();
+            EXPECT_GT((m_pxModel->GetPosition() - vLast).Length(), 0.5f) << "frame " << i;
+            vLast = m_pxModel->GetPosition();
+        }
+        m_xUser.Tap(DIK_ESCAPE);
+        EXPECT_EQ(GetUIManager().GetTopDialog(), nullptr);
+        GetUIManager().Remove(&xDialog);
+    }
+    EXPECT_FALSE(m_pxMoving->IsMoving());
+    EXPECT_LT((m_pxModel->GetPosition() - vStart).Length(), 0.01f);
+}
+} // namespace
+} // namespace VZR

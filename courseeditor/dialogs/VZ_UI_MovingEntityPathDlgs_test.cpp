@@ -9,6 +9,7 @@
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_LineControlPt.h"
+#include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
@@ -39,6 +40,8 @@ protected:
         m_pxCamera->m_fPitch = -1.5707964f;
         m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
         m_pxCamera->UpdateView();
+        // The handles' size follows the camera's distance, as in the editor's frame.
+        LineServices().m_vCameraPosition = m_pxCamera->GetPosition();
         m_pxPrevious = VZ_Camera::GetCurrent();
         VZ_Camera::SetCurrent(m_pxCamera.get());
         const VZ_Vector3 b[4] = {{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}};
@@ -64,6 +67,7 @@ protected:
     {
         if (real != nullptr) {
             VZ_Camera::SetCurrent(m_pxPrevious);
+            LineServices().m_vCameraPosition = VZ_Vector3(0, 0, 0);
             m_pxCamera.reset();
             m_xCourse.Reset();
             m_xEditorRegistry.DeleteAll();
@@ -191,6 +195,55 @@ TEST_F(MovingPathDialogsTest, ATapIsDroppedAndEscapeKeepsTheOldPath)
     EXPECT_FALSE(xDialog.ok);
     GetUIManager().Remove(&xDialog);
     EXPECT_EQ(m_pxMoving->GetPath(), pxOld);
+}
+
+// A control point dragged alone gets the gizmo; with Ctrl a second joins the group (one gizmo
+// at a time) and a drag moves both by one delta; Escape keeps the moves and the path's length
+// is recomputed.
+TEST_F(MovingPathDialogsTest, ControlPointsAreDraggedAloneAndAsAGroup)
+{
+    SetSquarePath();
+    VZ_Hybrid* pxPath = m_pxMoving->GetPath();
+    const float fLengthBefore = m_pxMoving->GetPathLength();
+    {
+        VZ_UI_MovingEntityEditPathDlg xDialog(*m_pxMoving, m_xState);
+        GetUIManager().Push(&xDialog);
+        Drag({20, 0, 20}, {30, 0, 25});
+        std::vector<VZ_Vector3> xNow = Points(*pxPath);
+        EXPECT_NEAR(xNow[2].x, 30.0f, 0.6f);
+        EXPECT_NEAR(xNow[2].z, 25.0f, 0.6f);
+        EXPECT_NEAR(xNow[1].x, 20.0f, 0.01f) << "only the grabbed point";
+        ASSERT_NE(xDialog.GetGizmo(), nullptr);
+        VZ_Entity* pxCorner = xDialog.GetGizmo()->GetTarget();
+        EXPECT_EQ(pxCorner->GetPosition(), xNow[2]) << "the gizmo sits on the dragged point";
+        EXPECT_EQ(xDialog.GetGrabbed(), nullptr) << "let go";
+
+        SendSyntheticKey(DIK_LCONTROL, true);
+        const auto [x, y] = Screen({-20, 0, -20});
+        m_xUser.Click(0, x, y);
+        SendSyntheticKey(DIK_LCONTROL, false);
+        m_xUser.fnFrame();
+        EXPECT_EQ(m_xState.GetGroupCount(), 2);
+        ASSERT_NE(xDialog.GetGizmo(), nullptr);
+        EXPECT_NE(xDialog.GetGizmo()->GetTarget(), pxCorner) << "one gizmo, on the new point";
+
+        // The point without the gizmo carries the whole group.
+        Drag(xNow[2], {25, 0, 15});
+        const VZ_Vector3 d = Points(*pxPath)[2] - xNow[2];
+        EXPECT_NEAR(d.x, -5.0f, 0.6f);
+        EXPECT_NEAR(d.z, -10.0f, 0.6f);
+        const VZ_Vector3 e = Points(*pxPath)[0] - VZ_Vector3(-20, 0, -20);
+        EXPECT_NEAR(e.x, d.x, 0.01f) << "the group moved by the same delta";
+        EXPECT_NEAR(e.z, d.z, 0.01f);
+
+        m_xUser.Tap(DIK_ESCAPE);
+        EXPECT_EQ(GetUIManager().GetTopDialog(), nullptr);
+        GetUIManager().Remove(&xDialog);
+    }
+    EXPECT_NEAR(Points(*pxPath)[0].z, -30.0f, 0.6f) << "Escape keeps the moves";
+    EXPECT_EQ(m_xState.GetGroupCount(), 0);
+    EXPECT_NE(m_pxMoving->GetPathLength(), fLengthBefore);
+    EXPECT_FLOAT_EQ(m_pxMoving->GetPathLength(), pxPath->GetLength());
 }
 
 // The preview moves the object every frame; after Escape it stands at the path's start.

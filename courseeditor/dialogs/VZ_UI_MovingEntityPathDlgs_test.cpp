@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "course/VZ_Course2.h"
 #include "course/features/VZ_Arrows3D.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_Hybrid.h"
@@ -12,13 +11,9 @@
 #include "course/features/VZ_LineServices.h"
 #include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
-#include "courseeditor/holes/VZ_HoleTestSupport.h"
+#include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
-#include "courseeditor/state/VZ_EditorTestSupport.h"
-#include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
-#include "foundation/VZ_GameClock.h"
-#include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {
 namespace {
@@ -26,24 +21,14 @@ using namespace Platform;
 
 // The path tools over a plan seen from straight above, inside a 120 m square boundary, driven
 // by synthetic mouse and keys.
-class MovingPathDialogsTest : public UITest::UIFixture {
+class MovingPathDialogsTest : public EditorTest::PlanDialogFixture {
 protected:
     void SetUp() override
     {
-        SetUpUI({});
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_xTexts.Register();
-        SendSyntheticFocus(true);
-        ASSERT_TRUE(InitialiseInput(nullptr, 0));
-        CreateEntityDestroyCallbacks();
-        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 150, 10));
-        m_pxCamera->m_fPitch = -1.5707964f;
-        m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
-        m_pxCamera->UpdateView();
+        SetUpPlan(0.1f);
+        if (IsSkipped() || HasFatalFailure()) return;
         // The handles' size follows the camera's distance, as in the editor's frame.
         LineServices().m_vCameraPosition = m_pxCamera->GetPosition();
-        m_pxPrevious = VZ_Camera::GetCurrent();
-        VZ_Camera::SetCurrent(m_pxCamera.get());
         const VZ_Vector3 b[4] = {{-60, 0, -60}, {60, 0, -60}, {60, 0, 60}, {-60, 0, 60}};
         VZ_HybridParams xBoundary;
         xBoundary.m_iClosed = 1;
@@ -55,32 +40,12 @@ protected:
         m_xContext.m_pxCourse = &m_xCourse;
         m_xContext.m_pxEditorRegistry = &m_xEditorRegistry;
         m_xState.SetContext(m_xContext);
-        m_xUser.fnFrame = [] {
-            UpdateInputIdleTimers();
-            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
-            GetMouse().SetInterfaceHoldsMouse(false);
-            VZ_GameClock::Advance(0.1f);
-            GetUIManager().VUpdate();
-        };
     }
     void TearDown() override
     {
-        if (real != nullptr) {
-            VZ_Camera::SetCurrent(m_pxPrevious);
-            LineServices().m_vCameraPosition = VZ_Vector3(0, 0, 0);
-            m_pxCamera.reset();
-            m_xCourse.Reset();
-            m_xEditorRegistry.DeleteAll();
-            FreeEntityDestroyCallbacks();
-            ShutdownInput();
-        }
-        UIFixture::TearDown();
-    }
-    std::pair<int, int> Screen(const VZ_Vector3& p) const
-    {
-        VZ_Vector3 s;
-        EXPECT_TRUE(m_pxCamera->WorldToScreen(p, &s));
-        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+        LineServices().m_vCameraPosition = VZ_Vector3(0, 0, 0);
+        m_xEditorRegistry.DeleteAll();
+        PlanDialogFixture::TearDown();
     }
     void MoveTo(const VZ_Vector3& p) const
     {
@@ -95,16 +60,6 @@ protected:
         for (const VZ_Vector3& p : xPoints) MoveTo(p);
         SendSyntheticKey(DIK_SPACE, false);
         m_xUser.fnFrame();
-    }
-    void Drag(const VZ_Vector3& a, const VZ_Vector3& b) const
-    {
-        const auto [x0, y0] = Screen(a);
-        const auto [x1, y1] = Screen(b);
-        m_xUser.Move(x0, y0);
-        m_xUser.Button(0, true, x0, y0);
-        m_xUser.Move((x0 + x1) / 2, (y0 + y1) / 2);
-        m_xUser.Move(x1, y1);
-        m_xUser.Button(0, false, x1, y1);
     }
     void SetSquarePath() const
     {
@@ -122,16 +77,11 @@ protected:
         return x;
     }
 
-    HoleTest::ShippedTexts m_xTexts;
-    VZ_Course2 m_xCourse;
     VZ_EntityRegistry m_xEditorRegistry{0};
     VZ_EditorContext m_xContext;
     VZ_CreateStateSurfaceHeight m_xState;
-    std::unique_ptr<VZ_GolfCam> m_pxCamera;
-    VZ_Camera* m_pxPrevious = nullptr;
     VZ_Obj3D* m_pxModel = nullptr;
     VZ_MovingEntity* m_pxMoving = nullptr;
-    EditorTest::SyntheticUser m_xUser;
 };
 
 std::vector<VZ_Vector3> Circle(float fRadius, bool bClockwise)

@@ -52,6 +52,7 @@ enum : INT
     LINE_ROLE_FALLOFF_SPLINE = 4,  // drawn yellow
     LINE_ROLE_FINE_STEP = 5,       // resampled at a 10 m step instead of 50 m
     LINE_ROLE_FREE_MOVE = 6,       // control points move without the crossing check
+    LINE_ROLE_MOVING_PATH = 7,     // the closed path a moving object follows
     LINE_ROLE_DEFAULT = 9,
 };
 

@@ -306,9 +306,14 @@ void VZ_MovingEntity::RemoveFromPhysics(VZ_PhysicsWorld* pxWorld)
 
 void VZ_MovingEntity::Render(DWORD dwFlags)
 {
+    if (PlacedServices().m_bEditorActive && m_iMoving) return;
+    RenderModel(dwFlags);
+}
+
+void VZ_MovingEntity::RenderModel(DWORD dwFlags)
+{
     if (!m_pxModel) return;
     const VZ_PlacedServices& s = PlacedServices();
-    if (s.m_bEditorActive && m_iMoving) return;
     if (m_pxHierarchy) {
         RenderAnimated(dwFlags);
         return;

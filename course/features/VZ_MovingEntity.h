@@ -99,6 +99,8 @@ public:
 
     // Entity operations.
     void Render(DWORD dwFlags) override;
+    // The model where it stands, also while moving (the editor's own drawing then shows nothing).
+    void RenderModel(DWORD dwFlags);
     void RenderSecondary(DWORD dwFlags) override { Render(dwFlags); }
     INT RenderToShadowMap() override;
     void Move(const VZ_Vector3& vOffset) override;

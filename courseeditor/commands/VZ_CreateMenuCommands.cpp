@@ -167,6 +167,9 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::PreviewParticles:
     case P::CreateMovingObject:
     case P::SetAnimationObject:
+    case P::CreatePath:
+    case P::EditPath:
+    case P::PreviewMoving:
     case P::DeletePath:
     case P::SetSpeed:
     case P::SetAnimationSpeed:
@@ -206,6 +209,9 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::Paste: Paste(); break;
     case P::CreateMovingObject: CreateMovingObject(rpxEntity); break;
     case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
+    case P::CreatePath: CreatePath(rpxEntity); break;
+    case P::EditPath: EditPath(rpxEntity); break;
+    case P::PreviewMoving: PreviewMoving(rpxEntity); break;
     case P::DeletePath: DeletePath(rpxEntity); break;
     case P::SetSpeed: SetSpeed(rpxEntity); break;
     case P::SetAnimationSpeed: SetAnimationSpeed(rpxEntity); break;

@@ -106,6 +106,10 @@ public:
     // out of the registry by the moving object); Make Animated also chooses its clip.
     VZ_Entity* CreateMovingObject(VZ_Entity* pxEntity);
     VZ_Entity* MakeAnimated(VZ_Entity* pxEntity);
+    // The path tools (VZ_UI_MovingEntityPathDlgs.h), run modally; none records an undo step.
+    void CreatePath(VZ_Entity* pxEntity);
+    void EditPath(VZ_Entity* pxEntity);
+    void PreviewMoving(VZ_Entity* pxEntity);
     void DeletePath(VZ_Entity* pxEntity);
     void SetSpeed(VZ_Entity* pxEntity);
     // Worked in percent: "Default" gives 100, stored as 1.0.

@@ -5,6 +5,7 @@
 #include "course/features/VZ_Hybrid.h"
 #include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_Obj3D.h"
+#include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Language.h"
@@ -65,6 +66,34 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::MakeAnimated(VZ_Entity* pxEntity)
     auto* pxMoving = static_cast<VZ_MovingEntity*>(CreateMovingObject(pxEntity));
     if (pxMoving) pxMoving->SetAnimationIndex(iClip);
     return pxMoving;
+}
+
+void VZ_CreateSurfaceMenuCommands::CreatePath(VZ_Entity* pxEntity)
+{
+    VZ_MovingEntity* pxMoving = AsMoving(pxEntity);
+    if (!pxMoving) return;
+    m_xState.ClearSelection();
+    m_xState.ClearGroup();
+    VZ_UI_MovingEntityCreatePathDlg xDialog(*pxMoving, m_xState.GetContext());
+    RunModalDialog(xDialog);
+}
+
+void VZ_CreateSurfaceMenuCommands::EditPath(VZ_Entity* pxEntity)
+{
+    VZ_MovingEntity* pxMoving = AsMoving(pxEntity);
+    if (!pxMoving || !pxMoving->GetPath()) return;
+    m_xState.ClearSelection();
+    m_xState.ClearGroup();
+    VZ_UI_MovingEntityEditPathDlg xDialog(*pxMoving, m_xState);
+    RunModalDialog(xDialog);
+}
+
+void VZ_CreateSurfaceMenuCommands::PreviewMoving(VZ_Entity* pxEntity)
+{
+    if (VZ_MovingEntity* pxMoving = AsMoving(pxEntity)) {
+        VZ_UI_PreviewMovingObjDlg xDialog(*pxMoving);
+        RunModalDialog(xDialog);
+    }
 }
 
 void VZ_CreateSurfaceMenuCommands::DeletePath(VZ_Entity* pxEntity)

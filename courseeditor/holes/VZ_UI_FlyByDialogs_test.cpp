@@ -5,9 +5,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_FlyByPath.h"
 #include "course/features/VZ_Hybrid.h"
-#include "courseeditor/holes/VZ_HoleTestSupport.h"
-#include "courseeditor/state/VZ_EditorTestSupport.h"
-#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "ui/widgets/VZ_UI_Menu.h"
@@ -18,22 +16,12 @@ namespace {
 using namespace Platform;
 
 // The dialogs over a plan seen from straight above, driven by synthetic mouse and keys.
-class FlyByDialogsTest : public UITest::UIFixture {
+class FlyByDialogsTest : public EditorTest::PlanDialogFixture {
 protected:
     void SetUp() override
     {
-        SetUpUI({});
-        if (real == nullptr) GTEST_SKIP() << "no headless device";
-        m_xTexts.Register();
-        SendSyntheticFocus(true);
-        ASSERT_TRUE(InitialiseInput(nullptr, 0));
-        CreateEntityDestroyCallbacks();
-        m_pxCamera = std::make_unique<VZ_GolfCam>(nullptr, VZ_Vector3(0, 150, 10));
-        m_pxCamera->m_fPitch = -1.5707964f;
-        m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
-        m_pxCamera->UpdateView();
-        m_pxPrevious = VZ_Camera::GetCurrent();
-        VZ_Camera::SetCurrent(m_pxCamera.get());
+        SetUpPlan(0.0f);
+        if (IsSkipped() || HasFatalFailure()) return;
         const VZ_Vector3 a[3] = {{-40, 4, 0}, {0, 4, 0}, {40, 4, 0}};
         VZ_HybridParams xParams;
         xParams.m_iClosed = 0;
@@ -43,44 +31,11 @@ protected:
         m_pxPath = VZ_FlyByPath::Create(m_xCourse.m_xFlyBys, m_pxLine);
         m_pxPath->m_iLookAtMode = 2;
         m_pxPath->m_vLookAt = {0, 0, 30};
-        m_xUser.fnFrame = [] {
-            UpdateInputIdleTimers();
-            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
-            GetMouse().SetInterfaceHoldsMouse(false);
-            GetUIManager().VUpdate();
-        };
-    }
-    void TearDown() override
-    {
-        if (real != nullptr) {
-            VZ_Camera::SetCurrent(m_pxPrevious);
-            m_pxCamera.reset();
-            m_xCourse.Reset();
-            FreeEntityDestroyCallbacks();
-            ShutdownInput();
-        }
-        UIFixture::TearDown();
-    }
-    std::pair<int, int> Screen(const VZ_Vector3& p) const
-    {
-        VZ_Vector3 s;
-        EXPECT_TRUE(m_pxCamera->WorldToScreen(p, &s));
-        return {static_cast<int>(s.x), static_cast<int>(s.y)};
     }
     void Click(int iButton, const VZ_Vector3& p) const
     {
         const auto [x, y] = Screen(p);
         m_xUser.Click(iButton, x, y);
-    }
-    void Drag(const VZ_Vector3& a, const VZ_Vector3& b) const
-    {
-        const auto [x0, y0] = Screen(a);
-        const auto [x1, y1] = Screen(b);
-        m_xUser.Move(x0, y0);
-        m_xUser.Button(0, true, x0, y0);
-        m_xUser.Move((x0 + x1) / 2, (y0 + y1) / 2);
-        m_xUser.Move(x1, y1);
-        m_xUser.Button(0, false, x1, y1);
     }
     // The popup's one visible row clicked; its id.
     int ClickPopupRow(const VZ_UI_Menu& xPopup) const
@@ -97,13 +52,8 @@ protected:
         return iId;
     }
 
-    HoleTest::ShippedTexts m_xTexts;
-    VZ_Course2 m_xCourse;
-    std::unique_ptr<VZ_GolfCam> m_pxCamera;
-    VZ_Camera* m_pxPrevious = nullptr;
     VZ_Hybrid* m_pxLine = nullptr;
     VZ_FlyByPath* m_pxPath = nullptr;
-    EditorTest::SyntheticUser m_xUser;
 };
 
 // A camera added on the line by its popup, dragged along the line, aimed with Ctrl and a click,

@@ -23,6 +23,7 @@
 #include "course/features/VZ_Arrows3D.h"
 #include "course/features/VZ_Freehand.h"
 #include "course/features/VZ_Hybrid.h"
+#include "course/features/VZ_MovingEntity.h"
 #include "course/features/VZ_InteractiveLine.h"
 #include "course/features/VZ_LineControlPt.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
@@ -32,6 +33,7 @@
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
+#include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
 #include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"
 #include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"
 #include "course/features/VZ_BaseTemplate.h"
@@ -983,6 +985,39 @@ TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
     EXPECT_FALSE(pxSystem->HasFlags(VZ_ENTITY_HIDDEN));
     delete pxSystem;
     VZ_ParticleSystemManager::Shutdown();
+}
+
+// A moving object previewed: the hut carried round its path, the panel in the corner.
+TEST_F(EditorFrames, MovingObjectPreviewedOnItsPath)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_moving_preview"));
+    PlacingTest::ObjectsFolder xObjects("moving_preview");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
+    VZ_Entity* pxHut = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"HUT.VQ2", false, 1.0f, 1.0f);
+    ASSERT_NE(pxHut, nullptr);
+    auto* pxMoving = static_cast<VZ_MovingEntity*>(xCommands.CreateMovingObject(pxHut));
+    ASSERT_NE(pxMoving, nullptr);
+    const VZ_Vector3 c = m_vCentre;
+    const VZ_Vector3 a[4] = {c + VZ_Vector3(-12, 0, -8), c + VZ_Vector3(12, 0, -8), c + VZ_Vector3(12, 0, 8), c + VZ_Vector3(-12, 0, 8)};
+    VZ_HybridParams xParams;
+    xParams.m_iClosed = 1;
+    pxMoving->SetPath(new VZ_Hybrid(nullptr, a, 4, xParams));
+    pxMoving->m_fSpeed = 4.0f;
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(0.0f, 22.0f, -34.0f));
+    m_pxCamera->m_fPitch = -0.55f;
+    m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+    m_pxCamera->UpdateView();
+    m_pxCamera->Apply();
+    {
+        VZ_UI_PreviewMovingObjDlg xPreview(*pxMoving);
+        for (int i = 0; i < 20; ++i) pxMoving->PreviewStep(0.1f);
+        GetUIManager().Push(&xPreview);
+        ASSERT_FALSE(Draw("editor_moving_preview.png").empty());
+        GetUIManager().Remove(&xPreview);
+    }
+    EXPECT_FALSE(pxMoving->IsMoving());
+    g_xObjectsEffect.Release();
 }
 
 // A pond's grass objects: its dialog over the course, then the live preview scattering the

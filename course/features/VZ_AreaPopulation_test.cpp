@@ -62,9 +62,10 @@ uint32_t After(uint32_t uSeed, int64_t n)
 
 class Population : public ::testing::Test {
 protected:
-    VZ_EntityRegistry registry{0};
+    // The model outlives the registry: the objects it holds give their model back when it goes.
     std::unique_ptr<VZ_Model> model = BoxModel(0.5f);
     std::unique_ptr<VZ_SimpleLine> triangle = Ring({{0, 0}, {10, 0}, {0, 8}});
+    VZ_EntityRegistry registry{0};
 
     VZ_PopulateParams Params()
     {

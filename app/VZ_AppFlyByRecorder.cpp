@@ -4,7 +4,7 @@
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "render/VZ_MovieRecorder.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_RecordVideoDlg.h"

@@ -1,7 +1,7 @@
 // The application's course steps: load, new, save, save as, publish.
 #include <string>
 
-#include "scenery/VZ_TreeResources.h"
+#include "scenery/trees/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_PathUtils.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/Zorvik2GameApplication.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "frontend/VZ_DeviceSettingsStore.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "scenery/weather/VZ_Weather.h"
@@ -13,7 +13,7 @@
 #include "render/VZ_PostProcessing.h"
 #include "render/VZ_Render2DObjects.h"
 #include "render/VZ_RenderBallTrail.h"
-#include "course/features/VZ_InteractiveLine.h"
+#include "features/VZ_InteractiveLine.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformRegistry.h"
 #include "foundation/VZ_Language.h"

@@ -22,7 +22,7 @@
 #include "foundation/VZ_Keyboard.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "round/IVZ_RoundRenderer.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"

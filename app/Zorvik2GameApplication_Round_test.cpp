@@ -23,7 +23,7 @@
 #include "play/hud/VZ_HUDShow.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3dx/VZD3DXTexture.h"

@@ -18,7 +18,7 @@
 #include "gameplay/VZ_SavedGame.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "platform/VZTestFolders.h"
 #include "ui/core/VZ_UI_Manager.h"

@@ -7,7 +7,7 @@
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "course/features/VZ_TriangleList.h"
+#include "features/VZ_TriangleList.h"
 #include "platform/VZTestFolders.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"

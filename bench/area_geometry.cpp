@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_AreaTestShapes.h"
-#include "course/features/VZ_OutlinePolygon.h"
-#include "course/features/VZ_SimpleLine.h"
-#include "course/features/VZ_TriangleList.h"
+#include "features/VZ_AreaTestShapes.h"
+#include "features/VZ_OutlinePolygon.h"
+#include "features/VZ_SimpleLine.h"
+#include "features/VZ_TriangleList.h"
 
 namespace
 {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineTreeLinks.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineTreeLinks.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_Random.h"
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_PlacedEntity.h"
 #include "courseeditor/state/VZ_EditorContext.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 #include "courseeditor/undo/VZ_UndoStack.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/measure/VZ_EditorGrid.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 

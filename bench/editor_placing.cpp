@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "courseeditor/undo/VZ_UndoStack.h"

@@ -11,10 +11,10 @@
 
 #include "bench/VZBenchPairing.h"
 
-#include "physics/golf/VZ_BallCoefficients.h"
-#include "physics/golf/VZ_Clubs.h"
-#include "physics/golf/VZ_GolfBall.h"
-#include "physics/golf/VZ_ShotRange.h"
+#include "golfphysics/VZ_BallCoefficients.h"
+#include "golfphysics/VZ_Clubs.h"
+#include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_ShotRange.h"
 
 namespace {
 using namespace VZR;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "bench/VZBenchSupport.h"
-#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_GreenGrid.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "physics/VZ_Environment.h"
-#include "physics/golf/VZ_Clubs.h"
-#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "golfphysics/VZ_Clubs.h"
+#include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_ShotMeter.h"

@@ -11,7 +11,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "physics/golf/VZ_PlayTestSupport.h"
+#include "golfphysics/VZ_PlayTestSupport.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "platform/VZPlatformText.h"

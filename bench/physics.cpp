@@ -5,7 +5,7 @@
 
 #include "foundation/VZ_Maths.h"
 #include "physics/VZ_PhysicsTestSupport.h"
-#include "physics/golf/VZ_TerrainRigidBody.h"
+#include "golfphysics/VZ_TerrainRigidBody.h"
 #include "terrain/VZ_QTTestSupport.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include "bench/VZBenchRound.h"
 #include "foundation/VZ_GameOptions.h"
 #include "platform/d3d9/VZDeviceStateCache.h"
-#include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace {
 

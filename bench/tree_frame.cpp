@@ -19,11 +19,11 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_StandardEffectFiles.h"
-#include "scenery/JXMPlacedSPT.h"
-#include "scenery/SpeedTreeInstance.h"
-#include "scenery/SpeedTreeObject.h"
-#include "scenery/SpeedTreeVertexStreamV1.h"
-#include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/trees/JXMPlacedSPT.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/SpeedTreeObject.h"
+#include "scenery/trees/SpeedTreeVertexStreamV1.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace {
 

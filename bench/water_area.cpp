@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_WaterMarker.h"
 
 namespace {
 using namespace VZR;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_ParticleSystemTemplate.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_ParticleSystemTemplate.h"
 #include "terrain/VZ_TerrainSection.h"
 
 namespace VZR {

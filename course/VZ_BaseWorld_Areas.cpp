@@ -1,6 +1,6 @@
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_AreaMeshBuilder.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_AreaMeshBuilder.h"
+#include "features/VZ_Line.h"
 
 namespace VZR {
 namespace {

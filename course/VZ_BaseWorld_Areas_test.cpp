@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "course/VZ_CourseTestSupport.h"
-#include "course/features/VZ_AreaMeshBuilder.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_AreaMeshBuilder.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
 
 using namespace VZR;
 using namespace VZR::CourseTest;

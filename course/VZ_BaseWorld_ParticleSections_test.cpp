@@ -5,9 +5,9 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseFormat.h"
 #include "course/VZ_CourseTestSupport.h"
-#include "course/features/VZ_ParticleTemplateManager.h"
-#include "course/features/VZ_PlacedPS.h"
-#include "course/features/VZ_TestStartPos.h"
+#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_PlacedPS.h"
+#include "features/VZ_TestStartPos.h"
 #include "foundation/VZ_FileTestSupport.h"
 
 namespace VZR {

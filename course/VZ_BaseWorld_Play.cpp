@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_MovingEntity.h"
-#include "course/features/VZ_PlacedEntity.h"
-#include "course/features/VZ_PlacedPS.h"
-#include "course/features/VZ_TriangleList.h"
+#include "features/VZ_MovingEntity.h"
+#include "features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedPS.h"
+#include "features/VZ_TriangleList.h"
 #include "foundation/VZ_CollisionMesh.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_RenderQTNode.h"

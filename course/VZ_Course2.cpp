@@ -5,8 +5,8 @@
 
 #include "course/VZ_EditPassword.h"
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {

@@ -2,9 +2,9 @@
 #include "course/VZ_Course2.h"
 
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_PlacedEntity.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_PlacedEntity.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"

@@ -3,9 +3,9 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Obj3D.h"
+#include "features/VZ_WaterMarker.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
 

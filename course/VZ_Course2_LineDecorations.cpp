@@ -1,5 +1,5 @@
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 
 namespace VZR {
 

@@ -1,9 +1,9 @@
 // The editor's picking on the course: which entity lies under the mouse ray.
 #include "course/VZ_Course2.h"
 
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_HybridHeightSpline.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_HybridHeightSpline.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "terrain/VZ_HeightLayer.h"
 

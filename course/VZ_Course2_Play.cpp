@@ -6,8 +6,8 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
-#include "course/features/VZ_WaterMarker.h"
-#include "course/features/VZ_WaterSurfaceHooks.h"
+#include "features/VZ_WaterMarker.h"
+#include "features/VZ_WaterSurfaceHooks.h"
 
 namespace VZR {
 void VZ_Course2::ChoosePins(INT iChoice, INT iRandom)

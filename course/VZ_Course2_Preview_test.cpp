@@ -1,6 +1,6 @@
 // The Info section's preview picture of the built-in sample course: the course drawn from above
 // on the headless device, saved as sample_preview.png in the frames folder. (The first hole as a
-// player sees it is drawn by physics/golf, where the sky, trees and water are.)
+// player sees it is drawn by golfphysics/, where the sky, trees and water are.)
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +10,8 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineServices.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineServices.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"

@@ -5,12 +5,12 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_EditPassword.h"
-#include "course/features/VZ_GrassObj3D.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_MovingEntity.h"
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_GrassObj3D.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_MovingEntity.h"
+#include "features/VZ_Obj3D.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileContainer.h"
 #include "terrain/VZ_QTNode.h"
 #include <functional>

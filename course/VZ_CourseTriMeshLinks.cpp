@@ -4,9 +4,9 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_WaterLine.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_WaterLine.h"
 #include "foundation/VZ_EntityRegistry.h"
 
 namespace VZR {

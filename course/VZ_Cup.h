@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Obj3D.h"
 
 namespace VZR {
 class VZ_CupRim;

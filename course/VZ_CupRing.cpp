@@ -1,6 +1,6 @@
 #include "course/VZ_CupRing.h"
 
-#include "course/features/VZ_SimpleLine.h"
+#include "features/VZ_SimpleLine.h"
 #include "foundation/VZ_Maths.h"
 
 namespace VZR {

@@ -10,7 +10,7 @@
 #include "course/VZ_Cup.h"
 #include "course/VZ_CupRim.h"
 #include "course/VZ_CupRing.h"
-#include "course/features/VZ_SimpleLine.h"
+#include "features/VZ_SimpleLine.h"
 #include "foundation/VZ_CollisionMesh.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"

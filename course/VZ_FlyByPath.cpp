@@ -8,7 +8,7 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "render/VZ_Obj2D.h"
 
 namespace VZR {

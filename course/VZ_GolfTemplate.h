@@ -15,7 +15,7 @@
 
 #include "VZTypes.h"
 #include "course/SurfaceProperties.h"
-#include "course/features/VZ_BaseTemplate.h"
+#include "features/VZ_BaseTemplate.h"
 
 namespace VZR {
 

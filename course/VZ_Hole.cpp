@@ -6,8 +6,8 @@
 
 #include "course/VZ_CourseFormat.h"
 #include "course/VZ_Cup.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"

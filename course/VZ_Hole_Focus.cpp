@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LinePoint.h"
-#include "course/features/VZ_LineServices.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LinePoint.h"
+#include "features/VZ_LineServices.h"
 
 namespace VZR {
 namespace {

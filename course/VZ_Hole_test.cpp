@@ -6,7 +6,7 @@
 
 
 #include "course/VZ_CourseTestSupport.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "course/VZ_PinObject.h"
 #include "physics/VZ_RigidBody.h"
 #include "render/VZ_Obj2D.h"

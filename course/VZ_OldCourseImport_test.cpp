@@ -13,8 +13,8 @@
 #include "course/VZ_EditPassword.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_OldCourseFixture.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileStream.h"
 #include "terrain/VZ_QTNode.h"
 

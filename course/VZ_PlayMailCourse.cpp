@@ -7,7 +7,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseFormat.h"
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_FileStream.h"
 #include "render/VZ_ModelManager.h"

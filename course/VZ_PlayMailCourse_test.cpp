@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "course/VZ_CourseTestSupport.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_PlacedEntity.h"
 
 using namespace VZR;
 using namespace VZR::CourseTest;

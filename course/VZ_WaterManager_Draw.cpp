@@ -1,7 +1,7 @@
 // Drawing the water mesh that follows the terrain under water lines.
 #include "course/VZ_WaterManager.h"
-#include "course/features/VZ_WaterPass.h"
-#include "course/features/VZ_WaterSurfaceHooks.h"
+#include "features/VZ_WaterPass.h"
+#include "features/VZ_WaterSurfaceHooks.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_OutlinePolygon.h"
-#include "course/features/VZ_SimpleLine.h"
-#include "course/features/VZ_TriangleList.h"
+#include "features/VZ_OutlinePolygon.h"
+#include "features/VZ_SimpleLine.h"
+#include "features/VZ_TriangleList.h"
 
 using namespace VZR;
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_WaterLine.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_WaterLine.h"
 #include "foundation/VZ_FileStream.h"
 #include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"

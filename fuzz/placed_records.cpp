@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "course/features/JXMObj3D.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_MovingEntity.h"
-#include "course/features/VZ_MovingEntity_SaveData.h"
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_WaterBodyEntry.h"
+#include "features/JXMObj3D.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_MovingEntity.h"
+#include "features/VZ_MovingEntity_SaveData.h"
+#include "features/VZ_Obj3D.h"
+#include "features/VZ_WaterBodyEntry.h"
 #include "foundation/VZ_FileStream.h"
 #include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"

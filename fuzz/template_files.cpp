@@ -5,7 +5,7 @@
 #include <string>
 
 #include "course/VZ_GolfTemplate.h"
-#include "course/features/VZ_ParticleSystemTemplate.h"
+#include "features/VZ_ParticleSystemTemplate.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_XmlValues.h"
 #include "fuzz/VZFuzzScratch.h"

@@ -7,9 +7,9 @@
 #include "fuzz/VZFuzzScratch.h"
 #include "platform/VZPlatformText.h"
 #include "platform/treekit/CSpeedTreeRT.h"
-#include "scenery/JXMPlacedSPT.h"
-#include "scenery/SpeedTreeWind.h"
-#include "scenery/VZ_ResSpeedTreeHeader.h"
+#include "scenery/trees/JXMPlacedSPT.h"
+#include "scenery/trees/SpeedTreeWind.h"
+#include "scenery/trees/VZ_ResSpeedTreeHeader.h"
 
 using namespace VZR;
 

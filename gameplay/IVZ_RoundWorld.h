@@ -13,8 +13,8 @@
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
 #include "foundation/VZ_Matrix.h"
-#include "physics/golf/VZ_Clubs.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_Clubs.h"
+#include "golfphysics/VZ_GolfBall.h"
 
 namespace VZR {
 class VZ_BaseGameModeData;

@@ -8,7 +8,7 @@
 
 #include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/Zorvik2GameMode.h"
-#include "physics/golf/VZ_GolfBallContext.h"
+#include "golfphysics/VZ_GolfBallContext.h"
 
 namespace VZR {
 class VZ_BaseGameModeData;

@@ -14,7 +14,7 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameStateBasePlay.h"
 #include "course/VZ_Cup.h"
-#include "physics/golf/VZ_Pin.h"
+#include "golfphysics/VZ_Pin.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelManager.h"
 #include "ui/requesters/VZ_UI_BaseLoadingDlg.h"

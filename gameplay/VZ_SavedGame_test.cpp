@@ -19,7 +19,7 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "physics/VZ_Environment.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "round/setup/VZ_GameModeDataVariants.h"

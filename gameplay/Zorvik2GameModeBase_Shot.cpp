@@ -7,7 +7,7 @@
 #include "gameplay/Zorvik2GameModeBase.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {

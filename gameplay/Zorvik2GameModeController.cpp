@@ -5,7 +5,7 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Log.h"
 #include "gameplay/VZ_SavedGame.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "physics/VZ_Environment.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"

@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_ViewCulling.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_ViewCulling.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/Zorvik2GameModeController.h"
-#include "physics/golf/VZ_GolfBall.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_RenderInstance.h"
@@ -26,7 +26,7 @@
 #include "render/VZ_SceneView.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
-#include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 
 namespace VZR {

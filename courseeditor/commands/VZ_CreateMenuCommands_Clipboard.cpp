@@ -2,8 +2,8 @@
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "courseeditor/undo/UndoActionCompound.h"
 #include "courseeditor/undo/UndoActionsLine.h"

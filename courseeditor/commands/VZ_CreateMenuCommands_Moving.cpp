@@ -2,9 +2,9 @@
 // its path, speed, clip, clip speed, orientation, height and scale.
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_MovingEntity.h"
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_MovingEntity.h"
+#include "features/VZ_Obj3D.h"
 #include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "foundation/VZ_EntityRegistry.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_PlacedServices.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_ModelTestSupport.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Arrows3D.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_MovingEntity.h"
+#include "features/VZ_Arrows3D.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_MovingEntity.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Geometry.h"

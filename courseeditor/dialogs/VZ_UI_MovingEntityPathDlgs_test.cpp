@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "course/features/VZ_Arrows3D.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_LineServices.h"
-#include "course/features/VZ_MovingEntity.h"
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Arrows3D.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_LineServices.h"
+#include "features/VZ_MovingEntity.h"
+#include "features/VZ_Obj3D.h"
 #include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "foundation/VZ_EntityRegistry.h"

@@ -1,6 +1,6 @@
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_Language.h"
 #include "render/VZ_Obj2D.h"
 #include "ui/core/VZ_UI_Screen.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Obj3D.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"

@@ -1,6 +1,6 @@
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
 
-#include "course/features/VZ_PlacedPS.h"
+#include "features/VZ_PlacedPS.h"
 #include "foundation/VZ_Language.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"

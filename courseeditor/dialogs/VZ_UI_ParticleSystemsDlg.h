@@ -7,7 +7,7 @@
 // Built on the caller's stack and run modally. Main thread only.
 #pragma once
 
-#include "course/features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateManager.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {

@@ -1,7 +1,7 @@
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
 
-#include "course/features/VZ_ParticleEmitterDesc.h"
-#include "course/features/VZ_PlacedPS.h"
+#include "features/VZ_ParticleEmitterDesc.h"
+#include "features/VZ_PlacedPS.h"
 #include "foundation/VZ_GameClock.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 

@@ -1,8 +1,8 @@
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/holes/VZ_EditorFlyByCommands.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "courseeditor/file/VZ_EditorFileCommands.h"

@@ -1,7 +1,7 @@
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/holes/VZ_UI_FlyByDialogs.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"

@@ -5,7 +5,7 @@
 // mode's tools). Main thread.
 #pragma once
 
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Obj3D.h"
 #include "play/camera/VZCameraStatesEditor.h"
 
 namespace VZR {

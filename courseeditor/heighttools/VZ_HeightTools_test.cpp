@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_HybridHeightSpline.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_HybridHeightSpline.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
-#include "course/features/VZ_HybridHeightSplineFactory.h"
+#include "features/VZ_HybridHeightSplineFactory.h"
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/heighttools/VZ_UI_HeightGetShapeDlg.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "courseeditor/undo/VZ_UndoStack.h"

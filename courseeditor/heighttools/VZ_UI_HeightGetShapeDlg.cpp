@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_InteractiveLine.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_LinePoint.h"
+#include "features/VZ_InteractiveLine.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_LinePoint.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Mouse.h"

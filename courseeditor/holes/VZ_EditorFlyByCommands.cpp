@@ -6,8 +6,8 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
 #include "foundation/VZ_Language.h"

@@ -5,7 +5,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 

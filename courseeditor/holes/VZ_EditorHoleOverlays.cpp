@@ -2,8 +2,8 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LinePoint.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LinePoint.h"
 #include "courseeditor/measure/VZ_EditorGrid.h"
 #include "play/camera/VZ_Camera.h"
 #include "platform/VZDirectX.h"

@@ -8,7 +8,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "platform/VZPlatformText.h"
 

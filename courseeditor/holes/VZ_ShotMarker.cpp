@@ -4,10 +4,10 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_EntityRegistry.h"
-#include "course/features/VZ_EditorMarker.h"
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_EditorMarker.h"
+#include "features/VZ_PlacedServices.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Geometry.h"
 

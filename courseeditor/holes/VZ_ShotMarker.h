@@ -7,7 +7,7 @@
 // registry while the editor shows the course. Main thread.
 #pragma once
 
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedEntity.h"
 
 namespace VZR {
 class VZ_Course2;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_PlacedServices.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "course/VZ_FlyByPath.h"
-#include "course/features/VZ_EditorMarker.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_EditorMarker.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
 #include "foundation/VZ_Geometry.h"

@@ -4,7 +4,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_FlyByPath.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZ_GolfCam.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_Obj3D.h"
+#include "features/VZ_PlacedServices.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelManager.h"
 #include "ui/core/VZ_UI_Manager.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Obj3D.h"
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"

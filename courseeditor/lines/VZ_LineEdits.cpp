@@ -1,9 +1,9 @@
 #include "courseeditor/lines/VZ_LineEdits.h"
 
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_StoredName.h"
-#include "course/features/VZ_WaterLine.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_StoredName.h"
+#include "features/VZ_WaterLine.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_ColourRequester.h"

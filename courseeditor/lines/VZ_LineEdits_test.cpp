@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
 #include "courseeditor/lines/VZ_LineTestSquare.h"
-#include "course/features/VZ_HybridParams.h"
-#include "course/features/VZ_WaterLine.h"
+#include "features/VZ_HybridParams.h"
+#include "features/VZ_WaterLine.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "foundation/VZ_EntityRegistry.h"
 

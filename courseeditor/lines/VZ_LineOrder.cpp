@@ -1,9 +1,9 @@
 #include "courseeditor/lines/VZ_LineOrder.h"
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 
 namespace VZR {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineTestSupport.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineTestSupport.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 
 namespace VZR {

@@ -1,8 +1,8 @@
 // Tests' line: a closed 10 m square spline from (0, 0) to (10, 10) in the registry.
 #pragma once
 
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_HybridParams.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_HybridParams.h"
 #include "foundation/VZ_EntityRegistry.h"
 
 namespace VZR {

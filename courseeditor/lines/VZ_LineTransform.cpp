@@ -1,7 +1,7 @@
 #include "courseeditor/lines/VZ_LineTransform.h"
 
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 
 namespace VZR {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "course/features/VZ_Border.h"
+#include "features/VZ_Border.h"
 #include "courseeditor/lines/VZ_LineTestSquare.h"
-#include "course/features/VZ_HybridParams.h"
+#include "features/VZ_HybridParams.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 #include "foundation/VZ_EntityRegistry.h"
 

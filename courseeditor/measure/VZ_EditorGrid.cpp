@@ -4,8 +4,8 @@
 #include <string>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
 #include "courseeditor/state/VZ_EditorContext.h"
 #include "editor/VZ_StageStates.h"
 #include "foundation/VZ_DistanceText.h"

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_LineControlPt.h"
+#include "features/VZ_LineControlPt.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "courseeditor/undo/VZ_UndoStack.h"

@@ -1,8 +1,8 @@
 #include "courseeditor/plans/VZ_DxfLines.h"
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "editor/dxf/VZ_DXF_BaseDrawingEntity.h"
 #include "editor/dxf/VZ_DXF_Block.h"

@@ -4,7 +4,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "editor/dxf/VZ_DXF_TestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "render/VZ_RenderTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/sky/VZ_UI_SkyDialogs.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"

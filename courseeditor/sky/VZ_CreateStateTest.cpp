@@ -1,7 +1,7 @@
 #include "courseeditor/sky/VZ_CreateStateTest.h"
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "render/VZ_Rendering.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"

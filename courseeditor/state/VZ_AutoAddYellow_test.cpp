@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "course/features/VZ_HybridHeightSplineFactory.h"
+#include "features/VZ_HybridHeightSplineFactory.h"
 #include "courseeditor/state/VZ_EditorContext.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "courseeditor/undo/VZ_UndoStack.h"

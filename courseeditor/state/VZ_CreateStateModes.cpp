@@ -4,8 +4,8 @@
 #include <string>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_PlacedServices.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/holes/VZ_EditorHoleOverlays.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "courseeditor/state/VZ_EditorContext.h"
-#include "course/features/VZ_AreaPopulation.h"
-#include "course/features/VZ_HybridParams.h"
+#include "features/VZ_AreaPopulation.h"
+#include "features/VZ_HybridParams.h"
 #include "foundation/BaseGameState.h"
 #include "foundation/VZ_Vector3.h"
 

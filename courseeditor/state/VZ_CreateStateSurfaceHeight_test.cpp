@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Arrows3D.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_Arrows3D.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_PlacedEntity.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"

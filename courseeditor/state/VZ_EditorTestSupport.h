@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "courseeditor/state/VZ_EditorContext.h"
 #include "foundation/BaseGameStateMachine.h"
 #include "foundation/VZ_Input.h"

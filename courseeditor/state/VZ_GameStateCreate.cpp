@@ -7,10 +7,10 @@
 #include <algorithm>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_HybridHeightSplineFactory.h"
-#include "course/features/VZ_PlacedEntity.h"
-#include "course/features/VZ_PlacedServices.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_HybridHeightSplineFactory.h"
+#include "features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedServices.h"
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/state/VZ_EditorZipImport.h"

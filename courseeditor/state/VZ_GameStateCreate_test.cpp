@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_PlacedEntity.h"
-#include "course/features/VZ_Obj3D.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_PlacedEntity.h"
+#include "features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"

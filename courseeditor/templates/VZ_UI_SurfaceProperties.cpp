@@ -5,7 +5,7 @@
 
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
 #include "foundation/VZ_Language.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/VZ_UI_Cursor.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 
 namespace VZR {
 namespace {

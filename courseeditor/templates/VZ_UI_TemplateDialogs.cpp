@@ -5,7 +5,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
 #include "courseeditor/templates/VZ_UI_SurfaceProperties.h"
 #include "foundation/VZ_FileUtils.h"

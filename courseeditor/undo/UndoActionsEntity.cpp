@@ -1,9 +1,9 @@
 #include "courseeditor/undo/UndoActionsEntity.h"
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_InteractiveLine.h"
-#include "course/features/VZ_LineControlPt.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_InteractiveLine.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_PlacedEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "terrain/VZ_QTNode.h"
 

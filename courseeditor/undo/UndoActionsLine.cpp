@@ -1,8 +1,8 @@
 #include "courseeditor/undo/UndoActionsLine.h"
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
 
 namespace VZR {
 VZ_Entity* LineEntity(VZ_Line* pxLine) { return pxLine; }

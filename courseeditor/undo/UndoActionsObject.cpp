@@ -1,6 +1,6 @@
 #include "courseeditor/undo/UndoActionsObject.h"
 
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Border.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Border.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_PlacedEntity.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "courseeditor/undo/UndoActionsLine.h"

@@ -1,6 +1,6 @@
 #include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
 
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "course/features/VZ_AreaPopulation.h"
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_HybridParams.h"
-#include "course/features/VZ_SimpleLine.h"
+#include "features/VZ_AreaPopulation.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_HybridParams.h"
+#include "features/VZ_SimpleLine.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/vegetation/VZ_UI_ForestDlg.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_StoredName.h"
+#include "features/VZ_Obj3D.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_StoredName.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_Freehand.h"
-#include "course/features/VZ_GrassObj3D.h"
+#include "features/VZ_Freehand.h"
+#include "features/VZ_GrassObj3D.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/vegetation/VZ_VegetationTestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"

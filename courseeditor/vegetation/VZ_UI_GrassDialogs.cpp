@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "course/features/VZ_AreaPopulation.h"
-#include "course/features/VZ_BaseTemplate.h"
-#include "course/features/VZ_GrassObj3D.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_SimpleLine.h"
-#include "course/features/VZ_StoredName.h"
+#include "features/VZ_AreaPopulation.h"
+#include "features/VZ_BaseTemplate.h"
+#include "features/VZ_GrassObj3D.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_SimpleLine.h"
+#include "features/VZ_StoredName.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"

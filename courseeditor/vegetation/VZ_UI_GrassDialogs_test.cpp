@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_GrassObj3D.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineTestSupport.h"
-#include "course/features/VZ_StoredName.h"
+#include "features/VZ_GrassObj3D.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineTestSupport.h"
+#include "features/VZ_StoredName.h"
 #include "courseeditor/vegetation/VZ_VegetationTestSupport.h"
 #include "foundation/VZ_Random.h"
 #include "ui/core/VZ_UI_Manager.h"

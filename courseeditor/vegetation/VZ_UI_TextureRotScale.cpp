@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "course/features/VZ_BaseTemplate.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_BaseTemplate.h"
+#include "features/VZ_Line.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "foundation/VZ_Language.h"
 #include "render/VZ_Rendering.h"

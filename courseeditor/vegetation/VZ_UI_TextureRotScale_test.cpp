@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineTestSupport.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineTestSupport.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"

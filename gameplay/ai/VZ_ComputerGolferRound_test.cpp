@@ -11,12 +11,12 @@
 
 
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/ai/VZ_AITestSupport.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "gameplay/ai/VZ_ShotPlanner.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "platform/VZTestFolders.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZImage.h"

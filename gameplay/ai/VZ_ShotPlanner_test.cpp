@@ -7,7 +7,7 @@
 
 #include "foundation/VZ_Random.h"
 #include "gameplay/ai/VZ_AITestSupport.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedEntity.h"
 #include "gameplay/ai/VZ_ShotPlanner.h"
 
 namespace VZR {

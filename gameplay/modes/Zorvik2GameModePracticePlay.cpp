@@ -2,7 +2,7 @@
 
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/modes/VZ_PracticeSpots.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
 namespace VZR {

@@ -4,7 +4,7 @@
 
 #include "foundation/VZ_Language.h"
 #include "menus/players/VZ_UI_PlayerCameras.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "platform/VZPlatformText.h"
 #include "play/hud/VZ_UI_EditSwingMeter.h"
 #include "render/VZ_RenderingText.h"

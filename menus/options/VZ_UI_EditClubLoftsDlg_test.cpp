@@ -5,7 +5,7 @@
 #include "menus/VZ_MenusTestSupport.h"
 #include "menus/options/VZ_UI_EditClubLoftsDlg.h"
 #include "menus/players/VZ_UI_PlayerCameras.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 

@@ -19,7 +19,7 @@
 #include "menus/players/VZ_UI_ViewPlayers.h"
 #include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
 #include "menus/players/Zorvik2GameStateViewPlayers.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_EditBox.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/VZ_Language.h"
 #include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"

@@ -10,7 +10,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "menus/players/VZ_PlayerPreview.h"
 #include "menus/players/VZ_UI_PlayerCameras.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_Model.h"

@@ -11,7 +11,7 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_PlayMailCourse.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PortalLink.h"
 #include "foundation/VZ_ZipTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {

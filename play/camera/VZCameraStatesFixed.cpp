@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_Vector2.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {

@@ -1,7 +1,7 @@
 #include "play/camera/VZCameraStatesGolfer.h"
 
 #include "foundation/VZ_GameOptions.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_PostProcessing.h"
 

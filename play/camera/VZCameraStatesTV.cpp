@@ -5,9 +5,9 @@
 
 #include "course/VZ_Hole.h"
 #include "course/VZ_PinObject.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "physics/VZ_PhysicsWorld.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_PostProcessing.h"
 

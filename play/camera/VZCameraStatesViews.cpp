@@ -5,8 +5,8 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_WaterMarker.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "features/VZ_WaterMarker.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_CameraSpline.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_PostProcessing.h"

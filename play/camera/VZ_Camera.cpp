@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "course/features/VZ_ViewCulling.h"
+#include "features/VZ_ViewCulling.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Input.h"

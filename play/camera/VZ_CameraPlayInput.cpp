@@ -5,7 +5,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
 #include "physics/VZ_PhysicsWorld.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 
 namespace VZR {
 

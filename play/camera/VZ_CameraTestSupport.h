@@ -9,8 +9,8 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "physics/golf/VZ_GolfBall.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "play/camera/VZCameraStatesTV.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "terrain/VZ_QTNode.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_Random.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/golfer/IVZ_CharacterRound.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_Animation.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_GameClock.h"
@@ -16,7 +16,7 @@
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_SphereShape.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {

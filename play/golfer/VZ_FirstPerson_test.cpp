@@ -10,12 +10,12 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
-#include "course/features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PlaneShape.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 
 namespace VZR {
 namespace {

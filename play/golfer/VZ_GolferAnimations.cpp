@@ -3,7 +3,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_Random.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Animation.h"
 

@@ -1,7 +1,7 @@
 #include "play/hud/VZ_CharacterSwingFigure.h"
 
 #include "course/VZ_GolfTemplate.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/golfer/VZ_GolferAnimations.h"
 #include "play/hud/VZ_HUDRound.h"

@@ -1,7 +1,7 @@
 #include "play/hud/VZ_GreenGrid.h"
 
 #include "foundation/VZ_Log.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "render/VZ_Rendering.h"
 #include "terrain/VZ_QTNode.h"
 

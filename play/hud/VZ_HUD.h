@@ -21,7 +21,7 @@
 
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_Vector3.h"
-#include "physics/golf/VZ_ShotMeterHost.h"
+#include "golfphysics/VZ_ShotMeterHost.h"
 #include "play/hud/VZ_HUDRound.h"
 #include "play/hud/VZ_ShotMeter.h"
 #include "play/hud/VZ_ShotMeterContext.h"

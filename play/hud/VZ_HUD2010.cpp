@@ -4,10 +4,10 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {

@@ -4,7 +4,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_FileUtils.h"
-#include "physics/golf/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_UI_EditSwingMeter.h"
 #include "play/hud/VZ_UI_ShotCamerasDlg.h"

@@ -7,7 +7,7 @@
 
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Mouse.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HudDialogTestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"

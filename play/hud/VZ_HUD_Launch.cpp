@@ -5,8 +5,8 @@
 #include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
-#include "physics/golf/VZ_Clubs.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_Clubs.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "play/hud/VZ_HUD.h"
 #include "round/golfers/VZ_Golfer.h"
 

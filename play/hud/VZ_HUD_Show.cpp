@@ -5,11 +5,11 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Hole.h"
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZD3DXMath.h"
 #include "play/hud/VZ_HUD.h"

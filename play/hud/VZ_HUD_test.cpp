@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "course/features/VZ_Hybrid.h"
+#include "features/VZ_Hybrid.h"
 #include "physics/VZ_Environment.h"
-#include "physics/golf/VZ_Clubs.h"
-#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "golfphysics/VZ_Clubs.h"
+#include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"

@@ -2,7 +2,7 @@
 // arcs in the swing plane, measured along two splines (outer edge and inner edge), and the
 // swing tables' rows mapped to band positions. Also the band's placement beside the golfer.
 #include "foundation/VZ_Maths.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "play/hud/VZ_ShotMeter.h"
 
 namespace VZR {

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "foundation/VZ_Matrix.h"
-#include "physics/golf/VZ_GolfBall.h"
-#include "physics/golf/VZ_GolfBallTestSupport.h"
+#include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "round/golfers/VZ_Golfer.h"

@@ -8,7 +8,7 @@
 #include "foundation/VZ_Random.h"
 #include "foundation/VZ_StringUtils.h"
 #include "platform/VZPlatformFiles.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_MulliganOption.h"
 #include "round/setup/VZ_BaseGameModeData.h"

@@ -18,7 +18,7 @@
 
 #include "VZTypes.h"
 #include "foundation/VZ_Vector3.h"
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "round/golfers/VZ_HoleScore.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/golfers/VZ_ShotHistoryRecord.h"

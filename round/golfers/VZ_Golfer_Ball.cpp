@@ -1,6 +1,6 @@
 // The golfer's ball and the tee it plays from.
 #include "course/VZ_Hole.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "round/golfers/VZ_Golfer.h"
 
 namespace VZR {

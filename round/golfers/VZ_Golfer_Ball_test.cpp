@@ -4,7 +4,7 @@
 #include <tinyxml.h>
 
 #include "course/VZ_Hole.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "round/golfers/VZ_Golfer.h"
 
 namespace VZR {

@@ -9,7 +9,7 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_StringUtils.h"
 #include "foundation/VZ_XmlValues.h"
-#include "physics/golf/VZ_GolfBall.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "round/golfers/VZ_Golfer.h"
 
 namespace VZR {

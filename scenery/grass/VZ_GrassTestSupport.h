@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineTreeLinks.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineTreeLinks.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "terrain/VZ_QTNode.h"

@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "course/VZ_Course2.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_LineTreeLinks.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_LineTreeLinks.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_FileStream.h"

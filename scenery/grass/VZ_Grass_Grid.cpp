@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "course/features/VZ_Line.h"
+#include "features/VZ_Line.h"
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_Random.h"

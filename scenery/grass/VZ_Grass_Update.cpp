@@ -2,7 +2,7 @@
 // decoding of their samples and the samples drawn as blades.
 #include <algorithm>
 
-#include "course/features/VZ_ViewCulling.h"
+#include "features/VZ_ViewCulling.h"
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Random.h"
 #include "render/VZ_SceneView.h"

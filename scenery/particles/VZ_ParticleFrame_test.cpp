@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "course/features/VZ_ParticleHooks.h"
-#include "course/features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleHooks.h"
+#include "features/VZ_ParticleTemplateManager.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "platform/VZPlatformText.h"

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "VZTypes.h"
-#include "course/features/VZ_ParticleEmitterDesc.h"
-#include "course/features/VZ_ParticleSystemTemplate.h"
+#include "features/VZ_ParticleEmitterDesc.h"
+#include "features/VZ_ParticleSystemTemplate.h"
 #include "scenery/particles/VZ_Particle.h"
 
 namespace VZR {

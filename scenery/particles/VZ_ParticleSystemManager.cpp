@@ -4,7 +4,7 @@
 #include <cmath>
 #include <new>
 
-#include "course/features/VZ_ParticleHooks.h"
+#include "features/VZ_ParticleHooks.h"
 #include "foundation/VZ_Log.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"

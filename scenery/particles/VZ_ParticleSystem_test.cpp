@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "course/features/VZ_ParticleHooks.h"
-#include "course/features/VZ_ParticleTemplateManager.h"
-#include "course/features/VZ_PlacedPS.h"
+#include "features/VZ_ParticleHooks.h"
+#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_PlacedPS.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "course/features/VZ_WaterSurfaceHooks.h"
+#include "features/VZ_WaterSurfaceHooks.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"

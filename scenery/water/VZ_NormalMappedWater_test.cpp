@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_WaterMarker.h"
-#include "course/features/VZ_WaterSurfaceHooks.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_WaterMarker.h"
+#include "features/VZ_WaterSurfaceHooks.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/GeometryBuffer.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_SceneView.h"
-#include "scenery/SpeedTreeTestStand.h"
+#include "scenery/trees/SpeedTreeTestStand.h"
 #include "scenery/VZ_GroundTestSupport.h"
 #include "scenery/sky/VZ_CloudLayer.h"
 #include "scenery/sky/VZ_Panorama.h"

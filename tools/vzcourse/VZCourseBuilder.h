@@ -11,11 +11,11 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_WaterLine.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_WaterLine.h"
 #include "course/VZ_CourseRecords.h"
 
 namespace VZR::CourseBuild {

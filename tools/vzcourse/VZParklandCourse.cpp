@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_WaterMarker.h"
 #include "render/VZ_Obj2D.h"
 #include "terrain/VZ_QTNode.h"
 #include "tools/vzcourse/VZCourseBuilder.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "course/VZ_GolfTemplateLibrary.h"
-#include "course/features/VZ_BlendLine.h"
-#include "course/features/VZ_Hybrid.h"
-#include "course/features/VZ_Line.h"
-#include "course/features/VZ_Obj3D.h"
-#include "course/features/VZ_PlacedServices.h"
-#include "course/features/VZ_WaterMarker.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_Obj3D.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_WaterMarker.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_Obj2D.h"
 #include "terrain/VZ_QTNode.h"

@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "physics/golf/VZ_Clubs.h"
+#include "golfphysics/VZ_Clubs.h"
 #include "tools/vzshot/VZShot.h"
 
 using namespace VZR;

@@ -19,10 +19,10 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_TextureManager.h"
-#include "scenery/SpeedTreeInstance.h"
-#include "scenery/SpeedTreeObject.h"
-#include "scenery/SpeedTreeVertexStreamV1.h"
-#include "scenery/Zorvik2SpeedTreeEngine.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/SpeedTreeObject.h"
+#include "scenery/trees/SpeedTreeVertexStreamV1.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "tools/vztree/VZTreeTextures.h"
 
 namespace VZR::VZTreeContent {

@@ -1,0 +1,58 @@
+#include <vector>
+
+#include "features/VZ_AreaPopulation.h"
+#include "features/VZ_GrassObj3D.h"
+#include "features/VZ_Line.h"
+#include "features/VZ_PlacedServices.h"
+#include "features/VZ_SimpleLine.h"
+#include "features/VZ_StoredName.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "render/VZ_Model.h"
+#include "render/VZ_ModelManager.h"
+
+namespace VZR {
+
+int VZ_Line::ScatterGrassObjects()
+{
+    if (!m_iGrassObjectsEnabled || !GetRegistry()) return 0;
+    VZ_ModelManager* pxManager = TGlobal<VZ_ModelManager>::Get();
+    if (!pxManager || !StoredName::IsBareRelative(m_szGrassObjectPath)) return 0;
+    VZ_Model* pxModel = pxManager->GetInFolder(m_szGrassObjectPath, PlacedServices().m_sObjectsFolder.c_str(), 0);
+    if (!pxModel) return 0;
+    VZ_SimpleLine xOutline(*this);
+    xOutline.m_iClosed = 1;
+    VZ_PopulateParams x;
+    x.pxOutline = &xOutline;
+    x.pxRegistry = GetRegistry();
+    x.pxModel = pxModel;
+    x.pszModelName = m_szGrassObjectPath;
+    x.fSpacingMin = m_fGrassObjectMinSpacing;
+    x.fSpacingMax = m_fGrassObjectMaxSpacing;
+    x.fScaleMin = m_fGrassObjectMinScale;
+    x.fScaleMax = m_fGrassObjectMaxScale;
+    x.iSizeRelative = 1;
+    x.iGrass = 1;
+    x.pxOwnerLine = this;
+    x.iUseRunningGenerator = 0;
+    x.iSeed = m_iGrassObjectSeed;
+    const int iMade = PopulateArea(x);
+    pxModel->ReleaseReference();  // the request's reference; each object holds its own
+    return iMade;
+}
+
+int VZ_Line::RemoveGrassObjects()
+{
+    VZ_EntityRegistry* pxRegistry = GetRegistry();
+    if (!m_iGrassObjectsEnabled || !pxRegistry) return 0;
+    VZ_EntityRegistry* pxPlaced = pxRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
+    if (!pxPlaced) return 0;
+    // Collected first: deleting unfiles the entity from the list being walked.
+    std::vector<VZ_Entity*> xOwn;
+    const std::vector<VZ_Entity*>& xAll = pxPlaced->GetEntities();
+    for (auto it = xAll.rbegin(); it != xAll.rend(); ++it)
+        if (auto* pxGrass = dynamic_cast<VZ_GrassObj3D*>(*it); pxGrass && pxGrass->m_pxOwnerLine == this)
+            xOwn.push_back(pxGrass);
+    for (VZ_Entity* pxEntity : xOwn) delete pxEntity;
+    return static_cast<int>(xOwn.size());
+}
+} // namespace VZR

@@ -1,0 +1,18 @@
+#include "features/VZ_TestStartPos_SaveData.h"
+
+#include <cstring>
+
+#include "features/VZ_BoundedRecord.h"
+
+namespace VZR {
+VZ_TestStartPos_SaveData::VZ_TestStartPos_SaveData() : VZ_SaveData(kSize, "TSTP", kVersion)
+{
+    std::memset(static_cast<void*>(&m_xData), 0, sizeof m_xData);
+    m_xData.xID = VZ_UniqueID::GetNull();
+}
+
+bool VZ_TestStartPos_SaveData::ReadBounded(VZ_FileStream* pxStream, DWORD dwEnd)
+{
+    return ReadRecordBounded(*this, pxStream, dwEnd);
+}
+} // namespace VZR

@@ -1,0 +1,99 @@
+// The tree files in a course's Resources section as the application's hooks pack them: a
+// published course carries the tree archive whole; a play-by-mail save repacks it without its
+// composite maps and billboards, also when the archive comes out of the fallback course.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "scenery/trees/VZ_TreeResources.h"
+#include "course/VZ_Course2.h"
+#include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_ResourceRecords.h"
+#include "foundation/VZ_PellweaveFile.h"
+#include "foundation/VZ_ResourceList.h"
+#include "platform/VZPlatformText.h"
+
+namespace VZR {
+namespace {
+using namespace CourseTest;
+
+class TreeResources : public ::testing::Test, public CourseFixture {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(Path("sys/Objects/Trees"));
+        VZ_ResourceFolders xFolders;
+        Platform::WideCopy(xFolders.szResourceBase, MAX_PATH, WidePath("res").c_str());
+        Platform::WideCopy(xFolders.szDataRoot, MAX_PATH, WidePath("sys").c_str());
+        VZ_ResourceList::SetFolders(xFolders);
+        InstallTreeResourceHooks();
+        // A tree archive with a description, a note, a composite map and a billboard atlas.
+        VZ_PellweaveFile xWriter;
+        for (const char* pszMember : {"OAK.SPT", "NOTES.TXT", "COMPOSITEMAP_0.PNG", "Oak_Billboards.png"}) {
+            WriteBytes(Path(pszMember), std::vector<BYTE>(pszMember, pszMember + std::strlen(pszMember)));
+            ASSERT_TRUE(xWriter.AddFile(WidePath(pszMember).c_str(), Platform::ToUtf16(pszMember).c_str()));
+        }
+        xWriter.SetOutputPath(WidePath("sys/Objects/Trees/OAK.VZM").c_str());
+        ASSERT_TRUE(xWriter.Write());
+        course.CreateEmpty();
+        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
+        Platform::WideCopy(xTree.acModel, 260, u"Trees\\OAK.VZM");
+        course.m_xTrees.push_back(xTree);
+    }
+    void TearDown() override
+    {
+        VZ_Course2::SetTreeResourceHooks(TreeResourceHooks());
+        VZ_ResourceList::SetFolders(VZ_ResourceFolders());
+    }
+
+    // The members of the tree archive packed in the course file, upper-cased; empty when the
+    // file packs no tree.
+    std::vector<std::string> PackedMembers(const std::string& sFile)
+    {
+        const std::vector<BYTE> xBytes = ReadBytes(Path(sFile));
+        for (const SectionInfo& x : Sections(xBytes)) {
+            if (x.dwID != CourseSection::kResources) continue;
+            DWORD dwSub = GetWord(xBytes, x.dwOffset + 24);
+            for (DWORD i = 0; i < GetWord(xBytes, x.dwOffset + 16); ++i) {
+                if (GetWord(xBytes, dwSub + 4) == ResourceSection::kTree) {
+                    const DWORD dwRecord = dwSub + 12, dwSize = GetWord(xBytes, dwRecord + 548);
+                    WriteBytes(Path("packed.VZM"), std::vector<BYTE>(xBytes.begin() + dwRecord + 552,
+                                                                     xBytes.begin() + dwRecord + 552 + dwSize));
+                    VZ_PellweaveFile xArchive(WidePath("packed.VZM").c_str());
+                    std::vector<std::string> xNames;
+                    if (!xArchive.LoadDirectory()) return xNames;
+                    for (DWORD k = 0; k < xArchive.GetEntryCount(); ++k) xNames.push_back(xArchive.GetEntry(k)->szName);
+                    return xNames;
+                }
+                dwSub += GetWord(xBytes, dwSub + 8);
+            }
+        }
+        return {};
+    }
+
+    VZ_Course2 course;
+};
+
+TEST_F(TreeResources, PlayMailLeavesCompositeMapsAndBillboardsBehind)
+{
+    ASSERT_TRUE(course.PublishFile(WidePath("game.VJP").c_str(), 512, 0));
+    EXPECT_EQ(PackedMembers("game.VJP").size(), 4u);
+
+    const std::vector<std::string> xTravel = {"OAK.SPT", "NOTES.TXT"};
+    ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail.VJP").c_str(), 32, 0));
+    EXPECT_EQ(PackedMembers("mail.VJP"), xTravel);
+
+    // Not on this machine: taken out of the published course, and filtered the same way.
+    std::filesystem::remove(Path("sys/Objects/Trees/OAK.VZM"));
+    ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail2.VJP").c_str(), 32, 0, WidePath("game.VJP").c_str()));
+    EXPECT_EQ(PackedMembers("mail2.VJP"), xTravel);
+
+    for (const char* pszName : {"OAK.SPT", "BARK.DDS", "TREE.TXT"}) EXPECT_TRUE(TravelsWithPlayMail(pszName)) << pszName;
+    for (const char* pszName : {"COMPOSITEMAP_0.DDS", "compositemap_2.png", "OAK_BILLBOARDS.DDS", "billboards.tga"})
+        EXPECT_FALSE(TravelsWithPlayMail(pszName)) << pszName;
+}
+} // namespace
+} // namespace VZR

@@ -45,7 +45,6 @@
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
-#include "courseeditor/plans/VZ_PlanPictureTestSupport.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/plans/VZ_UI_DXF.h"
 #include "editor/dxf/VZ_DXF_Document.h"
@@ -289,7 +288,8 @@ TEST_F(EditorFrames, GridAndTapeMeasureOverThePlan)
 TEST_F(EditorFrames, BlueprintLaidOverThePlanFromItsDialog)
 {
     const std::u16string sFolder = RenderTest::MakeTestFolder("blueprint_frames");
-    ASSERT_TRUE(PlanTest::WritePlanPicture(real, sFolder + u"/Routing.png", 512, 256));
+    // The game's painted plan.
+    std::filesystem::copy_file(std::string(VZ_GAME_DIR) + "/Textures/Course Plan.PNG", Platform::ToUtf8(sFolder) + "/Routing.png");
     textures.Initialise(sFolder.c_str());
     VZ_AABB xBox;
     m_xCourse.GetBoundary()->GetPointBounds(xBox);
@@ -1021,12 +1021,12 @@ TEST_F(EditorFrames, MovingObjectPreviewedOnItsPath)
 }
 
 // A pond's grass objects: its dialog over the course, then the live preview scattering the
-// object round the water (the game's hut stands in for a tuft), gone again when it ends.
+// game's reeds round the water, gone again when it ends.
 TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_grass_objects"));
     PlacingTest::ObjectsFolder xObjects("grass_objects");
-    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
+    xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Grass/Reeds.VQ2", "Reeds.VQ2");
     VZ_Camera::SetCurrent(m_pxCamera.get());
     VZ_Line* pxPond = nullptr;
     for (VZ_Line* pxLine : m_xCourse.GetLines())
@@ -1047,11 +1047,11 @@ TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
         GetUIManager().Remove(&xGrass);
     }
     pxPond->m_iGrassObjectsEnabled = 1;
-    StoredName::Copy(pxPond->m_szGrassObjectPath, u"HUT.VQ2");
-    pxPond->m_fGrassObjectMinScale = 0.5f;
-    pxPond->m_fGrassObjectMaxScale = 0.8f;
-    pxPond->m_fGrassObjectMinSpacing = 2.5f;
-    pxPond->m_fGrassObjectMaxSpacing = 4.0f;
+    StoredName::Copy(pxPond->m_szGrassObjectPath, u"Reeds.VQ2");
+    pxPond->m_fGrassObjectMinScale = 0.8f;
+    pxPond->m_fGrassObjectMaxScale = 1.3f;
+    pxPond->m_fGrassObjectMinSpacing = 3.0f;
+    pxPond->m_fGrassObjectMaxSpacing = 6.0f;
     const INT iCount = m_xCourse.GetRegistry()->GetCount();
     {
         VZ_UI_GrassObjsDlg xDialog(pxPond);

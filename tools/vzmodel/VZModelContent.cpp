@@ -5,6 +5,7 @@
 
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelWriter.h"
+#include "tools/vzmodel/VZModelCourseObjects.h"
 #include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelObjFile.h"
 #include "tools/vzmodel/VZModelTextures.h"
@@ -61,6 +62,7 @@ bool WriteContent(const std::string& folder, const std::string& objFolder)
 
     std::filesystem::create_directories(folder + "/Objects");
     ok = Save(folder + "/Objects/Hut.VQ2", VZ_ModelWriter::WriteContainer(MakeHut())) && ok;
+    ok = WriteCourseObjects(folder) && ok;
 
     for (const GolferLook& look : GolferLooks())
         ok = Save(characters + "/" + look.model + ".VQ2", VZ_ModelWriter::WriteContainer(MakeGolfer(look))) && ok;

@@ -41,8 +41,9 @@ VZ_MeshSource MakeHut();
 //   Objs/                the members of Objs.QXV
 //   Textures/Objects/    the objects' textures
 //   Characters/          the looks' models, Anims/, Textures/<set>/
-//   Objects/             the models placed on courses ("Hut.VQ2"), looked up in the
-//                        working folder's Objects
+//   Objects/             the models placed on courses ("Hut.VQ2" and the course objects of
+//                        VZModelCourseObjects.h), looked up in the working folder's Objects
+//   Textures/            the 2D object pictures and the course plan
 // objFolder holds the Wavefront sources ("Camera.obj"). False when a file could not be made.
 bool WriteContent(const std::string& folder, const std::string& objFolder);
 

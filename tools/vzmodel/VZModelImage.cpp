@@ -116,6 +116,45 @@ void Image::Stripes(float u0, float v0, float u1, float v1, const Colour& c, flo
     }
 }
 
+namespace {
+
+// Rows top first, bit 4 the leftmost cell.
+struct Glyph {
+    char c;
+    uint8_t rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},    {'2', {14, 17, 1, 2, 4, 8, 31}},
+    {'3', {31, 2, 4, 2, 1, 17, 14}},     {'4', {2, 6, 10, 18, 31, 2, 2}},   {'5', {31, 16, 30, 1, 1, 17, 14}},
+    {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},     {'8', {14, 17, 17, 14, 17, 17, 14}},
+    {'9', {14, 17, 17, 15, 1, 2, 12}},   {'A', {14, 17, 17, 31, 17, 17, 17}}, {'D', {28, 18, 17, 17, 17, 18, 28}},
+    {'P', {30, 17, 17, 30, 16, 16, 16}}, {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},
+    {'Y', {17, 17, 10, 4, 4, 4, 4}},
+};
+
+}  // namespace
+
+int TextWidth(const char* text, int scale)
+{
+    int n = 0;
+    while (text[n] != 0) ++n;
+    return n > 0 ? (n * 6 - 1) * scale : 0;
+}
+
+void DrawText(Image& image, const char* text, int x, int y, int scale, const Colour& c)
+{
+    for (; *text != 0; ++text, x += 6 * scale)
+        for (const Glyph& g : kGlyphs) {
+            if (g.c != *text) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int column = 0; column < 5; ++column)
+                    if (g.rows[row] & (16 >> column))
+                        for (int dy = 0; dy < scale; ++dy)
+                            for (int dx = 0; dx < scale; ++dx)
+                                image.Set(x + column * scale + dx, y + row * scale + dy, c);
+        }
+}
+
 bool Image::SavePng(const std::string& path) const
 {
     return stbi_write_png(path.c_str(), m_iWidth, m_iHeight, 4, m_abPixels.data(), m_iWidth * 4) != 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace VZR::VZModel {
 
@@ -301,6 +303,60 @@ void SortFacesByMaterial(VZ_MeshSource& mesh)
 {
     std::stable_sort(mesh.faces.begin(), mesh.faces.end(),
                      [](const VZ_FaceRecord& a, const VZ_FaceRecord& b) { return a.wMaterial < b.wMaterial; });
+}
+
+VZ_Matrix Translation(float x, float y, float z)
+{
+    VZ_Matrix m;
+    return VZ_Matrix::Translation(m, x, y, z);
+}
+
+VZ_Matrix Scaling(float x, float y, float z)
+{
+    VZ_Matrix m;
+    return VZ_Matrix::Scaling(m, x, y, z);
+}
+
+VZ_MeshSource Placed(VZ_MeshSource part, const VZ_Matrix& matrix)
+{
+    Transform(part, matrix);
+    return part;
+}
+
+VZ_BoneRecord MakeBone(SHORT parent, const char* name, const VZ_Vector3& position, const VZ_Vector3& parentPosition)
+{
+    VZ_BoneRecord bone{};
+    bone.sParent = parent;
+    for (size_t i = 0; name[i] != 0 && i + 1 < sizeof(bone.szName); ++i) bone.szName[i] = name[i];
+    bone.vOffset = parent >= 0 ? position - parentPosition : VZ_Vector3(0, 0, 0);
+    bone.qBindRotation = VZ_Quaternion::Identity();
+    bone.vBindPosition = position;
+    return bone;
+}
+
+void RecomputeNormals(VZ_MeshSource& mesh)
+{
+    // Vertices within 0.1 mm of each other share one normal: the sum of their faces'.
+    auto key = [](const VZ_Vector3& p) {
+        return std::make_tuple(std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f));
+    };
+    std::map<std::tuple<long, long, long>, VZ_Vector3> sums;
+    for (const VZ_FaceRecord& f : mesh.faces) {
+        const VZ_Vector3& a = mesh.vertices[f.awIndex[0]].vPosition;
+        const VZ_Vector3& b = mesh.vertices[f.awIndex[1]].vPosition;
+        const VZ_Vector3& c = mesh.vertices[f.awIndex[2]].vPosition;
+        VZ_Vector3 face = Cross(b - a, c - a);
+        // Faces wind clockwise seen from outside: the cross product points inwards.
+        if (Dot(face, mesh.vertices[f.awIndex[0]].vNormal) < 0.0f) face = face * -1.0f;
+        for (WORD index : f.awIndex) {
+            auto [it, added] = sums.try_emplace(key(mesh.vertices[index].vPosition), VZ_Vector3(0, 0, 0));
+            it->second += face;
+        }
+    }
+    for (VZ_Obj3Vertex& v : mesh.vertices) {
+        const auto it = sums.find(key(v.vPosition));
+        if (it != sums.end() && it->second.LengthSquared() > 1e-20f) v.vNormal = Normalised(it->second);
+    }
 }
 
 }  // namespace VZR::VZModel

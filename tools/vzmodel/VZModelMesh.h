@@ -57,4 +57,27 @@ void ComputeTangents(VZ_MeshSource& mesh);
 // Sorts the faces by material so each material is one batch.
 void SortFacesByMaterial(VZ_MeshSource& mesh);
 
+// Placing parts: a translation, a scaling, and a part moved by a matrix.
+VZ_Matrix Translation(float x, float y, float z);
+VZ_Matrix Scaling(float x, float y, float z);
+VZ_MeshSource Placed(VZ_MeshSource part, const VZ_Matrix& matrix);
+
+// A bone at a model-space position under its parent (at parentPosition; parent -1 for the
+// root), its bind rotation the identity, so a clip's identity rotations give the bind pose.
+VZ_BoneRecord MakeBone(SHORT parent, const char* name, const VZ_Vector3& position, const VZ_Vector3& parentPosition);
+
+// Moves every vertex along its normal by offset(position) and then recomputes the normals
+// from the faces, shared between vertices at one place (a sphere's seam stays smooth): lumpy
+// stones and bushes from spheres.
+template <class F>
+void Displace(VZ_MeshSource& mesh, F offset);
+void RecomputeNormals(VZ_MeshSource& mesh);
+
+template <class F>
+void Displace(VZ_MeshSource& mesh, F offset)
+{
+    for (auto& v : mesh.vertices) v.vPosition += v.vNormal * offset(v.vPosition);
+    RecomputeNormals(mesh);
+}
+
 }  // namespace VZR::VZModel

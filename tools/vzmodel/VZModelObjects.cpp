@@ -11,35 +11,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-VZ_Matrix Translation(float x, float y, float z)
-{
-    VZ_Matrix m;
-    return VZ_Matrix::Translation(m, x, y, z);
-}
-
-VZ_Matrix Scaling(float x, float y, float z)
-{
-    VZ_Matrix m;
-    return VZ_Matrix::Scaling(m, x, y, z);
-}
-
-VZ_MeshSource Placed(VZ_MeshSource part, const VZ_Matrix& m)
-{
-    Transform(part, m);
-    return part;
-}
-
-VZ_BoneRecord MakeBone(SHORT parent, const char* name, const VZ_Vector3& position, const VZ_Vector3& parentPosition)
-{
-    VZ_BoneRecord bone{};
-    bone.sParent = parent;
-    for (size_t i = 0; name[i] != 0 && i + 1 < sizeof(bone.szName); ++i) bone.szName[i] = name[i];
-    bone.vOffset = parent >= 0 ? position - parentPosition : VZ_Vector3(0, 0, 0);
-    bone.qBindRotation = VZ_Quaternion::Identity();
-    bone.vBindPosition = position;
-    return bone;
-}
-
 // Pole and flag of a flagstick of that height; the flag is split in three columns of bones when
 // skinned.
 VZ_MeshSource Flagstick(float height, float flagWidth, float flagHeight, bool skinned)

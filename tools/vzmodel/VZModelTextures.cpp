@@ -13,36 +13,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Paints f(u, v) -> colour over a region, u and v local to it (0..1).
-template <class F>
-void Paint(Image& image, float u0, float v0, float u1, float v1, F f)
-{
-    const int x0 = static_cast<int>(u0 * image.Width()), x1 = static_cast<int>(u1 * image.Width());
-    const int y0 = static_cast<int>(v0 * image.Height()), y1 = static_cast<int>(v1 * image.Height());
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const float u = (static_cast<float>(x - x0) + 0.5f) / static_cast<float>(x1 - x0);
-            const float v = (static_cast<float>(y - y0) + 0.5f) / static_cast<float>(y1 - y0);
-            image.Set(x, y, f(u, v, x, y));
-        }
-}
-
-Colour Mix(const Colour& a, const Colour& b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-Colour Shade(const Colour& c, float k)
-{
-    return {c.r * k, c.g * k, c.b * k};
-}
-
-float Smooth(float e0, float e1, float x)
-{
-    const float t = std::fmin(std::fmax((x - e0) / (e1 - e0), 0.0f), 1.0f);
-    return t * t * (3 - 2 * t);
-}
-
 // What a look wears in one texture set.
 struct Outfit {
     Colour skin, hair, shirt, stripe, trousers, cap, shoes, belt;

@@ -174,7 +174,7 @@ Image Picture(int size, F f)
             float alpha = 0.0f;
             const Colour c = f((x + 0.5f) / size, (y + 0.5f) / size, alpha);
             // Clear at the rim, so a wrapping filter brings no edge of the far side over.
-            const bool rim = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+            const bool rim = x < 8 || y < 8 || x >= size - 8 || y >= size - 8;
             image.Set(x, y, c, rim ? 0.0f : alpha);
         }
     return image;
@@ -257,8 +257,9 @@ bool WritePictures2D(const std::string& folder)
 
     // Wild flowers in long grass: blades rising from the bottom, coloured heads among them.
     save(Picture(256, [](float x, float y, float& alpha) {
+             // Clear pixels keep the grass's colour, so filtering fringes the blades with green.
              alpha = 0.0f;
-             Colour c{0, 0, 0};
+             Colour c{0.3f, 0.45f, 0.18f};
              for (int i = 0; i < 45; ++i) {
                  const float root = Draw(i, 291), height = 0.35f + 0.5f * Draw(i, 292), lean = 0.25f * (Draw(i, 293) - 0.5f);
                  const float t = (1.0f - y) / height;

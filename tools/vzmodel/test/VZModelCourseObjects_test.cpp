@@ -37,6 +37,15 @@ namespace {
 constexpr UINT kWidth = 480, kHeight = 360;
 constexpr DWORD kSky = 0xFF8DB6E2;
 
+// An instance standing at the position, turned by yaw (an instance leaves its angles unset).
+VZ_RenderInstance Upright(const VZ_Vector3& position, float yaw = 0.0f)
+{
+    VZ_RenderInstance instance;
+    instance.xPosition = position;
+    instance.xAngles = VZ_Vector3(0.0f, yaw, 0.0f);
+    return instance;
+}
+
 class CourseObjectFrames : public RenderTest::RenderingFixture {
 protected:
     void SetUp() override
@@ -113,7 +122,7 @@ protected:
         VZ_Rendering::SetZWrite(TRUE);
         VZ_Model* lawn = Load("Lawn.VQ2");
         ASSERT_NE(lawn, nullptr);
-        VZ_RenderInstance ground;
+        VZ_RenderInstance ground = Upright(VZ_Vector3(0.0f, 0.0f, 0.0f));
         lawn->Render(ground);
     }
     // Saves the frame for eyes; the share of the middle of the picture the objects cover.
@@ -190,10 +199,8 @@ TEST_F(CourseObjectFrames, EachObjectStandsOnTheLawn)
     for (const char* colour : {"Red", "White", "Yellow", "Blue"}) {
         VZ_Model* marker = Load(std::string("Tee Marker ") + colour + ".VQ2");
         ASSERT_NE(marker, nullptr);
-        VZ_RenderInstance instance;
-        instance.xPosition = VZ_Vector3(-0.75f + 0.5f * static_cast<float>(colour[0] == 'W') + 1.0f * (colour[0] == 'Y') +
-                                            1.5f * (colour[0] == 'B'),
-                                        0.0f, 0.0f);
+        VZ_RenderInstance instance = Upright(VZ_Vector3(
+            -0.75f + 0.5f * static_cast<float>(colour[0] == 'W') + 1.0f * (colour[0] == 'Y') + 1.5f * (colour[0] == 'B'), 0.0f, 0.0f));
         marker->Render(instance);
     }
     EXPECT_GT(EndFrame("tee_markers"), 0.02f);
@@ -209,11 +216,9 @@ TEST_F(CourseObjectFrames, EachObjectStandsOnTheLawn)
                          : box);
         const int copies = grass ? 7 : 1;
         for (int i = 0; i < copies; ++i) {
-            VZ_RenderInstance instance;
             const float a = static_cast<float>(i) * 1.047f + 0.3f;
             const float r = i == 0 ? 0.0f : reach * (0.8f + 0.1f * static_cast<float>(i % 3));
-            instance.xPosition = VZ_Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r);
-            instance.xAngles = VZ_Vector3(0.0f, a * 2.3f, 0.0f);
+            VZ_RenderInstance instance = Upright(VZ_Vector3(std::sin(a) * r, 0.0f, std::cos(a) * r), a * 2.3f);
             const float scale = 0.8f + 0.06f * static_cast<float>(i);
             instance.xScale = VZ_Vector3(scale, scale, scale);
             model->Render(instance);
@@ -253,9 +258,7 @@ TEST_F(CourseObjectFrames, PicturesStandAsTheEditorPlacesThem)
     for (int i = 0; i < 3; ++i) {
         VZ_Model* board = Load(std::string(kPictures[i]) + ".VQ2");
         ASSERT_NE(board, nullptr);
-        VZ_RenderInstance instance;
-        instance.xPosition = VZ_Vector3(-3.1f + 3.1f * static_cast<float>(i), 0.0f, 0.0f);
-        instance.xAngles = VZ_Vector3(0.0f, -0.5f, 0.0f);
+        VZ_RenderInstance instance = Upright(VZ_Vector3(-3.1f + 3.1f * static_cast<float>(i), 0.0f, 0.0f), -0.5f);
         board->Render(instance);
     }
     EXPECT_GT(EndFrame("pictures_2d"), 0.1f);

@@ -2,6 +2,7 @@
 // fairways, greens, tees, bunkers, a pond, stands of trees, the cart path and the hole
 // numbers, the washes darker at their edges as paint dries there.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -74,6 +75,15 @@ void PaintCoursePlan(Image& image)
     const Colour paper{0.93f, 0.89f, 0.78f}, rough{0.42f, 0.55f, 0.3f}, fairway{0.55f, 0.72f, 0.36f};
     const Colour green{0.45f, 0.75f, 0.38f}, sand{0.92f, 0.84f, 0.6f}, water{0.35f, 0.55f, 0.72f}, tree{0.16f, 0.3f, 0.16f};
 
+    // Each hole's box with room for its widest wash and the brush's wobble.
+    std::vector<std::array<float, 4>> reach;
+    for (const Hole& hole : holes) {
+        std::array<float, 4> box{1e9f, -1e9f, 1e9f, -1e9f};
+        for (const Point& p : hole.line) box = {std::fmin(box[0], p.x), std::fmax(box[1], p.x), std::fmin(box[2], p.y), std::fmax(box[3], p.y)};
+        for (const Point& p : hole.bunkers) box = {std::fmin(box[0], p.x), std::fmax(box[1], p.x), std::fmin(box[2], p.y), std::fmax(box[3], p.y)};
+        const float margin = 40.0f * sx;
+        reach.push_back({box[0] - margin, box[1] + margin, box[2] - margin, box[3] + margin});
+    }
     for (int yi = 0; yi < h; ++yi)
         for (int xi = 0; xi < w; ++xi) {
             const float x = static_cast<float>(xi), y = static_cast<float>(yi);
@@ -93,6 +103,7 @@ void PaintCoursePlan(Image& image)
             }
             for (size_t k = 0; k < holes.size(); ++k) {
                 const Hole& hole = holes[k];
+                if (x < reach[k][0] || x > reach[k][1] || y < reach[k][2] || y > reach[k][3]) continue;  // nothing of it here
                 const uint32_t seed = 320 + static_cast<uint32_t>(k) * 10;
                 const std::vector<Point> fair(hole.line.begin(), hole.line.end());
                 const float toGreen = std::hypot(x - fair.back().x, y - fair.back().y);

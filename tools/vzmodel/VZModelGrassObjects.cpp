@@ -1,5 +1,7 @@
 // The grass objects a line scatters over its area (reeds, a tuft of long grass, wild flowers,
 // a small shrub) with their textures, and the 2D object pictures.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -33,22 +35,34 @@ VZ_MeshSource Blade(const VZ_Vector3& base, float yaw, float height, float width
         centre[i] = base + out * (lean * height * t * t) + VZ_Vector3(0.0f, height * t * (1.0f - 0.35f * lean * t), 0.0f);
         half[i] = 0.5f * width * std::pow(1.0f - t, 0.6f) + 0.0005f;
     }
+    // Each side: a strip of two vertices per level sharing its corners, wound to face its way.
     VZ_MeshSource blade;
-    for (float facing : {1.0f, -1.0f})
-        for (int i = 0; i < kSegments; ++i) {
-            const VZ_Vector3 along = centre[i + 1] - centre[i];
+    for (float facing : {1.0f, -1.0f}) {
+        const WORD base = static_cast<WORD>(blade.vertices.size());
+        for (int i = 0; i <= kSegments; ++i) {
+            const VZ_Vector3 along = centre[std::min(i + 1, kSegments)] - centre[std::max(i - 1, 0)];
             VZ_Vector3 normal;
             VZ_Vector3::Cross(normal, side, along);
             normal.Normalise();
             normal = normal * facing;
-            const float v0 = 1.0f - static_cast<float>(i) / kSegments, v1 = 1.0f - static_cast<float>(i + 1) / kSegments;
-            const VZ_Vector3 a = centre[i] - side * half[i], b = centre[i] + side * half[i];
-            const VZ_Vector3 c = centre[i + 1] + side * half[i + 1], d = centre[i + 1] - side * half[i + 1];
-            const VZ_Vector3 first[3] = {a, b, c}, second[3] = {a, c, d};
-            const float uvFirst[3][2] = {{0, v0}, {1, v0}, {1, v1}}, uvSecond[3][2] = {{0, v0}, {1, v1}, {0, v1}};
-            Append(blade, Triangle(first, normal, uvFirst), 0, UVRect{});
-            Append(blade, Triangle(second, normal, uvSecond), 0, UVRect{});
+            const float v = 1.0f - static_cast<float>(i) / kSegments;
+            blade.vertices.push_back({centre[i] - side * half[i], normal, 0.0f, v});
+            blade.vertices.push_back({centre[i] + side * half[i], normal, 1.0f, v});
         }
+        for (int i = 0; i < kSegments; ++i) {
+            const WORD a = static_cast<WORD>(base + 2 * i), b = static_cast<WORD>(a + 1), c = static_cast<WORD>(a + 3),
+                       d = static_cast<WORD>(a + 2);
+            for (std::array<WORD, 3> t : {std::array<WORD, 3>{a, b, c}, std::array<WORD, 3>{a, c, d}}) {
+                // As the mesh builder winds: the corners' cross product along their normals.
+                const VZ_Vector3& p0 = blade.vertices[t[0]].vPosition;
+                VZ_Vector3 face;
+                VZ_Vector3::Cross(face, blade.vertices[t[1]].vPosition - p0, blade.vertices[t[2]].vPosition - p0);
+                const VZ_Vector3& n = blade.vertices[t[0]].vNormal;
+                if (face.x * n.x + face.y * n.y + face.z * n.z < 0.0f) std::swap(t[1], t[2]);
+                blade.faces.push_back({{t[0], t[1], t[2]}, 0});
+            }
+        }
+    }
     return blade;
 }
 

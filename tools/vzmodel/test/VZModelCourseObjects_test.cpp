@@ -235,21 +235,30 @@ TEST_F(CourseObjectFrames, TheGooseWalksGrazesAndFlaps)
 {
     VZ_Model* model = Load("Goose.VQ2");
     ASSERT_NE(model, nullptr);
+    // Posed by the clip at that share of its length, as a moving object poses it.
+    auto pose = [&](VZ_Hierarchy& goose, size_t clip, float share) {
+        VZ_AnimationController controller(goose.GetBoneCount());
+        controller.Start(model->GetAnimation(clip), goose.GetPosition(), 0.0f, true);
+        controller.Advance(model->GetAnimation(clip)->GetLength() * share);
+        VZ_RootMotion motion{goose.GetBoneCount(), goose.GetBoneRotations()};
+        controller.GetRootMotion(motion);
+        goose.Update();
+        goose.Render(0);
+    };
     BeginFrame(VZ_AABB(VZ_Vector3(-1.2f, 0.0f, -0.6f), VZ_Vector3(1.2f, 0.9f, 0.6f)));
     std::vector<std::unique_ptr<VZ_Hierarchy>> geese;
     for (size_t clip = 0; clip < 3; ++clip) {
-        auto goose = std::make_unique<VZ_Hierarchy>(nullptr, VZ_Vector3(-0.9f + 0.9f * static_cast<float>(clip), 0.0f, 0.0f), model);
-        goose->m_vRotation.y = -0.9f;
-        VZ_AnimationController controller(goose->GetBoneCount());
-        controller.Start(model->GetAnimation(clip), goose->GetPosition(), 0.0f, true);
-        controller.Advance(model->GetAnimation(clip)->GetLength() * 0.3f);
-        VZ_RootMotion motion{goose->GetBoneCount(), goose->GetBoneRotations()};
-        controller.GetRootMotion(motion);
-        goose->Update();
-        goose->Render(0);
-        geese.push_back(std::move(goose));
+        geese.push_back(std::make_unique<VZ_Hierarchy>(nullptr, VZ_Vector3(-0.9f + 0.9f * static_cast<float>(clip), 0.0f, 0.0f), model));
+        geese.back()->m_vRotation.y = -0.9f;
+        pose(*geese.back(), clip, 0.3f);
     }
     EXPECT_GT(EndFrame("goose"), 0.05f);
+    // Close, turned towards the camera, the wings up.
+    BeginFrame(VZ_AABB(VZ_Vector3(-0.5f, 0.0f, -0.4f), VZ_Vector3(0.5f, 0.9f, 0.4f)));
+    VZ_Hierarchy flapping(nullptr, VZ_Vector3(0.0f, 0.0f, 0.0f), model);
+    flapping.m_vRotation.y = 3.6f;
+    pose(flapping, 2, 0.125f);
+    EXPECT_GT(EndFrame("goose_flap"), 0.1f);
 }
 
 TEST_F(CourseObjectFrames, PicturesStandAsTheEditorPlacesThem)

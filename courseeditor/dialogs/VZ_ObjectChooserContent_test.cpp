@@ -89,7 +89,9 @@ TEST_F(GameObjectsChooser, PicturesAndThePlanLoadFromTheTexturesFolder)
         SCOPED_TRACE(Platform::ToUtf8(name));
         VZ_Texture* texture = textures.GetInFolder(name, folder.c_str(), 0);
         ASSERT_NE(texture, nullptr);
-        if (std::u16string(name) == u"Course Plan.PNG") EXPECT_EQ(texture->GetWidth(), 2 * texture->GetHeight());
+        if (std::u16string(name) == u"Course Plan.PNG") {
+            EXPECT_EQ(texture->GetWidth(), 2 * texture->GetHeight());
+        }
         ReleaseTextureRef(texture);
     }
 }

@@ -12,6 +12,7 @@
 #include "features/VZ_Line.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_Log.h"
 #include "platform/VZPlatformSystem.h"
 #include "terrain/VZ_LoadProgress.h"
 
@@ -54,6 +55,7 @@ CourseLoadResult VZ_Course2::LoadFile(const WCHAR* pszPath, DWORD dwExpectedKind
     }
     m_bLoading = true;
     Reset();
+    LogMessage(u"---=== Loading course: %s ===---\n", LastComponent(pszPath));
     FixFileName(LastComponent(pszPath));
     m_bSkipHeavy = bSkipHeavy;
     const CourseLoadResult eResult = ReadChunks(&xStream, dwExpectedKind);

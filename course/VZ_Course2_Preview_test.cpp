@@ -1,17 +1,23 @@
 // The Info section's preview picture of the built-in sample course: the course drawn from above
 // on the headless device, saved as sample_preview.png in the frames folder. (The first hole as a
-// player sees it is drawn by golfphysics/, where the sky, trees and water are.)
+// player sees it is drawn by golfphysics/, where the sky, trees and water are.) Also what the
+// device packs into a published file: the map texture, and each texture at its entry's flags.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <ostream>
 #include <vector>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_Hole.h"
+#include "course/VZ_ResourceRecords.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_LineServices.h"
+#include "foundation/VZ_ResourceList.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -137,6 +143,76 @@ TEST_F(CoursePreview, PublishPacksTheNamedCompositeTexture)
     EXPECT_EQ(std::memcmp(xPng.data(), "\x89PNG", 4), 0);
     EXPECT_EQ(xPng[19], 2);
     EXPECT_EQ(xPng[23], 3);
+}
+} // namespace
+} // namespace VZR
+
+namespace VZR {
+namespace {
+struct PackedTexture {
+    DWORD flags;
+    UINT width, height;
+    bool operator==(const PackedTexture&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const PackedTexture& x)
+    {
+        return out << "flags " << x.flags << ", " << x.width << " x " << x.height;
+    }
+};
+
+// The Resources section's packed textures by name: each record's flags and its DDS's size.
+std::map<std::u16string, PackedTexture> PackedTextures(const std::vector<BYTE>& bytes)
+{
+    using CourseTest::GetWord;
+    std::map<std::u16string, PackedTexture> packed;
+    for (const CourseTest::SectionInfo& s : CourseTest::Sections(bytes)) {
+        if (s.dwID != CourseSection::kResources) continue;
+        DWORD at = GetWord(bytes, s.dwOffset + 24);
+        for (DWORD i = GetWord(bytes, s.dwOffset + 16); i > 0 && at + 560 + 20 <= bytes.size(); --i) {
+            if (GetWord(bytes, at + 4) == ResourceSection::kTexture) {
+                std::u16string name;
+                for (size_t c = at + 28; bytes[c] | bytes[c + 1]; c += 2)
+                    name += static_cast<char16_t>(bytes[c] | bytes[c + 1] << 8);
+                packed[name] = {GetWord(bytes, at + 548), GetWord(bytes, at + 560 + 16), GetWord(bytes, at + 560 + 12)};
+            }
+            at += GetWord(bytes, at + 8);
+        }
+    }
+    return packed;
+}
+
+// A published course packs each texture with its entry's flags: the preview picture (flags 3,
+// never shrunk) keeps its size and the flag's picture (flags 0) is limited to the chosen size;
+// a play-by-mail copy limits both and keeps their shape.
+TEST_F(CoursePreview, PackedTexturesKeepTheirFlagsAndOnlyNeverShrinkKeepsItsSize)
+{
+    Start();
+    if (!started) return;
+    ASSERT_TRUE(std::filesystem::create_directories(Path("res/Textures")));
+    IDirect3DTexture9* wide = nullptr;
+    ASSERT_EQ(D3DXCreateTexture(source.device, 1024, 256, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &wide), D3D_OK);
+    for (const char* name : {"Preview.png", "Flag.png"})
+        EXPECT_EQ(D3DXSaveTextureToFileW(WidePath(std::string("res/Textures/") + name).c_str(), D3DXIFF_PNG, wide, nullptr),
+                  D3D_OK);
+    wide->Release();
+    struct Folders {
+        explicit Folders(const VZ_ResourceFolders& xFolders) { VZ_ResourceList::SetFolders(xFolders); }
+        ~Folders() { VZ_ResourceList::SetFolders(VZ_ResourceFolders()); }
+    };
+    VZ_ResourceFolders xFolders;
+    Platform::WideCopy(xFolders.szResourceBase, MAX_PATH, WidePath("res").c_str());
+    Platform::WideCopy(xFolders.szTextures, MAX_PATH, WidePath("res\\Textures").c_str());
+    const Folders xUsed(xFolders);
+
+    course.CreateEmpty();
+    Platform::WideCopy(course.m_xSettings.m_xData.acPreview, 260, u"Preview.png");
+    Platform::WideCopy(course.AddHole(1)->m_xFlagDesc.acTexture, 260, u"Flag.png");
+    ASSERT_TRUE(course.PublishFile(WidePath("flags.VJP").c_str(), 512, 0));
+    using Packed = std::map<std::u16string, PackedTexture>;
+    EXPECT_EQ(PackedTextures(CourseTest::ReadBytes(Path("flags.VJP"))),
+              (Packed{{u"Textures\\Preview.png", {3, 1024, 256}}, {u"Textures\\Flag.png", {0, 512, 256}}}));
+    ASSERT_TRUE(course.SavePlayMailFile(WidePath("mail.VJP").c_str(), 32, 0, nullptr));
+    EXPECT_EQ(PackedTextures(CourseTest::ReadBytes(Path("mail.VJP"))),
+              (Packed{{u"Textures\\Preview.png", {3, 32, 8}}, {u"Textures\\Flag.png", {0, 32, 8}}}));
 }
 } // namespace
 } // namespace VZR

@@ -5,6 +5,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
+#include "terrain/VZ_LoadProgress.h"
 
 namespace VZR {
 template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody)
@@ -98,8 +99,10 @@ bool VZ_Course2::PublishFile(const WCHAR* pszPath, INT iMaxTextureSize, INT iCou
                         [&] { return WriteResourcesChunk(pxStream, iMaxTextureSize, false, nullptr); });
         n += LoggedStep(pxStream, u"   Standard save chunks = %d bytes / %d Kb / %d MB\n",
                         [&] { return WriteStandardChunks(pxStream, COURSE_KIND_PUBLISHED); });
+        if (m_pxProgress) m_pxProgress->SetMessage("Tri Mesh Chunk");
         n += LoggedStep(pxStream, u"   Tri Mesh chunks = %d bytes / %d Kb / %d MB\n", [&] { return WriteTriMesh(pxStream); });
         n += WriteWaterMeshes(pxStream);
+        if (m_pxProgress) m_pxProgress->SetMessage("Grass Chunk");
         n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n", [&] { return WriteGrass(pxStream); });
         // The map texture's size goes under the grass's text, as the save has always logged it.
         n += LoggedStep(pxStream, u"   Grass Data chunks = %d bytes / %d Kb / %d MB\n",

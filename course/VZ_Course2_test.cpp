@@ -12,7 +12,9 @@
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileContainer.h"
+#include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
+#include <algorithm>
 #include <functional>
 
 using namespace VZR;
@@ -127,15 +129,30 @@ TEST_F(CourseFileTest, SaveLoadSaveGivesTheSameBytes)
         }();
 }
 
-// A publish logs each step's size as the bytes it added, in bytes, Kb and MB, and the spatial
-// reference is named as it is written and read.
+// A publish logs each step's size as the bytes it added, in bytes, Kb and MB, names its heavy
+// steps on the progress dialog, and the spatial reference is named as it is written and read;
+// a load names the course it reads.
 TEST_F(CourseFileTest, PublishLogsEachStepsSizeAndTheSpatialReference)
 {
+    struct Messages : VZ_LoadProgress {
+        std::vector<std::string> shown;
+        void BeginStage(int) override {}
+        void SetMessage(const char* text) override { shown.emplace_back(text); }
+        void EndStage() override {}
+    } progress;
     Fill(course);
     const auto path = WidePath("sized.VJP");
+    course.SetLoadProgress(&progress);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(course.PublishFile(path.c_str(), 512, 0));
     const std::string written = testing::internal::GetCapturedStderr();
+    course.SetLoadProgress(nullptr);
+    const auto shown = [&](const char* text) {
+        return std::find(progress.shown.begin(), progress.shown.end(), text) - progress.shown.begin();
+    };
+    EXPECT_LT(shown("Other Resources"), shown("Tri Mesh Chunk"));
+    EXPECT_LT(shown("Tri Mesh Chunk"), shown("Grass Chunk"));
+    EXPECT_LT(shown("Grass Chunk"), static_cast<std::ptrdiff_t>(progress.shown.size()));
     const auto bytes = ReadBytes(Path("sized.VJP"));
     size_t infoLength = 0;
     for (const SectionInfo& s : Sections(bytes))
@@ -156,8 +173,12 @@ TEST_F(CourseFileTest, PublishLogsEachStepsSizeAndTheSpatialReference)
     VZ_Course2 loaded;
     testing::internal::CaptureStderr();
     EXPECT_EQ(loaded.LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("VZ_Course2::ReadGPSChunk() - spatial ref WGS84\n"),
-              std::string::npos);
+    const std::string read = testing::internal::GetCapturedStderr();
+    const size_t named = read.find("---=== Loading course: sized.VJP ===---\n");
+    EXPECT_NE(named, std::string::npos) << read;
+    const size_t gps = read.find("VZ_Course2::ReadGPSChunk() - spatial ref WGS84\n");
+    EXPECT_NE(gps, std::string::npos);
+    EXPECT_GT(gps, named);
 }
 
 TEST_F(CourseFileTest, ContainerCountsTheSectionsPresent)

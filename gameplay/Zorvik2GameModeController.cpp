@@ -3,10 +3,13 @@
 #include "gameplay/Zorvik2GameModeController.h"
 
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "physics/VZ_Environment.h"
+#include "platform/VZPlatformSystem.h"
+#include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include <tinyxml.h>
@@ -170,7 +173,10 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     m_pxWorld->VBeginRoundStep(m_bEditorTest ? VZ_RoundStartStep::CollisionMeshesAll
                                              : VZ_RoundStartStep::CollisionMeshes, d);
     StepLoading("Creating flags");
+    const INT64 iFlagsStart = VZ_GameClock::GetCounter();
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Flags, d);
+    Platform::DebugOutput(
+        Platform::FormatWide(u"Time taken to render flags = %.3f secs\n\n", VZ_GameClock::SecondsSince(iFlagsStart)).c_str());
     StepLoading("Initialising water");
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Water, d);
     StepLoading("Initialising grass");

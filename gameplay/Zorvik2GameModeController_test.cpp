@@ -273,10 +273,17 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
     AddGolfer(VZ_Golfer::kTypeComputer);
     data.Gimmies = 3;
     EXPECT_FALSE(ctl.IsBegun());
+    testing::internal::CaptureStderr();
     Begin();
+    const std::string debugger = testing::internal::GetCapturedStderr();
     CloseLogFile();
     EXPECT_TRUE(ctl.IsBegun());
     EXPECT_TRUE(view.hudExists);
+    // The flags' time goes to the debugger only, between the flags and the moving entities.
+    const size_t flagsTime = debugger.find("Time taken to render flags = ");
+    ASSERT_NE(flagsTime, std::string::npos) << debugger;
+    EXPECT_EQ(debugger.find(" secs\n\n", flagsTime), debugger.find('\n', flagsTime) - 5);
+    EXPECT_LT(flagsTime, debugger.find("Starting moving entities"));
     const std::vector<VZ_RoundStartStep> steps = {
         VZ_RoundStartStep::SelectPins,      VZ_RoundStartStep::CourseConditions, VZ_RoundStartStep::LineDecorations,
         VZ_RoundStartStep::PlayLayer,       VZ_RoundStartStep::EntityHeights,    VZ_RoundStartStep::CollisionMeshes,
@@ -288,6 +295,7 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
     std::stringstream text;
     text << file.rdbuf();
     const std::string log = text.str();
+    EXPECT_EQ(log.find("Time taken to render flags"), std::string::npos);
     const char* lines[] = {"Course file full path: ", "Num Holes Selected: 2", "1, 2, ", "Num Players: 0",
                            "Selected Tee: 1",         "Gimmies: 3",           "Start Time (as float): 12.0",
                            "Wind: 0",                 "Starting moving entities", "Creating particle systems",

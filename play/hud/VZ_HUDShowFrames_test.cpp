@@ -168,7 +168,9 @@ protected:
         // The HUD finds its marker in the objects archive under the data root, as in the game.
         const std::u16string root = GetDataRootFolder();
         SetDataRootFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys").c_str());
+        testing::internal::CaptureStderr();
         m_pxHUD = std::make_unique<VZ_HUD2010>(m_xRound);
+        m_sCreationLog = testing::internal::GetCapturedStderr();
         SetDataRootFolder(root.c_str());
         m_xBallRound.hud = m_pxHUD.get();
         m_xBallRound.golfer = m_pxGolfer.get();
@@ -307,6 +309,7 @@ protected:
     PlayTest::FrameSky m_xSky;
     DriveTreeStand m_xTrees;
     VZ_UI_GameSkin m_xSkin;
+    std::string m_sCreationLog;          // what the HUD logged as it was made
     CourseTest::CourseFixture m_xFixture;  // the surface templates the ground is painted with
     VZ_Course2 m_xCourse;
     VZ_Hole* m_pxHole = nullptr;
@@ -328,6 +331,9 @@ TEST_F(HUDShowFrames, TheFirstTeeAPuttAnApproachTheSwingPanelAndAResult)
 {
     VZ_Clubs::InitCarryTables();
     ASSERT_NE(m_pxHUD->GetShow().marker, nullptr) << "the marker model";
+    // The effect loads between the HUD's two log lines.
+    EXPECT_TRUE(m_pxHUD->GetShow().effectLoaded);
+    EXPECT_NE(m_sCreationLog.find("HUD: Loading FX\nHUD: Done\n"), std::string::npos) << m_sCreationLog;
     // The first tee with a driver: the hole's caption, the marker down the fairway.
     LineUp(m_vTee, m_vTee + m_vDir * 100.0f, true, 3.5f, 1.7f);
     SelectClub(VZ_Golfer::kClubDriver);

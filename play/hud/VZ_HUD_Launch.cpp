@@ -7,6 +7,8 @@
 #include "foundation/VZ_Matrix.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "platform/VZPlatformSystem.h"
+#include "platform/VZPlatformText.h"
 #include "play/hud/VZ_HUD.h"
 #include "round/golfers/VZ_Golfer.h"
 
@@ -24,6 +26,12 @@ SurfaceProperties LieOf(const VZ_GolfBall* ball)
     SurfaceProperties found;
     if (ball != nullptr && ball->GetSurfaceProperties(&found) != nullptr) lie = found;
     return lie;
+}
+
+// A step of the launch, for a developer watching the debugger: never the log file.
+void DebugVelocity(const WCHAR* format, const VZ_Vector3& v)
+{
+    Platform::DebugOutput(Platform::FormatWide(format, double(v.x), double(v.y), double(v.z)).c_str());
 }
 
 float Atan2Degrees(float a, float b)
@@ -74,6 +82,7 @@ void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocit
         // meter's swing is the player's.
         if (powerOverride == nullptr) SetLastSwing(power, info.HeadSpeed, info.BallSpeed);
     }
+    DebugVelocity(u"HUD::GetVel - VZ_Clubs::GetInitialVelocity = %f, %f, %f\n", v);
     if (club < kNoClub && VZ_Clubs::Category(club) == CLUB_CATEGORY_PUTTER) {
         RotateByAim(&v, false, 0.0f);
         AlignToGroundPlane(&v);
@@ -81,6 +90,7 @@ void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocit
         v = v * 1.1f;
         RotateByAim(&v, spread, 0.0f);
     }
+    DebugVelocity(u"HUD::GetVel - ApplyShotDir = %f, %f, %f\n", v);
 
     float s = spinOverride != nullptr ? *spinOverride : m_xMeter.GetSpin();
     if (swingType == 2) s = -s;
@@ -90,6 +100,7 @@ void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocit
     const float p = golfer != nullptr ? golfer->Profile.Personal.PwrAcc : 0.5f;
     const float p2 = p * p;
     *velocity = v * (p2 * 0.3f + 0.8f);
+    DebugVelocity(u"HUD::GetVel - PwrVsAcc = %f, %f, %f\n", *velocity);
 }
 
 float VZ_HUD::DistanceAtPower(float power, bool prediction)

@@ -75,7 +75,9 @@ const VZ_Hole* CurrentHole()
 VZ_HUDShow::VZ_HUDShow(VZ_HUD& hud) : playerInfo(hud), swingInfo(hud), miniMap(hud)
 {
     if (VZ_Rendering::GetDevice() != nullptr) {
+        LogMessage(u"HUD: Loading FX\n");
         effectLoaded = effect.LoadHudEffect();
+        LogMessage(u"HUD: Done\n");
         coarseGrid.Init(kCoarseCell, kCoarseSize);
         fineGrid.Init(kFineCell, kFineSize);
     }

@@ -3,6 +3,8 @@
 // round's HUD (first-person toggle, short-game marker) and the stance pad.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <memory>
 #include <vector>
 
@@ -256,7 +258,20 @@ TEST_F(HUDTest, PowerVersusAccuracyScalesTheLaunch)
     golfer.Profile.Personal.PwrAcc = 0.5f;
     EXPECT_NEAR(Velocity(0.8f).Length() / slow, 0.875f / 0.8f, 1e-5f);
     golfer.Profile.Personal.PwrAcc = 1.0f;
-    EXPECT_NEAR(Velocity(0.8f).Length() / slow, 1.1f / 0.8f, 1e-5f);
+    testing::internal::CaptureStderr();
+    const VZ_Vector3 fast = Velocity(0.8f);
+    const std::string debugger = testing::internal::GetCapturedStderr();
+    EXPECT_NEAR(fast.Length() / slow, 1.1f / 0.8f, 1e-5f);
+    // Each step of the launch goes to the debugger, the scaled velocity last.
+    char last[128];
+    std::snprintf(last, sizeof(last), "HUD::GetVel - PwrVsAcc = %f, %f, %f\n", fast.x, fast.y, fast.z);
+    const size_t first = debugger.find("HUD::GetVel - VZ_Clubs::GetInitialVelocity = ");
+    const size_t turned = debugger.find("HUD::GetVel - ApplyShotDir = ");
+    ASSERT_NE(first, std::string::npos) << debugger;
+    ASSERT_NE(turned, std::string::npos) << debugger;
+    EXPECT_LT(first, turned);
+    EXPECT_GT(debugger.find(last), turned) << debugger;
+    EXPECT_NE(debugger.find(last), std::string::npos) << debugger;
 }
 
 TEST_F(HUDTest, AMeterResultOfNothingStillLaunches)

@@ -545,6 +545,78 @@ void VZ_ShadowMapManager::DrawCasters(const ShadowRenderRequest& request, Shadow
     }
 }
 
+namespace {
+
+// A slice's projection: the camera's own box for an orthographic camera, else the camera's
+// opening between the slice's split distances.
+D3DXMATRIX SliceProjection(const VZ_SceneCamera& camera, bool ortho, const ShadowMapSlice& slice)
+{
+    D3DXMATRIX projection;
+    if (ortho)
+        D3DXMatrixOrthoLH(&projection, 2.0f / camera.xProjection._11, 2.0f / camera.xProjection._22,
+                          camera.fNearPlane, camera.fFarPlane);
+    else
+        D3DXMatrixPerspectiveFovLH(&projection, camera.fFieldOfView * camera.fAspectRatio, 1.0f, slice.fNear,
+                                   slice.fFar);
+    return projection;
+}
+
+// What the light fits read of the camera and the slice; the caster points come later.
+VZ_ShadowMapManager::FitInput SliceFitInput(const VZ_SceneCamera& camera, const D3DXMATRIX& projection,
+                                            const ShadowMapSlice& slice, const VZ_Vector3& toLight)
+{
+    VZ_ShadowMapManager::FitInput fit;
+    fit.xCameraView = camera.xView;
+    fit.xSliceProjection = projection;
+    fit.vToLight = toLight;
+    fit.vCameraForward = camera.vForward;
+    fit.fFieldOfView = camera.fFieldOfView;
+    fit.fAspectRatio = camera.fAspectRatio;
+    fit.fNear = slice.fNear;
+    fit.fFar = slice.fFar;
+    return fit;
+}
+
+// The depth range covers the receivers and every caster between them and the light: the
+// corners of the casters' box and the farthest point the quadtree found.
+void CasterDepthPoints(const ShadowMapSlice& slice, bool farthestFound, const VZ_Vector3& farthest,
+                       std::vector<VZ_Vector3>& points)
+{
+    points.clear();
+    VZ_AABB casterBox;
+    for (VZ_Entity* caster : slice.xCasters) casterBox.AddBox(caster->GetBounds());
+    if (!casterBox.IsEmptyX()) {
+        VZ_Vector3 corners[8];
+        BoxCorners(casterBox, corners);
+        points.assign(corners, corners + 8);
+    }
+    if (farthestFound) points.push_back(farthest);
+}
+
+// The light's box round the whole scene for the orthographic camera.
+D3DXMATRIX SceneBoxLight(const VZ_AABB& scene, const VZ_Vector3& toLight)
+{
+    const VZ_Vector3 c = scene.GetCentre();
+    const float r = scene.IsEmptyX() ? 1.0f : scene.GetRadius();
+    const D3DXVECTOR3 eye = D3D(c + toLight * r), at = D3D(c);
+    const D3DXVECTOR3 up = std::fabs(toLight.y) > 0.98f ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
+    D3DXMATRIX lookAt, projection;
+    D3DXMatrixLookAtLH(&lookAt, &eye, &at, &up);
+    D3DXMatrixOrthoLH(&projection, 2.0f * r, 2.0f * r, kOrthoNear, kOrthoFar);
+    return Multiply(lookAt, projection);
+}
+
+}  // namespace
+
+// The slice's light matrix by the trapezoid fit (or its orthographic fallback), noted per slice.
+void VZ_ShadowMapManager::FitSliceTrapezoid(int i, const FitInput& fit)
+{
+    ShadowMapSlice& slice = m_axSlices[static_cast<size_t>(i)];
+    bool usedOrtho = false;
+    slice.xLightMatrix = FitLightTrapezoid(fit, &usedOrtho);
+    m_abOrthoFit[static_cast<size_t>(i)] = usedOrtho;
+}
+
 int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
 {
     float scalar = 1.0f - GetSceneCloudCover();
@@ -566,13 +638,7 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
         slice.fNear = m_afSplits[static_cast<size_t>(i)];
         slice.fFar = m_afSplits[static_cast<size_t>(i) + 1];
 
-        D3DXMATRIX sliceProjection;
-        if (ortho)
-            D3DXMatrixOrthoLH(&sliceProjection, 2.0f / camera.xProjection._11, 2.0f / camera.xProjection._22,
-                              camera.fNearPlane, camera.fFarPlane);
-        else
-            D3DXMatrixPerspectiveFovLH(&sliceProjection, camera.fFieldOfView * camera.fAspectRatio, 1.0f, slice.fNear,
-                                       slice.fFar);
+        const D3DXMATRIX sliceProjection = SliceProjection(camera, ortho, slice);
         BuildSliceFrustum(slice.xFrustum, camera.xView, sliceProjection);
         slice.xCasters.Reset();
         m_xDeferred.Reset();
@@ -596,20 +662,10 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
         GatherVisible(request, slice.xFrustum, receivers);
         if (request.pxTrees != nullptr) request.pxTrees->ClearShadowInstances();
 
-        FitInput fit;
-        fit.xCameraView = camera.xView;
-        fit.xSliceProjection = sliceProjection;
-        fit.vToLight = m_vToLight;
-        fit.vCameraForward = camera.vForward;
-        fit.fFieldOfView = camera.fFieldOfView;
-        fit.fAspectRatio = camera.fAspectRatio;
-        fit.fNear = slice.fNear;
-        fit.fFar = slice.fFar;
+        FitInput fit = SliceFitInput(camera, sliceProjection, slice, m_vToLight);
 
         if (receivers.IsEmptyX()) {
-            bool usedOrtho = false;
-            slice.xLightMatrix = FitLightTrapezoid(fit, &usedOrtho);
-            m_abOrthoFit[static_cast<size_t>(i)] = usedOrtho;
+            FitSliceTrapezoid(i, fit);
             slice.xTextureMatrix = Multiply(slice.xLightMatrix, m_xScaleBias);
             if (slice.pxMapSurface != nullptr && SUCCEEDED(SetRenderTargets(true, slice))) SetRenderTargets(false, slice);
             continue;
@@ -617,35 +673,15 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
 
         VZ_Vector3 farthest;
         const bool farthestFound = GatherCasters(request, slice, query, receivers, light, drawDistance, farthest);
-
-        // The depth range covers the receivers and every caster between them and the light.
-        casterPoints.clear();
-        VZ_AABB casterBox;
-        for (VZ_Entity* caster : slice.xCasters) casterBox.AddBox(caster->GetBounds());
-        if (!casterBox.IsEmptyX()) {
-            VZ_Vector3 corners[8];
-            BoxCorners(casterBox, corners);
-            casterPoints.assign(corners, corners + 8);
-        }
-        if (farthestFound) casterPoints.push_back(farthest);
+        CasterDepthPoints(slice, farthestFound, farthest, casterPoints);
         fit.pvCasterPoints = casterPoints.data();
         fit.iCasterPointCount = static_cast<int>(casterPoints.size());
 
         if (ortho) {
-            const VZ_AABB& scene = request.xOrthographicBox;
-            const VZ_Vector3 c = scene.GetCentre();
-            const float r = scene.IsEmptyX() ? 1.0f : scene.GetRadius();
-            const D3DXVECTOR3 eye = D3D(c + m_vToLight * r), at = D3D(c);
-            const D3DXVECTOR3 up = std::fabs(m_vToLight.y) > 0.98f ? D3DXVECTOR3(0, 0, 1) : D3DXVECTOR3(0, 1, 0);
-            D3DXMATRIX lookAt, projection;
-            D3DXMatrixLookAtLH(&lookAt, &eye, &at, &up);
-            D3DXMatrixOrthoLH(&projection, 2.0f * r, 2.0f * r, kOrthoNear, kOrthoFar);
-            slice.xLightMatrix = Multiply(lookAt, projection);
+            slice.xLightMatrix = SceneBoxLight(request.xOrthographicBox, m_vToLight);
             m_abOrthoFit[static_cast<size_t>(i)] = true;
         } else {
-            bool usedOrtho = false;
-            slice.xLightMatrix = FitLightTrapezoid(fit, &usedOrtho);
-            m_abOrthoFit[static_cast<size_t>(i)] = usedOrtho;
+            FitSliceTrapezoid(i, fit);
         }
         slice.xTextureMatrix = Multiply(slice.xLightMatrix, m_xScaleBias);
         m_xEffect.Shadow(VZ_BaseEffectUsesShadow::kShadowDepthMap1).SetTexture(slice.Sampled());
@@ -661,40 +697,49 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
 
 // --- Light fits -----------------------------------------------------------------------------
 
-D3DXMATRIX VZ_ShadowMapManager::FitLightTrapezoid(const FitInput& in, bool* usedOrtho)
-{
-    const float d = DotVector3(in.vToLight, in.vCameraForward);
-    if (std::fabs(d) >= 0.99f) {
-        if (usedOrtho != nullptr) *usedOrtho = true;
-        return FitLightOrtho(in);
-    }
-    if (usedOrtho != nullptr) *usedOrtho = false;
+namespace {
 
-    // The slice in view space: four corners on the near plane, four on the far plane.
+// The trapezoid fit's transforms in the order they apply, and the slice's corners as the last
+// one left them.
+struct TrapezoidFit {
+    D3DXMATRIX R;              // view space to the light's frame, the light looking down -z
+    D3DXMATRIX O;              // the orthographic box over the slice and the casters
+    D3DXMATRIX T1, Rot, S1;    // the trapezoid's axis along +x, scaled to the unit square
+    D3DXMATRIX T2;             // the projection centre beyond the near side, x reversed
+    D3DXVECTOR3 p[8];          // the slice's corners, near plane first
+    float n = 0.0f, f = 0.0f;  // the wedge's near and far distance from the centre
+};
+
+// The slice in view space, turned into the light's frame: four corners on the near plane, four
+// on the far plane. Returns their box.
+Box3 TurnSliceToLight(const VZ_ShadowMapManager::FitInput& in, TrapezoidFit& t)
+{
     D3DXMATRIX inverseProjection;
     D3DXMatrixInverse(&inverseProjection, nullptr, &in.xSliceProjection);
     D3DXVECTOR3 corners[8];
     for (int k = 0; k < 8; ++k) corners[k] = TransformCoord(ClipCorner(k), inverseProjection);
 
-    // Light rotation: the light looks down -z.
     D3DXVECTOR3 toLight = D3D(in.vToLight), L;
     D3DXVec3TransformNormal(&L, &toLight, &in.xCameraView);
     L = Normalised(L);
     const D3DXVECTOR3 side = Normalised(D3DXVECTOR3(-L.y, L.x, 0.0f));
     const D3DXVECTOR3 up(L.y * side.z - L.z * side.y, L.z * side.x - L.x * side.z, L.x * side.y - L.y * side.x);
-    D3DXMATRIX R;
-    D3DXMatrixIdentity(&R);
-    R._11 = side.x; R._12 = up.x; R._13 = -L.x;
-    R._21 = side.y; R._22 = up.y; R._23 = -L.y;
-    R._31 = side.z; R._32 = up.z; R._33 = -L.z;
+    D3DXMatrixIdentity(&t.R);
+    t.R._11 = side.x; t.R._12 = up.x; t.R._13 = -L.x;
+    t.R._21 = side.y; t.R._22 = up.y; t.R._23 = -L.y;
+    t.R._31 = side.z; t.R._32 = up.z; t.R._33 = -L.z;
 
-    D3DXVECTOR3 p[8];
-    Box3 bc;
-    for (int k = 0; k < 8; ++k) bc.Add(p[k] = TransformCoord(corners[k], R));
+    Box3 box;
+    for (int k = 0; k < 8; ++k) box.Add(t.p[k] = TransformCoord(corners[k], t.R));
+    return box;
+}
 
-    // Depth: the slice and the casters between it and the light.
-    const D3DXMATRIX viewR = Multiply(in.xCameraView, R);
-    float zmin = bc.vMin.z, zmax = bc.vMax.z;
+// Depth: the slice and the casters between it and the light, kept in front of the light (the
+// frame moves back when anything lies at or behind z = 0); the corners end in the box's space.
+void FitDepthRange(const VZ_ShadowMapManager::FitInput& in, Box3 box, TrapezoidFit& t)
+{
+    const D3DXMATRIX viewR = Multiply(in.xCameraView, t.R);
+    float zmin = box.vMin.z, zmax = box.vMax.z;
     for (int i = 0; i < in.iCasterPointCount; ++i) {
         const D3DXVECTOR3 q = TransformCoord(D3D(in.pvCasterPoints[i]), viewR);
         zmin = std::min(zmin, q.z);
@@ -703,28 +748,30 @@ D3DXMATRIX VZ_ShadowMapManager::FitLightTrapezoid(const FitInput& in, bool* used
     if (zmin <= 0.0f) {
         D3DXMATRIX shift;
         D3DXMatrixTranslation(&shift, 0.0f, 0.0f, 1.0f - zmin);
-        R = Multiply(R, shift);
-        for (D3DXVECTOR3& q : p) q.z += 1.0f - zmin;
+        t.R = Multiply(t.R, shift);
+        for (D3DXVECTOR3& q : t.p) q.z += 1.0f - zmin;
         zmax = zmax - zmin + 1.0f;
         zmin = 1.0f;
-        bc = Box3();
-        for (const D3DXVECTOR3& q : p) bc.Add(q);
+        box = Box3();
+        for (const D3DXVECTOR3& q : t.p) box.Add(q);
     }
-    D3DXMATRIX O;
-    D3DXMatrixOrthoOffCenterLH(&O, bc.vMin.x, bc.vMax.x, bc.vMin.y, bc.vMax.y, zmin, zmax);
-    for (D3DXVECTOR3& q : p) q = TransformCoord(q, O);
+    D3DXMatrixOrthoOffCenterLH(&t.O, box.vMin.x, box.vMax.x, box.vMin.y, box.vMax.y, zmin, zmax);
+    for (D3DXVECTOR3& q : t.p) q = TransformCoord(q, t.O);
+}
 
-    // The trapezoid's axis along +x, near side at +x.
+// The trapezoid's axis along +x, near side at +x, scaled so the corners span -1..1. Returns the
+// corners' box.
+Box3 AlignTrapezoidAxis(TrapezoidFit& t)
+{
     float nx = 0, ny = 0, fx = 0, fy = 0;
     for (int k = 0; k < 4; ++k) {
-        nx += p[k].x * 0.25f;
-        ny += p[k].y * 0.25f;
-        fx += p[k + 4].x * 0.25f;
-        fy += p[k + 4].y * 0.25f;
+        nx += t.p[k].x * 0.25f;
+        ny += t.p[k].y * 0.25f;
+        fx += t.p[k + 4].x * 0.25f;
+        fy += t.p[k + 4].y * 0.25f;
     }
     const float mx = (nx + fx) * 0.5f, my = (ny + fy) * 0.5f;
-    D3DXMATRIX T1, Rot, P;
-    D3DXMatrixTranslation(&T1, -mx, -my, 0.0f);
+    D3DXMatrixTranslation(&t.T1, -mx, -my, 0.0f);
     float ux = nx - mx, uy = ny - my;
     const float ulen = std::sqrt(ux * ux + uy * uy);
     if (ulen > 1e-6f) {
@@ -734,36 +781,41 @@ D3DXMATRIX VZ_ShadowMapManager::FitLightTrapezoid(const FitInput& in, bool* used
         ux = 1.0f;
         uy = 0.0f;
     }
-    D3DXMatrixIdentity(&Rot);
-    Rot._11 = ux; Rot._12 = -uy;
-    Rot._21 = uy; Rot._22 = ux;
-    P = Multiply(T1, Rot);
+    D3DXMatrixIdentity(&t.Rot);
+    t.Rot._11 = ux; t.Rot._12 = -uy;
+    t.Rot._21 = uy; t.Rot._22 = ux;
+    const D3DXMATRIX P = Multiply(t.T1, t.Rot);
     Box3 b;
-    for (D3DXVECTOR3& q : p) b.Add(q = TransformCoord(q, P));
-    D3DXMATRIX S1;
+    for (D3DXVECTOR3& q : t.p) b.Add(q = TransformCoord(q, P));
     const float sx = std::max(std::fabs(b.vMin.x), std::fabs(b.vMax.x));
     const float sy = std::max(std::fabs(b.vMin.y), std::fabs(b.vMax.y));
-    D3DXMatrixScaling(&S1, sx > 0 ? 1.0f / sx : 1.0f, sy > 0 ? 1.0f / sy : 1.0f, 1.0f);
-    P = Multiply(P, S1);
+    D3DXMatrixScaling(&t.S1, sx > 0 ? 1.0f / sx : 1.0f, sy > 0 ? 1.0f / sy : 1.0f, 1.0f);
     b = Box3();
-    for (D3DXVECTOR3& q : p) b.Add(q = TransformCoord(q, S1));
+    for (D3DXVECTOR3& q : t.p) b.Add(q = TransformCoord(q, t.S1));
+    return b;
+}
 
-    // Projection centre beyond the near side (the 80-percent rule).
+// Projection centre beyond the near side (the 80-percent rule); x turns to point from the
+// centre towards the far side.
+void PlaceProjectionCentre(const Box3& b, TrapezoidFit& t)
+{
     const float lambda = b.vMax.x - b.vMin.x;
     const float delta = 0.5f * lambda;
     const float eta = 0.4f * delta * lambda / (1.6f * lambda - 2.0f * delta);
     const float centre = b.vMax.x + eta;
-    D3DXMATRIX T2;
-    D3DXMatrixIdentity(&T2);
-    T2._11 = -1.0f;
-    T2._41 = centre;
-    P = Multiply(P, T2);
-    const float n = eta, f = lambda + eta;
+    D3DXMatrixIdentity(&t.T2);
+    t.T2._11 = -1.0f;
+    t.T2._41 = centre;
+    t.n = eta;
+    t.f = lambda + eta;
+    for (D3DXVECTOR3& q : t.p) q = TransformCoord(q, t.T2);
+}
 
-    // Opening of the wedge from the centre, made symmetric by a shear.
+// Opening of the wedge from the centre, made symmetric by the shear returned.
+D3DXMATRIX ShearToSymmetricWedge(const TrapezoidFit& t, float& opening)
+{
     float largest = -1e32f, smallest = 1e32f;
-    for (D3DXVECTOR3& q : p) {
-        q = TransformCoord(q, T2);
+    for (const D3DXVECTOR3& q : t.p) {
         if (std::fabs(q.x) > 1e-20f) {
             const float s = q.y / q.x;
             largest = std::max(largest, s);
@@ -771,19 +823,23 @@ D3DXMATRIX VZ_ShadowMapManager::FitLightTrapezoid(const FitInput& in, bool* used
         }
     }
     const float h = -(largest + smallest) * 0.5f;
-    float opening = (largest - smallest) * 0.5f;
+    opening = (largest - smallest) * 0.5f;
     if (!(opening > 1e-6f)) opening = 1e-6f;
     D3DXMATRIX Sh;
     D3DXMatrixIdentity(&Sh);
     Sh._12 = h;
-    P = Multiply(P, Sh);
+    return Sh;
+}
 
-    // The perspective along x; depth keeps the orthographic depth's order along each ray and
-    // is scaled so the whole slice lies within 0..1.
+// The perspective along x; depth keeps the orthographic depth's order along each ray and is
+// scaled so the whole slice and every caster lie within 0..1.
+D3DXMATRIX PerspectiveAlongAxis(const VZ_ShadowMapManager::FitInput& in, const TrapezoidFit& t, float opening)
+{
     float depthScale = 0.0f;
-    for (const D3DXVECTOR3& q : p)
+    for (const D3DXVECTOR3& q : t.p)
         if (q.x > 1e-6f) depthScale = std::max(depthScale, q.z / q.x);
-    const D3DXMATRIX toPost = Multiply(Multiply(Multiply(in.xCameraView, R), O), Multiply(Multiply(T1, Rot), Multiply(S1, T2)));
+    const D3DXMATRIX toPost =
+        Multiply(Multiply(Multiply(in.xCameraView, t.R), t.O), Multiply(Multiply(t.T1, t.Rot), Multiply(t.S1, t.T2)));
     for (int i = 0; i < in.iCasterPointCount; ++i) {
         const D3DXVECTOR3 q = TransformCoord(D3D(in.pvCasterPoints[i]), toPost);
         if (q.x > 1e-6f) depthScale = std::max(depthScale, q.z / q.x);
@@ -791,18 +847,42 @@ D3DXMATRIX VZ_ShadowMapManager::FitLightTrapezoid(const FitInput& in, bool* used
     depthScale = depthScale > 0.0f ? 0.999f / depthScale : 1.0f;
     D3DXMATRIX Pp;
     std::memset(&Pp, 0, sizeof(Pp));
-    Pp._11 = f / (f - n);
+    Pp._11 = t.f / (t.f - t.n);
     Pp._14 = 1.0f;
     Pp._22 = 1.0f / opening;
     Pp._33 = depthScale;
-    Pp._41 = -f * n / (f - n);
-    P = Multiply(P, Pp);
+    Pp._41 = -t.f * t.n / (t.f - t.n);
+    return Pp;
+}
+
+}  // namespace
+
+D3DXMATRIX VZ_ShadowMapManager::FitLightTrapezoid(const FitInput& in, bool* usedOrtho)
+{
+    const float d = DotVector3(in.vToLight, in.vCameraForward);
+    if (std::fabs(d) >= 0.99f) {
+        if (usedOrtho != nullptr) *usedOrtho = true;
+        return FitLightOrtho(in);
+    }
+    if (usedOrtho != nullptr) *usedOrtho = false;
+
+    TrapezoidFit t;
+    FitDepthRange(in, TurnSliceToLight(in, t), t);
+    PlaceProjectionCentre(AlignTrapezoidAxis(t), t);
+    float opening = 0.0f;
+    const D3DXMATRIX Sh = ShearToSymmetricWedge(t, opening);
+
+    D3DXMATRIX P = Multiply(t.T1, t.Rot);
+    P = Multiply(P, t.S1);
+    P = Multiply(P, t.T2);
+    P = Multiply(P, Sh);
+    P = Multiply(P, PerspectiveAlongAxis(in, t, opening));
     D3DXMATRIX X2;
     D3DXMatrixIdentity(&X2);
     X2._11 = 2.0f;
     X2._41 = -1.0f;
     P = Multiply(P, X2);
-    return Multiply(Multiply(Multiply(in.xCameraView, R), O), P);
+    return Multiply(Multiply(Multiply(in.xCameraView, t.R), t.O), P);
 }
 
 D3DXMATRIX VZ_ShadowMapManager::FitLightOrtho(const FitInput& in)

@@ -162,6 +162,7 @@ private:
     bool GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, CasterQuery& query,
                        const VZ_AABB& receivers, const VZ_Vector3& light, float drawDistance, VZ_Vector3& farthest);
     void DrawCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, const VZ_Vector3& light, bool hardware);
+    void FitSliceTrapezoid(int i, const FitInput& fit);
 
     VZ_AABB m_xBounds;
     std::vector<ShadowMapSlice> m_axSlices;

@@ -16,6 +16,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "platform/d3d9/VZDeviceStateCache.h"
 #include "render/MyEffectIncludeHandler.h"
 #include "render/VZ_LinesEffect.h"
 #include "render/VZ_RenderTestSupport.h"
@@ -225,7 +226,8 @@ VZ_QTNode* ShapedGround(float fHalf, int iLevel, float (*pfnHeight)(float, float
 }
 
 // The render quadtree of the ground as the camera sees it.
-VZ_RenderQTNode* ViewTree(VZ_QTNode* pxRoot, const VZ_TerrainCamera& xCamera, float fHalf, float fViewDistance)
+VZ_RenderQTNode* ViewTree(VZ_QTNode* pxRoot, const VZ_TerrainCamera& xCamera, float fHalf, float fViewDistance,
+                          float fNearSplit = 60.0f)
 {
     RenderQTBanks().Reset();
     VZ_RenderQTNode* pxTree = RenderQTBanks().Allocate();
@@ -234,7 +236,7 @@ VZ_RenderQTNode* ViewTree(VZ_QTNode* pxRoot, const VZ_TerrainCamera& xCamera, fl
     xView.vViewpoint = xCamera.vPosition;
     xView.xAreaBox = VZ_AABB(VZ_Vector3(-fHalf, 0, -fHalf), VZ_Vector3(fHalf, 0, fHalf));
     for (int i = 0; i < 6; ++i) xView.axFrustum[i] = xCamera.axFrustum[i];
-    xView.fNearSplitDistance = 60.0f;
+    xView.fNearSplitDistance = fNearSplit;
     xView.fDetailThreshold = 40.0f;
     xView.fViewDistance = fViewDistance;
     pxTree->Update(xView, false, false);
@@ -291,6 +293,23 @@ protected:
         ASSERT_EQ(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, xBack.Out()), D3D_OK);
         const std::u16string sFrame = Platform::ToUtf16(TestSupport::FramesFolder() + "/" + pszName);
         EXPECT_EQ(D3DXSaveSurfaceToFileW(sFrame.c_str(), D3DXIFF_PNG, xBack.Get(), nullptr, nullptr), D3D_OK);
+    }
+    // Inside a scene: the sky's colour, depth and stencil cleared, the depth test the ground
+    // draws with.
+    void ClearForGround()
+    {
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+    }
+    // The hole's textures, the render quadtree's nodes and the ground, given back.
+    void FreeHole(VZ_QTNode* pxRoot)
+    {
+        for (IDirect3DTexture9* p : m_xTextures) p->Release();
+        m_xTextures.clear();
+        RenderQTBanks().Reset();
+        VZ_TerrainSection::FreeTree(pxRoot);
     }
     // HoleGround into the root; false (nothing left behind) when making it failed.
     bool MakeHole(HoleCourse& xCourse, VZ_QTNode*& pxRoot)
@@ -512,10 +531,7 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
             pxManager->Render(xShadowRequest);
             pxManager->SetEffectTextures();
         }
-        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        ClearForGround();
         VZ_Rendering::SetCullMode(D3DCULL_NONE);
         VZ_TerrainDrawRequest xRequest;
         xRequest.pxRoot = pxTree;
@@ -546,10 +562,7 @@ TEST_F(TerrainFrame, GroundReceivesTheSunsShadowMaps)
     EXPECT_LT(Brightness(xShadowed, vShaded), 0.8f * Brightness(xSunny, vShaded));
     EXPECT_NEAR(Brightness(xShadowed, vOpen), Brightness(xSunny, vOpen), 6.0f);
 
-    for (IDirect3DTexture9* p : m_xTextures) p->Release();
-    m_xTextures.clear();
-    RenderQTBanks().Reset();
-    VZ_TerrainSection::FreeTree(pxRoot);
+    FreeHole(pxRoot);
 }
 
 TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
@@ -577,10 +590,7 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     VZ_TerrainDrawRequest xRequest;
     xRequest.pxRoot = pxTree;
     real->BeginScene();
-    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
-    VZ_Rendering::SetZEnable(TRUE);
-    VZ_Rendering::SetZWrite(TRUE);
-    VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+    ClearForGround();
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
     VZ_Vector3 vToSun(-0.4f, 0.75f, -0.5f);
     vToSun.Normalise();
@@ -622,9 +632,60 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     EXPECT_GT(iLines, 5);
     EXPECT_GT(iSky, 5); // lines, not filled triangles
 
-    for (IDirect3DTexture9* p : m_xTextures) p->Release();
-    RenderQTBanks().Reset();
-    VZ_TerrainSection::FreeTree(pxRoot);
+    FreeHole(pxRoot);
+}
+
+// The tree here is refined from a view that sees everything (as the mirror's tree, refined less
+// often than it is drawn) down to its finest cells, so that the draws (one per 1024 vertices)
+// count the ground drawn: only the draw's own sphere test can leave nodes out.
+TEST_F(TerrainFrame, TheGroundDrawsOnlyTheNodesInTheCamerasView)
+{
+    HoleCourse xCourse;
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
+
+    // At the course's south edge, looking north over the hole or south off the course.
+    const D3DXVECTOR3 vEye(0.0f, HoleHeight(0.0f, -490.0f) + 1.7f, -490.0f);
+    const VZ_TerrainCamera xToward = LookingCamera(vEye, D3DXVECTOR3(vEye.x, vEye.y - 0.1f, vEye.z + 1.0f), 0.75f);
+    const VZ_TerrainCamera xAway = LookingCamera(vEye, D3DXVECTOR3(vEye.x, vEye.y - 0.1f, vEye.z - 1.0f), 0.75f);
+    VZ_TerrainCamera xWhole = xToward;
+    for (VZ_Plane& xPlane : xWhole.axFrustum) xPlane = VZ_Plane(0.0f, 1.0f, 0.0f, 1e6f);
+
+    VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    ASSERT_NE(xTexture.GetWorldTexture(), nullptr);
+    xTexture.Update(xToward);
+    VZ_TerrainDrawRequest xRequest;
+    xRequest.pxRoot = ViewTree(pxRoot, xWhole, 512.0f, 3000.0f, 1e6f);
+    VZ_Vector3 vToSun(-0.4f, 0.75f, -0.5f);
+    vToSun.Normalise();
+    auto Draws = [&](const VZ_TerrainCamera& xCamera, const char* pszFrame) {
+        Platform::ResetDeviceStateCounters(real);
+        real->BeginScene();
+        ClearForGround();
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        xTexture.Draw(xRequest, xCamera, vToSun, 0xFF8890A0);
+        real->EndScene();
+        Platform::VZDeviceStateCounters xCounters;
+        EXPECT_TRUE(Platform::GetDeviceStateCounters(real, xCounters));
+        if (pszFrame) SaveFrame(pszFrame);
+        return xCounters.draws;
+    };
+    const uint64_t uWhole = Draws(xWhole, nullptr);
+    const std::vector<DWORD> xWholePixels = RenderTest::ReadBackBuffer(real);
+    const uint64_t uToward = Draws(xToward, "terrain_culled_toward.png");
+    const std::vector<DWORD> xTowardPixels = RenderTest::ReadBackBuffer(real);
+    const uint64_t uAway = Draws(xAway, nullptr);
+    // Looking over the hole the wedge in view is a fraction of the course; looking off it,
+    // only the strip behind the edge and the ground under the camera are left.
+    EXPECT_LT(uToward, uWhole * 3 / 4) << uToward << " of " << uWhole;
+    EXPECT_LT(uAway, uToward / 3) << uAway << " against " << uToward;
+    // What is left out is what the camera could not see: the picture is the one drawn with
+    // every node, ground in its lower part.
+    EXPECT_TRUE(xTowardPixels == xWholePixels);
+    const DWORD dwGround = xTowardPixels[(kHeight - 20) * kWidth + kWidth / 2];
+    EXPECT_GT((dwGround >> 8) & 0xFF, (dwGround >> 16) & 0xFF);
+
+    FreeHole(pxRoot);
 }
 
 TEST(MegaTextureOverlay, TheImageCornersLandOnTheTextureCornersWhereverItIsTurned)
@@ -731,10 +792,7 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
         EXPECT_TRUE(xLayer.IsRefreshed());
         auto Frame = [&] {
             real->BeginScene();
-            ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
-            VZ_Rendering::SetZEnable(TRUE);
-            VZ_Rendering::SetZWrite(TRUE);
-            VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+            ClearForGround();
             xLayer.Render(false, 0xFF8890A0);
             real->EndScene();
             return RenderTest::ReadBackBuffer(real);
@@ -761,10 +819,7 @@ TEST_F(TerrainFrame, HeightLayerLaysTheBlueprintOverTheGround)
     EXPECT_GT(iPaler, static_cast<int>(kWidth * kHeight / 8));
     EXPECT_EQ(iChangedOutside, 0);
 
-    for (IDirect3DTexture9* p : m_xTextures) p->Release();
-    m_xTextures.clear();
-    RenderQTBanks().Reset();
-    VZ_TerrainSection::FreeTree(pxRoot);
+    FreeHole(pxRoot);
 }
 
 // The height mode's main edit seen as the player would: a mound raised by the slider's amount
@@ -803,19 +858,13 @@ TEST_F(TerrainFrame, HeightLayerRaisesAMoundInsideTheRedLine)
         xLayer.SetDetail(10.0f);
         xLayer.ReapplyEdit();
         real->BeginScene();
-        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF9CC3E6, 1.0f, 0);
-        VZ_Rendering::SetZEnable(TRUE);
-        VZ_Rendering::SetZWrite(TRUE);
-        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        ClearForGround();
         xLayer.Render(false, 0xFF8890A0);
         real->EndScene();
         SaveFrame("height_layer_mound.png");
         xLayer.ClearMarks(false);
         xLayer.DropMegaTexture();
     }
-    for (IDirect3DTexture9* p : m_xTextures) p->Release();
-    m_xTextures.clear();
-    RenderQTBanks().Reset();
-    VZ_TerrainSection::FreeTree(pxRoot);
+    FreeHole(pxRoot);
 }
 } // namespace VZR

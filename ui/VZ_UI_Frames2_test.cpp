@@ -1,6 +1,6 @@
 // Frames of the second half of the toolkit in the game's look, saved as PNG for eyes
 // (ui_*.png in the build's frames folder): a course list with its scroll bar beside an edit
-// box, a slider and sticky buttons; a file requester inside a course folder; a loading dialog
+// box, a slider, sticky buttons, tick boxes and picture buttons; a file requester inside a course folder; a loading dialog
 // part way; the title splash.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,8 @@
 #include "ui/widgets/VZ_UI_SliderBar.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
 #include "ui/widgets/VZ_UI_StickyButton.h"
+#include "ui/widgets/VZ_UI_TickItem.h"
+#include "ui/widgets/VZ_UI_TickItemButton.h"
 
 namespace VZR {
 namespace {
@@ -77,6 +79,16 @@ TEST_F(Frames2, CourseListWithScrollBarEditBoxAndSlider)
     dialog.AddChild(new VZ_UI_StickyButton(rx, y + H * 0.16f, W * 0.075f, H * 0.032f, u"Mulligans", 0, &mulligans));
     dialog.AddChild(
         new VZ_UI_StickyButton(rx + W * 0.085f, y + H * 0.16f, W * 0.075f, H * 0.032f, u"Gimmes", 0, &gimmes));
+    // Under the list two tick boxes; beside it three picture buttons, the middle one chosen.
+    static int practice = 1, grid = 0;
+    dialog.AddChild(new VZ_UI_TickItem(x, y + H * 0.32f, W * 0.2f, 0, u"Practice round", &practice, 0));
+    dialog.AddChild(new VZ_UI_TickItem(x, y + H * 0.36f, W * 0.2f, 0, u"Show the green grid", &grid, 0));
+    static int balls[3] = {0, 1, 0};
+    const float side = W * 0.045f;
+    for (int k = 0; k < 3; ++k)
+        dialog.AddChild(new VZ_UI_TickItemButton(rx + static_cast<float>(k) * (side + W * 0.012f), y + H * 0.22f, side,
+                                                 side, 0.25f * static_cast<float>(k), 0.3f, 0.25f, 0.4f,
+                                                 Art("Splash.png"), &balls[k], 0));
     GetUIManager().Push(&dialog);
     MoveTo(list->x + 40.0f, list->y + list->MarginY() + list->GetRow(0)->VGetHeight() * 5.5f);
 

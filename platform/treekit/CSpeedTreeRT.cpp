@@ -641,6 +641,50 @@ void ComputeBounds(const CSpeedTreeRT::SGeometry& g, float box[6])
     if (box[0] > box[3])
         for (int i = 0; i < 6; ++i) box[i] = 0;
 }
+// Billboard images in one row of the atlas, sized by the description or else by the tree's box.
+CSpeedTreeRT::SBillboard BillboardOf(const VZTreeDescription& d, float scale, const float box[6])
+{
+    CSpeedTreeRT::SBillboard b{};
+    const float width = std::max(box[3] - box[0], box[5] - box[2]);
+    b.iNumImages = d.iImages;
+    b.fWidth = d.fBillboardWidth > 0 ? d.fBillboardWidth * scale : width;
+    b.fHeight = d.fBillboardHeight > 0 ? d.fBillboardHeight * scale : box[4];
+    for (int i = 0; i < d.iImages; ++i) {
+        const float w = 1.0f / float(d.iImages);
+        const float tc[4] = {float(i) * w, 0.0f, w, 1.0f};
+        b.vTexCoords.insert(b.vTexCoords.end(), tc, tc + 4);
+    }
+    return b;
+}
+
+// A part's material from its colour: diffuse, ambient lifted towards the tree's ambient level,
+// a faint specular.
+CSpeedTreeRT::SMaterial MaterialOf(const float* c, float ambient)
+{
+    CSpeedTreeRT::SMaterial m{};
+    for (int i = 0; i < 3; ++i) {
+        m.afColours[0][i] = c[i];
+        m.afColours[1][i] = c[i] * 0.9f + 0.1f * ambient;
+        m.afColours[2][i] = 0.1f;
+        m.afColours[3][i] = 0.0f;
+    }
+    m.fShininess = 5.0f;
+    return m;
+}
+
+// The texture names the description gives each part.
+CSpeedTreeRT::SMapBank MapsOf(const VZTreeDescription& d)
+{
+    CSpeedTreeRT::SMapBank maps{};
+    maps.astrBranchMaps[0] = d.strBranchMap;
+    maps.astrBranchMaps[2] = d.strBranchNormal;
+    if (!d.strLeafMap.empty()) maps.vLeafMaps.push_back(d.strLeafMap);
+    if (!d.strFrondMap.empty()) maps.vFrondMaps.push_back(d.strFrondMap);
+    maps.strCompositeMap = d.strComposite;
+    maps.astrBillboardMaps[0] = d.strBillboardMap;
+    maps.astrBillboardMaps[2] = d.strBillboardNormal;
+    return maps;
+}
 } // namespace
 
 bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, bool /*bComposite*/)
@@ -668,41 +712,14 @@ bool CSpeedTreeRT::Compute(const float* /*pTransform*/, unsigned int uiSeed, boo
     ComputeBounds(g, box);
     std::copy(box, box + 6, m_afBox);
 
-    // Billboard images in one row of the atlas.
-    const float width = std::max(box[3] - box[0], box[5] - box[2]);
-    g.xBillboard.iNumImages = d.iImages;
-    g.xBillboard.fWidth = d.fBillboardWidth > 0 ? d.fBillboardWidth * scale : width;
-    g.xBillboard.fHeight = d.fBillboardHeight > 0 ? d.fBillboardHeight * scale : box[4];
-    for (int i = 0; i < d.iImages; ++i) {
-        const float w = 1.0f / float(d.iImages);
-        const float tc[4] = {float(i) * w, 0.0f, w, 1.0f};
-        g.xBillboard.vTexCoords.insert(g.xBillboard.vTexCoords.end(), tc, tc + 4);
-    }
+    g.xBillboard = BillboardOf(d, scale, box);
     m_afBillboardValues[0] = g.xBillboard.fWidth;
     m_afBillboardValues[4] = d.fAmbient;
     m_fLodNear = std::max(20.0f, box[4] * 4.0f);
-
-    auto material = [](SMaterial& m, const float* c, float ambient) {
-        for (int i = 0; i < 3; ++i) {
-            m.afColours[0][i] = c[i];
-            m.afColours[1][i] = c[i] * 0.9f + 0.1f * ambient;
-            m.afColours[2][i] = 0.1f;
-            m.afColours[3][i] = 0.0f;
-        }
-        m.fShininess = 5.0f;
-    };
-    material(m_axMaterials[0], d.afBranchColour, d.fAmbient);
-    material(m_axMaterials[1], d.afFrondColour, d.fAmbient);
-    material(m_axMaterials[2], d.afLeafColour, d.fAmbient);
-
-    m_xMaps = {};
-    m_xMaps.astrBranchMaps[0] = d.strBranchMap;
-    m_xMaps.astrBranchMaps[2] = d.strBranchNormal;
-    if (!d.strLeafMap.empty()) m_xMaps.vLeafMaps.push_back(d.strLeafMap);
-    if (!d.strFrondMap.empty()) m_xMaps.vFrondMaps.push_back(d.strFrondMap);
-    m_xMaps.strCompositeMap = d.strComposite;
-    m_xMaps.astrBillboardMaps[0] = d.strBillboardMap;
-    m_xMaps.astrBillboardMaps[2] = d.strBillboardNormal;
+    m_axMaterials[0] = MaterialOf(d.afBranchColour, d.fAmbient);
+    m_axMaterials[1] = MaterialOf(d.afFrondColour, d.fAmbient);
+    m_axMaterials[2] = MaterialOf(d.afLeafColour, d.fAmbient);
+    m_xMaps = MapsOf(d);
 
     m_xGeometry = std::move(g);
     m_bComputed = true;

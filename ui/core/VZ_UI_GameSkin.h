@@ -3,10 +3,12 @@
 // title bar, capsule buttons and rows with a white glow under the mouse, white ticks with black
 // outlines, capsule scroll bars with arrow buttons. Built from VZ_UI_SkinDrawing.h.
 //
-// Lists and edit boxes are white wells with black text and a dark selection bar; the slider is
-// a groove with arrow buttons and a capsule thumb; a sticky button is a capsule that stays dark
-// while in. Stateless: every hook draws from the widget's fields in the frame it is called.
-// The tick-item button keeps its own look. Main thread only.
+// A list is a rounded grey well with a black selection bar (rounded where it meets the well's
+// corners) and white text on it; an edit box is a black-bordered grey box that glows under the
+// mouse; a sticky button is a rounded panel, white-bordered and lighter while in; a picture
+// button is a light frame round its picture, dimmed until chosen; the slider's track is a
+// scroll bar's. Stateless: every hook draws from the widget's fields in the frame it is called.
+// Main thread only.
 #pragma once
 
 #include "ui/core/VZ_UI_SkinHooks.h"

@@ -1,6 +1,7 @@
 // The game skin's hooks draw the game's look: rounded black-outlined wells, a black selection
-// bar, bordered edit boxes and the white rings of a hot box, checked quad by quad (rectangle,
-// layer, colour) on a 1024 x 768 screen, where the border is 10 pixels and the inset 2.
+// bar, bordered edit boxes and the white rings of a hot box, a toggle row's tick and open
+// submenu, the scroll arrows' outlined glyphs, checked quad by quad (rectangle, layer, colour)
+// on a 1024 x 768 screen, where the border is 10 pixels and the inset 2.
 #include "ui/core/VZ_UI_GameSkin.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,16 @@
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "ui/VZ_UITestSupport.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuDescription.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
+#include "ui/widgets/VZ_UI_ScrollBar.h"
+#include "ui/widgets/VZ_UI_ScrollModel.h"
 #include "ui/widgets/VZ_UI_StickyButton.h"
 #include "ui/widgets/VZ_UI_TickItemButton.h"
 
@@ -131,6 +138,84 @@ TEST_F(GameSkinTest, StickyButtonAndPictureButtonShowTheirStateAndGlow)
     const Expected unticked[] = {{"picture, dimmed", {402, 502, 60, 44}, 0, 0xFF606060u}};
     ExpectQuads(unticked, std::size(unticked), kLayer);
     EXPECT_FALSE(Queued({398, 498, 68, 52}, kLayer + 5, 0xFFFFFFFFu)) << "no rings when neither hot nor ticked";
+    VZ_Rendering::FlushQuads();
+}
+
+TEST_F(GameSkinTest, ATickedToggleRowShowsAnOutlinedTickAndItsOpenSubmenu)
+{
+    const VZ_UI_MenuRowDescription description = {VZ_UI_MenuRowDescription::kToggle, 0, u"Ball Trail", 0, 7};
+    VZ_UI_Menu menu(100.0f, 100.0f, nullptr, 0);
+    auto* toggle = new VZ_UI_MenuItem_Toggle(description);
+    menu.AddItem(toggle);
+    auto* submenu = new VZ_UI_Menu(0.0f, 0.0f, nullptr, 0);
+    auto* subrow = new VZ_UI_MenuItem(u"Colour", nullptr, 0, 8, nullptr);
+    submenu->AddItem(subrow);
+    toggle->VAttachSubmenu(submenu, VZ_UI_MenuItem::kAttachRight);
+    toggle->PlaceSubmenu();
+    toggle->own = 1;
+    submenu->SetVisible(true);
+    subrow->SetVisible(true);
+    VZ_Rendering::FlushQuads();
+    toggle->VDraw(0, kLayer);
+
+    // The tick: 0.9 of the row high at its own aspect, at (x + 1.6, y - 1.5), black, then the
+    // same quad less the inset on every side in white in front of it.
+    const VZ_UI_SkinSprite& tick = VZ_UI_Skin::Sprite(VZ_UI_Skin::kTick);
+    const float th = 0.9f * toggle->h, tw = th * static_cast<float>(tick.width) / static_cast<float>(tick.height);
+    const float tx = toggle->x + 1024.0f * 0.0015625f, ty = toggle->y - 768.0f / 512.0f;
+    const float sh = 2.0f * std::trunc(subrow->h / 2.0f);
+    const Expected cases[] = {
+        {"tick", {tx, ty, tw, th}, 2, kBlack},
+        {"tick's white", {tx + 2, ty + 2, tw - 4, th - 4}, 1, kWhite},
+        {"submenu row's left cap", {subrow->x, subrow->y, std::trunc(subrow->h / 2.0f), sh}, 7, kBlack},
+    };
+    ExpectQuads(cases, std::size(cases), kLayer);
+
+    toggle->own = 0;
+    VZ_Rendering::FlushQuads();
+    toggle->VDraw(0, kLayer);
+    EXPECT_FALSE(Queued({tx, ty, tw, th}, kLayer + 2, kBlack)) << "no tick while unticked";
+    VZ_Rendering::FlushQuads();
+}
+
+TEST_F(GameSkinTest, ScrollArrowGlyphsAreInsetLessTowardTheMiddleOfTheBar)
+{
+    VZ_UI_ScrollModel model;
+    model.total = 600;
+    model.page = 200;
+    const float factor = 0.02f;  // arrows 20.48 pixels long
+    const float i = 2.0f;
+    // The back arrow's glyph: a square of 0.65 of the bar's thickness (or of the arrow's length)
+    // centred in the arrow, black, then white inset by i, by i / 2 on the side toward the middle.
+    struct Case {
+        const char* what;
+        Rect bar;
+        uint32_t style;
+        Rect inset;  // left, top, right, bottom
+    };
+    const Case cases[] = {
+        {"vertical: half the inset at the up glyph's bottom", {300.0f, 100.0f, 22.0f, 240.0f}, 0, {i, i, i, i / 2}},
+        {"horizontal: half the inset at the left glyph's right",
+         {100.0f, 500.0f, 240.0f, 22.0f},
+         VZ_UI_ScrollBar::kHorizontal,
+         {i, i, i / 2, i}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VZ_UI_ScrollBar bar(c.bar.x, c.bar.y, c.bar.w, c.bar.h, &model, c.style);
+        const bool across = bar.IsHorizontal();
+        const float half = std::trunc((across ? bar.h : bar.w) / 2.0f), length = 1024.0f * factor + half;
+        const float side = std::min(0.65f * 2.0f * half, 0.65f * length);
+        const float cx = across ? bar.x + length / 2.0f : bar.x + half;
+        const float cy = across ? bar.y + half : bar.y + length / 2.0f;
+        const Rect glyph = {cx - side / 2.0f, cy - side / 2.0f, side, side};
+        const Rect white = {glyph.x + c.inset.x, glyph.y + c.inset.y, side - c.inset.x - c.inset.w,
+                            side - c.inset.y - c.inset.h};
+        VZ_Rendering::FlushQuads();
+        gameSkin.VDrawUIScrollBar(bar, factor, 0, kLayer);
+        const Expected quads[] = {{"glyph", glyph, 0, kBlack}, {"glyph's white", white, -1, kWhite}};
+        ExpectQuads(quads, std::size(quads), kLayer);
+    }
     VZ_Rendering::FlushQuads();
 }
 

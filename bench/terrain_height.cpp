@@ -322,3 +322,70 @@ void BM_LoadSection(benchmark::State& xState)
 }
 BENCHMARK(BM_LoadSection)->Unit(benchmark::kMillisecond);
 } // namespace
+
+// The root walk's prefetching against the same walk without it: the descent GetHeight takes
+// (children by the centre comparisons, ties west and south), written here without the
+// prefetches, then the leaf's own height (GetHeightNear from a leaf holding the point goes
+// straight to its fan). Argument 0: random points, 1: the physics' local points, 2: ball paths
+// at 2 cm. A ratio below 1 is the prefetching's gain.
+const VZ_QTNode* PlainDescent(const VZ_QTNode* pxRoot, float x, float z)
+{
+    const VZ_Vector3& vSW = pxRoot->Corner(VZ_QT_SW);
+    const VZ_Vector3& vNE = pxRoot->Corner(VZ_QT_NE);
+    if (!(x >= vSW.x && x <= vNE.x && z >= vSW.z && z <= vNE.z))
+        return nullptr;
+    const VZ_QTNode* pxNode = pxRoot;
+    while (pxNode->HasChildren())
+    {
+        const VZ_Vector3& vC = pxNode->Corner(VZ_QT_CENTRE);
+        const float dx = x - vC.x, dz = z - vC.z;
+        pxNode = pxNode->m_apxChildren[dx <= 0.0f ? (dz > 0.0f ? 0 : 3) : (dz > 0.0f ? 1 : 2)];
+    }
+    return pxNode;
+}
+
+void BM_RootWalkAgainstPlainDescent(benchmark::State& xState)
+{
+    const Terrain& xTerrain = SharedTerrain();
+    std::vector<float> afX, afZ;
+    if (xState.range(0) == 2)
+    {
+        const PathPoints xPoints(0.02f);
+        afX = xPoints.afX, afZ = xPoints.afZ;
+    }
+    else
+    {
+        const float fScale = xState.range(0) == 1 ? 0.001f : 1.0f;
+        const float fX = xState.range(0) == 1 ? 100.0f : 0.0f, fZ = xState.range(0) == 1 ? -300.0f : 0.0f;
+        for (int i = 0; i < kQueries; ++i)
+        {
+            afX.push_back(fX + xTerrain.afX[i] * fScale);
+            afZ.push_back(fZ + xTerrain.afZ[i] * fScale);
+        }
+    }
+    const size_t uCount = afX.size();
+    float fCheck = 0.0f;
+    Bench::Pairing xPairing(static_cast<double>(uCount));
+    for (auto _ : xState)
+    {
+        float fWalk = 0.0f, fPlain = 0.0f;
+        xPairing.Run(
+            [&] {
+                for (size_t i = 0; i < uCount; ++i) fWalk += xTerrain.pxRoot->GetHeight(afX[i], afZ[i]);
+                benchmark::DoNotOptimize(fWalk);
+            },
+            [&] {
+                for (size_t i = 0; i < uCount; ++i)
+                {
+                    const VZ_QTNode* pxLeaf = PlainDescent(xTerrain.pxRoot, afX[i], afZ[i]);
+                    fPlain += pxLeaf ? pxLeaf->GetHeightNear(afX[i], afZ[i]) : 0.0f;
+                }
+                benchmark::DoNotOptimize(fPlain);
+            });
+        fCheck = fWalk - fPlain;
+    }
+    if (fCheck != 0.0f)
+        xState.SkipWithError("the plain descent found other heights");
+    xPairing.Report(xState, "walk", "plain");
+}
+BENCHMARK(BM_RootWalkAgainstPlainDescent)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -51,16 +51,11 @@ void VZ_InteractiveLine::LinkControlPointAfter(VZ_LineControlPt* pxAfter, VZ_Lin
 
 bool VZ_InteractiveLine::AddControlPoints(UINT n)
 {
-    for (UINT i = 0; i < n; ++i)
-    {
-        VZ_LineControlPt* pxPoint = TakeLineControlPoint();
-        if (!pxPoint)
-            return false;
+    return TakeLineControlPoints(n, [&](VZ_LineControlPt* pxPoint, UINT) {
         // Before the current first, which makes it the new first.
         LinkControlPointAfter(m_pxFirstControlPoint ? m_pxFirstControlPoint->m_pxPrev : nullptr, pxPoint);
         m_pxFirstControlPoint = pxPoint;
-    }
-    return true;
+    });
 }
 
 VZ_LineControlPt* VZ_InteractiveLine::InsertControlPointAfter(VZ_LineControlPt* pxAfter, const VZ_Vector3& vPosition)
@@ -129,16 +124,12 @@ void VZ_InteractiveLine::CopyControlPointsFrom(const VZ_InteractiveLine& xOther)
 void VZ_InteractiveLine::SetControlPoints(const VZ_Vector3* pvPositions, const INT* piCorners, UINT n)
 {
     VZ_LineControlPt* pxLast = m_pxFirstControlPoint ? m_pxFirstControlPoint->m_pxPrev : nullptr;
-    for (UINT i = 0; i < n; ++i)
-    {
-        VZ_LineControlPt* pxPoint = TakeLineControlPoint();
-        if (!pxPoint)
-            return;
+    TakeLineControlPoints(n, [&](VZ_LineControlPt* pxPoint, UINT i) {
         LinkControlPointAfter(pxLast, pxPoint);
         pxPoint->SetPosition(pvPositions[i]);
         pxPoint->m_iCorner = piCorners ? piCorners[i] : 0;
         pxLast = pxPoint;
-    }
+    });
 }
 
 VZ_LineControlPt* VZ_InteractiveLine::ControlPointAt(UINT uIndex) const

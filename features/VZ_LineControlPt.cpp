@@ -12,7 +12,7 @@ VZ_LineControlPt::VZ_LineControlPt()
     ClearFlags(VZ_ENTITY_PLACED);
 }
 
-void VZ_LineControlPt::Reset()
+void VZ_LineControlPt::Reset(const VZ_UniqueID* pxFreshID)
 {
     m_vPosition = VZ_Vector3(0.0f, 0.0f, 0.0f);
     ClearFlags(VZ_ENTITY_HIDDEN | VZ_ENTITY_PICKED | VZ_ENTITY_PLACED);
@@ -24,7 +24,10 @@ void VZ_LineControlPt::Reset()
     m_iFirstCurveIndex = m_iEndCurveIndex = -1;
     m_pxFirstCurvePoint = nullptr;
     SetType(VZ_ENTITY_TYPE_LINE_CONTROL_POINT);
-    m_xID.Generate();
+    if (pxFreshID)
+        m_xID = *pxFreshID;
+    else
+        m_xID.Generate();
 }
 
 void VZ_LineControlPt::UpdateBounds()
@@ -98,11 +101,11 @@ VZ_ObjectPool<VZ_LineControlPt>& LineControlPointPool()
     return s_xPool;
 }
 
-VZ_LineControlPt* TakeLineControlPoint()
+VZ_LineControlPt* TakeLineControlPoint(const VZ_UniqueID* pxFreshID)
 {
     VZ_LineControlPt* pxPoint = LineControlPointPool().Take();
     if (pxPoint)
-        pxPoint->Reset();
+        pxPoint->Reset(pxFreshID);
     return pxPoint;
 }
 

@@ -33,8 +33,9 @@ class VZ_LineControlPt : public VZ_Entity
     void Move(const VZ_Vector3& vOffset) override;
 
     // Prepares a control point handed out again by the pool: origin, flags 0x08, type 7, no
-    // links, a fresh identifier; its registry filing is not changed.
-    void Reset();
+    // links, a fresh identifier (the one given, made by the caller, else a new one); its
+    // registry filing is not changed.
+    void Reset(const VZ_UniqueID* pxFreshID = nullptr);
     // Sets the position without recomputing the box (insertions during editing).
     void PlaceWithoutBounds(const VZ_Vector3& vPosition) { m_vPosition = vPosition; }
 
@@ -55,7 +56,24 @@ float ControlPointHandleSize(const VZ_Vector3& vPosition);
 
 // The program-wide control point pool.
 VZ_ObjectPool<VZ_LineControlPt>& LineControlPointPool();
-// A control point from the pool, reset; null when no block can be made.
-VZ_LineControlPt* TakeLineControlPoint();
+// A control point from the pool, reset (with the fresh identifier given, else a new one); null
+// when no block can be made.
+VZ_LineControlPt* TakeLineControlPoint(const VZ_UniqueID* pxFreshID = nullptr);
+// Takes points as TakeLineControlPoint does and hands each to the function, their identifiers
+// made together; false when the pool ran dry (the points taken before were handed over).
+template <class Receive> bool TakeLineControlPoints(UINT uCount, Receive&& fnReceive)
+{
+    VZ_UniqueID axIDs[16];
+    for (UINT i = 0; i < uCount; ++i)
+    {
+        if (i % 16 == 0)
+            VZ_UniqueID::GenerateMany(axIDs, uCount - i < 16 ? uCount - i : 16);
+        VZ_LineControlPt* pxPoint = TakeLineControlPoint(&axIDs[i % 16]);
+        if (!pxPoint)
+            return false;
+        fnReceive(pxPoint, i);
+    }
+    return true;
+}
 void GiveLineControlPoint(VZ_LineControlPt* pxPoint);
 } // namespace VZR

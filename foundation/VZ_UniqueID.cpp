@@ -52,14 +52,28 @@ bool ParseInt(const char*& text, INT& value)
 
 void VZ_UniqueID::Generate()
 {
+    GenerateMany(this, 1);
+}
+
+void VZ_UniqueID::GenerateMany(VZ_UniqueID* pxIDs, size_t uCount)
+{
+    if (uCount == 0) return;
     INT64 seconds = 0;
     INT milliseconds = 0;
     Platform::GetUnixTime(seconds, milliseconds);
-    m_iSeconds = static_cast<INT>(static_cast<DWORD>(static_cast<UINT64>(seconds)));
-    m_iMilliseconds = milliseconds;
-    m_iSerial = s_iSerialCounter.fetch_add(1);
-    m_xGuid = GUID{};
-    Platform::CreateGuid(m_xGuid);
+    GUID axGuids[16];
+    for (size_t first = 0; first < uCount; first += 16) {
+        const size_t n = uCount - first < 16 ? uCount - first : 16;
+        for (size_t i = 0; i < n; ++i) axGuids[i] = GUID{};
+        Platform::CreateGuids(axGuids, n);
+        for (size_t i = 0; i < n; ++i) {
+            VZ_UniqueID& xID = pxIDs[first + i];
+            xID.m_iSeconds = static_cast<INT>(static_cast<DWORD>(static_cast<UINT64>(seconds)));
+            xID.m_iMilliseconds = milliseconds;
+            xID.m_iSerial = s_iSerialCounter.fetch_add(1);
+            xID.m_xGuid = axGuids[i];
+        }
+    }
 }
 
 void VZ_UniqueID::Clear()

@@ -30,6 +30,9 @@ public:
 
     // The current time, the serial counter's value (the counter then advances) and a new GUID.
     void Generate();
+    // Generate for each of the identifiers, with one time reading and one read of the random
+    // source for every sixteen (a line's control points are made together).
+    static void GenerateMany(VZ_UniqueID* pxIDs, size_t uCount);
     void Clear();
     bool IsNull() const;
 

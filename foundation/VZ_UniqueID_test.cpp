@@ -58,6 +58,29 @@ TEST(UniqueID, GeneratedInTheSameMillisecondStillDiffer)
     EXPECT_EQ(copy.Differs(a), 0);
 }
 
+// Made together (a line's control points), across the random source's 16-a-read batches: the
+// serials run on, every GUID is a version-4 GUID of its own.
+TEST(UniqueID, MadeTogetherEachHasItsSerialAndGuid)
+{
+    VZ_UniqueID::SetSerialCounter(10);
+    VZ_UniqueID axIDs[37];
+    VZ_UniqueID::GenerateMany(axIDs, 37);
+    for (int i = 0; i < 37; ++i) {
+        INT serial = 0;
+        GUID guid{};
+        axIDs[i].GetParts(nullptr, nullptr, &serial, &guid);
+        EXPECT_EQ(serial, 10 + i);
+        EXPECT_EQ(guid.Data3 >> 12, 4) << i;
+        EXPECT_EQ(guid.Data4[0] & 0xC0, 0x80) << i;
+        for (int j = 0; j < i; ++j) {
+            GUID other{};
+            axIDs[j].GetParts(nullptr, nullptr, nullptr, &other);
+            EXPECT_NE(std::memcmp(&guid, &other, sizeof guid), 0) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(VZ_UniqueID::GetSerialCounter(), 47);
+}
+
 TEST(UniqueID, GuidTextEndsAtWhiteSpace)
 {
     VZ_UniqueID id;

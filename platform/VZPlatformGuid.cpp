@@ -44,19 +44,31 @@ constexpr int kGroupEnds[] = {4, 6, 8, 10, 16};
 
 bool CreateGuid(GUID& guid)
 {
-    BYTE bytes[16];
-    size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t got = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
+    return CreateGuids(&guid, 1);
+}
+
+bool CreateGuids(GUID* pxGuids, size_t uCount)
+{
+    // A read of at most 256 bytes is never cut short by a signal: sixteen GUIDs a read.
+    constexpr size_t kPerRead = 16;
+    for (size_t first = 0; first < uCount; first += kPerRead) {
+        const size_t n = uCount - first < kPerRead ? uCount - first : kPerRead;
+        BYTE bytes[kPerRead][16];
+        size_t filled = 0;
+        while (filled < n * 16) {
+            const ssize_t got = ::getrandom(bytes[0] + filled, n * 16 - filled, 0);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return false;
+            }
+            filled += static_cast<size_t>(got);
         }
-        filled += static_cast<size_t>(got);
+        for (size_t i = 0; i < n; ++i) {
+            bytes[i][6] = static_cast<BYTE>((bytes[i][6] & 0x0F) | 0x40);  // version 4
+            bytes[i][8] = static_cast<BYTE>((bytes[i][8] & 0x3F) | 0x80);  // RFC 4122 variant
+            FromTextOrder(bytes[i], pxGuids[first + i]);
+        }
     }
-    bytes[6] = static_cast<BYTE>((bytes[6] & 0x0F) | 0x40);  // version 4
-    bytes[8] = static_cast<BYTE>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    FromTextOrder(bytes, guid);
     return true;
 }
 

@@ -6,6 +6,8 @@
 // Thread-safe; no state.
 #pragma once
 
+#include <cstddef>
+
 #include "VZTypes.h"
 
 namespace VZR::Platform {
@@ -15,6 +17,9 @@ constexpr int kGuidTextLength = 38;
 
 // A new random version-4 GUID. False only when the system's random source fails.
 bool CreateGuid(GUID& guid);
+// As many as asked from one read of the random source (a line's control points take theirs
+// together). False only when the source fails; the GUIDs of the failed read are left as they were.
+bool CreateGuids(GUID* pxGuids, size_t uCount);
 
 // Writes the text form into buffer (capacity in characters). Returns the characters written
 // including the terminator (39), or 0 when the buffer is too small (nothing is written then).

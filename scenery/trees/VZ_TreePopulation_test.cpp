@@ -18,7 +18,7 @@
 #include "platform/VZTestFolders.h"
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/SpeedTreeObject.h"
-#include "scenery/trees/SpeedTreeTestStand.h"
+#include "scenery/trees/VZ_TreeArchiveTestSupport.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {

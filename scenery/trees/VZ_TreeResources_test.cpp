@@ -11,7 +11,7 @@
 #include "scenery/trees/VZ_TreeResources.h"
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/SpeedTreeObject.h"
-#include "scenery/trees/SpeedTreeTestStand.h"
+#include "scenery/trees/VZ_TreeArchiveTestSupport.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "course/VZ_Course2.h"
 #include "course/VZ_PlayMailCourse.h"

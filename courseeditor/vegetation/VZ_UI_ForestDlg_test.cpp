@@ -128,13 +128,8 @@ TEST_F(ForestDialog, FillsPlaceObjectsGrassObjectsAndObjectsAlongTheStroke)
 // A tree chosen: the "Forest" fill plants trees of the tree engine, a cancelled dialog nothing.
 TEST_F(ForestDialog, AChosenTreeFillsTheStrokeWithEngineTrees)
 {
-    TestSupport::ScopedTempFolder xTrees{"vz-forest-trees"};
-    ASSERT_TRUE(TreeTest::WriteTreeArchive(xTrees.Join("ELM.VZM")));
-    Zorvik2SpeedTreeEngine xEngine;
-    ASSERT_EQ(xEngine.Initialise(SpeedTreeEngineParams()), 1);
-    xEngine.m_strObjectsFolder = xTrees.WidePath();
-    const VZ_ScopedHook xHooks(PopulateTreeHooks());
-    InstallTreePopulationHooks();
+    TreeTest::PopulationTrees xTrees({"ELM.VZM"});
+    ASSERT_TRUE(xTrees.Ready());
 
     auto stroke = Square();
     VZ_UI_ForestDlg xForest(0, 0, false);

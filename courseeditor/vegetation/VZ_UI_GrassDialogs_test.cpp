@@ -142,13 +142,8 @@ TEST_F(GrassDialogs, ThePreviewShowsWhatPlayScattersAndRemovesOnlyItsOwn)
 // by the line, and OK keeps the tree's name.
 TEST_F(GrassDialogs, ATreeGrowsTheGrassTreesPlayScattersAndOkKeepsItsName)
 {
-    TestSupport::ScopedTempFolder xTrees{"vz-grass-trees"};
-    ASSERT_TRUE(TreeTest::WriteTreeArchive(xTrees.Join("REED.VZM")));
-    Zorvik2SpeedTreeEngine xEngine;
-    ASSERT_EQ(xEngine.Initialise(SpeedTreeEngineParams()), 1);
-    xEngine.m_strObjectsFolder = xTrees.WidePath();
-    const VZ_ScopedHook xHooks(PopulateTreeHooks());
-    InstallTreePopulationHooks();
+    TreeTest::PopulationTrees xTrees({"REED.VZM"});
+    ASSERT_TRUE(xTrees.Ready());
     StoredName::Copy(line->m_szGrassObjectPath, u"Reed.vzm");
     line->m_iGrassObjectSeed = 7;
     line->m_iGrassObjectsEnabled = 1;

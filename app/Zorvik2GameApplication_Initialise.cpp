@@ -3,6 +3,7 @@
 // not exist yet say so in the log (NotBuiltYet) and do nothing.
 #include <iterator>
 
+#include "scenery/trees/VZ_TreePopulation.h"
 #include "scenery/trees/VZ_TreeResources.h"
 #include "app/Zorvik2GameApplication.h"
 #include "golfphysics/VZ_GolfBall.h"
@@ -450,6 +451,8 @@ bool Zorvik2GameApplication::StepCourse()
     m_pxCourse = std::make_unique<VZ_Course2>();
     m_pxCourse->CreateEmpty();
     InstallTreeResourceHooks();
+    // The editor's forest fills and a line's grass trees at play start plant through these.
+    InstallTreePopulationHooks();
     // A course builds its reflecting water surfaces through these when a round starts; each
     // draws the round's world into its mirror.
     VZ_NormalMappedWater::InstallHooks();

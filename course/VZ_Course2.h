@@ -69,6 +69,8 @@ struct TreeResourceHooks {
     // written.
     bool (*write)(VZ_FileStream* pxStream, const WCHAR* pszName, const WCHAR* pszFile, DWORD dwFlags, DWORD dwSecond,
                   INT iLimit) = nullptr;
+    // Drops the tree models no tree stands on any more (the purge after a crop).
+    void (*purgeUnusedModels)() = nullptr;
 };
 
 class VZ_Course2 : public VZ_BaseWorld {
@@ -339,6 +341,7 @@ public:
     bool ReadTreeResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
     bool ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
     static void SetTreeResourceHooks(const TreeResourceHooks& xHooks);
+    static const TreeResourceHooks& GetTreeResourceHooks() { return s_xTreeHooks; }
 
     // Files packed as other resources, for their later readers: the full path they stand for,
     // where their bytes lie in the course file and how many there are.

@@ -11,6 +11,7 @@
 #include "course/VZ_Hole.h"
 #include "course/VZ_ResourceRecords.h"
 #include "foundation/VZ_Checksum.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_LanguageTable.h"
 #include "platform/VZPlatformResources.h"
@@ -178,9 +179,6 @@ protected:
     void SetUp() override
     {
         CourseResources::SetUp();
-        TreeResourceHooks xHooks;
-        xHooks.write = &WriteTestTree;
-        VZ_Course2::SetTreeResourceHooks(xHooks);
         std::filesystem::create_directories(Path("res/Objects"));
         std::filesystem::create_directories(Path("sys/Objects/Trees"));
         WriteBytes(Path("res/Objects/Shed.VQ2"), {'s', 'h', 'e', 'd'});
@@ -191,11 +189,6 @@ protected:
         Platform::WideCopy(xTree.acModel, 260, u"Trees\\OAK.VZM");
         xTree.iModelSize = 77;
         shed.m_xTrees.push_back(xTree);
-    }
-    void TearDown() override
-    {
-        VZ_Course2::SetTreeResourceHooks(TreeResourceHooks());
-        CourseResources::TearDown();
     }
 
     // The Resources sub-sections of a file: identifier and bytes.
@@ -221,6 +214,8 @@ protected:
         return nullptr;
     }
 
+    VZ_ScopedHook treeHooks{&VZ_Course2::GetTreeResourceHooks, &VZ_Course2::SetTreeResourceHooks,
+                            TreeResourceHooks{.write = &WriteTestTree}};
     ObjectCourse shed;
 };
 

@@ -14,6 +14,7 @@
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_WaterMarker.h"
 #include "features/VZ_WaterMarker_SaveData.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
@@ -248,13 +249,11 @@ void VZ_Course2::RefreshWaterMarkers()
     m_pxTerrain->RecomputeMinMax();
     // The markers trace against this course's ground for the time of the refresh.
     VZ_PlacedServices& xServices = PlacedServices();
-    const VZ_PlacedServices xSaved = xServices;
-    s_pxRefreshTerrain = m_pxTerrain;
+    const VZ_ScopedHook xServicesBack(xServices);
+    const VZ_ScopedHook xTerrainBack(s_pxRefreshTerrain, m_pxTerrain);
     xServices.m_pfnTerrainHeight = &RefreshTerrainHeight;
     if (GetBoundary()) xServices.m_xCourseBox = GetBoundary()->GetBounds();
     for (VZ_WaterMarker* pxMarker : GetWaterMarkers()) pxMarker->RebuildAgainstTerrain();
-    xServices = xSaved;
-    s_pxRefreshTerrain = nullptr;
 }
 
 INT VZ_Course2::WriteHybridLines(VZ_FileStream* pxStream)

@@ -10,6 +10,7 @@
 #include "features/VZ_Hybrid.h"
 #include "foundation/TGlobal.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_SoundManager.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
 #include "terrain/VZ_QTNode.h"
@@ -133,6 +134,15 @@ void CropEntities(VZ_Course2& xCourse, INT iHole, const VZ_AABB& xBox)
     }
 }
 
+// The stored trees and grass trees (planted only at play time) standing outside.
+void CropTreeRecords(VZ_Course2& xCourse, const VZ_AABB& xBox)
+{
+    for (std::vector<PlacedTreePayload>* pxTrees : {&xCourse.m_xTrees, &xCourse.m_xGrassTrees})
+        std::erase_if(*pxTrees, [&](const PlacedTreePayload& xTree) {
+            return !xBox.ContainsXZ(VZ_Vector3(xTree.afPosition[0], xTree.afPosition[1], xTree.afPosition[2]));
+        });
+}
+
 void DropOtherHoles(VZ_Course2& xCourse, INT iHole)
 {
     std::vector<VZ_Hole*> xOthers;
@@ -145,7 +155,10 @@ void PurgeUnused()
 {
     if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get()) PurgeUnusedGolfTemplates(*pxLibrary);
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    // The tree engine sits above the course; without its hook there are no tree models.
+    if (const auto pfnPurgeTrees = VZ_Course2::GetTreeResourceHooks().purgeUnusedModels) pfnPurgeTrees();
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
+    if (VZ_SoundManager* pxSounds = TGlobal<VZ_SoundManager>::Get()) pxSounds->ReleaseUnused();
 }
 
 } // namespace
@@ -173,6 +186,7 @@ void PlayMailCropCourse(VZ_Course2& xCourse, INT iHole, const VZ_AABB& xBox)
     SimplifyTerrain(xCourse);
     CropLines(xCourse, xBox);
     CropEntities(xCourse, iHole, xBox);
+    CropTreeRecords(xCourse, xBox);
     DropOtherHoles(xCourse, iHole);
     PurgeUnused();
 }

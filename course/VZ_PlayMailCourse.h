@@ -25,8 +25,9 @@ bool PlayMailCourseBounds(VZ_Course2& xCourse, VZ_AABB& xBox, INT iHole);
 // Crops the course to the box's x and z range and to the one hole: the boundary becomes the
 // box, lines wholly outside go, hybrid lines keep the control points inside (two or fewer left
 // and they go, with the borders that followed them), pins, shot markers, placed, water and
-// moving entities outside go, the other holes go, and unused templates, models and textures are
-// purged.
+// moving entities and the stored trees and grass trees outside go, the other holes go, and
+// unused templates, models, tree models (through the tree resource hooks), textures and sounds
+// are purged. The ambient sounds are the whole course's and stay.
 void PlayMailCropCourse(VZ_Course2& xCourse, INT iHole, const VZ_AABB& xBox);
 
 // The play-by-mail form into the path (largest texture 32, course type 0); pszFallback is the

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "features/VZ_Border.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_PlacedEntity.h"
+#include "foundation/VZ_HookRecords.h"
+#include "foundation/VZ_SoundManager.h"
+#include "foundation/VZ_SoundTestSupport.h"
+#include "platform/VZPlatformText.h"
 
 using namespace VZR;
 using namespace VZR::CourseTest;
@@ -138,4 +145,64 @@ TEST_F(PlayMailCourse, CropLeavesOneHoleInsideTheBox)
 
     EXPECT_TRUE(HasEntity(nearTree));
     EXPECT_FALSE(HasEntity(farTree));
+}
+
+// The stored trees and grass trees outside the box go with the crop, the tree engine drops the
+// models left unused, and the sound manager frees the sounds nobody holds; the course's ambient
+// sounds belong to no place and travel whole.
+TEST_F(PlayMailCourse, CropTakesTheTreesOutsideAndPurgesUnusedTreeModelsAndSounds)
+{
+    const VZ_AABB box({-50.0f, -100.0f, -20.0f}, {50.0f, 100.0f, 320.0f});
+    VZ_Hole* hole = course.AddHole(1);
+    hole->AddTee(AddArea(-1.0f, -1.0f, 1.0f, 1.0f, 4));
+    hole->AddPin({0.0f, 0.0f, 300.0f});
+    const auto Tree = [](const char16_t* model, float x, float z) {
+        PlacedTreePayload tree = VZ_PlacedTreeRecord().m_xData;
+        Platform::WideCopy(tree.acModel, 260, model);
+        tree.afPosition[0] = x;
+        tree.afPosition[2] = z;
+        return tree;
+    };
+    course.m_xTrees = {Tree(u"Trees\\OAK.VZM", 10.0f, 50.0f), Tree(u"Trees\\PINE.VZM", -300.0f, 50.0f),
+                       Tree(u"Trees\\OAK.VZM", 49.0f, 319.0f), Tree(u"Trees\\OAK.VZM", 0.0f, 321.0f)};
+    course.m_xGrassTrees = {Tree(u"Trees\\BUSH.VZM", 60.0f, 0.0f), Tree(u"Trees\\BUSH.VZM", -5.0f, 5.0f)};
+    const INT ambient = course.m_xSettings.m_xData.iAmbientCount;
+    ASSERT_GT(ambient, 0);
+
+    const std::filesystem::path sounds = SoundTest::MakeTempFolder();
+    const std::vector<BYTE> beep = SoundTest::MonoWave(SoundTest::Square(11025, 0.1f, 400.0f, 4000), 11025);
+    ASSERT_TRUE(SoundTest::WriteBytes(sounds / "HELD.WAV", beep));
+    ASSERT_TRUE(SoundTest::WriteBytes(sounds / "DROPPED.WAV", beep));
+    {
+        VZ_SoundManager manager;
+        manager.Initialise(nullptr, SoundTest::Wide(sounds).c_str());
+        ASSERT_TRUE(manager.IsReady());
+        VZ_SoundWrapper* held = manager.LoadFromFolder(u"HELD.WAV", 0, nullptr, 1);
+        VZ_SoundWrapper* dropped = manager.LoadFromFolder(u"DROPPED.WAV", 0, nullptr, 1);
+        ASSERT_NE(held, nullptr);
+        ASSERT_NE(dropped, nullptr);
+        dropped->ReleaseReference();
+
+        static int purges = 0;
+        {
+            const VZ_ScopedHook treeHooks(&VZ_Course2::GetTreeResourceHooks, &VZ_Course2::SetTreeResourceHooks,
+                                          TreeResourceHooks{.purgeUnusedModels = [] { ++purges; }});
+            PlayMailCropCourse(course, 1, box);
+        }
+        EXPECT_EQ(purges, 1);
+
+        EXPECT_EQ(manager.GetSoundCount(), 1u);
+        EXPECT_EQ(manager.LoadFromFolder(u"HELD.WAV", 0, nullptr, 1), held);  // the same sound, still loaded
+        held->ReleaseReference();
+        held->ReleaseReference();
+        manager.Shutdown();
+    }
+    std::filesystem::remove_all(sounds);
+
+    std::vector<std::pair<float, float>> trees, grass;
+    for (const PlacedTreePayload& t : course.m_xTrees) trees.push_back({t.afPosition[0], t.afPosition[2]});
+    for (const PlacedTreePayload& t : course.m_xGrassTrees) grass.push_back({t.afPosition[0], t.afPosition[2]});
+    EXPECT_EQ(trees, (std::vector<std::pair<float, float>>{{10.0f, 50.0f}, {49.0f, 319.0f}}));
+    EXPECT_EQ(grass, (std::vector<std::pair<float, float>>{{-5.0f, 5.0f}}));
+    EXPECT_EQ(course.m_xSettings.m_xData.iAmbientCount, ambient);
 }

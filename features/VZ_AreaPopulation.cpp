@@ -37,7 +37,7 @@ bool FootprintOf(const VZ_PopulateParams& x, VZ_AABB& xBox)
         xBox = x.pxModel->m_xBounds;
         return !xBox.IsEmptyX();
     }
-    if (x.pxTree && x.xTreeHook.pfnBounds) return x.xTreeHook.pfnBounds(x.pxTree, &xBox);
+    if (x.pxTree && PopulateTreeHooks().pfnBounds) return PopulateTreeHooks().pfnBounds(x.pxTree, &xBox);
     return false;
 }
 
@@ -69,16 +69,15 @@ VZ_Entity* MakeObject(const VZ_PopulateParams& x, const VZ_Vector3& p, bool bGra
         x.pxModel->AddReference();  // the object takes it over
         const WCHAR* szName = x.pszModelName ? x.pszModelName : u"";
         if (bGrass) {
-            auto* pxGrass = new VZ_GrassObj3D(x.pxRegistry, p, x.pxModel, szName);
-            pxGrass->m_pxOwnerLine = x.pxOwnerLine;
-            pxPlaced = pxGrass;
+            pxPlaced = new VZ_GrassObj3D(x.pxRegistry, p, x.pxModel, szName);
         } else {
             pxPlaced = new VZ_Obj3D(x.pxRegistry, p, x.pxModel, szName);
         }
-    } else if (x.pxTree && x.xTreeHook.pfnPlace) {
-        pxPlaced = dynamic_cast<VZ_PlacedEntity*>(x.xTreeHook.pfnPlace(x.pxTree, x.pxRegistry, p, bGrass, x.pxOwnerLine));
+    } else if (x.pxTree && PopulateTreeHooks().pfnPlace) {
+        pxPlaced = dynamic_cast<VZ_PlacedEntity*>(PopulateTreeHooks().pfnPlace(x.pxTree, x.pxRegistry, p, bGrass));
     }
     if (!pxPlaced) return nullptr;
+    if (bGrass) pxPlaced->m_pxOwnerLine = x.pxOwnerLine;
     pxPlaced->SetUniformScale(DrawBetween(x.fScaleMin, x.fScaleMax));
     pxPlaced->SetRotation(VZ_Vector3(0.0f, DrawBetween(0.0f, kTwoPi), 0.0f));
     return pxPlaced;
@@ -105,6 +104,12 @@ private:
     uint32_t m_uSaved = 0;
 };
 } // namespace
+
+VZ_PopulateTreeHooks& PopulateTreeHooks()
+{
+    static VZ_PopulateTreeHooks s_xHooks;
+    return s_xHooks;
+}
 
 VZ_PopulateGrid PopulateGridFor(const VZ_PopulateParams& x)
 {

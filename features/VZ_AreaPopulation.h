@@ -28,14 +28,22 @@ class VZ_Model;
 class VZ_Obj2D;
 class VZ_SimpleLine;
 
-// Places one tree (or grass tree owned by the line) of an opaque tree model at a point; returns
-// the placed entity, null when none was made. Installed by the tree engine's owner.
-struct VZ_PopulateTreeHook {
-    VZ_Entity* (*pfnPlace)(void* pxTreeModel, VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, bool bGrass,
-                           VZ_Line* pxOwner) = nullptr;
+// How the law reaches the tree engine, which lives in the scenery above this layer. The scenery
+// fills the record (InstallTreePopulationHooks) when the program starts; tools and tests without
+// trees leave it empty, and a fill of a tree then places nothing. Tree models are opaque here.
+struct VZ_PopulateTreeHooks {
+    // The tree model of a bare name under the objects folder, loaded when needed; null for a name
+    // that is not a tree's or does not load.
+    void* (*pfnFind)(const WCHAR* szName) = nullptr;
+    // A course tree (or grass tree) of the model at a point, filed in the registry; null when
+    // none was made. Leaves the program-wide generator as it found it (the law's draws count).
+    VZ_Entity* (*pfnPlace)(void* pxTreeModel, VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition,
+                           bool bGrass) = nullptr;
     // The model's box; false when it has none.
     bool (*pfnBounds)(void* pxTreeModel, VZ_AABB* pxBox) = nullptr;
 };
+
+VZ_PopulateTreeHooks& PopulateTreeHooks();
 
 struct VZ_PopulateParams {
     static constexpr float kMinCell = 0.1f;           // metres
@@ -46,8 +54,7 @@ struct VZ_PopulateParams {
     VZ_EntityRegistry* pxRegistry = nullptr;  // where the objects are filed (the course's)
     VZ_Model* pxModel = nullptr;               // placed as VZ_Obj3D or VZ_GrassObj3D
     const WCHAR* pszModelName = nullptr;       // the objects' stored model name
-    void* pxTree = nullptr;                    // tree model for the hook
-    VZ_PopulateTreeHook xTreeHook;
+    void* pxTree = nullptr;                    // tree model, placed through PopulateTreeHooks()
     VZ_Obj2D* pxObject2D = nullptr;            // template of 2D objects
     float fSpacingMin = 1.0f, fSpacingMax = 2.0f;
     float fScaleMin = 1.0f, fScaleMax = 1.0f;

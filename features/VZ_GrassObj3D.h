@@ -8,8 +8,6 @@
 #include "features/VZ_Obj3D.h"
 
 namespace VZR {
-class VZ_Line;
-
 class VZ_GrassObj3D : public VZ_Obj3D {
 public:
     VZ_GrassObj3D(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition, VZ_Model* pxModel, const WCHAR* szName);
@@ -21,8 +19,6 @@ public:
     void AddToPhysics(VZ_PhysicsWorld*) override {}
     // "<file> (Grass Obj)".
     const WCHAR* GetDescription() override;
-
-    VZ_Line* m_pxOwnerLine = nullptr;
 
 private:
     std::u16string m_sDescription;

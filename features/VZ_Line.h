@@ -163,7 +163,8 @@ class VZ_Line : public VZ_Entity
     // --- Grass objects (play start and end, the editor's preview) ------------------------------
     // With grass objects enabled: the model of the grass-object path (a bare name under the
     // objects folder) scattered over the line's outline by the population law on the line's
-    // seed, as grass objects owned by the line in its registry. Returns the number made.
+    // seed, as grass objects owned by the line in its registry, or as grass trees when the path
+    // names a tree (through PopulateTreeHooks()). Returns the number made.
     int ScatterGrassObjects();
     // With grass objects enabled: deletes the grass objects and grass trees this line owns,
     // last to first. Returns the number deleted.

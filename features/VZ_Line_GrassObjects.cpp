@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "features/VZ_AreaPopulation.h"
-#include "features/VZ_GrassObj3D.h"
+#include "features/VZ_PlacedEntity.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_SimpleLine.h"
@@ -14,17 +14,22 @@ namespace VZR {
 
 int VZ_Line::ScatterGrassObjects()
 {
-    if (!m_iGrassObjectsEnabled || !GetRegistry()) return 0;
+    if (!m_iGrassObjectsEnabled || !GetRegistry() || !StoredName::IsBareRelative(m_szGrassObjectPath)) return 0;
+    // A tree name makes grass trees; anything else is an object model.
+    const VZ_PopulateTreeHooks& xTrees = PopulateTreeHooks();
+    void* pxTree = xTrees.pfnFind ? xTrees.pfnFind(m_szGrassObjectPath) : nullptr;
     VZ_ModelManager* pxManager = TGlobal<VZ_ModelManager>::Get();
-    if (!pxManager || !StoredName::IsBareRelative(m_szGrassObjectPath)) return 0;
-    VZ_Model* pxModel = pxManager->GetInFolder(m_szGrassObjectPath, PlacedServices().m_sObjectsFolder.c_str(), 0);
-    if (!pxModel) return 0;
+    VZ_Model* pxModel = nullptr;
+    if (!pxTree && pxManager)
+        pxModel = pxManager->GetInFolder(m_szGrassObjectPath, PlacedServices().m_sObjectsFolder.c_str(), 0);
+    if (!pxModel && !pxTree) return 0;
     VZ_SimpleLine xOutline(*this);
     xOutline.m_iClosed = 1;
     VZ_PopulateParams x;
     x.pxOutline = &xOutline;
     x.pxRegistry = GetRegistry();
     x.pxModel = pxModel;
+    x.pxTree = pxTree;
     x.pszModelName = m_szGrassObjectPath;
     x.fSpacingMin = m_fGrassObjectMinSpacing;
     x.fSpacingMax = m_fGrassObjectMaxSpacing;
@@ -36,7 +41,7 @@ int VZ_Line::ScatterGrassObjects()
     x.iUseRunningGenerator = 0;
     x.iSeed = m_iGrassObjectSeed;
     const int iMade = PopulateArea(x);
-    pxModel->ReleaseReference();  // the request's reference; each object holds its own
+    if (pxModel) pxModel->ReleaseReference();  // the request's reference; each object holds its own
     return iMade;
 }
 
@@ -50,8 +55,8 @@ int VZ_Line::RemoveGrassObjects()
     std::vector<VZ_Entity*> xOwn;
     const std::vector<VZ_Entity*>& xAll = pxPlaced->GetEntities();
     for (auto it = xAll.rbegin(); it != xAll.rend(); ++it)
-        if (auto* pxGrass = dynamic_cast<VZ_GrassObj3D*>(*it); pxGrass && pxGrass->m_pxOwnerLine == this)
-            xOwn.push_back(pxGrass);
+        if (auto* pxPlaced = dynamic_cast<VZ_PlacedEntity*>(*it); pxPlaced && pxPlaced->m_pxOwnerLine == this)
+            xOwn.push_back(pxPlaced);
     for (VZ_Entity* pxEntity : xOwn) delete pxEntity;
     return static_cast<int>(xOwn.size());
 }

@@ -16,6 +16,7 @@
 #include "foundation/VZ_Matrix.h"
 
 namespace VZR {
+class VZ_Line;
 class VZ_CollisionMesh;
 class VZ_FileStream;
 class VZ_Model;
@@ -74,6 +75,10 @@ public:
     // Yaw-pitch-roll rotation of the angles (pitch x, yaw y, roll z).
     VZ_Matrix BuildRotation() const;
     VZ_CollisionMesh* GetCollisionMesh() const { return m_pxCollisionMesh.get(); }
+
+    // The line that scattered this grass object or grass tree (it removes them again); null
+    // for everything placed by hand. Borrowed.
+    VZ_Line* m_pxOwnerLine = nullptr;
 
 protected:
     INT m_iKind = PLACED_OBJ3D;

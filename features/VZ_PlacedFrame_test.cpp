@@ -17,6 +17,7 @@
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_SurfaceTextureTestSupport.h"
 #include "features/VZ_WaterMarker.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PellweaveFile.h"
 #include "platform/VZDirectX.h"
@@ -93,7 +94,6 @@ protected:
         templates.clear();
         models.reset();
         textures.ReleaseAll();
-        PlacedServices() = savedServices;
         LineTest::DeviceFixture::TearDown();
     }
 
@@ -132,7 +132,7 @@ protected:
     }
 
     TestSupport::ScopedTempFolder folder{"vz-placed-frame"};
-    VZ_PlacedServices savedServices = PlacedServices();
+    VZ_ScopedHook services{PlacedServices()};
     VZ_TextureManager textures;
     std::unique_ptr<VZ_ModelManager> models;
     std::vector<std::unique_ptr<LineTest::PlainTemplate>> templates;

@@ -5,6 +5,7 @@
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_HookRecords.h"
 #include "render/GeometryBuffer.h"
 
 namespace VZR {
@@ -64,7 +65,7 @@ TEST(WaterMarkerDraw, HandlePickedOnlyInHeightModeWhileShown)
     VZ_EntityRegistry registry(0);
     VZ_WaterMarker marker(&registry, VZ_Vector3(0, 0, 10));
     VZ_PlacedServices& s = PlacedServices();
-    const VZ_PlacedServices kept = s;
+    const VZ_ScopedHook xBack(s);
     float t = 0.0f;
     const VZ_Vector3 origin(0, 0, 0), ahead(0, 0, 1);
     const struct {
@@ -78,7 +79,6 @@ TEST(WaterMarkerDraw, HandlePickedOnlyInHeightModeWhileShown)
         EXPECT_EQ(marker.RayIntersect(origin, ahead, &t, 0) != nullptr, c.hit);
     }
     EXPECT_NEAR(t, 10.0f - VZ_WaterMarker::HandleSize(), 1e-4f);
-    s = kept;
 }
 
 } // namespace

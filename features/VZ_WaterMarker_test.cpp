@@ -18,6 +18,7 @@
 #include "physics/VZ_RigidBody.h"
 #include "platform/VZTestFolders.h"
 #include "render/GeometryBuffer.h"
+#include "foundation/VZ_HookRecords.h"
 
 namespace VZR {
 namespace {
@@ -45,12 +46,10 @@ class WaterMarkerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = PlacedServices();
         PlacedServices().m_xCourseBox = VZ_AABB(VZ_Vector3(0, -10, 0), VZ_Vector3(100, 10, 100));
         PlacedServices().m_pfnTerrainHeight = &BasinTerrain;
     }
-    void TearDown() override { PlacedServices() = saved; }
-    VZ_PlacedServices saved;
+    VZ_ScopedHook services{PlacedServices()};
 };
 
 TEST_F(WaterMarkerTest, BasinWithAnIslandLeavesAHole)

@@ -16,6 +16,7 @@
 #include "features/VZ_ParticleHooks.h"
 #include "features/VZ_ParticleSystemTemplate.h"
 #include "features/VZ_PlacedEntity.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_ContactPoint.h"
 #include "physics/VZ_Environment.h"
@@ -396,8 +397,7 @@ TEST_F(GolfBallTest, WaterAndSandThrowOneShotParticles)
     Course xCourse(1.0f);
     VZ_GolfBall xBall(nullptr, 256, 0);
     SpawnLog().clear();
-    const VZ_ParticleHooks xSaved = ParticleHooks();
-    ParticleHooks().pfnSpawn = RecordSpawn;
+    const VZ_ScopedHook xSpawnBack(ParticleHooks().pfnSpawn, RecordSpawn);
 
     // A water body's entry: ring and spray; the spray's speed follows the ball's.
     xBall.SetLinearVelocity(VZ_Vector3(0, -10, 0) * kScale);
@@ -429,7 +429,6 @@ TEST_F(GolfBallTest, WaterAndSandThrowOneShotParticles)
     EXPECT_FLOAT_EQ(xSand.xParams.InitSpeed[0], 5.0f);
     EXPECT_FLOAT_EQ(xSand.xParams.InitDirectionY[1], 0.8f + 0.15f);
     EXPECT_FLOAT_EQ(xSand.xDesc.vPosition.y, xBall.GetPos().y - VZ_GolfBall::kRadius);
-    ParticleHooks() = xSaved;
 }
 
 // --- Tee ----------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "features/VZ_PlacedServices.h"
 #include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_HookRecords.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
@@ -256,8 +257,7 @@ TEST_F(PinFrame, InTheEditorSelectedAndHighlightedPinsTakeTheirDisplayModes)
     ASSERT_NE(pxPin, nullptr);
     UseCamera(VZ_SceneCamera::LookAt(VZ_Vector3(0.0f, 1.2f, -2.5f), VZ_Vector3(0.0f, 1.1f, 0.0f), 0.75f, Aspect(), 0.1f,
                                      200.0f));
-    const bool bWasEditor = PlacedServices().m_bEditorActive;
-    PlacedServices().m_bEditorActive = true;
+    const VZ_ScopedHook xEditorBack(PlacedServices().m_bEditorActive, true);
     auto Draw = [&](DWORD dwFlags) {
         pxPin->ClearFlags(VZ_ENTITY_SELECTED | VZ_ENTITY_PICKED);
         pxPin->AddFlags(dwFlags);
@@ -273,7 +273,6 @@ TEST_F(PinFrame, InTheEditorSelectedAndHighlightedPinsTakeTheirDisplayModes)
     const std::vector<DWORD> xSelected = Draw(VZ_ENTITY_SELECTED);
     const std::vector<DWORD> xPicked = Draw(VZ_ENTITY_PICKED);
     const std::vector<DWORD> xBoth = Draw(VZ_ENTITY_SELECTED | VZ_ENTITY_PICKED);
-    PlacedServices().m_bEditorActive = bWasEditor;
     EXPECT_GT(std::count_if(xPlain.begin(), xPlain.end(), [](DWORD c) { return (c & 0xFFFFFF) != 0; }), 500)
         << "the stick is drawn";
     EXPECT_NE(xPlain, xSelected);

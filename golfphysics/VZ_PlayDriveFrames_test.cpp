@@ -16,6 +16,7 @@
 #include "course/VZ_Cup.h"
 #include "features/VZ_Line.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_HookRecords.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PhysicsWorld.h"
@@ -62,9 +63,7 @@ protected:
 
         const std::u16string sCourse = Platform::ToUtf16(VZ_SAMPLE_COURSE);
         ASSERT_EQ(m_xCourse.LoadFile(sCourse.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
-        m_iSavedTrail = GetGameOptions().m_iBallTrail;
         GetGameOptions().m_iBallTrail = 1;
-        g_xRenderBallTrail.SetStateHook(&TrailsShown);
         g_xRenderBallTrail.Initialise();
         ASSERT_TRUE(m_xSky.Initialise(m_xTextures, m_xModels, 10.5f)); // mid-morning
         SetUpTrees();
@@ -78,8 +77,6 @@ protected:
         if (real != nullptr) {
             g_xRenderBallTrail.SetOwner(nullptr);
             g_xRenderBallTrail.Release();
-            g_xRenderBallTrail.SetStateHook(nullptr);
-            GetGameOptions().m_iBallTrail = m_iSavedTrail;
             if (VZ_PlayLayer::IsActive()) PlayTest::EndPlay(m_xCourse);
             VZ_GolfBall::SetSharedModels(nullptr, nullptr);
             m_xTrees.Release();
@@ -116,7 +113,9 @@ protected:
     DriveTreeStand m_xTrees;
     CourseTest::CourseFixture m_xFixture;
     VZ_Course2 m_xCourse;
-    INT m_iSavedTrail = 0;
+    VZ_ScopedHook m_xTrailOption{GetGameOptions().m_iBallTrail};
+    VZ_ScopedHook m_xTrailShown = VZ_ScopedHook::Setter(
+        [](VZ_RenderBallTrail::StateHook h) { g_xRenderBallTrail.SetStateHook(h); }, &TrailsShown, nullptr);
 };
 
 TEST_F(DriveFrames, ADriveFliesWithItsTrailLandsAndRolls)

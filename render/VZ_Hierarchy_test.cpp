@@ -13,6 +13,7 @@
 #include "render/VZ_ModelWriter.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_ModelDrawing.h"
+#include "foundation/VZ_HookRecords.h"
 
 namespace VZR {
 namespace {
@@ -159,11 +160,12 @@ TEST_F(HierarchyDrawTest, EveryBatchIsDrawnWhateverTheTextures)
     hierarchy.Update();
     ModelDrawing::ShadowHooks hooks;
     hooks.setCasterWorld = &CountCasterWorld;
-    ModelDrawing::SetShadowHooks(&hooks);
-    calls.clear();
-    EXPECT_EQ(hierarchy.RenderToShadowMap(), 1);  // the palette path draws in the next pass
-    hierarchy.RenderToShadowMapHierarchy();
-    ModelDrawing::SetShadowHooks(nullptr);
+    {
+        const auto shadowHooks = VZ_ScopedHook::Setter(&ModelDrawing::SetShadowHooks, &hooks, nullptr);
+        calls.clear();
+        EXPECT_EQ(hierarchy.RenderToShadowMap(), 1);  // the palette path draws in the next pass
+        hierarchy.RenderToShadowMapHierarchy();
+    }
     std::vector<DWORD> triangles;
     for (const auto& call : calls)
         if (call.kind == RenderTest::RecordedCall::DrawIndexed) triangles.push_back(call.d);

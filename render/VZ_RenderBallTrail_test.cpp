@@ -12,6 +12,7 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_ShadowTestScene.h"
+#include "foundation/VZ_HookRecords.h"
 
 namespace VZR {
 namespace {
@@ -58,6 +59,13 @@ public:
 
 bool InPractice() { return true; }
 
+// The trail asks the round whether it may draw: always, for the scope.
+VZ_ScopedHook TrailAlwaysShown()
+{
+    return VZ_ScopedHook::Setter([](VZ_RenderBallTrail::StateHook h) { g_xRenderBallTrail.SetStateHook(h); }, &InPractice,
+                                 nullptr);
+}
+
 std::vector<Vertex> ReadVertices(IDirect3DVertexBuffer9* buffer, UINT first, UINT count)
 {
     std::vector<Vertex> out(count);
@@ -102,13 +110,11 @@ protected:
         SetUpModule(true, 64, 64);
         if (real == nullptr) return;
         GetGameOptions().m_iBallTrail = 1;
-        g_xRenderBallTrail.SetStateHook(&InPractice);
         g_xRenderBallTrail.Initialise();
     }
     void TearDown() override
     {
         if (real != nullptr) g_xRenderBallTrail.Release();
-        g_xRenderBallTrail.SetStateHook(nullptr);
         RenderTest::RenderingFixture::TearDown();
     }
 
@@ -126,6 +132,7 @@ protected:
     }
 
     Ball ball;
+    VZ_ScopedHook trailShown = TrailAlwaysShown();
 };
 
 TEST_F(BallTrailDevice, TheIndexBuffersHoldSixTrianglesASegmentAndTheTopLine)
@@ -238,19 +245,18 @@ protected:
         if (real == nullptr) return;
         ASSERT_TRUE(scene.SetUp(real, 320, 240));
         GetGameOptions().m_iBallTrail = 1;
-        g_xRenderBallTrail.SetStateHook(&InPractice);
         g_xRenderBallTrail.Initialise();
     }
     void TearDown() override
     {
         if (real != nullptr) g_xRenderBallTrail.Release();
-        g_xRenderBallTrail.SetStateHook(nullptr);
         scene.TearDown();
         RenderTest::RenderingFixture::TearDown();
     }
 
     RenderTest::ShadowTestScene scene;
     Ball ball;
+    VZ_ScopedHook trailShown = TrailAlwaysShown();
 };
 
 TEST_F(BallTrailFrame, ThreeShotsOverTheScene)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/VZ_Entity.h"
+#include "foundation/VZ_HookRecords.h"
 #include "terrain/VZ_QTTestFixture.h"
 
 namespace VZR
@@ -99,7 +100,9 @@ std::vector<std::pair<VZ_QTVertex*, int>> g_axUnmarked;
 
 TEST_F(QTNodeTest, SharedVertexLivesUntilItsLastHolderReleasesIt)
 {
-    VZ_QTNode::SetVertexUnmarkHook([](VZ_QTVertex* pxVertex, int iList) { g_axUnmarked.push_back({pxVertex, iList}); });
+    const auto xUnmarkHook = VZ_ScopedHook::Setter(
+        &VZ_QTNode::SetVertexUnmarkHook,
+        [](VZ_QTVertex* pxVertex, int iList) { g_axUnmarked.push_back({pxVertex, iList}); }, nullptr);
     g_axUnmarked.clear();
     VZ_QTVertex* pxVertex = VZ_QTNode::NewVertex({1, 2, 3});
     ASSERT_NE(pxVertex, nullptr);
@@ -117,7 +120,6 @@ TEST_F(QTNodeTest, SharedVertexLivesUntilItsLastHolderReleasesIt)
     ASSERT_EQ(g_axUnmarked.size(), 2u);
     EXPECT_EQ(g_axUnmarked[0], std::make_pair(pxVertex, 0));
     EXPECT_EQ(g_axUnmarked[1], std::make_pair(pxVertex, 1));
-    VZ_QTNode::SetVertexUnmarkHook(nullptr);
 }
 
 TEST_F(QTNodeTest, FreeNodeLeavesChildrenAndFreeSubtreeTakesThem)

@@ -34,6 +34,7 @@
 #include "render/VZ_Obj2D.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/trees/VZ_TreePopulation.h"
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -118,10 +119,7 @@ VZ_EntityRegistry* VZ_CreateSurfaceMenuCommands::CourseRegistry() const
 
 SpeedTreeEngine* VZ_CreateSurfaceMenuCommands::TreeEngine() { return TGlobal<Zorvik2SpeedTreeEngine>::Get(); }
 
-bool VZ_CreateSurfaceMenuCommands::IsTreeName(const std::u16string& sName)
-{
-    return sName.size() >= 3 && Upper(sName.substr(sName.size() - 3)) == u"VZM";
-}
+bool VZ_CreateSurfaceMenuCommands::IsTreeName(const std::u16string& sName) { return IsTreeModelName(sName.c_str()); }
 
 const void* VZ_CreateSurfaceMenuCommands::ResourceOf(VZ_Entity* pxEntity)
 {

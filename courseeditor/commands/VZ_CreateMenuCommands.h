@@ -132,7 +132,7 @@ public:
 
     // The tree engine when one runs.
     static SpeedTreeEngine* TreeEngine();
-    // Whether the name ends in "VZM" (any case) and a tree engine would load it.
+    // Whether the name ends in ".VZM" (any case) and a tree engine would load it.
     static bool IsTreeName(const std::u16string& sName);
     // What makes entities "of one type": the 3D model, the tree model or the 2D picture.
     static const void* ResourceOf(VZ_Entity* pxEntity);

@@ -27,8 +27,9 @@ int PlaceStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegist
         if (!x.pxObject2D) return 0;
     } else {
         x.pxModel = xChoice.GetModel();
+        x.pxTree = xChoice.GetTreeModel();
         x.pszModelName = xChoice.GetModelName();
-        if (!x.pxModel) return 0;
+        if (!x.pxModel && !x.pxTree) return 0;
     }
     x.fScaleMin = xChoice.m_axRecords[0].value;
     x.fScaleMax = xChoice.m_axRecords[1].value;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/VZ_AreaPopulation.h"
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_StoredName.h"
@@ -15,6 +16,7 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_Obj2D.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/trees/VZ_TreePopulation.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
@@ -64,6 +66,10 @@ bool VZ_UI_ForestDlg::ChooseObject(const WCHAR* szName)
         VZ_Texture* pxTexture = pxTextures ? pxTextures->GetInFolder(acName, nullptr, 0) : nullptr;
         if (!pxTexture) return false;
         m_pxObject2D = new VZ_Obj2D(nullptr, VZ_Vector3(0.0f, 0.0f, 0.0f), pxTexture);
+    } else if (IsTreeModelName(acName)) {
+        const VZ_PopulateTreeHooks& xTrees = PopulateTreeHooks();
+        m_pxTree = xTrees.pfnFind ? xTrees.pfnFind(acName) : nullptr;
+        if (!m_pxTree) return false;
     } else {
         VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
         m_pxModel = pxModels ? pxModels->GetInFolder(acName, PlacedServices().m_sObjectsFolder.c_str(), 0) : nullptr;
@@ -83,6 +89,7 @@ void VZ_UI_ForestDlg::ReleaseObject()
     m_pxPreview = nullptr;
     if (m_pxModel) m_pxModel->ReleaseReference();
     m_pxModel = nullptr;
+    m_pxTree = nullptr;
     std::fill(std::begin(m_acName), std::end(m_acName), u'\0');
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
@@ -124,7 +131,7 @@ int VZ_UI_ForestDlg::OnDimensions(int, void* data, int)
 
 int VZ_UI_ForestDlg::VUpdate()
 {
-    if (!m_pxModel && !m_pxObject2D) {
+    if (!m_pxModel && !m_pxTree && !m_pxObject2D) {
         VOnCancel();
         return 1;
     }

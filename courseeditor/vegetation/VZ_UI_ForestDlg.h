@@ -1,5 +1,5 @@
-// VZ_UI_ForestDlg ("Forest"): what the editor's stroke fills scatter: the object (a 3D model, or
-// in 2D mode a picture as a 2D object), its size variation and the spacing range, in metres or,
+// VZ_UI_ForestDlg ("Forest"): what the editor's stroke fills scatter: the object (a 3D model or a
+// tree, or in 2D mode a picture as a 2D object), its size variation and the spacing range, in metres or,
 // in relative mode, in multiples of the object's size. The chooser opens first; a dialog left
 // with nothing chosen cancels itself on its first update. In 2D mode "Dimensions" sizes the 2D
 // object, which keeps that size for the caller. The dialog only collects; the caller places
@@ -34,6 +34,8 @@ public:
     void ReleaseObject();
 
     VZ_Model* GetModel() const { return m_pxModel; }
+    // The chosen tree model (opaque, the tree engine's), null when the choice is no tree.
+    void* GetTreeModel() const { return m_pxTree; }
     const WCHAR* GetModelName() const { return m_acName; }
     VZ_Obj2D* GetObject2D() const { return m_pxObject2D; }
     VZ_UI_Button* GetDimensionsButton() const { return m_pxDimensions; }
@@ -43,6 +45,7 @@ public:
 
 private:
     VZ_Model* m_pxModel = nullptr;
+    void* m_pxTree = nullptr;  // the tree engine's; it keeps its models
     VZ_Obj3D* m_pxPreview = nullptr;  // the model at the origin for the pane
     VZ_Obj2D* m_pxObject2D = nullptr;
     WCHAR m_acName[MAX_PATH] = {};

@@ -6,9 +6,17 @@
 #include <vector>
 
 #include "features/VZ_Freehand.h"
+#include "features/VZ_AreaPopulation.h"
 #include "features/VZ_GrassObj3D.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/vegetation/VZ_VegetationTestSupport.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_HookRecords.h"
+#include "platform/VZTestFolders.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/VZ_TreeArchiveTestSupport.h"
+#include "scenery/trees/VZ_TreePopulation.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Button.h"
 
@@ -115,6 +123,34 @@ TEST_F(ForestDialog, FillsPlaceObjectsGrassObjectsAndObjectsAlongTheStroke)
     // Without a choice nothing is placed.
     VZ_UI_ForestDlg xNone(0, 1, false);
     EXPECT_EQ(PlaceStrokeFill(kFillForest2D, *open, &registry, xNone), 0);
+}
+
+// A tree chosen: the "Forest" fill plants trees of the tree engine, a cancelled dialog nothing.
+TEST_F(ForestDialog, AChosenTreeFillsTheStrokeWithEngineTrees)
+{
+    TreeTest::PopulationTrees xTrees({"ELM.VZM"});
+    ASSERT_TRUE(xTrees.Ready());
+
+    auto stroke = Square();
+    VZ_UI_ForestDlg xForest(0, 0, false);
+    ASSERT_TRUE(xForest.ChooseObject(u"elm.vzm"));
+    EXPECT_EQ(xForest.GetModel(), nullptr);
+    xForest.m_axRecords[2].value = 4;
+    xForest.m_axRecords[3].value = 6;
+    const int iTrees = PlaceStrokeFill(kFillForest, *stroke, &registry, xForest);
+    EXPECT_GT(iTrees, 8);
+    int iPlanted = 0;
+    for (VZ_Entity* e : registry.GetEntities())
+        if (auto* pxTree = dynamic_cast<SpeedTreeInstance*>(e)) {
+            ++iPlanted;
+            EXPECT_EQ(pxTree->GetTreeModel(), xForest.GetTreeModel());
+            EXPECT_EQ(pxTree->GetKind(), PLACED_TREE);
+        }
+    EXPECT_EQ(iPlanted, iTrees);
+    registry.Clear();  // the trees leave before their engine
+    xForest.ReleaseObject();
+    EXPECT_FALSE(xForest.ChooseObject(u"Missing.VZM"));
+    EXPECT_EQ(xForest.GetTreeModel(), nullptr);
 }
 } // namespace
 } // namespace VZR

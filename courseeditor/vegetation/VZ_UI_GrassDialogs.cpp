@@ -19,6 +19,7 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/trees/VZ_TreePopulation.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
@@ -259,7 +260,14 @@ void VZ_UI_GrassObjsDlg::SetObject(const WCHAR* szPath)
     VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
     WCHAR acName[StoredName::kLength];
     StoredName::Copy(acName, szPath);
-    if (!pxModels || !StoredName::IsBareRelative(acName)) return;
+    if (!StoredName::IsBareRelative(acName)) return;
+    if (IsTreeModelName(acName)) {
+        const VZ_PopulateTreeHooks& xTrees = PopulateTreeHooks();
+        m_pxTree = xTrees.pfnFind ? xTrees.pfnFind(acName) : nullptr;
+        if (m_pxTree) StoredName::Copy(m_acPath, acName);
+        return;
+    }
+    if (!pxModels) return;
     m_pxModel = pxModels->GetInFolder(acName, PlacedServices().m_sObjectsFolder.c_str(), 0);
     if (!m_pxModel) return;
     StoredName::Copy(m_acPath, acName);
@@ -273,6 +281,7 @@ void VZ_UI_GrassObjsDlg::ReleaseObject()
     m_pxPreviewObject = nullptr;
     if (m_pxModel) m_pxModel->ReleaseReference();
     m_pxModel = nullptr;
+    m_pxTree = nullptr;
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
@@ -282,7 +291,7 @@ void VZ_UI_GrassObjsDlg::GetObjectPath(WCHAR (&szPath)[MAX_PATH]) const
     std::fill(std::begin(szPath), std::end(szPath), u'\0');
     // The name as chosen: the model manager keys its models in upper case, which a file system
     // that tells cases apart would not find again.
-    if (m_pxModel) StoredName::Copy(szPath, m_acPath);
+    if (m_pxModel || m_pxTree) StoredName::Copy(szPath, m_acPath);
 }
 
 void VZ_UI_GrassObjsDlg::UpdateEnabledItems()
@@ -313,7 +322,7 @@ int VZ_UI_GrassObjsDlg::VOnOk()
     m_pxLine->m_iGrassObjectsEnabled = m_iEnabled;
     EnsureGrassObjectSeed(*m_pxLine);
     // Without a chosen object the stored one stays: it may only be missing on this machine.
-    if (m_pxModel) GetObjectPath(m_pxLine->m_szGrassObjectPath);
+    if (m_pxModel || m_pxTree) GetObjectPath(m_pxLine->m_szGrassObjectPath);
     m_pxLine->m_fGrassObjectMinScale = m_axRecords[0].value;
     m_pxLine->m_fGrassObjectMaxScale = m_axRecords[1].value;
     m_pxLine->m_fGrassObjectMinSpacing = m_axRecords[2].value;
@@ -353,13 +362,14 @@ std::vector<VZ_Entity*> VZ_UI_GrassObjsDlg::PlacePreview()
     std::vector<VZ_Entity*> xPlaced;
     if (!m_pxLine) return xPlaced;
     EnsureGrassObjectSeed(*m_pxLine);  // kept even when the dialog is cancelled
-    if (!m_pxModel) return xPlaced;
+    if (!m_pxModel && !m_pxTree) return xPlaced;
     VZ_SimpleLine xOutline(*m_pxLine);
     xOutline.m_iClosed = 1;
     VZ_PopulateParams xParams;
     xParams.pxOutline = &xOutline;
     xParams.pxRegistry = m_pxLine->GetRegistry();
     xParams.pxModel = m_pxModel;
+    xParams.pxTree = m_pxTree;
     WCHAR acPath[MAX_PATH];
     GetObjectPath(acPath);
     xParams.pszModelName = acPath;

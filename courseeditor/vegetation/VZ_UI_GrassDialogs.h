@@ -76,12 +76,14 @@ public:
     void VDraw(int active, int layer) override;
     int VOnOk() override;
 
-    // The object by its path under the objects folder (none when it does not load).
+    // The object by its path under the objects folder, a model or a tree (the line then grows
+    // grass trees); none when it does not load.
     void SetObject(const WCHAR* szPath);
     void ReleaseObject();
     // The chosen object's path under the objects folder; empty without one.
     void GetObjectPath(WCHAR (&szPath)[MAX_PATH]) const;
     VZ_Model* GetModel() const { return m_pxModel; }
+    void* GetTreeModel() const { return m_pxTree; }
     // Change, Preview and the four sliders follow the Enabled tick.
     void UpdateEnabledItems();
     const std::vector<VZ_UI_Item*>& GetSwitchedItems() const { return m_xSwitched; }
@@ -106,6 +108,7 @@ private:
     float m_afSeen[4] = {};
     VZ_Line* m_pxLine;
     VZ_Model* m_pxModel = nullptr;
+    void* m_pxTree = nullptr;  // the tree engine's; it keeps its models
     WCHAR m_acPath[MAX_PATH] = {};
     VZ_Obj3D* m_pxPreviewObject = nullptr;  // the model standing at the origin for the pane
     std::vector<VZ_UI_Item*> m_xSwitched;

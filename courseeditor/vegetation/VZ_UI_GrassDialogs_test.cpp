@@ -5,12 +5,19 @@
 #include <memory>
 #include <vector>
 
+#include "features/VZ_AreaPopulation.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_LineTestSupport.h"
 #include "features/VZ_StoredName.h"
 #include "courseeditor/vegetation/VZ_VegetationTestSupport.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_Random.h"
+#include "platform/VZTestFolders.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/VZ_TreeArchiveTestSupport.h"
+#include "scenery/trees/VZ_TreePopulation.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
@@ -129,6 +136,41 @@ TEST_F(GrassDialogs, ThePreviewShowsWhatPlayScattersAndRemovesOnlyItsOwn)
     const std::vector<VZ_GrassObj3D*> xLeft = Owned();
     ASSERT_EQ(xLeft.size(), xPlay.size());
     for (size_t i = 0; i < xLeft.size(); ++i) EXPECT_EQ(xLeft[i]->GetPosition().x, xPlay[i].x);
+}
+
+// A tree as the line's object: the preview plants the grass trees a play start scatters, owned
+// by the line, and OK keeps the tree's name.
+TEST_F(GrassDialogs, ATreeGrowsTheGrassTreesPlayScattersAndOkKeepsItsName)
+{
+    TreeTest::PopulationTrees xTrees({"REED.VZM"});
+    ASSERT_TRUE(xTrees.Ready());
+    StoredName::Copy(line->m_szGrassObjectPath, u"Reed.vzm");
+    line->m_iGrassObjectSeed = 7;
+    line->m_iGrassObjectsEnabled = 1;
+
+    VZ_UI_GrassObjsDlg xDialog(line);
+    ASSERT_NE(xDialog.GetTreeModel(), nullptr);
+    xDialog.m_axRecords[2].value = xDialog.m_axRecords[3].value = 0.5f;  // half a crown apart
+    std::vector<VZ_Entity*> xPlaced = xDialog.PlacePreview();
+    ASSERT_GT(xPlaced.size(), 3u);
+    std::vector<float> xPreview;
+    for (VZ_Entity* e : xPlaced) {
+        auto* pxGrass = dynamic_cast<SpeedTreeGrassInstance*>(e);
+        ASSERT_NE(pxGrass, nullptr);
+        EXPECT_EQ(pxGrass->m_pxOwnerLine, line);
+        xPreview.push_back(e->GetPosition().x);
+    }
+    VZ_UI_GrassObjsDlg::RemovePreview(xPlaced);
+    xDialog.m_iEnabled = 1;
+    xDialog.VOnOk();
+    EXPECT_EQ(std::u16string(line->m_szGrassObjectPath), u"Reed.vzm");
+
+    ASSERT_EQ(line->ScatterGrassObjects(), static_cast<int>(xPreview.size()));
+    std::vector<float> xPlay;
+    for (VZ_Entity* e : registry.GetEntities())
+        if (dynamic_cast<SpeedTreeGrassInstance*>(e)) xPlay.push_back(e->GetPosition().x);
+    EXPECT_EQ(xPlay, xPreview);
+    line->RemoveGrassObjects();  // before their engine goes
 }
 
 TEST_F(GrassDialogs, APreviewGivesTheLineASeedThatCancelKeeps)

@@ -127,7 +127,7 @@ int Fail(ProgressBox& progress, DWORD text)
     return 0;
 }
 
-int SendHole(VZ_PlayMailData& data, IVZ_FrontEndHost& host, ProgressBox& progress)
+int SendHole(VZ_PlayMailData& data, IVZ_FrontEndHost& host, ProgressBox& progress, PlayMailPacker pack)
 {
     VZ_Course2* course = host.VGetCourse();
     std::u16string name;
@@ -153,7 +153,7 @@ int SendHole(VZ_PlayMailData& data, IVZ_FrontEndHost& host, ProgressBox& progres
 
     progress.Say(kCompressing);
     TempFile archive;
-    const bool packed = archive.Make() && ZipSingleFile(saved.Path().c_str(), archive.Path().c_str(), kPackageEntry);
+    const bool packed = archive.Make() && pack(saved.Path().c_str(), archive.Path().c_str(), kPackageEntry);
     const std::u16string sentName = saved.Path();
     saved.Remove();
     if (!packed) return Fail(progress, kCompressFailed);
@@ -191,10 +191,10 @@ int UploadPlayMail(const VZ_PlayMailData& data, VZ_UI_MessageBox* progress, cons
     return result == VZ_ClientSock::kSucceeded ? 1 : 0;
 }
 
-int BuildPlayMailFile(VZ_PlayMailData& data, IVZ_FrontEndHost& host)
+int BuildPlayMailFile(VZ_PlayMailData& data, IVZ_FrontEndHost& host, PlayMailPacker pack)
 {
     ProgressBox progress(kPlayMail, kLoading);
-    const int sent = SendHole(data, host, progress);
+    const int sent = SendHole(data, host, progress, pack ? pack : &ZipSingleFile);
     data.ClearAddressing();
     return sent;
 }

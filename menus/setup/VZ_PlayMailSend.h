@@ -27,9 +27,12 @@ class VZ_CreateTournamentData;
 class VZ_PlayMailData;
 class VZ_UI_MessageBox;
 
+// Packs the source file into the output archive under the stored name; false when it failed.
+using PlayMailPacker = bool (*)(const WCHAR* pszSource, const WCHAR* pszOutput, const char* pszStored);
+
 // 1 when the hole was sent, else 0 (after its message box, or without one when the course did
-// not load).
-int BuildPlayMailFile(VZ_PlayMailData& data, IVZ_FrontEndHost& host);
+// not load). The package is made by pack (ZipSingleFile unless a test says otherwise).
+int BuildPlayMailFile(VZ_PlayMailData& data, IVZ_FrontEndHost& host, PlayMailPacker pack = nullptr);
 
 // Uploads the package with the data's addressing; the progress box (when given) reads
 // "Uploading Data N%" and draws a frame every poll. 1 when the service took it.

@@ -185,6 +185,13 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
     EXPECT_NEAR(boundary.m_vMax.z, band.m_vMax.z, 0.01f);
 }
 
+// A packer that runs out of room part-way: some bytes written, then failure.
+bool HalfAnArchive(const WCHAR*, const WCHAR* pszOutput, const char*)
+{
+    std::ofstream(Platform::ToUtf8(pszOutput), std::ios::binary) << "PK\x03\x04 cut short";
+    return false;
+}
+
 TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
 {
     if (real == nullptr) return;
@@ -195,6 +202,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         const char* fault;
         DWORD message;           // 0: no box (the loader reported it)
         bool noTempFolder = false;
+        PlayMailPacker pack = nullptr;
     } cases[] = {
         {"course missing", u"Golf\\Nowhere.VJP", {1}, "", 0},
         {"path leaves the folder", u"Golf\\..\\..\\Sample Links.VJP", {1}, "", 0},
@@ -203,6 +211,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         {"hole without bounds", nullptr, {9}, "", PlayMailText::kCreateFailed},
         {"nowhere to save", nullptr, {1}, "", PlayMailText::kCreateFailed, true},
         {"upload refused", nullptr, {1}, "refuse", PlayMailText::kSendFailed},
+        {"compression fails", nullptr, {1}, "", PlayMailText::kCompressFailed, false, &HalfAnArchive},
     };
     host.connected = true;
     VZ_PortalNoticeListener launcher;
@@ -218,7 +227,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         mail.SelectedHoles = c.holes;
         Platform::WideCopy(mail.To, 256, u"friend@example.org");
         ::setenv("TMPDIR", scratch.Join(c.noTempFolder ? "no such folder" : "tmp").c_str(), 1);
-        EXPECT_EQ(BuildPlayMailFile(mail, host), 0);
+        EXPECT_EQ(BuildPlayMailFile(mail, host, c.pack), 0);
         ::setenv("TMPDIR", scratch.Join("tmp").c_str(), 1);
         if (c.message == 0) EXPECT_TRUE(sending.texts.empty());
         else EXPECT_TRUE(Saw(c.message));

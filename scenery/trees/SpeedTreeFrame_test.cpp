@@ -18,6 +18,10 @@
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_BaseEffectUsesShadow.h"
 #include "render/VZ_ObjectsEffect.h"
+#include "features/VZ_AreaPopulation.h"
+#include "features/VZ_SimpleLine.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_HookRecords.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
@@ -31,6 +35,7 @@
 #include "scenery/trees/SpeedTreeObject.h"
 #include "scenery/trees/SpeedTreeTestStand.h"
 #include "scenery/trees/SpeedTreeVertexStreamV1.h"
+#include "scenery/trees/VZ_TreePopulation.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
@@ -223,6 +228,66 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
         green += (g > r && g > b && g < 200) ? 1 : 0;
     }
     EXPECT_GT(green, int(px.size() / 10));
+}
+
+// The editor's "Forest" fill of two strokes beside a fairway, oaks on one side and pines on the
+// other, planted through the population law into a course's registry and seen from the tee.
+TEST_F(TreeFrame, AForestFillBesideTheFairwaySeenFromTheTee)
+{
+    if (real == nullptr) return;
+    const VZ_ScopedHook hooks(PopulateTreeHooks());
+    InstallTreePopulationHooks();
+    VZ_EntityRegistry registry(0);
+    const auto Fill = [&](const char16_t* name, std::initializer_list<std::pair<float, float>> ring, float spacing) {
+        VZ_SimpleLine outline(1);
+        for (const auto& [x, z] : ring) outline.AddPoint(INT(x * 1000.0f), INT(z * 1000.0f));
+        VZ_PopulateParams params;
+        params.pxOutline = &outline;
+        params.pxRegistry = &registry;
+        params.pxTree = PopulateTreeHooks().pfnFind(name);
+        params.fSpacingMin = spacing;
+        params.fSpacingMax = spacing * 1.6f;
+        params.fScaleMin = 0.75f;
+        params.fScaleMax = 1.25f;
+        params.iUseRunningGenerator = 0;
+        params.iSeed = 2024;
+        EXPECT_NE(params.pxTree, nullptr) << "a tree the build ships";
+        return PopulateArea(params);
+    };
+    const int oaks = Fill(u"Trees\\OAK.VZM", {{14, 5}, {70, 10}, {90, 420}, {24, 400}, {30, 200}}, 11.0f);
+    const int pines = Fill(u"Trees\\PINE.VZM", {{-16, 0}, {-20, 380}, {-80, 420}, {-75, 15}}, 9.0f);
+    EXPECT_GT(oaks, 60);
+    EXPECT_GT(pines, 60);
+    int planted = 0;
+    for (VZ_Entity* e : registry.GetEntities())
+        if (auto* tree = dynamic_cast<SpeedTreeInstance*>(e)) {
+            ++planted;
+            tree->AddToList(3);
+            tree->AddToList(2);
+        }
+    EXPECT_EQ(planted, oaks + pines);
+
+    const VZ_SceneCamera& camera =
+        Look(VZ_Vector3(0.0f, 1.8f, -6.0f), VZ_Vector3(0.0f, 5.0f, 80.0f), 0.9f, 2500.0f, {-0.5f, 0.8f, -0.4f});
+    engine->ComputeLods(m_afEye, 3, camera.fFieldOfView);
+    DrawShadowedScene({0.5f, 60.0f, 250.0f}, VZ_AABB(VZ_Vector3(-120, -0.2f, -20), VZ_Vector3(120, 0, 450)), 900.0f,
+                      400.0f, [&] { engine->RenderInstanceListPlain(3); });
+    SaveFrame("tree_forest_fill.png");
+
+    // Both sides of the view are wooded; the fairway between them is open ground.
+    const std::vector<DWORD> px = RenderTest::ReadBackBuffer(real);
+    const auto Treeish = [&](UINT x0, UINT x1) {
+        int n = 0;
+        for (UINT y = kHeight / 4; y < kHeight / 2; ++y)
+            for (UINT x = x0; x < x1; ++x) {
+                const DWORD c = px[size_t(y) * kWidth + x];
+                n += c != 0xFF9CC0E4 ? 1 : 0;  // not the sky's clear colour
+            }
+        return n;
+    };
+    const int area = int(kWidth / 5) * int(kHeight / 4);
+    EXPECT_GT(Treeish(0, kWidth / 5), area / 3) << "the pines";
+    EXPECT_GT(Treeish(kWidth * 4 / 5, kWidth), area / 3) << "the oaks";
 }
 
 TEST_F(TreeFrame, LeafMeshesFillTheirBufferPerLevelAndDrawNearTrees)

@@ -13,6 +13,7 @@
 #include "foundation/VZ_CollisionMesh.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_ResourceList.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
@@ -47,7 +48,7 @@ protected:
             f << text;
         }
     }
-    void TearDown() override { PlacedServices() = VZ_PlacedServices(); }
+    VZ_ScopedHook servicesBack{PlacedServices()};
 
     std::unique_ptr<SpeedTreeInstance> Place(const char16_t* name, float sx = 1, float sy = 1, float sz = 1)
     {

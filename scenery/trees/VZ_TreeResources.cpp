@@ -101,6 +101,9 @@ void InstallTreeResourceHooks()
     TreeResourceHooks hooks;
     hooks.read = &ReadTree;
     hooks.write = &WriteTree;
+    hooks.purgeUnusedModels = [] {
+        if (Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) engine->PurgeUnusedModels();
+    };
     VZ_Course2::SetTreeResourceHooks(hooks);
 }
 

@@ -9,9 +9,15 @@
 #include <vector>
 
 #include "scenery/trees/VZ_TreeResources.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/SpeedTreeObject.h"
+#include "scenery/trees/VZ_TreeArchiveTestSupport.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "course/VZ_Course2.h"
+#include "course/VZ_PlayMailCourse.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_ResourceRecords.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_PellweaveFile.h"
 #include "foundation/VZ_ResourceList.h"
 #include "platform/VZPlatformText.h"
@@ -45,7 +51,6 @@ protected:
     }
     void TearDown() override
     {
-        VZ_Course2::SetTreeResourceHooks(TreeResourceHooks());
         VZ_ResourceList::SetFolders(VZ_ResourceFolders());
     }
 
@@ -74,6 +79,7 @@ protected:
         return {};
     }
 
+    VZ_ScopedHook treeHooks = VZ_ScopedHook::Restoring(&VZ_Course2::GetTreeResourceHooks, &VZ_Course2::SetTreeResourceHooks);
     VZ_Course2 course;
 };
 
@@ -94,6 +100,42 @@ TEST_F(TreeResources, PlayMailLeavesCompositeMapsAndBillboardsBehind)
     for (const char* pszName : {"OAK.SPT", "BARK.DDS", "TREE.TXT"}) EXPECT_TRUE(TravelsWithPlayMail(pszName)) << pszName;
     for (const char* pszName : {"COMPOSITEMAP_0.DDS", "compositemap_2.png", "OAK_BILLBOARDS.DDS", "billboards.tga"})
         EXPECT_FALSE(TravelsWithPlayMail(pszName)) << pszName;
+}
+
+// A crop takes the planted trees outside the box with it and the engine drops the model no tree
+// uses any more; the trees inside and their model stay.
+TEST_F(TreeResources, ACropTakesTheTreesOutsideAndTheEngineDropsTheirModel)
+{
+    Zorvik2SpeedTreeEngine engine;
+    ASSERT_EQ(engine.Initialise(SpeedTreeEngineParams()), 1);
+    engine.m_strObjectsFolder = WidePath("sys/Objects");
+    for (const char* pszName : {"sys/Objects/Trees/ELM.VZM", "sys/Objects/Trees/FIR.VZM"})
+        ASSERT_TRUE(TreeTest::WriteTreeArchive(Path(pszName)));
+    const auto Tree = [](const char16_t* pszModel, float x, float z) {
+        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
+        Platform::WideCopy(xTree.acModel, 260, pszModel);
+        xTree.afPosition[0] = x;
+        xTree.afPosition[2] = z;
+        return xTree;
+    };
+    course.m_xTrees = {Tree(u"Trees\\ELM.VZM", 10.0f, 10.0f), Tree(u"Trees\\FIR.VZM", 500.0f, 10.0f)};
+    course.m_xGrassTrees = {Tree(u"Trees\\FIR.VZM", -500.0f, 0.0f)};
+    VZ_Hole* pxHole = course.AddHole(1);
+    pxHole->AddPin({0.0f, 0.0f, 100.0f});
+    ASSERT_EQ(PlantCourseTrees(course, engine), 3);
+    ASSERT_EQ(engine.GetModels().size(), 2u);
+
+    PlayMailCropCourse(course, 1, VZ_AABB({-50.0f, -100.0f, -20.0f}, {50.0f, 100.0f, 120.0f}));
+
+    std::vector<float> xStanding;
+    for (VZ_Entity* pxEntity : course.GetRegistry()->GetEntities())
+        if (auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity)) xStanding.push_back(pxTree->GetPosition().x);
+    EXPECT_EQ(xStanding, std::vector<float>{10.0f});
+    ASSERT_EQ(engine.GetModels().size(), 1u);
+    EXPECT_EQ(engine.GetModels().begin()->second->m_axLists[0].iCount, 1);
+    EXPECT_EQ(course.m_xTrees.size(), 1u);
+    EXPECT_TRUE(course.m_xGrassTrees.empty());
+    course.Reset();  // the trees leave before their engine
 }
 } // namespace
 } // namespace VZR

@@ -9,6 +9,7 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
 
@@ -457,6 +458,11 @@ bool Zorvik2GameApplication::StepCourse()
     // draws the round's world into its mirror.
     VZ_NormalMappedWater::InstallHooks();
     VZ_NormalMappedWater::SetReflectedWorldRender(&Zorvik2GameApplication::ReflectedWorldHook);
+    // Flight trails are drawn only while practice play is the state on top.
+    g_xRenderBallTrail.SetStateHook([] {
+        Zorvik2GameApplication* app = Zorvik2GameApplication::Get();
+        return app && app->m_pxPracticePlay && app->m_xStateMachine.GetTopState() == app->m_pxPracticePlay.get();
+    });
     CourseSettingsPayload& settings = m_pxCourse->m_xSettings.m_xData;
     m_xAmbiencePlayer.SetSoundList(&settings.iAmbientCount, settings.axAmbient);
     m_xSky.SetAmbienceStep([] {

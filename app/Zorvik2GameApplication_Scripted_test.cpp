@@ -56,6 +56,7 @@ using Platform::ToUtf16;
 
 constexpr int kMaxFrames = 60 * 60 * 10;    // ten minutes of game time
 constexpr int kDrawEvery = 4;               // one frame in four is drawn
+constexpr int kDrawRarely = 30;             // the second run draws one frame in thirty
 constexpr int kScorecardNextText = 1001132;  // the scorecard's "Next"
 constexpr int kFlightFrames = 90;           // the flight followed after the strike
 constexpr int kFlightLook = 75;             // mid-flight, the ball climbing over the course
@@ -163,8 +164,9 @@ struct Tally {
     int dropped = 0;
 };
 
-// saveFrames: the frames for eyes are kept; firstHoleOnly: the run ends with the first hole.
-ScriptedRound PlayRound(uint32_t seed, bool saveFrames, bool firstHoleOnly)
+// saveFrames: the frames for eyes are kept; one frame in drawEvery is drawn (and every frame
+// kept for eyes).
+ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
 {
     ScriptedRound result;
     TestSupport::ScopedTempFolder scratch("vz-app-scripted");
@@ -265,7 +267,6 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, bool firstHoleOnly)
                     result.firstHoleStrokes = VZ_ShotLog::ShotCounter();
                 }
                 ++holeIndex;
-                if (firstHoleOnly) break;
             }
             if (phase != RoundPhase::LineUpShot) player.Reset();
             last = phase;
@@ -297,7 +298,7 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, bool firstHoleOnly)
         }
         // Most frames are not drawn: the rules, input and the modal dialogs do not depend on
         // it, and a frame a person looks at is always drawn.
-        if (frame % kDrawEvery != 0 && pendingFrame.empty()) app->SkipNextRender();
+        if (frame % drawEvery != 0 && pendingFrame.empty()) app->SkipNextRender();
         app->RunFrame();
         if (!pendingFrame.empty()) {
             AppTest::SaveFrontBuffer(*app, pendingFrame);
@@ -330,13 +331,12 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, bool firstHoleOnly)
 }
 
 // A round of the first hole to the end: the leaderboard then both cards, as a person reads them;
-// the cards hold every stroke struck and every drop. (One hole keeps the run within a minute or
-// two of a software-drawn game on a busy machine.) Two runs with one seed are not compared here:
-// the human's putts still differ between runs on a loaded machine; the tee shot's determinism is
-// checked by the scripted tee shot.
+// the cards hold every stroke struck and every drop; a second run of the same seed and script,
+// drawing far fewer frames, plays the same round. (One hole keeps the runs within a minute or
+// two of a software-drawn game on a busy machine.)
 TEST(ScriptedRound, ARoundPlaysToTheEnd)
 {
-    const ScriptedRound first = PlayRound(20261215u, true, false);
+    const ScriptedRound first = PlayRound(20261215u, true, kDrawEvery);
     ASSERT_TRUE(first.backAtMenu) << "after " << first.frames << " frames\n" << first.shots << first.cards << first.dialogs;
     EXPECT_GT(first.travelled, 30.0f) << "the tee shot is on its way\n" << first.shots;
     EXPECT_FALSE(first.missingFile) << first.dialogs;
@@ -356,6 +356,15 @@ TEST(ScriptedRound, ARoundPlaysToTheEnd)
     EXPECT_EQ(places[0].first, tied ? "1=" : "1") << first.board;
     EXPECT_EQ(places[1].first, tied ? "1=" : "2") << first.board;
     EXPECT_EQ(first.shownCards.size(), 2u) << "each golfer's card was shown";
+
+    // The same seed and script with far fewer frames drawn: the same strokes, shot records and
+    // cards, byte for byte (the game's course depends on its clock and input alone).
+    const ScriptedRound second = PlayRound(20261215u, false, kDrawRarely);
+    ASSERT_TRUE(second.backAtMenu) << second.shots << second.dialogs;
+    EXPECT_EQ(second.shots, first.shots);
+    EXPECT_EQ(second.shotLog, first.shotLog);
+    EXPECT_EQ(second.cards, first.cards);
+    EXPECT_EQ(second.board, first.board);
 
     std::printf("%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(), first.frames);
 }

@@ -10,6 +10,7 @@
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
 #include "features/VZ_InteractiveLine.h"
@@ -79,6 +80,7 @@ void Zorvik2GameApplication::VShutdown()
     VZ_Pin::SetSharedModel(nullptr);
     VZ_GolfBall::SetSharedModels(nullptr, nullptr);
     VZ_NormalMappedWater::SetReflectedWorldRender(nullptr);
+    g_xRenderBallTrail.SetStateHook(nullptr);
     VZ_Pin::SetMarkerModel(nullptr);
     m_xSystemAssets.Free();
     ReleaseGolferAnimations();

@@ -352,6 +352,32 @@ TEST_F(InputTest, RecordingStampsMouseAndKeyItems)
     Click(kLeft, false);
 }
 
+// A reader taking the events right after a click gets it, without waiting for the thread's
+// next step: what a swing reads depends on the items' stamps, not on the thread's pace.
+TEST_F(InputTest, TakingEventsReadsWhatTheDevicesHoldNow)
+{
+    VZ_RecordDInputThread& recorder = GetRecordDInputThread();
+    recorder.StartRecording(8);
+    SendSyntheticMouseMotion(40, 40, 5, 0);
+    Click(kLeft, true);
+    std::vector<InputEvent> taken;
+    recorder.TakeEvents(taken);
+    int moves = 0, presses = 0;
+    for (const InputEvent& event : taken) {
+        moves += event.iType == kInputRecordedMoveX && event.iData == 5;
+        presses += event.iType == kInputRecordedButtonDown;
+    }
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(presses, 1);
+    // Taken once: the thread's later steps do not bring the items back.
+    SleepMilliseconds(3 * VZ_RecordDInputThread::kStepMilliseconds);
+    taken.clear();
+    recorder.TakeEvents(taken);
+    EXPECT_TRUE(taken.empty());
+    recorder.StopRecording();
+    Click(kLeft, false);
+}
+
 TEST_F(InputTest, ActivationAcquiresTheRecordingMouseAgain)
 {
     VZ_RecordDInputThread& recorder = GetRecordDInputThread();

@@ -32,6 +32,19 @@ void SeedRandom(uint32_t uSeed);
 // The program-wide state word, for a pass that runs on its own seed and puts it back.
 uint32_t GetRandomSeed();
 
+// Puts the program-wide sequence back where it stood when the scope began: a look ahead that
+// draws numbers (a shot's prediction) leaves the game's sequence as it found it.
+class VZ_RandomSequenceKeeper {
+public:
+    VZ_RandomSequenceKeeper() : m_uSaved(GetRandomSeed()) {}
+    ~VZ_RandomSequenceKeeper() { SeedRandom(m_uSaved); }
+    VZ_RandomSequenceKeeper(const VZ_RandomSequenceKeeper&) = delete;
+    VZ_RandomSequenceKeeper& operator=(const VZ_RandomSequenceKeeper&) = delete;
+
+private:
+    uint32_t m_uSaved;
+};
+
 // a + r * ((b + 0.99) - a) in floats with r = RandomNext / 32767, truncated towards zero: every
 // integer from a to b can come out when a <= b.
 int32_t RandomInt(int32_t iLow, int32_t iHigh);

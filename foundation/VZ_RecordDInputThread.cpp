@@ -67,6 +67,13 @@ void VZ_RecordDInputThread::StopRecording()
 void VZ_RecordDInputThread::TakeEvents(std::vector<InputEvent>& out)
 {
     VZ_CriticalSection::Scoped xGuard(m_xLock);
+    // What the devices hold now joins the list first: the reader gets every item stamped before
+    // this call, however late the thread's last step ran (a busy machine, or frames that pass
+    // quickly because they are not drawn), so a swing depends on the stamps alone.
+    if (m_bRecording) {
+        AppendMouseItems();
+        AppendKeyboardItems();
+    }
     out.insert(out.end(), m_axEvents.begin(), m_axEvents.end());
     m_axEvents.clear();
 }

@@ -50,7 +50,8 @@ public:
     VZ_CriticalSection& GetLock() { return m_xLock; }
     const std::vector<InputEvent>& GetEvents() const { return m_axEvents; }
     int GetStepCount() const { return m_iSteps.load(); }
-    // Hands the events recorded so far to out (appended) and empties the list, under the lock.
+    // Moves what the devices hold into the list, then hands the list to out (appended) and
+    // empties it, under the lock.
     void TakeEvents(std::vector<InputEvent>& out);
     // Seconds on the recording's clock now (the clock of the events' stamps); main thread.
     float SecondsNow() const { return SecondsSinceStart(Platform::GetInputTime()); }

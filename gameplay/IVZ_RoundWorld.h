@@ -90,6 +90,8 @@ public:
     virtual VZ_Vector3 VGetBallPosition(const VZ_Golfer& xGolfer) const = 0;
     virtual void VPlaceBall(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint) = 0;
     virtual void VShowBall(VZ_Golfer& xGolfer, bool bShown) = 0;
+    // The golfer's ball (none for null) becomes the one whose flight trails are drawn.
+    virtual void VSetTrailBall(const VZ_Golfer* pxGolfer) { (void)pxGolfer; }
     virtual bool VIsBallAsleep(const VZ_Golfer& xGolfer) const = 0;
     virtual bool VIsBallInCup(const VZ_Golfer& xGolfer) const = 0;
     virtual void VSetBallInCup(VZ_Golfer& xGolfer) = 0;

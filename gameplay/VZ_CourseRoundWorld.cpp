@@ -20,6 +20,7 @@
 #include "golfphysics/VZ_PlayLayer.h"
 #include "golfphysics/VZ_RoundPasses.h"
 #include "golfphysics/VZ_TerrainRigidBody.h"
+#include "render/VZ_RenderBallTrail.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
@@ -72,6 +73,7 @@ void VZ_CourseRoundWorld::VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_Base
             VZ_PlayLayer::Initialise(m_xCourse);
             // The ground is drawn from the play camera's view each frame.
             VZ_PlayLayer::SetTerrainPassEnabled(true);
+            g_xRenderBallTrail.Initialise();
             m_bStarted = true;
             break;
         case VZ_RoundStartStep::Flags:
@@ -105,6 +107,7 @@ void VZ_CourseRoundWorld::VEndRound()
 {
     if (!m_bStarted) return;
     m_bStarted = false;
+    g_xRenderBallTrail.Release();
     EndRoundPasses(m_xCourse);
     m_xCourse.SetCurrentHole(-1000000);  // no hole has that number: none is current
 }
@@ -239,6 +242,12 @@ void VZ_CourseRoundWorld::VShowBall(VZ_Golfer& g, bool bShown)
         const DWORD dwFlags = pxBall->GetFlags();
         pxBall->SetFlags(bShown ? dwFlags & ~static_cast<DWORD>(VZ_ENTITY_HIDDEN) : dwFlags | VZ_ENTITY_HIDDEN);
     }
+}
+
+void VZ_CourseRoundWorld::VSetTrailBall(const VZ_Golfer* pxGolfer)
+{
+    const VZ_GolfBall* pxBall = pxGolfer ? pxGolfer->GetBall() : nullptr;
+    g_xRenderBallTrail.SetOwner(pxBall ? &pxBall->GetTrails() : nullptr);
 }
 
 bool VZ_CourseRoundWorld::VIsBallAsleep(const VZ_Golfer& g) const { return Asleep(g.GetBall()); }

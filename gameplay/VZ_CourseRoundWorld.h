@@ -53,6 +53,7 @@ public:
     VZ_Vector3 VGetBallPosition(const VZ_Golfer& xGolfer) const override;
     void VPlaceBall(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint) override;
     void VShowBall(VZ_Golfer& xGolfer, bool bShown) override;
+    void VSetTrailBall(const VZ_Golfer* pxGolfer) override;
     bool VIsBallAsleep(const VZ_Golfer& xGolfer) const override;
     bool VIsBallInCup(const VZ_Golfer& xGolfer) const override;
     void VSetBallInCup(VZ_Golfer& xGolfer) override;

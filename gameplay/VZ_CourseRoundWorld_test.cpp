@@ -21,6 +21,7 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
+#include "render/VZ_RenderBallTrail.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
 namespace VZR {
@@ -100,6 +101,9 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     EXPECT_FALSE(xRound.IsReplaying());
     EXPECT_FALSE(xRound.HasFinishedHole(g->GetBall()));
     EXPECT_EQ(xRound.GetCurrentClub(), g->GetSelectedClubType());
+    // The golfer in play's ball is the one whose trails are drawn.
+    EXPECT_TRUE(g_xRenderBallTrail.IsInitialised());
+    EXPECT_EQ(g_xRenderBallTrail.GetOwner(), &g->GetBall()->GetTrails());
     VZ_Vector3 vPin{};
     ASSERT_TRUE(m_pxWorld->VGetPinPosition(&vPin));
     const VZ_Vector3 vTee = m_pxWorld->VGetBallPosition(*g);
@@ -121,6 +125,9 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     EXPECT_LT(std::hypot(vPin.x - vRest.x, vPin.z - vRest.z), fToPin);
     EXPECT_EQ(g->ShotsTaken, 1);
     EXPECT_TRUE(g->ShotHistory.Valid);
+    m_xController.Shutdown();
+    EXPECT_FALSE(g_xRenderBallTrail.IsInitialised());
+    EXPECT_EQ(g_xRenderBallTrail.GetOwner(), nullptr);
 }
 
 // Moving the ball on the tee box: the ball follows the pointer's ray where it meets the ground

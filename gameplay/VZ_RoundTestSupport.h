@@ -160,6 +160,8 @@ public:
         b.shown = true;
     }
     void VShowBall(VZ_Golfer& g, bool shown) override { BallOf(g).shown = shown; }
+    const VZ_Golfer* trailBall = nullptr;  // whose ball's flight trails are drawn
+    void VSetTrailBall(const VZ_Golfer* g) override { trailBall = g; }
     bool VIsBallAsleep(const VZ_Golfer& g) const override { return Get(g).asleep; }
     bool VIsBallInCup(const VZ_Golfer& g) const override { return Get(g).inCup; }
     void VSetBallInCup(VZ_Golfer& g) override { BallOf(g).inCup = true; }

@@ -128,8 +128,7 @@ protected:
     IVZ_RoundView& View() const;
     VZ_BaseGameModeData& Data() const;
     VZ_Golfer* Current() const;
-    // The turn passes to the golfer: the one whose turn it was leaves the course's view (a golfer
-    // who has holed out stands no longer at the cup), the new one's ball and figure appear.
+    // The controller's switch of turn (Zorvik2GameModeController::MakeCurrent).
     void MakeCurrent(VZ_Golfer* pxGolfer);
     void SetPending(RoundPhase ePhase);
     // The click of the views that wait for one: a press arms, the release fires.

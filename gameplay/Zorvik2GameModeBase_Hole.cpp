@@ -22,15 +22,7 @@ VZ_BaseGameModeData& Zorvik2GameModeBase::Data() const { return m_pxController->
 VZ_Golfer* Zorvik2GameModeBase::Current() const { return m_pxController->GetCurrentGolfer(); }
 void Zorvik2GameModeBase::SetPending(RoundPhase ePhase) { m_pxController->SetPending(ePhase); }
 
-void Zorvik2GameModeBase::MakeCurrent(VZ_Golfer* pxGolfer)
-{
-    VZ_Golfer* pxPrevious = Current();
-    if (pxPrevious && pxPrevious != pxGolfer) View().VShowGolfer(*pxPrevious, false);
-    Data().SetCurrentGolfer(pxGolfer);
-    if (!pxGolfer) return;
-    World().VShowBall(*pxGolfer, true);
-    View().VShowGolfer(*pxGolfer, true);
-}
+void Zorvik2GameModeBase::MakeCurrent(VZ_Golfer* pxGolfer) { m_pxController->MakeCurrent(pxGolfer); }
 
 bool Zorvik2GameModeBase::ViewClicked()
 {

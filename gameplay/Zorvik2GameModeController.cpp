@@ -55,6 +55,19 @@ VZ_Golfer* Zorvik2GameModeController::GetCurrentGolfer() const
     return m_pxData ? m_pxData->CurrentGolfer : nullptr;
 }
 
+void Zorvik2GameModeController::MakeCurrent(VZ_Golfer* pxGolfer)
+{
+    if (!m_pxData) return;
+    VZ_Golfer* pxPrevious = m_pxData->CurrentGolfer;
+    if (pxPrevious && pxPrevious != pxGolfer && m_pxView) m_pxView->VShowGolfer(*pxPrevious, false);
+    m_pxData->SetCurrentGolfer(pxGolfer);
+    if (m_pxWorld) {
+        m_pxWorld->VSetTrailBall(pxGolfer);
+        if (pxGolfer) m_pxWorld->VShowBall(*pxGolfer, true);
+    }
+    if (pxGolfer && m_pxView) m_pxView->VShowGolfer(*pxGolfer, true);
+}
+
 // --- Phases ---
 
 void Zorvik2GameModeController::SetPending(RoundPhase ePhase)
@@ -274,7 +287,7 @@ void Zorvik2GameModeController::StartShotReplay(VZ_Golfer* pxGolfer)
 {
     if (!pxGolfer || !m_pxData) return;
     m_pxReplayGolfer = m_pxData->CurrentGolfer;
-    m_pxData->SetCurrentGolfer(pxGolfer);
+    MakeCurrent(pxGolfer);
     m_xPresentShot.Reset();
     m_xPresentShot.StartPos = m_pxWorld->VGetBallPosition(*pxGolfer);
     m_xPresentShot.BallOnTee = m_pxWorld->VIsBallTeed(*pxGolfer);
@@ -311,7 +324,8 @@ void Zorvik2GameModeController::EndShotReplay()
     m_pxView->VSetTimeScale(1.0f);
     m_pxMode->VRestoreBallAfterReplay();
     m_iReplaying = 0;
-    if (m_pxData) m_pxData->SetCurrentGolfer(m_pxReplayGolfer);
+    // Who was shown before the replay is shown again.
+    MakeCurrent(m_pxReplayGolfer);
 }
 
 // --- Markers ---

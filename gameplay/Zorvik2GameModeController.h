@@ -128,6 +128,10 @@ public:
     bool HasView() const { return m_pxView != nullptr; }
     VZ_BaseGameModeData& Data() const { return *m_pxData; }
     VZ_Golfer* GetCurrentGolfer() const;
+    // The turn passes to the golfer: the one whose turn it was leaves the course's view (a golfer
+    // who has holed out stands no longer at the cup), the new one's ball and figure appear and
+    // his ball's trails are the ones drawn. Null: nobody's turn.
+    void MakeCurrent(VZ_Golfer* pxGolfer);
 
     // --- Leaving ---
     // The round asks to be left for a front-end state; the play state reads it.

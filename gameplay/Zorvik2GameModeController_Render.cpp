@@ -17,6 +17,7 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "render/VZ_Model.h"
+#include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_StandardEffects.h"
 #include "render/VZ_RenderInstance.h"
 #include "render/VZ_Rendering.h"
@@ -249,6 +250,8 @@ void Zorvik2GameModeController::RenderGolfBalls()
         VZ_GolfBall* pxBall = pxGolfer->GetBall();
         if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->Render(VZ_GolfBall::kRenderBall);
     }
+    // The current ball's flight trails (drawn only in practice play with the trail option on).
+    g_xRenderBallTrail.Render();
 }
 
 void Zorvik2GameModeController::RenderSpeedTrees()

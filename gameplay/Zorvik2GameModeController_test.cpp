@@ -556,7 +556,8 @@ TEST_F(Round, TwoGolfersTheFirstHoledWaitsForTheOther)
     EXPECT_EQ(mode.Count(RoundPhase::HoleFinished), 1);
 }
 
-// The turn passing back and forth leaves one figure on the course: the one whose turn it is.
+// The turn passing back and forth leaves one figure on the course: the one whose turn it is,
+// and his ball's trails are the ones drawn.
 TEST_F(Round, OnlyTheGolferToPlayStandsOnTheCourse)
 {
     VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
@@ -571,6 +572,7 @@ TEST_F(Round, OnlyTheGolferToPlayStandsOnTheCourse)
         EXPECT_TRUE(view.figureShown[now]) << z;
         EXPECT_FALSE(view.figureShown[other]) << z;
         EXPECT_TRUE(world.BallOf(*now).shown) << z;
+        EXPECT_EQ(world.trailBall, now) << z;
     }
 }
 
@@ -712,6 +714,34 @@ TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallBack
     EXPECT_FALSE(ctl.IsReplaying());
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 180.0f);
     EXPECT_EQ(ctl.GetCurrentGolfer(), g);
+}
+
+// Replaying the other golfer's shot shows him, his ball and its trails; the replay's end puts
+// back the golfer whose turn it is.
+TEST_F(Round, AReplayShowsTheReplayedGolferAndPutsBackWhoWasShown)
+{
+    VZ_Golfer* a = AddGolfer(VZ_Golfer::kTypeComputer);
+    VZ_Golfer* b = AddGolfer(VZ_Golfer::kTypeComputer);
+    data.OrderOfPlay = {a, b};
+    Begin();
+    Stroke(RestAt(150.0f));  // a
+    Stroke(RestAt(200.0f));  // b
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ASSERT_EQ(ctl.GetCurrentGolfer(), a);  // farther out
+    world.VShowBall(*b, false);
+    ctl.StartShotReplay(b);
+    ASSERT_TRUE(ctl.IsReplaying());
+    EXPECT_EQ(ctl.GetCurrentGolfer(), b);
+    EXPECT_TRUE(view.figureShown[b]);
+    EXPECT_FALSE(view.figureShown[a]);
+    EXPECT_TRUE(world.BallOf(*b).shown);
+    EXPECT_EQ(world.trailBall, b);
+    ctl.EndShotReplay();
+    EXPECT_EQ(ctl.GetCurrentGolfer(), a);
+    EXPECT_TRUE(view.figureShown[a]);
+    EXPECT_FALSE(view.figureShown[b]);
+    EXPECT_EQ(world.trailBall, a);
+    EXPECT_FLOAT_EQ(world.BallOf(*b).pos.z, 200.0f);
 }
 
 TEST(RoundMarkers, The129thMarkerDropsTheOldest)

@@ -125,15 +125,7 @@ void VZ_AnimationController::Advance(float dt)
     m_xCurrent.fElapsed += dt;
     const float d = m_xCurrent.bPaused ? 0.0f : dt * fSpeed;
 
-    if (m_fWeight > 0.0f) {
-        m_fElapsedFade += d;
-        if (m_fElapsedFade >= m_fFadeTime) {
-            m_xPrevious = PlayState{};
-            m_fWeight = 0.0f;
-        } else {
-            m_fWeight = m_fStartWeight * (1.0f - m_fElapsedFade / m_fFadeTime);
-        }
-    }
+    AdvanceFade(d);
     if (m_fWeight > 0.0f && m_xPrevious.pxAnimation != nullptr) {
         m_xPrevious.fPreviousTime = m_xPrevious.fTime;
         AdvanceState(m_xPrevious, m_xPrevious.bPaused ? 0.0f : d, false);
@@ -216,6 +208,18 @@ void VZ_AnimationController::Clear()
 {
     m_xPrevious = PlayState{};
     m_fStartWeight = m_fElapsedFade = m_fWeight = 0.0f;
+}
+
+void VZ_AnimationController::AdvanceFade(float d)
+{
+    if (!(m_fWeight > 0.0f)) return;
+    m_fElapsedFade += d;
+    if (m_fElapsedFade >= m_fFadeTime) {
+        m_xPrevious = PlayState{};
+        m_fWeight = 0.0f;
+    } else {
+        m_fWeight = m_fStartWeight * (1.0f - m_fElapsedFade / m_fFadeTime);
+    }
 }
 
 void VZ_AnimationController::Reset(float t)

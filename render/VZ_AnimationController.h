@@ -78,6 +78,10 @@ public:
     void ClearQueue() { m_xQueue.clear(); }
     // The same clip fades over from where it was to time t.
     void Reset(float t);
+    // The fade from the previous state moves on by d seconds: Advance's own step, and the step
+    // of an owner that sets a paused clip's time itself (Advance then moves nothing).
+    void AdvanceFade(float d);
+    void SetFadeTime(float seconds) { m_fFadeTime = seconds; }
     bool IsFinished() const;
     // Seconds of the frame clock (the Advance steps) since the current clip started: a scripted
     // run on fixed steps sees the same times every run.

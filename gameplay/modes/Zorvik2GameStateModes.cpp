@@ -133,9 +133,10 @@ void Zorvik2GameStateCreatePlay::VExit()
     auto& xPlayers = m_xData.Players;
     auto it = std::find_if(xPlayers.begin(), xPlayers.end(), [this](const auto& p) { return p.get() == m_pxLent; });
     if (it != xPlayers.end()) {
+        // Nobody's turn before his ball goes: its figure hidden, its trails no longer drawn.
+        if (m_xData.CurrentGolfer == m_pxLent) m_xHost.VGetController().MakeCurrent(nullptr);
         if (m_pxWorld) m_pxWorld->VDeleteBall(**it);
         m_xData.RemoveFromOrderOfPlay(m_pxLent);
-        if (m_xData.CurrentGolfer == m_pxLent) m_xData.SetCurrentGolfer(nullptr);
         m_pxKept = std::move(*it);
         xPlayers.erase(it);
     }

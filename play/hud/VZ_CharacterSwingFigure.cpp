@@ -1,5 +1,7 @@
 #include "play/hud/VZ_CharacterSwingFigure.h"
 
+#include <cmath>
+
 #include "course/VZ_GolfTemplate.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "play/golfer/VZ_Character.h"
@@ -73,6 +75,9 @@ void VZ_CharacterSwingFigure::VStartSwing(int animation)
 {
     m_xCharacter.ClearAnimationQueue();
     m_xCharacter.PlayAnimation(Resolve(animation), false);
+    // No fade from the address: the meter sets the paused clip's time, so a fade begun here
+    // would never move on and the figure would hold the address pose through the swing.
+    m_xCharacter.GetController().Clear();
     m_xCharacter.GetController().Current().bPaused = true;  // the meter sets the time
 }
 
@@ -89,7 +94,13 @@ float VZ_CharacterSwingFigure::VGetAnimationTime() const
 void VZ_CharacterSwingFigure::VSetAnimationTime(float time, float crossFade)
 {
     VZ_AnimationController& controller = m_xCharacter.GetController();
-    if (crossFade > 0.0f) controller.Reset(time);
+    if (crossFade > 0.0f) {
+        controller.Reset(time);
+        controller.SetFadeTime(crossFade);
+    } else {
+        // The paused clip's fade moves with the time the meter gives it.
+        controller.AdvanceFade(std::fabs(time - controller.Current().fTime));
+    }
     VZ_AnimationController::PlayState& state = controller.Current();
     state.fPreviousTime = state.fTime;
     state.fTime = time;

@@ -99,6 +99,9 @@ void VZ_HUD::PreUpdate()
     m_pxShow->miniMap.RenderIfPending();
     if ((m_uFlags & kFlagShown) == 0 || m_xRound.IsReplayPlaying()) return;
     VZ_Golfer* golfer = CurrentGolfer();
+    // The prediction behind the aim marker and the power guide follows the line-up in the
+    // update, not only when a frame is drawn: what the HUD offers never depends on the frames.
+    if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot) GetPredictedDistance();
     if (CurrentPhase() == VZ_HUDRound::kPhaseLineUpShot && (m_uFlags & kFlagGridsWanted) && (m_uFlags & kFlagGridsOn))
         PlaceGreenGrids();
     if (golfer != nullptr && m_pxShow->clubs != nullptr) m_pxShow->clubs->RebuildMenu();

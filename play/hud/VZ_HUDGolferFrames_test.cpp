@@ -143,8 +143,11 @@ TEST_F(HUDGolferFrames, TheBandBesideTheGolferThroughADrive)
     EXPECT_LT(meter.GetDownswingTable().front().position, 40);
     EXPECT_GT(meter.GetDownswingTable().back().position, 215);
     Shoot(*g.character, meter, "address");
+    VZ_Vector3 atAddress;
+    ASSERT_TRUE(g.character->GetClubHead(atAddress));
 
-    // Mid-backswing: the power not yet taken.
+    // Mid-backswing: the power not yet taken; the figure follows the meter's time, the club
+    // head well away from the ball.
     context.input.Release(20.0f);
     context.pressed = true;
     meter.VUpdate();
@@ -155,6 +158,10 @@ TEST_F(HUDGolferFrames, TheBandBesideTheGolferThroughADrive)
     }
     ASSERT_EQ(meter.GetState(), VZ_ShotMeter::kBackswing);
     Shoot(*g.character, meter, "backswing");
+    VZ_Vector3 head;
+    ASSERT_TRUE(g.character->GetClubHead(head));
+    EXPECT_GT((head - atAddress).Length(), 0.5f);
+    EXPECT_FALSE(g.character->GetController().HasPrevious()) << "nothing fades in from the address";
 }
 
 TEST_F(HUDGolferFrames, AfterBothClicksThePuttersAndALeftHandersBand)
@@ -183,6 +190,8 @@ TEST_F(HUDGolferFrames, AfterBothClicksThePuttersAndALeftHandersBand)
         meter.VUpdate();
         ASSERT_GE(meter.GetPowerPosition(), 0);
         ASSERT_GE(meter.GetAccuracyPosition(), 0);
+        // The jump from the backswing to the downswing has faded over by the accuracy click.
+        EXPECT_FALSE(g.character->GetController().HasPrevious());
         Shoot(*g.character, meter, "clicks");
     }
 

@@ -5,6 +5,7 @@
 #include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
+#include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformSystem.h"
@@ -165,6 +166,9 @@ float VZ_HUD::GetPredictedDistance()
     if (key == m_xKey) return m_fCachedDistance;
     ++m_iPredictions;
     m_xKey = key;
+    // The trial launches draw from the program's sequence; the prediction runs whenever a frame
+    // is drawn or the key changes, so the game's draws must not depend on it.
+    const VZ_RandomSequenceKeeper keepSequence;
     if (ball == nullptr) {
         m_fCachedDistance = 0.0f;
         return 0.0f;

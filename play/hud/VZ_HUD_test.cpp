@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "features/VZ_Hybrid.h"
+#include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBallTestSupport.h"
@@ -358,7 +359,11 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     PlaceBall(VZ_Vector3(-100.0f, 0.0f, 0.0f));  // 175 m from the pin: out of the wedge's reach
     hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
     course.m_xRound.m_fAim = hud.GetAimAngle();
+    // The trial launches leave the program's sequence where it stood: the game's draws do not
+    // depend on when (or whether) a frame asked for the prediction.
+    SeedRandom(4321u);
     const float d = hud.GetPredictedDistance();
+    EXPECT_EQ(GetRandomSeed(), 4321u);
     EXPECT_GT(d, 60.0f);
     EXPECT_LT(d, 175.0f);
     EXPECT_FLOAT_EQ(hud.GetSuggestedPower(), 1.0f);
@@ -378,6 +383,7 @@ TEST_F(HUDTest, ThePredictionIsCachedByItsKey)
     hud.SetPowerScale(1.0f);
     PlaceBall(VZ_Vector3(75.0f - d * 0.6f, 0.0f, 0.0f));
     hud.GetPredictedDistance();
+    EXPECT_EQ(GetRandomSeed(), 4321u);
     EXPECT_GT(hud.GetSuggestedPower(), 0.3f);
     EXPECT_LT(hud.GetSuggestedPower(), 0.9f);
 }

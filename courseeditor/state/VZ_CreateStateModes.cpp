@@ -71,6 +71,7 @@ VZ_CreateSurfaceMenuCommands& VZ_CreateStateSurface::GetCommands()
 {
     if (!m_pxCommands) m_pxCommands = std::make_unique<VZ_CreateSurfaceMenuCommands>(*this, m_xContext.m_pxCourse);
     m_pxCommands->SetCourse(m_xContext.m_pxCourse);
+    m_pxCommands->SetHeightMode(m_pxEditor ? &m_pxEditor->GetHeight() : nullptr);
     return *m_pxCommands;
 }
 

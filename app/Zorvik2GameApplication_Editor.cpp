@@ -112,6 +112,13 @@ VZ_Model* EditorCameraModel()
     return pxApp ? pxApp->GetSystemAssets().GetModel(VZ_SystemAssets::kCameraModel) : nullptr;
 }
 
+// The panorama the program draws, which the Sky mode's dialog keeps in step.
+VZ_PanoramaSettings* EditorPanoramaSettings()
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    return pxApp ? &pxApp->GetPanoramaSettings() : nullptr;
+}
+
 const WCHAR* EditorFormatDistance(float fMetres, int iFlags)
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
@@ -167,6 +174,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnDistancesInYards = &EditorDistancesInYards;
     xHooks.pfnFormatDistance = &EditorFormatDistance;
     xHooks.pfnCameraModel = &EditorCameraModel;
+    xHooks.pfnPanoramaSettings = &EditorPanoramaSettings;
     m_xCreateState.SetHooks(xHooks);
 }
 

@@ -106,6 +106,17 @@ inline void StopRendering(HeadlessSource& source)
     source.d3d->Release();
 }
 
+// The two interface fonts in Arial on the rendering module's device.
+inline void InitialiseInterfaceFonts()
+{
+    VZ_FontDescriptor fonts[2];
+    fonts[0].fSize = 0.019f;
+    fonts[1].fSize = 0.014f;
+    for (VZ_FontDescriptor& font : fonts) std::copy_n(u"Arial", 6, font.szFace);
+    VZ_Rendering::InitialiseFonts(fonts, 2, 0, 1);
+    VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
+}
+
 // The interface's screen: the device handed to the rendering module (without effects) and
 // the two interface fonts in Arial. False when there is no headless device.
 inline bool StartInterfaceScreen(HeadlessSource& source)
@@ -115,12 +126,7 @@ inline bool StartInterfaceScreen(HeadlessSource& source)
     VZ_StandardEffectFiles none;
     for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
     if (VZ_Rendering::Initialise(&none) != 1) return false;
-    VZ_FontDescriptor fonts[2];
-    fonts[0].fSize = 0.019f;
-    fonts[1].fSize = 0.014f;
-    for (VZ_FontDescriptor& font : fonts) std::copy_n(u"Arial", 6, font.szFace);
-    VZ_Rendering::InitialiseFonts(fonts, 2, 0, 1);
-    VZ_Rendering::GetFontTable().CreateFonts(VZ_Font2::DefaultCharacterList());
+    InitialiseInterfaceFonts();
     return true;
 }
 

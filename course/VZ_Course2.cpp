@@ -24,6 +24,8 @@ VZ_Course2::~VZ_Course2()
 void VZ_Course2::Reset()
 {
     if (m_fnResetListener) m_fnResetListener();
+    m_xKeptHeights.clear();
+    m_bLaidFlat = false;
     s_dwEditorPermissionFlags |= kEditingAllowed;
     m_pxCurrentHole = nullptr;
     ReleaseCollisionPatches();

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "VZTypes.h"
@@ -243,6 +244,18 @@ public:
     // Editor "Scale All": every line, entity and hole place scaled about the origin; the terrain
     // made flat over the new extent; the water markers deleted.
     void ScaleCourse(float fFactor);
+    // Editor plan view: every placed entity at height 0, the fine-step lines rebuilt (water
+    // markers draw their outlines flat in the plan by themselves). The heights it replaces are
+    // kept, so nothing is lost: PutBackOnTerrain gives an entity standing at a place it was
+    // laid flat at its height there back (moved with the ground when the terrain changed
+    // since; elsewhere it stands on the terrain), and every save writes those heights, never
+    // the plan's zeros. Nothing while it lies flat.
+    void LayFlatForPlan();
+    // Back to the heights the course is saved and played with: placed entities as above, the
+    // lines whose surface follows the terrain (hole-spline type 46) rebuilt. Nothing unless the
+    // course lies flat.
+    void PutBackOnTerrain();
+    bool IsLaidFlat() const { return m_bLaidFlat; }
     // Every water marker of the registry, in registry order.
     std::vector<VZ_WaterMarker*> GetWaterMarkers();
     // The first water marker whose water holds the point (x and z), or null.
@@ -380,6 +393,14 @@ private:
     bool m_bSkipHeavy = false;
 
     std::vector<OtherResource> m_xOtherResources;
+
+    // The heights LayFlatForPlan replaced, by entity identifier and place (x and z), with the
+    // ground there at the time; kept until the course is reset.
+    struct KeptHeight {
+        float fHeight, fGround;
+    };
+    std::unordered_map<std::string, KeptHeight> m_xKeptHeights;
+    bool m_bLaidFlat = false;
 
     static inline TreeResourceHooks s_xTreeHooks;
     static inline DWORD s_dwEditorPermissionFlags = kEditingAllowed;

@@ -8,6 +8,7 @@
 #include "features/VZ_WaterMarker.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
+#include "foundation/VZ_EntityRegistry.h"
 
 namespace VZR {
 namespace {
@@ -81,6 +82,62 @@ TEST_F(CourseEditorOpsTest, ScaleAllScalesEverythingOnceAboutTheOrigin)
     VZ_AABB xBoundary;
     course.GetBoundary()->GetPointBounds(xBoundary);
     EXPECT_FLOAT_EQ(xBoundary.m_vMin.x, -2000.0f);
+}
+
+// The plan view and back lose nothing: an object keeps the height it had (even one not on the
+// ground), a moved or new one stands on the ground, and a save while the course lies flat
+// writes the real heights and leaves the plan flat.
+TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWriteTheRealOnes)
+{
+    auto* pxRaised = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(0, 6.5f, 0), nullptr, u"Raised");
+    auto* pxMoved = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(70, 0, 70), nullptr, u"Moved");
+    auto* pxStays = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(10, 6, 10), nullptr, u"Stays");
+    course.LayFlatForPlan();
+    ASSERT_TRUE(course.IsLaidFlat());
+    for (const VZ_Obj3D* p : {pxRaised, pxMoved, pxStays}) EXPECT_EQ(p->GetPosition().y, 0.0f);
+    course.LayFlatForPlan(); // again: nothing changes, nothing is forgotten
+    pxMoved->SetPosition(VZ_Vector3(20, 0, -20));
+    auto* pxNew = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(-30, 0, 30), nullptr, u"New");
+
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("flat.VJ2").c_str()));
+    EXPECT_TRUE(course.IsLaidFlat()) << "the plan stays flat after a save";
+    for (const VZ_Obj3D* p : {pxRaised, pxMoved, pxStays, pxNew}) EXPECT_EQ(p->GetPosition().y, 0.0f);
+
+    course.PutBackOnTerrain();
+    EXPECT_FALSE(course.IsLaidFlat());
+    const struct {
+        const VZ_Obj3D* pxObject;
+        VZ_Vector3 vAt;
+    } axCases[] = {{pxRaised, {0, 6.5f, 0}}, {pxMoved, {20, 6, -20}}, {pxStays, {10, 6, 10}}, {pxNew, {-30, 6, 30}}};
+    for (const auto& c : axCases) EXPECT_EQ(c.pxObject->GetPosition(), c.vAt) << c.vAt.x;
+
+    VZ_Course2 xRead;
+    ASSERT_EQ(xRead.LoadFile(WidePath("flat.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    VZ_EntityRegistry* pxPlaced = xRead.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false);
+    ASSERT_NE(pxPlaced, nullptr);
+    ASSERT_EQ(pxPlaced->GetEntities().size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(pxPlaced->GetEntities()[i]->GetPosition(), axCases[i].vAt) << i;
+    course.PutBackOnTerrain(); // not flat: nothing
+    EXPECT_EQ(pxRaised->GetPosition().y, 6.5f);
+
+    // Moved away and brought back to the very place (as an Undo does): its height there again.
+    course.LayFlatForPlan();
+    pxRaised->SetPosition(VZ_Vector3(30, 0, -30));
+    course.PutBackOnTerrain();
+    EXPECT_EQ(pxRaised->GetPosition().y, 6.0f);
+    course.LayFlatForPlan();
+    pxRaised->SetPosition(VZ_Vector3(0, 0, 0));
+    course.PutBackOnTerrain();
+    EXPECT_EQ(pxRaised->GetPosition().y, 6.5f);
+    // The ground raised under a laid-flat object carries it up by as much.
+    course.LayFlatForPlan();
+    course.GetTerrain()->SetHeightsInLine(
+        VZ_AABB(VZ_Vector3(0, -10, 0), VZ_Vector3(50, 10, 50)),
+        [](const VZ_Vector3& p) { return p.x > 0 && p.x < 50 && p.z > 0 && p.z < 50; }, 9.0f, 2);
+    const float fRaised = course.GetTerrain()->GetHeight(10, 10);
+    ASSERT_GT(fRaised, 6.5f);
+    course.PutBackOnTerrain();
+    EXPECT_EQ(pxStays->GetPosition().y, fRaised);
 }
 } // namespace
 } // namespace VZR

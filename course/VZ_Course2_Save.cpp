@@ -10,6 +10,13 @@
 namespace VZR {
 template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKind, Body xBody)
 {
+    // The plan's flat heights are the editor's drawing: the file gets the real ones.
+    if (m_bLaidFlat) {
+        PutBackOnTerrain();
+        const bool bOk = SaveWith(pszPath, dwKind, xBody);
+        LayFlatForPlan();
+        return bOk;
+    }
     VZ_FileStream xStream;
     if (!xStream.OpenWrite(pszPath)) return false;
     VZ_UniqueID xID;

@@ -19,6 +19,7 @@
 #include "render/VZ_Hierarchy.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_RenderInstance.h"
+#include "render/VZ_Rendering.h"
 
 namespace VZR {
 bool VZ_MovingEntity::s_bAbsoluteHeights = true;
@@ -306,8 +307,18 @@ void VZ_MovingEntity::RemoveFromPhysics(VZ_PhysicsWorld* pxWorld)
 
 void VZ_MovingEntity::Render(DWORD dwFlags)
 {
-    if (PlacedServices().m_bEditorActive && m_iMoving) return;
+    const bool bEditor = PlacedServices().m_bEditorActive;
+    if (bEditor && m_iMoving) return;
     RenderModel(dwFlags);
+    if (!bEditor || !m_pxPath) return;
+    // The editor shows the route in yellow, with its control points while it is being edited.
+    // On the plan it lies on the areas' own height, so like them it is drawn over what is there.
+    VZ_Rendering::SetWorldIdentity();
+    const DWORD dwZFunc = VZ_Rendering::SetZFunc(PlacedServices().m_bEditorSurfaceMode ? D3DCMP_ALWAYS : D3DCMP_LESSEQUAL);
+    m_pxPath->RenderArea(m_iEdited ? (LINE_DRAW_OUTLINE | LINE_DRAW_CONTROL_POINTS | LINE_DRAW_OUTLINE_COLOUR)
+                                   : (LINE_DRAW_OUTLINE | LINE_DRAW_OUTLINE_COLOUR),
+                         0xFFFFFF00u);
+    VZ_Rendering::SetZFunc(dwZFunc);
 }
 
 void VZ_MovingEntity::RenderModel(DWORD dwFlags)

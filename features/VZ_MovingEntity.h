@@ -4,7 +4,8 @@
 // every fixed substep (StepPath) to advance its clock, place and orient the model on the path,
 // keep it on the ground or the water and move its kinematic body so that the ball can hit it;
 // between substeps StepModel places the model at interpolated times for drawing. The editor
-// previews the movement frame by frame (PreviewStep).
+// previews the movement frame by frame (PreviewStep) and, while it stands, draws its path in
+// yellow beside the model.
 //
 // A path of zero length, or a speed of 0, keeps the model at the path's start: distances are
 // reduced by one remainder, never by subtracting the length in a loop.

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "course/VZ_BaseWorld.h"
+#include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_ParticleTemplateManager.h"
@@ -38,6 +39,8 @@
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Screen.h"
+#include "ui/widgets/VZ_UI_TickItem.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
@@ -667,6 +670,26 @@ bool VZ_CreateSurfaceMenuCommands::VEditLive(int iTitle, float fMinimum, float f
                                              const std::function<void(float)>& fnApply)
 {
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue, fnApply, false);
+}
+
+bool VZ_CreateSurfaceMenuCommands::VEditLiveTicked(int iTitle, float fMinimum, float fMaximum, float& fValue,
+                                                   int iTickText, int& iTick, const std::function<void(float)>& fnApply)
+{
+    int iShown = iTick;
+    if (!RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue, fnApply, false,
+                                  [&](VZ_UI_NumberRequester& xDialog) { AddRequesterTick(xDialog, iTickText, &iShown); }))
+        return false;
+    iTick = iShown;
+    return true;
+}
+
+VZ_UI_TickItem* AddRequesterTick(VZ_UI_Dialog& xDialog, int iText, int* piBound)
+{
+    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
+    auto* pxTick = new VZ_UI_TickItem(xDialog.x + (xDialog.w - 0.1f * W) * 0.5f, xDialog.y + 0.17f * H, 0.1f * W,
+                                      0.02f * H, iText, piBound, 0);
+    xDialog.AddChild(pxTick);
+    return pxTick;
 }
 
 bool VZ_CreateSurfaceMenuCommands::VEditAngles(int iTitle, VZ_Vector3& vRadians,

@@ -35,7 +35,9 @@ class VZ_Obj2D;
 class VZ_PlacedEntity;
 class VZ_PlacedPS;
 class VZ_UndoRecording;
+class VZ_UI_Dialog;
 class VZ_UI_DlgOkCancel;
+class VZ_UI_TickItem;
 
 // The editor's number requester (style 636) for a title, range and starting value.
 VZ_UI_NumberRequesterDesc EditorNumberRequest(int iTitle, float fMinimum, float fMaximum, float fValue);
@@ -46,12 +48,18 @@ std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot);
 // Pushed on the interface, run modally and taken off; true on OK.
 bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
 
+// A tick box added to a requester: 0.1 of the screen wide, 0.02 high, centred across the
+// dialog, 0.17 of the screen height below its top.
+VZ_UI_TickItem* AddRequesterTick(VZ_UI_Dialog& xDialog, int iText, int* piBound);
+
 class VZ_CreateSurfaceMenuCommands {
 public:
     VZ_CreateSurfaceMenuCommands(VZ_CreateStateSurfaceHeight& xState, VZ_BaseWorld* pxCourse);
     virtual ~VZ_CreateSurfaceMenuCommands();
 
     void SetCourse(VZ_BaseWorld* pxCourse) { m_pxCourse = pxCourse; }
+    // The Height mode, whose selection and group Create Path empties too (may be none).
+    void SetHeightMode(VZ_CreateStateSurfaceHeight* pxHeight) { m_pxHeightMode = pxHeight; }
     // The ground point under the mouse as the popup opened (valid or not).
     void SetPick(bool bValid, const VZ_Vector3& vPoint);
     bool IsPickValid() const { return m_bPickValid; }
@@ -152,6 +160,10 @@ public:
     // Cancel (the caller restores).
     virtual bool VEditLive(int iTitle, float fMinimum, float fMaximum, float& fValue,
                            const std::function<void(float)>& fnApply);
+    // VEditLive with a tick box (caption iTickText) under the slider bound to a copy of iTick,
+    // which takes the box's state only on OK.
+    virtual bool VEditLiveTicked(int iTitle, float fMinimum, float fMaximum, float& fValue, int iTickText, int& iTick,
+                                 const std::function<void(float)>& fnApply);
     // The three-slider angle requester, live: fnApply gets the angles in radians after every
     // frame, an axis whose slider has not moved keeping its exact start; false on Cancel (the
     // caller restores).
@@ -180,6 +192,7 @@ protected:
 
     VZ_CreateStateSurfaceHeight& m_xState;
     VZ_BaseWorld* m_pxCourse;
+    VZ_CreateStateSurfaceHeight* m_pxHeightMode = nullptr;
     bool m_bPickValid = false;
     VZ_Vector3 m_vPick{0.0f, 0.0f, 0.0f};
     std::u16string m_sObjectFolder;

@@ -20,6 +20,7 @@ namespace {
 enum : int {
     kEditHeightTitle = 12, kScaleTitle = 49, kSetSpeedTitle = 253, kSetAnimationTitle = 255, kAnimationSpeedTitle = 331,
     kOrientationTitle = 341, kFixedText = 343, kFollowText = 344, kFollowClimbText = 345, kFollowTerrainText = 365,
+    kHonourWaterText = 379,
 };
 
 VZ_MovingEntity* AsMoving(VZ_Entity* pxEntity) { return dynamic_cast<VZ_MovingEntity*>(pxEntity); }
@@ -72,8 +73,12 @@ void VZ_CreateSurfaceMenuCommands::CreatePath(VZ_Entity* pxEntity)
 {
     VZ_MovingEntity* pxMoving = AsMoving(pxEntity);
     if (!pxMoving) return;
-    m_xState.ClearSelection();
-    m_xState.ClearGroup();
+    // Neither mode may keep pointers into the path the dialog replaces.
+    for (VZ_CreateStateSurfaceHeight* pxMode : {&m_xState, m_pxHeightMode}) {
+        if (!pxMode) continue;
+        pxMode->ClearSelection();
+        pxMode->ClearGroup();
+    }
     VZ_UI_MovingEntityCreatePathDlg xDialog(*pxMoving, m_xState.GetContext());
     RunModalDialog(xDialog);
 }
@@ -150,9 +155,12 @@ void VZ_CreateSurfaceMenuCommands::EditMovingHeight(VZ_Entity* pxEntity)
     // The model is out of every registry, so no action could find it again: no undo step.
     const float fOld = pxModel->GetHeightOffset();
     float fValue = fOld;
-    const bool bOk =
-        VEditLive(kEditHeightTitle, -50.0f, 50.0f, fValue, [&](float f) { pxModel->SetHeightOffset(f); });
+    // Whether it rides on the water it crosses: only OK stores the box.
+    int iHonourWater = pxMoving->m_iRidesOnWater ? 1 : 0;
+    const bool bOk = VEditLiveTicked(kEditHeightTitle, -50.0f, 50.0f, fValue, kHonourWaterText, iHonourWater,
+                                     [&](float f) { pxModel->SetHeightOffset(f); });
     pxModel->SetHeightOffset(bOk ? fValue : fOld);
+    if (bOk) pxMoving->m_iRidesOnWater = iHonourWater ? 1 : 0;
 }
 
 void VZ_CreateSurfaceMenuCommands::ScaleMoving(VZ_Entity* pxEntity)

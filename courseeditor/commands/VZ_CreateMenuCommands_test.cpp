@@ -21,6 +21,9 @@
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/core/VZ_UI_Screen.h"
+#include "ui/requesters/VZ_UI_NumberRequester.h"
+#include "ui/widgets/VZ_UI_TickItem.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_TestStartPos.h"
 #include "courseeditor/dialogs/VZ_UI_AngleRequester.h"
@@ -62,6 +65,24 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
             fValue = f;
         }
         return m_bOk;
+    }
+    // The live frames as VEditLive, with the tick box built on a real requester and clicked
+    // when m_bFlipTick; the box's copy goes back only on OK.
+    bool VEditLiveTicked(int iTitle, float fMinimum, float fMaximum, float& fValue, int iTickText, int& iTick,
+                         const std::function<void(float)>& fnApply) override
+    {
+        VZ_UI_NumberRequester xDialog(EditorNumberRequest(iTitle, fMinimum, fMaximum, fValue));
+        int iShown = iTick;
+        VZ_UI_TickItem* pxTick = AddRequesterTick(xDialog, iTickText, &iShown);
+        m_afTickRect[0] = pxTick->x - xDialog.x;
+        m_afTickRect[1] = pxTick->y - xDialog.y;
+        m_afTickRect[2] = pxTick->w;
+        m_afTickRect[3] = pxTick->h;
+        m_fDialogWidth = xDialog.w;
+        if (m_bFlipTick) *pxTick->bound = !*pxTick->bound; // the user's click on the box
+        if (!VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply)) return false;
+        iTick = iShown;
+        return true;
     }
     // The angle requester's sliders frame by frame (degrees), through the real dialog.
     bool VEditAngles(int iTitle, VZ_Vector3& vRadians, const std::function<void(const VZ_Vector3&)>& fnApply) override
@@ -106,6 +127,9 @@ struct ScriptedCommands : VZ_CreateSurfaceMenuCommands {
     bool VRunParticleDialog(VZ_PlacedPS&) override { return m_bOk; }
 
     bool m_bDefault = false;
+    bool m_bFlipTick = false;
+    float m_afTickRect[4] = {};
+    float m_fDialogWidth = 0.0f;
     float m_fNumber = 0.0f;
     int m_iChoice = 0, m_iChoicesShown = 0, m_iStartedOn = -1;
     std::vector<VZ_UI_NumberRequesterDesc> m_xAsked;
@@ -454,14 +478,48 @@ TEST_F(CommandsTest, MovingObjectsTakeTheObjectAsModelAndKeepTheirSettings)
     EXPECT_EQ(m_pxCommands->m_iStartedOn, VZ_MovingEntity::ORIENT_YAW);
     EXPECT_EQ(pxMoving->m_iOrientationMode, VZ_MovingEntity::ORIENT_YAW_TERRAIN);
 
-    // The model's height, live; Cancel puts it back.
+    // The model's height, live, beside "Honour Water"; Cancel puts the height back and keeps
+    // the flag, OK stores both.
+    pxMoving->m_iRidesOnWater = 1;
     m_pxCommands->m_bOk = false;
+    m_pxCommands->m_bFlipTick = true;
     m_pxCommands->m_xFrames = {4.0f};
     m_pxCommands->EditMovingHeight(pxMoving);
+    EXPECT_EQ(m_pxCommands->m_xSeenDuring.back(), 4.0f) << "live while open";
     EXPECT_EQ(pxSign->GetHeightOffset(), 0.0f);
+    EXPECT_EQ(pxMoving->m_iRidesOnWater, 1);
+    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
+    EXPECT_FLOAT_EQ(m_pxCommands->m_afTickRect[0] * 2.0f + m_pxCommands->m_afTickRect[2], m_pxCommands->m_fDialogWidth)
+        << "centred across the dialog";
+    EXPECT_FLOAT_EQ(m_pxCommands->m_afTickRect[1], 0.17f * H);
+    EXPECT_FLOAT_EQ(m_pxCommands->m_afTickRect[2], 0.1f * W);
+    EXPECT_FLOAT_EQ(m_pxCommands->m_afTickRect[3], 0.02f * H);
     m_pxCommands->m_bOk = true;
     m_pxCommands->EditMovingHeight(pxMoving);
     EXPECT_EQ(pxSign->GetHeightOffset(), 4.0f);
+    EXPECT_EQ(pxMoving->m_iRidesOnWater, 0) << "unticked and OK";
+    m_pxCommands->m_bFlipTick = false;
+    m_pxCommands->m_xFrames = {-2.0f};
+    pxMoving->m_iRidesOnWater = 1;
+    m_pxCommands->EditMovingHeight(pxMoving);
+    EXPECT_EQ(pxMoving->m_iRidesOnWater, 1) << "left alone, the box keeps the flag";
+    EXPECT_EQ(pxSign->GetHeightOffset(), -2.0f);
+
+    // Create Path empties the selection and group of both modes first: they could hold points
+    // of the path the dialog replaces. (No frame loop here, so the dialog itself does not run.)
+    VZ_CreateStateSurfaceHeight xHeightMode;
+    VZ_Obj3D* pxOther = Place(u"SIGN.VZO", VZ_Vector3(30, 0, 3));
+    for (VZ_CreateStateSurfaceHeight* pxMode : {&m_xState, &xHeightMode}) {
+        pxMode->Select(pxOther);
+        pxMode->AddToGroup(pxOther, 0);
+    }
+    m_pxCommands->SetHeightMode(&xHeightMode);
+    m_pxCommands->CreatePath(pxMoving);
+    for (VZ_CreateStateSurfaceHeight* pxMode : {&m_xState, &xHeightMode}) {
+        EXPECT_EQ(pxMode->GetSelected(), nullptr);
+        EXPECT_EQ(pxMode->GetGroupCount(), 0);
+    }
+    m_pxCommands->SetHeightMode(nullptr);
 
     // Delete Path leaves none.
     const VZ_Vector3 a[3] = {{0, 0, 0}, {20, 0, 0}, {20, 0, 20}};

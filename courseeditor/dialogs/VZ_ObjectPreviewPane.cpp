@@ -11,6 +11,8 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingLines.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/trees/SpeedTreeObject.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 
@@ -42,7 +44,45 @@ void FlushOverEverything()
 }
 
 D3DXVECTOR3 Dx(const VZ_Vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
+
+// The pane's object box: the entity's world box, else the tree model's scaled.
+VZ_AABB PaneBox(const VZ_PreviewPane& p)
+{
+    if (p.pxObject) return p.pxObject->GetBounds();
+    VZ_AABB xBox;
+    const float s = p.fTreeScale;
+    xBox.m_vMin = VZ_Vector3(p.pxTree->m_afMin[0] * s, p.pxTree->m_afMin[1] * s, p.pxTree->m_afMin[2] * s);
+    xBox.m_vMax = VZ_Vector3(p.pxTree->m_afMax[0] * s, p.pxTree->m_afMax[1] * s, p.pxTree->m_afMax[2] * s);
+    return xBox;
+}
+
+// Draws the pane's object through the pane's view-projection; true when the tree engine drew.
+bool DrawPaneObject(const VZ_PreviewPane& p, const D3DXMATRIX& xViewProjection)
+{
+    if (p.pxObject) {
+        p.pxObject->ClearFlags(VZ_ENTITY_HIDDEN);
+        p.pxObject->Render(1);
+        p.pxObject->AddFlags(VZ_ENTITY_HIDDEN);
+        return false;
+    }
+    SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get();
+    if (!pxEngine) return false;
+    // The tree engine binds its own buffers: the renderer's cached ones must reach the device again.
+    VZ_Rendering::ForgetStreamAndIndices();
+    pxEngine->GetEffect().SetCameraAngles();
+    const float afAt[3] = {0.0f, 0.0f, 0.0f}, afTurn[3] = {0.0f, 0.0f, 0.0f};
+    const float afScale[3] = {p.fTreeScale, p.fTreeScale, p.fTreeScale};
+    pxEngine->RenderPreview(xViewProjection, afAt, afTurn, afScale, p.pxTree, 1.0f);
+    VZ_Rendering::ForgetStreamAndIndices();
+    return true;
+}
 } // namespace
+
+SpeedTreeObject* FindPreviewTree(const std::u16string& sName)
+{
+    SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get();
+    return pxEngine && IsTreeModelName(sName) ? pxEngine->FindOrLoadModel(sName) : nullptr;
+}
 
 void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit& xFit, float fCameraFov,
                          float fOrbit, VZ_Vector3& vEye, VZ_Vector3& vTarget)
@@ -133,10 +173,11 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
         const D3DXMATRIX xView = pxCamera->GetView(), xProjection = pxCamera->GetProjection(),
                          xViewProjection = pxCamera->GetViewProjection();
         const float fOrbit = VZ_GameClock::GetTotalTime();
+        bool bTrees = false;
         for (int i = 0; i < iCount; ++i) {
             const VZ_PreviewPane& p = pxPanes[i];
-            if (!p.pxObject || p.w <= 0.0f || p.h <= 0.0f) continue;
-            const VZ_AABB xBox = p.pxObject->GetBounds();
+            if ((!p.pxObject && !p.pxTree) || p.w <= 0.0f || p.h <= 0.0f) continue;
+            const VZ_AABB xBox = PaneBox(p);
             VZ_Vector3 vEye, vTarget;
             PreviewEyeAndTarget(p.bFitBox ? p.xFitBox : xBox, p.w / p.h, xFit, pxCamera->GetFov(), fOrbit, vEye, vTarget);
             D3DXMATRIX xPaneView, xPaneProjection, xPaneViewProjection;
@@ -154,11 +195,9 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
                     pxDevice->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
                 VZ_Rendering::SetZEnable(TRUE);
                 VZ_Rendering::SetZWrite(TRUE);
-                p.pxObject->ClearFlags(VZ_ENTITY_HIDDEN);
-                p.pxObject->Render(1);
-                p.pxObject->AddFlags(VZ_ENTITY_HIDDEN);
+                bTrees |= DrawPaneObject(p, xPaneViewProjection);
                 if (p.bGauge) {
-                    const VZ_Vector3& vAt = p.pxObject->GetPosition();
+                    const VZ_Vector3 vAt = p.pxObject ? p.pxObject->GetPosition() : VZ_Vector3(0.0f, 0.0f, 0.0f);
                     const float afPane[4] = {p.x, p.y, p.w, p.h};
                     DrawHeightGauge(vAt, VZ_AABB(xBox.m_vMin - vAt, xBox.m_vMax - vAt), iLayer, *pxCamera, afPane,
                                     pfnFormat);
@@ -170,6 +209,9 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
         pxCamera->SetProjectionMatrix(xProjection);
         pxCamera->SetViewProjectionMatrix(xViewProjection);
         pxCamera->Apply();
+        // The tree engine's angles follow the main view again.
+        if (SpeedTreeEngine* pxEngine = bTrees ? TGlobal<Zorvik2SpeedTreeEngine>::Get() : nullptr)
+            pxEngine->GetEffect().SetCameraAngles();
     }
 
     // 12. The dialog's own depth over each pane, colours untouched.

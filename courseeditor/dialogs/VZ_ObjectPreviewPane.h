@@ -5,15 +5,20 @@
 // A pane is drawn in three passes: the panel colour with the far depth (so the world in front
 // cannot hide the object), the object through the borrowed camera and a viewport on the pane,
 // then the dialog's own depth and a black frame. The camera is given back exactly as it was
-// (view, projection, view-projection, applied again).
+// (view, projection, view-projection, applied again), and the tree engine's camera angles with
+// it when a tree model was drawn.
 //
 // Main thread, inside a frame's scene.
 #pragma once
 
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Vector3.h"
+#include "scenery/trees/VZ_TreePopulation.h"
+
+#include <string>
 
 namespace VZR {
+class SpeedTreeObject;
 class VZ_Camera;
 class VZ_Entity;
 
@@ -25,6 +30,10 @@ struct VZ_PreviewPane {
     // scale); used when bFitBox.
     bool bFitBox = false;
     VZ_AABB xFitBox;
+    // A tree model drawn at the origin when there is no entity, scaled by fTreeScale (its box
+    // scaled with it); the tree engine lends it to a preview instance of none of its lists.
+    SpeedTreeObject* pxTree = nullptr;
+    float fTreeScale = 1.0f;
 };
 
 struct VZ_PreviewFit {
@@ -35,6 +44,11 @@ struct VZ_PreviewFit {
     VZ_Vector3 vDirection{0.0f, -0.5f, 1.0f};
     float fTargetDrop = 0.0f;
 };
+
+// The tree model of a file name below the objects folder ("Trees\OAK.VZM"), loaded by the
+// game's tree engine when it is not yet; null for other names or without the engine. The
+// engine keeps the model.
+SpeedTreeObject* FindPreviewTree(const std::u16string& sName);
 
 // The eye and target of a pane for the object's box and the orbit angle (radians).
 void PreviewEyeAndTarget(const VZ_AABB& xBox, float fAspect, const VZ_PreviewFit& xFit, float fCameraFov,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "render/VZ_Model.h"
@@ -38,6 +39,11 @@ VZ_UI_ObjectPreview::~VZ_UI_ObjectPreview() { VReleasePreview(); }
 void VZ_UI_ObjectPreview::VLoadPreview(const WCHAR* pszPath)
 {
     VReleasePreview();
+    // A tree is the tree engine's, asked for by its name below the objects folder.
+    if (IsTreeModelName(pszPath ? pszPath : u"")) {
+        m_pxTree = FindPreviewTree(RelativeToRoot(pszPath, root));
+        return;
+    }
     VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
     VZ_Model* pxModel = pxModels ? pxModels->Get(pszPath, 0) : nullptr;
     if (!pxModel) return;
@@ -47,6 +53,7 @@ void VZ_UI_ObjectPreview::VLoadPreview(const WCHAR* pszPath)
 
 void VZ_UI_ObjectPreview::VReleasePreview()
 {
+    m_pxTree = nullptr;
     if (!m_pxPreview) return;
     delete m_pxPreview;
     m_pxPreview = nullptr;
@@ -69,6 +76,7 @@ void VZ_UI_ObjectPreview::VDraw(int active, int layer)
     float af[4];
     GetPaneRect(af);
     VZ_PreviewPane xPane{af[0], af[1], af[2], af[3], m_pxPreview, true};
+    xPane.pxTree = m_pxTree;
     VZ_PreviewFit xFit;
     xFit.eRule = VZ_PreviewFit::kRuleB;
     xFit.vDirection = VZ_Vector3(0.0f, -0.4f, 1.0f);

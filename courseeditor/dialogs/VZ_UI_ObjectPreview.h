@@ -3,7 +3,8 @@
 // height. It opens in the folder of the current object with that object's row scrolled into
 // view and previewed but not selected, so OK needs a choice.
 //
-// The previewed model holds one reference, given back (and the unused models purged) whenever
+// A tree model (".VZM") is previewed through the tree engine, which keeps it. The previewed
+// model holds one reference, given back (and the unused models purged) whenever
 // another file is previewed and when the chooser closes. Built, run modally and destroyed by
 // the caller. Main thread only.
 #pragma once
@@ -11,6 +12,7 @@
 #include "ui/requesters/VZ_UI_PreviewRequester.h"
 
 namespace VZR {
+class SpeedTreeObject;
 class VZ_Obj3D;
 
 class VZ_UI_ObjectPreview : public VZ_UI_PreviewRequester {
@@ -25,10 +27,13 @@ public:
 
     // The previewed object standing at the origin (none while nothing loads).
     VZ_Obj3D* GetPreview() const { return m_pxPreview; }
+    // The previewed tree model (none unless a tree is under the selection).
+    SpeedTreeObject* GetPreviewTree() const { return m_pxTree; }
     // The pane in pixels.
     void GetPaneRect(float afOut[4]) const;
 
 private:
     VZ_Obj3D* m_pxPreview = nullptr;
+    SpeedTreeObject* m_pxTree = nullptr;
 };
 } // namespace VZR

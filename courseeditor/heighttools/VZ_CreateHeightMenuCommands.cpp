@@ -167,7 +167,8 @@ VZ_HeightSpline* VZ_CreateHeightMenuCommands::SplineOf(VZ_HeightLayer& xLayer, V
 }
 
 bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
-                              float& fValue, const std::function<void(float)>& fnEachFrame, bool bTint)
+                              float& fValue, const std::function<void(float)>& fnEachFrame, bool bTint,
+                              const std::function<void(VZ_UI_NumberRequester&)>& fnAddItems)
 {
     VZ_UI_NumberRequesterDesc xDesc;
     xDesc.titleId = iTitle;
@@ -178,6 +179,7 @@ bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fM
     xDesc.dialogStyle = static_cast<uint32_t>(iStyle);
     VZ_UI_NumberRequester xDialog(xDesc);
     if (!bTint) xDialog.state |= VZ_UI_Item::kNoTint;
+    if (fnAddItems) fnAddItems(xDialog);
     VZ_UI_Manager& xManager = GetUIManager();
     xManager.Push(&xDialog);
     if (fnEachFrame) {
@@ -201,16 +203,21 @@ bool VZ_CreateHeightMenuCommands::AskLiveNumber(int iTitle, float fStart, float 
 
 void VZ_CreateHeightMenuCommands::EditWaterLevel(VZ_WaterMarker& xWater)
 {
-    // The level follows the requester, shown as the flat plane; Cancel puts it back.
+    // The level follows the requester; Cancel puts it back. A body whose outline is traced
+    // from the ground shows the flat plane meanwhile; one whose outline is fixed (drawn or
+    // loaded) keeps its outline and carries it to each level.
     const float fStart = xWater.m_fLevel;
-    xWater.SetMode(1);
-    const bool bOk = AskLiveNumber(HeightCmd::EditWaterHeight, fStart, -1024.0f, 1024.0f, [&xWater](float f) {
+    const bool bFixed = xWater.m_iOutlineFixed != 0;
+    xWater.SetMode(bFixed ? 0 : 1);
+    const auto SetLevel = [&xWater, bFixed](float f) {
         xWater.m_fLevel = f;
-        xWater.RefreshPlane();
-    });
+        if (bFixed) xWater.DropToGround();
+        else xWater.RefreshPlane();
+    };
+    const bool bOk = AskLiveNumber(HeightCmd::EditWaterHeight, fStart, -1024.0f, 1024.0f, SetLevel);
     xWater.SetMode(0);
     if (!bOk) {
-        xWater.m_fLevel = fStart;
+        SetLevel(fStart);
         return;
     }
     xWater.RebuildAgainstTerrain();

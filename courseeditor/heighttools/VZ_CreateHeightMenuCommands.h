@@ -17,6 +17,7 @@ class VZ_Entity;
 class VZ_Line;
 class VZ_HeightLayer;
 class VZ_HeightSpline;
+class VZ_UI_NumberRequester;
 class VZ_UI_RadioButtonDialog;
 class VZ_Camera;
 class VZ_Course2;
@@ -42,9 +43,11 @@ enum : int {
 // The editor's number requester run modally (title, start, minimum, maximum, requester flags,
 // dialog style); false on Cancel, else the value. With a function, it is handed the value after
 // every frame while the requester is open (a live edit), and the value taken on OK. Without the
-// tint the edited thing stays seen as it is behind the requester.
+// tint the edited thing stays seen as it is behind the requester. fnAddItems may add items of
+// its own to the built requester before it runs.
 bool RunEditorNumberRequester(int iTitle, float fStart, float fMinimum, float fMaximum, int iFlags, int iStyle,
-                              float& fValue, const std::function<void(float)>& fnEachFrame = {}, bool bTint = true);
+                              float& fValue, const std::function<void(float)>& fnEachFrame = {}, bool bTint = true,
+                              const std::function<void(VZ_UI_NumberRequester&)>& fnAddItems = {});
 
 class VZ_CreateHeightPopupMenu : public VZ_UI_Menu {
 public:

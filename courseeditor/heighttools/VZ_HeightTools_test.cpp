@@ -509,6 +509,29 @@ TEST_F(HeightCommandsTest, EditWaterHeightFollowsTheRequesterAndCancelRestoresAn
         m_xCommands.bLiveOk = true;
         m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
         EXPECT_EQ(xBody.m_fLevel, 7.5f);
+        // A fixed outline (drawn from a shape) shows no plane: it rides to each level, and goes
+        // back with the level on Cancel.
+        xBody.SetOutlineFromLine(*EditorTest::AddArea(xCourse, 0.0f, 0.0f, 10.0f, 10.0f));
+        ASSERT_EQ(xBody.m_iOutlineFixed, 1);
+        const float fFixedStart = xBody.m_fLevel;
+        const auto OutlineHeight = [&] { return xBody.GetOutlines().front()->GetFirstPoint()->y; };
+        xSeen.clear();
+        xModes.clear();
+        std::vector<float> xOutline;
+        m_xCommands.fnEachLive = [&] {
+            xModes.push_back(xBody.m_iMode);
+            xOutline.push_back(OutlineHeight());
+        };
+        m_xCommands.bLiveOk = false;
+        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        EXPECT_EQ(xModes, (std::vector<int>{0, 0}));
+        EXPECT_EQ(xOutline, (std::vector<float>{4.0f, 7.5f}));
+        EXPECT_EQ(xBody.m_fLevel, fFixedStart);
+        EXPECT_EQ(OutlineHeight(), fFixedStart) << "Cancel puts the outline back";
+        m_xCommands.bLiveOk = true;
+        m_xCommands.Execute(HeightCmd::EditWaterHeight, &xBody);
+        EXPECT_EQ(OutlineHeight(), 7.5f);
+        EXPECT_EQ(xBody.m_iOutlineFixed, 1);
         // Scale follows the requester and keeps its last value even on Cancel.
         m_xCommands.fnEachLive = nullptr;
         m_xCommands.xLive = {2.0f, 3.0f};

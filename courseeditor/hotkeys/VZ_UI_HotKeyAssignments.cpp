@@ -51,6 +51,8 @@ void VZ_UI_HotKeyAssignments::RefreshPreviews()
         if (!pszFile || !*pszFile) continue;
         delete m_apxPreviews[i];
         m_apxPreviews[i] = nullptr;
+        m_apxTrees[i] = IsRelativeInsideFolder(pszFile) ? FindPreviewTree(pszFile) : nullptr;
+        if (m_apxTrees[i] || IsTreeModelName(pszFile)) continue;
         VZ_Model* pxModel = pxModels && IsRelativeInsideFolder(pszFile)
                                 ? pxModels->GetInFolder(pszFile, PlacedServices().m_sObjectsFolder.c_str(), 0)
                                 : nullptr;
@@ -69,6 +71,7 @@ VZ_PreviewPane VZ_UI_HotKeyAssignments::GetPane(int i) const
     xPane.w = kPaneW * W;
     xPane.h = kPaneH * H;
     xPane.pxObject = m_apxPreviews[i];
+    xPane.pxTree = m_apxTrees[i];
     return xPane;
 }
 

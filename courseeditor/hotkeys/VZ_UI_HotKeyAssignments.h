@@ -3,7 +3,8 @@
 // and "0", each with its key's object turning. Only its title takes the mouse: clicks elsewhere
 // pass through to the editor. It is drawn behind modal dialogs, so a changed key shows at once.
 //
-// The previews are objects of no registry, hidden so that only the panel draws them. Owned by
+// The previews are objects of no registry, hidden so that only the panel draws them; a tree
+// key shows the tree engine's model. Owned by
 // whoever shows it (SyncHotKeyPanel); main thread only.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include "ui/core/VZ_UI_Dialog.h"
 
 namespace VZR {
+class SpeedTreeObject;
 class VZ_Obj3D;
 
 class VZ_UI_HotKeyAssignments : public VZ_UI_Dialog {
@@ -26,12 +28,14 @@ public:
     // Loads each key's object again (keys whose file is empty keep what they had).
     void RefreshPreviews();
     VZ_Obj3D* GetPreview(int i) const { return m_apxPreviews[i]; }
+    SpeedTreeObject* GetPreviewTree(int i) const { return m_apxTrees[i]; }
     // Pane i in pixels.
     VZ_PreviewPane GetPane(int i) const;
 
 private:
     VZ_HotKeyContext& m_xKeys;
     VZ_Obj3D* m_apxPreviews[VZ_HotKeyTable::kKeys] = {};
+    SpeedTreeObject* m_apxTrees[VZ_HotKeyTable::kKeys] = {};
 };
 
 // Opens the panel (added to the interface) or closes it (removed and deleted) as bShow says.

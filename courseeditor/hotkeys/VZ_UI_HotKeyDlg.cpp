@@ -12,6 +12,7 @@
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/trees/SpeedTreeObject.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -106,8 +107,10 @@ VZ_UI_HotKeyRandomSettings::VZ_UI_HotKeyRandomSettings(int iKey, VZ_HotKeyContex
     m_xMaximum = {0.1f, 2.0f, xKeys.GetMaxScale(iKey), 1.0f, 10.0f};
     const char16_t* pszFile = xKeys.GetObjectFile(iKey);
     VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
-    if (pszFile && *pszFile && pxModels && IsRelativeInsideFolder(pszFile))
-        m_pxModel = pxModels->GetInFolder(pszFile, PlacedServices().m_sObjectsFolder.c_str(), 0);
+    if (pszFile && *pszFile && IsRelativeInsideFolder(pszFile)) {
+        if (IsTreeModelName(pszFile)) m_pxTree = FindPreviewTree(pszFile);
+        else if (pxModels) m_pxModel = pxModels->GetInFolder(pszFile, PlacedServices().m_sObjectsFolder.c_str(), 0);
+    }
     for (VZ_Obj3D*& pxPreview : m_apxPreviews) {
         if (!m_pxModel) break;
         m_pxModel->AddReference();
@@ -151,14 +154,22 @@ void VZ_UI_HotKeyRandomSettings::KeepInOrder()
 void VZ_UI_HotKeyRandomSettings::VDraw(int active, int layer)
 {
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    if (!m_apxPreviews[0] || !m_apxPreviews[1]) return;
+    if ((!m_apxPreviews[0] || !m_apxPreviews[1]) && !m_pxTree) return;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     VZ_PreviewPane axPanes[2];
     const float afX[2] = {0.025391f, 0.259766f}, afScale[2] = {m_xMinimum.value, m_xMaximum.value};
     for (int i = 0; i < 2; ++i) {
-        m_apxPreviews[i]->SetUniformScale(afScale[i]);
         axPanes[i] = {x + afX[i] * W, y + 0.078125f * H, 0.21875f * W, 0.260417f * H, m_apxPreviews[i], true};
         axPanes[i].bFitBox = true;
+        if (m_pxTree) {
+            // Framed for the unscaled tree, drawn at the pane's scale.
+            axPanes[i].pxTree = m_pxTree;
+            axPanes[i].xFitBox = VZ_AABB(VZ_Vector3(m_pxTree->m_afMin[0], m_pxTree->m_afMin[1], m_pxTree->m_afMin[2]),
+                                         VZ_Vector3(m_pxTree->m_afMax[0], m_pxTree->m_afMax[1], m_pxTree->m_afMax[2]));
+            axPanes[i].fTreeScale = afScale[i];
+            continue;
+        }
+        m_apxPreviews[i]->SetUniformScale(afScale[i]);
         axPanes[i].xFitBox = m_pxModel->m_xBounds;
     }
     VZ_PreviewFit xFit;

@@ -18,6 +18,7 @@
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
 namespace VZR {
+class SpeedTreeObject;
 class VZ_HotKeyContext;
 class VZ_Model;
 class VZ_Obj3D;
@@ -60,11 +61,13 @@ public:
     VZ_UI_SliderValue m_xMinimum{0.0f, 100.0f, 50.0f, 1.0f, 10.0f};
     VZ_UI_SliderValue m_xMaximum{0.0f, 100.0f, 50.0f, 1.0f, 10.0f};
     VZ_Model* GetModel() const { return m_pxModel; }
+    SpeedTreeObject* GetTree() const { return m_pxTree; }
 
 private:
     VZ_HotKeyContext& m_xKeys;
     VZ_Model* m_pxModel = nullptr; // one reference while open
     VZ_Obj3D* m_apxPreviews[2] = {}; // at the minimum and the maximum scale
+    SpeedTreeObject* m_pxTree = nullptr; // a tree key's model (the tree engine's)
     float m_fPreviousMinimum;
     float m_fPreviousMaximum;
     int m_iKey;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
@@ -101,6 +102,7 @@ VZ_Vector3 VZ_CreateStateSky::GetSunPoint() const
 
 void VZ_CreateStateSky::VEnter()
 {
+    if (m_pxEditor->GetHooks().pfnPanoramaSettings) m_pxShownPanorama = m_pxEditor->GetHooks().pfnPanoramaSettings();
     const VZ_EditorContext& x = m_pxEditor->GetContext();
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&VZCameraStateCreateSky::Instance());
     VZ_AABB xBox;
@@ -151,11 +153,16 @@ bool VZ_CreateStateSky::RunLiveNumber(int iTitle, float fValue, float fMinimum, 
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, iFlags, 63, fValue, fnEachFrame);
 }
 
-void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog)
+void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::function<void()>& fnEachFrame)
 {
-    GetUIManager().Push(&xDialog);
-    GetUIManager().RunModal(&xDialog);
-    GetUIManager().Remove(&xDialog);
+    VZ_UI_Manager& xUI = GetUIManager();
+    xUI.Push(&xDialog);
+    if (fnEachFrame) {
+        while (xUI.ModalFrame(&xDialog)) fnEachFrame();
+    } else {
+        xUI.RunModal(&xDialog);
+    }
+    xUI.Remove(&xDialog);
 }
 
 bool VZ_CreateStateSky::Execute(int iCommand)
@@ -183,11 +190,18 @@ bool VZ_CreateStateSky::Execute(int iCommand)
         float afValues[3];
         std::memcpy(afValues, pxEnvironment->afPanorama, sizeof(afValues));
         VZ_UI_PanoramaDlg xDialog(*pxEnvironment, u"Textures");
-        RunDialog(xDialog);
+        std::optional<VZ_PanoramaFollower> xFollower;
+        if (m_pxShownPanorama) xFollower.emplace(*m_pxShownPanorama);
+        const auto Show = [&] {
+            if (xFollower) xFollower->Follow(*pxEnvironment);
+        };
+        Show();
+        RunDialog(xDialog, Show);
         if (!xDialog.ok) {
             std::memcpy(pxEnvironment->acPanorama1, acName, sizeof(acName));
             std::memcpy(pxEnvironment->afPanorama, afValues, sizeof(afValues));
         }
+        Show();
         return true;
     }
     default: return false;

@@ -16,6 +16,7 @@
 
 namespace VZR {
 class VZ_GameStateCreate;
+struct VZ_PanoramaSettings;
 class VZ_UI_DlgOkCancel;
 
 namespace SkyCmd {
@@ -49,8 +50,12 @@ public:
     // North (live), Ambient Sounds and Panorama (Cancel puts the panorama back as it was);
     // false for an unknown command.
     bool Execute(int iCommand);
-    // Runs the dialog modally; virtual so that a caller can answer it.
-    virtual void RunDialog(VZ_UI_DlgOkCancel& xDialog);
+    // Runs the dialog modally, calling fnEachFrame after every frame while it is open; virtual
+    // so that a caller can answer it.
+    virtual void RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::function<void()>& fnEachFrame = {});
+    // The panorama the program draws, kept in step while the panorama dialog is open (none:
+    // the dialog edits only the course's record). Taken from the editor's hooks on entering.
+    void SetShownPanorama(VZ_PanoramaSettings* pxShown) { m_pxShownPanorama = pxShown; }
     // A number requester whose value is handed to the function after every frame while it is
     // open; false on Cancel. Virtual so that a caller can answer it.
     virtual bool RunLiveNumber(int iTitle, float fValue, float fMinimum, float fMaximum, int iFlags,
@@ -70,5 +75,6 @@ private:
     VZ_GameStateCreate* m_pxEditor;
     float m_fScale = 1.0f;
     VZ_Vector3 m_vOffset{};
+    VZ_PanoramaSettings* m_pxShownPanorama = nullptr;
 };
 } // namespace VZR

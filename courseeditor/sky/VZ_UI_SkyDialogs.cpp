@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "course/VZ_CourseEnvironment.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
+#include "scenery/sky/VZ_PanoramaSettings.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -226,6 +229,25 @@ int VZ_UI_AmbientSoundsDlg::VOnOk()
 }
 
 // ---- Panorama -----------------------------------------------------------------------------------
+
+void VZ_PanoramaFollower::Follow(const VZ_CourseEnvironment& xEnvironment)
+{
+    const WCHAR* pszName = xEnvironment.acPanorama1;
+    const std::u16string sName(pszName, std::find(pszName, pszName + kPathCapacity, u'\0'));
+    if (!m_bLoaded || sName != m_sLoaded) {
+        ReleaseTextureRef(m_xShown.pxTexture);
+        VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+        if (!sName.empty() && IsNameInsideFolder(sName.c_str()) && pxTextures) {
+            m_xShown.pxTexture = pxTextures->GetInFolder(sName.c_str(), nullptr, 0);
+            ++m_iLoads;
+        }
+        m_sLoaded = sName;
+        m_bLoaded = true;
+    }
+    m_xShown.fHeightOffset = xEnvironment.afPanorama[0];
+    m_xShown.fRotation = xEnvironment.afPanorama[1];
+    m_xShown.fHeightFactor = xEnvironment.afPanorama[2];
+}
 
 VZ_UI_PanoramaDlg::VZ_UI_PanoramaDlg(VZ_CourseEnvironment& xEnvironment, std::u16string sTexturesFolder)
     : VZ_UI_DlgOkCancel(UI::ScreenWidth() * 0.2425f, UI::ScreenHeight() * 0.151667f, UI::ScreenWidth() * 0.5f,

@@ -20,6 +20,7 @@
 
 namespace VZR {
 class VZ_CourseEnvironment;
+struct VZ_PanoramaSettings;
 class VZ_UI_Button;
 class VZ_UI_ListBox;
 class VZ_UI_ListBoxElement;
@@ -79,6 +80,25 @@ private:
     int m_iKept = 0;
     VZ_UI_ListBox* m_pxList = nullptr;
     VZ_UI_Button* m_pxAdd = nullptr;
+};
+
+// Keeps the drawn panorama in step with the course's record while the dialog edits it: the
+// picture is loaded for the first name it sees and again only when the name changes (loading
+// it every frame would read the file every frame); height, turn and size follow every call.
+// A name outside the textures folder, or none, leaves no picture. The target keeps the
+// picture's reference.
+class VZ_PanoramaFollower {
+public:
+    explicit VZ_PanoramaFollower(VZ_PanoramaSettings& xShown) : m_xShown(xShown) {}
+    void Follow(const VZ_CourseEnvironment& xEnvironment);
+    // Pictures loaded so far (each a file read).
+    int GetLoadCount() const { return m_iLoads; }
+
+private:
+    VZ_PanoramaSettings& m_xShown;
+    std::u16string m_sLoaded;
+    bool m_bLoaded = false;
+    int m_iLoads = 0;
 };
 
 class VZ_UI_PanoramaDlg : public VZ_UI_DlgOkCancel {

@@ -4,8 +4,12 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "course/VZ_CourseEnvironment.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Texture.h"
+#include "scenery/sky/VZ_PanoramaSettings.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -119,8 +123,10 @@ TEST_F(SkyDialogs, SixStoredSoundsShowFourAndKeepTheLastTwoOnOk)
 struct ScriptedSky : VZ_CreateStateSky {
     ScriptedSky() : VZ_CreateStateSky(nullptr) {}
     std::function<void(VZ_UI_DlgOkCancel&)> fnAnswer;
-    void RunDialog(VZ_UI_DlgOkCancel& xDialog) override
+    std::function<void()> fnFrame; // what the command runs after each frame of the dialog
+    void RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::function<void()>& fnEachFrame) override
     {
+        fnFrame = fnEachFrame ? fnEachFrame : [] {};
         GetUIManager().Push(&xDialog);
         fnAnswer(xDialog);
         GetUIManager().Remove(&xDialog);
@@ -135,17 +141,25 @@ TEST_F(SkyDialogs, PanoramaCancelRestoresNameHeightRotationAndScaleAndClimbingNa
     xEnvironment.afPanorama[1] = 90.0f;
     xEnvironment.afPanorama[2] = 1.5f;
     ScriptedSky xSky;
+    VZ_PanoramaSettings xShown;
+    xSky.SetShownPanorama(&xShown);
     xSky.fnAnswer = [&](VZ_UI_DlgOkCancel& d) {
         auto& xPanorama = static_cast<VZ_UI_PanoramaDlg&>(d);
         EXPECT_EQ(xPanorama.m_xHeight.value, 5.0f);
+        EXPECT_EQ(xShown.fHeightOffset, 5.0f) << "shown from the start";
         xPanorama.m_xHeight.value = -40.0f;
         xPanorama.m_xRotation.value = 270.0f;
         xPanorama.m_xScale.value = 3.0f;
         xPanorama.ClearTexture();
         xPanorama.VUpdate();
-        // Live while open.
+        xSky.fnFrame();
+        // Live while open, in the record and in what is drawn.
         EXPECT_EQ(xEnvironment.afPanorama[0], -40.0f);
         EXPECT_EQ(xEnvironment.acPanorama1[0], 0);
+        EXPECT_EQ(xShown.fHeightOffset, -40.0f);
+        EXPECT_EQ(xShown.fRotation, 270.0f);
+        EXPECT_EQ(xShown.fHeightFactor, 3.0f);
+        EXPECT_EQ(xShown.pxTexture, nullptr);
         xPanorama.VOnCancel();
     };
     xSky.Execute(SkyCmd::Panorama);
@@ -153,6 +167,9 @@ TEST_F(SkyDialogs, PanoramaCancelRestoresNameHeightRotationAndScaleAndClimbingNa
     EXPECT_EQ(xEnvironment.afPanorama[0], 5.0f);
     EXPECT_EQ(xEnvironment.afPanorama[1], 90.0f);
     EXPECT_EQ(xEnvironment.afPanorama[2], 1.5f);
+    EXPECT_EQ(xShown.fHeightOffset, 5.0f) << "Cancel shows the old panorama again";
+    EXPECT_EQ(xShown.fRotation, 90.0f);
+    ReleaseTextureRef(xShown.pxTexture);
 
     // A typed name that climbs out of the textures folder keeps the dialog open; a plain one
     // is taken.
@@ -166,6 +183,46 @@ TEST_F(SkyDialogs, PanoramaCancelRestoresNameHeightRotationAndScaleAndClimbingNa
     };
     xSky.Execute(SkyCmd::Panorama);
     EXPECT_EQ(std::u16string(xEnvironment.acPanorama1), u"Mountains.png");
+}
+
+// The shown picture is read once for a name, however many frames pass, and again only when the
+// name changes; names outside the textures folder and no name leave none.
+TEST_F(SkyDialogs, ThePanoramaPictureIsReadOncePerName)
+{
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+    VZ_CourseEnvironment xEnvironment;
+    const auto SetName = [&](const char16_t* s) {
+        std::memset(xEnvironment.acPanorama1, 0, sizeof(xEnvironment.acPanorama1));
+        std::memcpy(xEnvironment.acPanorama1, s, std::char_traits<char16_t>::length(s) * sizeof(char16_t));
+    };
+    SetName(u"Bunker.png");
+    xEnvironment.afPanorama[0] = 12.0f;
+    VZ_PanoramaSettings xShown;
+    VZ_PanoramaFollower xFollower(xShown);
+    for (int i = 0; i < 30; ++i) {
+        xEnvironment.afPanorama[1] = static_cast<float>(i);
+        xFollower.Follow(xEnvironment);
+    }
+    EXPECT_EQ(xFollower.GetLoadCount(), 1);
+    ASSERT_NE(xShown.pxTexture, nullptr);
+    VZ_Texture* pxBunker = xShown.pxTexture;
+    EXPECT_EQ(pxBunker->GetReferenceCount(), 1);
+    EXPECT_EQ(xShown.fHeightOffset, 12.0f);
+    EXPECT_EQ(xShown.fRotation, 29.0f) << "placement follows every frame";
+
+    SetName(u"Fairway.png");
+    xFollower.Follow(xEnvironment);
+    xFollower.Follow(xEnvironment);
+    EXPECT_EQ(xFollower.GetLoadCount(), 2);
+    EXPECT_NE(xShown.pxTexture, pxBunker);
+    EXPECT_EQ(pxBunker->GetReferenceCount(), 0) << "the old picture is given back";
+
+    for (const char16_t* s : {u"../Secret.png", u"/etc/Bunker.png", u""}) {
+        SetName(s);
+        xFollower.Follow(xEnvironment);
+        EXPECT_EQ(xShown.pxTexture, nullptr);
+        EXPECT_EQ(xFollower.GetLoadCount(), 2);
+    }
 }
 } // namespace
 } // namespace VZR

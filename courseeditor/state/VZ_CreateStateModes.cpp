@@ -71,6 +71,7 @@ VZ_CreateSurfaceMenuCommands& VZ_CreateStateSurface::GetCommands()
 {
     if (!m_pxCommands) m_pxCommands = std::make_unique<VZ_CreateSurfaceMenuCommands>(*this, m_xContext.m_pxCourse);
     m_pxCommands->SetCourse(m_xContext.m_pxCourse);
+    m_pxCommands->SetHeightMode(m_pxEditor ? &m_pxEditor->GetHeight() : nullptr);
     return *m_pxCommands;
 }
 
@@ -84,6 +85,7 @@ void VZ_CreateStateSurface::VEnter()
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->LayFlatForPlan();
     m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
     m_xCourseOverlay.Initialise(m_xContext.m_pxCourse);
@@ -97,11 +99,14 @@ void VZ_CreateStateSurface::VExit()
     LeaveBlueprintMode(VZ_BluePrint::Global());
     m_xCourseOverlay.Release();
     m_xDxfTool.Close();
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->PutBackOnTerrain();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
 void VZ_CreateStateSurface::VUpdate(float)
 {
+    // A course loaded, made new or reset meanwhile stands on its ground: the plan lays it flat.
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->LayFlatForPlan();
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();

@@ -72,10 +72,14 @@
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_StandardEffects.h"
+#include "scenery/trees/SpeedTreeObject.h"
+#include "scenery/trees/SpeedTreeVertexStreamV1.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/requesters/VZ_UI_ListBoxDlg.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
@@ -88,6 +92,21 @@
 namespace VZR {
 namespace {
 using namespace Platform;
+// The pixels of a 1024 x 768 screen within 3 of a point whose colour passes the test.
+template <class Test> int CountNear(const std::vector<DWORD>& xScreen, const VZ_Vector3& vAt, Test fnTest)
+{
+    int iCount = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int x = static_cast<int>(vAt.x) + dx, y = static_cast<int>(vAt.y) + dy;
+            if (x < 0 || y < 0 || x >= 1024 || y >= 768) continue;
+            const DWORD c = xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+            if (fnTest(static_cast<int>((c >> 16) & 0xff), static_cast<int>((c >> 8) & 0xff), static_cast<int>(c & 0xff)))
+                ++iCount;
+        }
+    return iCount;
+}
+
 class EditorFrames : public UITest::UIFixture {
 protected:
     void SetUp() override
@@ -222,17 +241,7 @@ TEST_F(EditorFrames, HoleNumbersAndGuideLinesOverTheCourse)
     ASSERT_TRUE(m_pxCamera->WorldToScreen(pxGuide->PointAtDistance(pxGuide->GetLength() * 0.3f), &vOnLine));
     // Pixels near that point of the line with its translucent orange over the ground.
     const auto OrangeNear = [&](const std::vector<DWORD>& xScreen) {
-        int iOrange = 0;
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int x = static_cast<int>(vOnLine.x) + dx, y = static_cast<int>(vOnLine.y) + dy;
-                if (x < 0 || y < 0 || x >= 1024 || y >= 768) continue;
-                const DWORD c = xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
-                const int r = static_cast<int>((c >> 16) & 0xff), g = static_cast<int>((c >> 8) & 0xff),
-                          b = static_cast<int>(c & 0xff);
-                if (r > g + 40 && r > b + 80) ++iOrange;
-            }
-        return iOrange;
+        return CountNear(xScreen, vOnLine, [](int r, int g, int b) { return r > g + 40 && r > b + 80; });
     };
     ASSERT_NE(m_xEditor.m_uFlags & EDITOR_HOLE_NUMBERS, 0u);
     if (VZ_UI_MenuItem* pxView = m_xEditor.FindRow(EditorCmd::View)) pxView->submenu->SetVisible(true);
@@ -867,30 +876,84 @@ bool LoadObjectsEffect(const char* pszFolder)
     return true;
 }
 
+// The game's tree engine over the shipped trees, for as long as it lives (the effects archive
+// is loaded first).
+struct TreeStand {
+    TreeStand()
+    {
+        xEngine.m_strObjectsFolder = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objects");
+        SpeedTreeEngineParams xParams;
+        xParams.pxVertexStream = &xStream;
+        bReady = xEngine.Initialise(xParams) == 1;
+    }
+    ~TreeStand() { xEngine.Shutdown(); }
+    SpeedTreeVertexStreamV1 xStream;
+    Zorvik2SpeedTreeEngine xEngine;
+    bool bReady = false;
+};
+
+// The pixels of a pane rectangle that differ from the panel colour.
+int DrawnInPane(const std::vector<DWORD>& xScreen, const VZ_PreviewPane& p)
+{
+    int iCount = 0;
+    const DWORD dwPanel = TemplateColour(6) & 0x00ffffffu;
+    for (int y = static_cast<int>(p.y) + 2; y < static_cast<int>(p.y + p.h) - 2; ++y)
+        for (int x = static_cast<int>(p.x) + 2; x < static_cast<int>(p.x + p.w) - 2; ++x)
+            if (x >= 0 && y >= 0 && x < 1024 && y < 768 &&
+                (xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)] & 0x00ffffffu) != dwPanel)
+                ++iCount;
+    return iCount;
+}
+
 TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_hotkey_panel"));
+    TreeStand xTrees;
+    ASSERT_TRUE(xTrees.bReady);
     PlacingTest::ObjectsFolder xObjects("hotkey_panel");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_HotKeyContext& xKeys = m_xEditor.GetHotKeys();
-    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) xKeys.SetObjectFile(i, u"HUT.VQ2");
+    // Huts on the even keys, trees of the tree engine on the odd ones.
+    const char16_t* aszTrees[] = {u"Trees\\OAK.VZM", u"Trees\\PINE.VZM", u"Trees\\BIRCH.VZM", u"Trees\\PALM.VZM",
+                                  u"Trees\\BUSH.VZM"};
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) xKeys.SetObjectFile(i, i % 2 ? aszTrees[i / 2] : u"HUT.VQ2");
     VZ_Camera::SetCurrent(m_pxCamera.get());
     m_xEditor.m_uFlags |= EDITOR_HOT_KEY_PANEL;
     m_xMachine.Update(0.02f);
     VZ_UI_HotKeyAssignments* pxPanel = xKeys.m_pxPanel;
     ASSERT_NE(pxPanel, nullptr) << "View > Hot Keys opens the panel";
-    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) EXPECT_NE(pxPanel->GetPreview(i), nullptr) << i;
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) {
+        EXPECT_EQ(pxPanel->GetPreview(i) != nullptr, i % 2 == 0) << i;
+        EXPECT_EQ(pxPanel->GetPreviewTree(i) != nullptr, i % 2 == 1) << i;
+    }
     VZ_GameClock::Advance(0.7f);
     const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
+    m_pxCamera->Apply(); // the main view's tree-engine camera, as each frame sets it
+    float afAngles[2], afEye[3], afAhead[3];
+    CSpeedTreeRT::GetCameraAngles(afAngles[0], afAngles[1]);
+    CSpeedTreeRT::GetCamera(afEye, afAhead);
     ASSERT_FALSE(Draw("editor_hotkey_panel.png").empty());
     EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0) << "the view as before";
     EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0);
+    float afAnglesAfter[2], afEyeAfter[3], afAheadAfter[3];
+    CSpeedTreeRT::GetCameraAngles(afAnglesAfter[0], afAnglesAfter[1]);
+    CSpeedTreeRT::GetCamera(afEyeAfter, afAheadAfter);
+    EXPECT_EQ(std::memcmp(afAngles, afAnglesAfter, sizeof afAngles), 0) << "the tree engine's angles as before";
+    EXPECT_EQ(std::memcmp(afEye, afEyeAfter, sizeof afEye), 0);
+    EXPECT_EQ(std::memcmp(afAhead, afAheadAfter, sizeof afAhead), 0);
+    const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+    for (int i = 0; i < VZ_HotKeyTable::kKeys; ++i) {
+        const VZ_PreviewPane xPane = pxPanel->GetPane(i);
+        EXPECT_GT(DrawnInPane(xScreen, xPane), static_cast<int>(xPane.w * xPane.h) / 20) << "something drawn in pane " << i;
+    }
     // A key's random scale settings over the panel: the object at its smallest and largest.
     xKeys.SetScaleRange(0, 0.6f, 1.8f);
-    {
-        VZ_UI_HotKeyRandomSettings xSettings(0, xKeys);
+    xKeys.SetScaleRange(1, 0.5f, 1.5f);
+    for (int iKey : {0, 1}) {
+        VZ_UI_HotKeyRandomSettings xSettings(iKey, xKeys);
+        EXPECT_EQ(xSettings.GetTree() != nullptr, iKey == 1);
         GetUIManager().Push(&xSettings);
-        ASSERT_FALSE(Draw("editor_hotkey_settings.png").empty());
+        ASSERT_FALSE(Draw(iKey ? "editor_hotkey_settings_tree.png" : "editor_hotkey_settings.png").empty());
         GetUIManager().Remove(&xSettings);
     }
     // Unticked, it closes; the keys' objects go with it.
@@ -927,6 +990,25 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
     ASSERT_FALSE(Draw("editor_object_chooser.png").empty());
     EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
     GetUIManager().Remove(&xChooser);
+    {
+        // A tree over the objects folder the tree engine reads: the engine's model, its height.
+        TreeStand xTrees;
+        ASSERT_TRUE(xTrees.bReady);
+        FileList xTreeList;
+        xTreeList.root = xTrees.xEngine.m_strObjectsFolder;
+        VZ_ModelManager::GetBrowseMasks(xTreeList.patterns);
+        VZ_UI_ObjectPreview xTreeChooser(xTreeList, u"Trees\\OAK.VZM");
+        EXPECT_EQ(xTreeChooser.GetPreview(), nullptr);
+        ASSERT_EQ(xTreeChooser.GetPreviewTree(), xTrees.xEngine.FindOrLoadModel(u"Trees\\OAK.VZM"));
+        GetUIManager().Push(&xTreeChooser);
+        ASSERT_FALSE(Draw("editor_object_chooser_tree.png").empty());
+        EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
+        float af[4];
+        xTreeChooser.GetPaneRect(af);
+        const VZ_PreviewPane xPane{af[0], af[1], af[2], af[3]};
+        EXPECT_GT(DrawnInPane(RenderTest::ReadBackBuffer(real), xPane), static_cast<int>(af[2] * af[3]) / 20);
+        GetUIManager().Remove(&xTreeChooser);
+    }
     g_xObjectsEffect.Release();
 }
 TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
@@ -1017,6 +1099,19 @@ TEST_F(EditorFrames, MovingObjectPreviewedOnItsPath)
         GetUIManager().Remove(&xPreview);
     }
     EXPECT_FALSE(pxMoving->IsMoving());
+    // Standing again, it shows its route in yellow outside the path tools.
+    VZ_Vector3 vEdge;
+    const VZ_Hybrid* pxPath = pxMoving->GetPath();
+    ASSERT_TRUE(m_pxCamera->WorldToScreen(pxPath->PointAtDistance(pxPath->GetLength() * 0.4f), &vEdge));
+    ASSERT_FALSE(Draw("editor_moving_path.png").empty());
+    const auto Yellow = [](int r, int g, int b) { return r > 200 && g > 200 && b < 90; };
+    EXPECT_GT(CountNear(RenderTest::ReadBackBuffer(real), vEdge, Yellow), 0);
+    pxMoving->SetPath(nullptr);
+    ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2E5A3Cu, 1.0f, 0);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    m_xMachine.Render();
+    real->EndScene();
+    EXPECT_EQ(CountNear(RenderTest::ReadBackBuffer(real), vEdge, Yellow), 0) << "no path, no line";
     g_xObjectsEffect.Release();
 }
 

@@ -14,6 +14,7 @@
 
 namespace VZR {
 class VZ_Model;
+struct VZ_PanoramaSettings;
 class VZ_Entity;
 class VZ_UI_Menu;
 struct VZ_Vector3;
@@ -55,5 +56,7 @@ struct VZ_EditorHooks {
     const WCHAR* (*pfnFormatDistance)(float fMetres, int iFlags) = nullptr;
     // The built-in camera model ("CAMERA.VQ2") the Height mode's camera marker shows; null: none.
     VZ_Model* (*pfnCameraModel)() = nullptr;
+    // The panorama the program draws, which the Sky mode's panorama dialog keeps in step.
+    VZ_PanoramaSettings* (*pfnPanoramaSettings)() = nullptr;
 };
 } // namespace VZR

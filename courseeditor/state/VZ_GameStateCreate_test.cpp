@@ -26,6 +26,7 @@
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "terrain/VZ_HeightLayer.h"
+#include "terrain/VZ_QTNode.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Manager.h"
@@ -545,5 +546,43 @@ TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced
     EXPECT_FALSE(xWalk.IsBannerShown());
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
 }
+// The Surface mode shows the plan flat and the Height mode the ground under it; the passes in
+// between neither lose a height nor spoil the Surface mode's history.
+TEST_F(EditorStateTest, ThePlanLiesFlatOnlyInTheSurfaceModeAndAnUndoAfterThePassesIsExact)
+{
+    // A course read in while the Surface mode runs (a load starts with a reset).
+    m_pxCourse->Reset();
+    m_pxCourse->CreateEmpty();
+    m_pxCourse->GetTerrain()->SetHeightsInLine(
+        VZ_AABB(VZ_Vector3(-50, -10, -50), VZ_Vector3(50, 10, 50)),
+        [](const VZ_Vector3& p) { return p.x > -50 && p.x < 50 && p.z > -50 && p.z < 50; }, 6.0f, 1);
+    auto* pxSign = new VZ_Obj3D(m_pxCourse->GetRegistry(), VZ_Vector3(10, 6.5f, 10), nullptr, u"Sign");
+    Frame();
+    ASSERT_TRUE(m_pxCourse->IsLaidFlat()) << "the plan lays the new course flat";
+    const VZ_Vector3 vFrom = pxSign->GetPosition(), vTo(20, 0, -20);
+    EXPECT_EQ(vFrom, VZ_Vector3(10, 0, 10));
+    // A move on the plan, recorded as a drag records it.
+    pxSign->SetPosition(vTo);
+    auto* pxAction = new UndoActionMoveEntity(pxSign, m_pxCourse.get(), vTo - vFrom);
+    pxAction->SetPositions(vFrom, vTo);
+    PushUndoAction(pxAction);
+
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    EXPECT_FALSE(m_pxCourse->IsLaidFlat());
+    EXPECT_EQ(pxSign->GetPosition(), VZ_Vector3(20, 6, -20)) << "moved: on the ground";
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    Frame();
+    EXPECT_EQ(pxSign->GetPosition(), vTo);
+    m_xStack.Undo();
+    EXPECT_EQ(pxSign->GetPosition(), vFrom) << "Undo gives the plan's place back exactly";
+    m_xStack.Redo();
+    EXPECT_EQ(pxSign->GetPosition(), vTo);
+    m_xStack.Undo();
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    EXPECT_EQ(pxSign->GetPosition(), VZ_Vector3(10, 6.5f, 10)) << "back where it was: its own height again";
+}
+
 } // namespace
 } // namespace VZR

@@ -30,6 +30,7 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/VZPlatformText.h"
+#include "platform/framework/VZFramework.h"
 #include "platform/VZTestFolders.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
@@ -110,8 +111,13 @@ protected:
             a.SetScriptedRun(kSeed);
             // The person acts in every frame, modal dialogs' too; most frames are not drawn.
             a.SetScriptedInput([this] {
+                // A step never done inside a modal dialog would never end the dialog's loop.
+                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
+                    ADD_FAILURE() << "still waiting on " << person.Waiting();
+                    game->GetFramework()->Shutdown(0);
+                }
                 person.Act();
-                if (!drawNext && ++frames % kDrawEvery != 0) game->SkipNextRender();
+                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
             });
         });
         if (!started) return false;

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
@@ -61,9 +62,10 @@ public:
         auto seen = std::make_shared<int>(0);
         Then(std::move(what), [shown = std::move(shown), seen] { return shown() && ++*seen > 10; });
     }
-    // get gives what to click (an interface item or a main-menu row), null while not shown.
+    // get gives what to click (an interface item or a main-menu row), null while not shown;
+    // button 0 the left, 1 the right.
     template <class Get>
-    void Click(const std::string& what, Get get, int clicks = 1)
+    void Click(const std::string& what, Get get, int clicks = 1, int button = 0)
     {
         auto at = std::make_shared<std::pair<int, int>>();
         Then(what, [get, at] {
@@ -75,13 +77,13 @@ public:
         });
         Wait(2);
         for (int i = 0; i < clicks; ++i) {
-            Then(what, [at] {
-                Platform::SendSyntheticMouseButton(0, true, at->first, at->second);
+            Then(what, [at, button] {
+                Platform::SendSyntheticMouseButton(button, true, at->first, at->second);
                 return true;
             });
             Wait(1);
-            Then(what, [at] {
-                Platform::SendSyntheticMouseButton(0, false, at->first, at->second);
+            Then(what, [at, button] {
+                Platform::SendSyntheticMouseButton(button, false, at->first, at->second);
                 return true;
             });
             Wait(clicks > 1 ? 1 : 2);
@@ -140,6 +142,18 @@ inline void OpenFromPlayPage(Person& person, Zorvik2GameApplication*& game, cons
     person.Click("Play", [&game] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenPlay); });
     person.Wait(40);
     person.Click(what, [&game, command] { return MainMenuRow(*game, command); });
+}
+
+// The next frame drawn (drawNext asks the run to draw it) and saved as that name in the frames
+// folder.
+inline void Look(Person& person, Zorvik2GameApplication*& game, bool& drawNext, const char* frame)
+{
+    person.Then(frame, [&drawNext] { return drawNext = true; });
+    person.Wait(1);
+    person.Then(frame, [&game, &drawNext, frame] {
+        drawNext = false;
+        return SaveFrontBuffer(*game, frame);
+    });
 }
 
 // The file requester on top of the modal stack, if that is what shows.

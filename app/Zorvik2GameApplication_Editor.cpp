@@ -138,7 +138,6 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnUpdateToolsMenu = &UpdateEditorToolsMenu;
     xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
     VZ_EditorCourseServices& s = m_xEditorServices;
-    s.pxCourse = m_pxCourse.get();
     s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
     // The default player's file, by bare name in the players folder as player files are stored.
     s.fnPlayerFileExists = [this] {
@@ -199,11 +198,17 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
     }
     if (!bLoaded) NewCourse();
     LogMessage(u"   Entering the course editor\n");
+    // The hooks are registered at start-up before the course exists: the editor's file, hole and
+    // fly-by commands reach the course through this.
+    m_xEditorServices.pxCourse = m_pxCourse.get();
     VZ_EditorContext xContext;
     xContext.m_pxCourse = m_pxCourse.get();
     xContext.m_pxEditorRegistry = &m_xEntityRegistry;
     m_xCreateState.SetContext(xContext);
+    // Both modes' cameras frame the course on entry (without it the Height mode's starts on the
+    // ground at the origin).
     VZCameraStateCreateSurface::Instance().SetFrameEntity(m_pxCourse.get());
+    VZCameraStateCreateHeight::Instance().SetFrameEntity(m_pxCourse.get());
     // The holes' aim points as handles the editor picks and moves.
     VZ_ShotMarker::MakeAll(*m_pxCourse);
     m_xStateMachine.SetPendingState(&m_xCreateState);

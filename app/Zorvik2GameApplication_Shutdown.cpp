@@ -54,6 +54,10 @@ void Zorvik2GameApplication::VShutdown()
         m_xStateMachine.Shutdown();
         LogMessage(u"   Front end closed\n");
     }
+    // The editor's rounds keep their golfer and its figure between visits: they go before the
+    // models and pools the figure holds.
+    m_pxCreatePlay.reset();
+    m_pxCreateTest.reset();
     // The round's presentation goes before the interface and the camera it uses.
     if (m_pxPlayView) {
         SetRound(nullptr);
@@ -66,6 +70,7 @@ void Zorvik2GameApplication::VShutdown()
     // The course gives its lines, nodes and vertices back before the pools go; the editor's
     // camera (one for the program) forgets it first.
     VZCameraStateCreateSurface::Instance().SetFrameEntity(nullptr);
+    VZCameraStateCreateHeight::Instance().SetFrameEntity(nullptr);
     m_pxCourse.reset();
     m_xWaterManager.Clear();
     if (m_pxTreeEngine) {

@@ -14,6 +14,7 @@
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
+#include "courseeditor/undo/UndoActionsLine.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "platform/VZPlatformText.h"
@@ -260,6 +261,43 @@ TEST_F(FlyByCommandsTest, ALinePathSurvivesSaveAndLoad)
     EXPECT_EQ(xRead.m_xKeys[0].vPosition, VZ_Vector3(7, 0, 8));
     ASSERT_EQ(m_xCourse.m_xFlyBys.size(), 1u);
     EXPECT_EQ(m_xCourse.m_xFlyBys.front()->m_iLookAtMode, 1);
+}
+
+// A deleted fly-by line comes back by Undo with the path it keyed, in its list at its place with
+// its values and keys; Redo takes both again; a path of a hole deleted meanwhile stays gone.
+TEST_F(FlyByCommandsTest, UndoingALinesDeletionBringsItsPathBack)
+{
+    VZ_Hole* pxHole = m_xCourse.AddHole(2);
+    VZ_FlyByPath::Create(pxHole->m_xFlyBys, FlyByLine());
+    VZ_Hybrid* pxLine = FlyByLine();
+    VZ_FlyByPath* pxPath = VZ_FlyByPath::Create(pxHole->m_xFlyBys, pxLine);
+    pxPath->m_fDuration = 12.0f;
+    pxPath->m_xKeys[pxPath->AddKey(0.5f)].vPosition = {3, 0, 4};
+    VZ_FlyByPath::Create(pxHole->m_xFlyBys, FlyByLine());
+    VZ_FlyByPath* pxCoursePath = VZ_FlyByPath::Create(m_xCourse.m_xFlyBys, pxLine);
+    pxCoursePath->m_iLookAtMode = 1;
+
+    UndoActionDeleteLine xDelete(&m_xCourse, pxLine);
+    ASSERT_EQ(pxHole->m_xFlyBys.size(), 2u);
+    EXPECT_TRUE(m_xCourse.m_xFlyBys.empty());
+    for (int i = 0; i < 2; ++i) {
+        xDelete.Apply(1);
+        ASSERT_EQ(pxHole->m_xFlyBys.size(), 3u);
+        EXPECT_EQ(pxHole->m_xFlyBys[1].get(), pxPath) << "at its place in the hole's list";
+        EXPECT_EQ(pxPath->m_pxKey, pxLine);
+        EXPECT_FLOAT_EQ(pxPath->m_fDuration, 12.0f);
+        ASSERT_EQ(pxPath->m_xKeys.size(), 1u);
+        EXPECT_EQ(pxPath->m_xKeys[0].vPosition, VZ_Vector3(3, 0, 4));
+        ASSERT_EQ(m_xCourse.m_xFlyBys.size(), 1u);
+        EXPECT_EQ(m_xCourse.m_xFlyBys[0]->m_iLookAtMode, 1);
+        EXPECT_EQ(EditorFlyBy::AsFlyByLine(pxPath->m_pxKey), pxLine);
+        xDelete.Apply(0);
+        EXPECT_EQ(pxHole->m_xFlyBys.size(), 2u);
+        EXPECT_TRUE(m_xCourse.m_xFlyBys.empty());
+    }
+    m_xCourse.DeleteHole(pxHole);
+    xDelete.Apply(1);
+    EXPECT_EQ(m_xCourse.m_xFlyBys.size(), 1u) << "the course's path back, the gone hole's not";
 }
 } // namespace
 } // namespace VZR

@@ -7,12 +7,18 @@
 // that line is still in the course. While held the lines are out of the course's registry as
 // well, so nothing draws, picks or saves them and a course reset leaves them to the group.
 //
-// Owner: the undo action that holds it; deletes the lines it holds. Main thread only.
+// A fly-by line keys a camera path of the course or of a hole, which the course drops when its
+// key leaves; the group takes such paths out of their lists first and puts them back at their
+// places with the line.
+//
+// Owner: the undo action that holds it; deletes the lines and paths it holds. Main thread only.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "VZTypes.h"
+#include "course/VZ_FlyByPath.h"
 #include "foundation/VZ_UniqueID.h"
 
 namespace VZR {
@@ -40,11 +46,21 @@ public:
     static std::vector<VZ_Line*> CollectGroup(VZ_Line* pxLine);
 
 private:
+    // A path taken from the course's list (hole 0 with bCourse) or from that hole's.
+    struct HeldPath {
+        bool bCourse = true;
+        INT iHole = 0;
+        size_t uIndex = 0;
+        std::unique_ptr<VZ_FlyByPath> pxPath;
+    };
     struct Element {
         VZ_Line* m_pxLine = nullptr;
         VZ_UniqueID m_xPrevious; // the line before it in the list when taken; null when none
         bool m_bWasFirst = false;
+        std::vector<HeldPath> m_xPaths;
     };
+    static std::vector<HeldPath> TakePaths(VZ_BaseWorld& xWorld, const VZ_Line* pxLine);
+    static void PutBackPaths(VZ_BaseWorld& xWorld, std::vector<HeldPath>& xPaths);
     std::vector<Element> m_xElements;
     VZ_UniqueID m_xBorderSource; // the line the first element bordered, or null
     VZ_UniqueID m_xBlendSource;  // the line the first element blended, or null

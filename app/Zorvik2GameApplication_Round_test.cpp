@@ -131,6 +131,17 @@ protected:
         }
     }
 
+    // A key held two frames, then released, as a person taps it.
+    static void PressKey(BYTE key)
+    {
+        Platform::SendSyntheticKey(key, true);
+        Frame(false);
+        Frame(false);
+        Platform::SendSyntheticKey(key, false);
+        Frame(false);
+        Frame(false);
+    }
+
     static void SaveFrame(const std::string& name) { EXPECT_TRUE(AppTest::SaveFrontBuffer(*s_app, name)) << name; }
 
     static inline std::unique_ptr<TestSupport::ScopedTempFolder> s_scratch;
@@ -204,6 +215,28 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     const VZ_Vector3 tee = golfer->GetBall()->GetPosition();
     RunFrames(30);
     SaveFrame("round_address.png");
+
+    // The bound toggles at address: each press and release flips its HUD flag once (the round
+    // runs the interface's keys once a frame), the grids laid over the ground when switched on.
+    {
+        VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
+        ASSERT_NE(hud, nullptr);
+        const struct {
+            int action;
+            uint32_t flag;
+        } toggles[] = {{kActionToggleGrid, VZ_HUD::kFlagGridsOn}, {kActionToggleHUD, VZ_HUD::kFlagDisplay},
+                       {kActionToggleAimingStick, VZ_HUD::kFlagAimMarker}};
+        for (const auto& toggle : toggles) {
+            const BYTE key = static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[toggle.action]);
+            for (int press = 0; press < 2; ++press) {
+                const bool before = (hud->GetFlags() & toggle.flag) != 0;
+                PressKey(key);
+                EXPECT_NE((hud->GetFlags() & toggle.flag) != 0, before) << "action " << toggle.action << " press " << press;
+                if (toggle.action == kActionToggleGrid && press == 0)
+                    EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagGridsPlaced, 0u) << "the grids are laid out";
+            }
+        }
+    }
 
     // The clean screenshot (action 3) at address: the world without the interface, the pond
     // mirroring the sky, the far hills, the ground and the trees.

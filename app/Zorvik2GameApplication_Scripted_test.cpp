@@ -211,6 +211,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
     VZ_Vector3 from{};
     std::string pendingFrame;
     std::set<std::string> savedFrames;
+    const BYTE gridKey = static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionToggleGrid]);
+    bool gridTapped = false;
     auto look = [&](const std::string& name) {
         if (saveFrames && !savedFrames.count(name) && pendingFrame.empty()) pendingFrame = name;
     };
@@ -269,6 +271,7 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
                 ++holeIndex;
             }
             if (phase != RoundPhase::LineUpShot) player.Reset();
+            gridTapped = false;
             last = phase;
         }
         ++phaseFrames;
@@ -276,7 +279,17 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
             if (frame % 20 == 10) player.Click(cx, cy, true);
             if (frame % 20 == 11) player.Click(cx, cy, false);
         } else if (phase == RoundPhase::LineUpShot && human) {
-            if (phaseFrames == 25) look(golfer->GetSelectedClubType() == VZ_Golfer::kClubPutter ? "scripted_green.png" : "scripted_address.png");
+            const bool putting = golfer->GetSelectedClubType() == VZ_Golfer::kClubPutter;
+            // On the green the player taps the grid key (held two frames) to read the slopes.
+            auto* hud = dynamic_cast<VZ_HUD*>(app->GetHUD());
+            if (putting && hud != nullptr && phaseFrames == 5 && (hud->GetFlags() & VZ_HUD::kFlagGridsOn) == 0) {
+                Platform::SendSyntheticKey(gridKey, true);
+                gridTapped = true;
+            }
+            if (gridTapped && phaseFrames == 7) Platform::SendSyntheticKey(gridKey, false);
+            if (putting && hud != nullptr && phaseFrames == 24)
+                EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagGridsOn, 0u) << "the grid key switches the green's grids on";
+            if (phaseFrames == 25) look(putting ? "scripted_green.png" : "scripted_address.png");
             if (player.Swing(*golfer)) look("scripted_top_of_swing.png");
         } else if (phase == RoundPhase::Shot && human && phaseFrames == kFlightLook) {
             look("scripted_flight.png");

@@ -121,13 +121,9 @@ void VZ_PlayRoundView::BeginFrame()
 void VZ_PlayRoundView::EndFrame()
 {
     if (!m_xController.IsBegun()) return;
-    // The HUD and its meter are interface items: the round's screen runs the interface's
-    // input, as the menus' screens do.
-    VZ_UI_Manager& xInterface = GetUIManager();
-    if (!xInterface.IsInModal()) {
-        xInterface.Update();
-        xInterface.HandleKeys();
-    }
+    // The HUD and its meter are interface items: the keyboard's poll runs the interface's keys
+    // and update once a frame, as on the menus' screens. A second run here would see the same
+    // release again and undo every toggle (grids, HUD, aiming stick, flagstick).
     if (m_pxHud) m_pxHud->PreUpdate();
     // The figures are nobody else's entities to update.
     if (VZ_BaseGameModeData* pxData = m_xController.GetModeData())

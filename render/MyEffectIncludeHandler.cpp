@@ -29,6 +29,11 @@ HRESULT MyEffectIncludeHandler::Open(D3DXINCLUDE_TYPE, LPCSTR pFileName, LPCVOID
         delete[] data;
         return E_FAIL;
     }
+    if (m_pstrOpened != nullptr) {
+        m_pstrOpened->append(pFileName).push_back('\0');
+        m_pstrOpened->append(reinterpret_cast<const char*>(&size), sizeof size);
+        m_pstrOpened->append(reinterpret_cast<const char*>(data), size);
+    }
     *ppData = data;
     *pBytes = size;
     return S_OK;

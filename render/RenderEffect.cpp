@@ -63,6 +63,8 @@ bool RenderEffect::Load(const WCHAR* path, const WCHAR* entryName, DWORD flags)
 
 bool RenderEffect::Reload()
 {
+    // Start-up applies the options, which reloads every effect already made with the same inputs.
+    if (InputsUnchanged()) return true;
     m_pxEffect.Reset();
     return CreateEffect();
 }
@@ -169,29 +171,80 @@ bool RenderEffect::CreateEffect()
     return created;
 }
 
-bool RenderEffect::CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** errors)
+std::string RenderEffect::DefinitionsKey() const
+{
+    std::string key;
+    for (const DefineEntry& entry : m_axDefinitions) {
+        key.append(entry.pszName).push_back('\0');
+        key.append(entry.szValue).push_back('\0');
+    }
+    return key;
+}
+
+bool RenderEffect::InputsUnchanged()
+{
+    if (m_pxEffect == nullptr || m_szEntryName[0] == 0 || m_strCreatedSources.empty()) return false;
+    BuildDefinitions();
+    const bool sameDefinitions = DefinitionsKey() == m_strCreatedDefinitions;
+    m_axDefinitions.clear();
+    if (!sameDefinitions) return false;
+
+    std::string sources = ReadSource();
+    if (sources.size() > m_strCreatedSources.size() || m_strCreatedSources.compare(0, sources.size(), sources) != 0)
+        return false;
+
+    // Hands out the recorded includes again in their order; the same bytes, the same effect.
+    MyEffectIncludeHandler include(&sources);
+    size_t at = sources.size();
+    while (at < m_strCreatedSources.size()) {
+        const std::string name(m_strCreatedSources.c_str() + at);
+        at += name.size() + 1;
+        DWORD length = 0;
+        if (at + sizeof length > m_strCreatedSources.size()) return false;
+        std::memcpy(&length, m_strCreatedSources.data() + at, sizeof length);
+        at += sizeof length + length;
+        LPCVOID bytes = nullptr;
+        UINT count = 0;
+        if (FAILED(include.Open(D3DXINC_LOCAL, name.c_str(), nullptr, &bytes, &count))) return false;
+        include.Close(bytes);
+    }
+    return sources == m_strCreatedSources;
+}
+
+std::string RenderEffect::ReadSource() const
 {
     VZ_PellweaveFile archive;
     if (!archive.Open(m_szPath) || !archive.LoadDirectory()) {
         archive.Close();
-        return false;
+        return {};
     }
     BYTE* data = nullptr;
     DWORD size = 0;
     archive.ReadEntryByName(ToUtf8(m_szEntryName).c_str(), &data, &size);
-    bool created = false;
-    if (data != nullptr && size > 0) {
-        MyEffectIncludeHandler include;
-        created = SUCCEEDED(D3DXCreateEffect(VZ_Rendering::GetDevice(), data, size, macros, &include, m_dwFlags,
-                                             nullptr, m_pxEffect.Out(), errors));
-        if (!created) {
-            m_pxEffect.Reset();
-            LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", NativePathText(m_szPath).c_str(), m_szEntryName);
-            if (*errors != nullptr) LogMessage(u"D3DXCreateEffect failed: %s\n", ErrorText(*errors).c_str());
-        }
-    }
-    delete[] data;
     archive.Close();
+    std::string source(reinterpret_cast<const char*>(data), data != nullptr ? size : 0);
+    delete[] data;
+    return source;
+}
+
+bool RenderEffect::CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** errors)
+{
+    m_strCreatedSources.clear();
+    const std::string source = ReadSource();
+    if (source.empty()) return false;
+    std::string sources = source;  // the include handler appends what it hands out
+    MyEffectIncludeHandler include(&sources);
+    const bool created = SUCCEEDED(D3DXCreateEffect(VZ_Rendering::GetDevice(), source.data(),
+                                                    static_cast<UINT>(source.size()), macros, &include, m_dwFlags,
+                                                    nullptr, m_pxEffect.Out(), errors));
+    if (created) {
+        m_strCreatedSources = std::move(sources);
+        m_strCreatedDefinitions = DefinitionsKey();
+    } else {
+        m_pxEffect.Reset();
+        LogMessage(u"Failed to create effect from Pellweave file: %s::%s\n", NativePathText(m_szPath).c_str(), m_szEntryName);
+        if (*errors != nullptr) LogMessage(u"D3DXCreateEffect failed: %s\n", ErrorText(*errors).c_str());
+    }
     return created;
 }
 

@@ -17,6 +17,7 @@
 // global definitions take no locks.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/VZDirectX.h"
@@ -38,7 +39,8 @@ public:
     // failed). Returns the creation's result.
     virtual bool Load(const WCHAR* path, const WCHAR* entryName, DWORD flags);
     // Releases the effect object and creates it again from the stored names; the effect keeps
-    // its place in the list.
+    // its place in the list. An effect from the archive whose definitions, source and includes
+    // are those it was created from is kept as it is: compiling it again gives the same effect.
     virtual bool Reload();
     // The subclass appends its own definitions with AddDefine.
     virtual void AddDefines();
@@ -90,6 +92,12 @@ protected:
 private:
     bool CreateFromArchive(const D3DXMACRO* macros, ID3DXBuffer** errors);
     bool CreateFromFile(const D3DXMACRO* macros, ID3DXBuffer** errors);
+    // The definitions as one string, the names and values each ended by a zero.
+    std::string DefinitionsKey() const;
+    // The source member's bytes; empty when the archive or the member cannot be read.
+    std::string ReadSource() const;
+    // True when the archive effect exists and would be created again from the same inputs.
+    bool InputsUnchanged();
 
     std::vector<DefineEntry> m_axDefinitions;
     RenderEffectParameter m_xFogDensity;  // "g_FogDensity"
@@ -98,6 +106,8 @@ private:
     WCHAR m_szPath[MAX_PATH];       // the archive that holds the source, or the source file
     WCHAR m_szEntryName[MAX_PATH];  // the source's member name; empty for a file
     DWORD m_dwFlags;
+    std::string m_strCreatedDefinitions;  // DefinitionsKey of the last archive creation
+    std::string m_strCreatedSources;      // the source's bytes, then the includes as handed out
     std::vector<RenderEffectParameter*> m_apxParameterRecords;  // filled by this effect
     std::vector<RenderEffectTechnique*> m_apxTechniqueRecords;
 };

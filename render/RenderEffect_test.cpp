@@ -214,6 +214,43 @@ TEST_F(RenderEffectTest, AFailedReloadEmptiesEveryRecordUntilOneSucceeds)
     effect.Release();
 }
 
+TEST_F(RenderEffectTest, AReloadCompilesAgainOnlyWhenADefinitionSourceOrIncludeChanged)
+{
+    const int level = RenderEffect::GetShaderModelLevel();
+    RenderEffect::SetShaderModel(level);  // the bone-palette size from this device's caps
+    TestEffect effect;
+    ASSERT_TRUE(effect.Load(archive, u"Test.fx", 0));
+    struct Step {
+        const char* what;
+        const char* inner;  // the nested include's text
+        int level;
+        bool compiled;      // a new effect object
+        DWORD colour;
+    };
+    const Step steps[] = {
+        {"same inputs", kTestInner, level, false, 0x00FF00u},
+        {"nested include changed", "#define TEST_COLOUR vec4(1.0, 0.0, 0.0, 1.0)\n", level, true, 0xFF0000u},
+        {"same inputs again", "#define TEST_COLOUR vec4(1.0, 0.0, 0.0, 1.0)\n", level, false, 0xFF0000u},
+        {"shader model changed", "#define TEST_COLOUR vec4(1.0, 0.0, 0.0, 1.0)\n", level == 2 ? 1 : 2, true, 0xFF0000u},
+        {"back to the first", kTestInner, level, true, 0x00FF00u},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_TRUE(RenderTest::BuildEffectsArchive(
+            folder, {{u"Test.fx", kTestEffect}, {u"TestColour.fxh", kTestColour}, {u"TestInner.fxh", step.inner}}));
+        RenderEffect::SetShaderModel(step.level);
+        ID3DXEffect* before = effect.GetEffect();
+        before->AddRef();  // held, so a new effect cannot take its address
+        RenderEffect::ReloadAll();
+        EXPECT_EQ(effect.GetEffect() != before, step.compiled);
+        before->Release();
+        ASSERT_NE(effect.GetEffect(), nullptr);
+        EXPECT_EQ(DrawWith(effect.solid), step.colour);
+    }
+    RenderEffect::SetShaderModel(level);
+    effect.Release();
+}
+
 TEST_F(RenderEffectTest, FogReachesEveryListedEffectThatHasIt)
 {
     // Objects.FX includes the common fog parameters; the test effect has none.

@@ -115,15 +115,7 @@ protected:
         return true;
     }
 
-    void Look(const char* frame)
-    {
-        person.Then(frame, [this] { return drawNext = true; });
-        person.Wait(1);
-        person.Then(frame, [this, frame] {
-            drawNext = false;
-            return AppTest::SaveFrontBuffer(*game, frame);
-        });
-    }
+    void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
     TestSupport::ScopedTempFolder scratch{"vz-app-saveresume"};
     std::unique_ptr<Zorvik2GameApplication> app;

@@ -134,18 +134,25 @@ inline const VZ_MainMenuRow* MainMenuRow(Zorvik2GameApplication& game, int comma
     return row != nullptr && menu->GetPageList().IsRowShown(*row) ? row : nullptr;
 }
 
-// From the main menu: Play, then the row of that command on the play page.
-inline void OpenFromPlayPage(Person& person, Zorvik2GameApplication*& game, const char* what, int command)
+// From the main menu: the row that opens a page (Play, Communicate), then the row of that
+// command on the page.
+inline void OpenFromPage(Person& person, Zorvik2GameApplication*& game, const char* page, int pageCommand, const char* what,
+                         int command)
 {
-    person.WaitFor("the main menu", [&game] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenPlay) != nullptr; });
+    person.WaitFor("the main menu", [&game, pageCommand] { return MainMenuRow(*game, pageCommand) != nullptr; });
     person.Wait(40);  // the rows grow in
-    person.Click("Play", [&game] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenPlay); });
+    person.Click(page, [&game, pageCommand] { return MainMenuRow(*game, pageCommand); });
     person.Wait(40);
     person.Click(what, [&game, command] { return MainMenuRow(*game, command); });
 }
 
-// The next frame drawn (drawNext asks the run to draw it) and saved as that name in the frames
-// folder.
+inline void OpenFromPlayPage(Person& person, Zorvik2GameApplication*& game, const char* what, int command)
+{
+    OpenFromPage(person, game, "Play", VZ_NewMainMenuDlg::kOpenPlay, what, command);
+}
+
+// A frame for eyes: the next frame is drawn (the runs skip most), then saved from the front
+// buffer into the frames folder.
 inline void Look(Person& person, Zorvik2GameApplication*& game, bool& drawNext, const char* frame)
 {
     person.Then(frame, [&drawNext] { return drawNext = true; });

@@ -27,7 +27,12 @@ void Zorvik2GameStateBaseMenuScreen::VEnter()
 void Zorvik2GameStateBaseMenuScreen::VUpdate(float)
 {
     VZ_BaseMenuScreen* screen = m_pxScreen;
-    if (screen == nullptr) return;
+    if (screen == nullptr || m_bActing) return;
+    struct Acting {
+        bool& flag;
+        explicit Acting(bool& f) : flag(f) { flag = true; }
+        ~Acting() { flag = false; }
+    } acting(m_bActing);
     const int page = screen->m_iPageNumber;
     switch (screen->m_iResult) {
     case VZ_BaseMenuScreen::kBack: VPreviousScreen(page); break;

@@ -7,7 +7,8 @@
 //   quit (3)  -> VQuitMenu(page number)
 // Back and quit are not cleared here: the wizard normally replaces the page or the state; a
 // page number the wizard does not handle leaves the result standing and the same harmless call
-// is repeated each frame.
+// is repeated each frame. While a call runs (a send's progress box, a question) its modal frames
+// update the state again with the result still standing: those updates do nothing.
 //
 // Entering starts at VCreateFirstScreen; leaving deletes the page, so a state object (one per
 // wizard, program-wide) can be entered again. Suspended under a pushed state the page leaves
@@ -58,6 +59,7 @@ protected:
     IVZ_FrontEndHost* GetHost() const;
 
     VZ_BaseMenuScreen* m_pxScreen = nullptr;  // owned; on the UI manager while entered
+    bool m_bActing = false;                    // a page's call is running
 };
 
 } // namespace VZR

@@ -205,5 +205,36 @@ TEST_F(BaseScreenTest, FamiliesGiveTitleBackgroundAndCaption)
     EXPECT_EQ(bare.GetLogo(), nullptr);
 }
 
+// A page's call that runs modal frames (the sends' progress boxes) updates the state again
+// while the result still stands; acting again there would re-enter the call without end.
+TEST_F(PageProtocolTest, ModalFramesInsideACallDoNotRepeatIt)
+{
+    class ModalWizard : public TestWizard {
+    public:
+        void VNextScreen(int page) override
+        {
+            calls.push_back("next " + std::to_string(page));
+            for (int frame = 0; frame < 3 && calls.size() < 10; ++frame) Update(0.016f);
+        }
+        void VQuitMenu(int page) override
+        {
+            calls.push_back("quit " + std::to_string(page));
+            if (calls.size() < 10) Update(0.016f);
+        }
+    };
+    for (const int result : {VZ_BaseMenuScreen::kNext, VZ_BaseMenuScreen::kQuit}) {
+        ModalWizard wizard;
+        wizard.Enter(&machine);
+        wizard.GetScreen()->m_iResult = result;
+        wizard.Update(0.016f);
+        EXPECT_EQ(wizard.calls.size(), 1u) << result;
+        // Once the call has returned, the state acts again.
+        wizard.GetScreen()->m_iResult = VZ_BaseMenuScreen::kNext;
+        wizard.Update(0.016f);
+        EXPECT_EQ(wizard.calls.size(), 2u) << result;
+        wizard.Exit();
+    }
+}
+
 }  // namespace
 }  // namespace VZR

@@ -28,8 +28,10 @@ public:
         m_Printed = folder + "/printed.txt";
         // The launcher starts the game only once the block is filled: the game's first act tells
         // the test the block can be read.
-        std::string script = ": > '" + m_Started + "'; while [ ! -e '" + m_Go + "' ]; do sleep 0.02; done; exit " +
-                             std::to_string(exitCode);
+        // It also ends when the test process is gone: a crashed test must not leave the launcher
+        // holding the test runner's output open.
+        std::string script = ": > '" + m_Started + "'; while [ ! -e '" + m_Go + "' ] && kill -0 " + std::to_string(::getpid()) +
+                             " 2>/dev/null; do sleep 0.02; done; exit " + std::to_string(exitCode);
         char* argv[] = {const_cast<char*>(launcher), const_cast<char*>("--game"), const_cast<char*>("/bin/sh"),
                         const_cast<char*>("--"), const_cast<char*>("-c"), script.data(), nullptr};
         posix_spawn_file_actions_t output;

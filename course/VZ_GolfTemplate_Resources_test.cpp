@@ -19,8 +19,7 @@
 #include "foundation/VZ_SoundTestSupport.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "platform/VZPlatformText.h"
-#include "platform/d3d9/VZD3D9HeadlessDevice.h"
-#include "render/VZ_DeviceSource.h"
+#include "render/VZ_HeadlessDeviceSource.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_Texture.h"
@@ -56,38 +55,13 @@ std::vector<BYTE> Tga(int width, int height, DWORD argb) {
     return out;
 }
 
-// The headless device for the whole test binary, made once.
-class HeadlessSource final : public VZ_DeviceSource {
-public:
-    static constexpr UINT kSide = 64;
-
-    static HeadlessSource& Shared() {
-        static HeadlessSource source;
-        return source;
-    }
-    ~HeadlessSource() override {
-        if (m_pxDevice) m_pxDevice->Release();
-        if (m_pxD3D) m_pxD3D->Release();
-    }
-    bool Make() {
-        if (m_pxDevice) return true;
-        if (m_pxD3D) return false;  // made once; a device that failed stays failed
-        return Platform::Test::CreateHeadlessDevice(kSide, kSide, &m_pxD3D, &m_pxDevice);
-    }
-
-    IDirect3DDevice9* GetDevice() override { return m_pxDevice; }
-    IDirect3D9* GetDirect3D() override { return m_pxD3D; }
-    D3DSURFACE_DESC GetBackBufferDesc() override { return Platform::Test::HeadlessBackBufferDesc(kSide, kSide); }
-    UINT GetAdapter() override { return 0; }
-    D3DDEVTYPE GetDeviceType() override { return D3DDEVTYPE_HAL; }
-    D3DFORMAT GetAdapterFormat() override { return D3DFMT_X8R8G8B8; }
-    D3DMULTISAMPLE_TYPE GetMultiSampleType() override { return D3DMULTISAMPLE_NONE; }
-    bool IsWindowed() override { return true; }
-
-private:
-    IDirect3D9* m_pxD3D = nullptr;
-    IDirect3DDevice9* m_pxDevice = nullptr;
-};
+// The headless device source of the whole test binary, with a device of its own made once (a
+// device that failed stays failed); null when no headless device can be made.
+VZ_HeadlessDeviceSource* SharedHeadlessSource() {
+    static VZ_HeadlessDeviceSource source(64, 64);
+    static const bool made = source.Create();
+    return made ? &source : nullptr;
+}
 
 // A texture manager on the headless device over <scratch>/Textures and a sound manager on the
 // null output over <scratch>/Sounds, both with a few files.
@@ -105,9 +79,9 @@ protected:
         ASSERT_TRUE(SoundTest::WriteBytes(root / "Sounds" / "GOLF" / "HIT.WAV", beep));
         ASSERT_TRUE(SoundTest::WriteBytes(root / "Sounds" / "GOLF" / "STEP.WAV", beep));
 
-        HeadlessSource& source = HeadlessSource::Shared();
-        if (!source.Make()) GTEST_SKIP() << "no headless device";
-        VZ_Rendering::SetDeviceSource(&source);
+        VZ_HeadlessDeviceSource* source = SharedHeadlessSource();
+        if (source == nullptr) GTEST_SKIP() << "no headless device";
+        VZ_Rendering::SetDeviceSource(source);
         VZ_StandardEffectFiles none;
         for (auto& entry : none.axEntries) entry.bEnabled = FALSE;
         ASSERT_EQ(VZ_Rendering::Initialise(&none), 1);

@@ -1,6 +1,7 @@
-// Test support for the rendering tests (built into the test binary only): the headless device
-// shared by the tests of one binary, a device that records the state and draw calls it passes
-// on, and the device source that hands either to the rendering module. Main thread.
+// Test support for the rendering tests (the vz_render_test_support library, built with the
+// tests only): the headless device shared by the tests of one binary, a device that records the
+// state and draw calls it passes on, and the device source that hands either to the rendering
+// module. Main thread.
 #pragma once
 
 #include <string>

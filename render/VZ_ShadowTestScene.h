@@ -1,9 +1,9 @@
-// Test support (built into the test binary only): a small sunny scene for shadow frames. A
-// ground slab receives; the built-in sphere and cube, a post, a low wall, a slab on a leg and a
-// 2D sign board (cut out by its alpha) cast through a two-slice shadow-map manager; everything
-// is drawn through the objects effect (g_xObjectsEffect) from the scene camera. Entities added
-// by the test (models, skinned hierarchies) cast too and draw themselves after the built-in
-// objects, through the model draws' shadow hooks. Main thread.
+// Test support (the vz_render_test_support library, built with the tests only): a small sunny
+// scene for shadow frames. A ground slab receives; the built-in sphere and cube, a post, a low
+// wall, a slab on a leg and a 2D sign board (cut out by its alpha) cast through a two-slice
+// shadow-map manager; everything is drawn through the objects effect (g_xObjectsEffect) from the
+// scene camera. Entities added by the test (models, skinned hierarchies) cast too and draw
+// themselves after the built-in objects, through the model draws' shadow hooks. Main thread.
 #pragma once
 
 #include <memory>

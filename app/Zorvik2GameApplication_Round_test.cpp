@@ -14,6 +14,7 @@
 
 #include "app/VZ_AppTestSupport.h"
 #include "app/VZ_CustomPlaySetting.h"
+#include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
@@ -110,25 +111,6 @@ protected:
     void RunFrames(int n)
     {
         for (int i = 0; i < n; ++i) Frame(true);
-    }
-
-    // The swing binding (action 17) goes down and up, a frame each, with the mouse on the golfer
-    // (where the player sees the figure's waist).
-    void PressSwing(const VZ_Golfer& golfer)
-    {
-        const INT binding = GetGameOptions().m_xKeyBindings.m_aiKeys[kActionStartSwing];
-        const bool mouse = (binding & 0xFF) == VZ_KeyBindings::kMouseButtonMark;
-        const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
-        VZ_Vector3 onScreen{};
-        ASSERT_TRUE(VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen));
-        const int x = static_cast<int>(onScreen.x), y = static_cast<int>(onScreen.y);
-        Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-        Frame(true);
-        for (bool down : {true, false}) {
-            if (mouse) Platform::SendSyntheticMouseButton((binding >> 16) - 1, down, x, y);  // bound 1 is the left button
-            else Platform::SendSyntheticKey(static_cast<BYTE>(binding), down);
-            Frame(true);
-        }
     }
 
     // A key held two frames, then released, as a person taps it.
@@ -258,20 +240,27 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         SaveFrame("round_after_reset.png");
     }
 
-    // The two-click swing: power, then accuracy.
-    PressSwing(*golfer);
-    // The recorder times the clicks on the wall clock: the backswing is given real time.
+    // The two-click swing as a player times it: power at the guide's mark, accuracy at the sweet
+    // spot, each read from the meter as drawn (the meter runs on the wall clock, so fixed frame
+    // counts would strike at whatever the machine's load makes of them).
     auto wait = [](int frames) {
         for (int i = 0; i < frames; ++i) {
             Frame(true);  // drawn: the swing's clicks are timed with the frames as they come
             usleep(10000);
         }
     };
-    wait(150);
-    SaveFrame("round_address_meter.png");
-    PressSwing(*golfer);
-    wait(20);
-    PressSwing(*golfer);
+    {
+        AppTest::Player player(app);
+        bool top = false;
+        for (int i = 0; i < 3000 && round.GetPhase() != RoundPhase::Shot; ++i) {
+            if (player.Swing(*golfer) && !top) {
+                top = true;
+                SaveFrame("round_address_meter.png");
+            }
+            Frame(true);
+            usleep(2000);
+        }
+    }
     ASSERT_TRUE(RunUntil(RoundPhase::Shot, 600)) << RoundPhaseName(round.GetPhase());
     // The player's swing slides the swing information in.
     const VZ_HUD* hud = TGlobal<VZ_HUD>::Get();
@@ -284,10 +273,13 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     // Mid-flight: the ball at the top of its flight or 10 m up (the swing's power follows the
     // wall clock, so the frame for eyes of a real flight is the scripted round's).
     wait(20);
-    for (float last = -1e30f, y = golfer->GetBall()->GetPosition().y; y >= last && y < tee.y + 10.0f;) {
-        last = y;
+    // A weak swing under load may never climb 10 m: stop once the ball no longer rises.
+    float y = golfer->GetBall()->GetPosition().y;
+    for (int i = 0; i < 600 && y < tee.y + 10.0f; ++i) {
+        const float last = y;
         wait(1);
         y = golfer->GetBall()->GetPosition().y;
+        if (y <= last && i > 0) break;
     }
     const VZ_Vector3 flying = golfer->GetBall()->GetPosition();
     // Where the ball comes to rest: the establishing view over it, or the drop view when it

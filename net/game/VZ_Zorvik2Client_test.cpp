@@ -607,7 +607,8 @@ TEST_F(ClientTest, SilentOrTricklingServersTimeTheHandshakeOut)
         ASSERT_TRUE(Settled(*client)) << c.what;
         EXPECT_NE(client->GetError(), VZ_CLIENT_OK) << c.what;
         EXPECT_EQ(client->GetStatus(), VZ_CLIENT_IDLE) << c.what;
-        EXPECT_EQ(client->GetSocketState(), VZ_SOCKET_IDLE) << c.what;
+        // A reset from the peer closes the socket on its own thread, just after the error is set.
+        EXPECT_TRUE(WaitUntil([&] { return client->GetSocketState() == VZ_SOCKET_IDLE; }, 5000)) << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_SimpleLine.h"
@@ -86,22 +87,15 @@ VZ_Entity* MakeObject(const VZ_PopulateParams& x, const VZ_Vector3& p, bool bGra
 // Puts the program-wide generator back when the fill ran on its own seed.
 class SeedScope {
 public:
-    explicit SeedScope(const VZ_PopulateParams& x) : m_bOwn(x.iUseRunningGenerator == 0)
+    explicit SeedScope(const VZ_PopulateParams& x)
     {
-        if (!m_bOwn) return;
-        m_uSaved = GetRandomSeed();
+        if (x.iUseRunningGenerator != 0) return;
+        m_xKeeper.emplace();
         SeedRandom(static_cast<uint32_t>(x.iSeed));
     }
-    ~SeedScope()
-    {
-        if (m_bOwn) SeedRandom(m_uSaved);
-    }
-    SeedScope(const SeedScope&) = delete;
-    SeedScope& operator=(const SeedScope&) = delete;
 
 private:
-    bool m_bOwn;
-    uint32_t m_uSaved = 0;
+    std::optional<VZ_RandomSequenceKeeper> m_xKeeper;
 };
 } // namespace
 

@@ -27,11 +27,9 @@ VZ_Entity* PlaceTree(void* pxModel, VZ_EntityRegistry* pxRegistry, const VZ_Vect
     xPlacement.afPosition[1] = vPosition.y;
     xPlacement.afPosition[2] = vPosition.z;
     // A new instance draws its wind phase; the law's sequence must not see that draw.
-    const uint32_t uSeed = GetRandomSeed();
+    const VZ_RandomSequenceKeeper keepSequence;
     auto* pxTree = static_cast<SpeedTreeObject*>(pxModel);
-    SpeedTreeInstance* pxMade = bGrass ? pxEngine->PlaceGrassTree(pxTree, xPlacement) : pxEngine->PlaceTree(pxTree, xPlacement);
-    SeedRandom(uSeed);
-    return pxMade;
+    return bGrass ? pxEngine->PlaceGrassTree(pxTree, xPlacement) : pxEngine->PlaceTree(pxTree, xPlacement);
 }
 
 bool TreeBounds(void* pxModel, VZ_AABB* pxBox)

@@ -68,6 +68,7 @@ VZ_AABB VZ_EditorGrid::CourseBounds(const VZ_Course2* pxCourse)
 
 void VZ_EditorGrid::Build(float s, const VZ_Course2* pxCourse)
 {
+    m_bSpacingChosen = s > 0.0f;
     if (s <= 0.0f) s = GetDefaultGridSpacing();
     const VZ_AABB b = CourseBounds(pxCourse);
     if (m_bBuilt && s == m_fSpacing && SamePlan(b, m_xBounds)) return;
@@ -103,7 +104,7 @@ void VZ_EditorGrid::RebuildIfCourseChanged(const VZ_Course2* pxCourse)
 {
     if (!SamePlan(CourseBounds(pxCourse), m_xBounds)) {
         Release();
-        Build(m_fSpacing, pxCourse);
+        Rebuild(pxCourse);
     }
 }
 
@@ -253,7 +254,7 @@ VZ_UI_GridDlg::VZ_UI_GridDlg(const VZ_UI_NumberRequesterDesc& xDescription, VZ_E
 
 bool OpenGridDialog(VZ_EditorGrid& xGrid, const VZ_Course2* pxCourse)
 {
-    if (xGrid.m_fSpacing <= 0.0f) xGrid.m_fSpacing = GetDefaultGridSpacing();
+    if (xGrid.m_fSpacing <= 0.0f || !xGrid.m_bSpacingChosen) xGrid.m_fSpacing = GetDefaultGridSpacing();
     VZ_UI_NumberRequesterDesc xDesc;
     xDesc.titleId = 300;
     xDesc.value = xGrid.GetDisplaySpacing();

@@ -45,8 +45,11 @@ public:
     static constexpr DWORD kColour = 0x801ee68a;
 
     VZ_EditorGrid() = default;
-    // Spacing in metres (0: the default). A course without bounds gets no lines.
+    // Spacing in metres (0: the default, ten metres or ten yards by the options' Units). A
+    // course without bounds gets no lines.
     void Build(float fSpacing, const VZ_Course2* pxCourse);
+    // Built again at the spacing chosen, or at the default of the Units as they are now.
+    void Rebuild(const VZ_Course2* pxCourse) { Build(m_bSpacingChosen ? m_fSpacing : 0.0f, pxCourse); }
     void Release();
     void RebuildIfCourseChanged(const VZ_Course2* pxCourse);
     void Render(const VZ_Course2* pxCourse);
@@ -61,6 +64,7 @@ public:
 
     int m_iEnabled = 0;
     float m_fSpacing = 0.0f;
+    bool m_bSpacingChosen = false; // false while the spacing is the default
 
 private:
     std::vector<VZ_Vector3> m_avSegments;

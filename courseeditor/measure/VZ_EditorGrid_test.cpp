@@ -209,6 +209,44 @@ TEST_F(MeasureTest, GridDialogSpacingInYardsRoundTrips)
     EXPECT_NEAR(xGrid.m_fSpacing, 9.144f, 1e-5f);
 }
 
+// Until a spacing is chosen the grid's is the default of the Units as they stand (the Surface
+// mode builds it on entry): ten yards, then ten metres once the options show metres, and the
+// dialog shows 10 either way. A chosen spacing stays what it is in metres.
+TEST_F(MeasureTest, TheDefaultSpacingFollowsTheUnitsUntilOneIsChosen)
+{
+    AddBoundary(m_xCourse, -100.0f, -100.0f, 100.0f, 100.0f);
+    VZ_EditorGrid& xGrid = m_xEditor.GetSurface().GetGrid();
+    StepHost xHost;
+    SetUIHost(&xHost);
+    std::u16string sShown;
+    auto Accept = [&] {
+        xHost.Then([&] {
+            ASSERT_NE(TopGridDialog(), nullptr);
+            sShown = TopGridDialog()->GetText();
+            TopGridDialog()->VOnOk();
+        });
+        m_xEditor.VOnMenuCommand(EditorCmd::Grid);
+    };
+    const struct {
+        int iUnits;
+        bool bChoose;
+        float fMetres;
+        const char16_t* pszShown;
+    } axSteps[] = {{kUnitsImperial, false, 9.144f, nullptr},
+                   {kUnitsMetric, false, 10.0f, nullptr},
+                   {kUnitsMetric, true, 10.0f, u"10"},
+                   {kUnitsImperial, false, 10.0f, nullptr},
+                   {kUnitsImperial, true, 10.0f, u"10.9"}};
+    for (const auto& c : axSteps) {
+        GetGameOptions().m_iUnits = c.iUnits;
+        if (c.bChoose) Accept();
+        else xGrid.Rebuild(&m_xCourse);
+        EXPECT_NEAR(xGrid.m_fSpacing, c.fMetres, 5e-3f) << c.iUnits << " " << c.bChoose;
+        if (c.pszShown) EXPECT_EQ(sShown.substr(0, std::char_traits<char16_t>::length(c.pszShown)), c.pszShown);
+    }
+    SetUIHost(nullptr);
+}
+
 // One press-drag-release measures; the tool then disarms with its tick on, and unticking or
 // leaving the Surface mode deletes the line.
 TEST_F(MeasureTest, TapeMeasuresOneDragThenDisarms)

@@ -86,7 +86,7 @@ void VZ_CreateStateSurface::VEnter()
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
     if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->LayFlatForPlan();
-    m_xGrid.Build(m_xGrid.m_fSpacing, m_xContext.m_pxCourse);
+    m_xGrid.Rebuild(m_xContext.m_pxCourse);
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
     m_xCourseOverlay.Initialise(m_xContext.m_pxCourse);
 }

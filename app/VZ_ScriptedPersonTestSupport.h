@@ -29,6 +29,7 @@
 #include <filesystem>
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
+#include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 
 namespace VZR::AppTest {
@@ -170,6 +171,28 @@ inline const VZ_UI_FileRequester* FileRequester()
     return modal.empty() ? nullptr : dynamic_cast<const VZ_UI_FileRequester*>(modal.front());
 }
 
+// A click over the middle of a button as it stands, pressed and released in one frame (the
+// answers given from inside a modal dialog's frames).
+inline void ClickButton(const VZ_UI_Item* button)
+{
+    if (button == nullptr) return;
+    const int x = static_cast<int>(button->x + button->w / 2.0f), y = static_cast<int>(button->y + button->h / 2.0f);
+    Platform::SendSyntheticMouseMotion(x, y, 0, 0);
+    Platform::SendSyntheticMouseButton(0, true, x, y);
+    Platform::SendSyntheticMouseButton(0, false, x, y);
+}
+
+// The dialog's button that reads this text, null when none does.
+inline const VZ_UI_Button* ButtonReading(const VZ_UI_Item& dialog, const WCHAR* text)
+{
+    for (size_t n = 0; n < dialog.GetChildCount(); ++n) {
+        const auto* button = dynamic_cast<const VZ_UI_Button*>(dialog.GetChild(n));
+        if (button != nullptr && text != nullptr && button->GetText() != nullptr && std::u16string(button->GetText()) == text)
+            return button;
+    }
+    return nullptr;
+}
+
 // The round's human golfer stands at address.
 inline bool HumanAtAddress(Zorvik2GameApplication& game)
 {
@@ -200,6 +223,17 @@ inline void ClickThroughToAddress(Person& person, Zorvik2GameApplication*& game)
     });
 }
 
+// Where the golfer's waist is drawn: where a player puts the cursor to start a swing.
+inline bool WaistOnScreen(const VZ_Golfer& golfer, int* x, int* y)
+{
+    const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
+    VZ_Vector3 onScreen{};
+    if (!VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen)) return false;
+    *x = static_cast<int>(onScreen.x);
+    *y = static_cast<int>(onScreen.y);
+    return true;
+}
+
 // The player at the screen: where the swing button is pressed (the golfer's waist), the
 // meter's fill and the guide's mark as drawn.
 class Player {
@@ -225,11 +259,7 @@ public:
         const int position = meter.GetCurrentPosition();
         switch (m_eStep) {
         case Step::Address: {
-            const VZ_Vector3 waist = VZ_Character::Of(golfer)->GetBounds().GetCentre();
-            VZ_Vector3 onScreen{};
-            if (!VZ_Camera::GetCurrent()->WorldToScreen(waist, &onScreen)) return false;
-            m_iX = static_cast<int>(onScreen.x);
-            m_iY = static_cast<int>(onScreen.y);
+            if (!WaistOnScreen(golfer, &m_iX, &m_iY)) return false;
             if (++m_iSettle < 30) return false;  // a moment to look
             Press();
             m_eStep = Step::Backswing;

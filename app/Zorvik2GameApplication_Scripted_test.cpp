@@ -51,6 +51,8 @@ namespace VZR {
 namespace {
 
 namespace fs = std::filesystem;
+using AppTest::ButtonReading;
+using AppTest::ClickButton;
 using AppTest::Player;
 using Platform::ToUtf16;
 
@@ -99,25 +101,6 @@ struct DialogAnswers {
     VZ_FrameHook previous = nullptr;
 };
 DialogAnswers* s_answers = nullptr;
-
-void ClickButton(const VZ_UI_Item* button)
-{
-    if (button == nullptr) return;
-    const int x = static_cast<int>(button->x + button->w / 2.0f), y = static_cast<int>(button->y + button->h / 2.0f);
-    Platform::SendSyntheticMouseMotion(x, y, 0, 0);
-    Platform::SendSyntheticMouseButton(0, true, x, y);
-    Platform::SendSyntheticMouseButton(0, false, x, y);
-}
-
-const VZ_UI_Button* ButtonReading(const VZ_UI_Item& dialog, const WCHAR* text)
-{
-    for (size_t n = 0; n < dialog.GetChildCount(); ++n) {
-        const auto* button = dynamic_cast<const VZ_UI_Button*>(dialog.GetChild(n));
-        if (button != nullptr && text != nullptr && button->GetText() != nullptr && std::u16string(button->GetText()) == text)
-            return button;
-    }
-    return nullptr;
-}
 
 void AnswerDialog()
 {

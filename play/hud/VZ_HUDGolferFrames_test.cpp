@@ -52,6 +52,12 @@ public:
     // The golfer faces +z with the aim along -x: the aim's sideways direction is +z.
     VZ_Vector3 VGetAimSide() const override { return VZ_Vector3(0.0f, 0.0f, 1.0f); }
     VZ_Vector3 VGetBallPosition() const override { return ball; }
+    // As the HUD places the golfer at the ball: the address clip first, then the stance.
+    void VPlaceCharacterAtBall() override
+    {
+        HUDTest::Context::VPlaceCharacterAtBall();
+        if (figure != nullptr) figure->VPlayAddress();
+    }
     VZ_SwingFigure* figure = nullptr;
     VZ_Vector3 ball{0.0f, 0.0f, 0.0f};
 };
@@ -162,6 +168,33 @@ TEST_F(HUDGolferFrames, TheBandBesideTheGolferThroughADrive)
     ASSERT_TRUE(g.character->GetClubHead(head));
     EXPECT_GT((head - atAddress).Length(), 0.5f);
     EXPECT_FALSE(g.character->GetController().HasPrevious()) << "nothing fades in from the address";
+}
+
+// The horizontal mouse swing: a release over the golfer starts it, the mouse going right takes
+// the club up; the golfer swings the clip the mouse drives, not the address he started from.
+TEST_F(HUDGolferFrames, TheMouseTakesTheGolfersClubToTheTop)
+{
+    if (real == nullptr) GTEST_SKIP();
+    context.golfer.SwingType = 2;
+    Golfer g = Ready(0, 0);
+    g.character->Advance(0.0f);
+    VZ_Vector3 atAddress;
+    ASSERT_TRUE(g.character->GetClubHead(atAddress));
+    context.released = true;
+    g.meter->VUpdate();
+    context.released = false;
+    ASSERT_TRUE(g.meter->IsMouseSwing());
+    for (int i = 1; i <= 8; ++i) {
+        context.input.Move(0.02f * i, 64, 0);
+        context.input.now = 0.02f * i + 0.01f;
+        g.meter->VUpdate();
+    }
+    ASSERT_TRUE(g.meter->IsMouseSwing());
+    EXPECT_TRUE(g.figure->VIsPlaying(VZ_SwingFigure::kMouseSwing));
+    g.character->Advance(0.0f);
+    VZ_Vector3 atTop;
+    ASSERT_TRUE(g.character->GetClubHead(atTop));
+    EXPECT_GT((atTop - atAddress).Length(), 0.5f) << "the club head at the top of a full backswing";
 }
 
 TEST_F(HUDGolferFrames, AfterBothClicksThePuttersAndALeftHandersBand)

@@ -30,11 +30,13 @@ void VZ_ShotMeter::BeginMouseSwing(const VZ_MeterGolfer& golfer)
     m_xContext.VGetInput().VStart(128);
     m_xContext.VSetTerrainRefresh(false);
     m_xTrace = TracePoint{};
+    // Placed at the ball first: the placing plays the address clip, which would otherwise take
+    // the swing's place and hold the golfer at address while the mouse swings.
+    m_xContext.VPlaceCharacterAtBall();
     if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) {
         figure->VStartSwing(VZ_SwingFigure::kMouseSwing);
         m_xEvents = figure->VGetEvents(VZ_SwingFigure::kMouseSwing);
     }
-    m_xContext.VPlaceCharacterAtBall();
     m_bFirstFrame = true;
     m_axBackLine.clear();
     m_axDownLine.clear();
@@ -151,7 +153,11 @@ void VZ_ShotMeter::PoseMouseSwing()
     const float top = m_xEvents.Top, impact = m_xEvents.Impact;
     const float p = m_fClubPos;
     m_fAnimTime = p >= 0.0f ? impact - (impact - top) * p : top + (impact - top) * (p + 1.0f);
-    if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) figure->VSetAnimationTime(m_fAnimTime, 0.0f);
+    if (VZ_SwingFigure* figure = m_xContext.VGetFigure()) {
+        // The swing stays the figure's clip: started again when another took its place.
+        if (!figure->VIsPlaying(VZ_SwingFigure::kMouseSwing)) figure->VStartSwing(VZ_SwingFigure::kMouseSwing);
+        figure->VSetAnimationTime(m_fAnimTime, 0.0f);
+    }
     m_bFirstFrame = false;
 }
 

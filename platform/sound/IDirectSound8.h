@@ -12,6 +12,8 @@
 // Any thread.
 #pragma once
 
+#include <vector>
+
 #include "platform/d3d9/IVZUnknown.h"
 #include "platform/sound/IDirectSoundBuffer8.h"
 #include "platform/sound/VZDSoundRecords.h"
@@ -41,3 +43,15 @@ HRESULT DirectSoundCreate8(const GUID* pcGuidDevice, IDirectSound8** ppDS8, void
 // True once the default output failed to open and the null output took its place (not when
 // VZ_HEADLESS=1 chose the null output).
 bool DirectSoundFellBackToNullOutput();
+
+// A buffer that began to play, and where: the output's mix position at that moment, in
+// nanoseconds of sound mixed since the output opened. The buffer's first sample lands there in
+// the mix, give or take the mixer's own short delay (or one mixing period later, when a mix was
+// under way). The buffer is named, not held.
+struct DirectSoundStart {
+    const IDirectSoundBuffer8* buffer = nullptr;
+    long long mixNanoseconds = 0;
+};
+// The starts since the last call on the open output, oldest first, and forgets them; the
+// output keeps the latest 1024, so a program that never asks loses nothing but old entries.
+std::vector<DirectSoundStart> DirectSoundTakeStarts();

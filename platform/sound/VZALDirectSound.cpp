@@ -86,3 +86,9 @@ bool DirectSoundFellBackToNullOutput()
 {
     return VZR::Platform::ALOutput::FellBackToNullOutput();
 }
+
+std::vector<DirectSoundStart> DirectSoundTakeStarts()
+{
+    std::shared_ptr<VZR::Platform::ALOutput> output = VZR::Platform::ALOutput::Current();
+    return output ? output->TakeStarts() : std::vector<DirectSoundStart>{};
+}

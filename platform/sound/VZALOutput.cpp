@@ -28,6 +28,7 @@ constexpr ALCint kMonoSources = 1024;
 constexpr ALCint kStereoSources = 256;
 // Speed of sound in metres per second, which DirectSound's distance factor scales.
 constexpr float kSpeedOfSound = 343.3f;
+constexpr size_t kStartsKept = 1024;
 
 // Recursive: an output that fails to open is destroyed inside Acquire, and its destructor
 // takes the lock too.
@@ -78,6 +79,12 @@ std::shared_ptr<ALOutput> ALOutput::Acquire()
     output->SetListener(output->m_xListener);
     s_xCurrent = output;
     return output;
+}
+
+std::shared_ptr<ALOutput> ALOutput::Current()
+{
+    std::lock_guard<std::recursive_mutex> hold(s_xOpenLock);
+    return s_xCurrent.lock();
 }
 
 bool ALOutput::FellBackToNullOutput()
@@ -196,6 +203,22 @@ void ALOutput::Register3DBuffer(ALSoundBuffer* buffer)
 void ALOutput::Unregister3DBuffer(ALSoundBuffer* buffer)
 {
     m_x3DBuffers.erase(std::remove(m_x3DBuffers.begin(), m_x3DBuffers.end(), buffer), m_x3DBuffers.end());
+}
+
+void ALOutput::RecordStart(const IDirectSoundBuffer8* buffer)
+{
+    ALCint64SOFT clock = 0;
+    if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_device_clock")) alcGetInteger64vSOFT(m_pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+    if (m_xStarts.size() == kStartsKept) m_xStarts.pop_front();
+    m_xStarts.push_back(DirectSoundStart{buffer, static_cast<long long>(clock)});
+}
+
+std::vector<DirectSoundStart> ALOutput::TakeStarts()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_xLock);
+    std::vector<DirectSoundStart> taken(m_xStarts.begin(), m_xStarts.end());
+    m_xStarts.clear();
+    return taken;
 }
 
 }  // namespace VZR::Platform

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,6 +24,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include "platform/sound/IDirectSound8.h"
 #include "platform/sound/VZDSoundRecords.h"
 
 namespace VZR::Platform {
@@ -33,6 +35,8 @@ class ALOutput {
 public:
     // The open output, opening it when none is; null when OpenAL can make no device at all.
     static std::shared_ptr<ALOutput> Acquire();
+    // The open output, or null; opens none.
+    static std::shared_ptr<ALOutput> Current();
     // True once the default device failed to open and the null output took its place.
     static bool FellBackToNullOutput();
 
@@ -52,6 +56,10 @@ public:
     // Under the lock: 3D buffers follow the listener's roll-off and muting distance.
     void Register3DBuffer(ALSoundBuffer* buffer);
     void Unregister3DBuffer(ALSoundBuffer* buffer);
+
+    // Under the lock: the buffer's source starts now, at the device's mix position.
+    void RecordStart(const IDirectSoundBuffer8* buffer);
+    std::vector<DirectSoundStart> TakeStarts();
 
 private:
     ALOutput() = default;
@@ -73,6 +81,7 @@ private:
     DS3DLISTENER m_xListener{};
     LONG m_lListenerVolume = DSBVOLUME_MAX;
     std::vector<ALSoundBuffer*> m_x3DBuffers;
+    std::deque<DirectSoundStart> m_xStarts;
 };
 
 }  // namespace VZR::Platform

@@ -184,7 +184,10 @@ HRESULT ALSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags)
     alSourcei(m_uSource, AL_LOOPING, (dwFlags & DSBPLAY_LOOPING) ? AL_TRUE : AL_FALSE);
     ALint state = AL_INITIAL;
     alGetSourcei(m_uSource, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) alSourcePlay(m_uSource);
+    if (state != AL_PLAYING) {
+        m_pOutput->RecordStart(this);  // the mix position before the source starts
+        alSourcePlay(m_uSource);
+    }
     return DS_OK;
 }
 

@@ -275,23 +275,26 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
         std::vector<DWORD>& xIndices = m_xGeometry.m_xIndices;
         uStart = static_cast<DWORD>(xIndices.size());
         uCount = uStored - uStored % 3;
-        xIndices.reserve(xIndices.size() + uCount);
+        // Grown by resize, not an exact reserve: a mesh's batches then share a few
+        // reallocations instead of one each.
+        xIndices.resize(xIndices.size() + uCount);
+        DWORD* puOut = xIndices.data() + uStart;
         const BYTE* pbIndex = xIndexBytes.data();
-        for (DWORD i = 0; i < uStored; ++i, pbIndex += iWidth) {
-            DWORD uIndex = 0;
-            if (iWidth == 1) {
-                uIndex = *pbIndex;
-            } else if (iWidth == 2) {
-                WORD w;
-                std::memcpy(&w, pbIndex, 2);
-                uIndex = w;
-            } else {
-                std::memcpy(&uIndex, pbIndex, 4);
+        DWORD uLargest = 0;
+        auto Convert = [&](auto xWord) {
+            using Word = decltype(xWord);
+            // Every stored index is checked, the unused last one or two too.
+            for (DWORD i = 0; i < uStored; ++i) {
+                Word w;
+                std::memcpy(&w, pbIndex + i * sizeof(Word), sizeof(Word));
+                uLargest = std::max<DWORD>(uLargest, w);
+                if (i < uCount) puOut[i] = w;
             }
-            if (uIndex >= uTotal) return false;
-            if (i < uCount) xIndices.push_back(uIndex);
-        }
-        return true;
+        };
+        if (iWidth == 1) Convert(BYTE{});
+        else if (iWidth == 2) Convert(WORD{});
+        else Convert(DWORD{});
+        return uStored == 0 || uLargest < uTotal;
     };
     const uint64_t uBatches = static_cast<uint64_t>(p.uSurfaceGroups) + p.uBlendBatches + p.uOverlayBatches;
     if (uBatches * kBatchHeaderBytes > xSource.Left()) return false;

@@ -13,8 +13,11 @@
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
+#include "courseeditor/state/VZ_GameStateCreate.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -24,6 +27,7 @@
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
+#include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
@@ -316,6 +320,48 @@ inline bool SavePlayerOne(const std::string& folder, int swingType)
 }
 
 // ---- The editing runs ------------------------------------------------------------------------
+
+// Starts the game in the folder as a scripted run and runs it until the person is done: the
+// person acts in every frame, modal dialogs' too, and most frames are not drawn (drawNext asks
+// for the next one). Past the frame budget the run says where the person waited and ends, since a
+// step never done inside a modal dialog would never end that dialog's loop. False when the game
+// did not start.
+inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2GameApplication*& game, Person& person,
+                       bool& drawNext, int& frames, const std::string& folder, uint32_t seed, int maxFrames, int drawEvery)
+{
+    bool started = false;
+    // The input runs inside the game for as long as it does: it holds the caller's objects.
+    Zorvik2GameApplication** shown = &game;
+    Person* who = &person;
+    bool* draw = &drawNext;
+    int* count = &frames;
+    app = StartApplication(folder, started, [=](Zorvik2GameApplication& a) {
+        *shown = &a;
+        a.SetScriptedRun(seed);
+        a.SetScriptedInput([=] {
+            Zorvik2GameApplication& g = **shown;
+            if (++*count == maxFrames && g.GetFramework() != nullptr) {
+                ADD_FAILURE() << "still waiting on " << who->Waiting();
+                g.GetFramework()->Shutdown(0);
+            }
+            who->Act();
+            if (!*draw && *count % drawEvery != 0) g.SkipNextRender();
+        });
+    });
+    if (!started) return false;
+    for (int frame = 0; frame < maxFrames && !person.Done(); ++frame) app->RunFrame();
+    return true;
+}
+
+// From the main menu's Create page into the editor on a new course, in the Surface mode.
+inline void OpenEditorOnNewCourse(Person& person, Zorvik2GameApplication*& game)
+{
+    OpenFromPage(person, game, "Create", VZ_NewMainMenuDlg::kOpenCreate, "Create Course", VZ_NewMainMenuDlg::kCreateCourse);
+    person.WaitFor("the editor", [&game] {
+        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
+               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
+    });
+}
 
 template <class T>
 T* Top()

@@ -56,7 +56,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using AppTest::GroundOnScreen;
-using AppTest::MainMenuRow;
 using AppTest::Person;
 using AppTest::RowReading;
 using AppTest::RunTool;
@@ -102,25 +101,7 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run()
-    {
-        bool started = false;
-        app = AppTest::StartApplication(scratch.Path(), started, [this](Zorvik2GameApplication& a) {
-            game = &a;
-            a.SetScriptedRun(kSeed);
-            a.SetScriptedInput([this] {
-                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
-                    ADD_FAILURE() << "still waiting on " << person.Waiting();
-                    game->GetFramework()->Shutdown(0);
-                }
-                person.Act();
-                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
-            });
-        });
-        if (!started) return false;
-        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
-        return true;
-    }
+    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
     VZ_GameStateCreate& Editor() { return game->GetCreateState(); }
@@ -230,16 +211,7 @@ protected:
 
 TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
 {
-    // From the main menu's Create page into the editor on a new course.
-    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
-    person.Wait(40);
-    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
-    person.Wait(40);
-    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &Editor() && !game->GetStateMachine().IsFading() &&
-               Editor().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    AppTest::OpenEditorOnNewCourse(person, game);
     // The person's options show metres.
     person.Then("metres", [] { return GetGameOptions().m_iUnits = kUnitsMetric, true; });
     size_t linesAtStart = 0;

@@ -92,27 +92,7 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run()
-    {
-        bool started = false;
-        app = AppTest::StartApplication(scratch.Path(), started, [this](Zorvik2GameApplication& a) {
-            game = &a;
-            a.SetScriptedRun(kSeed);
-            // The person acts in every frame, modal dialogs' too; most frames are not drawn.
-            a.SetScriptedInput([this] {
-                // A step never done inside a modal dialog would never end the dialog's loop.
-                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
-                    ADD_FAILURE() << "still waiting on " << person.Waiting();
-                    game->GetFramework()->Shutdown(0);
-                }
-                person.Act();
-                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
-            });
-        });
-        if (!started) return false;
-        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
-        return true;
-    }
+    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
@@ -252,16 +232,7 @@ protected:
 
 TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
 {
-    // From the main menu's Create page into the editor.
-    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
-    person.Wait(40);
-    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
-    person.Wait(40);
-    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
-               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    AppTest::OpenEditorOnNewCourse(person, game);
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 

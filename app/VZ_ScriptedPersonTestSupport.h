@@ -3,15 +3,21 @@
 // fly-bys to a human's address, and the two-click meter's swing as a person times it by eye.
 // Everything acts only through input events at the platform boundary.
 #pragma once
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "app/VZ_AppTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
+#include "courseeditor/state/VZ_GameStateCreate.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -21,6 +27,8 @@
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
+#include "platform/framework/VZFramework.h"
+#include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -31,6 +39,7 @@
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
+#include "ui/widgets/VZ_UI_ListBoxElement.h"
 
 namespace VZR::AppTest {
 
@@ -338,6 +347,104 @@ inline bool SavePlayerOne(const std::string& folder, int swingType)
     const std::string path = folder + "/Sys/Players/Player 1.PLR";
     Platform::WideCopy(player.FilePath, MAX_PATH, Platform::ToUtf16(path).c_str());
     return player.Save();
+}
+
+// ---- The editing runs ------------------------------------------------------------------------
+
+// Starts the game in the folder as a scripted run and runs it until the person is done: the
+// person acts in every frame, modal dialogs' too, and most frames are not drawn (drawNext asks
+// for the next one). Past the frame budget the run says where the person waited and ends, since a
+// step never done inside a modal dialog would never end that dialog's loop. False when the game
+// did not start.
+inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2GameApplication*& game, Person& person,
+                       bool& drawNext, int& frames, const std::string& folder, uint32_t seed, int maxFrames, int drawEvery)
+{
+    bool started = false;
+    // The input runs inside the game for as long as it does: it holds the caller's objects.
+    Zorvik2GameApplication** shown = &game;
+    Person* who = &person;
+    bool* draw = &drawNext;
+    int* count = &frames;
+    app = StartApplication(folder, started, [=](Zorvik2GameApplication& a) {
+        *shown = &a;
+        a.SetScriptedRun(seed);
+        a.SetScriptedInput([=] {
+            Zorvik2GameApplication& g = **shown;
+            if (++*count == maxFrames && g.GetFramework() != nullptr) {
+                ADD_FAILURE() << "still waiting on " << who->Waiting();
+                g.GetFramework()->Shutdown(0);
+            }
+            who->Act();
+            if (!*draw && *count % drawEvery != 0) g.SkipNextRender();
+        });
+    });
+    if (!started) return false;
+    for (int frame = 0; frame < maxFrames && !person.Done(); ++frame) app->RunFrame();
+    return true;
+}
+
+// From the main menu's Create page into the editor on a new course, in the Surface mode.
+inline void OpenEditorOnNewCourse(Person& person, Zorvik2GameApplication*& game)
+{
+    OpenFromPage(person, game, "Create", VZ_NewMainMenuDlg::kOpenCreate, "Create Course", VZ_NewMainMenuDlg::kCreateCourse);
+    person.WaitFor("the editor", [&game] {
+        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
+               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
+    });
+}
+
+template <class T>
+T* Top()
+{
+    return dynamic_cast<T*>(GetUIManager().GetTopDialog());
+}
+
+// Where the row of a list that reads that text shows.
+inline bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+{
+    for (size_t i = 0; i < list.GetRowCount(); ++i) {
+        const VZ_UI_ListBoxElement* row = list.GetRow(i);
+        if (Platform::WideCompareNoCase(row->GetText(), text.c_str()) != 0) continue;
+        const float h = row->VGetHeight();
+        spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h, list.w * 0.6f, h};
+        return true;
+    }
+    return false;
+}
+
+// Where the ground point shows on the screen now.
+inline bool GroundOnScreen(const VZ_Vector3& at, ScreenSpot& spot)
+{
+    VZ_Vector3 screen{};
+    if (!VZ_Camera::GetCurrent()->WorldToScreen(at, &screen)) return false;
+    spot = {screen.x, screen.y, 0.0f, 0.0f};
+    return true;
+}
+
+// The forward key held (with Shift while far) until the camera stands within reach of the ground
+// point; let go in the frame it does.
+inline void FlyTowards(Person& person, const char* what, const VZ_Vector3& at, float distance)
+{
+    person.Then(what, [at, distance] {
+        const float now = (VZ_Camera::GetCurrent()->GetPosition() - at).Length();
+        Platform::SendSyntheticKey(Platform::DIK_LSHIFT, now > 3.0f * distance);
+        Platform::SendSyntheticKey(Platform::DIK_UP, now > distance);
+        return now <= distance;
+    });
+    person.Wait(4);
+}
+
+// Runs a tool headless (its arguments quoted in the command), its standard output in out; its
+// exit code.
+inline int RunTool(const std::string& command, std::string& out)
+{
+    out.clear();
+    FILE* pipe = ::popen(("VZ_HEADLESS=1 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace VZR::AppTest

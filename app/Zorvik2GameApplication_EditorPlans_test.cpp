@@ -55,9 +55,12 @@ namespace VZR {
 namespace {
 
 namespace fs = std::filesystem;
-using AppTest::MainMenuRow;
+using AppTest::GroundOnScreen;
 using AppTest::Person;
+using AppTest::RowReading;
+using AppTest::RunTool;
 using AppTest::ScreenSpot;
+using AppTest::Top;
 
 constexpr uint32_t kSeed = 20261216u;
 constexpr int kMaxFrames = 60 * 60 * 2;
@@ -66,12 +69,6 @@ constexpr int kDrawEvery = 8;
 // The tape's ends on the flat new course (metres).
 const VZ_Vector3 kTapeFrom{-150.0f, 0.0f, -60.0f};
 const VZ_Vector3 kTapeTo{90.0f, 0.0f, -60.0f};
-
-template <class T>
-T* Top()
-{
-    return dynamic_cast<T*>(GetUIManager().GetTopDialog());
-}
 
 // The nth child of that kind of an item, as a person finds a control by its place in a dialog.
 template <class T>
@@ -93,31 +90,6 @@ const VZ_UI_Button* ButtonSaying(const VZ_UI_Item* parent, DWORD text)
     return nullptr;
 }
 
-// Where the row of a list that reads that text shows.
-bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
-{
-    for (size_t i = 0; i < list.GetRowCount(); ++i) {
-        const VZ_UI_ListBoxElement* row = list.GetRow(i);
-        if (Platform::WideCompareNoCase(row->GetText(), text.c_str()) != 0) continue;
-        const float h = row->VGetHeight();
-        spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h, list.w * 0.6f, h};
-        return true;
-    }
-    return false;
-}
-
-// Runs a tool, its standard output in out; its exit code.
-int RunTool(const std::string& command, std::string& out)
-{
-    out.clear();
-    FILE* pipe = ::popen(("VZ_HEADLESS=1 " + command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class EditorPlans : public ::testing::Test {
 protected:
     void SetUp() override
@@ -129,25 +101,7 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run()
-    {
-        bool started = false;
-        app = AppTest::StartApplication(scratch.Path(), started, [this](Zorvik2GameApplication& a) {
-            game = &a;
-            a.SetScriptedRun(kSeed);
-            a.SetScriptedInput([this] {
-                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
-                    ADD_FAILURE() << "still waiting on " << person.Waiting();
-                    game->GetFramework()->Shutdown(0);
-                }
-                person.Act();
-                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
-            });
-        });
-        if (!started) return false;
-        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
-        return true;
-    }
+    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
     VZ_GameStateCreate& Editor() { return game->GetCreateState(); }
@@ -163,13 +117,6 @@ protected:
     {
         person.Click(what, [this, menu] { return Visible(Editor().FindRow(menu)); });
         person.Click(what, [this, command] { return Visible(Editor().FindRow(command)); });
-    }
-    static bool OnScreen(const VZ_Vector3& at, ScreenSpot& spot)
-    {
-        VZ_Vector3 screen{};
-        if (!VZ_Camera::GetCurrent()->WorldToScreen(at, &screen)) return false;
-        spot = {screen.x, screen.y, 0.0f, 0.0f};
-        return true;
     }
     template <class Dialog>
     void ClickOk(const char* what)
@@ -194,7 +141,7 @@ protected:
     {
         auto spot = std::make_shared<ScreenSpot>();
         person.Then(what, [from, spot] {
-            if (!OnScreen(from, *spot)) return false;
+            if (!GroundOnScreen(from, *spot)) return false;
             Platform::SendSyntheticMouseMotion(static_cast<int>(spot->x), static_cast<int>(spot->y), 0, 0);
             return true;
         });
@@ -205,7 +152,7 @@ protected:
         person.Wait(2);
         for (int step = 1; step <= 8; ++step) {
             person.Then(what, [from, to, step, spot] {
-                if (!OnScreen(from + (to - from) * (step / 8.0f), *spot)) return false;
+                if (!GroundOnScreen(from + (to - from) * (step / 8.0f), *spot)) return false;
                 Platform::SendSyntheticMouseMotion(static_cast<int>(spot->x), static_cast<int>(spot->y), 0, 0);
                 return true;
             });
@@ -246,16 +193,6 @@ protected:
         person.Then(what, [at] { return Platform::SendSyntheticMouseButton(0, false, at->first, at->second), true; });
         person.Wait(2);
     }
-    void FlyTowards(const char* what, const VZ_Vector3& at, float distance)
-    {
-        person.Then(what, [at, distance] {
-            const float now = (VZ_Camera::GetCurrent()->GetPosition() - at).Length();
-            Platform::SendSyntheticKey(Platform::DIK_LSHIFT, now > 3.0f * distance);
-            Platform::SendSyntheticKey(Platform::DIK_UP, now > distance);
-            return now <= distance;
-        });
-        person.Wait(4);
-    }
     VZ_UI_DXF* DxfWindow() { return Editor().GetSurface().GetDxfTool().GetWindow(); }
     float GroundAt(float x, float z) const
     {
@@ -274,21 +211,12 @@ protected:
 
 TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
 {
-    // From the main menu's Create page into the editor on a new course.
-    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
-    person.Wait(40);
-    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
-    person.Wait(40);
-    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &Editor() && !game->GetStateMachine().IsFading() &&
-               Editor().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    AppTest::OpenEditorOnNewCourse(person, game);
     // The person's options show metres.
     person.Then("metres", [] { return GetGameOptions().m_iUnits = kUnitsMetric, true; });
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
-    FlyTowards("over the course", VZ_Vector3(0.0f, 0.0f, 0.0f), 420.0f);
+    AppTest::FlyTowards(person, "over the course", VZ_Vector3(0.0f, 0.0f, 0.0f), 420.0f);
 
     // The grid: its dialog shows 10 (metres), "Enabled" ticked, OK.
     MenuCommand("Grid", EditorCmd::Tools, EditorCmd::Grid);

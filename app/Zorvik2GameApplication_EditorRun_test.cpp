@@ -52,6 +52,8 @@ namespace fs = std::filesystem;
 using AppTest::ClickThroughToAddress;
 using AppTest::MainMenuRow;
 using AppTest::Person;
+using AppTest::RowReading;
+using AppTest::RunTool;
 using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;
@@ -79,19 +81,6 @@ T* Top()
     return dynamic_cast<T*>(GetUIManager().GetTopDialog());
 }
 
-// The row of a list that reads that text.
-bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
-{
-    for (size_t i = 0; i < list.GetRowCount(); ++i) {
-        const VZ_UI_ListBoxElement* row = list.GetRow(i);
-        if (Platform::WideCompareNoCase(row->GetText(), text.c_str()) != 0) continue;
-        const float h = row->VGetHeight();
-        spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h, list.w * 0.6f, h};
-        return true;
-    }
-    return false;
-}
-
 class EditorRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -103,27 +92,7 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run()
-    {
-        bool started = false;
-        app = AppTest::StartApplication(scratch.Path(), started, [this](Zorvik2GameApplication& a) {
-            game = &a;
-            a.SetScriptedRun(kSeed);
-            // The person acts in every frame, modal dialogs' too; most frames are not drawn.
-            a.SetScriptedInput([this] {
-                // A step never done inside a modal dialog would never end the dialog's loop.
-                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
-                    ADD_FAILURE() << "still waiting on " << person.Waiting();
-                    game->GetFramework()->Shutdown(0);
-                }
-                person.Act();
-                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
-            });
-        });
-        if (!started) return false;
-        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
-        return true;
-    }
+    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
@@ -231,18 +200,7 @@ protected:
             return top && child < top->GetChildCount() ? top->GetChild(child) : nullptr;
         });
     }
-    // The forward key held (with Shift while far) until the camera stands within reach of the
-    // ground point; let go in the frame it does.
-    void FlyTowards(const char* what, const VZ_Vector3& at, float distance)
-    {
-        person.Then(what, [at, distance] {
-            const float now = (VZ_Camera::GetCurrent()->GetPosition() - at).Length();
-            Platform::SendSyntheticKey(Platform::DIK_LSHIFT, now > 3.0f * distance);
-            Platform::SendSyntheticKey(Platform::DIK_UP, now > distance);
-            return now <= distance;
-        });
-        person.Wait(4);
-    }
+    void FlyTowards(const char* what, const VZ_Vector3& at, float distance) { AppTest::FlyTowards(person, what, at, distance); }
     // The save requester: the name typed, OK.
     void SaveAs(const char* what, const char* name)
     {
@@ -272,30 +230,9 @@ protected:
     int frames = 0;
 };
 
-// Runs a tool with its arguments (each quoted), its standard output in out; its exit code.
-int RunTool(const std::string& command, std::string& out)
-{
-    out.clear();
-    FILE* pipe = ::popen(("VZ_HEADLESS=1 " + command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    const int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
 {
-    // From the main menu's Create page into the editor.
-    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
-    person.Wait(40);
-    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
-    person.Wait(40);
-    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
-               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    AppTest::OpenEditorOnNewCourse(person, game);
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 

@@ -4,17 +4,13 @@
 // under it and given its heights). The grid on a 4-km course at 1 m is bench/editor_grid.cpp.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "bench/VZBenchSupport.h"
+#include "bench/VZBenchCourse.h"
 #include "course/VZ_Course2.h"
-#include "course/VZ_GolfTemplate.h"
-#include "course/VZ_GolfTemplateLibrary.h"
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_DrawingWriter.h"
@@ -24,7 +20,6 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
-#include "render/VZ_TextureManager.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace {
@@ -32,39 +27,14 @@ using namespace VZR;
 
 void BM_TopView2048Written(benchmark::State& state)
 {
-    const std::filesystem::path game = Bench::GameDataRoot().parent_path();
-    const std::filesystem::path course = game / "Courses" / "Sample Links.VJ2";
-    if (!std::filesystem::exists(course)) {
-        state.SkipWithError("build the game's content first (build/game/Courses)");
-        return;
-    }
-    TestSupport::ScopedTempFolder scratch("vz-bench-topview");
-    Bench::HeadlessSource source(800, 600);
-    if (!Bench::StartRenderingWithSourceEffects(source, scratch.Join("Sys"))) {
-        state.SkipWithError("no headless device");
-        return;
-    }
-    {
-        VZ_TextureManager textures;
-        textures.Initialise(Platform::ToUtf16((game / "Textures").string()).c_str());
-        VZ_GolfTemplate defaultTemplate;
-        VZ_GolfTemplateLibrary library;
-        library.Initialise(&defaultTemplate, u"");
-        VZ_Course2 sample;
-        const std::string picture = scratch.Join("Top View.BMP");
-        if (sample.LoadFile(Platform::ToUtf16(course.string()).c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok) {
-            state.SkipWithError("the sample course did not load");
-        } else {
-            for (auto _ : state)
-                if (!SaveCourseOverviewImage(sample, Platform::ToUtf16(picture))) state.SkipWithError("the top view was not written");
-            std::error_code error;
-            const auto bytes = std::filesystem::file_size(picture, error);
-            state.counters["MB"] = error ? 0.0 : static_cast<double>(bytes) / (1 << 20);
-        }
-        sample.Reset();
-        textures.ReleaseAll();
-    }
-    Bench::StopRendering(source);
+    Bench::GameSampleCourse sample("vz-bench-topview", 800, 600);
+    if (!sample.Load(state)) return;
+    const std::string picture = sample.scratch.Join("Top View.BMP");
+    for (auto _ : state)
+        if (!SaveCourseOverviewImage(sample.Course(), Platform::ToUtf16(picture))) state.SkipWithError("the top view was not written");
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(picture, error);
+    state.counters["MB"] = error ? 0.0 : static_cast<double>(bytes) / (1 << 20);
 }
 BENCHMARK(BM_TopView2048Written)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -12,21 +12,28 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/VZ_AppTestSupport.h"
+#include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
+#include "gameplay/VZ_UI_DropOrRehitDlg.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "foundation/VZ_Language.h"
+#include "foundation/VZ_Log.h"
 #include "menus/VZ_MainMenuItemList.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
+#include "play/hud/VZ_UI_HudLeaderboardDlg.h"
+#include "play/hud/VZ_UI_HudScoresDlg.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
@@ -134,6 +141,36 @@ private:
     int m_iFrames = 0;
 };
 
+// The game's log opened in the folder's own LOGFILES, as the program keeps it: never the
+// content's folder, which a linked tree shares with every other run at the same time.
+inline void OpenOwnLog(const WCHAR* title, const std::string& folder)
+{
+    const std::filesystem::path logs = std::filesystem::path(folder) / "LOGFILES";
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(logs, ignored)) std::filesystem::remove(logs, ignored);
+    std::filesystem::create_directories(logs, ignored);
+    OpenLogFile(title, Platform::ToUtf16(folder).c_str());
+}
+
+// The game started in the folder as a scripted run from the seed, with the custom round the
+// setting describes (as VZ_CUSTOM_PLAY reads it); started tells whether it did (when not, the
+// application is already stopped).
+inline std::unique_ptr<Zorvik2GameApplication> StartScriptedRound(const std::string& folder, const char* customPlay, uint32_t seed,
+                                                                  bool& started)
+{
+    bool read = false;
+    std::unique_ptr<Zorvik2GameApplication> app = StartApplication(folder, started, [&](Zorvik2GameApplication& a) {
+        VZ_CustomPlaySetting setting;
+        std::string error;
+        read = ReadCustomPlaySetting(customPlay, &setting, &error);
+        a.SetCustomPlay(setting);
+        a.SetScriptedRun(seed);
+    });
+    started = started && read;
+    if (!started) StopApplication(app);
+    return app;
+}
+
 // The main menu's row for that command, once the menu shows, settled, with the row shown.
 inline const VZ_MainMenuRow* MainMenuRow(Zorvik2GameApplication& game, int command)
 {
@@ -201,6 +238,77 @@ inline const VZ_UI_Button* ButtonReading(const VZ_UI_Item& dialog, const WCHAR* 
     }
     return nullptr;
 }
+
+// The dialogs a round runs modally (their loop runs whole frames inside the game's frame),
+// answered from the end of each drawn frame as a person answers them: each is looked at for a
+// moment, then Drop at a penalty, OK on the leaderboard, Next through the cards until each
+// golfer's was shown then OK, OK on any other box. The callbacks read each as it is answered
+// (a card only the first time its golfer shows). Installed over the frame hook while it lives.
+class RoundDialogs {
+public:
+    static constexpr int kScorecardNextText = 1001132;  // the scorecard's "Next"
+
+    RoundDialogs() : m_pfnPrevious(VZ_Rendering::GetGrabFrameHook())
+    {
+        Current() = this;
+        VZ_Rendering::SetGrabFrameHook(&Answer);
+    }
+    ~RoundDialogs()
+    {
+        VZ_Rendering::SetGrabFrameHook(m_pfnPrevious);
+        Current() = nullptr;
+    }
+    RoundDialogs(const RoundDialogs&) = delete;
+    RoundDialogs& operator=(const RoundDialogs&) = delete;
+
+    size_t golfers = 0;
+    std::vector<std::string> shownCards;  // the golfers the cards showed, in turn
+    std::function<void(const VZ_UI_HudLeaderboardDlg&)> onBoard;
+    std::function<void(const VZ_UI_HudScoresDlg&)> onCard;
+    std::function<void(const VZ_UI_DlgOkCancel&)> onBox;
+
+private:
+    static RoundDialogs*& Current()
+    {
+        static RoundDialogs* current = nullptr;
+        return current;
+    }
+    static void Answer()
+    {
+        RoundDialogs& a = *Current();
+        if (a.m_pfnPrevious) a.m_pfnPrevious();
+        const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
+        VZ_UI_Item* top = modal.empty() ? nullptr : modal.front();
+        if (top != a.m_pxSeen) {
+            a.m_pxSeen = top;
+            a.m_iSettle = 0;
+            return;
+        }
+        if (top == nullptr || ++a.m_iSettle < 10) return;
+        a.m_iSettle = 0;
+        if (auto* drop = dynamic_cast<VZ_UI_DropOrRehitDlg*>(top)) {
+            ClickButton(drop->GetCancelButton());  // Drop
+        } else if (auto* board = dynamic_cast<VZ_UI_HudLeaderboardDlg*>(top)) {
+            if (a.onBoard) a.onBoard(*board);
+            ClickButton(board->GetOkButton());
+        } else if (auto* card = dynamic_cast<VZ_UI_HudScoresDlg*>(top)) {
+            const std::string name = card->GetShownGolfer() ? Platform::ToUtf8(card->GetShownGolfer()->GetName()) : "";
+            if (std::find(a.shownCards.begin(), a.shownCards.end(), name) == a.shownCards.end()) {
+                a.shownCards.push_back(name);
+                if (a.onCard) a.onCard(*card);
+            }
+            const VZ_UI_Button* next = ButtonReading(*card, GetUIString(kScorecardNextText));
+            ClickButton(a.shownCards.size() < a.golfers && next != nullptr ? next : card->GetOkButton());
+        } else if (auto* box = dynamic_cast<VZ_UI_DlgOkCancel*>(top)) {
+            if (a.onBox) a.onBox(*box);
+            ClickButton(box->GetOkButton());
+        }
+    }
+
+    VZ_FrameHook m_pfnPrevious = nullptr;
+    const VZ_UI_Item* m_pxSeen = nullptr;
+    int m_iSettle = 0;
+};
 
 // The round's human golfer stands at address.
 inline bool HumanAtAddress(Zorvik2GameApplication& game)

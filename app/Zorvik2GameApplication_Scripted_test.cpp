@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,7 +22,6 @@
 
 #include "app/VZ_AppTestSupport.h"
 #include "app/VZ_ScriptedPersonTestSupport.h"
-#include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
@@ -51,15 +51,12 @@ namespace VZR {
 namespace {
 
 namespace fs = std::filesystem;
-using AppTest::ButtonReading;
-using AppTest::ClickButton;
 using AppTest::Player;
 using Platform::ToUtf16;
 
 constexpr int kMaxFrames = 60 * 60 * 10;    // ten minutes of game time
 constexpr int kDrawEvery = 4;               // one frame in four is drawn
 constexpr int kDrawRarely = 30;             // the second run draws one frame in thirty
-constexpr int kScorecardNextText = 1001132;  // the scorecard's "Next"
 constexpr int kFlightFrames = 90;           // the flight followed after the strike
 constexpr int kFlightLook = 75;             // mid-flight, the ball climbing over the course
 
@@ -89,58 +86,6 @@ struct ScriptedRound {
     float travelled = 0.0f;  // metres across the ground after the strike's flight frames
 };
 
-// The dialogs the round runs modally (their loop runs whole frames inside the game's frame)
-// are answered from the end of each drawn frame: each is looked at for a moment, then the
-// button a player would choose is clicked where it is drawn.
-struct DialogAnswers {
-    ScriptedRound* result = nullptr;
-    bool saveFrames = false;
-    size_t golfers = 0;
-    const VZ_UI_Item* seen = nullptr;
-    int settle = 0;
-    VZ_FrameHook previous = nullptr;
-};
-DialogAnswers* s_answers = nullptr;
-
-void AnswerDialog()
-{
-    DialogAnswers& a = *s_answers;
-    if (a.previous) a.previous();
-    const std::vector<VZ_UI_Item*>& modal = GetUIManager().GetModalStack();
-    VZ_UI_Item* top = modal.empty() ? nullptr : modal.front();
-    if (top != a.seen) {
-        a.seen = top;
-        a.settle = 0;
-        return;
-    }
-    if (top == nullptr || ++a.settle < 10) return;
-    a.settle = 0;
-    ScriptedRound& r = *a.result;
-    Zorvik2GameApplication& app = *Zorvik2GameApplication::Get();
-    if (auto* drop = dynamic_cast<VZ_UI_DropOrRehitDlg*>(top)) {
-        ClickButton(drop->GetCancelButton());  // Drop
-    } else if (auto* board = dynamic_cast<VZ_UI_HudLeaderboardDlg*>(top)) {
-        if (r.board.empty()) {
-            for (const VZ_UI_HudLeaderboardDlg::Row& row : board->GetRows())
-                r.board += Platform::ToUtf8(VZ_UI_HudLeaderboardDlg::PlaceText(row.entry)) + " " +
-                           Platform::ToUtf8(row.entry.Golfer->GetName()) + " " + std::to_string(row.entry.Score) + "\n";
-            if (a.saveFrames) AppTest::SaveFrontBuffer(app, "scripted_leaderboard.png");
-        }
-        ClickButton(board->GetOkButton());
-    } else if (auto* card = dynamic_cast<VZ_UI_HudScoresDlg*>(top)) {
-        const std::string name = card->GetShownGolfer() ? Platform::ToUtf8(card->GetShownGolfer()->GetName()) : "";
-        if (std::find(r.shownCards.begin(), r.shownCards.end(), name) == r.shownCards.end()) {
-            r.shownCards.push_back(name);
-            if (a.saveFrames) AppTest::SaveFrontBuffer(app, "scripted_scorecard_" + std::to_string(r.shownCards.size()) + ".png");
-        }
-        const VZ_UI_Button* next = ButtonReading(*card, GetUIString(kScorecardNextText));
-        ClickButton(r.shownCards.size() < a.golfers && next != nullptr ? next : card->GetOkButton());
-    } else if (auto* box = dynamic_cast<VZ_UI_DlgOkCancel*>(top)) {
-        r.dialogs += box->GetTitle() ? Platform::ToUtf8(box->GetTitle()) + "\n" : "(untitled)\n";
-        ClickButton(box->GetOkButton());
-    }
-}
-
 // Strokes and drops seen per golfer and hole.
 struct Tally {
     int struck = 0;
@@ -159,27 +104,33 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
     if (!AppTest::SavePlayerOne(folder, 0)) return result;
     // The game's log in the scratch folder, as the program keeps it: the shot records are read
     // back from it.
-    OpenLogFile(u"Scripted round", ToUtf16(folder).c_str());
+    AppTest::OpenOwnLog(u"Scripted round", folder);
     VZ_ShotLog::SetShotCounter(0);  // as the program starts
     bool started = false;
-    std::unique_ptr<Zorvik2GameApplication> app = AppTest::StartApplication(folder, started, [seed](Zorvik2GameApplication& a) {
-        VZ_CustomPlaySetting setting;
-        std::string error;
-        EXPECT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=1;players=1;computers=1;scoring=0", &setting, &error));
-        a.SetCustomPlay(setting);
-        a.SetScriptedRun(seed);
-    });
+    std::unique_ptr<Zorvik2GameApplication> app = AppTest::StartScriptedRound(
+        folder, "course=Sample Links;holes=1;players=1;computers=1;scoring=0", seed, started);
     if (!started) {
-        AppTest::StopApplication(app);
         CloseLogFile();
         return result;
     }
-    DialogAnswers answers;
-    answers.result = &result;
-    answers.saveFrames = saveFrames;
-    answers.previous = VZ_Rendering::GetGrabFrameHook();
-    s_answers = &answers;
-    VZ_Rendering::SetGrabFrameHook(&AnswerDialog);
+    // The leaderboard's rows as drawn, each card once, other boxes by title.
+    std::optional<AppTest::RoundDialogs> dialogs;
+    AppTest::RoundDialogs& answers = dialogs.emplace();
+    answers.onBoard = [&result, saveFrames](const VZ_UI_HudLeaderboardDlg& board) {
+        if (!result.board.empty()) return;
+        for (const VZ_UI_HudLeaderboardDlg::Row& row : board.GetRows())
+            result.board += Platform::ToUtf8(VZ_UI_HudLeaderboardDlg::PlaceText(row.entry)) + " " +
+                            Platform::ToUtf8(row.entry.Golfer->GetName()) + " " + std::to_string(row.entry.Score) + "\n";
+        if (saveFrames) AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(), "scripted_leaderboard.png");
+    };
+    answers.onCard = [&answers, saveFrames](const VZ_UI_HudScoresDlg&) {
+        if (saveFrames)
+            AppTest::SaveFrontBuffer(*Zorvik2GameApplication::Get(),
+                                     "scripted_scorecard_" + std::to_string(answers.shownCards.size()) + ".png");
+    };
+    answers.onBox = [&result](const VZ_UI_DlgOkCancel& box) {
+        result.dialogs += box.GetTitle() ? Platform::ToUtf8(box.GetTitle()) + "\n" : "(untitled)\n";
+    };
 
     Zorvik2GameModeController& round = app->GetRoundController();
     Player player(*app);
@@ -302,8 +253,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
             pendingFrame.clear();
         }
     }
-    VZ_Rendering::SetGrabFrameHook(answers.previous);
-    s_answers = nullptr;
+    result.shownCards = answers.shownCards;
+    dialogs.reset();
     AppTest::StopApplication(app);
     CloseLogFile();
     // The shot records the ball wrote into the log, and any file the game could not find.

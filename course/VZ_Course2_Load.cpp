@@ -5,7 +5,6 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
-#include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_GrassSectionIO.h"
 #include "course/VZ_WaterManager.h"
 #include "features/VZ_Hybrid.h"
@@ -173,31 +172,6 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
     for (int i = 0; acText[i]; ++i) acWide[i] = static_cast<WCHAR>(acText[i]);
     Platform::DebugOutput(acWide);
     return CourseLoadResult::Ok;
-}
-
-void VZ_Course2::AfterLoadPasses()
-{
-    if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) pxWater->FinishMesh();
-    if (m_pxProgress) m_pxProgress->SetMessage("Retrieving Pointers");
-    VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
-    for (VZ_Line* pxLine : m_xLines) {
-        pxLine->ResolveSourceLink(&m_xRegistry);
-        if (pxLibrary) {
-            VZ_GolfTemplate* pxTemplate = pxLibrary->FindByID(pxLine->GetTemplateID());
-            if (!pxTemplate) pxTemplate = pxLibrary->GetDefault();
-            if (pxTemplate) pxLine->SetTemplate(pxTemplate);
-        }
-    }
-    if (m_pxProgress) m_pxProgress->SetMessage("Updating line render data");
-    for (VZ_Line* pxLine : m_xLines) {
-        pxLine->Rebuild(1);
-        if (pxLine->m_iClosed && (pxLine->m_iRole == 0 || pxLine->m_iRole == 1) && pxLine->GetWinding() == 2)
-            pxLine->Reverse();
-    }
-    UpdateWorldBounds();
-    if (m_pxProgress) m_pxProgress->SetMessage("Updating Water Markers");
-    RefreshWaterMarkers();
-    UpdateEditLock();
 }
 
 VZ_UniqueID VZ_Course2::ReadCourseID(const WCHAR* pszPath)

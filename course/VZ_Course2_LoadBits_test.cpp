@@ -44,6 +44,14 @@ void AddNode(const VZ_QTNode* pxNode, Hash& xHash, size_t& uMeshes)
         for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) AddNode(pxChild, xHash, uMeshes);
 }
 
+void CollectRanges(const VZ_QTNode* pxNode, std::vector<SHORT>& xOut)
+{
+    xOut.push_back(pxNode->m_sMinHeight);
+    xOut.push_back(pxNode->m_sMaxHeight);
+    if (pxNode->HasChildren())
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) CollectRanges(pxChild, xOut);
+}
+
 TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
 {
     VZ_Course2 xCourse;
@@ -54,6 +62,13 @@ TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
     AddNode(xCourse.GetTerrain(), xHash, uMeshes);
     EXPECT_GT(uMeshes, 10u);
     EXPECT_EQ(xHash.h, 0x681d175df41db997ull);
+    // The water markers trace after the load without recomputing the height ranges: every
+    // node's range must already be what a fresh pass gives.
+    std::vector<SHORT> xLoaded, xFresh;
+    CollectRanges(xCourse.GetTerrain(), xLoaded);
+    xCourse.GetTerrain()->RecomputeMinMax();
+    CollectRanges(xCourse.GetTerrain(), xFresh);
+    EXPECT_EQ(xLoaded, xFresh);
 }
 
 } // namespace

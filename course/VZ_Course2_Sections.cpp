@@ -9,6 +9,7 @@
 #include "course/VZ_CourseRecords.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_GrassSectionIO.h"
+#include "course/VZ_WaterManager.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_PlacedServices.h"
@@ -241,19 +242,51 @@ bool RefreshTerrainHeight(float x, float z, float* pfHeight)
     *pfHeight = s_pxRefreshTerrain ? s_pxRefreshTerrain->GetHeight(x, z) : 0.0f;
     return s_pxRefreshTerrain != nullptr;
 }
+
+// The markers trace against the course's ground for the time of the refresh.
+void TraceWaterMarkers(VZ_Course2& xCourse)
+{
+    VZ_PlacedServices& xServices = PlacedServices();
+    const VZ_ScopedHook xServicesBack(xServices);
+    const VZ_ScopedHook xTerrainBack(s_pxRefreshTerrain, xCourse.GetTerrain());
+    xServices.m_pfnTerrainHeight = &RefreshTerrainHeight;
+    if (xCourse.GetBoundary()) xServices.m_xCourseBox = xCourse.GetBoundary()->GetBounds();
+    for (VZ_WaterMarker* pxMarker : xCourse.GetWaterMarkers()) pxMarker->RebuildAgainstTerrain();
+}
 } // namespace
 
 void VZ_Course2::RefreshWaterMarkers()
 {
     if (!m_pxTerrain) return;
     m_pxTerrain->RecomputeMinMax();
-    // The markers trace against this course's ground for the time of the refresh.
-    VZ_PlacedServices& xServices = PlacedServices();
-    const VZ_ScopedHook xServicesBack(xServices);
-    const VZ_ScopedHook xTerrainBack(s_pxRefreshTerrain, m_pxTerrain);
-    xServices.m_pfnTerrainHeight = &RefreshTerrainHeight;
-    if (GetBoundary()) xServices.m_xCourseBox = GetBoundary()->GetBounds();
-    for (VZ_WaterMarker* pxMarker : GetWaterMarkers()) pxMarker->RebuildAgainstTerrain();
+    TraceWaterMarkers(*this);
+}
+
+void VZ_Course2::AfterLoadPasses()
+{
+    if (VZ_WaterManager* pxWater = TGlobal<VZ_WaterManager>::Get()) pxWater->FinishMesh();
+    if (m_pxProgress) m_pxProgress->SetMessage("Retrieving Pointers");
+    VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
+    for (VZ_Line* pxLine : m_xLines) {
+        pxLine->ResolveSourceLink(&m_xRegistry);
+        if (pxLibrary) {
+            VZ_GolfTemplate* pxTemplate = pxLibrary->FindByID(pxLine->GetTemplateID());
+            if (!pxTemplate) pxTemplate = pxLibrary->GetDefault();
+            if (pxTemplate) pxLine->SetTemplate(pxTemplate);
+        }
+    }
+    if (m_pxProgress) m_pxProgress->SetMessage("Updating line render data");
+    for (VZ_Line* pxLine : m_xLines) {
+        pxLine->Rebuild(1);
+        if (pxLine->m_iClosed && (pxLine->m_iRole == 0 || pxLine->m_iRole == 1) && pxLine->GetWinding() == 2)
+            pxLine->Reverse();
+    }
+    UpdateWorldBounds();
+    if (m_pxProgress) m_pxProgress->SetMessage("Updating Water Markers");
+    // Every terrain a load installs (read or made empty) has had its height ranges computed, and
+    // nothing in the load moves a vertex after that: the markers trace without a second pass.
+    if (m_pxTerrain) TraceWaterMarkers(*this);
+    UpdateEditLock();
 }
 
 INT VZ_Course2::WriteHybridLines(VZ_FileStream* pxStream)

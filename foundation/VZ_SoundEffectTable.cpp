@@ -5,6 +5,7 @@
 
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_PellweaveFile.h"
 #include "foundation/VZ_SoundManager.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "platform/VZPlatformText.h"
@@ -145,11 +146,14 @@ void VZ_SoundEffectTable::LoadAll()
     if (!manager) return;
     WCHAR archive[MAX_PATH];
     Platform::FormatWideBuffer(archive, MAX_PATH, u"%s\\Snds.QXV", GetDataRootFolder());
+    // The archive is opened and its directory read once for every row.
+    VZ_PellweaveFile file;
+    VZ_PellweaveFile* opened = file.Open(archive) && file.LoadDirectory() ? &file : nullptr;
     int missing = 0;
     for (int row = 0; row < kRowCount; ++row) {
         WCHAR member[MAX_PATH];
         MakeMemberName(row, member, MAX_PATH);
-        VZ_SoundWrapper* sound = manager->AcquireFromArchive(archive, member, kRows[row].dwFlags);
+        VZ_SoundWrapper* sound = manager->AcquireFromArchive(opened, member, kRows[row].dwFlags);
         if (sound) sound->SetName(kRows[row].szName);
         else ++missing;
         s_apSounds[row] = sound;

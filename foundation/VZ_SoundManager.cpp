@@ -172,17 +172,25 @@ VZ_SoundWrapper* VZ_SoundManager::AcquireFromArchive(const WCHAR* archivePath, c
                                                      DWORD creationFlags)
 {
     if (!archivePath || !memberName) return nullptr;
+    VZ_PellweaveFile archive;
+    const bool opened = archive.Open(archivePath) && archive.LoadDirectory();
+    return AcquireFromArchive(opened ? &archive : nullptr, memberName, creationFlags);
+}
+
+VZ_SoundWrapper* VZ_SoundManager::AcquireFromArchive(VZ_PellweaveFile* archive, const WCHAR* memberName,
+                                                     DWORD creationFlags)
+{
+    if (!memberName) return nullptr;
     WCHAR key[MAX_PATH];
     MakeSoundKey(key, memberName);
     if (VZ_SoundWrapper* loaded = FindByName(key)) {
         loaded->AddReference();
         return loaded;
     }
-    VZ_PellweaveFile archive;
-    if (!archive.Open(archivePath) || !archive.LoadDirectory()) return nullptr;
+    if (!archive) return nullptr;
     BYTE* image = nullptr;
     DWORD size = 0;
-    archive.ReadEntryByName(WideToNarrowTemp(memberName), &image, &size);
+    archive->ReadEntryByName(WideToNarrowTemp(memberName), &image, &size);
     const std::unique_ptr<BYTE[]> owned(image);
     if (!image) return nullptr;
     VZ_SoundWrapper* sound = CreateFromWaveMemory(memberName, image, size, creationFlags);
@@ -229,7 +237,7 @@ VZ_SoundWrapper* VZ_SoundManager::CreateFromWaveMemory(const WCHAR* name, const 
     if (Platform::ParseRiffWave(image, size, info) != Platform::RiffWaveResult::kOk) return nullptr;
     WAVEFORMATEX format = info.format;
     format.cbSize = 0;  // only the 16 PCM bytes are taken
-    std::unique_ptr<BYTE[]> data(new BYTE[info.dataSize]());
+    std::unique_ptr<BYTE[]> data(new BYTE[info.dataSize]);  // copied over whole just below
     std::copy(image + info.dataOffset, image + info.dataOffset + info.dataSize, data.get());
 
     creationFlags |= DSBCAPS_CTRLVOLUME;

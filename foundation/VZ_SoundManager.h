@@ -33,6 +33,8 @@
 
 namespace VZR {
 
+class VZ_PellweaveFile;
+
 class VZ_SoundManager : public VZ_DirectSound, public TGlobal<VZ_SoundManager> {
 public:
     VZ_SoundManager();
@@ -58,6 +60,9 @@ public:
     VZ_SoundWrapper* LoadFromFolder(const WCHAR* name, DWORD creationFlags, const WCHAR* folder, DWORD bufferCount);
     // The member of a packed archive, shared by member name, with one more reference.
     VZ_SoundWrapper* AcquireFromArchive(const WCHAR* archivePath, const WCHAR* memberName, DWORD creationFlags);
+    // The same from an archive the caller opened with its directory loaded (null when it could
+    // not be opened: only sounds already loaded are found), so many members share one opening.
+    VZ_SoundWrapper* AcquireFromArchive(VZ_PellweaveFile* archive, const WCHAR* memberName, DWORD creationFlags);
     // Loads a file without counting a reference; see Acquire.
     VZ_SoundWrapper* CreateFromFile(const WCHAR* path, DWORD creationFlags, DWORD bufferCount);
     // A sound from a whole WAV file image (4 buffers, no reference counted); null for an image

@@ -221,3 +221,22 @@ TEST_F(DirectSoundTest, ThreeDBufferAndListenerKeepTheirParameters)
     EXPECT_EQ(none, nullptr);
     flat->Release();
 }
+
+TEST_F(DirectSoundTest, ANewBufferHoldsSilenceForItsSampleSize)
+{
+    struct Case {
+        WORD bits;
+        BYTE silence;
+    };
+    for (const Case c : {Case{8, 128}, Case{16, 0}}) {
+        IDirectSoundBuffer8* buffer = MakeBuffer(0, Pcm(1, 22050, c.bits), 4096);
+        ASSERT_NE(buffer, nullptr);
+        void* region = nullptr;
+        DWORD bytes = 0;
+        ASSERT_EQ(buffer->Lock(0, 0, &region, &bytes, nullptr, nullptr, DSBLOCK_ENTIREBUFFER), DS_OK);
+        const std::vector<BYTE> read(static_cast<BYTE*>(region), static_cast<BYTE*>(region) + bytes);
+        buffer->Unlock(region, bytes, nullptr, 0);
+        EXPECT_EQ(read, std::vector<BYTE>(4096, c.silence)) << c.bits << "-bit";
+        buffer->Release();
+    }
+}

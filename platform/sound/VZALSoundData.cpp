@@ -24,11 +24,10 @@ bool ALSoundData::FormatIsPlayable(const WAVEFORMATEX& format)
 }
 
 ALSoundData::ALSoundData(const WAVEFORMATEX& format, DWORD bytes)
-    : m_xBytes(bytes, 0), m_xFormat(format), m_eFormat(ALFormatOf(format))
+    // Filled once with silence, which for unsigned 8-bit data is 128.
+    : m_xBytes(bytes, format.wBitsPerSample == 8 ? BYTE{128} : BYTE{0}), m_xFormat(format), m_eFormat(ALFormatOf(format))
 {
     m_xFormat.cbSize = 0;
-    // Silence of unsigned 8-bit data is 128.
-    if (format.wBitsPerSample == 8) std::fill(m_xBytes.begin(), m_xBytes.end(), BYTE{128});
 }
 
 ALSoundData::~ALSoundData()

@@ -83,9 +83,9 @@ int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine, Planted
 {
     int count = 0;
     if (planted) planted->clear();
-    for (const std::vector<PlacedTreePayload>* trees : {&course.m_xTrees, &course.m_xGrassTrees}) {
+    for (std::vector<PlacedTreePayload>* trees : {&course.m_xTrees, &course.m_xGrassTrees}) {
         const bool grass = trees == &course.m_xGrassTrees;
-        for (const PlacedTreePayload& tree : *trees) {
+        for (PlacedTreePayload& tree : *trees) {
             JXMPlacedSPT record;
             record.SetName(tree.acModel);
             std::copy(std::begin(tree.afPosition), std::end(tree.afPosition), record.m_xData.afPosition);
@@ -93,8 +93,10 @@ int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine, Planted
             std::copy(std::begin(tree.afScale), std::end(tree.afScale), record.m_xData.afScale);
             record.m_xData.fHeightOffset = tree.fHeightOffset;
             tree.xID.ToBytes(record.m_xData.abUniqueID);
-            if (grass) new SpeedTreeGrassInstance(&engine, course.GetRegistry(), record);
-            else new SpeedTreeInstance(&engine, course.GetRegistry(), record, 0);
+            SpeedTreeInstance* instance = grass ? new SpeedTreeGrassInstance(&engine, course.GetRegistry(), record)
+                                                : new SpeedTreeInstance(&engine, course.GetRegistry(), record, 0);
+            // A record without an identifier takes the one its tree was given.
+            tree.xID = instance->GetID();
             if (planted) planted->push_back(KeyOf(tree.xID));
             ++count;
         }

@@ -156,6 +156,7 @@ TEST_F(TreeResources, StoredTreesAreTheTreesAsEditedAndNothingUnplantedIsLost)
     };
     course.m_xTrees = {Tree(1.0f), Tree(2.0f)};
     course.m_xGrassTrees = {Tree(3.0f)};
+    course.m_xGrassTrees[0].xID.Clear();  // a record from before identifiers
     PlantedTrees planted;
     ASSERT_EQ(PlantCourseTrees(course, engine, &planted), 3);
     EXPECT_EQ(planted.size(), 3u);
@@ -182,9 +183,11 @@ TEST_F(TreeResources, StoredTreesAreTheTreesAsEditedAndNothingUnplantedIsLost)
     EXPECT_EQ(course.m_xGrassTrees[0].afPosition[0], 3.0f);
     EXPECT_EQ(course.m_xTrees[1].afScale[1], 1.5f);
     EXPECT_EQ(planted.size(), 3u) << "what stands now";
+    EXPECT_FALSE(course.m_xGrassTrees[0].xID.IsNull()) << "the grass tree's new identifier";
     // A second save writes the same: the import stays, nothing doubles.
     StoreCourseTrees(course, planted);
     EXPECT_EQ(course.m_xTrees.size(), 3u);
+    EXPECT_EQ(course.m_xGrassTrees.size(), 1u);
     course.Reset();
 }
 } // namespace

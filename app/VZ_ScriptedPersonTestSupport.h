@@ -41,6 +41,7 @@
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "platform/VZPlatformText.h"
+#include "platform/framework/VZFramework.h"
 #include <filesystem>
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
@@ -501,23 +502,25 @@ inline void OpenEditorOnNewCourse(Person& person, Zorvik2GameApplication*& game)
     });
 }
 
-template <class T>
-T* Top()
-{
-    return dynamic_cast<T*>(GetUIManager().GetTopDialog());
-}
-
-// Where the row of a list that reads that text shows.
-inline bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+// The list's row that reads the text, or (prefix) begins with it, letter case ignored.
+inline bool RowSpot(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot, bool prefix = false)
 {
     for (size_t i = 0; i < list.GetRowCount(); ++i) {
         const VZ_UI_ListBoxElement* row = list.GetRow(i);
-        if (Platform::WideCompareNoCase(row->GetText(), text.c_str()) != 0) continue;
+        const std::u16string shown = row->GetText();
+        const std::u16string compared = prefix ? shown.substr(0, text.size()) : shown;
+        if (Platform::WideCompareNoCase(compared.c_str(), text.c_str()) != 0) continue;
         const float h = row->VGetHeight();
         spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h, list.w * 0.6f, h};
         return true;
     }
     return false;
+}
+
+// Where the row of a list that reads that text shows.
+inline bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+{
+    return RowSpot(list, text, spot, false);
 }
 
 // Where the ground point shows on the screen now.
@@ -542,8 +545,59 @@ inline void FlyTowards(Person& person, const char* what, const VZ_Vector3& at, f
     person.Wait(4);
 }
 
-// Runs a tool headless (its arguments quoted in the command), its standard output in out; its
-// exit code.
+// The dialog on top of the interface, if it is one of those.
+template <class T>
+T* TopDialog()
+{
+    return dynamic_cast<T*>(GetUIManager().GetTopDialog());
+}
+
+// A key pressed or let go, then two frames.
+inline void Key(Person& person, const char* what, BYTE key, bool down)
+{
+    person.Then(what, [key, down] { return Platform::SendSyntheticKey(key, down), true; });
+    person.Wait(2);
+}
+inline void Tap(Person& person, const char* what, BYTE key)
+{
+    Key(person, what, key, true);
+    Key(person, what, key, false);
+}
+
+// The program started over the folder for a scripted run: the person acts in every frame (modal
+// dialogs' too), most frames are not drawn, and after maxFrames the run ends with the step
+// waited on as a failure. False when start-up failed.
+struct ScriptedRun {
+    bool Run(const std::string& folder, uint32_t seed, int maxFrames, int drawEvery)
+    {
+        bool started = false;
+        app = StartApplication(folder, started, [this, seed, maxFrames, drawEvery](Zorvik2GameApplication& a) {
+            game = &a;
+            a.SetScriptedRun(seed);
+            a.SetScriptedInput([this, maxFrames, drawEvery] {
+                // A step never done inside a modal dialog would never end the dialog's loop.
+                if (++frames == maxFrames && game->GetFramework() != nullptr) {
+                    ADD_FAILURE() << "still waiting on " << person.Waiting();
+                    game->GetFramework()->Shutdown(0);
+                }
+                person.Act();
+                if (!drawNext && frames % drawEvery != 0) game->SkipNextRender();
+            });
+        });
+        if (!started) return false;
+        for (int frame = 0; frame < maxFrames && !person.Done(); ++frame) app->RunFrame();
+        return true;
+    }
+    void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
+
+    std::unique_ptr<Zorvik2GameApplication> app;
+    Zorvik2GameApplication* game = nullptr;
+    Person person;
+    bool drawNext = false;
+    int frames = 0;
+};
+
+// Runs a tool with its arguments (each quoted), its standard output in out; its exit code.
 inline int RunTool(const std::string& command, std::string& out)
 {
     out.clear();

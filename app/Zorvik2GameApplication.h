@@ -57,6 +57,7 @@
 #include "render/VZ_RenderingClient.h"
 #include "render/VZ_TextureManager.h"
 #include "scenery/trees/SpeedTreeVertexStreamV1.h"
+#include "scenery/trees/VZ_TreeResources.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "scenery/sky/VZ_Panorama.h"
 #include "scenery/sky/VZ_PanoramaSettings.h"
@@ -226,6 +227,10 @@ public:
     void NewCourse();
     // The editor save under the course's file name (extension VJ2); false when it failed.
     bool SaveCourse();
+    // The course's trees planted for the editor (after it loads a course), and their records
+    // made again from the trees as edited (before a save, a publish or a round from the editor).
+    void PlantEditorTrees();
+    void StoreEditorTrees();
     // The editor save under a new name in the courses folder; the password field's text as
     // the save requester gives it.
     bool SaveCourseAs(const WCHAR* name, const WCHAR* passwordField);
@@ -564,6 +569,7 @@ private:
     // The tree engine and the vertex stream it fills tree buffers through (StepTrees).
     SpeedTreeVertexStreamV1 m_xTreeVertexStream;
     std::unique_ptr<Zorvik2SpeedTreeEngine> m_pxTreeEngine;
+    PlantedTrees m_xPlantedTrees;  // the course's trees that were planted from its records
     // The editor's undo histories and the editor state (built with the program).
     VZ_UndoStack m_xUndoStack;
     VZ_GameStateCreate m_xCreateState;

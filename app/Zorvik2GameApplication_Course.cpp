@@ -32,8 +32,19 @@ bool Zorvik2GameApplication::LoadCourse(const WCHAR* name)
     if (path.empty()) return false;
     if (m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false) != CourseLoadResult::Ok) return false;
     // The course keeps its trees as records; the tree engine draws them as instances.
-    if (m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine);
+    if (m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine, &m_xPlantedTrees);
     return true;
+}
+
+void Zorvik2GameApplication::PlantEditorTrees()
+{
+    if (m_pxCourse && m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine, &m_xPlantedTrees);
+}
+
+void Zorvik2GameApplication::StoreEditorTrees()
+{
+    // Without the engine nothing was planted: the records stand as read.
+    if (m_pxCourse && m_pxTreeEngine) StoreCourseTrees(*m_pxCourse, m_xPlantedTrees);
 }
 
 void Zorvik2GameApplication::NewCourse()

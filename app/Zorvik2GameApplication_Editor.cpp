@@ -24,6 +24,7 @@ bool SaveFromEditor()
     if (!pxApp || !pxApp->GetCourse()) return false;
     VZ_EditorDialogAsk xAsk;
     VZ_ShotMarker::StoreAll(*pxApp->GetCourse());
+    pxApp->StoreEditorTrees();
     // Lines drawn since may reach past the terrain: it is made again over them first.
     if (pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE) pxApp->GetCourse()->RebuildTerrain();
     const bool bSaved = EditorFile::SaveAs(*pxApp->GetCourse(), xAsk, false);
@@ -85,6 +86,10 @@ int OnEditorMenuBarCommand(int iCommand)
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp) return 0;
     if (iCommand != EditorCmd::Quit) {
+        // What writes the course or plays it takes the trees as edited.
+        if (iCommand == EditorCmd::Save || iCommand == EditorCmd::Publish || iCommand == EditorCmd::SaveAndZip ||
+            iCommand == EditorCmd::Play || iCommand == EditorCmd::Test)
+            pxApp->StoreEditorTrees();
         VZ_EditorDialogAsk xAsk;
         return EditorCourseCommands::OnMenuBarCommand(iCommand, pxApp->GetEditorServices(), xAsk, xAsk);
     }
@@ -148,7 +153,11 @@ void Zorvik2GameApplication::RegisterEditorHooks()
             sName += u".PLR";
         return FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
     };
-    s.fnRebuildTerrain = [this] { m_pxCourse->RebuildTerrain(); };
+    // After a course is loaded or made new: its ground, and its trees for the editor to edit.
+    s.fnRebuildTerrain = [this] {
+        m_pxCourse->RebuildTerrain();
+        PlantEditorTrees();
+    };
     // The histories recorded places and heights of the course as it was.
     s.fnCourseReplaced = [this] {
         if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
@@ -193,6 +202,7 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
             file = file.substr(0, file.rfind(u'.')) + u".VJ2";
             const std::u16string path = std::u16string(m_szCoursesFolder) + u"\\" + file;
             bLoaded = m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_EDITOR, false) == CourseLoadResult::Ok;
+            if (bLoaded) PlantEditorTrees();
         }
         if (!bLoaded) LogMessage(u"   Editor: the course could not be read; editing a new course\n");
     }

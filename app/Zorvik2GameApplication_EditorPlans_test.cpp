@@ -60,7 +60,7 @@ using AppTest::Person;
 using AppTest::RowReading;
 using AppTest::RunTool;
 using AppTest::ScreenSpot;
-using AppTest::Top;
+using AppTest::TopDialog;
 
 constexpr uint32_t kSeed = 20261216u;
 constexpr int kMaxFrames = 60 * 60 * 2;
@@ -121,7 +121,7 @@ protected:
     template <class Dialog>
     void ClickOk(const char* what)
     {
-        person.Click(what, []() -> const VZ_UI_Item* { return Top<Dialog>() ? Top<Dialog>()->GetOkButton() : nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* { return TopDialog<Dialog>() ? TopDialog<Dialog>()->GetOkButton() : nullptr; });
     }
     // The row of a list reading that text, clicked (twice: chosen).
     template <class GetList>
@@ -221,9 +221,9 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     // The grid: its dialog shows 10 (metres), "Enabled" ticked, OK.
     MenuCommand("Grid", EditorCmd::Tools, EditorCmd::Grid);
     std::u16string gridShown;
-    person.WaitFor("the grid dialog", [] { return Top<VZ_UI_GridDlg>() != nullptr; });
-    person.Then("the spacing shown", [&gridShown] { return gridShown = Top<VZ_UI_GridDlg>()->GetText(), true; });
-    person.Click("Enabled", [] { return ChildOfKind<VZ_UI_TickItem>(Top<VZ_UI_GridDlg>()); });
+    person.WaitFor("the grid dialog", [] { return TopDialog<VZ_UI_GridDlg>() != nullptr; });
+    person.Then("the spacing shown", [&gridShown] { return gridShown = TopDialog<VZ_UI_GridDlg>()->GetText(), true; });
+    person.Click("Enabled", [] { return ChildOfKind<VZ_UI_TickItem>(TopDialog<VZ_UI_GridDlg>()); });
     ClickOk<VZ_UI_GridDlg>("the grid");
     person.WaitFor("the grid", [this] { return Editor().GetSurface().GetGrid().IsBuilt(); });
 
@@ -247,19 +247,19 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     // The blueprint: shown, the course plan chosen, made as wide as the course (the depth follows
     // the picture's shape), faded by two steps of the transparency slider.
     MenuCommand("Blueprint", EditorCmd::Tools, EditorCmd::BlueprintTool);
-    person.WaitFor("the blueprint dialog", [] { return Top<VZ_UI_BlueprintDlg>() != nullptr; });
-    person.Click("Enabled", [] { return ChildOfKind<VZ_UI_TickItem>(Top<VZ_UI_BlueprintDlg>()); });
-    person.Click("Change", [] { return ButtonSaying(Top<VZ_UI_BlueprintDlg>(), 140); });
+    person.WaitFor("the blueprint dialog", [] { return TopDialog<VZ_UI_BlueprintDlg>() != nullptr; });
+    person.Click("Enabled", [] { return ChildOfKind<VZ_UI_TickItem>(TopDialog<VZ_UI_BlueprintDlg>()); });
+    person.Click("Change", [] { return ButtonSaying(TopDialog<VZ_UI_BlueprintDlg>(), 140); });
     person.WaitFor("the pictures", [] { return AppTest::FileRequester() != nullptr; });
     ClickRow("Course Plan.PNG", [] { return AppTest::FileRequester() ? AppTest::FileRequester()->GetList() : nullptr; },
              u"Course Plan.PNG", 2);
-    person.WaitFor("the plan chosen", [] { return Top<VZ_UI_BlueprintDlg>() && Top<VZ_UI_BlueprintDlg>()->GetPreview(); });
-    auto widthBar = [] { return ChildOfKind<VZ_UI_SliderBar>(Top<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kDimensionX); };
+    person.WaitFor("the plan chosen", [] { return TopDialog<VZ_UI_BlueprintDlg>() && TopDialog<VZ_UI_BlueprintDlg>()->GetPreview(); });
+    auto widthBar = [] { return ChildOfKind<VZ_UI_SliderBar>(TopDialog<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kDimensionX); };
     DragThumb("as wide as the course", widthBar, 2000.0f);
     auto fade = std::make_shared<ScreenSpot>();
     for (int step = 0; step < 2; ++step)
         person.Click("fainter", [fade]() -> const ScreenSpot* {
-            const auto* bar = ChildOfKind<VZ_UI_SliderBar>(Top<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kTransparency);
+            const auto* bar = ChildOfKind<VZ_UI_SliderBar>(TopDialog<VZ_UI_BlueprintDlg>(), VZ_UI_BlueprintDlg::kTransparency);
             if (bar == nullptr) return nullptr;
             float thumb[4];
             bar->VGetThumbRect(thumb);
@@ -284,8 +284,8 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
         const VZ_UI_Button* button = DxfWindow() ? DxfWindow()->GetTemplateButton() : nullptr;
         return button && button->IsEnabled() ? button : nullptr;
     });
-    person.WaitFor("the templates", [] { return Top<VZ_UI_ListBoxDlg>() != nullptr; });
-    ClickRow("Fairway", [] { return Top<VZ_UI_ListBoxDlg>() ? Top<VZ_UI_ListBoxDlg>()->GetList() : nullptr; }, u"Fairway", 2);
+    person.WaitFor("the templates", [] { return TopDialog<VZ_UI_ListBoxDlg>() != nullptr; });
+    ClickRow("Fairway", [] { return TopDialog<VZ_UI_ListBoxDlg>() ? TopDialog<VZ_UI_ListBoxDlg>()->GetList() : nullptr; }, u"Fairway", 2);
     person.WaitFor("the fairways made", [this, &linesAtStart] {
         return GetUIManager().GetTopDialog() == nullptr && game->GetCourse()->GetLines().size() > linesAtStart;
     });
@@ -307,8 +307,8 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     // F5 names and saves the course.
     Key("F5", Platform::DIK_F5, true);
     Key("F5", Platform::DIK_F5, false);
-    person.WaitFor("Save", [] { return Top<VZ_UI_SaveRequester>() != nullptr; });
-    person.Click("the name", [] { return Top<VZ_UI_SaveRequester>() ? Top<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
+    person.WaitFor("Save", [] { return TopDialog<VZ_UI_SaveRequester>() != nullptr; });
+    person.Click("the name", [] { return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
     person.Type("Plan Links");
     ClickOk<VZ_UI_SaveRequester>("Save");
     const std::string file = scratch.Join("Courses/Plan Links.VJ2");

@@ -163,7 +163,7 @@ protected:
         person.Click(
             kind,
             [spot, kind]() -> const ScreenSpot* {
-                auto* requester = Top<VZ_UI_ListBoxDlg>();
+                auto* requester = TopDialog<VZ_UI_ListBoxDlg>();
                 return requester && RowReading(*requester->GetList(), Platform::ToUtf16(kind), *spot) ? spot.get() : nullptr;
             },
             2);
@@ -179,7 +179,7 @@ protected:
         person.Click(
             std::string(surface) + ": the template's row",
             [spot, surface]() -> const ScreenSpot* {
-                auto* chooser = Top<VZ_UI_TemplateDlg>();
+                auto* chooser = TopDialog<VZ_UI_TemplateDlg>();
                 return chooser && RowReading(*chooser->GetList(), Platform::ToUtf16(surface), *spot) ? spot.get() : nullptr;
             },
             2);
@@ -188,7 +188,7 @@ protected:
     void ClickOk(const char* what)
     {
         person.Click(what, []() -> const VZ_UI_Item* {
-            auto* dialog = Top<VZ_UI_DlgOkCancel>();
+            auto* dialog = TopDialog<VZ_UI_DlgOkCancel>();
             return dialog ? dialog->GetOkButton() : nullptr;
         });
     }
@@ -204,11 +204,11 @@ protected:
     // The save requester: the name typed, OK.
     void SaveAs(const char* what, const char* name)
     {
-        person.WaitFor(what, [] { return Top<VZ_UI_SaveRequester>() != nullptr; });
-        person.Click(what, []() -> const VZ_UI_Item* { return Top<VZ_UI_SaveRequester>() ? Top<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
+        person.WaitFor(what, [] { return TopDialog<VZ_UI_SaveRequester>() != nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* { return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
         person.Then(what, [] {
             // The name box starts with the course's name when it has one: emptied first.
-            if (auto* requester = Top<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
+            if (auto* requester = TopDialog<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
             return true;
         });
         person.Type(name);
@@ -307,7 +307,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     // Publish: the name, the options as they stand (512, normal), the progress.
     MenuCommand("Publish", EditorCmd::File, EditorCmd::Publish);
     SaveAs("Publish", "Run Links");
-    person.WaitFor("the publish options", [] { return Top<VZ_UI_PublishDlg>() != nullptr; });
+    person.WaitFor("the publish options", [] { return TopDialog<VZ_UI_PublishDlg>() != nullptr; });
     Look("editorrun_publish.png");
     ClickOk("Publish");
     person.WaitFor("published", [this] {

@@ -34,6 +34,10 @@
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/dialogs/VZ_UI_PreviewParticleSystemDlg.h"
 #include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
+#include "courseeditor/vegetation/VZ_UI_ForestDlg.h"
+#include "ui/core/VZ_UI_Screen.h"
+#include "scenery/trees/VZ_TreePopulation.h"
+#include "foundation/VZ_HookRecords.h"
 #include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"
 #include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"
 #include "features/VZ_BaseTemplate.h"
@@ -1009,6 +1013,31 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
         EXPECT_GT(DrawnInPane(RenderTest::ReadBackBuffer(real), xPane), static_cast<int>(af[2] * af[3]) / 20);
         GetUIManager().Remove(&xTreeChooser);
     }
+    g_xObjectsEffect.Release();
+}
+// The forest dialog on a tree: the tree engine's model turns in its pane, and the camera is
+// given back.
+TEST_F(EditorFrames, ForestDialogShowsItsTreeInThePane)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_forest_tree"));
+    TreeStand xTrees;
+    ASSERT_TRUE(xTrees.bReady);
+    VZ_ScopedHook xHooks{PopulateTreeHooks()};
+    InstallTreePopulationHooks();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    VZ_UI_ForestDlg xForest(0, 0, false);
+    ASSERT_TRUE(xForest.ChooseObject(u"Trees\\PINE.VZM"));
+    ASSERT_NE(xForest.GetTreeModel(), nullptr);
+    GetUIManager().Push(&xForest);
+    VZ_GameClock::Advance(1.1f);
+    const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
+    ASSERT_FALSE(Draw("editor_forest_tree.png").empty());
+    EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
+    EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0);
+    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
+    const VZ_PreviewPane xPane{xForest.x + 0.051699f * W, xForest.y + 0.08301f * H, 0.266145f * W, 0.302872f * H};
+    EXPECT_GT(DrawnInPane(RenderTest::ReadBackBuffer(real), xPane), static_cast<int>(xPane.w * xPane.h) / 20);
+    GetUIManager().Remove(&xForest);
     g_xObjectsEffect.Release();
 }
 TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)

@@ -144,6 +144,8 @@ int VZ_UI_ForestDlg::VUpdate()
 void VZ_UI_ForestDlg::VDraw(int active, int layer)
 {
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    DrawObjectPane(*this, m_pxObject2D ? static_cast<VZ_Entity*>(m_pxObject2D) : m_pxPreview, layer);
+    // A tree is the tree engine's model (its hook hands it out untyped).
+    DrawObjectPane(*this, m_pxObject2D ? static_cast<VZ_Entity*>(m_pxObject2D) : m_pxPreview, layer,
+                   static_cast<SpeedTreeObject*>(m_pxTree));
 }
 } // namespace VZR

@@ -88,12 +88,13 @@ void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)
     }
 }
 
-void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer)
+void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer, SpeedTreeObject* pxTree)
 {
-    if (!pxObject) return;
+    if (!pxObject && !pxTree) return;
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     VZ_PreviewPane xPane{xDialog.x + 0.051699f * W, xDialog.y + 0.08301f * H, 0.266145f * W, 0.302872f * H, pxObject,
                          false};
+    xPane.pxTree = pxTree;
     DrawObjectPreviews(&xPane, 1, VZ_PreviewFit{}, iLayer);
 }
 
@@ -312,7 +313,7 @@ void VZ_UI_GrassObjsDlg::VDraw(int active, int layer)
 {
     if (m_iBusy) return;
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    if (m_iEnabled) DrawObjectPane(*this, m_pxPreviewObject, layer);
+    if (m_iEnabled) DrawObjectPane(*this, m_pxPreviewObject, layer, static_cast<SpeedTreeObject*>(m_pxTree));
 }
 
 int VZ_UI_GrassObjsDlg::VOnOk()

@@ -27,6 +27,7 @@ namespace VZR {
 class VZ_Entity;
 class VZ_Line;
 class VZ_Model;
+class SpeedTreeObject;
 class VZ_Obj3D;
 class VZ_UI_Button;
 
@@ -40,8 +41,9 @@ void KeepRangeOrdered(VZ_UI_SliderValue& xMin, VZ_UI_SliderValue& xMax, float& m
 // spacing. The sliders are appended to pxSliders when given.
 void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)[4], bool bRelative,
                              std::vector<VZ_UI_Item*>* pxSliders);
-// The turning object of a placement dialog in its pane below the title.
-void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer);
+// The turning object of a placement dialog in its pane below the title; without an object, the
+// tree engine's model when one is given.
+void DrawObjectPane(const VZ_UI_Item& xDialog, VZ_Entity* pxObject, int iLayer, SpeedTreeObject* pxTree = nullptr);
 
 class VZ_UI_GrassDlg : public VZ_UI_DlgOkCancel {
 public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "course/VZ_Course2.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PellweaveFile.h"
@@ -20,6 +21,13 @@
 namespace VZR {
 
 namespace {
+
+std::array<BYTE, 28> KeyOf(const VZ_UniqueID& id)
+{
+    std::array<BYTE, 28> key{};
+    id.ToBytes(key.data());
+    return key;
+}
 
 bool ReadWholeFile(const WCHAR* path, std::vector<BYTE>& bytes)
 {
@@ -71,24 +79,62 @@ bool WriteTree(VZ_FileStream* stream, const WCHAR* name, const WCHAR* file, DWOR
 
 }  // namespace
 
-int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine)
+int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine, PlantedTrees* planted)
 {
-    int planted = 0;
-    for (const std::vector<PlacedTreePayload>* trees : {&course.m_xTrees, &course.m_xGrassTrees}) {
+    int count = 0;
+    if (planted) planted->clear();
+    for (std::vector<PlacedTreePayload>* trees : {&course.m_xTrees, &course.m_xGrassTrees}) {
         const bool grass = trees == &course.m_xGrassTrees;
-        for (const PlacedTreePayload& tree : *trees) {
+        for (PlacedTreePayload& tree : *trees) {
             JXMPlacedSPT record;
             record.SetName(tree.acModel);
             std::copy(std::begin(tree.afPosition), std::end(tree.afPosition), record.m_xData.afPosition);
             std::copy(std::begin(tree.afRotation), std::end(tree.afRotation), record.m_xData.afRotation);
             std::copy(std::begin(tree.afScale), std::end(tree.afScale), record.m_xData.afScale);
             record.m_xData.fHeightOffset = tree.fHeightOffset;
-            if (grass) new SpeedTreeGrassInstance(&engine, course.GetRegistry(), record);
-            else new SpeedTreeInstance(&engine, course.GetRegistry(), record, 0);
-            ++planted;
+            tree.xID.ToBytes(record.m_xData.abUniqueID);
+            SpeedTreeInstance* instance = grass ? new SpeedTreeGrassInstance(&engine, course.GetRegistry(), record)
+                                                : new SpeedTreeInstance(&engine, course.GetRegistry(), record, 0);
+            // A record without an identifier takes the one its tree was given.
+            tree.xID = instance->GetID();
+            if (planted) planted->push_back(KeyOf(tree.xID));
+            ++count;
         }
     }
-    return planted;
+    if (planted) std::sort(planted->begin(), planted->end());
+    return count;
+}
+
+void StoreCourseTrees(VZ_Course2& course, PlantedTrees& planted)
+{
+    std::vector<PlacedTreePayload> trees, grassTrees;
+    PlantedTrees instances;
+    if (VZ_EntityRegistry* placed = course.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false))
+        for (VZ_Entity* entity : placed->GetEntities()) {
+            auto* instance = dynamic_cast<SpeedTreeInstance*>(entity);
+            if (!instance) continue;
+            JXMPlacedSPT record;
+            instance->Fill(record);
+            PlacedTreePayload tree{};
+            const auto& d = record.m_xData;
+            std::copy(std::begin(d.szName), std::end(d.szName), tree.acModel);
+            std::copy(std::begin(d.afScale), std::end(d.afScale), tree.afScale);
+            std::copy(std::begin(d.afPosition), std::end(d.afPosition), tree.afPosition);
+            std::copy(std::begin(d.afRotation), std::end(d.afRotation), tree.afRotation);
+            tree.fHeightOffset = d.fHeightOffset;
+            tree.iUnused = d.iReserved;
+            tree.xID.FromBytes(d.abUniqueID);
+            tree.iModelSize = d.iModelSeed;
+            (instance->GetKind() == PLACED_GRASS_TREE ? grassTrees : trees).push_back(tree);
+            instances.push_back(KeyOf(tree.xID));
+        }
+    for (auto [records, stored] : {std::pair{&course.m_xTrees, &trees}, std::pair{&course.m_xGrassTrees, &grassTrees}})
+        for (const PlacedTreePayload& tree : *records)
+            if (!std::binary_search(planted.begin(), planted.end(), KeyOf(tree.xID))) stored->push_back(tree);
+    course.m_xTrees = std::move(trees);
+    course.m_xGrassTrees = std::move(grassTrees);
+    std::sort(instances.begin(), instances.end());
+    planted = std::move(instances);
 }
 
 bool TravelsWithPlayMail(const char* storedName)

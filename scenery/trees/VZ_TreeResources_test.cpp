@@ -137,5 +137,58 @@ TEST_F(TreeResources, ACropTakesTheTreesOutsideAndTheEngineDropsTheirModel)
     EXPECT_TRUE(course.m_xGrassTrees.empty());
     course.Reset();  // the trees leave before their engine
 }
+
+// The records an editor saves are the trees as edited: a moved tree where it stands, a deleted
+// one gone, a new one added, and a record that was never planted (an import) kept.
+TEST_F(TreeResources, StoredTreesAreTheTreesAsEditedAndNothingUnplantedIsLost)
+{
+    Zorvik2SpeedTreeEngine engine;
+    ASSERT_EQ(engine.Initialise(SpeedTreeEngineParams()), 1);
+    engine.m_strObjectsFolder = WidePath("sys/Objects");
+    ASSERT_TRUE(TreeTest::WriteTreeArchive(Path("sys/Objects/Trees/ELM.VZM")));
+    const auto Tree = [](float x) {
+        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
+        Platform::WideCopy(xTree.acModel, 260, u"Trees\\ELM.VZM");
+        xTree.afPosition[0] = x;
+        xTree.afScale[0] = xTree.afScale[1] = xTree.afScale[2] = 1.0f;
+        xTree.xID.Generate();
+        return xTree;
+    };
+    course.m_xTrees = {Tree(1.0f), Tree(2.0f)};
+    course.m_xGrassTrees = {Tree(3.0f)};
+    course.m_xGrassTrees[0].xID.Clear();  // a record from before identifiers
+    PlantedTrees planted;
+    ASSERT_EQ(PlantCourseTrees(course, engine, &planted), 3);
+    EXPECT_EQ(planted.size(), 3u);
+    std::vector<SpeedTreeInstance*> xTrees;
+    for (VZ_Entity* pxEntity : course.GetRegistry()->GetEntities())
+        if (auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity)) xTrees.push_back(pxTree);
+    ASSERT_EQ(xTrees.size(), 3u);
+    EXPECT_EQ(xTrees[0]->GetID(), course.m_xTrees[0].xID) << "a planted tree keeps its record's identifier";
+    xTrees[0]->SetPosition(VZ_Vector3(10.0f, 0.0f, 0.0f));
+    delete xTrees[1];
+    const PlacedTreePayload xImported = Tree(4.0f);
+    course.m_xTrees.push_back(xImported);
+    TreePlacement xPlacement;
+    xPlacement.pxRegistry = course.GetRegistry();
+    xPlacement.afPosition[0] = 5.0f;
+    xPlacement.afScale[0] = xPlacement.afScale[1] = xPlacement.afScale[2] = 1.5f;
+    ASSERT_NE(engine.PlaceTree(engine.FindOrLoadModel(u"Trees\\ELM.VZM"), xPlacement), nullptr);
+
+    StoreCourseTrees(course, planted);
+    std::vector<float> xStored;
+    for (const PlacedTreePayload& xTree : course.m_xTrees) xStored.push_back(xTree.afPosition[0]);
+    EXPECT_EQ(xStored, (std::vector<float>{10.0f, 5.0f, 4.0f}));
+    ASSERT_EQ(course.m_xGrassTrees.size(), 1u);
+    EXPECT_EQ(course.m_xGrassTrees[0].afPosition[0], 3.0f);
+    EXPECT_EQ(course.m_xTrees[1].afScale[1], 1.5f);
+    EXPECT_EQ(planted.size(), 3u) << "what stands now";
+    EXPECT_FALSE(course.m_xGrassTrees[0].xID.IsNull()) << "the grass tree's new identifier";
+    // A second save writes the same: the import stays, nothing doubles.
+    StoreCourseTrees(course, planted);
+    EXPECT_EQ(course.m_xTrees.size(), 3u);
+    EXPECT_EQ(course.m_xGrassTrees.size(), 1u);
+    course.Reset();
+}
 } // namespace
 } // namespace VZR

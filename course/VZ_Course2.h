@@ -241,6 +241,9 @@ public:
     // Editor: the terrain made again over the course's present bounds, the old heights resampled
     // into it (the height layer follows the new tree); false without a terrain.
     bool RebuildTerrain();
+    // Editor: whether every line lies over the terrain's square, so a rebuild would bring no
+    // ground the course lacks; false without a terrain.
+    bool TerrainCoversLines() const;
     // Editor "Scale All": every line, entity and hole place scaled about the origin; the terrain
     // made flat over the new extent; the water markers deleted.
     void ScaleCourse(float fFactor);

@@ -1,6 +1,7 @@
 // The editor's whole-course operations: the terrain made again over the course, and Scale All.
 #include "course/VZ_Course2.h"
 
+#include "course/VZ_GrassSectionIO.h"
 #include "course/VZ_Hole.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_PlacedEntity.h"
@@ -41,10 +42,31 @@ bool VZ_Course2::ReplaceTerrain(bool bKeepHeights)
         pxLayer->Reset();
     }
     SetTerrain(pxNew);
+    // Only the editor's height mode gives the layer its terrain texture: its view follows.
+    if (pxLayer && pxLayer->GetTerrain() == pxNew && pxLayer->GetMegaTexture()) pxLayer->ReapplyEdit();
+    // The grass grid stood on the old ground.
+    if (VZ_GrassSectionIO* pxGrass = TGlobal<VZ_GrassSectionIO>::Get()) pxGrass->Release();
     return true;
 }
 
 bool VZ_Course2::RebuildTerrain() { return ReplaceTerrain(true); }
+
+bool VZ_Course2::TerrainCoversLines() const
+{
+    const VZ_QTNode* pxTerrain = m_pxTerrain;
+    if (!pxTerrain) return false;
+    VZ_AABB xGround;
+    pxTerrain->GetBounds(xGround);
+    for (const VZ_Line* pxLine : m_xLines) {
+        VZ_AABB xLine;
+        pxLine->GetPointBounds(xLine);
+        if (xLine.IsEmptyX()) continue;
+        if (xLine.m_vMin.x < xGround.m_vMin.x || xLine.m_vMin.z < xGround.m_vMin.z ||
+            xLine.m_vMax.x > xGround.m_vMax.x || xLine.m_vMax.z > xGround.m_vMax.z)
+            return false;
+    }
+    return true;
+}
 
 void VZ_Course2::ScaleCourse(float fFactor)
 {

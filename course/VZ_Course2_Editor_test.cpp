@@ -2,6 +2,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
+#include "course/VZ_GrassSectionIO.h"
 #include "course/VZ_Hole.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Obj3D.h"
@@ -35,10 +36,13 @@ TEST_F(CourseEditorOpsTest, RebuildKeepsHeightsAndMovesTheHeightLayer)
     course.GetBoundary()->GetPointBounds(xBox);
     xLayer.SetTerrain(course.GetTerrain(), xBox);
     VZ_QTNode* pxOld = course.GetTerrain();
+    EXPECT_TRUE(course.TerrainCoversLines());
     // The boundary stretched far to the east.
     course.GetBoundary()->ScaleAbout(3.0f, VZ_Vector3(-1000, 0, 0));
     course.GetBoundary()->Rebuild(1);
+    EXPECT_FALSE(course.TerrainCoversLines()) << "the line reaches past the ground";
     ASSERT_TRUE(course.RebuildTerrain());
+    EXPECT_TRUE(course.TerrainCoversLines());
     VZ_QTNode* pxNew = course.GetTerrain();
     EXPECT_NE(pxNew, pxOld);
     EXPECT_EQ(xLayer.GetTerrain(), pxNew);
@@ -50,6 +54,29 @@ TEST_F(CourseEditorOpsTest, RebuildKeepsHeightsAndMovesTheHeightLayer)
 
     VZ_Course2 xBare;
     EXPECT_FALSE(xBare.RebuildTerrain()) << "nothing without a terrain";
+}
+
+// A grass grid stands on the ground it was read or built over: whatever makes the ground again
+// lets the grass go, so the next round builds it over the new ground.
+TEST_F(CourseEditorOpsTest, MakingTheGroundAgainLetsTheGrassGo)
+{
+    struct HeldGrass : VZ_GrassSectionIO {
+        bool ReadGrassData(VZ_FileStream*, DWORD, VZ_Course2&) override { return bGrid = true; }
+        bool WriteGrassData(VZ_FileStream*, VZ_Course2&) override { return true; }
+        void Release() override { bGrid = false; }
+        bool bGrid = true;
+    };
+    const struct {
+        const char* pszName;
+        bool (*pfnRemake)(VZ_Course2&);
+    } axCases[] = {{"rebuilt", [](VZ_Course2& c) { return c.RebuildTerrain(); }},
+                   {"scaled", [](VZ_Course2& c) { return c.ScaleCourse(2.0f), true; }}};
+    for (const auto& c : axCases) {
+        HeldGrass xGrass;
+        ASSERT_EQ(TGlobal<VZ_GrassSectionIO>::Get(), &xGrass);
+        ASSERT_TRUE(c.pfnRemake(course)) << c.pszName;
+        EXPECT_FALSE(xGrass.bGrid) << c.pszName;
+    }
 }
 
 // Scale All: lines, objects, their sizes and the holes' places scale about the origin; control

@@ -2,7 +2,7 @@
 // (CourseSection::kGrass). The grass lives in the scenery, above the course layer; the one
 // object that implements this registers itself as the global one, and the course's reader and
 // writer hand the section to it. Without one the section is written empty and skipped on read.
-// Main thread.
+// The course also lets the grass go when the ground under it is made again. Main thread.
 #pragma once
 
 #include "VZTypes.h"
@@ -20,6 +20,9 @@ public:
     virtual bool ReadGrassData(VZ_FileStream* pxStream, DWORD dwEnd, VZ_Course2& xCourse) = 0;
     // Writes the section body for the course. False when a write failed.
     virtual bool WriteGrassData(VZ_FileStream* pxStream, VZ_Course2& xCourse) = 0;
+    // Frees the grass and its grid: the grid holds the old ground's heights, and a round
+    // builds a new one over the course's areas when none is held.
+    virtual void Release() = 0;
 
 protected:
     VZ_GrassSectionIO() = default;

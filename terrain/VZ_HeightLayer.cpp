@@ -456,9 +456,10 @@ void VZ_HeightLayer::RestoreHeights(const std::vector<HeightChange>& xChanges, b
     if (!m_pxRoot) return;
     VZ_AABB xBox;
     for (const HeightChange& c : xChanges) {
-        if (!StillThere(c)) continue;
-        c.pxVertex->m_vPosition.y = bOld ? c.fOld : c.fNew;
-        xBox.AddPoint(c.pxVertex->m_vPosition);
+        VZ_QTVertex* pxVertex = StillThere(c) ? c.pxVertex : m_pxRoot->FindVertexAt(c.x, c.z);
+        if (!pxVertex) continue;
+        pxVertex->m_vPosition.y = bOld ? c.fOld : c.fNew;
+        xBox.AddPoint(pxVertex->m_vPosition);
     }
     if (xBox.IsEmptyX()) return;
     Finish(xBox, true);

@@ -139,8 +139,8 @@ public:
 
     // ---- Exact heights for undo -----------------------------------------------------------------
 
-    // A vertex's height before and after an edit, with where it stood: a vertex freed by a merge
-    // since (or its slot reused elsewhere) is known by its place.
+    // A vertex's height before and after an edit, with where it stood: a vertex freed since (by
+    // a merge, or the tree made again) is known by its place.
     struct HeightChange {
         VZ_QTVertex* pxVertex;
         float x, z;
@@ -151,8 +151,8 @@ public:
     std::vector<HeightChange> SnapshotSelectionHeights();
     // Keeps the entries whose vertex still stands there and moved, with its height now.
     static void KeepChanged(std::vector<HeightChange>& xChanges);
-    // Puts back the old (or the new) heights; vertices gone since are skipped. Heights and
-    // normals over the changes are refreshed.
+    // Puts back the old (or the new) heights; a vertex gone since gives its height to the one
+    // standing at its place now, if any. Heights and normals over the changes are refreshed.
     void RestoreHeights(const std::vector<HeightChange>& xChanges, bool bOld);
 
     // ---- Simplification -------------------------------------------------------------------------

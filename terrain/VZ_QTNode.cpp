@@ -148,6 +148,20 @@ VZ_QTNode* VZ_QTNode::FindLeaf(float x, float z)
     return const_cast<VZ_QTNode*>(DescendTo(x, z));
 }
 
+VZ_QTVertex* VZ_QTNode::FindVertexAt(float x, float z) const
+{
+    constexpr float kNudge = 1.0f / 64.0f;
+    for (const float dx : {-kNudge, kNudge}) {
+        for (const float dz : {-kNudge, kNudge}) {
+            const VZ_QTNode* pxLeaf = DescendTo(x + dx, z + dz);
+            if (!pxLeaf) continue;
+            for (VZ_QTVertex* pxVertex : pxLeaf->m_apxVertices)
+                if (pxVertex && pxVertex->m_vPosition.x == x && pxVertex->m_vPosition.z == z) return pxVertex;
+        }
+    }
+    return nullptr;
+}
+
 int VZ_QTNode::LevelsForSize(float fSizeA, float fSizeB)
 {
     const int32_t iA = QTDetail::TruncateToInt(fSizeA * 100.0f);

@@ -140,6 +140,9 @@ class VZ_QTNode
     VZ_QTNode* FindNode(float x, float z, int iDepth);
     // The leaf holding the point by the centre comparisons of GetHeight; null outside.
     VZ_QTNode* FindLeaf(float x, float z);
+    // The vertex standing at exactly (x, z), a corner or centre of one of the leaves meeting
+    // there; null when none does.
+    VZ_QTVertex* FindVertexAt(float x, float z) const;
     // Halvings of b (in whole hundredths) until it is no longer above a; 0 when b <= a.
     static int LevelsForSize(float fSizeA, float fSizeB);
     // Counts the nodes whose rounded width is at most the size, not descending below them.

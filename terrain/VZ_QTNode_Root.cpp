@@ -66,14 +66,18 @@ bool Near(float a, float b)
     return std::fabs(a - b) <= kMatchTolerance;
 }
 
-// The node of the new tree with the old node's corners, searched from pxNode down.
+// The node of the new tree with the old node's corners, searched from pxNode down. Where the new
+// tree is coarser than the old node (beyond the course's box, where the old ground may still have
+// its shape) it is split down to it, so no old ground is left out.
 VZ_QTNode* FindMatchingNode(VZ_QTNode* pxNode, const VZ_Vector3& vOldSW, const VZ_Vector3& vOldNE)
 {
     const VZ_Vector3& vSW = pxNode->Corner(VZ_QT_SW);
     const VZ_Vector3& vNE = pxNode->Corner(VZ_QT_NE);
     if (Near(vSW.x, vOldSW.x) && Near(vSW.z, vOldSW.z) && Near(vNE.x, vOldNE.x) && Near(vNE.z, vOldNE.z))
         return pxNode;
-    if (!pxNode->HasChildren())
+    if (pxNode->GetWidth() <= vOldNE.x - vOldSW.x + kMatchTolerance)
+        return nullptr;
+    if (!pxNode->HasChildren() && !pxNode->Split())
         return nullptr;
     for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
     {
@@ -141,7 +145,11 @@ void VZ_QTNode::ResampleFrom(const VZ_QTNode* pxOld)
     {
         if (pxVertex->m_sEditSerial == 1)
             continue;
-        pxVertex->m_vPosition.y = pxOld->GetHeight(pxVertex->m_vPosition.x, pxVertex->m_vPosition.z);
+        // Where the old tree has a vertex its height is taken as it is: making the tree again
+        // leaves the ground's numbers unchanged, however often it runs.
+        const VZ_Vector3& p = pxVertex->m_vPosition;
+        const VZ_QTVertex* pxSame = pxOld->FindVertexAt(p.x, p.z);
+        pxVertex->m_vPosition.y = pxSame ? pxSame->m_vPosition.y : pxOld->GetHeight(p.x, p.z);
         pxVertex->m_sEditSerial = 1;
     }
     if (HasChildren())
@@ -153,7 +161,8 @@ void VZ_QTNode::ResampleFrom(const VZ_QTNode* pxOld)
 
 void VZ_QTNode::CopyMatching(VZ_QTNode* pxOld, VZ_QTNode* pxNewRoot)
 {
-    if (std::fabs(pxOld->GetWidth() - kCopyWidth) < 1.0f)
+    // A 128-metre node brings its subdivision; a wider leaf only its ground.
+    if (std::fabs(pxOld->GetWidth() - kCopyWidth) < 1.0f || !pxOld->HasChildren())
     {
         if (VZ_QTNode* pxNew = FindMatchingNode(pxNewRoot, pxOld->Corner(VZ_QT_SW), pxOld->Corner(VZ_QT_NE)))
         {
@@ -162,8 +171,6 @@ void VZ_QTNode::CopyMatching(VZ_QTNode* pxOld, VZ_QTNode* pxNewRoot)
         }
         return;
     }
-    if (!pxOld->HasChildren())
-        return;
     for (VZ_QTNode* pxChild : pxOld->m_apxChildren)
         CopyMatching(pxChild, pxNewRoot);
 }

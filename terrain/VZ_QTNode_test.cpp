@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "foundation/VZ_Entity.h"
@@ -260,6 +261,32 @@ TEST_F(QTNodeTest, EditRefinementReachesItsTarget)
     pxRoot->ClearPoolLinks();
     EXPECT_EQ(pxRoot->m_apxChildren[2]->m_xPoolLinks.m_pxNextFree, nullptr);
     Free(pxRoot);
+}
+
+// Beyond an old course's box the old tree is coarse (leaves up to 512 m): that ground comes
+// along too, into the new tree's finer leaves, not left flat.
+TEST_F(QTNodeTest, CopyFromKeepsTheGroundOfCoarseOldLeaves)
+{
+    VZ_Entity xCourse;
+    xCourse.SetBounds(Box(200, 200, 300, 300));
+    VZ_QTNode* pxOld = VZ_QTNode::NewNode();
+    ASSERT_TRUE(pxOld->InitialiseRoot(xCourse));
+    auto Plane = [](float x, float z) { return 0.25f * x - 0.125f * z + 7.0f; };
+    ForEachNode(pxOld, [&](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            pxVertex->m_vPosition.y = Plane(pxVertex->m_vPosition.x, pxVertex->m_vPosition.z);
+    });
+    ASSERT_GT(pxOld->FindLeaf(-250, -250)->GetWidth(), 128.0f);
+    xCourse.SetBounds(Box(-300, -300, 300, 300));
+    VZ_QTNode* pxNew = VZ_QTNode::NewNode();
+    ASSERT_TRUE(pxNew->InitialiseRoot(xCourse));
+    VZ_QTNode::CopyFrom(pxNew, pxOld);
+    EXPECT_EQ(CheckTree(pxNew), "");
+    for (const auto& [x, z] : {std::pair(-250.0f, -250.0f), std::pair(-280.0f, 200.0f), std::pair(100.0f, -290.0f),
+                               std::pair(250.0f, 250.0f)})
+        EXPECT_EQ(pxNew->GetHeight(x, z), Plane(x, z)) << x << ", " << z;
+    Free(pxOld);
+    Free(pxNew);
 }
 
 TEST_F(QTNodeTest, CopyFromKeepsTheOldGroundAndSubdivision)

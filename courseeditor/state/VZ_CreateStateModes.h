@@ -21,6 +21,7 @@
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_UI_DXF.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
+#include "golfphysics/VZ_PlayCourseLinks.h"
 
 namespace VZR {
 class VZ_CreateSurfaceMenuCommands;
@@ -97,8 +98,16 @@ public:
 private:
     void FinishHeightStroke();
     void RenderHeightReadout();
+    // The height layer's terrain texture over the course, made on entering (the terrain then
+    // made again when the plan drew past it) and dropped on leaving.
+    void OpenGround();
+    void CloseGround();
+    // The layer looks through the editor's camera.
+    void AimGround();
     bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
     VZ_HeightTools m_xTools;
+    // The course as the terrain texture paints it.
+    VZ_PlayCourseLinks m_xGroundCourse;
 };
 } // namespace VZR

@@ -585,6 +585,8 @@ struct RenewedBytes {
     }
 };
 
+bool LoadObjectsEffect(const char* pszFolder);
+
 // An editing run on a copy of the sample course driven only by synthetic keys and mouse: a
 // stroke becomes a closed shape chosen in the requester, the shape is dragged, undone, redone,
 // deleted from its popup and brought back; an open shape of width 6; a cart path undone in one
@@ -596,6 +598,8 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     ScriptHost xHost;
     StartOnCopy("editor_run", u"/Run Links.VJ2", xHost);
     if (HasFatalFailure()) return;
+    // The effects the Height mode draws its ground through.
+    ASSERT_TRUE(LoadObjectsEffect("editor_run_effects"));
     m_xMachine.SetPendingState(&m_xEditor);
     m_xMachine.Update(0.02f);
     // The program has no height layer here: the editor makes its own over the course's terrain.
@@ -859,6 +863,7 @@ TEST_F(EditorFrames, ImportedOlderCourseInTheHeightMode)
         std::fclose(f);
     }
     ASSERT_TRUE(m_xCourse.ImportOldCourseFromFile(Platform::ToUtf16(sFile).c_str()));
+    ASSERT_TRUE(LoadObjectsEffect("editor_import_effects"));
     m_xEditor.VOnMenuCommand(EditorCmd::Height);
     m_pxCamera->SetPosition(VZ_Vector3(250.0f, 230.0f, -90.0f));
     m_pxCamera->m_fPitch = -0.9f;

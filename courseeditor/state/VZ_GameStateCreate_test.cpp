@@ -109,6 +109,16 @@ protected:
             m_xMachine.Update(0.02f);
         }};
     }
+    // A course read in while the Surface mode runs (a load starts with a reset): its ground 6 m
+    // high over the square (-50..50, -50..50).
+    void NewCourseWithARaisedSquare()
+    {
+        m_pxCourse->Reset();
+        m_pxCourse->CreateEmpty();
+        m_pxCourse->GetTerrain()->SetHeightsInLine(
+            VZ_AABB(VZ_Vector3(-50, -10, -50), VZ_Vector3(50, 10, 50)),
+            [](const VZ_Vector3& p) { return p.x > -50 && p.x < 50 && p.z > -50 && p.z < 50; }, 6.0f, 1);
+    }
     bool Shown(int iCommand) const
     {
         VZ_UI_MenuItem* pxRow = m_xEditor.FindRow(iCommand);
@@ -550,12 +560,7 @@ TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced
 // between neither lose a height nor spoil the Surface mode's history.
 TEST_F(EditorStateTest, ThePlanLiesFlatOnlyInTheSurfaceModeAndAnUndoAfterThePassesIsExact)
 {
-    // A course read in while the Surface mode runs (a load starts with a reset).
-    m_pxCourse->Reset();
-    m_pxCourse->CreateEmpty();
-    m_pxCourse->GetTerrain()->SetHeightsInLine(
-        VZ_AABB(VZ_Vector3(-50, -10, -50), VZ_Vector3(50, 10, 50)),
-        [](const VZ_Vector3& p) { return p.x > -50 && p.x < 50 && p.z > -50 && p.z < 50; }, 6.0f, 1);
+    NewCourseWithARaisedSquare();
     auto* pxSign = new VZ_Obj3D(m_pxCourse->GetRegistry(), VZ_Vector3(10, 6.5f, 10), nullptr, u"Sign");
     Frame();
     ASSERT_TRUE(m_pxCourse->IsLaidFlat()) << "the plan lays the new course flat";
@@ -582,6 +587,84 @@ TEST_F(EditorStateTest, ThePlanLiesFlatOnlyInTheSurfaceModeAndAnUndoAfterThePass
     m_xEditor.VOnMenuCommand(EditorCmd::Height);
     Frame();
     EXPECT_EQ(pxSign->GetPosition(), VZ_Vector3(10, 6.5f, 10)) << "back where it was: its own height again";
+}
+
+// The Height mode shows the ground itself through the height layer's terrain texture and gives
+// the plan back on leaving; the red and yellow splines outlive the texture's coming and going,
+// so their Undo and Redo still work after a visit to the Surface mode.
+TEST_F(EditorStateTest, TheHeightModeShowsTheGroundAndItsSplinesOutliveAVisitToTheSurface)
+{
+    NewCourseWithARaisedSquare();
+    Frame();
+    ASSERT_TRUE(m_pxCourse->IsLaidFlat());
+    auto GroundUnder = [](float x, float z) {
+        VZ_Vector3 vHit(0, -1000, 0);
+        VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+        if (pxLayer) pxLayer->PickTerrain(VZ_Vector3(x, 150, z), VZ_Vector3(0, -1, 0), vHit);
+        return vHit.y;
+    };
+    auto Enter = [this](int iCommand) {
+        m_xEditor.VOnMenuCommand(iCommand);
+        Frame();
+        Frame();
+    };
+    Enter(EditorCmd::Height);
+    VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
+    ASSERT_NE(pxLayer, nullptr);
+    ASSERT_NE(pxLayer->GetMegaTexture(), nullptr) << "the ground through the layer's terrain texture";
+    EXPECT_EQ(pxLayer->GetTerrain(), m_pxCourse->GetTerrain());
+    EXPECT_FALSE(m_pxCourse->IsLaidFlat());
+    EXPECT_NEAR(GroundUnder(0, 0), 6.0f, 1e-3f);
+    ASSERT_EQ(real->BeginScene(), D3D_OK);
+    m_xMachine.Render();
+    real->EndScene();
+
+    auto Square = [](float r) {
+        return std::vector<VZ_Vector3>{{-r, 0, -r}, {r, 0, -r}, {r, 0, r}, {-r, 0, r}};
+    };
+    pxLayer->AddSpline(Square(20), 0);
+    pxLayer->AddSpline(Square(40), 1);
+    VZ_HeightSpline* const pxRed = pxLayer->GetSpline(0);
+    VZ_HeightSpline* const pxYellow = pxLayer->GetSpline(1);
+    ASSERT_TRUE(pxRed && pxYellow);
+
+    // A wheel step raises the ground inside the red spline (a step of the same history).
+    ASSERT_TRUE(m_xEditor.GetHeight().GetTools().WheelStep(1));
+    ASSERT_NEAR(GroundUnder(0, 0), 6.1f, 1e-3f);
+
+    auto RoundTrip = [&] { Enter(EditorCmd::Surface), Enter(EditorCmd::Height); };
+    // The program's save from the plan makes the terrain again first: new vertices everywhere.
+    auto RoundTripWithSave = [&] {
+        Enter(EditorCmd::Surface);
+        ASSERT_TRUE(m_pxCourse->RebuildTerrain());
+        Enter(EditorCmd::Height);
+    };
+    const struct {
+        const char* pszStep;
+        std::function<void()> fnStep;
+        bool bRed, bYellow;
+        float fGround;
+    } axSteps[] = {{"a round trip with a save", RoundTripWithSave, true, true, 6.1f},
+                   {"undo the raise", [&] { m_xStack.Undo(); }, true, true, 6.0f},
+                   {"undo the yellow", [&] { m_xStack.Undo(); }, true, false, 6.0f},
+                   {"undo the red", [&] { m_xStack.Undo(); }, false, false, 6.0f},
+                   {"a round trip", RoundTrip, false, false, 6.0f},
+                   {"redo the red", [&] { m_xStack.Redo(); }, true, false, 6.0f},
+                   {"redo the yellow", [&] { m_xStack.Redo(); }, true, true, 6.0f},
+                   {"a round trip", RoundTrip, true, true, 6.0f},
+                   {"redo the raise", [&] { m_xStack.Redo(); }, true, true, 6.1f}};
+    for (const auto& c : axSteps) {
+        c.fnStep();
+        EXPECT_EQ(pxLayer->GetSpline(0), c.bRed ? pxRed : nullptr) << c.pszStep;
+        EXPECT_EQ(pxLayer->GetSpline(1), c.bYellow ? pxYellow : nullptr) << c.pszStep;
+        EXPECT_NEAR(GroundUnder(0, 0), c.fGround, 1e-3f) << c.pszStep;
+    }
+    EXPECT_NE(pxLayer->GetMegaTexture(), nullptr);
+
+    Enter(EditorCmd::Surface);
+    EXPECT_EQ(pxLayer->GetMegaTexture(), nullptr) << "the plan again";
+    EXPECT_TRUE(m_pxCourse->IsLaidFlat());
+    EXPECT_EQ(pxLayer->GetSpline(0), pxRed);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ public:
     void Initialise(const WCHAR* pszArchivePath, VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain);
     bool IsInitialised() const { return m_bInitialised; }
     // Frees everything Initialise made and the grid.
-    void Release();
+    void Release() override;
     void InvalidateDeviceObjects();
     void RestoreDeviceObjects();
 

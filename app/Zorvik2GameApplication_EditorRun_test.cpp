@@ -54,6 +54,7 @@ using AppTest::MainMenuRow;
 using AppTest::Person;
 using AppTest::RowReading;
 using AppTest::RunTool;
+using AppTest::TopDialog;
 using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;

@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +30,7 @@
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
+#include "features/VZ_BaseTemplate.h"
 #include "features/VZ_Line.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -36,6 +41,7 @@
 #include "terrain/VZ_QTNode.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_ListBoxDlg.h"
 #include "ui/requesters/VZ_UI_SaveRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
@@ -73,23 +79,43 @@ std::vector<VZ_Vector3> Ring(const VZ_Vector3& centre, float rx, float rz)
     return points;
 }
 
+// What a surface template shows and sounds like.
+struct Surface {
+    std::u16string texture, ballSound, footstepSound;
+    static Surface Of(const VZ_BaseTemplate& t) { return {t.GetTexturePath(), t.GetCollisionSoundPath(), t.GetFootstepSoundPath()}; }
+    bool operator==(const Surface&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Surface& s)
+{
+    return out << Platform::ToUtf8(s.texture) << ", " << Platform::ToUtf8(s.ballSound) << ", " << Platform::ToUtf8(s.footstepSound);
+}
+
 template <class T>
 T* Top()
 {
     return dynamic_cast<T*>(GetUIManager().GetTopDialog());
 }
 
-// The row of a list that reads that text.
-bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+// Where the row of a list that reads that text shows, as the list is scrolled: 0 in view, -1
+// above it, 1 below it; 2 when no row reads that.
+int RowPlace(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
 {
     for (size_t i = 0; i < list.GetRowCount(); ++i) {
         const VZ_UI_ListBoxElement* row = list.GetRow(i);
         if (Platform::WideCompareNoCase(row->GetText(), text.c_str()) != 0) continue;
         const float h = row->VGetHeight();
-        spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h, list.w * 0.6f, h};
-        return true;
+        const float scrolled = list.needV != 0 ? static_cast<float>(list.vModel.position) : 0.0f;
+        spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h - scrolled, list.w * 0.6f, h};
+        if (spot.y < list.y + list.MarginY() - 0.5f) return -1;
+        return spot.y + h > list.y + list.h - list.MarginY() + 0.5f ? 1 : 0;
     }
-    return false;
+    return 2;
+}
+
+// The row of a list that reads that text, when it shows.
+bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+{
+    return RowPlace(list, text, spot) == 0;
 }
 
 class EditorRun : public ::testing::Test {
@@ -98,7 +124,11 @@ protected:
     {
         ASSERT_TRUE(scratch.IsMade());
         // "Courses" is a real folder, so what the editor saves and publishes stays in the scratch.
-        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses"});
+        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses", "Templates"});
+        // The surface templates are rewritten by "Save Changes": copies, not links to the content.
+        const fs::path templates = fs::path(scratch.Path()) / "Templates" / "Golf";
+        fs::remove(templates);
+        fs::copy(fs::path(VZ_GAME_DIR) / "Templates" / "Golf", templates, fs::copy_options::recursive);
         ASSERT_TRUE(AppTest::SavePlayerOne(scratch.Path(), 0));
     }
     void TearDown() override { AppTest::StopApplication(app); }
@@ -113,7 +143,10 @@ protected:
             a.SetScriptedInput([this] {
                 // A step never done inside a modal dialog would never end the dialog's loop.
                 if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
-                    ADD_FAILURE() << "still waiting on " << person.Waiting();
+                    VZ_UI_Item* top = GetUIManager().GetTopDialog();
+                    auto* dialog = dynamic_cast<VZ_UI_Dialog*>(top);
+                    ADD_FAILURE() << "still waiting on " << person.Waiting() << ", on top: " << (top ? typeid(*top).name() : "nothing")
+                                  << (dialog && dialog->GetTitle() ? " " + Platform::ToUtf8(dialog->GetTitle()) : std::string());
                     game->GetFramework()->Shutdown(0);
                 }
                 person.Act();
@@ -187,18 +220,22 @@ protected:
         });
         Key(what, Platform::DIK_SPACE, false);
     }
-    // The spline type requester's row of that kind, double-clicked.
-    void ChooseKind(const char* kind)
+    // The row that reads that text in the list of the dialog on top once it is one of that kind,
+    // double-clicked.
+    template <class Dialog>
+    void DoubleClickRow(const std::string& what, const char* text)
     {
         auto spot = std::make_shared<ScreenSpot>();
         person.Click(
-            kind,
-            [spot, kind]() -> const ScreenSpot* {
-                auto* requester = Top<VZ_UI_ListBoxDlg>();
-                return requester && RowReading(*requester->GetList(), Platform::ToUtf16(kind), *spot) ? spot.get() : nullptr;
+            what,
+            [spot, text]() -> const ScreenSpot* {
+                auto* dialog = Top<Dialog>();
+                return dialog && RowReading(*dialog->GetList(), Platform::ToUtf16(text), *spot) ? spot.get() : nullptr;
             },
             2);
     }
+    // The spline type requester's row of that kind.
+    void ChooseKind(const char* kind) { DoubleClickRow<VZ_UI_ListBoxDlg>(kind, kind); }
     // A closed shape drawn, then given its surface: "Edit Template", the template's row
     // double-clicked, OK.
     void Area(const char* surface, const std::vector<VZ_Vector3>& ring, const VZ_Vector3& inside)
@@ -206,14 +243,7 @@ protected:
         Stroke(surface, ring);
         ChooseKind("Closed Shape");
         PopupCommand(surface, inside, EditorCourseCommands::EditTemplate, PopupCmd::EditMenu);
-        auto spot = std::make_shared<ScreenSpot>();
-        person.Click(
-            std::string(surface) + ": the template's row",
-            [spot, surface]() -> const ScreenSpot* {
-                auto* chooser = Top<VZ_UI_TemplateDlg>();
-                return chooser && RowReading(*chooser->GetList(), Platform::ToUtf16(surface), *spot) ? spot.get() : nullptr;
-            },
-            2);
+        DoubleClickRow<VZ_UI_TemplateDlg>(std::string(surface) + ": the template's row", surface);
         ClickOk(surface);
     }
     void ClickOk(const char* what)
@@ -221,6 +251,52 @@ protected:
         person.Click(what, []() -> const VZ_UI_Item* {
             auto* dialog = Top<VZ_UI_DlgOkCancel>();
             return dialog ? dialog->GetOkButton() : nullptr;
+        });
+    }
+    // A child of the dialog on top once it is one of that kind.
+    template <class Dialog>
+    void ClickChildOf(const char* what, size_t child)
+    {
+        person.Click(what, [child]() -> const VZ_UI_Item* {
+            Dialog* top = Top<Dialog>();
+            return top && child < top->GetChildCount() ? top->GetChild(child) : nullptr;
+        });
+    }
+    // The file requester's row of that name, double-clicked (a file row chooses it).
+    void ChooseFile(const char* file)
+    {
+        // The wheel over the list until the row shows.
+        person.Then(file, [file] {
+            auto* requester = Top<VZ_UI_FileRequester>();
+            if (requester == nullptr) return false;
+            const VZ_UI_ListBox& list = *requester->GetList();
+            ScreenSpot row;
+            const int place = RowPlace(list, Platform::ToUtf16(file), row);
+            if (place == 0) return true;
+            if (place != 2) {
+                Platform::SendSyntheticMouseMotion(static_cast<int>(list.x + list.w / 2.0f), static_cast<int>(list.y + list.h / 2.0f), 0, 0);
+                Platform::SendSyntheticMouseWheel(place < 0 ? 1 : -1);
+            }
+            return false;
+        });
+        DoubleClickRow<VZ_UI_FileRequester>(file, file);
+    }
+    // In the chooser on top, "Edit Template"; in the editor a texture and both sounds picked,
+    // and what the working copy then holds noted.
+    void EditTemplate(const char* texture, const char* ballSound, const char* footstepSound, Surface& picked)
+    {
+        ClickChildOf<VZ_UI_TemplateDlg>("Edit Template", 2);
+        ClickChildOf<VZ_UI_EditTemplateDlg>("Change Texture", 0);
+        ChooseFile(texture);
+        ClickChildOf<VZ_UI_EditTemplateDlg>("Change Ball Sound", 1);
+        ChooseFile(ballSound);
+        ClickChildOf<VZ_UI_EditTemplateDlg>("Change Footstep Sound", 2);
+        ChooseFile(footstepSound);
+        person.Then("picked", [&picked] {
+            auto* editor = Top<VZ_UI_EditTemplateDlg>();
+            if (editor == nullptr) return false;
+            picked = Surface::Of(editor->Working());
+            return true;
         });
     }
     // A child of the dialog on top (the hole chooser's and number dialog's buttons).
@@ -257,6 +333,14 @@ protected:
         ClickOk(what);
     }
 
+    // The template of the tee drawn first.
+    const VZ_BaseTemplate* TeeTemplate() const
+    {
+        for (VZ_Line* line : game->GetCourse()->GetLines())
+            if (line->GetTemplate() != nullptr && Platform::WideCompareNoCase(line->GetTemplate()->GetName(), u"Tee") == 0)
+                return line->GetTemplate();
+        return nullptr;
+    }
     float GroundAt(const VZ_Vector3& at) const
     {
         const VZ_QTNode* terrain = game->GetCourse()->GetTerrain();
@@ -304,6 +388,21 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     Area("Tee", Ring(kTee, 12.0f, 9.0f), kTee);
     Area("Fairway", Ring(kFairway, 98.0f, 24.0f), kFairway);
     Area("Green", Ring(kGreen, 17.0f, 14.0f), kGreen);
+    // The tee's template edited: a texture and both sounds picked, then Cancel leaves the
+    // template as it was; picked again, "Save Changes" keeps them and rewrites its file.
+    Surface teeBefore, cancelPicked, cancelled, savedPicked, saved;
+    PopupCommand("the tee's template", kTee, EditorCourseCommands::EditTemplate, PopupCmd::EditMenu);
+    person.Then("the tee as it was", [this, &teeBefore] { return teeBefore = Surface::Of(*TeeTemplate()), true; });
+    EditTemplate("Rough.png", "Birds.wav", "Wind.wav", cancelPicked);
+    ClickChildOf<VZ_UI_EditTemplateDlg>("Cancel", 6);
+    person.WaitFor("the chooser again", [] { return Top<VZ_UI_TemplateDlg>() != nullptr; });
+    person.Then("cancelled", [this, &cancelled] { return cancelled = Surface::Of(*TeeTemplate()), true; });
+    EditTemplate("Green.png", "Stream.wav", "Birds At Dusk.wav", savedPicked);
+    Look("editorrun_template.png");
+    ClickChildOf<VZ_UI_EditTemplateDlg>("Save Changes", 7);
+    ClickOk("the chooser");
+    person.WaitFor("the editor again", [] { return GetUIManager().GetTopDialog() == nullptr; });
+    person.Then("saved", [this, &saved] { return saved = Surface::Of(*TeeTemplate()), true; });
     // The pin on a new hole 1 ("Create Hole", then the number 1), the tee and the green to it.
     const VZ_Vector3 pin = kGreen + VZ_Vector3(3.0f, 0.0f, 2.0f);
     PopupCommand("Add Pin", pin, EditorCourseCommands::AddPin);
@@ -398,6 +497,10 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     ASSERT_TRUE(Run());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_LE(linesAtStart, 1u) << "a new course: its boundary alone";
+    EXPECT_EQ(cancelPicked, (Surface{u"Rough.png", u"Birds.wav", u"Wind.wav"})) << "the editor's working copy";
+    EXPECT_EQ(cancelled, teeBefore) << "Cancel leaves the template as it was";
+    EXPECT_EQ(savedPicked, (Surface{u"Green.png", u"Stream.wav", u"Birds At Dusk.wav"}));
+    EXPECT_EQ(saved, savedPicked) << "Save Changes keeps what was picked";
     EXPECT_GT(raised - flat, 1.0f) << "the slider raised the green";
     EXPECT_NEAR(undone, flat, 1e-3f);
     EXPECT_NEAR(redone, raised, 1e-3f);
@@ -405,6 +508,12 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     EXPECT_NEAR(ball.x, kTee.x, 10.0f) << "the ball on the new tee";
     EXPECT_NEAR(ball.z, kTee.z, 8.0f);
     AppTest::StopApplication(app);
+
+    // "Save Changes" rewrote the tee's template file with what was picked.
+    std::ifstream teeFile(Folder() + "/Templates/Golf/Tee.XML");
+    const std::string tee{std::istreambuf_iterator<char>(teeFile), std::istreambuf_iterator<char>()};
+    EXPECT_NE(tee.find(">Green.png</Texture>"), std::string::npos) << tee;
+    EXPECT_NE(tee.find(">Stream.wav</CollisionSound>"), std::string::npos) << tee;
 
     // Both files as the course tool reads them: hole 1 with its par, length, tee and pin.
     const std::string courses = Folder() + "/Courses/";

@@ -33,6 +33,9 @@
 #include "features/VZ_BaseTemplate.h"
 #include "features/VZ_Line.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "foundation/VZ_Language.h"
+#include "play/hud/VZ_HUDShow.h"
+#include "play/hud/VZ_UI_HudPanels.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/VZPlatformText.h"
 #include "platform/framework/VZFramework.h"
@@ -43,6 +46,7 @@
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_ListBoxDlg.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/requesters/VZ_UI_SaveRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
@@ -56,13 +60,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using AppTest::ClickThroughToAddress;
+using AppTest::HumanAtAddress;
 using AppTest::MainMenuRow;
 using AppTest::Person;
+using AppTest::Player;
 using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 2;
 constexpr int kDrawEvery = 8;
+constexpr int kMostStrokes = 3;
+constexpr int kQuitQuestion = 1000512;  // "Are you sure you want to quit?"
 
 // The hole as the person lays it out on the ground (metres) about the course's middle: the tee
 // at the west, the green at the east, the fairway between.
@@ -333,6 +341,27 @@ protected:
         ClickOk(what);
     }
 
+    // Escape (as the options bind it), the quit question, Yes: back in the editor.
+    void LeaveRound(const std::string& what)
+    {
+        for (bool down : {true, false}) {
+            person.Then(what + ": Escape", [down] {
+                return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down), true;
+            });
+            person.Wait(2);
+        }
+        person.Click(what + ": Yes", []() -> const VZ_UI_Item* {
+            auto* box = Top<VZ_UI_MessageBox>();
+            return box && std::u16string(box->GetText()) == GetUIString(kQuitQuestion) ? box->GetOkButton() : nullptr;
+        });
+        person.WaitFor("the editor after " + what, [this] { return InEditor(); });
+    }
+    // The editor shows, settled, in its Surface mode.
+    bool InEditor() const
+    {
+        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
+               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
+    }
     // The template of the tee drawn first.
     const VZ_BaseTemplate* TeeTemplate() const
     {
@@ -352,6 +381,7 @@ protected:
     std::unique_ptr<Zorvik2GameApplication> app;
     Zorvik2GameApplication* game = nullptr;
     Person person;
+    std::unique_ptr<Player> player;
     bool drawNext = false;
     int frames = 0;
 };
@@ -376,10 +406,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
     person.Wait(40);
     person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
-               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    person.WaitFor("the editor", [this] { return InEditor(); });
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 
@@ -476,6 +503,18 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
         return GetUIManager().GetTopDialog() == nullptr && fs::exists(Folder() + "/Courses/Run Links.VJP");
     });
 
+    // "Test": the author on foot on the course; Escape returns to the editor.
+    MenuCommand("Test", EditorCmd::File, EditorCmd::Test);
+    bool walked = false, backFromTest = false;
+    person.WaitFor("the walk", [this] {
+        Zorvik2GameModeController& round = game->GetRoundController();
+        return game->GetStateMachine().GetTopState() != &game->GetCreateState() && round.IsBegun() &&
+               round.GetPhase() == RoundPhase::FirstPerson;
+    });
+    person.Then("walking", [&walked] { return walked = true; });
+    LeaveRound("Test");
+    person.Then("back from Test", [this, &backFromTest] { return backFromTest = !game->GetRoundController().IsBegun(), true; });
+
     // Play: the new hole from its tee, as the player sees it at address.
     person.Then("the player chosen", [] {
         Platform::WideCopy(GetGameOptions().m_szDefaultPlayer, VZ_GameOptions::kTextLength, u"Player 1");
@@ -486,13 +525,50 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Wait(20);
     VZ_Vector3 ball{};
     int hole = 0;
-    person.Then("the ball", [this, &ball, &hole] {
+    std::u16string panelName;
+    int swingType = -1;
+    person.Then("the ball", [this, &ball, &hole, &panelName, &swingType] {
         Zorvik2GameModeController& round = game->GetRoundController();
+        swingType = round.GetCurrentGolfer()->Profile.Personal.SwingType;
         hole = round.World().VGetCurrentHoleNumber();
         if (const VZ_GolfBall* golfBall = round.GetCurrentGolfer()->GetBall()) ball = golfBall->GetPosition();
+        if (auto* hud = dynamic_cast<VZ_HUD*>(game->GetHUD())) {
+            VZ_UI_HudPlayerInfo::Lines lines;
+            hud->GetShow().playerInfo.BuildLines(&lines);
+            panelName = lines.name;
+        }
         return true;
     });
     Look("editorrun_tee.png");
+    // Hole 1 played with the meter as a person times it, until the ball drops or a few strokes.
+    int strokes = 0, holedAfter = 0;
+    auto shotsBefore = std::make_shared<int>(0);
+    for (int stroke = 1; stroke <= kMostStrokes; ++stroke) {
+        if (stroke > 1) ClickThroughToAddress(person, game);
+        person.Then("a stroke", [this, stroke, &strokes, &holedAfter, shotsBefore] {
+            Zorvik2GameModeController& round = game->GetRoundController();
+            const VZ_Golfer& golfer = *round.GetCurrentGolfer();
+            if (holedAfter != 0) return true;
+            // Back on the tee with no stroke taken: the last one holed out.
+            if (stroke > 1 && golfer.ShotsTaken < *shotsBefore) {
+                holedAfter = strokes;
+                return true;
+            }
+            if (!player) player = std::make_unique<Player>(*game);
+            if (round.GetPhase() == RoundPhase::Shot) {
+                player->Reset();
+                strokes = stroke;
+                *shotsBefore = golfer.ShotsTaken;
+                return true;
+            }
+            if (HumanAtAddress(*game)) player->Swing(golfer);
+            return false;
+        });
+    }
+    Look("editorrun_played.png");
+    LeaveRound("Play");
+    bool backFromPlay = false;
+    person.Then("back from Play", [this, &backFromPlay] { return backFromPlay = !game->GetRoundController().IsBegun(), true; });
 
     ASSERT_TRUE(Run());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
@@ -504,7 +580,14 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     EXPECT_GT(raised - flat, 1.0f) << "the slider raised the green";
     EXPECT_NEAR(undone, flat, 1e-3f);
     EXPECT_NEAR(redone, raised, 1e-3f);
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(backFromTest) << "Escape leaves the walk for the editor";
     EXPECT_EQ(hole, 1);
+    // The default player plays, as read from his file (his name, his two-click meter).
+    EXPECT_EQ(panelName.substr(0, 8), u"Player 1");
+    EXPECT_EQ(swingType, 0);
+    EXPECT_GE(strokes, 1);
+    EXPECT_TRUE(backFromPlay) << "Play returns to the editor";
     EXPECT_NEAR(ball.x, kTee.x, 10.0f) << "the ball on the new tee";
     EXPECT_NEAR(ball.z, kTee.z, 8.0f);
     AppTest::StopApplication(app);

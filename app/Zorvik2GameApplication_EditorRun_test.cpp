@@ -1,10 +1,12 @@
 // A new hole made in the course editor by a person at the screen (a scripted run acted on only
 // through input events at the platform boundary): from the main menu's Create page into the
 // editor on a new course; tee box, fairway and green drawn with Space as closed shapes, each
-// given its surface through "Edit Template"; on the green "Add Pin" with "Create Hole" 1, the
-// tee and the green given to hole 1; in the Height mode the green raised with the slider, Undo,
-// Redo; F5 names and saves the course, "Publish" writes the package; "Play" starts a round on
-// the new hole. The course tool reads both files, the shot tool drives a ball off the new tee.
+// given its surface through "Edit Template"; the tee's template given a texture and sounds in the
+// template editor, cancelled, then picked again and saved; on the green "Add Pin" with "Create
+// Hole" 1, the tee and the green given to hole 1; in the Height mode the green raised with the
+// slider, Undo, Redo; F5 names and saves the course, "Publish" writes the package; "Test" walks
+// and Escape returns; "Play" plays the new hole with the meter and returns. The course tool
+// reads both files, the shot tool drives a ball off the new tee.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>

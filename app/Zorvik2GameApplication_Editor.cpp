@@ -61,6 +61,17 @@ void BuildEditorSurfacePopup(VZ_UI_Menu* pxPopup, void (*pfnCallback)(int, void*
     if (pxPopup) EditorCourseCommands::AddPopupRows(*pxPopup, pfnCallback, pData);
 }
 
+// The default player's file name, bare in the players folder as player files are stored (with
+// ".PLR"); empty when there is none.
+std::u16string DefaultPlayerFile()
+{
+    WCHAR acBare[MAX_PATH];
+    if (!MakeBareFileName(acBare, GetGameOptions().m_szDefaultPlayer, MAX_PATH) || !acBare[0]) return {};
+    std::u16string sName = acBare;
+    if (sName.size() < 4 || Platform::WideCompareNoCase(sName.substr(sName.size() - 4).c_str(), u".PLR") != 0) sName += u".PLR";
+    return sName;
+}
+
 // The players screen left after Play found no player: the round, or the editor again.
 void ContinueEditorPlay(Zorvik2GameStateViewPlayers&)
 {
@@ -144,14 +155,9 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
     VZ_EditorCourseServices& s = m_xEditorServices;
     s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
-    // The default player's file, by bare name in the players folder as player files are stored.
-    s.fnPlayerFileExists = [this] {
-        WCHAR acBare[MAX_PATH];
-        if (!MakeBareFileName(acBare, GetGameOptions().m_szDefaultPlayer, MAX_PATH) || !acBare[0]) return false;
-        std::u16string sName = acBare;
-        if (sName.size() < 4 || Platform::WideCompareNoCase(sName.substr(sName.size() - 4).c_str(), u".PLR") != 0)
-            sName += u".PLR";
-        return FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
+    s.fnPlayerFileExists = [] {
+        const std::u16string sName = DefaultPlayerFile();
+        return !sName.empty() && FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
     };
     // After a course is loaded or made new: its ground, and its trees for the editor to edit.
     s.fnRebuildTerrain = [this] {
@@ -176,6 +182,9 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     s.fnReturnToEditor = [this] { m_xStateMachine.SetPendingState(&m_xCreateState); };
     s.fnStartPlay = [this] {
         if (!m_pxCreatePlay) m_pxCreatePlay = std::make_unique<Zorvik2GameStateCreatePlay>(*this);
+        // The default player plays, as read from his file (not a golfer of default values).
+        const std::u16string sPlayer = DefaultPlayerFile();
+        if (!sPlayer.empty()) m_pxCreatePlay->SetGolfer(std::make_unique<VZ_Golfer>(sPlayer.c_str()));
         m_xStateMachine.SetPendingState(m_pxCreatePlay.get());
         SkipNextRender();
     };

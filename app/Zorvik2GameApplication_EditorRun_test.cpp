@@ -1,16 +1,22 @@
 // A new hole made in the course editor by a person at the screen (a scripted run acted on only
 // through input events at the platform boundary): from the main menu's Create page into the
 // editor on a new course; tee box, fairway and green drawn with Space as closed shapes, each
-// given its surface through "Edit Template"; on the green "Add Pin" with "Create Hole" 1, the
-// tee and the green given to hole 1; in the Height mode the green raised with the slider, Undo,
-// Redo; F5 names and saves the course, "Publish" writes the package; "Play" starts a round on
-// the new hole. The course tool reads both files, the shot tool drives a ball off the new tee.
+// given its surface through "Edit Template"; the tee's template given a texture and sounds in the
+// template editor, cancelled, then picked again and saved; on the green "Add Pin" with "Create
+// Hole" 1, the tee and the green given to hole 1; in the Height mode the green raised with the
+// slider, Undo, Redo; F5 names and saves the course, "Publish" writes the package; "Test" walks
+// and Escape returns; "Play" plays the new hole with the meter and returns. The course tool
+// reads both files, the shot tool drives a ball off the new tee.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <regex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,8 +32,12 @@
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
+#include "features/VZ_BaseTemplate.h"
 #include "features/VZ_Line.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "foundation/VZ_Language.h"
+#include "play/hud/VZ_HUDShow.h"
+#include "play/hud/VZ_UI_HudPanels.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/VZPlatformText.h"
 #include "platform/framework/VZFramework.h"
@@ -36,7 +46,9 @@
 #include "terrain/VZ_QTNode.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/requesters/VZ_UI_ListBoxDlg.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/requesters/VZ_UI_SaveRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
@@ -50,16 +62,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using AppTest::ClickThroughToAddress;
+using AppTest::HumanAtAddress;
 using AppTest::MainMenuRow;
 using AppTest::Person;
-using AppTest::RowReading;
-using AppTest::RunTool;
-using AppTest::TopDialog;
+using AppTest::Player;
 using AppTest::ScreenSpot;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 2;
 constexpr int kDrawEvery = 8;
+constexpr int kMostStrokes = 3;
+constexpr int kQuitQuestion = 1000512;  // "Are you sure you want to quit?"
 
 // The hole as the person lays it out on the ground (metres) about the course's middle: the tee
 // at the west, the green at the east, the fairway between.
@@ -76,10 +89,43 @@ std::vector<VZ_Vector3> Ring(const VZ_Vector3& centre, float rx, float rz)
     return points;
 }
 
+// What a surface template shows and sounds like.
+struct Surface {
+    std::u16string texture, ballSound, footstepSound;
+    static Surface Of(const VZ_BaseTemplate& t) { return {t.GetTexturePath(), t.GetCollisionSoundPath(), t.GetFootstepSoundPath()}; }
+    bool operator==(const Surface&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Surface& s)
+{
+    return out << Platform::ToUtf8(s.texture) << ", " << Platform::ToUtf8(s.ballSound) << ", " << Platform::ToUtf8(s.footstepSound);
+}
+
 template <class T>
 T* Top()
 {
     return dynamic_cast<T*>(GetUIManager().GetTopDialog());
+}
+
+// Where the row of a list that reads that text shows, as the list is scrolled: 0 in view, -1
+// above it, 1 below it; 2 when no row reads that.
+int RowPlace(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+{
+    for (size_t i = 0; i < list.GetRowCount(); ++i) {
+        const VZ_UI_ListBoxElement* row = list.GetRow(i);
+        if (Platform::WideCompareNoCase(row->GetText(), text.c_str()) != 0) continue;
+        const float h = row->VGetHeight();
+        const float scrolled = list.needV != 0 ? static_cast<float>(list.vModel.position) : 0.0f;
+        spot = {list.x, list.y + list.MarginY() + static_cast<float>(i) * h - scrolled, list.w * 0.6f, h};
+        if (spot.y < list.y + list.MarginY() - 0.5f) return -1;
+        return spot.y + h > list.y + list.h - list.MarginY() + 0.5f ? 1 : 0;
+    }
+    return 2;
+}
+
+// The row of a list that reads that text, when it shows.
+bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
+{
+    return RowPlace(list, text, spot) == 0;
 }
 
 class EditorRun : public ::testing::Test {
@@ -88,12 +134,39 @@ protected:
     {
         ASSERT_TRUE(scratch.IsMade());
         // "Courses" is a real folder, so what the editor saves and publishes stays in the scratch.
-        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses"});
+        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Courses", "Templates"});
+        // The surface templates are rewritten by "Save Changes": copies, not links to the content.
+        const fs::path templates = fs::path(scratch.Path()) / "Templates" / "Golf";
+        fs::remove(templates);
+        fs::copy(fs::path(VZ_GAME_DIR) / "Templates" / "Golf", templates, fs::copy_options::recursive);
         ASSERT_TRUE(AppTest::SavePlayerOne(scratch.Path(), 0));
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
+    bool Run()
+    {
+        bool started = false;
+        app = AppTest::StartApplication(scratch.Path(), started, [this](Zorvik2GameApplication& a) {
+            game = &a;
+            a.SetScriptedRun(kSeed);
+            // The person acts in every frame, modal dialogs' too; most frames are not drawn.
+            a.SetScriptedInput([this] {
+                // A step never done inside a modal dialog would never end the dialog's loop.
+                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
+                    VZ_UI_Item* top = GetUIManager().GetTopDialog();
+                    auto* dialog = dynamic_cast<VZ_UI_Dialog*>(top);
+                    ADD_FAILURE() << "still waiting on " << person.Waiting() << ", on top: " << (top ? typeid(*top).name() : "nothing")
+                                  << (dialog && dialog->GetTitle() ? " " + Platform::ToUtf8(dialog->GetTitle()) : std::string());
+                    game->GetFramework()->Shutdown(0);
+                }
+                person.Act();
+                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
+            });
+        });
+        if (!started) return false;
+        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
+        return true;
+    }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
@@ -157,18 +230,22 @@ protected:
         });
         Key(what, Platform::DIK_SPACE, false);
     }
-    // The spline type requester's row of that kind, double-clicked.
-    void ChooseKind(const char* kind)
+    // The row that reads that text in the list of the dialog on top once it is one of that kind,
+    // double-clicked.
+    template <class Dialog>
+    void DoubleClickRow(const std::string& what, const char* text)
     {
         auto spot = std::make_shared<ScreenSpot>();
         person.Click(
-            kind,
-            [spot, kind]() -> const ScreenSpot* {
-                auto* requester = TopDialog<VZ_UI_ListBoxDlg>();
-                return requester && RowReading(*requester->GetList(), Platform::ToUtf16(kind), *spot) ? spot.get() : nullptr;
+            what,
+            [spot, text]() -> const ScreenSpot* {
+                auto* dialog = Top<Dialog>();
+                return dialog && RowReading(*dialog->GetList(), Platform::ToUtf16(text), *spot) ? spot.get() : nullptr;
             },
             2);
     }
+    // The spline type requester's row of that kind.
+    void ChooseKind(const char* kind) { DoubleClickRow<VZ_UI_ListBoxDlg>(kind, kind); }
     // A closed shape drawn, then given its surface: "Edit Template", the template's row
     // double-clicked, OK.
     void Area(const char* surface, const std::vector<VZ_Vector3>& ring, const VZ_Vector3& inside)
@@ -176,21 +253,60 @@ protected:
         Stroke(surface, ring);
         ChooseKind("Closed Shape");
         PopupCommand(surface, inside, EditorCourseCommands::EditTemplate, PopupCmd::EditMenu);
-        auto spot = std::make_shared<ScreenSpot>();
-        person.Click(
-            std::string(surface) + ": the template's row",
-            [spot, surface]() -> const ScreenSpot* {
-                auto* chooser = TopDialog<VZ_UI_TemplateDlg>();
-                return chooser && RowReading(*chooser->GetList(), Platform::ToUtf16(surface), *spot) ? spot.get() : nullptr;
-            },
-            2);
+        DoubleClickRow<VZ_UI_TemplateDlg>(std::string(surface) + ": the template's row", surface);
         ClickOk(surface);
     }
     void ClickOk(const char* what)
     {
         person.Click(what, []() -> const VZ_UI_Item* {
-            auto* dialog = TopDialog<VZ_UI_DlgOkCancel>();
+            auto* dialog = Top<VZ_UI_DlgOkCancel>();
             return dialog ? dialog->GetOkButton() : nullptr;
+        });
+    }
+    // A child of the dialog on top once it is one of that kind.
+    template <class Dialog>
+    void ClickChildOf(const char* what, size_t child)
+    {
+        person.Click(what, [child]() -> const VZ_UI_Item* {
+            Dialog* top = Top<Dialog>();
+            return top && child < top->GetChildCount() ? top->GetChild(child) : nullptr;
+        });
+    }
+    // The file requester's row of that name, double-clicked (a file row chooses it).
+    void ChooseFile(const char* file)
+    {
+        // The wheel over the list until the row shows.
+        person.Then(file, [file] {
+            auto* requester = Top<VZ_UI_FileRequester>();
+            if (requester == nullptr) return false;
+            const VZ_UI_ListBox& list = *requester->GetList();
+            ScreenSpot row;
+            const int place = RowPlace(list, Platform::ToUtf16(file), row);
+            if (place == 0) return true;
+            if (place != 2) {
+                Platform::SendSyntheticMouseMotion(static_cast<int>(list.x + list.w / 2.0f), static_cast<int>(list.y + list.h / 2.0f), 0, 0);
+                Platform::SendSyntheticMouseWheel(place < 0 ? 1 : -1);
+            }
+            return false;
+        });
+        DoubleClickRow<VZ_UI_FileRequester>(file, file);
+    }
+    // In the chooser on top, "Edit Template"; in the editor a texture and both sounds picked,
+    // and what the working copy then holds noted.
+    void EditTemplate(const char* texture, const char* ballSound, const char* footstepSound, Surface& picked)
+    {
+        ClickChildOf<VZ_UI_TemplateDlg>("Edit Template", 2);
+        ClickChildOf<VZ_UI_EditTemplateDlg>("Change Texture", 0);
+        ChooseFile(texture);
+        ClickChildOf<VZ_UI_EditTemplateDlg>("Change Ball Sound", 1);
+        ChooseFile(ballSound);
+        ClickChildOf<VZ_UI_EditTemplateDlg>("Change Footstep Sound", 2);
+        ChooseFile(footstepSound);
+        person.Then("picked", [&picked] {
+            auto* editor = Top<VZ_UI_EditTemplateDlg>();
+            if (editor == nullptr) return false;
+            picked = Surface::Of(editor->Working());
+            return true;
         });
     }
     // A child of the dialog on top (the hole chooser's and number dialog's buttons).
@@ -201,21 +317,61 @@ protected:
             return top && child < top->GetChildCount() ? top->GetChild(child) : nullptr;
         });
     }
-    void FlyTowards(const char* what, const VZ_Vector3& at, float distance) { AppTest::FlyTowards(person, what, at, distance); }
+    // The forward key held (with Shift while far) until the camera stands within reach of the
+    // ground point; let go in the frame it does.
+    void FlyTowards(const char* what, const VZ_Vector3& at, float distance)
+    {
+        person.Then(what, [at, distance] {
+            const float now = (VZ_Camera::GetCurrent()->GetPosition() - at).Length();
+            Platform::SendSyntheticKey(Platform::DIK_LSHIFT, now > 3.0f * distance);
+            Platform::SendSyntheticKey(Platform::DIK_UP, now > distance);
+            return now <= distance;
+        });
+        person.Wait(4);
+    }
     // The save requester: the name typed, OK.
     void SaveAs(const char* what, const char* name)
     {
-        person.WaitFor(what, [] { return TopDialog<VZ_UI_SaveRequester>() != nullptr; });
-        person.Click(what, []() -> const VZ_UI_Item* { return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
+        person.WaitFor(what, [] { return Top<VZ_UI_SaveRequester>() != nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* { return Top<VZ_UI_SaveRequester>() ? Top<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
         person.Then(what, [] {
             // The name box starts with the course's name when it has one: emptied first.
-            if (auto* requester = TopDialog<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
+            if (auto* requester = Top<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
             return true;
         });
         person.Type(name);
         ClickOk(what);
     }
 
+    // Escape (as the options bind it), the quit question, Yes: back in the editor.
+    void LeaveRound(const std::string& what)
+    {
+        for (bool down : {true, false}) {
+            person.Then(what + ": Escape", [down] {
+                return Platform::SendSyntheticKey(static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionExit]), down), true;
+            });
+            person.Wait(2);
+        }
+        person.Click(what + ": Yes", []() -> const VZ_UI_Item* {
+            auto* box = Top<VZ_UI_MessageBox>();
+            return box && std::u16string(box->GetText()) == GetUIString(kQuitQuestion) ? box->GetOkButton() : nullptr;
+        });
+        person.WaitFor("the editor after " + what, [this] { return InEditor(); });
+    }
+    // The editor shows, settled, in its Surface mode.
+    bool InEditor() const
+    {
+        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
+               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
+    }
+    // The template of the tee drawn first.
+    const VZ_BaseTemplate* TeeTemplate() const
+    {
+        for (VZ_Line* line : game->GetCourse()->GetLines())
+            if (line->GetTemplate() != nullptr && Platform::WideCompareNoCase(line->GetTemplate()->GetName(), u"Tee") == 0)
+                return line->GetTemplate();
+        return nullptr;
+    }
     float GroundAt(const VZ_Vector3& at) const
     {
         const VZ_QTNode* terrain = game->GetCourse()->GetTerrain();
@@ -227,13 +383,32 @@ protected:
     std::unique_ptr<Zorvik2GameApplication> app;
     Zorvik2GameApplication* game = nullptr;
     Person person;
+    std::unique_ptr<Player> player;
     bool drawNext = false;
     int frames = 0;
 };
 
+// Runs a tool with its arguments (each quoted), its standard output in out; its exit code.
+int RunTool(const std::string& command, std::string& out)
+{
+    out.clear();
+    FILE* pipe = ::popen(("VZ_HEADLESS=1 " + command + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int status = ::pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
 {
-    AppTest::OpenEditorOnNewCourse(person, game);
+    // From the main menu's Create page into the editor.
+    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
+    person.Wait(40);
+    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
+    person.Wait(40);
+    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
+    person.WaitFor("the editor", [this] { return InEditor(); });
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 
@@ -242,6 +417,21 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     Area("Tee", Ring(kTee, 12.0f, 9.0f), kTee);
     Area("Fairway", Ring(kFairway, 98.0f, 24.0f), kFairway);
     Area("Green", Ring(kGreen, 17.0f, 14.0f), kGreen);
+    // The tee's template edited: a texture and both sounds picked, then Cancel leaves the
+    // template as it was; picked again, "Save Changes" keeps them and rewrites its file.
+    Surface teeBefore, cancelPicked, cancelled, savedPicked, saved;
+    PopupCommand("the tee's template", kTee, EditorCourseCommands::EditTemplate, PopupCmd::EditMenu);
+    person.Then("the tee as it was", [this, &teeBefore] { return teeBefore = Surface::Of(*TeeTemplate()), true; });
+    EditTemplate("Rough.png", "Birds.wav", "Wind.wav", cancelPicked);
+    ClickChildOf<VZ_UI_EditTemplateDlg>("Cancel", 6);
+    person.WaitFor("the chooser again", [] { return Top<VZ_UI_TemplateDlg>() != nullptr; });
+    person.Then("cancelled", [this, &cancelled] { return cancelled = Surface::Of(*TeeTemplate()), true; });
+    EditTemplate("Green.png", "Stream.wav", "Birds At Dusk.wav", savedPicked);
+    Look("editorrun_template.png");
+    ClickChildOf<VZ_UI_EditTemplateDlg>("Save Changes", 7);
+    ClickOk("the chooser");
+    person.WaitFor("the editor again", [] { return GetUIManager().GetTopDialog() == nullptr; });
+    person.Then("saved", [this, &saved] { return saved = Surface::Of(*TeeTemplate()), true; });
     // The pin on a new hole 1 ("Create Hole", then the number 1), the tee and the green to it.
     const VZ_Vector3 pin = kGreen + VZ_Vector3(3.0f, 0.0f, 2.0f);
     PopupCommand("Add Pin", pin, EditorCourseCommands::AddPin);
@@ -308,12 +498,24 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     // Publish: the name, the options as they stand (512, normal), the progress.
     MenuCommand("Publish", EditorCmd::File, EditorCmd::Publish);
     SaveAs("Publish", "Run Links");
-    person.WaitFor("the publish options", [] { return TopDialog<VZ_UI_PublishDlg>() != nullptr; });
+    person.WaitFor("the publish options", [] { return Top<VZ_UI_PublishDlg>() != nullptr; });
     Look("editorrun_publish.png");
     ClickOk("Publish");
     person.WaitFor("published", [this] {
         return GetUIManager().GetTopDialog() == nullptr && fs::exists(Folder() + "/Courses/Run Links.VJP");
     });
+
+    // "Test": the author on foot on the course; Escape returns to the editor.
+    MenuCommand("Test", EditorCmd::File, EditorCmd::Test);
+    bool walked = false, backFromTest = false;
+    person.WaitFor("the walk", [this] {
+        Zorvik2GameModeController& round = game->GetRoundController();
+        return game->GetStateMachine().GetTopState() != &game->GetCreateState() && round.IsBegun() &&
+               round.GetPhase() == RoundPhase::FirstPerson;
+    });
+    person.Then("walking", [&walked] { return walked = true; });
+    LeaveRound("Test");
+    person.Then("back from Test", [this, &backFromTest] { return backFromTest = !game->GetRoundController().IsBegun(), true; });
 
     // Play: the new hole from its tee, as the player sees it at address.
     person.Then("the player chosen", [] {
@@ -325,24 +527,78 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Wait(20);
     VZ_Vector3 ball{};
     int hole = 0;
-    person.Then("the ball", [this, &ball, &hole] {
+    std::u16string panelName;
+    int swingType = -1;
+    person.Then("the ball", [this, &ball, &hole, &panelName, &swingType] {
         Zorvik2GameModeController& round = game->GetRoundController();
+        swingType = round.GetCurrentGolfer()->Profile.Personal.SwingType;
         hole = round.World().VGetCurrentHoleNumber();
         if (const VZ_GolfBall* golfBall = round.GetCurrentGolfer()->GetBall()) ball = golfBall->GetPosition();
+        if (auto* hud = dynamic_cast<VZ_HUD*>(game->GetHUD())) {
+            VZ_UI_HudPlayerInfo::Lines lines;
+            hud->GetShow().playerInfo.BuildLines(&lines);
+            panelName = lines.name;
+        }
         return true;
     });
     Look("editorrun_tee.png");
+    // Hole 1 played with the meter as a person times it, until the ball drops or a few strokes.
+    int strokes = 0, holedAfter = 0;
+    auto shotsBefore = std::make_shared<int>(0);
+    for (int stroke = 1; stroke <= kMostStrokes; ++stroke) {
+        if (stroke > 1) ClickThroughToAddress(person, game);
+        person.Then("a stroke", [this, stroke, &strokes, &holedAfter, shotsBefore] {
+            Zorvik2GameModeController& round = game->GetRoundController();
+            const VZ_Golfer& golfer = *round.GetCurrentGolfer();
+            if (holedAfter != 0) return true;
+            // Back on the tee with no stroke taken: the last one holed out.
+            if (stroke > 1 && golfer.ShotsTaken < *shotsBefore) {
+                holedAfter = strokes;
+                return true;
+            }
+            if (!player) player = std::make_unique<Player>(*game);
+            if (round.GetPhase() == RoundPhase::Shot) {
+                player->Reset();
+                strokes = stroke;
+                *shotsBefore = golfer.ShotsTaken;
+                return true;
+            }
+            if (HumanAtAddress(*game)) player->Swing(golfer);
+            return false;
+        });
+    }
+    Look("editorrun_played.png");
+    LeaveRound("Play");
+    bool backFromPlay = false;
+    person.Then("back from Play", [this, &backFromPlay] { return backFromPlay = !game->GetRoundController().IsBegun(), true; });
 
     ASSERT_TRUE(Run());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_LE(linesAtStart, 1u) << "a new course: its boundary alone";
+    EXPECT_EQ(cancelPicked, (Surface{u"Rough.png", u"Birds.wav", u"Wind.wav"})) << "the editor's working copy";
+    EXPECT_EQ(cancelled, teeBefore) << "Cancel leaves the template as it was";
+    EXPECT_EQ(savedPicked, (Surface{u"Green.png", u"Stream.wav", u"Birds At Dusk.wav"}));
+    EXPECT_EQ(saved, savedPicked) << "Save Changes keeps what was picked";
     EXPECT_GT(raised - flat, 1.0f) << "the slider raised the green";
     EXPECT_NEAR(undone, flat, 1e-3f);
     EXPECT_NEAR(redone, raised, 1e-3f);
+    EXPECT_TRUE(walked);
+    EXPECT_TRUE(backFromTest) << "Escape leaves the walk for the editor";
     EXPECT_EQ(hole, 1);
+    // The default player plays, as read from his file (his name, his two-click meter).
+    EXPECT_EQ(panelName.substr(0, 8), u"Player 1");
+    EXPECT_EQ(swingType, 0);
+    EXPECT_GE(strokes, 1);
+    EXPECT_TRUE(backFromPlay) << "Play returns to the editor";
     EXPECT_NEAR(ball.x, kTee.x, 10.0f) << "the ball on the new tee";
     EXPECT_NEAR(ball.z, kTee.z, 8.0f);
     AppTest::StopApplication(app);
+
+    // "Save Changes" rewrote the tee's template file with what was picked.
+    std::ifstream teeFile(Folder() + "/Templates/Golf/Tee.XML");
+    const std::string tee{std::istreambuf_iterator<char>(teeFile), std::istreambuf_iterator<char>()};
+    EXPECT_NE(tee.find(">Green.png</Texture>"), std::string::npos) << tee;
+    EXPECT_NE(tee.find(">Stream.wav</CollisionSound>"), std::string::npos) << tee;
 
     // Both files as the course tool reads them: hole 1 with its par, length, tee and pin.
     const std::string courses = Folder() + "/Courses/";

@@ -58,10 +58,12 @@ const T kEditItems[] = {
 };
 const VZ_UI_DialogTemplate kEditTemplateDlg = {0, 0, 0.544922f, 0.84404f, kEditTemplate, nullptr, 0x0F, kEditItems, 19};
 // Feature of each tick item (item index, feature value).
+// The items' names end in "Item": inside the dialog's members a name such as kCancelButton would
+// be the dialog's own style bit, not the item.
 constexpr int kFeatureItems[7][2] = {{14, 0}, {9, 1}, {11, 2}, {12, 3}, {13, 4}, {5, 5}, {17, 6}};
 enum EditItem : int {
-    kTextureButton = 0, kBallSound = 1, kFootstepSound = 2, kNormalProps = 3, kSurfaceName = 4, kCancelButton = 6,
-    kSaveChangesButton = 7, kSaveAsButton = 8, kSoftProps = 15, kDryProps = 16,
+    kTextureItem = 0, kBallSoundItem = 1, kFootstepSoundItem = 2, kNormalPropsItem = 3, kSurfaceNameItem = 4, kCancelItem = 6,
+    kSaveChangesItem = 7, kSaveAsItem = 8, kSoftPropsItem = 15, kDryPropsItem = 16,
 };
 
 // ---- Chooser ----
@@ -169,7 +171,7 @@ VZ_UI_EditTemplateDlg::VZ_UI_EditTemplateDlg(VZ_Line* pxArea, VZ_GolfTemplate* p
     const int iFeature = m_pxWorking->GetFeature();
     if (iFeature >= 0 && iFeature <= 6) m_aiFeatures[iFeature] = 1;
     for (size_t n : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 8u, 15u, 16u}) SetChildCallback(n, &ButtonCB, this, static_cast<int>(n));
-    ShowChild(kSaveChangesButton, bSaveChanges);
+    ShowChild(kSaveChangesItem, bSaveChanges);
 }
 
 VZ_UI_EditTemplateDlg::~VZ_UI_EditTemplateDlg() = default;
@@ -198,16 +200,16 @@ int VZ_UI_EditTemplateDlg::ButtonCB(int, void* pData, int iItem)
 void VZ_UI_EditTemplateDlg::OnButton(int iItem)
 {
     switch (iItem) {
-    case kTextureButton: ChangeTexture(); break;
-    case kBallSound: ChangeSound(false); break;
-    case kFootstepSound: ChangeSound(true); break;
-    case kNormalProps: EditProperties(0); break;
-    case kSoftProps: EditProperties(1); break;
-    case kDryProps: EditProperties(2); break;
-    case kSurfaceName: EditSurfaceName(); break;
-    case kCancelButton: VOnCancel(); break;
-    case kSaveChangesButton: SaveChanges(); break;
-    case kSaveAsButton: AskSaveAs(); break;
+    case kTextureItem: ChangeTexture(); break;
+    case kBallSoundItem: ChangeSound(false); break;
+    case kFootstepSoundItem: ChangeSound(true); break;
+    case kNormalPropsItem: EditProperties(0); break;
+    case kSoftPropsItem: EditProperties(1); break;
+    case kDryPropsItem: EditProperties(2); break;
+    case kSurfaceNameItem: EditSurfaceName(); break;
+    case kCancelItem: VOnCancel(); break;
+    case kSaveChangesItem: SaveChanges(); break;
+    case kSaveAsItem: AskSaveAs(); break;
     default: break;
     }
 }

@@ -1,5 +1,7 @@
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "course/VZ_Course2.h"
@@ -10,6 +12,9 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_PathUtils.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "foundation/VZ_Language.h"
+#include "ui/core/VZ_UI_Manager.h"
+#include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
 
@@ -109,9 +114,19 @@ TEST_F(TemplateDialogsTest, TheEditorWorksOnACopyAndTheChooserShowsTheAreasTempl
     VZ_Line* pxArea = EditorTest::AddArea(m_xCourse, 0, 0, 10, 10);
     pxArea->SetTemplate(pxGreen);
     {
+        // Its "Cancel" item closes it as a person clicks it: off the modal stack, cancelled.
         VZ_UI_EditTemplateDlg xEditor(pxArea, pxGreen, true);
         xEditor.Working().SetLieText(u"Putting");
-        xEditor.VOnCancel();
+        GetUIManager().Push(&xEditor);
+        auto* pxCancel = dynamic_cast<VZ_UI_Button*>(xEditor.GetChild(6));
+        ASSERT_NE(pxCancel, nullptr);
+        EXPECT_EQ(std::u16string(pxCancel->GetText()), GetUIString(120));
+        pxCancel->Fire();
+        const std::vector<VZ_UI_Item*>& xModal = GetUIManager().GetModalStack();
+        EXPECT_EQ(std::find(xModal.begin(), xModal.end(), &xEditor), xModal.end());
+        GetUIManager().Remove(&xEditor);
+        EXPECT_EQ(xEditor.cancelled, 1);
+        EXPECT_EQ(xEditor.GetResult(), VZ_UI_EditTemplateDlg::kNone);
     }
     EXPECT_EQ(std::u16string(pxGreen->GetLieText()), u"");
     VZ_UI_EditTemplateDlg xEditor(pxArea, pxGreen, true);

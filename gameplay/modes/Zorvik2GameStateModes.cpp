@@ -127,6 +127,11 @@ void Zorvik2GameStateCreatePlay::VEnter()
     BeginEditorRound(m_xHost, m_pxWorld, m_xData, m_xMode, false);
 }
 
+void Zorvik2GameStateCreatePlay::SetGolfer(std::unique_ptr<VZ_Golfer> pxGolfer)
+{
+    if (!m_pxLent && pxGolfer) m_pxKept = std::move(pxGolfer);
+}
+
 void Zorvik2GameStateCreatePlay::VExit()
 {
     // The kept golfer comes back out of the set-up before the shutdown clears its players.

@@ -103,6 +103,9 @@ public:
     VZ_BaseGameModeData& GetData() { return m_xData; }
     // The golfer made on the first entry and played on every later one.
     const VZ_Golfer* GetKeptGolfer() const { return m_pxKept.get(); }
+    // The golfer of the next entries (the player whose file the editor's Play found), in place
+    // of the kept one; nothing while a round is lent it.
+    void SetGolfer(std::unique_ptr<VZ_Golfer> pxGolfer);
 
 private:
     VZ_BaseGameModeData m_xData;

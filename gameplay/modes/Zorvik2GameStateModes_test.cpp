@@ -144,6 +144,18 @@ TEST_F(ModeStates, EditorRoundsPlayTheOpenCourseAndKeepIt)
     EXPECT_EQ(play.GetData().Players.front().get(), kept);
     play.Exit();
     EXPECT_EQ(host.resets, 0);
+    // The player the editor's Play found plays from the next entry on, and is kept in turn.
+    auto player = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+    player->SetName(u"Player 1");
+    const VZ_Golfer* given = player.get();
+    play.SetGolfer(std::move(player));
+    host.course.SetCurrentHole(1);
+    play.Enter(nullptr);
+    ASSERT_FALSE(play.GetData().Players.empty());
+    EXPECT_EQ(play.GetData().Players.front().get(), given);
+    EXPECT_EQ(std::u16string(play.GetData().Players.front()->GetName()), u"Player 1");
+    play.Exit();
+    EXPECT_EQ(play.GetKeptGolfer(), given);
 }
 
 TEST_F(ModeStates, WithoutThePortalATournamentSaysSoAndQuits)

@@ -36,6 +36,9 @@ int CompareNoCase(const WCHAR* a, const WCHAR* b)
     }
 }
 
+// A row's place in its list; -1 for none.
+int PlaceOf(const VZ_UI_ListBoxElement* row) { return row != nullptr ? row->index : -1; }
+
 } // namespace
 
 VZ_UI_ListBox::VZ_UI_ListBox(float px, float py, float pw, float ph, Callback fn, uint32_t listStyle, void* data)
@@ -417,8 +420,10 @@ int VZ_UI_ListBox::VUpdate()
                 }
                 return 1;
             }
-        } else if (released && mouse.GetLeftReleaseInterval() < kDoubleClickTime) {
+        } else if (released && mouse.GetLeftReleaseInterval() < kDoubleClickTime && m_iLastClicked >= 0 &&
+                   PlaceOf(VRowUnderMouse()) == m_iLastClicked) {
             mouse.CancelDoubleClick();
+            m_iLastClicked = -1;
             VZ_UI_ListBoxElement* row = VRowUnderMouse();
             ClearSelection();
             Select(row);
@@ -426,6 +431,7 @@ int VZ_UI_ListBox::VUpdate()
             return 1;
         } else if (released) {
             VZ_UI_ListBoxElement* row = VRowUnderMouse();
+            m_iLastClicked = PlaceOf(row);
             if (row != nullptr && row->IsSelectable()) {
                 SelectOnly(row);
                 Report(kClicked, row);

@@ -119,6 +119,11 @@ private:
     }
     void SelectStep(int direction);
 
+    // The place of the row under this list's last single click (-1: none): a double click is a
+    // second click there (a click elsewhere just before, on another item or dialog, never pairs
+    // with one here).
+    int m_iLastClicked = -1;
+
     // What the last layout measured, so that a row appended to the same rows in the same font
     // adds its own measures instead of measuring every row again.
     float m_fLaidWidest = 0.0f, m_fLaidTotal = 0.0f;

@@ -118,6 +118,8 @@ TEST_F(ListBoxTest, ClicksDoubleClicksAndToggles)
         {0, 0.1f, 0, 0},                    // a third click is a single click again
         {1, 1.0f, 0, 1},  {2, 1.0f, -1, 1}, // a not-selectable row: nothing
         {2, 0.1f, 1, -1},                   // double click on it: selection cleared, reported with the row
+        {0, 1.0f, 0, 0},  {1, 0.1f, 0, 1},  // soon after, but on another row: a click
+        {1, 0.1f, 1, 1},                    // then that row again: a double click
     };
     for (const Case& c : cases) {
         calls.seen.clear();
@@ -131,6 +133,17 @@ TEST_F(ListBoxTest, ClicksDoubleClicksAndToggles)
         }
         EXPECT_EQ(list.GetSelected(), c.selected < 0 ? nullptr : rows[c.selected]) << "row " << c.row;
     }
+    // A button released just before the list showed (the one that opened its dialog): the first
+    // click on a row selects it, it does not choose it.
+    VZ_UI_ListBox opened(100, 100, 300, 200, &Record, 0, &calls);
+    VZ_UI_ListBoxElement* first = opened.AddRow(u"Row");
+    MouseFrame(700.0f, 600.0f, true);
+    MouseFrame(700.0f, 600.0f, false);
+    calls.seen.clear();
+    ClickRow(opened, 0, 0.05f);
+    ASSERT_EQ(calls.seen.size(), 1u);
+    EXPECT_EQ(calls.seen[0].first, 0);
+    EXPECT_EQ(opened.GetSelected(), first);
 
     VZ_UI_ListBox multi(100, 400, 300, 200, &Record, VZ_UI_ListBox::kMultiSelect, &calls);
     VZ_UI_ListBoxElement* m0 = multi.AddRow(u"One");

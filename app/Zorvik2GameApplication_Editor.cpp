@@ -14,6 +14,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/framework/VZFramework.h"
 #include "play/camera/VZCameraStatesEditor.h"
+#include "scenery/trees/VZ_TreeResources.h"
 
 namespace VZR {
 namespace {
@@ -148,7 +149,12 @@ void Zorvik2GameApplication::RegisterEditorHooks()
             sName += u".PLR";
         return FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
     };
-    s.fnRebuildTerrain = [this] { m_pxCourse->RebuildTerrain(); };
+    s.fnRebuildTerrain = [this] {
+        m_pxCourse->RebuildTerrain();
+        // A course read (or begun anew): its trees, records in the course, stand in the engine
+        // to be seen and edited; a save writes back what stands.
+        if (m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine);
+    };
     // The histories recorded places and heights of the course as it was.
     s.fnCourseReplaced = [this] {
         if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
@@ -193,6 +199,7 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
             file = file.substr(0, file.rfind(u'.')) + u".VJ2";
             const std::u16string path = std::u16string(m_szCoursesFolder) + u"\\" + file;
             bLoaded = m_pxCourse->LoadFile(path.c_str(), COURSE_KIND_EDITOR, false) == CourseLoadResult::Ok;
+            if (bLoaded && m_pxTreeEngine) PlantCourseTrees(*m_pxCourse, *m_pxTreeEngine);
         }
         if (!bLoaded) LogMessage(u"   Editor: the course could not be read; editing a new course\n");
     }

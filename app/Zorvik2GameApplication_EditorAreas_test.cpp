@@ -541,16 +541,9 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     for (size_t i = 0; i < scalesAfter.size(); ++i) changed += scalesAfter[i] != scalesBefore[i] ? 1 : 0;
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(scalesReloaded, scalesAfter);
-    // Saved and loaded again: the same pictures and objects; the bank keeps its reeds. The trees
-    // are left out: the course keeps its trees as records read from its file, and neither does
-    // the editor plant a loaded course's trees nor does a save write back those planted since.
-    const auto NoTrees = [](std::vector<Placed> placed) {
-        placed.erase(std::remove_if(placed.begin(), placed.end(), [](const Placed& p) { return std::get<0>(p) == 1; }), placed.end());
-        return placed;
-    };
+    // Saved and loaded again: the same trees, pictures and objects; the bank keeps its reeds.
     EXPECT_EQ(saved, filled);
-    EXPECT_EQ(NoTrees(reloaded), NoTrees(saved));
-    EXPECT_GT(NoTrees(saved).size(), 1000u);
+    EXPECT_EQ(reloaded, saved);
     EXPECT_TRUE(reedsKept);
     // The play start scatters the reeds exactly where the preview showed them.
     EXPECT_EQ(played, previewed);

@@ -61,6 +61,8 @@ enum class PasswordChange {
 
 // What the tree engine (a layer beside the course) does with tree files in the Resources
 // section; the application installs it. Without it tree files are neither packed nor read.
+class VZ_Course2;
+
 struct TreeResourceHooks {
     // Reads one tree record and its data (dwAvailable bytes of the sub-section from the
     // stream's position) and registers the tree; false when the record is refused.
@@ -72,6 +74,9 @@ struct TreeResourceHooks {
                   INT iLimit) = nullptr;
     // Drops the tree models no tree stands on any more (the purge after a crop).
     void (*purgeUnusedModels)() = nullptr;
+    // Before a save: the course's tree records made again from the trees standing in its
+    // registry (planted, moved or taken away since the file was read).
+    void (*gather)(VZ_Course2& xCourse) = nullptr;
 };
 
 class VZ_Course2 : public VZ_BaseWorld {

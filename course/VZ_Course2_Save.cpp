@@ -17,6 +17,7 @@ template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKi
         LayFlatForPlan();
         return bOk;
     }
+    if (s_xTreeHooks.gather) s_xTreeHooks.gather(*this);
     VZ_FileStream xStream;
     if (!xStream.OpenWrite(pszPath)) return false;
     VZ_UniqueID xID;

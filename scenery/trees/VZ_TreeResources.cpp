@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +92,28 @@ int PlantCourseTrees(VZ_Course2& course, Zorvik2SpeedTreeEngine& engine)
     return planted;
 }
 
+int GatherCourseTrees(VZ_Course2& course)
+{
+    std::vector<PlacedTreePayload> trees, grassTrees;
+    for (VZ_Entity* entity : course.GetRegistry()->GetEntities()) {
+        auto* tree = dynamic_cast<SpeedTreeInstance*>(entity);
+        if (tree == nullptr || tree->m_pxOwnerLine != nullptr) continue;
+        JXMPlacedSPT record;
+        tree->Fill(record);
+        PlacedTreePayload payload;
+        static_assert(sizeof payload == sizeof record.m_xData, "the course's record and the engine's are one layout");
+        std::memcpy(&payload, &record.m_xData, sizeof payload);
+        (dynamic_cast<SpeedTreeGrassInstance*>(entity) ? grassTrees : trees).push_back(payload);
+    }
+    // None standing while records remain: the records were never planted (the course was read
+    // without the engine's part) and stay as read.
+    if (trees.empty() && grassTrees.empty() && !(course.m_xTrees.empty() && course.m_xGrassTrees.empty()))
+        return static_cast<int>(course.m_xTrees.size() + course.m_xGrassTrees.size());
+    course.m_xTrees = std::move(trees);
+    course.m_xGrassTrees = std::move(grassTrees);
+    return static_cast<int>(course.m_xTrees.size() + course.m_xGrassTrees.size());
+}
+
 bool TravelsWithPlayMail(const char* storedName)
 {
     return !ContainsNoCase(storedName, "COMPOSITEMAP_") && !ContainsNoCase(storedName, "BILLBOARDS");
@@ -103,6 +126,10 @@ void InstallTreeResourceHooks()
     hooks.write = &WriteTree;
     hooks.purgeUnusedModels = [] {
         if (Zorvik2SpeedTreeEngine* engine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) engine->PurgeUnusedModels();
+    };
+    // Only with the engine are the course's trees standing in its registry.
+    hooks.gather = [](VZ_Course2& course) {
+        if (TGlobal<Zorvik2SpeedTreeEngine>::Get()) GatherCourseTrees(course);
     };
     VZ_Course2::SetTreeResourceHooks(hooks);
 }

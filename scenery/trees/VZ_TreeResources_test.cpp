@@ -3,6 +3,7 @@
 // composite maps and billboards, also when the archive comes out of the fallback course.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -135,6 +136,51 @@ TEST_F(TreeResources, ACropTakesTheTreesOutsideAndTheEngineDropsTheirModel)
     EXPECT_EQ(engine.GetModels().begin()->second->m_axLists[0].iCount, 1);
     EXPECT_EQ(course.m_xTrees.size(), 1u);
     EXPECT_TRUE(course.m_xGrassTrees.empty());
+    course.Reset();  // the trees leave before their engine
+}
+// What stands is what a save keeps: after a load's trees were planted, one moved, one taken away
+// and one planted, the records are made again from the standing trees, grass trees apart; records
+// never planted stay as read.
+TEST_F(TreeResources, TheCourseKeepsTheTreesThatStand)
+{
+    Zorvik2SpeedTreeEngine engine;
+    ASSERT_EQ(engine.Initialise(SpeedTreeEngineParams()), 1);
+    engine.m_strObjectsFolder = WidePath("sys/Objects");
+    ASSERT_TRUE(TreeTest::WriteTreeArchive(Path("sys/Objects/Trees/ELM.VZM")));
+    const auto Tree = [](float x) {
+        PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
+        Platform::WideCopy(xTree.acModel, 260, u"Trees\\ELM.VZM");
+        xTree.afPosition[0] = x;
+        return xTree;
+    };
+    course.m_xTrees = {Tree(10.0f), Tree(20.0f)};
+    course.m_xGrassTrees = {Tree(30.0f)};
+    // Read but never planted: the records stay.
+    EXPECT_EQ(GatherCourseTrees(course), 3);
+    EXPECT_EQ(course.m_xTrees.size(), 2u);
+    ASSERT_EQ(PlantCourseTrees(course, engine), 3);
+    std::vector<SpeedTreeInstance*> xStanding;
+    for (VZ_Entity* pxEntity : course.GetRegistry()->GetEntities())
+        if (auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity)) xStanding.push_back(pxTree);
+    ASSERT_EQ(xStanding.size(), 3u);
+    for (SpeedTreeInstance* pxTree : xStanding) {
+        if (pxTree->GetPosition().x == 10.0f) pxTree->SetPosition(VZ_Vector3(15.0f, 0.0f, 5.0f));
+        if (pxTree->GetPosition().x == 20.0f) delete pxTree;
+    }
+    JXMPlacedSPT xNew;
+    xNew.SetName(u"Trees\\ELM.VZM");
+    xNew.m_xData.afPosition[0] = 40.0f;
+    auto* pxPlanted = new SpeedTreeInstance(&engine, course.GetRegistry(), xNew, 0);
+    pxPlanted->SetUniformScale(1.5f);
+
+    EXPECT_EQ(GatherCourseTrees(course), 3);
+    std::vector<std::pair<float, float>> xTrees;
+    for (const PlacedTreePayload& xTree : course.m_xTrees) xTrees.push_back({xTree.afPosition[0], xTree.afScale[0]});
+    std::sort(xTrees.begin(), xTrees.end());
+    EXPECT_EQ(xTrees, (std::vector<std::pair<float, float>>{{15.0f, 1.0f}, {40.0f, 1.5f}}));
+    ASSERT_EQ(course.m_xGrassTrees.size(), 1u);
+    EXPECT_EQ(course.m_xGrassTrees[0].afPosition[0], 30.0f);
+    EXPECT_EQ(std::u16string(course.m_xTrees[0].acModel), u"Trees\\ELM.VZM");
     course.Reset();  // the trees leave before their engine
 }
 } // namespace

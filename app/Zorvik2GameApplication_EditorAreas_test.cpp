@@ -73,7 +73,7 @@ const VZ_Vector3 kHoleOne{-715.0f, 0.0f, -300.0f};
 const VZ_Vector3 kBank{-652.0f, 0.0f, -332.0f};
 const VZ_Vector3 kGreen{-636.0f, 0.0f, -296.0f};  // off the pin
 const VZ_Vector3 kForest{-680.0f, 0.0f, -248.0f};
-const VZ_Vector3 kBushes{-690.0f, 0.0f, -352.0f};
+const VZ_Vector3 kBushes{-712.0f, 0.0f, -264.0f};  // before the trees, in the tee's view
 const VZ_Vector3 kFlowers{-772.0f, 0.0f, -333.0f};
 const VZ_Vector3 kFairway{-430.0f, 0.0f, -150.0f};
 const VZ_Vector3 kBunker{-360.0f, 0.0f, -120.0f};
@@ -373,7 +373,8 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     std::vector<Placed> before;
     person.Then("what stands at the start", [this, &before] { return before = PlacedOn(Course()), true; });
 
-    // Over the first hole: trees north of its line, bushes south, flowers by the tee.
+    // Over the first hole: trees north of its line with pictured bushes before them, flowers by
+    // the tee.
     FlyTo("over the first hole", kHoleOne, 240.0f);
     Stroke("the forest's stroke", Ring(kForest, 60.0f, 12.0f));
     ChooseKind("Forest");
@@ -382,7 +383,7 @@ TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
     StepSlider<VZ_UI_ForestDlg>("Minimum Spacing", &MinimumSpacing, false, 1);
     ClickOk("Forest");
 
-    Stroke("the bushes' stroke", Ring(kBushes, 50.0f, 9.0f));
+    Stroke("the bushes' stroke", Ring(kBushes, 42.0f, 7.0f));
     ChooseKind("Forest 2D");
     ChooseFile("the bushes", nullptr, "Bush 2D.PNG");
     person.Click("Dimensions", []() -> const VZ_UI_Item* { return Top<VZ_UI_ForestDlg>() ? Top<VZ_UI_ForestDlg>()->GetDimensionsButton() : nullptr; });

@@ -94,7 +94,7 @@ void VZ_Border::FillRecord(VZ_Border_SaveData2& xRecord) const
     d.fGrassObjectMaxScale = m_fGrassObjectMaxScale;
     d.fGrassObjectMinSpacing = m_fGrassObjectMinSpacing;
     d.fGrassObjectMaxSpacing = m_fGrassObjectMaxSpacing;
-    d.iGrassObjectSeed = 0;
+    d.iGrassObjectSeed = m_iGrassObjectSeed;  // kept, as a hybrid's
 }
 
 INT VZ_Border::Save(VZ_FileStream* pxStream)

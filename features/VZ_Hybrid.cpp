@@ -270,7 +270,9 @@ INT VZ_Hybrid::Save(VZ_FileStream* pxStream)
     d.fObjectMaxScale = m_fGrassObjectMaxScale;
     d.fObjectMinSpacing = m_fGrassObjectMinSpacing;
     d.fObjectMaxSpacing = m_fGrassObjectMaxSpacing;
-    d.iGrassObjectSeed = 0;
+    // The seed is kept: play start scatters the line's grass objects from it, where the editor's
+    // preview showed them.
+    d.iGrassObjectSeed = m_iGrassObjectSeed;
     if (!xRecord.Write(pxStream) || !WriteControlPoints(pxStream))
         return 0;
     return 1;

@@ -160,7 +160,7 @@ TEST_F(HybridRecord, ByteExactRoundTripKeepsShapeAndGrassButNotTheSeed)
     EXPECT_EQ(pxLoaded->GetID(), px->GetID());
     EXPECT_EQ(pxLoaded->GetTemplateID(), xTemplate);
     EXPECT_EQ(pxLoaded->m_fGrassMaxHeight, 0.9f);
-    EXPECT_EQ(pxLoaded->m_iGrassObjectSeed, 0);
+    EXPECT_EQ(pxLoaded->m_iGrassObjectSeed, 77) << "the grass objects scatter where they were seen";
     EXPECT_EQ(std::u16string(pxLoaded->m_szGrassObjectPath), u"Objects\\Fern.VZO");
     EXPECT_EQ(SaveBytes(*pxLoaded, "b.bin"), xFirst);
 }

@@ -7,6 +7,7 @@
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_HybridParams.h"
 #include "features/VZ_SimpleLine.h"
+#include "render/VZ_Obj2D.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/vegetation/VZ_UI_ForestDlg.h"
 
@@ -47,7 +48,15 @@ int PlaceStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegist
     xStroke.m_iClosed = 1;
     VZ_SimpleLine xOutline(xStroke);
     x.pxOutline = &xOutline;
-    return PopulateArea(x);
+    if (!x.pxObject2D) return PopulateArea(x);
+    // The law sizes each picture from the default size; the size "Dimensions" gave the chosen
+    // one is what the person asked for, so each takes that size times its drawn factor.
+    const VZ_Vector3 vChosen = x.pxObject2D->GetScale();
+    return PopulateArea(x, [&](VZ_Entity* pxMade) {
+        auto* pxPicture = static_cast<VZ_Obj2D*>(pxMade);
+        const float k = pxPicture->GetScale().y / VZ_Obj2D::kDefaultSize;
+        pxPicture->SetScale(vChosen * k);
+    });
 }
 
 bool RunStrokeFill(int iFill, VZ_Freehand& xStroke, VZ_EntityRegistry* pxRegistry)

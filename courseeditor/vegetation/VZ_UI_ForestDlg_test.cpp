@@ -12,6 +12,10 @@
 #include "courseeditor/vegetation/VZ_VegetationTestSupport.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_HookRecords.h"
+#include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
+#include "platform/VZPlatformText.h"
+#include "render/VZ_Obj2D.h"
+#include "ui/core/IVZ_UI_Host.h"
 #include "platform/VZTestFolders.h"
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/VZ_TreeArchiveTestSupport.h"
@@ -123,6 +127,64 @@ TEST_F(ForestDialog, FillsPlaceObjectsGrassObjectsAndObjectsAlongTheStroke)
     // Without a choice nothing is placed.
     VZ_UI_ForestDlg xNone(0, 1, false);
     EXPECT_EQ(PlaceStrokeFill(kFillForest2D, *open, &registry, xNone), 0);
+}
+
+// In the 2D scale dialog that "Dimensions" opens, the height slider taken to 6 (uniform, so the
+// width follows), the live size read, then OK or Cancel.
+class SizingHost : public IVZ_UI_Host {
+public:
+    explicit SizingHost(bool bOk) : m_bOk(bOk) {}
+    void VRunFrame() override
+    {
+        auto* pxScale = dynamic_cast<VZ_UI_Obj2DScaleDlg*>(GetUIManager().GetTopDialog());
+        if (!pxScale) return;
+        opened = true;
+        pxScale->m_axRecords[1].value = 6.0f;
+        pxScale->FollowSliders();
+        if (m_bOk) pxScale->VOnOk();
+        else pxScale->VOnCancel();
+    }
+    bool opened = false;
+
+private:
+    bool m_bOk;
+};
+
+// "Dimensions" sizes the chosen picture live; Cancel puts its size back, OK keeps it, and the
+// "Forest 2D" fill then plants pictures of that size times their drawn factor.
+TEST_F(ForestDialog, DimensionsSizesThePictureTheFillPlants)
+{
+    if (!real) return;
+    textures.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures").c_str());
+    VZ_UI_ForestDlg xForest(0, 1, false);
+    ASSERT_TRUE(xForest.ChooseObject(u"Bush 2D.PNG"));
+    VZ_Obj2D* pxPicture = xForest.GetObject2D();
+    ASSERT_NE(pxPicture, nullptr);
+    const VZ_Vector3 vStart = pxPicture->GetScale();
+    for (const bool bOk : {false, true}) {
+        SizingHost xHost(bOk);
+        SetUIHost(&xHost);
+        VZ_UI_ForestDlg::OnDimensions(0, &xForest, 0);
+        SetUIHost(nullptr);
+        EXPECT_TRUE(xHost.opened);
+        EXPECT_TRUE(GetUIManager().GetModalStack().empty());
+        const VZ_Vector3 vNow = pxPicture->GetScale();
+        EXPECT_FLOAT_EQ(vNow.x, bOk ? 6.0f : vStart.x) << bOk;
+        EXPECT_FLOAT_EQ(vNow.y, bOk ? 6.0f : vStart.y) << bOk;
+    }
+    auto stroke = Square();
+    const int iPlaced = PlaceStrokeFill(kFillForest2D, *stroke, &registry, xForest);
+    ASSERT_GT(iPlaced, 0);
+    for (VZ_Entity* e : registry.GetEntities()) {
+        auto* pxMade = dynamic_cast<VZ_Obj2D*>(e);
+        ASSERT_NE(pxMade, nullptr);
+        const VZ_Vector3 v = pxMade->GetScale();
+        EXPECT_FLOAT_EQ(v.x, v.y);  // the chosen 6 by 6, times one factor
+        EXPECT_GE(v.y, 6.0f * 0.75f - 1e-4f);
+        EXPECT_LE(v.y, 6.0f * 1.25f + 1e-4f);
+    }
+    registry.Clear();
+    xForest.ReleaseObject();
 }
 
 // A tree chosen: the "Forest" fill plants trees of the tree engine, a cancelled dialog nothing.

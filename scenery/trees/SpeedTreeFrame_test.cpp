@@ -230,32 +230,43 @@ TEST_F(TreeFrame, MixedStandNearAndFarOnAPlaneWithShadows)
     EXPECT_GT(green, int(px.size() / 10));
 }
 
-// The editor's "Forest" fill of two strokes beside a fairway, oaks on one side and pines on the
-// other, planted through the population law into a course's registry and seen from the tee.
+// The editor's "Forest" fills of two strokes beside a fairway, planted through the population
+// law into a course's registry and seen from the tee. A wood, not an orchard: each stroke is
+// filled more than once with different trees, each fill's spacing range wide (a short minimum
+// under a long maximum gives a jitter of most of a cell, so the grid's rows break up) and its
+// seed its own, so that the fills' grids do not line up; bushes fill in beneath.
 TEST_F(TreeFrame, AForestFillBesideTheFairwaySeenFromTheTee)
 {
     if (real == nullptr) return;
     const VZ_ScopedHook hooks(PopulateTreeHooks());
     InstallTreePopulationHooks();
     VZ_EntityRegistry registry(0);
-    const auto Fill = [&](const char16_t* name, std::initializer_list<std::pair<float, float>> ring, float spacing) {
+    using Ring = std::initializer_list<std::pair<float, float>>;
+    const auto Fill = [&](const char16_t* name, Ring ring, float spacingMin, float spacingMax, float scaleMin,
+                          float scaleMax, int seed) {
         VZ_SimpleLine outline(1);
         for (const auto& [x, z] : ring) outline.AddPoint(INT(x * 1000.0f), INT(z * 1000.0f));
         VZ_PopulateParams params;
         params.pxOutline = &outline;
         params.pxRegistry = &registry;
         params.pxTree = PopulateTreeHooks().pfnFind(name);
-        params.fSpacingMin = spacing;
-        params.fSpacingMax = spacing * 1.6f;
-        params.fScaleMin = 0.75f;
-        params.fScaleMax = 1.25f;
+        params.fSpacingMin = spacingMin;
+        params.fSpacingMax = spacingMax;
+        params.fScaleMin = scaleMin;
+        params.fScaleMax = scaleMax;
         params.iUseRunningGenerator = 0;
-        params.iSeed = 2024;
+        params.iSeed = seed;
         EXPECT_NE(params.pxTree, nullptr) << "a tree the build ships";
         return PopulateArea(params);
     };
-    const int oaks = Fill(u"Trees\\OAK.VZM", {{14, 5}, {70, 10}, {90, 420}, {24, 400}, {30, 200}}, 11.0f);
-    const int pines = Fill(u"Trees\\PINE.VZM", {{-16, 0}, {-20, 380}, {-80, 420}, {-75, 15}}, 9.0f);
+    const Ring right = {{14, 5}, {70, 10}, {90, 420}, {24, 400}, {30, 200}};
+    const Ring left = {{-16, 0}, {-20, 380}, {-80, 420}, {-75, 15}};
+    const int oaks = Fill(u"Trees\\OAK.VZM", right, 4.0f, 26.0f, 0.7f, 1.3f, 2024) +
+                     Fill(u"Trees\\BIRCH.VZM", right, 6.0f, 30.0f, 0.6f, 1.2f, 7) +
+                     Fill(u"Trees\\BUSH.VZM", right, 5.0f, 25.0f, 0.6f, 1.4f, 31);
+    const int pines = Fill(u"Trees\\PINE.VZM", left, 3.0f, 22.0f, 0.7f, 1.3f, 2025) +
+                      Fill(u"Trees\\BIRCH.VZM", left, 8.0f, 34.0f, 0.6f, 1.2f, 11) +
+                      Fill(u"Trees\\BUSH.VZM", left, 5.0f, 27.0f, 0.6f, 1.4f, 53);
     EXPECT_GT(oaks, 60);
     EXPECT_GT(pines, 60);
     int planted = 0;
@@ -286,8 +297,8 @@ TEST_F(TreeFrame, AForestFillBesideTheFairwaySeenFromTheTee)
         return n;
     };
     const int area = int(kWidth / 5) * int(kHeight / 4);
-    EXPECT_GT(Treeish(0, kWidth / 5), area / 3) << "the pines";
-    EXPECT_GT(Treeish(kWidth * 4 / 5, kWidth), area / 3) << "the oaks";
+    EXPECT_GT(Treeish(0, kWidth / 5), area / 3) << "the pines' side";
+    EXPECT_GT(Treeish(kWidth * 4 / 5, kWidth), area / 3) << "the oaks' side";
 }
 
 TEST_F(TreeFrame, LeafMeshesFillTheirBufferPerLevelAndDrawNearTrees)

@@ -112,7 +112,8 @@ void StoreCourseTrees(VZ_Course2& course, PlantedTrees& planted)
     if (VZ_EntityRegistry* placed = course.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false))
         for (VZ_Entity* entity : placed->GetEntities()) {
             auto* instance = dynamic_cast<SpeedTreeInstance*>(entity);
-            if (!instance) continue;
+            // A line's grass trees are scattered from the line again at play start.
+            if (!instance || instance->m_pxOwnerLine != nullptr) continue;
             JXMPlacedSPT record;
             instance->Fill(record);
             PlacedTreePayload tree{};

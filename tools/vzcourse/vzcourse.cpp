@@ -354,7 +354,10 @@ int main(int argc, char** argv)
     struct GrassRelease {
         ~GrassRelease()
         {
-            if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Release();
+            // Its own Release named outright, not through the course's grass interface: the
+            // reference is what brings the library's one grass, and so the grass section's reader
+            // and writer, into the tool.
+            if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->VZ_Grass::Release();
         }
     } grassRelease;
     const std::string command = argv[1];

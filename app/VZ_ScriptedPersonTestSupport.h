@@ -517,12 +517,6 @@ inline bool RowSpot(const VZ_UI_ListBox& list, const std::u16string& text, Scree
     return false;
 }
 
-// Where the row of a list that reads that text shows.
-inline bool RowReading(const VZ_UI_ListBox& list, const std::u16string& text, ScreenSpot& spot)
-{
-    return RowSpot(list, text, spot, false);
-}
-
 // Where the ground point shows on the screen now.
 inline bool GroundOnScreen(const VZ_Vector3& at, ScreenSpot& spot)
 {

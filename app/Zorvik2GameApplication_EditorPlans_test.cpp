@@ -57,7 +57,7 @@ namespace {
 namespace fs = std::filesystem;
 using AppTest::GroundOnScreen;
 using AppTest::Person;
-using AppTest::RowReading;
+using AppTest::RowSpot;
 using AppTest::RunTool;
 using AppTest::ScreenSpot;
 using AppTest::TopDialog;
@@ -132,7 +132,7 @@ protected:
             what,
             [list, text, spot]() -> const ScreenSpot* {
                 const VZ_UI_ListBox* shown = list();
-                return shown && shown->IsVisible() && RowReading(*shown, text, *spot) ? spot.get() : nullptr;
+                return shown && shown->IsVisible() && RowSpot(*shown, text, *spot) ? spot.get() : nullptr;
             },
             clicks);
     }

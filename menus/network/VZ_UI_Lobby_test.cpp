@@ -77,11 +77,12 @@ protected:
         probes.info.m_uMaxPlayers = 4;
         folders = {host.VGetInterfaceFolder(), host.VGetDataRoot()};
     }
-    // Frames of the page with the clock moved on by step seconds each, until done holds.
+    // Frames of the page with the clock moved on by step seconds each, until done holds. The
+    // service is another process: on a busy machine its answers may take seconds.
     template <class Fn>
     bool Run(VZ_UI_Lobby& page, double step, Fn done)
     {
-        for (int i = 0; i < 2000; ++i) {
+        for (const auto until = Patience(); std::chrono::steady_clock::now() < until;) {
             now += step;
             page.VUpdateContents();
             if (done()) return true;
@@ -89,6 +90,7 @@ protected:
         }
         return false;
     }
+    static std::chrono::steady_clock::time_point Patience() { return std::chrono::steady_clock::now() + std::chrono::seconds(60); }
     std::unique_ptr<VZ_ClientSock> Client() { return std::make_unique<VZ_ClientSock>(context.xOnline); }
 
     Testing::ServicePeerProcess peer;
@@ -187,7 +189,7 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
     EXPECT_EQ(std::u16string(page.GetChatEntry()), u"");
     const double sent = now;
     bool shown = false;
-    for (int i = 0; i < 2000 && !shown; ++i) {
+    for (const auto until = Patience(); !shown && std::chrono::steady_clock::now() < until;) {
         if (!page.IsChatWaiting()) now += 0.05;
         page.VUpdateContents();
         shown = std::u16string(chat.GetRow(chat.GetRowCount() - 1)->GetText()).ends_with(u": anyone for nine holes?");

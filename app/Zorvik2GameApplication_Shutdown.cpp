@@ -1,6 +1,7 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "render/VZ_Texture.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "play/camera/VZCameraStatesEditor.h"
@@ -119,6 +120,7 @@ void Zorvik2GameApplication::VShutdown()
     m_xAmbiencePlayer.Stop();
     m_xRain.Release();
     m_xPanorama.ReleaseModel();
+    ReleaseTextureRef(m_xPanoramaSettings.pxTexture);
     if (m_bPointSpritesReady) VZ_PointSpriteManager::Shutdown();
     m_bPointSpritesReady = false;
     ReleaseManagers();

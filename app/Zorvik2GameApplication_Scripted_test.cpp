@@ -418,8 +418,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 const float vy = ball->GetLinearVelocity().y;
                 const float before = fall.count(g) ? fall[g] : 0.0f;
                 const VZ_Vector3 at = ball->GetPosition();
-                if (ball->DistanceToPin() < 0.054f && at.y < ground->GetHeight(at.x, at.z) && before < -0.2f && vy > before * 0.5f &&
-                    (!dropStroke.count(g) || dropStroke[g] != g->ShotsTaken)) {
+                const bool inCup = ball->DistanceToPin() < 0.054f && at.y < ground->GetHeight(at.x, at.z);
+                if (inCup && before < -0.2f && vy > before * 0.5f && (!dropStroke.count(g) || dropStroke[g] != g->ShotsTaken)) {
                     events.emplace_back(frame, Listened::kDrop);
                     dropStroke[g] = g->ShotsTaken;
                 }

@@ -33,9 +33,9 @@ Zorvik2GameModeController& Zorvik2GameApplication::VGetController()
 
 namespace {
 
-// The course's round with the program's grass: set up at the round's grass step when the grass
-// option is on (the grid the course file brought, else one built from the course's areas), and
-// released with the round.
+// The course's round with the program's grass: set up at the round's grass step (the grid the
+// course file brought, else one built from the course's areas) whatever the grass option, so
+// that turning it on in the round's options shows grass at once; released with the round.
 class GrassRoundWorld final : public VZ_CourseRoundWorld {
 public:
     GrassRoundWorld(VZ_Course2& xCourse, VZ_BaseGameModeData& xData, const WCHAR* pszDataRoot)
@@ -46,7 +46,7 @@ public:
     void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) override
     {
         VZ_CourseRoundWorld::VBeginRoundStep(eStep, xData);
-        if (eStep != VZ_RoundStartStep::Grass || GetGameOptions().m_iGrass == 0) return;
+        if (eStep != VZ_RoundStartStep::Grass) return;
         VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get();
         WCHAR szArchive[MAX_PATH] = {};
         if (pxGrass == nullptr || !JoinFolder(szArchive, m_pszDataRoot, u"Weeds.QXV")) return;

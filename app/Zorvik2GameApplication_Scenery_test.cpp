@@ -127,9 +127,10 @@ TEST(RoundScenery, TheCoursePanoramaShowsInPlay)
     AppTest::StopApplication(app);
 }
 
-// The game's own grass: with the option on the round sets it up at its grass step (the shipped
+// The game's own grass: the round sets it up at its grass step (the shipped
 // sample stores no grid, so it grows from the course's areas), the cells round the tee take
-// slice buffers and draw, a device reset keeps them drawing, and the shutdown gives all back.
+// slice buffers and draw once the option is on, a device reset keeps them drawing, and the
+// shutdown gives all back.
 TEST(RoundScenery, TheSampleCourseGrowsItsGrassRoundTheTee)
 {
     TestSupport::ScopedTempFolder scratch("vz-app-grass");
@@ -143,14 +144,19 @@ TEST(RoundScenery, TheSampleCourseGrowsItsGrassRoundTheTee)
     VZ_Grass* grass = TGlobal<VZ_Grass>::Get();
     ASSERT_NE(grass, nullptr) << "the program's grass exists from start-up";
     EXPECT_FALSE(grass->IsInitialised());
-    // The player's options: grass on, drawn as far as it goes.
-    GetGameOptions().m_iGrass = 1;
+    // The player's options: grass off to the tee, drawn as far as it goes.
+    GetGameOptions().m_iGrass = 0;
     GetGameOptions().m_fGrassDrawDistance = 1.0f;
     app->VSetGrassDrawDistance(1.0f);
 
     ASSERT_TRUE(RunToAddress(*app));
     ASSERT_TRUE(grass->IsInitialised());
     ASSERT_TRUE(grass->HasGrid());
+    EXPECT_TRUE(grass->GetVisibleCells().empty()) << "grass off: no cell is taken";
+    EXPECT_EQ(grass->GetFreeBufferCount(), VZ_Grass::kPoolBuffers);
+    // Turned on at address, as the round's options do: the next frame has it.
+    GetGameOptions().m_iGrass = 1;
+    app->RunFrame();
     EXPECT_FALSE(grass->GetVisibleCells().empty()) << "the cells round the tee";
     EXPECT_LT(grass->GetFreeBufferCount(), VZ_Grass::kPoolBuffers) << "the cells in view took slice buffers";
     int filled = 0;

@@ -61,6 +61,7 @@
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "scenery/sky/VZ_Panorama.h"
 #include "scenery/sky/VZ_PanoramaSettings.h"
+#include "courseeditor/sky/VZ_UI_SkyDialogs.h"
 #include "scenery/sky/VZ_Sky.h"
 #include "scenery/sky/VZ_SkySettings.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
@@ -186,6 +187,9 @@ public:
     // while a round is under way).
     void PrepareRoundWorld();
     void RenderCleanWorld();
+    // The round's scenery each frame of a round under way: the sound listener at the camera,
+    // the course's panorama, the grass.
+    void UpdateRoundScenery();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
     const WCHAR* GetWorkingFolder() const { return m_szWorkingFolder; }
@@ -552,6 +556,8 @@ private:
     VZ_SystemAssets m_xSystemAssets;
     VZ_SkySettings m_xSkySettings;
     VZ_PanoramaSettings m_xPanoramaSettings;
+    // The panorama settings follow the loaded course's environment (its picture read once per name).
+    VZ_PanoramaFollower m_xPanoramaFollower{m_xPanoramaSettings};
     VZ_Sky m_xSky;
     VZ_Panorama m_xPanorama;
     VZ_Weather* m_pxWeather = nullptr;

@@ -20,6 +20,7 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_SoundManager.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "round/IVZ_RoundRenderer.h"
 #include "golfphysics/VZ_PlayLayer.h"
@@ -30,6 +31,8 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingCapture.h"
 #include "render/VZ_RenderingText.h"
+#include "render/VZ_SceneView.h"
+#include "scenery/grass/VZ_Grass.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
@@ -65,6 +68,22 @@ void Zorvik2GameApplication::VUpdate(double, float)
     if (m_pxCamera) m_pxCamera->Update();
     m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
     if (m_pxPlayView) m_pxPlayView->EndFrame();
+    if (m_pxRound != nullptr && m_pxRound->VIsRoundUnderWay()) UpdateRoundScenery();
+}
+
+void Zorvik2GameApplication::UpdateRoundScenery()
+{
+    // The 3D sounds (the ball's impacts, the cup, the splash) are heard from the play camera.
+    if (VZ_SoundManager* sound = TGlobal<VZ_SoundManager>::Get()) {
+        const VZ_SceneCamera& camera = GetSceneCamera();
+        const D3DXMATRIX& view = camera.xView;
+        sound->SetListener(camera.vPosition, camera.vForward, VZ_Vector3(view._12, view._22, view._32));
+    }
+    // A course loaded, reset or edited in the Sky mode names its picture in the environment.
+    m_xPanoramaFollower.Follow(m_xCourseEnvironment);
+    // The grass takes the cells round the camera after it moved.
+    if (GetGameOptions().m_iGrass != 0)
+        if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Update();
 }
 
 void Zorvik2GameApplication::VRender()

@@ -1,6 +1,7 @@
 // The application as the round's host: the one round controller, its presentation over the
 // golf camera, the HUD and the golfer figures (VZ_PlayRoundView), the play states with their
 // loading screen and exits, and the developer's and tests' custom round (VZ_CUSTOM_PLAY).
+#include "app/VZ_AppFolders.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
@@ -10,6 +11,7 @@
 #include "gameplay/VZ_CourseRoundWorld.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "foundation/VZ_GameClock.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/VZ_SavedGameLoader.h"
@@ -18,6 +20,7 @@
 #include "menus/setup/VZ_UI_SelectHole.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUD2010.h"
+#include "scenery/grass/VZ_Grass.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
@@ -28,9 +31,44 @@ Zorvik2GameModeController& Zorvik2GameApplication::VGetController()
     return *m_pxController;
 }
 
+namespace {
+
+// The course's round with the program's grass: set up at the round's grass step (the grid the
+// course file brought, else one built from the course's areas) whatever the grass option, so
+// that turning it on in the round's options shows grass at once; released with the round.
+class GrassRoundWorld final : public VZ_CourseRoundWorld {
+public:
+    GrassRoundWorld(VZ_Course2& xCourse, VZ_BaseGameModeData& xData, const WCHAR* pszDataRoot)
+        : VZ_CourseRoundWorld(xCourse, xData), m_xCourse(xCourse), m_pszDataRoot(pszDataRoot)
+    {
+    }
+
+    void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) override
+    {
+        VZ_CourseRoundWorld::VBeginRoundStep(eStep, xData);
+        if (eStep != VZ_RoundStartStep::Grass) return;
+        VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get();
+        WCHAR szArchive[MAX_PATH] = {};
+        if (pxGrass == nullptr || !JoinFolder(szArchive, m_pszDataRoot, u"Weeds.QXV")) return;
+        pxGrass->Initialise(szArchive, VZ_PlayLayer::GetSurfaceTree(), m_xCourse.GetTerrain());
+    }
+
+    void VEndRound() override
+    {
+        VZ_CourseRoundWorld::VEndRound();
+        if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->Release();
+    }
+
+private:
+    VZ_Course2& m_xCourse;
+    const WCHAR* m_pszDataRoot;
+};
+
+}  // namespace
+
 std::unique_ptr<IVZ_RoundWorld> Zorvik2GameApplication::VMakeWorld(VZ_BaseGameModeData& xData)
 {
-    return std::make_unique<VZ_CourseRoundWorld>(*m_pxCourse, xData);
+    return std::make_unique<GrassRoundWorld>(*m_pxCourse, xData, m_xFolders.m_szDataRoot);
 }
 
 IVZ_RoundView* Zorvik2GameApplication::VGetView()

@@ -23,15 +23,20 @@
 #include "app/VZ_AppTestSupport.h"
 #include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
+#include "foundation/CSound.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_SoundEffectTable.h"
+#include "foundation/VZ_SoundWrapper.h"
 #include "gameplay/VZ_UI_DropOrRehitDlg.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_ShotLog.h"
+#include "course/VZ_Course2.h"
+#include "terrain/VZ_QTNode.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
@@ -40,6 +45,8 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
+#include "platform/sound/IDirectSound8.h"
+#include "platform/sound/VZSoundCaptureTestSupport.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
@@ -84,7 +91,85 @@ struct ScriptedRound {
     int mostStrokes = 0;
     int frames = 0;
     float travelled = 0.0f;  // metres across the ground after the strike's flight frames
+    std::string heard;        // each strike and cup drop: its frame, the sound's start, the mix
+    int strikes = 0, drops = 0;            // seen in the game
+    int strikesHeard = 0, dropsHeard = 0;  // with their sound in the mix within a frame
 };
+
+// What a listener checks: the club's strike sounds and the ball's drop into the cup, each
+// found by its buffers, with the opening of its wave to look for in the mix.
+struct Listened {
+    enum Kind { kStrike, kDrop };
+    std::map<const IDirectSoundBuffer8*, Kind> kinds;
+    std::map<const IDirectSoundBuffer8*, std::vector<float>> openings;
+    std::map<const IDirectSoundBuffer8*, std::string> rows;  // every row's buffers, for the report
+};
+
+Listened ListenFor()
+{
+    Listened l;
+    for (int row = 0; row < VZ_SoundEffectTable::kRowCount; ++row) {
+        const std::string name = Platform::ToUtf8(VZ_SoundEffectTable::GetRowName(row));
+        const bool club = name.rfind("GOLFCLUB\\", 0) == 0 && name.find("SHAFTTHROUGHAIR") == std::string::npos &&
+                          name.find("CLUBGROUNDHIT") == std::string::npos;
+        const bool cup = name.find("] CUP1.") != std::string::npos || name.find("] CUP2.") != std::string::npos;
+        VZ_SoundWrapper* sound = VZ_SoundEffectTable::GetSound(row);
+        if (sound == nullptr || sound->GetSound() == nullptr) continue;
+        for (DWORD b = 0; b < sound->GetSound()->GetBufferCount(); ++b) {
+            IDirectSoundBuffer8* buffer = sound->GetSound()->GetBuffer(b);
+            l.rows[buffer] = name;
+            if (!club && !cup) continue;
+            l.kinds[buffer] = club ? Listened::kStrike : Listened::kDrop;
+            l.openings[buffer] = SoundCapture::OpeningOf(buffer, SoundCapture::kMixRate, 0.04f);
+        }
+    }
+    return l;
+}
+
+struct FrameStart {
+    int frame = 0;
+    DirectSoundStart start;
+};
+
+// Each strike (a shot record written) and each drop into the cup has its sound started within
+// a frame, and the mix holds that sound's opening within a frame of where the start was mixed.
+void Hear(const std::string& wave, const Listened& l, const std::vector<std::pair<int, Listened::Kind>>& events,
+          const std::vector<FrameStart>& starts, ScriptedRound& r)
+{
+    SoundCapture::Mix mix;
+    const bool mixed = SoundCapture::ReadMix(wave, mix);
+    if (!mixed) r.heard += "no finished mix in " + wave + " (the test hears the mix only in a process of its own)\n";
+    const long long frameLength = SoundCapture::kMixRate / 60;
+    for (const auto& [frame, kind] : events) {
+        (kind == Listened::kStrike ? r.strikes : r.drops)++;
+        std::string line = (kind == Listened::kStrike ? "strike at frame " : "drop at frame ") + std::to_string(frame);
+        bool heard = false;
+        for (const FrameStart& s : starts) {
+            const auto k = l.kinds.find(s.start.buffer);
+            if (k == l.kinds.end() || k->second != kind || std::abs(s.frame - frame) > 1) continue;
+            const long long at = mixed ? SoundCapture::MixFrameAt(mix, s.start.mixNanoseconds) : 0;
+            const SoundCapture::Onset onset =
+                mixed ? SoundCapture::FindOnset(mix, l.openings.at(s.start.buffer), at - frameLength, at + frameLength)
+                      : SoundCapture::Onset{};
+            char text[160];
+            std::snprintf(text, sizeof text, "; started at frame %d, mixed at %lld, heard at %lld (match %.2f)", s.frame, at,
+                          onset.frame, onset.match);
+            line += text;
+            // Other sounds playing at once (the crowd, the birds, footsteps) lower the match of a
+            // soft putt to about half; a sound that is not in the mix matches near zero.
+            heard = heard || (onset.match > 0.3 && std::llabs(onset.frame - at) <= frameLength);
+        }
+        if (heard) (kind == Listened::kStrike ? r.strikesHeard : r.dropsHeard)++;
+        if (!heard) {
+            line += " NOT HEARD; started near it:";
+            for (const FrameStart& s : starts)
+                if (std::abs(s.frame - frame) <= 30)
+                    line += " " + std::to_string(s.frame) + " " +
+                            (l.rows.count(s.start.buffer) ? l.rows.at(s.start.buffer) : std::string("(other)")) + ";";
+        }
+        r.heard += line + "\n";
+    }
+}
 
 // Strokes and drops seen per golfer and hole.
 struct Tally {
@@ -94,7 +179,8 @@ struct Tally {
 
 // saveFrames: the frames for eyes are kept; one frame in drawEvery is drawn (and every frame
 // kept for eyes).
-ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
+// wave: the mix file OpenAL writes (empty: the mix is not heard).
+ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std::string& wave = {})
 {
     ScriptedRound result;
     TestSupport::ScopedTempFolder scratch("vz-app-scripted");
@@ -147,6 +233,12 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
     std::set<std::string> savedFrames;
     const BYTE gridKey = static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionToggleGrid]);
     bool gridTapped = false;
+    const Listened listened = wave.empty() ? Listened{} : ListenFor();
+    std::vector<std::pair<int, Listened::Kind>> events;
+    std::vector<FrameStart> starts;
+    std::map<const VZ_Golfer*, float> fall;  // each ball's vertical speed in the last frame
+    std::map<const VZ_Golfer*, int> dropStroke;  // the stroke of each golfer's last drop
+    DirectSoundTakeStarts();
     auto look = [&](const std::string& name) {
         if (saveFrames && !savedFrames.count(name) && pendingFrame.empty()) pendingFrame = name;
     };
@@ -246,7 +338,28 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
         // Most frames are not drawn: the rules, input and the modal dialogs do not depend on
         // it, and a frame a person looks at is always drawn.
         if (frame % drawEvery != 0 && pendingFrame.empty()) app->SkipNextRender();
+        const int records = VZ_ShotLog::ShotCounter();
         app->RunFrame();
+        if (!wave.empty()) {
+            for (int n = records; n < VZ_ShotLog::ShotCounter(); ++n) events.emplace_back(frame, Listened::kStrike);
+            for (const DirectSoundStart& start : DirectSoundTakeStarts()) starts.push_back(FrameStart{frame, start});
+            // A drop: inside the cup, below the green's surface, the ball's fall is stopped
+            // within the frame (gravity alone only speeds it up).
+            const VZ_QTNode* ground = app->GetCourse() ? app->GetCourse()->GetTerrain() : nullptr;
+            for (const VZ_Golfer* g : golfers) {
+                const VZ_GolfBall* ball = g->GetBall();
+                if (ball == nullptr || ground == nullptr || !round.IsBegun()) continue;
+                const float vy = ball->GetLinearVelocity().y;
+                const float before = fall.count(g) ? fall[g] : 0.0f;
+                const VZ_Vector3 at = ball->GetPosition();
+                const bool inCup = ball->DistanceToPin() < 0.054f && at.y < ground->GetHeight(at.x, at.z);
+                if (inCup && before < -0.2f && vy > before * 0.5f && (!dropStroke.count(g) || dropStroke[g] != g->ShotsTaken)) {
+                    events.emplace_back(frame, Listened::kDrop);
+                    dropStroke[g] = g->ShotsTaken;
+                }
+                fall[g] = vy;
+            }
+        }
         if (!pendingFrame.empty()) {
             AppTest::SaveFrontBuffer(*app, pendingFrame);
             savedFrames.insert(pendingFrame);
@@ -255,8 +368,9 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
     }
     result.shownCards = answers.shownCards;
     dialogs.reset();
-    AppTest::StopApplication(app);
+    AppTest::StopApplication(app);  // the sound output closes: the mix file is complete
     CloseLogFile();
+    if (!wave.empty()) Hear(wave, listened, events, starts, result);
     // The shot records the ball wrote into the log, and any file the game could not find.
     std::ifstream log(folder + "/LOGFILES/LOGFILE.TXT");
     bool inRecord = false;
@@ -283,7 +397,13 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery)
 // two of a software-drawn game on a busy machine.)
 TEST(ScriptedRound, ARoundPlaysToTheEnd)
 {
-    const ScriptedRound first = PlayRound(20261215u, true, kDrawEvery);
+    // The first run is heard: OpenAL mixes into a wave file (CTest runs each test in a process
+    // of its own, so this is the process's first sound output).
+    TestSupport::ScopedTempFolder listening("vz-app-heard");
+    const std::string wave = listening.IsMade() ? SoundCapture::ChooseWaveOutput(listening.Path()) : "";
+    ASSERT_FALSE(wave.empty());
+    const ScriptedRound first = PlayRound(20261215u, true, kDrawEvery, wave);
+    ::unsetenv("ALSOFT_CONF");
     ASSERT_TRUE(first.backAtMenu) << "after " << first.frames << " frames\n" << first.shots << first.cards << first.dialogs;
     EXPECT_GT(first.travelled, 30.0f) << "the tee shot is on its way\n" << first.shots;
     EXPECT_FALSE(first.missingFile) << first.dialogs;
@@ -303,6 +423,11 @@ TEST(ScriptedRound, ARoundPlaysToTheEnd)
     EXPECT_EQ(places[0].first, tied ? "1=" : "1") << first.board;
     EXPECT_EQ(places[1].first, tied ? "1=" : "2") << first.board;
     EXPECT_EQ(first.shownCards.size(), 2u) << "each golfer's card was shown";
+    // Heard: every strike and every drop into the cup is in the mix within a frame of its time.
+    EXPECT_EQ(first.strikes, first.firstHoleStrokes) << first.heard;
+    EXPECT_EQ(first.drops, 2) << "each golfer holes out\n" << first.heard;
+    EXPECT_EQ(first.strikesHeard, first.strikes) << first.heard;
+    EXPECT_EQ(first.dropsHeard, first.drops) << first.heard;
 
     // The same seed and script with far fewer frames drawn: the same strokes, shot records and
     // cards, byte for byte (the game's course depends on its clock and input alone).
@@ -313,7 +438,8 @@ TEST(ScriptedRound, ARoundPlaysToTheEnd)
     EXPECT_EQ(second.cards, first.cards);
     EXPECT_EQ(second.board, first.board);
 
-    std::printf("%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(), first.frames);
+    std::printf("%s%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(), first.heard.c_str(),
+                first.frames);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "render/VZ_Texture.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "play/camera/VZCameraStatesEditor.h"
@@ -31,6 +32,7 @@
 #include "foundation/VZ_Random.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
+#include "scenery/grass/VZ_Grass.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTVertex.h"
@@ -64,7 +66,9 @@ void Zorvik2GameApplication::VShutdown()
         m_pxPlayView.reset();
     }
     g_xRender2DObjects.InvalidateDeviceObjects();
-    // Here go the grass and the DXF document; the course; the background and panorama models
+    // The grass frees its grid and device objects while the device lives.
+    if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->Release();
+    // Here go the DXF document; the course; the background and panorama models
     // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.
     // The course gives its lines, nodes and vertices back before the pools go; the editor's
@@ -119,6 +123,7 @@ void Zorvik2GameApplication::VShutdown()
     m_xAmbiencePlayer.Stop();
     m_xRain.Release();
     m_xPanorama.ReleaseModel();
+    ReleaseTextureRef(m_xPanoramaSettings.pxTexture);
     if (m_bPointSpritesReady) VZ_PointSpriteManager::Shutdown();
     m_bPointSpritesReady = false;
     ReleaseManagers();

@@ -208,7 +208,8 @@ void ALOutput::Unregister3DBuffer(ALSoundBuffer* buffer)
 void ALOutput::RecordStart(const IDirectSoundBuffer8* buffer)
 {
     ALCint64SOFT clock = 0;
-    if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_device_clock")) alcGetInteger64vSOFT(m_pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+    if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_device_clock"))
+        alcGetInteger64vSOFT(m_pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
     if (m_xStarts.size() == kStartsKept) m_xStarts.pop_front();
     m_xStarts.push_back(DirectSoundStart{buffer, static_cast<long long>(clock)});
 }

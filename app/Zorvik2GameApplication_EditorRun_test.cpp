@@ -36,6 +36,7 @@
 #include "features/VZ_Line.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "foundation/VZ_Language.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "play/hud/VZ_UI_HudPanels.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -514,6 +515,25 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
                round.GetPhase() == RoundPhase::FirstPerson;
     });
     person.Then("walking", [&walked] { return walked = true; });
+    // W held: the view walks ahead over the ground; the mouse turns it.
+    VZ_Vector3 eyeBefore{}, eyeAfter{};
+    float ground = 0.0f, yawBefore = 0.0f, yawAfter = 0.0f;
+    person.Then("the view before the walk", [this, &eyeBefore, &yawBefore] {
+        eyeBefore = game->GetCamera()->GetPosition(), yawBefore = game->GetCamera()->m_fYaw;
+        return true;
+    });
+    Key("W down", Platform::DIK_W, true);
+    person.Wait(60);
+    Key("W up", Platform::DIK_W, false);
+    person.Then("the mouse turns", [] { return Platform::SendSyntheticMouseMotion(420, 300, 60, 0), true; });
+    person.Wait(4);
+    person.Then("the view after the walk", [this, &eyeAfter, &yawAfter, &ground] {
+        eyeAfter = game->GetCamera()->GetPosition(), yawAfter = game->GetCamera()->m_fYaw;
+        const VZ_QTNode* terrain = game->GetCourse()->GetTerrain();
+        ground = terrain ? terrain->GetHeight(eyeAfter.x, eyeAfter.z) : 0.0f;
+        return true;
+    });
+    Look("editorrun_walk.png");
     LeaveRound("Test");
     person.Then("back from Test", [this, &backFromTest] { return backFromTest = !game->GetRoundController().IsBegun(), true; });
 
@@ -584,6 +604,11 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     EXPECT_NEAR(redone, raised, 1e-3f);
     EXPECT_TRUE(walked);
     EXPECT_TRUE(backFromTest) << "Escape leaves the walk for the editor";
+    const float walkedFar = std::hypot(eyeAfter.x - eyeBefore.x, eyeAfter.z - eyeBefore.z);
+    EXPECT_GT(walkedFar, 1.0f) << "W walks the view ahead";
+    EXPECT_LT(walkedFar, 20.0f);
+    EXPECT_NEAR(eyeAfter.y - ground, 1.7f, 0.1f) << "at the eyes of someone standing on the ground";
+    EXPECT_GT(std::abs(yawAfter - yawBefore), 0.01f) << "the mouse turns the view";
     EXPECT_EQ(hole, 1);
     // The default player plays, as read from his file (his name, his two-click meter).
     EXPECT_EQ(panelName.substr(0, 8), u"Player 1");

@@ -81,6 +81,16 @@ public:
     // The share of the playing reaction clip already shown; 1 when none plays.
     virtual float VGetReactionProgress(const VZ_Golfer& xGolfer) const = 0;
 
+    // --- The walker on foot (no presentation: none) ---
+    // Made at the round's start when there is none, standing at the course's test start (the
+    // origin without one); deleted at the round's end.
+    virtual void VCreateWalker() {}
+    virtual void VDeleteWalker() {}
+    // The walker collides with the world only while the first-person phase runs.
+    virtual void VSetWalking(bool bWalking) { (void)bWalking; }
+    // The first-person phase's frame: the player's mouse and keys steer the walker.
+    virtual void VSteerWalker() {}
+
     // --- Computer golfer ---
     // Runs the computer golfer's turn for a frame; true once its shot is ready in pxOut.
     virtual bool VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) = 0;

@@ -15,6 +15,7 @@
 #include "gameplay/ai/VZ_AIHudRound.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
+#include "features/VZ_PlacedEntity.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "platform/VZPlatformText.h"
@@ -27,7 +28,10 @@
 #include "play/camera/VZCameraStatesTV.h"
 #include "play/camera/VZCameraStatesViews.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "physics/VZ_PhysicsWorld.h"
+#include "platform/input/VZPlatformKeyCodes.h"
 #include "play/golfer/VZ_Character.h"
+#include "play/golfer/VZ_FirstPerson.h"
 #include "play/hud/VZ_CharacterSwingFigure.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_HUDMenus.h"
@@ -105,6 +109,7 @@ VZ_PlayRoundView::VZ_PlayRoundView(Zorvik2GameModeController& xController, Scree
 VZ_PlayRoundView::~VZ_PlayRoundView()
 {
     VDestroyHUD();
+    VDeleteWalker();
     ReleaseFigures();
     ReleasePictures();
 }
@@ -125,6 +130,8 @@ void VZ_PlayRoundView::EndFrame()
     // and update once a frame, as on the menus' screens. A second run here would see the same
     // release again and undo every toggle (grids, HUD, aiming stick, flagstick).
     if (m_pxHud) m_pxHud->PreUpdate();
+    // The walker follows its body, stays inside the boundary and steps audibly.
+    if (m_pxWalker) m_pxWalker->Update();
     // The figures are nobody else's entities to update.
     if (VZ_BaseGameModeData* pxData = m_xController.GetModeData())
         for (const auto& pxGolfer : pxData->Players)
@@ -178,6 +185,11 @@ void VZ_PlayRoundView::FillCameraInput()
         in.bSwingUnderWay = m_pxHud->GetMeter().IsSwinging();
     }
     in.bLineUpPhase = m_xController.GetPhase() == RoundPhase::LineUpShot;
+    if (m_pxWalker) {
+        in.bHasWalker = true;
+        m_pxWalker->GetEyePosition(in.vWalkerEye);
+        in.vWalkerAngles = m_pxWalker->m_vViewAngles;
+    }
 }
 
 // --- Camera ---
@@ -566,6 +578,45 @@ void VZ_PlayRoundView::VSetTeeToggle(bool bOn)
 }
 
 bool VZ_PlayRoundView::VIsKeyDown(int iKey) const { return GetKeyboard().IsKeyDown(static_cast<UINT>(iKey)); }
+
+// --- The walker ---
+
+void VZ_PlayRoundView::VCreateWalker()
+{
+    if (m_pxWalker) return;
+    VZ_PhysicsWorld* pxWorld = VZ_PhysicsWorld::GetGlobal();
+    if (!pxWorld) return;
+    m_pxWalker = std::make_unique<VZ_FirstPerson>(nullptr, pxWorld);
+    m_pxWalker->SetSpeedSetting(GetGameOptions().m_iFirstPersonSpeed);
+    VZ_Vector3 vStart{0.0f, 0.0f, 0.0f};
+    VZ_Course2* pxCourse = m_xScreen.course ? m_xScreen.course() : nullptr;
+    if (VZ_PlacedEntity* pxStart = pxCourse ? pxCourse->FindTestStart() : nullptr) vStart = pxStart->GetPosition() + VZ_Vector3(0.0f, 1.0f, 0.0f);
+    m_pxWalker->PlaceAt(vStart, {0.0f, 0.0f, 0.0f});
+}
+
+void VZ_PlayRoundView::VDeleteWalker() { m_pxWalker.reset(); }
+
+void VZ_PlayRoundView::VSetWalking(bool bWalking)
+{
+    if (!m_pxWalker) return;
+    if (bWalking) m_pxWalker->ClearBodyFlags(VZ_BODY_DISABLED);
+    else m_pxWalker->SetBodyFlags(VZ_BODY_DISABLED);
+}
+
+void VZ_PlayRoundView::VSteerWalker()
+{
+    if (!m_pxWalker) return;
+    const VZ_Keyboard& xKeys = GetKeyboard();
+    VZ_FirstPerson::Keys xWalk;
+    xWalk.forward = xKeys.IsKeyDown(Platform::DIK_W);
+    xWalk.back = xKeys.IsKeyDown(Platform::DIK_S);
+    xWalk.right = xKeys.IsKeyDown(Platform::DIK_D);
+    xWalk.left = xKeys.IsKeyDown(Platform::DIK_A);
+    xWalk.jump = xKeys.IsKeyDown(Platform::DIK_SPACE);
+    xWalk.crouch = xKeys.IsKeyDown(Platform::DIK_C);
+    const VZ_UI_CursorState& xCursor = GetUICursor();
+    m_pxWalker->Steer(xWalk, xCursor.scaledDeltaX, xCursor.scaledDeltaY, false);
+}
 
 // --- VZ_HUDRound ---
 

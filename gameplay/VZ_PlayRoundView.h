@@ -27,6 +27,7 @@ class VZ_Character;
 class VZ_Course2;
 class VZ_CharacterSwingFigure;
 class VZ_EntityRegistry;
+class VZ_FirstPerson;
 class VZ_GolfCam;
 class VZ_HUD;
 class VZ_RecorderSwingInput;
@@ -118,6 +119,11 @@ public:
     void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
     void VSetTeeToggle(bool bOn) override;
     bool VIsKeyDown(int iKey) const override;
+    void VCreateWalker() override;
+    void VDeleteWalker() override;
+    void VSetWalking(bool bWalking) override;
+    void VSteerWalker() override;
+    VZ_FirstPerson* GetWalker() const { return m_pxWalker.get(); }
 
     // --- VZ_HUDRound ---
     int GetPhase() const override;
@@ -228,6 +234,7 @@ private:
     void ReleasePictures();
     void NameCourseIfUnnamed();
     int m_iPracticeType = -1;  // the practice type the HUD shows; -1 outside practice
+    std::unique_ptr<VZ_FirstPerson> m_pxWalker;  // the round's walker on foot
 };
 
 }  // namespace VZR

@@ -349,6 +349,13 @@ public:
         auto it = keys.find(k);
         return it != keys.end() && it->second;
     }
+    // The walker: how many were made and deleted, whether it walks, the frames it was steered.
+    int walkersMade = 0, walkersDeleted = 0, steered = 0;
+    bool walking = false;
+    void VCreateWalker() override { ++walkersMade; }
+    void VDeleteWalker() override { ++walkersDeleted; }
+    void VSetWalking(bool on) override { walking = on; }
+    void VSteerWalker() override { ++steered; }
 };
 
 } // namespace VZR::RoundTest

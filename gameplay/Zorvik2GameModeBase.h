@@ -40,6 +40,7 @@ public:
 
     // --- 7.102: course, hole, views, order of play ---
     void VBeginFirstPerson() override;
+    void VUpdateFirstPerson() override;
     void VEndFirstPerson() override;
     void VBeginInitCourse() override;
     void VBeginInitHole() override;

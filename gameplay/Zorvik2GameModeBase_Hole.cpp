@@ -165,9 +165,16 @@ void Zorvik2GameModeBase::VBeginFirstPerson()
     View().VShowCursor(false);
     View().VSetHudBits(0, RoundHud::kVisible | RoundHud::kModelFollowsAim);
     if (VZ_Golfer* pxGolfer = Current()) View().VShowGolfer(*pxGolfer, false);
+    View().VSetWalking(true);
 }
 
-void Zorvik2GameModeBase::VEndFirstPerson() { View().VShowCursor(true); }
+void Zorvik2GameModeBase::VUpdateFirstPerson() { View().VSteerWalker(); }
+
+void Zorvik2GameModeBase::VEndFirstPerson()
+{
+    View().VSetWalking(false);
+    View().VShowCursor(true);
+}
 
 // --- Order of play ---
 

@@ -173,6 +173,7 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
         m_pxData->MakeRandomWind();
     }
     StepLoading("Creating first person");
+    m_pxView->VCreateWalker();
     if (pxSavedGame) {
         StepLoading("Loading game");
         StartSavedGame(pxSavedGame);
@@ -251,6 +252,7 @@ void Zorvik2GameModeController::Shutdown()
     if (m_pxData && m_pxWorld)
         for (const auto& pxGolfer : m_pxData->Players) m_pxWorld->VDeleteBall(*pxGolfer);
     if (m_pxView) m_pxView->VDestroyHUD();
+    if (m_pxView) m_pxView->VDeleteWalker();
     if (m_pxWorld && m_bBegun) m_pxWorld->VEndRound();
     m_bBegun = false;
     m_iReplaying = 0;

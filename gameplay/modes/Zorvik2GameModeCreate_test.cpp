@@ -58,22 +58,31 @@ TEST_F(EditorPlayRound, HolesFollowOneAnotherAndASingleHoleRepeats)
 
 class EditorTestRound : public ModesTest::ModeRound<Zorvik2GameModeCreateTest, VZ_BaseGameModeData> {};
 
+// The walker is made with the round, walks and is steered every frame of the walk, and goes
+// with the round's end.
 TEST_F(EditorTestRound, TheWalkStartsAtOnceAndEscapeLeavesOnItsRelease)
 {
     world.holes = {RoundTest::Hole{1, 4}};
     world.current = 0;
     AddGolfer();
     Begin();
+    EXPECT_EQ(view.walkersMade, 1);
     ASSERT_TRUE(RunTo(RoundPhase::FirstPerson, 3));
     EXPECT_EQ(mode.Count(RoundPhase::InitHole), 0);
     EXPECT_EQ(view.cameras.back(), VZ_RoundCamera::GolfFirstPerson);
+    EXPECT_TRUE(view.walking);
+    const int steered = view.steered;
     view.keys[Zorvik2GameModeCreateTest::kEscapeKey] = true;
     for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(view.steered, steered + 10);
     EXPECT_FALSE(ctl.IsExitRequested());
     view.keys[Zorvik2GameModeCreateTest::kEscapeKey] = false;
     Frame();
     ASSERT_TRUE(ctl.IsExitRequested());
     EXPECT_EQ(ctl.GetRequestedExit(), RoundExit::CourseEditor);
+    ctl.Shutdown();
+    EXPECT_FALSE(view.walking);
+    EXPECT_EQ(view.walkersDeleted, 1);
 }
 
 } // namespace

@@ -119,6 +119,26 @@ void VZ_FirstPerson::SetWalkVelocity(const VZ_Vector3& drive)
     if (moving && !HasBodyFlag(VZ_BODY_STATIC)) SetMotionType(VZ_MOTION_SETTLING);
 }
 
+void VZ_FirstPerson::Steer(const Keys& keys, float dx, float dy, bool invertMouse)
+{
+    m_vViewAngles.y += dx;
+    m_vViewAngles.x = std::clamp(m_vViewAngles.x + (invertMouse ? dy : -dy), -kMaxPitch, kMaxPitch);
+    // The view's level axes: the walker looks along (sin yaw, 0, cos yaw).
+    const float yaw = m_vViewAngles.y;
+    const VZ_Vector3 forward(std::sin(yaw), 0.0f, std::cos(yaw)), right(std::cos(yaw), 0.0f, -std::sin(yaw));
+    VZ_Vector3 drive(0.0f, 0.0f, 0.0f);
+    if (keys.forward) drive = drive + forward;
+    else if (keys.back) drive = drive - forward;
+    if (keys.right) drive = drive + right;
+    else if (keys.left) drive = drive - right;
+    if (drive.Normalise() != 0.0f) drive = drive * kWalkDrive;
+    if (keys.jump && !m_bJumpWasDown) Jump();
+    m_bJumpWasDown = keys.jump;
+    SetCrouching(keys.crouch);
+    if (keys.crouch) drive = drive * 0.5f;
+    SetWalkVelocity(drive);
+}
+
 void VZ_FirstPerson::Jump()
 {
     const auto& contacts = GetContactHistory();

@@ -46,6 +46,17 @@ public:
     // normal); nothing in the air.
     void Jump();
     void SetCrouching(bool crouching) { m_bCrouching = crouching; }
+
+    // The player's keys of a walking frame.
+    struct Keys {
+        bool forward = false, back = false, right = false, left = false, jump = false, crouch = false;
+    };
+    static constexpr float kMaxPitch = 1.553343f;  // 89 degrees
+    // One frame of the walk as the player steers it: the mouse's movement turns the view (yaw
+    // by dx, pitch by -dy, +dy when inverted, pitch held within 89 degrees); the keys choose a
+    // level direction of the view (forward before back, right before left), driven with
+    // kWalkDrive, halved while crouching; the jump key's press jumps.
+    void Steer(const Keys& keys, float dx, float dy, bool invertMouse);
     bool IsCrouching() const { return m_bCrouching; }
     // The first-person speed option (speed limit 2 n + 2 m/s, half that crouched).
     void SetSpeedSetting(int n) { m_iSpeedSetting = n; }
@@ -90,6 +101,7 @@ private:
     VZ_Vector3 m_vDrive{0.0f, 0.0f, 0.0f};
     float m_fSinceLanding = 0.0f;
     int m_iSpeedSetting = 0;
+    bool m_bJumpWasDown = false;
 };
 
 }  // namespace VZR

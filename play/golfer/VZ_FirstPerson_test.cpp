@@ -16,6 +16,8 @@
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PlaneShape.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "play/camera/VZCameraStatesGolfer.h"
+#include "play/camera/VZ_GolfCam.h"
 
 namespace VZR {
 namespace {
@@ -120,6 +122,61 @@ TEST_F(Walker, StandsOnTheGroundAndBrakesToRestWhenTheKeysGo)
     const float z = walker->GetPosition().z;
     Frames(10, {0, 0, 0});
     EXPECT_NEAR(walker->GetPosition().z, z, 1e-3f);
+}
+
+// W held for a second of game time walks the eyes ahead at about the speed limit (2 m/s with
+// the default option; each frame's push comes on top of it), 1.7 m over the ground; the mouse turns the way W goes; the first-person
+// camera sits at the eyes, looking where the walker looks.
+TEST_F(Walker, SteeredByTheKeysAndMouseTheEyesWalkAheadAndTheCameraFollows)
+{
+    VZ_GolfCam camera(nullptr, {0.0f, 600.0f, 0.0f});
+    VZ_Camera::SetCurrent(&camera);
+    camera.SetState(&VZCameraStateGolfFirstPerson::Instance());
+    auto walk = [&](const VZ_FirstPerson::Keys& keys, float dx, int frames) {
+        VZ_Vector3 eye;
+        for (int i = 0; i < frames; ++i) {
+            walker->Steer(keys, dx, 0.0f, false);
+            dx = 0.0f;  // the turn comes with the first frame's mouse movement
+            world.Update(kFrame, 0);
+            walker->Step(kFrame);
+            VZ_CameraPlayInput& in = camera.GetPlayInput();
+            in.bHasWalker = true;
+            walker->GetEyePosition(in.vWalkerEye);
+            in.vWalkerAngles = walker->m_vViewAngles;
+            camera.UpdateWithTimes(kFrame, kFrame);
+            eye = in.vWalkerEye;
+        }
+        return eye;
+    };
+    VZ_FirstPerson::Keys w;
+    w.forward = true;
+    const VZ_Vector3 start = walk({}, 0.0f, 1);
+    EXPECT_NEAR(start.y, VZ_FirstPerson::kEyeHeight, 0.02f) << "the eyes over the ground";
+    const VZ_Vector3 ahead = walk(w, 0.0f, 50);
+    EXPECT_GT(ahead.z - start.z, 2.0f) << "a second's walk along +z";
+    EXPECT_LT(ahead.z - start.z, 3.5f);
+    EXPECT_NEAR(ahead.x, start.x, 0.01f);
+    EXPECT_NEAR(ahead.y, VZ_FirstPerson::kEyeHeight, 0.02f);
+    EXPECT_NEAR(camera.GetPosition().x, ahead.x, 1e-4f);
+    EXPECT_NEAR(camera.GetPosition().y, ahead.y, 1e-4f);
+    EXPECT_NEAR(camera.GetPosition().z, ahead.z, 1e-4f);
+
+    // A quarter turn by the mouse: W now walks along +x, the camera turned with it.
+    const VZ_Vector3 turned = walk(w, 1.5707963f, 50);
+    EXPECT_GT(turned.x - ahead.x, 1.8f);
+    EXPECT_LT(turned.x - ahead.x, 3.5f);
+    EXPECT_LT(turned.z - ahead.z, 0.3f) << "no further ahead than the turn's spent momentum";
+    EXPECT_NEAR(camera.m_fYaw, -1.5707963f, 1e-5f);
+    EXPECT_NEAR(camera.GetPosition().x, turned.x, 1e-4f);
+
+    // The pitch stops at 89 degrees however far the mouse goes; no key, no walk.
+    walker->Steer({}, 0.0f, -10.0f, false);
+    EXPECT_NEAR(walker->m_vViewAngles.x, VZ_FirstPerson::kMaxPitch, 1e-6f);
+    walker->Steer({}, 0.0f, 20.0f, false);
+    EXPECT_NEAR(walker->m_vViewAngles.x, -VZ_FirstPerson::kMaxPitch, 1e-6f);
+    EXPECT_EQ(walker->GetWalkDrive().x, 0.0f);
+    EXPECT_EQ(walker->GetWalkDrive().z, 0.0f);
+    VZ_Camera::SetCurrent(nullptr);
 }
 
 TEST_F(Walker, CrouchingHalvesTheSpeedLimitAndLowersTheEyesStepByStep)

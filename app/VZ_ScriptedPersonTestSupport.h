@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/framework/VZFramework.h"
 #include <filesystem>
+#include "ui/core/VZ_UI_Dialog.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
@@ -480,7 +482,10 @@ inline bool RunEditing(std::unique_ptr<Zorvik2GameApplication>& app, Zorvik2Game
         a.SetScriptedInput([=] {
             Zorvik2GameApplication& g = **shown;
             if (++*count == maxFrames && g.GetFramework() != nullptr) {
-                ADD_FAILURE() << "still waiting on " << who->Waiting();
+                VZ_UI_Item* top = GetUIManager().GetTopDialog();
+                auto* dialog = dynamic_cast<VZ_UI_Dialog*>(top);
+                ADD_FAILURE() << "still waiting on " << who->Waiting() << ", on top: " << (top ? typeid(*top).name() : "nothing")
+                              << (dialog && dialog->GetTitle() ? " " + Platform::ToUtf8(dialog->GetTitle()) : std::string());
                 g.GetFramework()->Shutdown(0);
             }
             who->Act();
@@ -564,23 +569,7 @@ inline void Tap(Person& person, const char* what, BYTE key)
 struct ScriptedRun {
     bool Run(const std::string& folder, uint32_t seed, int maxFrames, int drawEvery)
     {
-        bool started = false;
-        app = StartApplication(folder, started, [this, seed, maxFrames, drawEvery](Zorvik2GameApplication& a) {
-            game = &a;
-            a.SetScriptedRun(seed);
-            a.SetScriptedInput([this, maxFrames, drawEvery] {
-                // A step never done inside a modal dialog would never end the dialog's loop.
-                if (++frames == maxFrames && game->GetFramework() != nullptr) {
-                    ADD_FAILURE() << "still waiting on " << person.Waiting();
-                    game->GetFramework()->Shutdown(0);
-                }
-                person.Act();
-                if (!drawNext && frames % drawEvery != 0) game->SkipNextRender();
-            });
-        });
-        if (!started) return false;
-        for (int frame = 0; frame < maxFrames && !person.Done(); ++frame) app->RunFrame();
-        return true;
+        return RunEditing(app, game, person, drawNext, frames, folder, seed, maxFrames, drawEvery);
     }
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 

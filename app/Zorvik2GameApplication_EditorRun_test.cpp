@@ -144,44 +144,13 @@ protected:
     }
     void TearDown() override { AppTest::StopApplication(app); }
 
-    bool Run()
-    {
-        bool started = false;
-        app = AppTest::StartApplication(scratch.Path(), started, [this](Zorvik2GameApplication& a) {
-            game = &a;
-            a.SetScriptedRun(kSeed);
-            // The person acts in every frame, modal dialogs' too; most frames are not drawn.
-            a.SetScriptedInput([this] {
-                // A step never done inside a modal dialog would never end the dialog's loop.
-                if (++frames == kMaxFrames && game->GetFramework() != nullptr) {
-                    VZ_UI_Item* top = GetUIManager().GetTopDialog();
-                    auto* dialog = dynamic_cast<VZ_UI_Dialog*>(top);
-                    ADD_FAILURE() << "still waiting on " << person.Waiting() << ", on top: " << (top ? typeid(*top).name() : "nothing")
-                                  << (dialog && dialog->GetTitle() ? " " + Platform::ToUtf8(dialog->GetTitle()) : std::string());
-                    game->GetFramework()->Shutdown(0);
-                }
-                person.Act();
-                if (!drawNext && frames % kDrawEvery != 0) game->SkipNextRender();
-            });
-        });
-        if (!started) return false;
-        for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
-        return true;
-    }
+    bool Run() { return AppTest::RunEditing(app, game, person, drawNext, frames, scratch.Path(), kSeed, kMaxFrames, kDrawEvery); }
 
     void Look(const char* frame) { AppTest::Look(person, game, drawNext, frame); }
 
     // ---- What a person does --------------------------------------------------------------------
-    void Key(const char* what, BYTE key, bool down)
-    {
-        person.Then(what, [key, down] { return Platform::SendSyntheticKey(key, down), true; });
-        person.Wait(2);
-    }
-    void Tap(const char* what, BYTE key)
-    {
-        Key(what, key, true);
-        Key(what, key, false);
-    }
+    void Key(const char* what, BYTE key, bool down) { AppTest::Key(person, what, key, down); }
+    void Tap(const char* what, BYTE key) { AppTest::Tap(person, what, key); }
     void CtrlTap(const char* what, BYTE key)
     {
         Key(what, Platform::DIK_LCONTROL, true);

@@ -46,8 +46,11 @@
 #include <filesystem>
 #include "ui/core/VZ_UI_Dialog.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
+#include "ui/widgets/VZ_UI_Menu.h"
+#include "ui/widgets/VZ_UI_MenuItem.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
 
@@ -561,6 +564,57 @@ inline void Tap(Person& person, const char* what, BYTE key)
 {
     Key(person, what, key, true);
     Key(person, what, key, false);
+}
+
+// ---- The editor's own steps ------------------------------------------------------------------
+
+inline const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return item && item->IsVisible() ? item : nullptr; }
+
+// A menu bar row of the editor, then the row of the command in its menu.
+inline void MenuCommand(Person& person, Zorvik2GameApplication*& game, const char* what, int menu, int command)
+{
+    Zorvik2GameApplication** shown = &game;
+    person.Click(what, [shown, menu] { return Visible((*shown)->GetCreateState().FindRow(menu)); });
+    person.Click(what, [shown, command] { return Visible((*shown)->GetCreateState().FindRow(command)); });
+}
+
+// The right button on the ground point, then the popup's row of that command (in the submenu of
+// that row first when one is given).
+inline void PopupCommand(Person& person, const char* what, VZ_Vector3 at, int command, int submenu)
+{
+    auto spot = std::make_shared<ScreenSpot>();
+    person.Click(
+        what, [spot, at]() -> const ScreenSpot* { return GroundOnScreen(at, *spot) ? spot.get() : nullptr; }, 1, 1);
+    for (int row : {submenu, command}) {
+        if (row == 0) continue;
+        person.Click(std::string(what) + ": the popup's row", [row]() -> const VZ_UI_MenuItem* {
+            VZ_UI_Menu* popup = GetUIManager().GetPopup();
+            return popup != nullptr ? Visible(popup->FindItem(row)) : nullptr;
+        });
+    }
+}
+
+// Space held while the mouse follows the ground points, then let go.
+inline void Stroke(Person& person, const char* what, const std::vector<VZ_Vector3>& points)
+{
+    auto next = std::make_shared<size_t>(0);
+    person.Then(what, [points, next] {
+        ScreenSpot spot;
+        if (!GroundOnScreen(points[*next], spot)) return false;
+        Platform::SendSyntheticMouseMotion(static_cast<int>(spot.x), static_cast<int>(spot.y), 0, 0);
+        if (*next == 0) Platform::SendSyntheticKey(Platform::DIK_SPACE, true);
+        return ++*next == points.size();
+    });
+    Key(person, what, Platform::DIK_SPACE, false);
+}
+
+// OK of the OK-and-Cancel dialog on top.
+inline void ClickOk(Person& person, const char* what)
+{
+    person.Click(what, []() -> const VZ_UI_Item* {
+        auto* dialog = TopDialog<VZ_UI_DlgOkCancel>();
+        return dialog ? dialog->GetOkButton() : nullptr;
+    });
 }
 
 // The program started over the folder for a scripted run: the person acts in every frame (modal

@@ -157,49 +157,17 @@ protected:
         Tap(what, key);
         Key(what, Platform::DIK_LCONTROL, false);
     }
-    // A menu bar row, then the row of the command in its menu.
-    void MenuCommand(const char* what, int menu, int command)
-    {
-        person.Click(what, [this, menu] { return Visible(game->GetCreateState().FindRow(menu)); });
-        person.Click(what, [this, command] { return Visible(game->GetCreateState().FindRow(command)); });
-    }
-    static const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return item && item->IsVisible() ? item : nullptr; }
-    // Where the ground point shows on the screen now.
-    static bool OnScreen(const VZ_Vector3& at, ScreenSpot& spot)
-    {
-        VZ_Vector3 screen{};
-        if (!VZ_Camera::GetCurrent()->WorldToScreen(at, &screen)) return false;
-        spot = {screen.x, screen.y, 0.0f, 0.0f};
-        return true;
-    }
+    void MenuCommand(const char* what, int menu, int command) { AppTest::MenuCommand(person, game, what, menu, command); }
+    static const VZ_UI_MenuItem* Visible(const VZ_UI_MenuItem* item) { return AppTest::Visible(item); }
+    static bool OnScreen(const VZ_Vector3& at, ScreenSpot& spot) { return AppTest::GroundOnScreen(at, spot); }
     // The right button on the ground point, then the popup's row of that command (in the
     // submenu of that row first when one is given).
     void PopupCommand(const char* what, VZ_Vector3 at, int command, int submenu = 0)
     {
-        auto spot = std::make_shared<ScreenSpot>();
-        person.Click(
-            what, [spot, at]() -> const ScreenSpot* { return OnScreen(at, *spot) ? spot.get() : nullptr; }, 1, 1);
-        for (int row : {submenu, command}) {
-            if (row == 0) continue;
-            person.Click(std::string(what) + ": the popup's row", [row]() -> const VZ_UI_MenuItem* {
-                VZ_UI_Menu* popup = GetUIManager().GetPopup();
-                return popup != nullptr ? Visible(popup->FindItem(row)) : nullptr;
-            });
-        }
+        AppTest::PopupCommand(person, what, at, command, submenu);
     }
     // Space held while the mouse follows the ground points, then let go.
-    void Stroke(const char* what, const std::vector<VZ_Vector3>& points)
-    {
-        auto next = std::make_shared<size_t>(0);
-        person.Then(what, [points, next] {
-            ScreenSpot spot;
-            if (!OnScreen(points[*next], spot)) return false;
-            Platform::SendSyntheticMouseMotion(static_cast<int>(spot.x), static_cast<int>(spot.y), 0, 0);
-            if (*next == 0) Platform::SendSyntheticKey(Platform::DIK_SPACE, true);
-            return ++*next == points.size();
-        });
-        Key(what, Platform::DIK_SPACE, false);
-    }
+    void Stroke(const char* what, const std::vector<VZ_Vector3>& points) { AppTest::Stroke(person, what, points); }
     // The row that reads that text in the list of the dialog on top once it is one of that kind,
     // double-clicked.
     template <class Dialog>
@@ -226,13 +194,7 @@ protected:
         DoubleClickRow<VZ_UI_TemplateDlg>(std::string(surface) + ": the template's row", surface);
         ClickOk(surface);
     }
-    void ClickOk(const char* what)
-    {
-        person.Click(what, []() -> const VZ_UI_Item* {
-            auto* dialog = Top<VZ_UI_DlgOkCancel>();
-            return dialog ? dialog->GetOkButton() : nullptr;
-        });
-    }
+    void ClickOk(const char* what) { AppTest::ClickOk(person, what); }
     // A child of the dialog on top once it is one of that kind.
     template <class Dialog>
     void ClickChildOf(const char* what, size_t child)

@@ -295,15 +295,7 @@ VZ_UI_SliderValue* TextureScale(VZ_UI_TextureRotScale& d) { return &d.m_xScale; 
 TEST_F(EditorAreas, VegetationAndAreasShapedSavedLoadedAndPlayed)
 {
     // Into the editor, then the copy of the sample course from the File menu.
-    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
-    person.Wait(40);
-    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
-    person.Wait(40);
-    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &game->GetCreateState() && !game->GetStateMachine().IsFading() &&
-               game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    AppTest::OpenEditorOnNewCourse(person, game);
     MenuCommand("Load", EditorCmd::File, EditorCmd::Load);
     ChooseFile("Load", nullptr, "Areas Links.VJ2");
     person.WaitFor("the sample course", [this] { return Course().GetLines().size() > 20 && GetUIManager().GetModalStack().empty(); });

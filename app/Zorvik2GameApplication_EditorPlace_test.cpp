@@ -282,15 +282,7 @@ protected:
 TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
 {
     // Into the editor, then the sample course loaded.
-    person.WaitFor("the main menu", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
-    person.Wait(40);
-    person.Click("Create", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate); });
-    person.Wait(40);
-    person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
-    person.WaitFor("the editor", [this] {
-        return game->GetStateMachine().GetTopState() == &Editor() && !game->GetStateMachine().IsFading() &&
-               Editor().m_iMode == EDITOR_MODE_SURFACE;
-    });
+    AppTest::OpenEditorOnNewCourse(person, game);
     LoadCourse("Load");
     const std::u16string tree = Upper(Platform::ToUtf16(kTree));
     size_t treesAtStart = 0, objectsAtStart = 0;

@@ -68,6 +68,7 @@ using AppTest::MainMenuRow;
 using AppTest::Person;
 using AppTest::Player;
 using AppTest::ScreenSpot;
+using AppTest::TopDialog;
 
 constexpr uint32_t kSeed = 20261215u;
 constexpr int kMaxFrames = 60 * 60 * 2;
@@ -99,12 +100,6 @@ struct Surface {
 std::ostream& operator<<(std::ostream& out, const Surface& s)
 {
     return out << Platform::ToUtf8(s.texture) << ", " << Platform::ToUtf8(s.ballSound) << ", " << Platform::ToUtf8(s.footstepSound);
-}
-
-template <class T>
-T* Top()
-{
-    return dynamic_cast<T*>(GetUIManager().GetTopDialog());
 }
 
 // Where the row of a list that reads that text shows, as the list is scrolled: 0 in view, -1
@@ -177,7 +172,7 @@ protected:
         person.Click(
             what,
             [spot, text]() -> const ScreenSpot* {
-                auto* dialog = Top<Dialog>();
+                auto* dialog = TopDialog<Dialog>();
                 return dialog && RowReading(*dialog->GetList(), Platform::ToUtf16(text), *spot) ? spot.get() : nullptr;
             },
             2);
@@ -200,7 +195,7 @@ protected:
     void ClickChildOf(const char* what, size_t child)
     {
         person.Click(what, [child]() -> const VZ_UI_Item* {
-            Dialog* top = Top<Dialog>();
+            Dialog* top = TopDialog<Dialog>();
             return top && child < top->GetChildCount() ? top->GetChild(child) : nullptr;
         });
     }
@@ -209,7 +204,7 @@ protected:
     {
         // The wheel over the list until the row shows.
         person.Then(file, [file] {
-            auto* requester = Top<VZ_UI_FileRequester>();
+            auto* requester = TopDialog<VZ_UI_FileRequester>();
             if (requester == nullptr) return false;
             const VZ_UI_ListBox& list = *requester->GetList();
             ScreenSpot row;
@@ -235,7 +230,7 @@ protected:
         ClickChildOf<VZ_UI_EditTemplateDlg>("Change Footstep Sound", 2);
         ChooseFile(footstepSound);
         person.Then("picked", [&picked] {
-            auto* editor = Top<VZ_UI_EditTemplateDlg>();
+            auto* editor = TopDialog<VZ_UI_EditTemplateDlg>();
             if (editor == nullptr) return false;
             picked = Surface::Of(editor->Working());
             return true;
@@ -251,24 +246,15 @@ protected:
     }
     // The forward key held (with Shift while far) until the camera stands within reach of the
     // ground point; let go in the frame it does.
-    void FlyTowards(const char* what, const VZ_Vector3& at, float distance)
-    {
-        person.Then(what, [at, distance] {
-            const float now = (VZ_Camera::GetCurrent()->GetPosition() - at).Length();
-            Platform::SendSyntheticKey(Platform::DIK_LSHIFT, now > 3.0f * distance);
-            Platform::SendSyntheticKey(Platform::DIK_UP, now > distance);
-            return now <= distance;
-        });
-        person.Wait(4);
-    }
+    void FlyTowards(const char* what, const VZ_Vector3& at, float distance) { AppTest::FlyTowards(person, what, at, distance); }
     // The save requester: the name typed, OK.
     void SaveAs(const char* what, const char* name)
     {
-        person.WaitFor(what, [] { return Top<VZ_UI_SaveRequester>() != nullptr; });
-        person.Click(what, []() -> const VZ_UI_Item* { return Top<VZ_UI_SaveRequester>() ? Top<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
+        person.WaitFor(what, [] { return TopDialog<VZ_UI_SaveRequester>() != nullptr; });
+        person.Click(what, []() -> const VZ_UI_Item* { return TopDialog<VZ_UI_SaveRequester>() ? TopDialog<VZ_UI_SaveRequester>()->GetNameBox() : nullptr; });
         person.Then(what, [] {
             // The name box starts with the course's name when it has one: emptied first.
-            if (auto* requester = Top<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
+            if (auto* requester = TopDialog<VZ_UI_SaveRequester>()) requester->GetNameBox()->VSetText(u"");
             return true;
         });
         person.Type(name);
@@ -285,7 +271,7 @@ protected:
             person.Wait(2);
         }
         person.Click(what + ": Yes", []() -> const VZ_UI_Item* {
-            auto* box = Top<VZ_UI_MessageBox>();
+            auto* box = TopDialog<VZ_UI_MessageBox>();
             return box && std::u16string(box->GetText()) == GetUIString(kQuitQuestion) ? box->GetOkButton() : nullptr;
         });
         person.WaitFor("the editor after " + what, [this] { return InEditor(); });
@@ -356,7 +342,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Then("the tee as it was", [this, &teeBefore] { return teeBefore = Surface::Of(*TeeTemplate()), true; });
     EditTemplate("Rough.png", "Birds.wav", "Wind.wav", cancelPicked);
     ClickChildOf<VZ_UI_EditTemplateDlg>("Cancel", 6);
-    person.WaitFor("the chooser again", [] { return Top<VZ_UI_TemplateDlg>() != nullptr; });
+    person.WaitFor("the chooser again", [] { return TopDialog<VZ_UI_TemplateDlg>() != nullptr; });
     person.Then("cancelled", [this, &cancelled] { return cancelled = Surface::Of(*TeeTemplate()), true; });
     EditTemplate("Green.png", "Stream.wav", "Birds At Dusk.wav", savedPicked);
     Look("editorrun_template.png");
@@ -430,7 +416,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     // Publish: the name, the options as they stand (512, normal), the progress.
     MenuCommand("Publish", EditorCmd::File, EditorCmd::Publish);
     SaveAs("Publish", "Run Links");
-    person.WaitFor("the publish options", [] { return Top<VZ_UI_PublishDlg>() != nullptr; });
+    person.WaitFor("the publish options", [] { return TopDialog<VZ_UI_PublishDlg>() != nullptr; });
     Look("editorrun_publish.png");
     ClickOk("Publish");
     person.WaitFor("published", [this] {

@@ -58,6 +58,7 @@
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/undo/UndoActionCompound.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
@@ -76,6 +77,7 @@
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_StandardEffects.h"
+#include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/SpeedTreeObject.h"
 #include "scenery/trees/SpeedTreeVertexStreamV1.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
@@ -171,14 +173,19 @@ protected:
     // A copy of the sample course (in a new test folder, under the name) loaded into the editor,
     // which F5 saves; synthetic input and the host running modal dialogs.
     void StartOnCopy(const char* pszFolder, const char16_t* szName, IVZ_UI_Host& xHost);
-    std::string Draw(const char* pszName)
+    bool RenderFrame()
     {
         ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF2E5A3Cu, 1.0f, 0);
-        if (FAILED(real->BeginScene())) return {};
+        if (FAILED(real->BeginScene())) return false;
         m_xMachine.Render();
         GetUIManager().Draw();
         VZ_Rendering::FlushQuads();
         real->EndScene();
+        return true;
+    }
+    std::string Draw(const char* pszName)
+    {
+        if (!RenderFrame()) return {};
         const std::string sPath = TestSupport::FramesFolder() + "/" + pszName;
         IDirect3DSurface9* pxBack = nullptr;
         if (FAILED(real->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &pxBack))) return {};
@@ -1043,6 +1050,116 @@ TEST_F(EditorFrames, ForestDialogShowsItsTreeInThePane)
     const VZ_PreviewPane xPane{xForest.x + 0.051699f * W, xForest.y + 0.08301f * H, 0.266145f * W, 0.302872f * H};
     EXPECT_GT(DrawnInPane(RenderTest::ReadBackBuffer(real), xPane), static_cast<int>(xPane.w * xPane.h) / 20);
     GetUIManager().Remove(&xForest);
+    g_xObjectsEffect.Release();
+}
+// A tree placed on the course stands where it was put in the plan and in the Height mode's view,
+// seen from above and from the side; it is gone while "Show Trees" is off and once deleted.
+TEST_F(EditorFrames, PlacedTreeIsDrawnInThePlanAndTheHeightMode)
+{
+    ASSERT_TRUE(LoadObjectsEffect("editor_trees"));
+    TreeStand xTrees;
+    ASSERT_TRUE(xTrees.bReady);
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
+    VZ_Entity* pxTree = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(30.0f, 0.0f, -120.0f),
+                                                      nullptr, u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+    ASSERT_NE(pxTree, nullptr);
+    ASSERT_EQ(PlacedKindOf(pxTree), PLACED_TREE);
+    const SpeedTreeObject* pxModel = static_cast<SpeedTreeInstance*>(pxTree)->GetTreeModel();
+    ASSERT_NE(pxModel, nullptr);
+    const float fHeight = pxModel->m_afMax[1] - pxModel->m_afMin[1];
+    ASSERT_GT(fHeight, 2.0f);
+
+    // The mouse aside, so the tree shows its own colours rather than the hovered look.
+    const auto MouseAt = [](int x, int y) {
+        GetMouse().OnMouseMessage(false, false, false, 0, x, y);
+        GetMouse().Poll(nullptr, nullptr);
+    };
+    const int aiMouse[2] = {GetMouse().GetX(), GetMouse().GetY()};
+    MouseAt(8, 8);
+    // Where the tree stands on the screen, and the pixels round it that differ from a frame
+    // without trees.
+    struct Look {
+        float fBack, fUp; // straight down when not back
+    };
+    VZ_Vector3 vOnScreen;
+    std::vector<DWORD> xBare;
+    const auto Aim = [&](const Look& xLook) {
+        const VZ_Vector3 vBase = pxTree->GetPosition();
+        m_pxCamera->SetPosition(vBase + VZ_Vector3(0.0f, xLook.fUp, -xLook.fBack));
+        m_pxCamera->m_fPitch = xLook.fBack > 0.0f ? -std::atan2(xLook.fUp - fHeight * 0.5f, xLook.fBack) : -1.5707964f;
+        m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
+        m_pxCamera->UpdateView();
+        m_pxCamera->Apply();
+        m_xMachine.Update(0.02f);
+        return m_pxCamera->WorldToScreen(vBase + VZ_Vector3(0.0f, fHeight * 0.5f, 0.0f), &vOnScreen);
+    };
+    const auto Changed = [&](const std::vector<DWORD>& xScreen) {
+        int iCount = 0;
+        for (int y = static_cast<int>(vOnScreen.y) - 40; y <= static_cast<int>(vOnScreen.y) + 40; ++y)
+            for (int x = static_cast<int>(vOnScreen.x) - 40; x <= static_cast<int>(vOnScreen.x) + 40; ++x) {
+                if (x < 0 || y < 0 || x >= 1024 || y >= 768) continue;
+                const size_t i = static_cast<size_t>(y) * 1024 + static_cast<size_t>(x);
+                iCount += (xScreen[i] & 0x00ffffffu) != (xBare[i] & 0x00ffffffu);
+            }
+        return iCount;
+    };
+    const auto Bare = [&] {
+        m_xEditor.m_uFlags &= ~EDITOR_SHOW_TREES;
+        ASSERT_TRUE(RenderFrame());
+        xBare = RenderTest::ReadBackBuffer(real);
+        m_xEditor.m_uFlags |= EDITOR_SHOW_TREES;
+    };
+    const struct {
+        int iMode;
+        Look xLook;
+        const char* pszFrame;
+    } axViews[] = {
+        {EditorCmd::Surface, {0.0f, 45.0f}, "editor_trees_plan.png"},
+        {EditorCmd::Surface, {40.0f, 12.0f}, "editor_trees_plan_side.png"},
+        {EditorCmd::Height, {0.0f, 45.0f}, "editor_trees_height.png"},
+        {EditorCmd::Height, {40.0f, 12.0f}, "editor_trees_height_side.png"},
+    };
+    for (const auto& xView : axViews) {
+        SCOPED_TRACE(xView.pszFrame);
+        m_xEditor.VOnMenuCommand(xView.iMode);
+        m_xMachine.Update(0.02f);
+        ASSERT_TRUE(Aim(xView.xLook));
+        Bare();
+        ASSERT_FALSE(Draw(xView.pszFrame).empty());
+        EXPECT_GT(Changed(RenderTest::ReadBackBuffer(real)), 300) << "the tree where it stands";
+    }
+    // Under the mouse in the plan, the tree takes the editor's highlighted look.
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    m_xMachine.Update(0.02f);
+    ASSERT_TRUE(Aim(axViews[0].xLook));
+    MouseAt(static_cast<int>(vOnScreen.x), static_cast<int>(vOnScreen.y));
+    m_xMachine.Update(0.02f);
+    EXPECT_NE(pxTree->GetFlags() & VZ_ENTITY_SELECTED, 0u);
+    ASSERT_FALSE(Draw("editor_trees_plan_hovered.png").empty());
+    EXPECT_GT(CountNear(RenderTest::ReadBackBuffer(real), vOnScreen, [](int r, int g, int b) { return r > 200 && g > 180 && b < 120; }),
+              40);
+    MouseAt(8, 8);
+    // Deleted, nothing is left where it stood, though the model went unused in between; Undo
+    // brings it back.
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    m_xMachine.Update(0.02f);
+    ASSERT_TRUE(Aim(axViews[1].xLook));
+    Bare();
+    {
+        VZ_UndoRecording xRecording;
+        xCommands.DeleteEntity(pxTree, xRecording);
+    }
+    xTrees.xEngine.PurgeUnusedModels();
+    EXPECT_TRUE(xTrees.xEngine.GetModels().empty());
+    ASSERT_FALSE(Draw("editor_trees_deleted.png").empty());
+    EXPECT_EQ(Changed(RenderTest::ReadBackBuffer(real)), 0);
+    m_xStack.Undo();
+    ASSERT_TRUE(RenderFrame());
+    EXPECT_GT(Changed(RenderTest::ReadBackBuffer(real)), 300) << "back by Undo";
+    MouseAt(aiMouse[0], aiMouse[1]);
+    VZ_Camera::SetCurrent(pxPrevious);
     g_xObjectsEffect.Release();
 }
 TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)

@@ -3,8 +3,36 @@
 #include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
+namespace {
+// The tree passes draw every instance of a model's lists (and the placeholders of the instances
+// waiting for a model), filed in a registry or not, so a held tree leaves them (a deleted tree
+// would otherwise still stand in the editor's views, the mini map and the shadows) and lets its
+// model go; back, it takes its model again by name, which a purge may have unloaded meanwhile.
+void LeaveTreeList(VZ_Entity* pxEntity)
+{
+    auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity);
+    if (!pxTree) return;
+    if (pxTree->GetTreeModel()) pxTree->SetModel(nullptr, pxTree->m_iListNumber);
+    else if (SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get())
+        pxEngine->RemoveMissingModelInstance(pxTree, pxTree->GetTreeName());
+}
+
+void RejoinTreeList(VZ_Entity* pxEntity)
+{
+    auto* pxTree = dynamic_cast<SpeedTreeInstance*>(pxEntity);
+    SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get();
+    if (!pxTree || pxTree->GetTreeModel() || pxTree->GetTreeName().empty() || !pxEngine) return;
+    if (SpeedTreeObject* pxModel = pxEngine->FindOrLoadModel(pxTree->GetTreeName()))
+        pxTree->SetModel(pxModel, pxTree->m_iListNumber);
+    else
+        pxEngine->AddMissingModelInstance(pxTree, pxTree->GetTreeName());
+}
+} // namespace
+
 UndoActionAddObject::UndoActionAddObject(VZ_Entity* pxEntity) : UndoActionBase(pxEntity, 0)
 {
     if (!pxEntity) return;
@@ -28,6 +56,7 @@ void UndoActionAddObject::TakeOut()
     if (!pxEntity) return;
     // The entity keeps its registry pointer; its destructor finds it filed nowhere.
     m_pxRegistry->Remove(pxEntity);
+    LeaveTreeList(pxEntity);
     m_pxHeld = pxEntity;
     NotifyEntityDestroyed(pxEntity);
 }
@@ -35,6 +64,7 @@ void UndoActionAddObject::TakeOut()
 void UndoActionAddObject::PutBack()
 {
     if (!m_pxHeld) return;
+    RejoinTreeList(m_pxHeld);
     m_pxRegistry->Add(m_pxHeld);
     m_pxRegistry->FileByType(m_pxHeld);
     m_pxHeld = nullptr;

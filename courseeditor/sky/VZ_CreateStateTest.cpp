@@ -4,6 +4,7 @@
 #include "features/VZ_Line.h"
 #include "render/VZ_Rendering.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
+#include "courseeditor/state/VZ_EditorTrees.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "platform/input/VZPlatformKeyCodes.h"
@@ -47,6 +48,8 @@ void VZ_CreateStateTest::VUpdate(float fDt)
     m_fTime += fDt;
     if (m_pxBanner && m_fTime > kBannerSeconds) DropBanner();
     const VZ_EditorContext& x = m_pxEditor->GetContext();
+    // The flight comes near the trees the plan saw from afar: their detail follows the camera.
+    UpdateEditorTrees(x, fDt);
     if (x.WasKeyDown(Platform::DIK_ESCAPE) && !x.IsKeyDown(Platform::DIK_ESCAPE) && m_pxReturnTo)
         m_pxEditor->GetInnerMachine().SetPendingState(m_pxReturnTo);
 }
@@ -68,6 +71,7 @@ void VZ_CreateStateTest::VRender()
     for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(2, 0xff000000);
     VZ_Rendering::SetZFunc(dwZFunc);
     pxCourse->GetRegistry()->RenderAll(0);
+    RenderEditorTrees(m_pxEditor->GetContext());
 }
 
 void VZ_CreateStateTest::VExit()

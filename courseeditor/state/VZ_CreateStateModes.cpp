@@ -21,6 +21,7 @@
 #include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/state/VZ_EditorTrees.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
 #include "courseeditor/undo/UndoActionsLine.h"
 #include "courseeditor/undo/UndoActionsObject.h"
@@ -38,7 +39,6 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
-#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
@@ -65,37 +65,6 @@ bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue);
 }
 
-// The trees sway and take their detail from the editor's camera each frame (the course's trees,
-// list 0; the grass trees keep theirs).
-void UpdateTrees(const VZ_EditorContext& x, float fSeconds)
-{
-    SpeedTreeEngine* pxTrees = TGlobal<Zorvik2SpeedTreeEngine>::Get();
-    const VZ_Camera* pxCamera = x.GetCamera();
-    if (!pxTrees || !pxCamera) return;
-    const VZ_Vector3& v = pxCamera->GetPosition();
-    const float afEye[3] = {v.x, v.y, v.z};
-    pxTrees->Update(fSeconds, afEye);
-    pxTrees->ComputeLods(afEye, 0, pxCamera->GetFov());
-}
-
-// The course's trees (with the editor's selected and highlighted looks) and the grass trees
-// through the editor's camera; trees whose model is missing stand as the placeholder. Nothing
-// while "Show Trees" is off.
-void RenderTrees(const VZ_EditorContext& x)
-{
-    SpeedTreeEngine* pxTrees = TGlobal<Zorvik2SpeedTreeEngine>::Get();
-    const VZ_Camera* pxCamera = x.GetCamera();
-    if (!pxTrees || !pxCamera || !(x.GetFlags() & EDITOR_SHOW_TREES) || !VZ_Rendering::GetDevice()) return;
-    pxTrees->GetEffect().SelectTechniqueSet(1);
-    pxTrees->m_pxViewProjection = &pxCamera->GetViewProjection();
-    // Leaf cards and fronds are seen from both sides.
-    const DWORD dwCull = VZ_Rendering::SetCullMode(D3DCULL_NONE);
-    pxTrees->RenderInstanceList(0, 1);
-    pxTrees->RenderInstanceList(1, 1);
-    VZ_Rendering::SetCullMode(dwCull);
-    pxTrees->m_pxViewProjection = nullptr;
-    pxTrees->RenderMissingModelPlaceholders();
-}
 } // namespace
 
 // ---- Surface ----------------------------------------------------------------------------------
@@ -147,7 +116,7 @@ void VZ_CreateStateSurface::VUpdate(float fDt)
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();
     PlaceHotKeyObjects();
-    UpdateTrees(m_xContext, fDt);
+    UpdateEditorTrees(m_xContext, fDt);
 }
 
 void VZ_CreateStateSurface::PlaceHotKeyObjects()
@@ -463,7 +432,7 @@ void VZ_CreateStateSurface::VRender()
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xffffffff);
-    RenderTrees(m_xContext);
+    RenderEditorTrees(m_xContext);
     if (const VZ_Camera* pxCamera = m_xContext.GetCamera()) m_xDxfTool.RenderOverlay(pxCamera->GetPosition().y);
     m_xTape.VDraw(1, 0x60);
     VZ_BluePrint::Global().RefreshIfDirty();
@@ -578,7 +547,7 @@ void VZ_CreateStateHeight::VUpdate(float fDt)
     // B builds a border along the red spline; a locked course is not edited by keys either.
     if (KeyReleased(m_xContext, Platform::DIK_C)) m_xTools.GetCommands().ToggleFirstPerson(m_xContext.GetCamera());
     else if (VZ_GameStateCreate::IsEditingUnlocked() && KeyReleased(m_xContext, Platform::DIK_B)) AskSplineWidth();
-    UpdateTrees(m_xContext, fDt);
+    UpdateEditorTrees(m_xContext, fDt);
 }
 
 void VZ_CreateStateHeight::AskSplineWidth()
@@ -676,7 +645,7 @@ void VZ_CreateStateHeight::VRender()
             if (VZ_HeightSpline* pxSpline = pxLayer->GetSpline(iSlot)) pxSpline->Render(0);
         VZ_Rendering::SetZFunc(dwZFunc);
     }
-    RenderTrees(m_xContext);
+    RenderEditorTrees(m_xContext);
     if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);

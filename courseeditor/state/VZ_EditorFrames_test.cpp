@@ -1052,9 +1052,10 @@ TEST_F(EditorFrames, ForestDialogShowsItsTreeInThePane)
     GetUIManager().Remove(&xForest);
     g_xObjectsEffect.Release();
 }
-// A tree placed on the course stands where it was put in the plan and in the Height mode's view,
-// seen from above and from the side; it is gone while "Show Trees" is off and once deleted.
-TEST_F(EditorFrames, PlacedTreeIsDrawnInThePlanAndTheHeightMode)
+// A tree placed on the course stands where it was put in the plan, in the Height mode's view and
+// in the walk-through, seen from above and from the side; it is gone while "Show Trees" is off
+// and once deleted.
+TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_trees"));
     TreeStand xTrees;
@@ -1120,6 +1121,7 @@ TEST_F(EditorFrames, PlacedTreeIsDrawnInThePlanAndTheHeightMode)
         {EditorCmd::Surface, {40.0f, 12.0f}, "editor_trees_plan_side.png"},
         {EditorCmd::Height, {0.0f, 45.0f}, "editor_trees_height.png"},
         {EditorCmd::Height, {40.0f, 12.0f}, "editor_trees_height_side.png"},
+        {EditorCmd::Test, {40.0f, 12.0f}, "editor_trees_walkthrough.png"},
     };
     for (const auto& xView : axViews) {
         SCOPED_TRACE(xView.pszFrame);

@@ -1375,6 +1375,41 @@ TEST_F(EditorFrames, WalkThroughOverTheCourse)
     VZ_Camera::SetCurrent(pxPrevious);
 }
 
+// Looking straight down on the plan, the keys fly the camera over the course: Q north, A south,
+// the arrows east and west, up and down towards and away from the ground.
+TEST_F(EditorFrames, PlanCameraFliesEveryWayLookingStraightDown)
+{
+    SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+    VZ_Camera::SetCurrent(m_pxCamera.get());
+    m_xEditor.ResetCamera();
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(0.0f, 200.0f, 0.0f));
+    ASSERT_LT(m_pxCamera->GetForward().y, -0.999f) << "straight down";
+    const struct {
+        BYTE key;
+        VZ_Vector3 vWay;
+    } axKeys[] = {{Platform::DIK_Q, {0, 0, 1}},     {Platform::DIK_A, {0, 0, -1}}, {Platform::DIK_RIGHT, {1, 0, 0}},
+                  {Platform::DIK_LEFT, {-1, 0, 0}}, {Platform::DIK_UP, {0, -1, 0}}, {Platform::DIK_DOWN, {0, 1, 0}}};
+    for (const auto& xKey : axKeys) {
+        SCOPED_TRACE(static_cast<int>(xKey.key));
+        const VZ_Vector3 vFrom = m_pxCamera->GetPosition();
+        SendSyntheticKey(xKey.key, true);
+        for (int i = 0; i < 10; ++i) {
+            UpdateInputIdleTimers();
+            m_pxCamera->UpdateWithTimes(0.02f, 0.02f);
+        }
+        SendSyntheticKey(xKey.key, false);
+        UpdateInputIdleTimers();
+        m_pxCamera->UpdateWithTimes(0.02f, 0.02f);
+        const VZ_Vector3 vMoved = m_pxCamera->GetPosition() - vFrom;
+        EXPECT_GT(DotVector3(vMoved, xKey.vWay), 1.0f);
+        EXPECT_NEAR((vMoved - xKey.vWay * DotVector3(vMoved, xKey.vWay)).Length(), 0.0f, 1e-3f) << "that way only";
+    }
+    VZ_Camera::SetCurrent(pxPrevious);
+    ShutdownInput();
+}
+
 // The Sky mode's scenery dialogs over the sky view: the ambient sounds with three sounds, the
 // second current, and the panorama.
 TEST_F(EditorFrames, AmbientSoundsAndPanoramaDialogs)

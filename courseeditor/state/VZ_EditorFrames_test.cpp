@@ -1118,6 +1118,7 @@ TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
         const char* pszFrame;
     } axViews[] = {
         {EditorCmd::Surface, {0.0f, 45.0f}, "editor_trees_plan.png"},
+        {EditorCmd::Surface, {0.0f, 250.0f}, "editor_trees_plan_far.png"},
         {EditorCmd::Surface, {40.0f, 12.0f}, "editor_trees_plan_side.png"},
         {EditorCmd::Height, {0.0f, 45.0f}, "editor_trees_height.png"},
         {EditorCmd::Height, {40.0f, 12.0f}, "editor_trees_height_side.png"},

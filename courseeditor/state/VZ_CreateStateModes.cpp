@@ -64,7 +64,6 @@ bool AskNumber(int iTitle, float fMinimum, float fMaximum, float& fValue)
 {
     return RunEditorNumberRequester(iTitle, fValue, fMinimum, fMaximum, 0, 636, fValue);
 }
-
 } // namespace
 
 // ---- Surface ----------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // grass objects and grass trees).
 //
 // The removed entity itself is kept, out of the course's registry, and filed again when it
-// comes back: it keeps its identifier (older actions find it), its model and every setting.
+// comes back: it keeps its identifier (older actions find it), its model and every setting. A
+// held tree alone leaves its model's instance lists (the tree passes draw those whole) and takes
+// its model again by name when it comes back.
 // The placement record (position, scale, rotation, height offset, file name) is copied at
 // construction for callers that describe the action. The entity-destroyed listeners hear of an
 // entity when it leaves, so no editor state keeps a pointer to a held entity.

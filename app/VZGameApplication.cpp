@@ -108,7 +108,10 @@ void VZGameApplication::LimitFrames(int frames)
 
 LRESULT VZGameApplication::OnMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, bool*)
 {
-    if (message == WM_ACTIVATE) AcquireRecordingMouse(static_cast<int>(wParam));
+    if (message == WM_ACTIVATE) {
+        AcquireRecordingMouse(static_cast<int>(wParam));
+        if (wParam != WA_INACTIVE) OnActivated();
+    }
     if (message == WM_CHAR) DispatchCharacter(wParam, lParam);
     return 0;
 }

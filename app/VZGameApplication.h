@@ -6,7 +6,8 @@
 //   frame move -> VUpdate; frame render -> VRender (only while a device exists);
 //   frame-skip test -> TestFrameSkip; keyboard -> OnKeyboard; device lost -> OnDeviceLost;
 //   device reset -> OnDeviceReset; modify device settings -> ModifyDeviceSettings;
-//   window message -> WM_ACTIVATE to AcquireRecordingMouse, WM_CHAR to DispatchCharacter
+//   window message -> WM_ACTIVATE to AcquireRecordingMouse (and OnActivated when the window
+//   becomes active), WM_CHAR to DispatchCharacter
 //   (foundation/VZ_Input.h), nothing marked handled.
 // The mouse messages reach the input through its own registration with the framework.
 //
@@ -54,6 +55,8 @@ public:
     // Accepts the settings unchanged.
     virtual bool ModifyDeviceSettings(Platform::VZDeviceSettings& settings) { return true; }
     virtual void OnDeviceLost() {}
+    // The window became active again.
+    virtual void OnActivated() {}
     virtual HRESULT OnDeviceReset(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer) { return S_OK; }
     // Asked between a frame's update and its render: true skips the render and the present.
     virtual bool TestFrameSkip() { return false; }

@@ -68,6 +68,8 @@ bool ReadCustomPlaySetting(const char* text, VZ_CustomPlaySetting* out, std::str
             ok = ReadWhole(value, 0, 3, &out->computers);
         } else if (key == "scoring") {
             ok = ReadWhole(value, 0, 4, &out->scoring);
+        } else if (key == "weather") {
+            ok = ReadWhole(value, 0, 3, &out->weather);
         } else {
             ok = false;
         }
@@ -90,6 +92,7 @@ void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& d
     if (data.SelectedHoles.empty())
         for (int hole = 1; hole <= 18; ++hole) data.SelectedHoles.push_back(hole);
     data.Scoring = setting.scoring;
+    data.Weather = setting.weather;
     data.ProfilePaths.clear();
     for (int i = 0; i < setting.players; ++i) {
         std::u16string name = i == 0 && !defaultPlayer.empty() ? defaultPlayer : u"Player " + Platform::ToUtf16(std::to_string(i + 1));

@@ -1,12 +1,13 @@
 // The developer's and tests' custom round, VZ_CUSTOM_PLAY: a set-up as the custom-play wizard
 // would make it, read from one setting so that a round starts without the menus.
 //
-//   VZ_CUSTOM_PLAY="course=Sample Links;holes=1,2;players=1;computers=1;scoring=0"
+//   VZ_CUSTOM_PLAY="course=Sample Links;holes=1,2;players=1;computers=1;scoring=0;weather=3"
 //
 // course: a course name in the courses folder (required); holes: the hole numbers to play in
 // order (default 1 to 18 where the course has them); players: human players, 1 to 4 (default
 // 1); computers: computer golfers, 0 to 3 (default 0); scoring: 0 stroke, 1 Stableford,
-// 2 modified Stableford, 3 match, 4 skins (default 0). Humans are the default player and then
+// 2 modified Stableford, 3 match, 4 skins (default 0); weather: 0 clear, 1 cloudy, 2 showers,
+// 3 rain (default 0). Humans are the default player and then
 // "Player 2" and on; a player without a file gets one with the default profile, as the player
 // editor would make it.
 #pragma once
@@ -26,12 +27,13 @@ struct VZ_CustomPlaySetting {
     int players = 1;
     int computers = 0;
     int scoring = 0;
+    int weather = 0;
 };
 
 // False, with the reason, for a malformed setting (unknown key, a value out of range).
 bool ReadCustomPlaySetting(const char* text, VZ_CustomPlaySetting* out, std::string* error);
 
-// Fills the set-up: course, holes, scoring, the humans' player files (made when missing) and
+// Fills the set-up: course, holes, scoring, weather, the humans' player files (made when missing) and
 // the computer golfers. defaultPlayer: the options' default player file name (may be empty).
 void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& defaultPlayer, VZ_BaseGameModeData& data);
 

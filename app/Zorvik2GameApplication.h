@@ -66,6 +66,7 @@
 #include "scenery/sky/VZ_SkySettings.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "scenery/weather/VZ_Rain.h"
+#include "scenery/weather/VZ_Weather.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -84,7 +85,6 @@ class VZ_HUDRound;
 class VZ_NormalMappedWater;
 class VZ_PlayRoundView;
 class VZ_UI_LoadingScreen;
-class VZ_Weather;
 class Zorvik2GameModeController;
 struct VZ_CustomPlaySetting;
 
@@ -118,6 +118,7 @@ public:
     const WCHAR* VGetTitle() const override { return u"Glenvarra 2011"; }
 
     void OnDeviceLost() override;
+    void OnActivated() override { RefreshSceneryVolumes(); }
     HRESULT OnDeviceReset(IDirect3DDevice9* device, const D3DSURFACE_DESC& backBuffer) override;
     bool TestFrameSkip() override;
     // The stored device choice ("D3DDevice", 72 bytes) or the defaults: full screen 800 by 600
@@ -164,9 +165,17 @@ public:
     // them; the sky's update steps them) and the program's rain.
     VZ_CourseAmbiencePlayer& GetAmbiencePlayer() { return m_xAmbiencePlayer; }
     VZ_Rain& GetRain() { return m_xRain; }
-    // The round's weather registers itself while a round runs (null otherwise), so that the
-    // application can quieten it.
-    void SetWeather(VZ_Weather* weather) { m_pxWeather = weather; }
+    // The round's weather (null between rounds): begun at the round's weather step with the
+    // set-up's type, stepped in each round frame after the sound listener, its rain drawn last
+    // in the round's world, released when the round ends.
+    VZ_Weather* GetWeather() const { return m_pxWeather; }
+    void BeginRoundWeather(int type);
+    void UpdateRoundWeather();
+    void RenderRoundRain();
+    void EndRoundWeather();
+    // The weather's and the course ambience's loops take their volumes again, forced, for a
+    // while: after the device is restored and when the window is active again.
+    void RefreshSceneryVolumes();
     // The round controller and the round's HUD register themselves while they exist (null
     // otherwise); the clean screenshot reaches the round and the HUD only through these.
     void SetRound(IVZ_RoundRenderer* round) { m_pxRound = round; }
@@ -188,7 +197,7 @@ public:
     void PrepareRoundWorld();
     void RenderCleanWorld();
     // The round's scenery each frame of a round under way: the sound listener at the camera,
-    // the course's panorama, the grass.
+    // the course's panorama, the grass, the weather.
     void UpdateRoundScenery();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
@@ -560,7 +569,8 @@ private:
     VZ_PanoramaFollower m_xPanoramaFollower{m_xPanoramaSettings};
     VZ_Sky m_xSky;
     VZ_Panorama m_xPanorama;
-    VZ_Weather* m_pxWeather = nullptr;
+    VZ_Weather m_xWeather;
+    VZ_Weather* m_pxWeather = nullptr;  // &m_xWeather while a round's weather runs
     IVZ_RoundRenderer* m_pxRound = nullptr;
     IVZ_HUDView* m_pxHUD = nullptr;
     VZ_CourseAmbiencePlayer m_xAmbiencePlayer;

@@ -261,9 +261,8 @@ void Zorvik2GameApplication::RestoreApplication()
 // subsystem.
 void Zorvik2GameApplication::RestoreApplicationTail()
 {
-    m_xAmbiencePlayer.RefreshVolume();
+    RefreshSceneryVolumes();
     TraceOwner(u"course ambience", true);
-    if (m_pxWeather != nullptr) m_pxWeather->RefreshSoundVolumes();
     TraceOwner(u"weather sounds", true);
     TraceOwner(u"terrain texture update", false);
 }

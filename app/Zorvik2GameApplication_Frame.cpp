@@ -84,6 +84,7 @@ void Zorvik2GameApplication::UpdateRoundScenery()
     // The grass takes the cells round the camera after it moved.
     if (GetGameOptions().m_iGrass != 0)
         if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Update();
+    UpdateRoundWeather();
 }
 
 void Zorvik2GameApplication::VRender()

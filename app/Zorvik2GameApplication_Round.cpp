@@ -33,19 +33,25 @@ Zorvik2GameModeController& Zorvik2GameApplication::VGetController()
 
 namespace {
 
-// The course's round with the program's grass: set up at the round's grass step (the grid the
-// course file brought, else one built from the course's areas) whatever the grass option, so
-// that turning it on in the round's options shows grass at once; released with the round.
-class GrassRoundWorld final : public VZ_CourseRoundWorld {
+// The course's round with the program's scenery. The grass is set up at the round's grass step
+// (the grid the course file brought, else one built from the course's areas) whatever the grass
+// option, so that turning it on in the round's options shows grass at once. The weather begins
+// at the weather step with the set-up's type. Both are released with the round.
+class SceneryRoundWorld final : public VZ_CourseRoundWorld {
 public:
-    GrassRoundWorld(VZ_Course2& xCourse, VZ_BaseGameModeData& xData, const WCHAR* pszDataRoot)
-        : VZ_CourseRoundWorld(xCourse, xData), m_xCourse(xCourse), m_pszDataRoot(pszDataRoot)
+    SceneryRoundWorld(Zorvik2GameApplication& xApp, VZ_Course2& xCourse, VZ_BaseGameModeData& xData,
+                      const WCHAR* pszDataRoot)
+        : VZ_CourseRoundWorld(xCourse, xData), m_xApp(xApp), m_xCourse(xCourse), m_pszDataRoot(pszDataRoot)
     {
     }
 
     void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) override
     {
         VZ_CourseRoundWorld::VBeginRoundStep(eStep, xData);
+        if (eStep == VZ_RoundStartStep::Weather) {
+            m_xApp.BeginRoundWeather(xData.Weather);
+            return;
+        }
         if (eStep != VZ_RoundStartStep::Grass) return;
         VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get();
         WCHAR szArchive[MAX_PATH] = {};
@@ -56,10 +62,12 @@ public:
     void VEndRound() override
     {
         VZ_CourseRoundWorld::VEndRound();
+        m_xApp.EndRoundWeather();
         if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->Release();
     }
 
 private:
+    Zorvik2GameApplication& m_xApp;
     VZ_Course2& m_xCourse;
     const WCHAR* m_pszDataRoot;
 };
@@ -68,7 +76,7 @@ private:
 
 std::unique_ptr<IVZ_RoundWorld> Zorvik2GameApplication::VMakeWorld(VZ_BaseGameModeData& xData)
 {
-    return std::make_unique<GrassRoundWorld>(*m_pxCourse, xData, m_xFolders.m_szDataRoot);
+    return std::make_unique<SceneryRoundWorld>(*this, *m_pxCourse, xData, m_xFolders.m_szDataRoot);
 }
 
 IVZ_RoundView* Zorvik2GameApplication::VGetView()

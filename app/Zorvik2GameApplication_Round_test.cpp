@@ -138,14 +138,15 @@ TEST_F(RoundInGameTest, ReadsTheCustomPlaySetting)
 {
     VZ_CustomPlaySetting s;
     std::string error;
-    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=3,1;players=2;computers=1;scoring=3", &s, &error));
+    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;holes=3,1;players=2;computers=1;scoring=3;weather=2", &s, &error));
     EXPECT_EQ(s.course, u"Sample Links");
     EXPECT_EQ(s.holes, (std::vector<int>{3, 1}));
     EXPECT_EQ(s.players, 2);
     EXPECT_EQ(s.computers, 1);
     EXPECT_EQ(s.scoring, 3);
+    EXPECT_EQ(s.weather, 2);
     for (const char* bad : {"", "holes=1", "course=", "course=../x", "course=A;holes=0", "course=A;holes=1,,2",
-                            "course=A;players=5", "course=A;computers=-1", "course=A;scoring=9", "course=A;colour=3"}) {
+                            "course=A;players=5", "course=A;computers=-1", "course=A;scoring=9", "course=A;weather=4", "course=A;colour=3"}) {
         EXPECT_FALSE(ReadCustomPlaySetting(bad, &s, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
@@ -157,7 +158,7 @@ TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
 {
     VZ_CustomPlaySetting s;
     std::string error;
-    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;players=2;computers=2;scoring=1", &s, &error));
+    ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;players=2;computers=2;scoring=1;weather=3", &s, &error));
     VZ_BaseGameModeData data;
     const fs::path second = fs::path(s_folder) / "Sys" / "Players" / "Player 2.PLR";
     ASSERT_FALSE(fs::exists(second));
@@ -165,6 +166,7 @@ TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
     EXPECT_EQ(std::u16string(data.CoursePath), u"Sample Links");
     EXPECT_EQ(data.SelectedHoles.size(), 18u);
     EXPECT_EQ(data.Scoring, 1);
+    EXPECT_EQ(data.Weather, 3);
     ASSERT_EQ(data.ProfilePaths.size(), 2u);
     EXPECT_TRUE(fs::exists(second));
     VZ_PlayerProfile made;

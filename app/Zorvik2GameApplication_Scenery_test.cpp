@@ -1,10 +1,15 @@
 // The round's scenery: a course whose file names a panorama picture shows it behind the hole in
 // play, with the file's height, turn and size; with the grass option on, the program's grass is
-// set up by the round and takes the cells round the play camera each frame.
+// set up by the round and takes the cells round the play camera each frame; the set-up's
+// weather plays its loops, fogs the world and, when it rains, draws the rain.
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +25,15 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
+#include "foundation/VZ_Log.h"
+#include "render/RenderEffect.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_SceneView.h"
 #include "render/VZ_Texture.h"
 #include "scenery/grass/VZ_Grass.h"
+#include "scenery/sky/VZ_CloudLayer.h"
+#include "scenery/weather/VZ_Rain.h"
+#include "scenery/weather/VZ_Weather.h"
 
 namespace VZR {
 namespace {
@@ -67,13 +78,16 @@ bool PublishPanoramaCourse(const std::string& folder)
     return published;
 }
 
-// The game started on a one-hole round of the course for one player, by the custom-play setting.
-std::unique_ptr<Zorvik2GameApplication> StartOneHoleRound(const std::string& folder, const std::string& course, bool& started)
+// The game started on a one-hole round of the course for one player, by the custom-play setting
+// (with the weather of that setting's entry).
+std::unique_ptr<Zorvik2GameApplication> StartOneHoleRound(const std::string& folder, const std::string& course, bool& started,
+                                                          int weather = 0)
 {
-    return AppTest::StartApplication(folder, started, [&course](Zorvik2GameApplication& a) {
+    return AppTest::StartApplication(folder, started, [&course, weather](Zorvik2GameApplication& a) {
         VZ_CustomPlaySetting setting;
         std::string error;
-        const std::string text = "course=" + course + ";holes=1;players=1;computers=0;scoring=0";
+        const std::string text =
+            "course=" + course + ";holes=1;players=1;computers=0;scoring=0;weather=" + std::to_string(weather);
         EXPECT_TRUE(ReadCustomPlaySetting(text.c_str(), &setting, &error));
         a.SetCustomPlay(setting);
         a.SetScriptedRun(20261215u);
@@ -176,6 +190,147 @@ TEST(RoundScenery, TheSampleCourseGrowsItsGrassRoundTheTee)
     EXPECT_FALSE(grass->IsInitialised());
     EXPECT_FALSE(grass->HasGrid());
     EXPECT_EQ(grass->GetFreeBufferCount(), 0) << "the slice pool is gone";
+}
+
+// The densest fog any loaded effect was given.
+float EffectFogDensity()
+{
+    float densest = 0.0f;
+    for (RenderEffect* effect : RenderEffect::GetEffectList()) {
+        ID3DXEffect* compiled = effect->GetEffect();
+        D3DXHANDLE fog = compiled != nullptr ? compiled->GetParameterByName(nullptr, "g_FogDensity") : nullptr;
+        float density = 0.0f;
+        if (fog != nullptr && SUCCEEDED(compiled->GetFloatArray(fog, &density, 1))) densest = std::max(densest, density);
+    }
+    return densest;
+}
+
+// The world drawn again as it stands (the clock still) and presented; the picture shown.
+std::vector<DWORD> DrawStill(Zorvik2GameApplication& app)
+{
+    app.VRender();
+    IDirect3DDevice9* device = app.GetDevice();
+    device->Present(nullptr, nullptr, nullptr, nullptr);
+    const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+    std::vector<DWORD> pixels;
+    IDirect3DSurface9* shown = nullptr;
+    if (FAILED(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &shown,
+                                                   nullptr)))
+        return pixels;
+    D3DLOCKED_RECT locked;
+    if (SUCCEEDED(device->GetFrontBufferData(0, shown)) && SUCCEEDED(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+        pixels.resize(static_cast<size_t>(screen.Width) * screen.Height);
+        for (UINT y = 0; y < screen.Height; ++y)
+            std::memcpy(&pixels[static_cast<size_t>(y) * screen.Width], static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch,
+                        screen.Width * sizeof(DWORD));
+        shown->UnlockRect();
+    }
+    shown->Release();
+    return pixels;
+}
+
+bool IsPlaying(IDirectSoundBuffer8* buffer)
+{
+    DWORD status = 0;
+    return buffer != nullptr && SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
+}
+
+// The set-up's weather in a round: begun with its type at the round's weather step (the log
+// says so), stepped each frame, its loops and fog live; a rainy round draws rain over the world
+// and plays its rain loop, a dry one draws none and lets the rain loop go. The loops' volumes
+// are forced again after a device reset and when the window is active again. When the round
+// ends the loops stop, the clouds go and the fog is off.
+TEST(RoundScenery, TheSetUpsWeatherComesWithTheRoundAndGoesWithIt)
+{
+    const struct {
+        int type;
+        bool rain;
+        const char* frame;
+    } rounds[] = {{3, true, "round_rain.png"}, {0, false, nullptr}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE("weather " + std::to_string(r.type));
+        TestSupport::ScopedTempFolder scratch("vz-app-weather");
+        ASSERT_TRUE(scratch.IsMade());
+        const std::string folder = scratch.Path();
+        AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Textures", "Courses"});
+        ASSERT_TRUE(AppTest::SavePlayerOne(folder, 0));
+        AppTest::OpenOwnLog(u"Weather round", folder);
+        VZ_Rain::ResetHistory();
+        bool started = false;
+        std::unique_ptr<Zorvik2GameApplication> app = StartOneHoleRound(folder, "Sample Links", started, r.type);
+        ASSERT_TRUE(started);
+        EXPECT_EQ(app->GetWeather(), nullptr) << "no weather before the round";
+        ASSERT_TRUE(RunToAddress(*app));
+
+        VZ_Weather* weather = app->GetWeather();
+        ASSERT_NE(weather, nullptr);
+        EXPECT_TRUE(weather->IsStarted());
+        EXPECT_EQ(weather->GetType(), r.type);
+        EXPECT_NE(VZ_CloudLayer::GetTexture(), nullptr) << "the type's clouds";
+        IDirectSoundBuffer8* loops[] = {weather->GetRainSound(), weather->GetAirSound(), weather->GetLeavesSound()};
+        for (IDirectSoundBuffer8* loop : loops) ASSERT_NE(loop, nullptr);
+        EXPECT_TRUE(IsPlaying(weather->GetAirSound()) && IsPlaying(weather->GetLeavesSound()));
+        // The fog follows the intensity: rain thickens it well past a dry day's.
+        const float fog = EffectFogDensity();
+        EXPECT_FLOAT_EQ(fog, weather->GetFogDensity()) << "the weather's fog reached the effects";
+        if (r.rain) {
+            EXPECT_GE(weather->GetIntensity(), 0.4f);
+            EXPECT_TRUE(IsPlaying(weather->GetRainSound())) << "the rain loop plays";
+            EXPECT_GT(fog, 0.001f);
+            // The rain is drawn from where the camera stands this frame.
+            const VZ_Vector3 eye = GetSceneCamera().vPosition;
+            EXPECT_LT((VZ_Rain::GetHistory().vLastPosition - eye).Length(), 0.01f);
+            // The same frame drawn without the rain: streaks and mist over a good part of it.
+            const std::vector<DWORD> wet = DrawStill(*app);
+            EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, r.frame));
+            const float intensity = weather->GetIntensity(), target = weather->GetTargetIntensity();
+            weather->SetIntensity(0.0f, target);
+            const std::vector<DWORD> dry = DrawStill(*app);
+            weather->SetIntensity(intensity, target);
+            ASSERT_FALSE(wet.empty());
+            ASSERT_EQ(wet.size(), dry.size());
+            size_t changed = 0;
+            for (size_t i = 0; i < wet.size(); ++i) {
+                const int d = std::abs(static_cast<int>(wet[i] & 0xFF) - static_cast<int>(dry[i] & 0xFF));
+                if (d > 6) ++changed;
+            }
+            EXPECT_GT(changed, wet.size() / 20) << changed << " of " << wet.size() << " pixels";
+            EXPECT_LT(changed, wet.size() * 9 / 10) << "streaks and veils, not a wash";
+        } else {
+            EXPECT_EQ(weather->GetIntensity(), 0.0f);
+            EXPECT_FALSE(IsPlaying(weather->GetRainSound())) << "the silent rain loop is let go";
+            EXPECT_LT(fog, 0.0005f);
+            EXPECT_EQ(VZ_Rain::GetHistory().vLastPosition.Length(), 0.0f) << "no rain was drawn";
+        }
+
+        // The loops take their volumes again, forced, for five seconds after either.
+        app->OnActivated();
+        EXPECT_EQ(weather->GetRefreshTime(), 5.0f) << "window active again";
+        app->RunFrame();
+        EXPECT_LT(weather->GetRefreshTime(), 5.0f);
+        app->OnDeviceLost();
+        app->OnDeviceReset(nullptr, VZ_Rendering::GetBackBufferDesc());
+        EXPECT_EQ(weather->GetRefreshTime(), 5.0f) << "device restored";
+
+        // The round ends as its quit does: the weather goes with it.
+        app->GetRoundController().RequestExit(RoundExit::MainMenu);
+        for (int frame = 0; frame < 600 && app->GetWeather() != nullptr; ++frame) app->RunFrame();
+        EXPECT_EQ(app->GetWeather(), nullptr);
+        EXPECT_FALSE(weather->IsStarted());
+        for (IDirectSoundBuffer8* loop : loops) EXPECT_FALSE(IsPlaying(loop));
+        EXPECT_EQ(VZ_CloudLayer::GetTexture(), nullptr);
+        EXPECT_EQ(EffectFogDensity(), 0.0f) << "fog off";
+
+        AppTest::StopApplication(app);
+        CloseLogFile();
+        std::ifstream file(folder + "/LOGFILES/LOGFILE.TXT");
+        std::stringstream log;
+        log << file.rdbuf();
+        const std::string text = log.str();
+        const size_t type = text.find("Weather: " + std::to_string(r.type) + "\r\n");
+        EXPECT_NE(type, std::string::npos);
+        EXPECT_NE(text.find("Init weather system\r\n", type == std::string::npos ? 0 : type), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "app/Zorvik2GameApplication.h"
-#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "golfphysics/VZ_PlayLayer.h"
@@ -191,12 +190,7 @@ void Zorvik2GameApplication::RenderCleanWorld()
         g_xPostProcessing.AdjustBrightnessContrast(options.m_fContrast, options.m_fBrightness);
     }
     m_pxRound->VRenderSpeedTrees();
-    if (m_pxWeather != nullptr) {
-        VZ_Vector3 wind;
-        const float time = VZ_GameClock::GetTotalTime();
-        m_pxWeather->UpdateRain(time, wind);
-        m_xRain.Render(m_pxWeather->GetIntensity(), wind, camera, 0.0f, time);
-    }
+    RenderRoundRain();
 }
 
 void Zorvik2GameApplication::ReflectedWorldHook(VZ_NormalMappedWater&, const D3DXMATRIX& reflection, float height,

@@ -66,8 +66,10 @@ void Zorvik2GameApplication::VShutdown()
         m_pxPlayView.reset();
     }
     g_xRender2DObjects.InvalidateDeviceObjects();
-    // The grass frees its grid and device objects while the device lives.
+    // The grass frees its grid and device objects while the device lives; the weather stops its
+    // loops while the sound lives.
     if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->Release();
+    EndRoundWeather();
     // Here go the DXF document; the course; the background and panorama models
     // and the sky; the tree
     // engine's resources and the rain. WinSock has nothing to clean up on this platform.

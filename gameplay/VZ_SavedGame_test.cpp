@@ -102,6 +102,7 @@ protected:
         data.WindAngle = 1.25f;
         data.HoleSkinValue = 4;
         data.Wind = 2;  // a wind drawn at the start, which the resumed round keeps
+        data.Weather = 3;  // and it still rains
     }
 
     // Computer golfers: a human's "Player" names its player file, which a test has none of.
@@ -221,6 +222,7 @@ TEST_F(SavedGame, SavedDuringAShotAndResumedEqualBitForBit)
     EXPECT_EQ(data2.Gimmies, 4);
     EXPECT_EQ(data2.HoleSkinValue, 4);
     EXPECT_EQ(data2.Time, 15.5f);
+    EXPECT_EQ(data2.Weather, 3);
     EXPECT_EQ(data2.CourseID, data.CourseID);
     EXPECT_EQ(std::u16string(data2.CoursePath), SampleCourse());
     // The wind it was saved in, not a new one ("%f" keeps six decimals).

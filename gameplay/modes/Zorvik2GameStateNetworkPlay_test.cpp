@@ -52,6 +52,7 @@ TEST(NetworkSetup, TheJoinedGamesSetUpAppliesOnlyWithItsCourseHere)
     r.m_iScoring = 3;
     r.m_iTee = 2;
     r.m_fTime = 17.5f;
+    r.m_iWeather = 3;
     r.m_iWind = 2;
     r.m_fWindSpeed = 4.0f;
     r.m_iGimmies = 3;
@@ -61,6 +62,7 @@ TEST(NetworkSetup, TheJoinedGamesSetUpAppliesOnlyWithItsCourseHere)
     EXPECT_EQ(d.Scoring, 3);
     EXPECT_EQ(d.Tee, 2);
     EXPECT_EQ(d.Time, 17.5f);
+    EXPECT_EQ(d.Weather, 3);
     EXPECT_EQ(d.Wind, 2);
     EXPECT_EQ(d.WindSpeed, 4.0f);
     EXPECT_EQ(d.Gimmies, 3);

@@ -3,6 +3,7 @@
 // round's HUD (first-person toggle, short-game marker) and the stance pad.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include <memory>
@@ -336,6 +337,43 @@ TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)
     hud.GetStrikePoint(&p);
     EXPECT_LT(p.x, b.x);
     EXPECT_NEAR(p.z, b.z, 1e-5f);
+}
+
+TEST_F(HUDTest, APuttAtTheGuidesPowerStopsAtThePin)
+{
+    // A flat green with the sample course's green: struck at the meter's power at the guide's
+    // mark after the line-up's choice of power scale, the ball stops at the pin, for golfers of
+    // each putting swing (the click swings putt at three quarters of the power).
+    SurfaceProperties& green =
+        const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxGreen])->GetNormal();
+    green = {0.4f, 0.35f, 0.033f, 1.0f, 1.0f, 1.0f, 0.4f, 0.85f, 0.0f, 0.9f};
+    SelectClub(VZ_Golfer::kClubPutter);
+    course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
+    golfer.Profile.Personal.PwrAcc = 0.5f;
+    VZ_GolfBall* ball = golfer.GetBall();
+    for (const int swingType : {0, 2}) {
+        golfer.Profile.Personal.SwingType = swingType;
+        for (const float pin : {0.7f, 1.4f, 3.0f, 5.0f, 9.2f, 14.0f}) {
+            const VZ_Vector3 start(75.0f - pin, 0.0f, 0.0f);
+            PlaceBall(start);
+            hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
+            hud.ChooseShotType();
+            const float full = hud.GetPredictedDistance();
+            ASSERT_GT(full, pin) << "the power scale leaves the pin within reach";
+            float power = hud.GetMeter().GetGuidePower();  // the meter swung to the guide's mark
+            float spin = 0.0f;
+            VZ_Vector3 v;
+            hud.GetVel(&spin, &power, &v, false, nullptr, false);
+            ball->StrikeBall(v, VZ_Vector3(0.0f, 0.0f, 0.0f), false);
+            for (int i = 0; i < 60 * 30 && ball->GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+                course.m_xWorld.Update(1.0f / 60.0f, 0);
+                ball->Update();
+            }
+            const VZ_Vector3 rest = ball->GetPositionMetres();
+            EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), pin, 0.05f * pin + 0.05f)
+                << "a " << pin << " m putt, swing type " << swingType << ", scale " << hud.GetPowerScale();
+        }
+    }
 }
 
 TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)

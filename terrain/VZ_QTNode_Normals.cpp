@@ -38,8 +38,8 @@ template <class HeightAt> VZ_Vector3 NormalFromSamples(const VZ_Vector3& vP, flo
 } // namespace
 
 // GetHeightNear for the forced pass, with the same bits. It keeps the last leaf it used with
-// the nine points of its fan, read together once (each edge midpoint is a chain of loads through
-// the neighbour and its child) rather than two at every sample. A point strictly inside the
+// the points of its fan read so far (each edge midpoint is a chain of loads through the
+// neighbour and its child), rather than reading two at every sample. A point strictly inside the
 // kept leaf's square takes that leaf without a walk: whichever node the walk starts from, the
 // node it stops in holds the point, and the descent's centre comparisons can only lead to the
 // one leaf that has it inside. A point on the square's edge, or outside it, walks as
@@ -60,34 +60,41 @@ class VZ_QTNode::NormalSampler
         }
         const int iTriangle = VZ_QTHeightPath::Triangle(x - m_avRim[kCentre].x, z - m_avRim[kCentre].z);
         const int* aiRim = QTDetail::kLeafTriangleRim[iTriangle];
-        return QTDetail::PlaneHeight(m_avRim[kCentre], m_avRim[RimIndex(aiRim[0])], m_avRim[RimIndex(aiRim[1])], x, z);
+        return QTDetail::PlaneHeight(m_avRim[kCentre], Rim(aiRim[0]), Rim(aiRim[1]), x, z);
     }
 
   private:
     // The kept leaf's rim as LeafHeight takes it: corners 0 to 3, then the edge midpoints by
-    // direction, then the centre.
+    // direction, each read when a sample first needs it; then the centre.
     static constexpr int kCentre = 8;
-    static int RimIndex(int iRim) { return iRim >= QTDetail::kRimMidpoint ? iRim - 4 : iRim; }
+
+    const VZ_Vector3& Rim(int iRim)
+    {
+        const int i = iRim >= QTDetail::kRimMidpoint ? iRim - QTDetail::kRimMidpoint + 4 : iRim;
+        if (!(m_uRead & (1u << i)))
+        {
+            m_avRim[i] = i < 4 ? m_pxLeaf->Corner(i) : m_pxLeaf->EdgeMidpoint(i - 4);
+            m_uRead |= 1u << i;
+        }
+        return m_avRim[i];
+    }
 
     void Keep(const VZ_QTNode* pxLeaf)
     {
         m_pxLeaf = pxLeaf;
-        for (int i = 0; i < 4; ++i)
-        {
-            m_avRim[i] = pxLeaf->Corner(i);
-            m_avRim[4 + i] = pxLeaf->EdgeMidpoint(i);
-        }
+        m_uRead = 0;
         m_avRim[kCentre] = pxLeaf->Corner(VZ_QT_CENTRE);
-        m_fWest = m_avRim[VZ_QT_SW].x;
-        m_fSouth = m_avRim[VZ_QT_SW].z;
-        m_fEast = m_avRim[VZ_QT_NE].x;
-        m_fNorth = m_avRim[VZ_QT_NE].z;
+        m_fWest = pxLeaf->Corner(VZ_QT_SW).x;
+        m_fSouth = pxLeaf->Corner(VZ_QT_SW).z;
+        m_fEast = pxLeaf->Corner(VZ_QT_NE).x;
+        m_fNorth = pxLeaf->Corner(VZ_QT_NE).z;
     }
 
     const VZ_QTNode* m_pxLeaf = nullptr;
     // Empty until a leaf is kept: no point is inside.
     float m_fWest = 0.0f, m_fEast = 0.0f, m_fSouth = 0.0f, m_fNorth = 0.0f;
     VZ_Vector3 m_avRim[9];
+    unsigned m_uRead = 0; // bit i: m_avRim[i] read from the kept leaf
 };
 
 void VZ_QTNode::RefreshNormals(const VZ_AABB& xBox, bool bForce)

@@ -9,6 +9,7 @@
 #include "bench/VZBenchCourse.h"
 #include "bench/VZBenchPairing.h"
 #include "platform/VZPlatformText.h"
+#include "terrain/VZ_QTNode.h"
 
 using namespace VZR;
 
@@ -79,6 +80,47 @@ void BM_LoadOverPlainRead(benchmark::State& state)
     pairing.Report(state, "load", "read");
 }
 BENCHMARK(BM_LoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The forced normal pass as it was: each node's vertices not yet done, last slot first, then its
+// children, last first; every vertex found by its own walks of the tree.
+void PerVertexNormals(VZ_QTNode* pxNode, std::vector<VZ_QTVertex*>& xDone)
+{
+    for (int iSlot = 4; iSlot >= 0; --iSlot) {
+        VZ_QTVertex* pxVertex = pxNode->m_apxVertices[iSlot];
+        if (pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE) continue;
+        pxNode->ComputeVertexNormal(iSlot);
+        pxVertex->m_wFlags |= VZ_QTV_NORMAL_DONE;
+        xDone.push_back(pxVertex);
+    }
+    if (pxNode->HasChildren())
+        for (int i = 3; i >= 0; --i) PerVertexNormals(pxNode->m_apxChildren[i], xDone);
+}
+
+// The load's normal pass over the loaded sample's terrain, paired with the per-vertex form it
+// replaced; both leave the same bits (the course's load test holds them).
+void BM_NormalsPassOverPerVertexForm(benchmark::State& state)
+{
+    Setup& s = Get();
+    if (!s.ok || s.sample.course.LoadFile(s.sample.path.c_str(), COURSE_KIND_PUBLISHED, false) != CourseLoadResult::Ok) {
+        state.SkipWithError("sample course not built");
+        return;
+    }
+    VZ_QTNode* pxRoot = s.sample.course.GetTerrain();
+    const VZ_AABB xEverything(VZ_Vector3(-1e30f, -1e30f, -1e30f), VZ_Vector3(1e30f, 1e30f, 1e30f));
+    std::vector<VZ_QTVertex*> xDone;
+    Bench::Pairing pairing(1.0);
+    for (auto _ : state) {
+        pairing.Run([&] { pxRoot->RefreshNormals(xEverything, true); },
+                    [&] {
+                        xDone.clear();
+                        PerVertexNormals(pxRoot, xDone);
+                        for (VZ_QTVertex* pxVertex : xDone) pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
+                    });
+    }
+    state.counters["vertices"] = static_cast<double>(xDone.size());
+    pairing.Report(state, "pass", "per_vertex");
+}
+BENCHMARK(BM_NormalsPassOverPerVertexForm)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_EditorSaveOfTheSampleCourse(benchmark::State& state)
 {

@@ -283,6 +283,8 @@ class VZ_QTNode
     // Recomputes the normals of the vertices of nodes overlapping the box in x and z; without
     // force a vertex already computed this frame (game-clock frame count) is left.
     void RefreshNormals(const VZ_AABB& xBox, bool bForce);
+    // The vertex's normal from eight heights sampled 1 cm round it (less in a node under 2 cm
+    // wide), each found from this node across its neighbours and down; stamped with the frame.
     void ComputeVertexNormal(int iSlot);
 
     // ---- Course file ------------------------------------------------------------------------
@@ -298,9 +300,13 @@ class VZ_QTNode
     bool ReadHeights(VZ_QTSectionCursor& xCursor);
 
   private:
-    // The forced normal pass: this node's vertices not yet done, then the children, last
-    // first; each vertex computed is flagged and listed.
-    void RefreshNormalsOnce(const VZ_AABB& xBox, std::vector<VZ_QTVertex*>& xDone);
+    // GetHeightNear for the forced normal pass (VZ_QTNode_Normals.cpp).
+    class NormalSampler;
+    // The forced normal pass: this node's vertices not yet done, last slot first, then the
+    // children, last first; each vertex computed is flagged and listed.
+    void RefreshNormalsOnce(const VZ_AABB& xBox, NormalSampler& xSampler, std::vector<VZ_QTVertex*>& xDone);
+    // The leaf GetHeightNear takes the height from; null where it gives 0.
+    const VZ_QTNode* NearLeaf(float x, float z) const;
     const VZ_QTNode* DescendTo(float x, float z) const;
     float LeafHeight(float x, float z) const;
     VZ_Vector3 EdgeMidpoint(int iDirection) const;

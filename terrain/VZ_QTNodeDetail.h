@@ -29,6 +29,17 @@ inline SHORT ClampToShort(int32_t i)
     return static_cast<SHORT>(i < -32768 ? -32768 : (i > 32767 ? 32767 : i));
 }
 
+// All four child links set (a node mid-split or mid-merge can have some).
+inline bool AllChildren(const VZ_QTNode* pxNode)
+{
+    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
+    {
+        if (!pxChild)
+            return false;
+    }
+    return true;
+}
+
 inline VZ_Vector3 Midpoint(const VZ_Vector3& a, const VZ_Vector3& b)
 {
     return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};

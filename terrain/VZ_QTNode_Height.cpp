@@ -156,6 +156,12 @@ void VZ_QTNode::GetNormal(float x, float z, VZ_Vector3& vOut) const
 
 float VZ_QTNode::GetHeightNear(float x, float z) const
 {
+    const VZ_QTNode* pxLeaf = NearLeaf(x, z);
+    return pxLeaf ? pxLeaf->LeafHeight(x, z) : 0.0f;
+}
+
+const VZ_QTNode* VZ_QTNode::NearLeaf(float x, float z) const
+{
     const VZ_QTNode* pxNode = this;
     for (;;)
     {
@@ -174,11 +180,11 @@ float VZ_QTNode::GetHeightNear(float x, float z) const
             break;
         pxNode = pxNode->m_apxNeighbours[iDirection];
         if (!pxNode)
-            return 0.0f;
+            return nullptr;
     }
     if (pxNode->HasChildren())
-        return pxNode->m_apxChildren[ChildIndex(pxNode->Corner(VZ_QT_CENTRE), x, z)]->GetHeight(x, z);
-    return pxNode->LeafHeight(x, z);
+        return pxNode->m_apxChildren[ChildIndex(pxNode->Corner(VZ_QT_CENTRE), x, z)]->DescendTo(x, z);
+    return pxNode;
 }
 
 VZ_QTNode* VZ_QTNode::FindContainingLeaf(float x, float z)

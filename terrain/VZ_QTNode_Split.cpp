@@ -1,16 +1,17 @@
 // Terrain quadtree: split with neighbour balancing, merge, the marking passes, height ranges
-// and variance, and the lazily refreshed vertex normals.
+// and variance.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "foundation/VZ_GameClock.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTNodeDetail.h"
 
 namespace VZR
 {
+using QTDetail::AllChildren;
+
 namespace
 {
 constexpr int kOpposite[4] = {VZ_QT_SOUTH, VZ_QT_WEST, VZ_QT_NORTH, VZ_QT_EAST};
@@ -70,15 +71,6 @@ void Share(VZ_QTNode* pxChild, int iSlot, VZ_QTVertex* pxVertex)
     ++pxVertex->m_iUseCount;
 }
 
-bool AllChildren(const VZ_QTNode* pxNode)
-{
-    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren)
-    {
-        if (!pxChild)
-            return false;
-    }
-    return true;
-}
 
 void GiveBackNodes(VZ_QTNode* apxNodes[4])
 {
@@ -499,82 +491,5 @@ void VZ_QTNode::PropagateVariance()
         if (pxChild->m_fVariance > m_fVariance)
             m_fVariance = pxChild->m_fVariance;
     }
-}
-
-// ---- Normals ----------------------------------------------------------------------------------
-
-void VZ_QTNode::RefreshNormals(const VZ_AABB& xBox, bool bForce)
-{
-    if (bForce)
-    {
-        // Every visit would compute: a vertex shared by many nodes is computed once, by the node
-        // whose computation would have come last (the walk below is the reverse of the one that
-        // follows), so the normals keep their bits.
-        std::vector<VZ_QTVertex*> xDone;
-        RefreshNormalsOnce(xBox, xDone);
-        for (VZ_QTVertex* pxVertex : xDone)
-            pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
-        return;
-    }
-    if (!OverlapsXZ(xBox))
-        return;
-    if (AllChildren(this))
-    {
-        for (VZ_QTNode* pxChild : m_apxChildren)
-            pxChild->RefreshNormals(xBox, bForce);
-    }
-    const INT iFrame = static_cast<INT>(VZ_GameClock::GetFrameCount());
-    for (int iSlot = 0; iSlot < 5; ++iSlot)
-    {
-        if (bForce || m_apxVertices[iSlot]->m_iNormalStamp != iFrame)
-            ComputeVertexNormal(iSlot);
-    }
-}
-
-void VZ_QTNode::RefreshNormalsOnce(const VZ_AABB& xBox, std::vector<VZ_QTVertex*>& xDone)
-{
-    if (!OverlapsXZ(xBox))
-        return;
-    for (int iSlot = 4; iSlot >= 0; --iSlot)
-    {
-        VZ_QTVertex* pxVertex = m_apxVertices[iSlot];
-        if (pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE)
-            continue;
-        ComputeVertexNormal(iSlot);
-        pxVertex->m_wFlags |= VZ_QTV_NORMAL_DONE;
-        xDone.push_back(pxVertex);
-    }
-    if (AllChildren(this))
-    {
-        for (int i = 3; i >= 0; --i)
-            m_apxChildren[i]->RefreshNormalsOnce(xBox, xDone);
-    }
-}
-
-void VZ_QTNode::ComputeVertexNormal(int iSlot)
-{
-    VZ_QTVertex* pxVertex = m_apxVertices[iSlot];
-    const VZ_Vector3 vP = pxVertex->m_vPosition;
-    const float fWidth = GetWidth();
-    const float s = fWidth < 0.01f ? fWidth * 0.5f : 0.01f;
-    static constexpr float kOffsets[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
-    VZ_Vector3 avSamples[8];
-    for (int k = 0; k < 8; ++k)
-    {
-        const float x = vP.x + kOffsets[k][0] * s;
-        const float z = vP.z + kOffsets[k][1] * s;
-        avSamples[k] = VZ_Vector3(x, GetHeightNear(x, z), z);
-    }
-    VZ_Vector3 vSum(0.0f, 0.0f, 0.0f);
-    for (int k = 0; k < 8; ++k)
-    {
-        VZ_Vector3 vNormal;
-        VZ_Vector3::Cross(vNormal, avSamples[k] - vP, avSamples[(k + 1) & 7] - vP);
-        vNormal.Normalise();
-        vSum += vNormal;
-    }
-    vSum.Normalise();
-    pxVertex->m_vNormal = vSum;
-    pxVertex->m_iNormalStamp = static_cast<INT>(VZ_GameClock::GetFrameCount());
 }
 } // namespace VZR

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "foundation/VZ_GameClock.h"
 #include "terrain/VZ_QTNode.h"
@@ -258,50 +260,66 @@ TEST_F(SplitTest, NormalsAreComputedOncePerFrame)
 }
 // The forced pass computes each vertex once and keeps the bits of computing every node's
 // vertices, children first (the last computation stands): over uneven ground with leaves of
-// several sizes, whose edge points are sampled from either side.
+// several sizes, whose edge points are sampled from either side, and down to cells narrower
+// than the 1 cm sampling step (samples then land on cell edges, or beyond the next cell).
 TEST_F(SplitTest, ForcedNormalsKeepTheBitsOfEveryNodeComputingItsOwn)
 {
-    VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
-    SplitUniform(pxRoot, 2);
-    pxRoot->SplitAtPointToLevel(-20.0f, 13.0f, 6);
-    pxRoot->SplitAtPointToLevel(31.9f, -0.1f, 5);
-    pxRoot->SplitAtPointToLevel(0.0f, 0.0f, 4);
-    ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
-        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-        {
-            const VZ_Vector3& p = pxVertex->m_vPosition;
-            pxVertex->m_vPosition.y = 3.0f * std::sin(p.x * 0.37f) + 2.0f * std::cos(p.z * 0.53f + p.x * 0.11f);
-        }
-    });
-    pxRoot->RecomputeHeights();
-    std::function<void(VZ_QTNode*)> fnEveryNode = [&](VZ_QTNode* pxNode) {
-        if (pxNode->HasChildren())
-            for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
-                fnEveryNode(pxChild);
-        for (int iSlot = 0; iSlot < 5; ++iSlot)
-            pxNode->ComputeVertexNormal(iSlot);
-    };
-    fnEveryNode(pxRoot);
-    std::map<const VZ_QTVertex*, VZ_Vector3> xExpected;
-    ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
-        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
-        {
-            if (xExpected.emplace(pxVertex, pxVertex->m_vNormal).second)
-                pxVertex->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
-        }
-    });
-    ASSERT_GT(xExpected.size(), 200u);
-    pxRoot->RefreshNormals(kEverything, true);
-    int iTilted = 0;
-    for (const auto& [pxVertex, vNormal] : xExpected)
+    struct Case
     {
-        EXPECT_EQ(std::memcmp(&pxVertex->m_vNormal, &vNormal, sizeof(VZ_Vector3)), 0)
-            << pxVertex->m_vPosition.x << ", " << pxVertex->m_vPosition.z;
-        EXPECT_EQ(pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE, 0);
-        iTilted += vNormal.y < 0.999f ? 1 : 0;
+        const char* pszName;
+        std::vector<std::array<float, 3>> xSplits; // x, z, level
+    };
+    const Case axCases[] = {
+        {"mixed sizes", {{-20.0f, 13.0f, 6}, {31.9f, -0.1f, 5}, {0.0f, 0.0f, 4}}},
+        {"under a centimetre", {{0.0f, 0.0f, 14}, {-16.0f, 16.0f, 13}, {7.3f, -5.1f, 12}}},
+    };
+    for (const Case& c : axCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
+        SplitUniform(pxRoot, 2);
+        for (const auto& afSplit : c.xSplits)
+            pxRoot->SplitAtPointToLevel(afSplit[0], afSplit[1], static_cast<int>(afSplit[2]));
+        ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            {
+                const VZ_Vector3& p = pxVertex->m_vPosition;
+                pxVertex->m_vPosition.y =
+                    3.0f * std::sin(p.x * 0.37f) + 2.0f * std::cos(p.z * 0.53f + p.x * 0.11f) + 0.2f * std::sin(p.x * 900.0f);
+            }
+        });
+        pxRoot->RecomputeHeights();
+        std::function<void(VZ_QTNode*)> fnEveryNode = [&](VZ_QTNode* pxNode) {
+            if (pxNode->HasChildren())
+                for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
+                    fnEveryNode(pxChild);
+            for (int iSlot = 0; iSlot < 5; ++iSlot)
+                pxNode->ComputeVertexNormal(iSlot);
+        };
+        fnEveryNode(pxRoot);
+        std::map<const VZ_QTVertex*, VZ_Vector3> xExpected;
+        ForEachNode(pxRoot, [&](VZ_QTNode* pxNode) {
+            for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+            {
+                if (xExpected.emplace(pxVertex, pxVertex->m_vNormal).second)
+                    pxVertex->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
+            }
+        });
+        ASSERT_GT(xExpected.size(), 200u);
+        pxRoot->RefreshNormals(kEverything, true);
+        int iTilted = 0;
+        int iWrong = 0;
+        for (const auto& [pxVertex, vNormal] : xExpected)
+        {
+            if (std::memcmp(&pxVertex->m_vNormal, &vNormal, sizeof(VZ_Vector3)) != 0 && ++iWrong <= 5)
+                ADD_FAILURE() << "normal differs at " << pxVertex->m_vPosition.x << ", " << pxVertex->m_vPosition.z;
+            EXPECT_EQ(pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE, 0);
+            iTilted += vNormal.y < 0.999f ? 1 : 0;
+        }
+        EXPECT_EQ(iWrong, 0);
+        EXPECT_GT(iTilted, 100);
+        Free(pxRoot);
     }
-    EXPECT_GT(iTilted, 100);
-    Free(pxRoot);
 }
 } // namespace
 } // namespace VZR

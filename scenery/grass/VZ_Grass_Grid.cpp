@@ -15,11 +15,6 @@
 namespace VZR {
 
 namespace {
-float Draw01()
-{
-    return static_cast<float>(RandomNext()) / 32767.0f;
-}
-
 // Channel values v / 255, correctly rounded at compile time as the division is at run time.
 constexpr std::array<float, 256> kChannels = [] {
     std::array<float, 256> a{};
@@ -33,6 +28,45 @@ void Unpack(DWORD dwColour, float afOut[3])
     afOut[1] = kChannels[(dwColour >> 8) & 0xFF];
     afOut[2] = kChannels[dwColour & 0xFF];
 }
+
+// The program-wide generator's state k steps on from s is a_k s + c_k: a sample's draws are
+// taken from its first state all at once instead of one after another. A sample takes at most
+// four draws a probe and two for its mirrors.
+struct Jump {
+    uint32_t a, c;
+};
+constexpr int kMostDraws = 5 * 4 + 2;
+constexpr std::array<Jump, kMostDraws + 1> kJumps = [] {
+    std::array<Jump, kMostDraws + 1> j{};
+    j[0] = {1u, 0u};
+    for (size_t k = 1; k < j.size(); ++k)
+        j[k] = {j[k - 1].a * VZ_RANDOM_MULTIPLIER, j[k - 1].c * VZ_RANDOM_MULTIPLIER + VZ_RANDOM_INCREMENT};
+    return j;
+}();
+
+// The state k steps on from s.
+uint32_t StateAfter(uint32_t s, int k)
+{
+    return kJumps[static_cast<size_t>(k)].a * s + kJumps[static_cast<size_t>(k)].c;
+}
+
+// The k-th draw from s (k >= 1), as RandomNext gives it.
+int32_t DrawAfter(uint32_t s, int k)
+{
+    return static_cast<int32_t>((StateAfter(s, k) >> 16) & 0x7fff);
+}
+
+float Unit(int32_t iDraw)
+{
+    return static_cast<float>(iDraw) / 32767.0f;
+}
+
+// A mirror draw d / 32767 is at most a half exactly for d up to this.
+constexpr int32_t kHalfDraw = 16383;
+static_assert(static_cast<float>(kHalfDraw) / 32767.0f <= 0.5f && !(static_cast<float>(kHalfDraw + 1) / 32767.0f <= 0.5f));
+
+// The colour of a sample with no grass.
+constexpr float kBareColour[3] = {0.3137255f, 0.43529412f, 0.3019608f};
 
 bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
 {
@@ -48,6 +82,31 @@ constexpr float kProbes[5][2] = {{0.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f
 constexpr int kProbeRow[5] = {0, 1, 1, 0, 2};
 constexpr float kRowOffsets[kProbeRows] = {0.0f, 0.5f, 0.25f};
 } // namespace
+
+// What a grass-growing area grows, with what its draws are scaled by (as the sums are written
+// where a probe is sampled, so the bits are theirs): length fLow + u fSpan, density fDensity +
+// u fDensitySpan for draws u, and colour first + (second - first) w, then mixed toward the
+// third by a.
+struct VZ_Grass::Grows {
+    const VZ_Line* pxLine = nullptr;
+    float fLow = 0.0f, fSpan = 0.0f, fDensity = 0.0f, fDensitySpan = 0.0f;
+    float afFirst[3] = {}, afToSecond[3] = {}, afThird[3] = {};
+
+    explicit Grows(const VZ_Line* pxArea = nullptr) : pxLine(pxArea)
+    {
+        if (pxArea == nullptr) return;
+        const float fHigh = pxArea->m_fGrassMaxHeight + 0.05f;
+        fLow = pxArea->m_fGrassMinHeight - 0.05f;
+        fSpan = fHigh - fLow;
+        fDensity = pxArea->m_fGrassMinDensity;
+        fDensitySpan = pxArea->m_fGrassMaxDensity - pxArea->m_fGrassMinDensity;
+        float afSecond[3];
+        Unpack(pxArea->m_dwGrassColour, afFirst);
+        Unpack(pxArea->m_dwGrassColour1, afSecond);
+        Unpack(pxArea->m_dwGrassColour2, afThird);
+        for (int i = 0; i < 3; ++i) afToSecond[i] = afSecond[i] - afFirst[i];
+    }
+};
 
 // The areas of one leaf of the line tree answering the surface lookup (FindSurfaceAt from the
 // leaf, overlays skipped) for a cell's probes, a row at a time, with the lookup's answers: the
@@ -66,7 +125,8 @@ public:
         const VZ_EntityList& xList = pxLeaf->GetMainList();
         // The lookup takes a leaf's single area without a test.
         if (xList.Count() == 1) {
-            m_pxOnly = static_cast<const VZ_Line*>(xList[0]);
+            m_xOnly = GrowsOf(static_cast<const VZ_Line*>(xList[0]));
+            m_pxOnly = &m_xOnly;
             return;
         }
         for (int i = xList.Count() - 1; i >= 0; --i) {
@@ -74,6 +134,7 @@ public:
             const auto* pxLine = static_cast<const VZ_Line*>(xList[i]);
             Area xArea;
             xArea.pxLine = pxLine;
+            xArea.xGrows = GrowsOf(pxLine);
             xArea.uFirst = m_xSegments.size();
             pxLine->AppendSegmentsNearRows(fLowZ, fHighZ, m_xSegments);
             xArea.uEnd = m_xSegments.size();
@@ -104,13 +165,14 @@ public:
         }
     }
 
-    // The area the lookup finds at x on the row; null for none or outside the leaf. Points
-    // asked along a row in about increasing x cost a step or two of each area's cursor.
-    const VZ_Line* At(int iRow, float x)
+    // The grass of the area the lookup finds at x on the row; null for none, outside the leaf
+    // or an area without grass. Points asked along a row in about increasing x cost a step or
+    // two of each area's cursor.
+    const Grows* At(int iRow, float x)
     {
         Row& xRow = m_axRows[iRow];
         if (!(xRow.bInLeaf && x >= m_pxLeaf->CornerD().x && x <= m_pxLeaf->CornerB().x)) return nullptr;
-        if (m_pxOnly != nullptr) return m_pxOnly;
+        if (m_pxOnly != nullptr) return m_pxOnly->pxLine != nullptr ? m_pxOnly : nullptr;
         for (size_t a = 0; a < m_xAreas.size(); ++a) {
             Range& r = xRow.xRanges[a];
             if (!r.bSpans) continue;
@@ -122,7 +184,7 @@ public:
             while (c > r.uFirst && pfLimits[c - 1] >= x) --c;
             while (c < r.uEnd && pfLimits[c] < x) ++c;
             r.uCursor = c;
-            if (((r.uEnd - c) & 1) != 0) return m_xAreas[a].pxLine;
+            if (((r.uEnd - c) & 1) != 0) return m_xAreas[a].xGrows.pxLine != nullptr ? &m_xAreas[a].xGrows : nullptr;
         }
         return nullptr;
     }
@@ -130,8 +192,11 @@ public:
 private:
     struct Area {
         const VZ_Line* pxLine = nullptr;
+        Grows xGrows; // without a line for an area without grass
         size_t uFirst = 0, uEnd = 0; // its segments near the rows
     };
+
+    static Grows GrowsOf(const VZ_Line* pxLine) { return Grows(pxLine->m_iGrassEnabled != 0 ? pxLine : nullptr); }
     struct Range {
         bool bSpans = false;
         size_t uFirst = 0, uEnd = 0; // its sorted limits on the row
@@ -144,7 +209,8 @@ private:
     };
 
     VZ_EntityQuadTree* m_pxLeaf = nullptr;
-    const VZ_Line* m_pxOnly = nullptr;
+    const Grows* m_pxOnly = nullptr; // the single area's, when the leaf has one
+    Grows m_xOnly;
     std::vector<Area> m_xAreas; // the topmost first
     std::vector<VZ_Line::RowSegment> m_xSegments;
     Row m_axRows[kProbeRows];
@@ -214,6 +280,7 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
     // Heights in row order along one path; the terrain does not change while the grid is built.
     VZ_QTHeightPath xPath;
     LeafRows axRows[4];
+    uint32_t uSeed = GetRandomSeed();
     for (int r = 0; r < m_iCellsAcross; ++r)
         for (int c = 0; c < m_iCellsAcross; ++c) {
             const float x = m_fGridMinX + kCellSize * static_cast<float>(c);
@@ -224,43 +291,14 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
                                                pxLines->DescendToLeaf(x + h, z + kCellSize + h),
                                                pxLines->DescendToLeaf(x + kCellSize + h, z + kCellSize + h),
                                                pxLines->DescendToLeaf(x + kCellSize + h, z + h)};
-            BuildCellSamples(*GetCell(c, r), x, z, apxLeaves, axRows, xPath);
+            BuildCellSamples(*GetCell(c, r), x, z, apxLeaves, axRows, xPath, uSeed);
         }
+    SeedRandom(uSeed);
     m_pxBuildTerrain = nullptr;
 }
 
-VZ_Grass::GrassAt VZ_Grass::SampleGrassAt(float x, float z, const VZ_Line* pxLine, bool bNoise, bool bColour)
-{
-    GrassAt xOut;
-    if (pxLine == nullptr || pxLine->m_iGrassEnabled == 0) return xOut;
-    xOut.m_pxArea = const_cast<VZ_Line*>(pxLine);
-    const float fLow = pxLine->m_fGrassMinHeight - 0.05f, fHigh = pxLine->m_fGrassMaxHeight + 0.05f;
-    xOut.m_fLength = fLow + Draw01() * (fHigh - fLow);
-    xOut.m_fDensity = pxLine->m_fGrassMinDensity + Draw01() * (pxLine->m_fGrassMaxDensity - pxLine->m_fGrassMinDensity);
-    float w = 0.0f, a = 0.0f;
-    if (!bNoise) {
-        w = Draw01();
-        a = Draw01();
-    }
-    // The draws above are taken either way: they keep the sequence of the samples after.
-    if (!bColour) return xOut;
-    if (bNoise) {
-        w = GradientNoise2D(x, z) + 0.5f;
-        a = GradientNoise2D(x * 0.5f, z * 0.5f) + 0.5f;
-    }
-    float c1[3], c2[3], c3[3];
-    Unpack(pxLine->m_dwGrassColour, c1);
-    Unpack(pxLine->m_dwGrassColour1, c2);
-    Unpack(pxLine->m_dwGrassColour2, c3);
-    for (int i = 0; i < 3; ++i) {
-        const float fFirst = c1[i] + (c2[i] - c1[i]) * w;
-        xOut.m_afColour[i] = fFirst + (c3[i] - fFirst) * a;
-    }
-    return xOut;
-}
-
 void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4],
-                                LeafRows axRows[4], VZ_QTHeightPath& xPath)
+                                LeafRows axRows[4], VZ_QTHeightPath& xPath, uint32_t& uSeed)
 {
     xCell.m_pxSamples.reset();
     if (!LeafGrowsGrass(apxLeaves[0])) return;
@@ -284,18 +322,40 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             LeafRows& xRows = i == n - 1 ? xLast : xInner;
             const bool bNoise = i == 0 || j == 0 || i == n - 1 || j == n - 1;
             const float x = fMinX + 0.5f * static_cast<float>(i);
-            float fLength = 0.0f, fDensity = 0.0f, afColour[3] = {};
-            bool bBoundary = false;
-            VZ_Entity* pxPrevious = nullptr;
+            const Grows* apxProbes[5];
+            for (int p = 0; p < 5; ++p) apxProbes[p] = xRows.At(kProbeRow[p], x + kProbes[p][0]);
+            // Each probe with grass draws its length and density, and without the noise two
+            // colour mixes, only the first probe's used; then the sample draws its mirrors.
+            float fLength = 0.0f, fDensity = 0.0f, w = 0.0f, a = 0.0f;
+            int k = 0;
             for (int p = 0; p < 5; ++p) {
-                const float px = x + kProbes[p][0], pz = z + kProbes[p][1];
-                const GrassAt xAt = SampleGrassAt(px, pz, xRows.At(kProbeRow[p], px), bNoise, p == 0);
-                fLength += xAt.m_fLength;
-                fDensity += xAt.m_fDensity;
-                if (p == 0) std::memcpy(afColour, xAt.m_afColour, sizeof(afColour));
-                else if (xAt.m_pxArea != pxPrevious) bBoundary = true;
-                pxPrevious = xAt.m_pxArea;
+                const Grows* g = apxProbes[p];
+                if (g == nullptr) continue;
+                fLength += g->fLow + Unit(DrawAfter(uSeed, k + 1)) * g->fSpan;
+                fDensity += g->fDensity + Unit(DrawAfter(uSeed, k + 2)) * g->fDensitySpan;
+                if (p == 0 && !bNoise) {
+                    w = Unit(DrawAfter(uSeed, k + 3));
+                    a = Unit(DrawAfter(uSeed, k + 4));
+                }
+                k += bNoise ? 2 : 4;
             }
+            const bool bMirrorX = DrawAfter(uSeed, k + 1) <= kHalfDraw;
+            const bool bMirrorZ = DrawAfter(uSeed, k + 2) <= kHalfDraw;
+            uSeed = StateAfter(uSeed, k + 2);
+            float afColour[3] = {kBareColour[0], kBareColour[1], kBareColour[2]};
+            if (const Grows* g = apxProbes[0]) {
+                if (bNoise) {
+                    w = GradientNoise2D(x, z) + 0.5f;
+                    a = GradientNoise2D(x * 0.5f, z * 0.5f) + 0.5f;
+                }
+                for (int c = 0; c < 3; ++c) {
+                    const float fFirst = g->afFirst[c] + g->afToSecond[c] * w;
+                    afColour[c] = fFirst + (g->afThird[c] - fFirst) * a;
+                }
+            }
+            auto line = [&](int p) { return apxProbes[p] != nullptr ? apxProbes[p]->pxLine : nullptr; };
+            bool bBoundary = false;
+            for (int p = 1; p < 5; ++p) bBoundary = bBoundary || line(p) != line(p - 1);
             VZ_GrassSample& xSample = xRaw[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
             const int iLength = VZ_GrassSample::EncodeLength(fLength / 5.0f);
             const int iDensity = VZ_GrassSample::EncodeDensity(fDensity / 5.0f);
@@ -305,8 +365,6 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             int r, g, b;
             VZ_GrassSample::EncodeColour(afColour[0], afColour[1], afColour[2], r, g, b);
             xSample.SetColour(r, g, b);
-            const bool bMirrorX = Draw01() <= 0.5f;
-            const bool bMirrorZ = Draw01() <= 0.5f;
             xSample.SetFlags(bMirrorX, bMirrorZ, bBoundary);
             bAnyGrass = bAnyGrass || (iLength != 0 && iDensity != 0);
         }

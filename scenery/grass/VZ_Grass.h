@@ -142,16 +142,17 @@ public:
     VZ_GrassEffect& GetEffect() { return m_xEffect; }
 
 private:
-    // What an area grows, and the surface lookup for a cell's probes, a row at a time
-    // (VZ_Grass_Grid.cpp).
+    // What an area grows, the surface lookup for a cell's probes, a row at a time, and what a
+    // cell's build works in (VZ_Grass_Grid.cpp).
     struct Grows;
     class LeafRows;
+    struct CellWork;
     // Fills the cell's samples from its own leaf and its +z, +x+z and +x neighbours' leaves
-    // (one row set each, reused from cell to cell), heights along the path, draws from the
-    // program-wide generator's state uSeed (moved on past them); leaves the cell without
-    // samples when its leaf has no grass-growing area or nothing grows.
+    // (the work's row sets), heights along the work's path, draws from its copy of the
+    // program-wide generator's state (moved on past them); leaves the cell without samples
+    // when its leaf has no grass-growing area or nothing grows.
     void BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4],
-                          LeafRows axRows[4], VZ_QTHeightPath& xPath, uint32_t& uSeed);
+                          CellWork& xWork);
 
     void CreateSliceDynamicVertexBuffer();
     void CreateSliceIndexBuffer();

@@ -216,6 +216,49 @@ private:
     Row m_axRows[kProbeRows];
 };
 
+// What building a cell's samples works in, kept from cell to cell.
+struct VZ_Grass::CellWork {
+    LeafRows axRows[4]; // own, +z, +x+z, +x leaves
+    VZ_QTHeightPath xPath;
+    uint32_t uSeed = 0; // the program-wide generator's state
+    std::unique_ptr<VZ_GrassSample[]> pxSamples; // the next cell's, until a cell keeps them
+    // The samples' lengths and densities before smoothing.
+    uint8_t abLength[VZ_GrassSample::kPerCell], abDensity[VZ_GrassSample::kPerCell];
+};
+
+namespace {
+// SmoothSamples over lengths and densities given apart, written into the samples' fields.
+void SmoothFields(const uint8_t* pbLength, const uint8_t* pbDensity, VZ_GrassSample* pxOut)
+{
+    constexpr int n = VZ_GrassSample::kPerRow, m = n - 1; // indices are held to 0..m - 1
+    // In whole steps: whole(mean x 127) of values v / 127 is the weighted sum of v / 16,
+    // exactly, with no float rounding taking a step off a uniform field. The weights (1, 2, 1)
+    // across times (1, 2, 1) down are summed across first, then down: the same whole sums.
+    uint16_t awLength[m][n], awDensity[m][n]; // [row][column] across sums of the held rows
+    auto across = [](const uint8_t* b, uint16_t* w) {
+        w[0] = static_cast<uint16_t>(3 * b[0] + b[1]);
+        for (int i = 1; i < m - 1; ++i) w[i] = static_cast<uint16_t>(b[i - 1] + 2 * b[i] + b[i + 1]);
+        w[m - 1] = static_cast<uint16_t>(b[m - 2] + 3 * b[m - 1]);
+        w[m] = static_cast<uint16_t>(4 * b[m - 1]);
+    };
+    for (int j = 0; j < m; ++j) {
+        across(pbLength + static_cast<size_t>(j) * n, awLength[j]);
+        across(pbDensity + static_cast<size_t>(j) * n, awDensity[j]);
+    }
+    auto held = [](int i) { return static_cast<size_t>(std::clamp(i, 0, m - 1)); };
+    for (int j = 0; j < n; ++j) {
+        const size_t a = held(j - 1), b = held(j), c = held(j + 1);
+        uint16_t awSum[2][n];
+        for (int i = 0; i < n; ++i) {
+            awSum[0][i] = static_cast<uint16_t>((awLength[a][i] + 2 * awLength[b][i] + awLength[c][i]) / 16);
+            awSum[1][i] = static_cast<uint16_t>((awDensity[a][i] + 2 * awDensity[b][i] + awDensity[c][i]) / 16);
+        }
+        VZ_GrassSample* pxRow = pxOut + static_cast<size_t>(j) * n;
+        for (int i = 0; i < n; ++i) pxRow[i].SetDensityLength(awSum[1][i], awSum[0][i]);
+    }
+}
+} // namespace
+
 int VZ_Grass::CellsAcross(float fExtent)
 {
     if (!(fExtent > 0.0f)) return 0;
@@ -278,9 +321,8 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
     if (pxLines == nullptr) return;
     m_pxBuildTerrain = pxTerrain;
     // Heights in row order along one path; the terrain does not change while the grid is built.
-    VZ_QTHeightPath xPath;
-    LeafRows axRows[4];
-    uint32_t uSeed = GetRandomSeed();
+    auto pxWork = std::make_unique<CellWork>();
+    pxWork->uSeed = GetRandomSeed();
     for (int r = 0; r < m_iCellsAcross; ++r)
         for (int c = 0; c < m_iCellsAcross; ++c) {
             const float x = m_fGridMinX + kCellSize * static_cast<float>(c);
@@ -291,23 +333,26 @@ void VZ_Grass::BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain)
                                                pxLines->DescendToLeaf(x + h, z + kCellSize + h),
                                                pxLines->DescendToLeaf(x + kCellSize + h, z + kCellSize + h),
                                                pxLines->DescendToLeaf(x + kCellSize + h, z + h)};
-            BuildCellSamples(*GetCell(c, r), x, z, apxLeaves, axRows, xPath, uSeed);
+            BuildCellSamples(*GetCell(c, r), x, z, apxLeaves, *pxWork);
         }
-    SeedRandom(uSeed);
+    SeedRandom(pxWork->uSeed);
     m_pxBuildTerrain = nullptr;
 }
 
 void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4],
-                                LeafRows axRows[4], VZ_QTHeightPath& xPath, uint32_t& uSeed)
+                                CellWork& xWork)
 {
+    LeafRows* axRows = xWork.axRows;
+    uint32_t& uSeed = xWork.uSeed;
     xCell.m_pxSamples.reset();
     if (!LeafGrowsGrass(apxLeaves[0])) return;
     constexpr int n = VZ_GrassSample::kPerRow;
     // The probes' rows run from the first sample's to the last sample's half metre on.
     const float fLowZ = fMinZ, fHighZ = (fMinZ + 0.5f * static_cast<float>(n - 1)) + 0.5f;
     for (int k = 0; k < 4; ++k) axRows[k].SetLeaf(apxLeaves[k] != nullptr ? apxLeaves[k] : apxLeaves[0], fLowZ, fHighZ);
-    // Every field of every raw sample is written below.
-    auto xRaw = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
+    // Every field of every sample is written below.
+    if (!xWork.pxSamples) xWork.pxSamples = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
+    VZ_GrassSample* pxSamples = xWork.pxSamples.get();
     bool bAnyGrass = false;
     for (int j = 0; j < n; ++j) {
         const float z = fMinZ + 0.5f * static_cast<float>(j);
@@ -356,49 +401,36 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             auto line = [&](int p) { return apxProbes[p] != nullptr ? apxProbes[p]->pxLine : nullptr; };
             bool bBoundary = false;
             for (int p = 1; p < 5; ++p) bBoundary = bBoundary || line(p) != line(p - 1);
-            VZ_GrassSample& xSample = xRaw[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
+            const size_t uAt = static_cast<size_t>(j) * n + static_cast<size_t>(i);
+            VZ_GrassSample& xSample = pxSamples[uAt];
             const int iLength = VZ_GrassSample::EncodeLength(fLength / 5.0f);
             const int iDensity = VZ_GrassSample::EncodeDensity(fDensity / 5.0f);
-            xSample.SetDensityLength(iDensity, iLength);
-            const float fGround = m_pxBuildTerrain != nullptr ? m_pxBuildTerrain->GetHeightAlong(x, z, xPath) : 0.0f;
+            xWork.abLength[uAt] = static_cast<uint8_t>(iLength);
+            xWork.abDensity[uAt] = static_cast<uint8_t>(iDensity);
+            xSample.SetWord0(static_cast<uint16_t>((bMirrorX ? 1u << 13 : 0u) | (bMirrorZ ? 1u << 14 : 0u) |
+                                                   (bBoundary ? 1u << 15 : 0u)));
+            const float fGround = m_pxBuildTerrain != nullptr ? m_pxBuildTerrain->GetHeightAlong(x, z, xWork.xPath) : 0.0f;
             xSample.SetHeight(VZ_GrassSample::EncodeHeight(fGround, xCell.m_fMinHeight, xCell.m_fMaxHeight));
             int r, g, b;
             VZ_GrassSample::EncodeColour(afColour[0], afColour[1], afColour[2], r, g, b);
             xSample.SetColour(r, g, b);
-            xSample.SetFlags(bMirrorX, bMirrorZ, bBoundary);
             bAnyGrass = bAnyGrass || (iLength != 0 && iDensity != 0);
         }
     }
-    if (!bAnyGrass) return;
-    xCell.m_pxSamples = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
-    SmoothSamples(xRaw.get(), xCell.m_pxSamples.get());
+    if (!bAnyGrass) return; // the samples wait for the next cell
+    SmoothFields(xWork.abLength, xWork.abDensity, pxSamples);
+    xCell.m_pxSamples = std::move(xWork.pxSamples);
 }
 
 void VZ_Grass::SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut)
 {
-    constexpr int n = VZ_GrassSample::kPerRow;
-    auto held = [](int i) { return static_cast<size_t>(std::clamp(i, 0, n - 2)); };
-    // In whole steps: whole(mean x 127) of values v / 127 is the weighted sum of v / 16,
-    // exactly, with no float rounding taking a step off a uniform field. The weights (1, 2, 1)
-    // across times (1, 2, 1) down are summed across first, then down: the same whole sums.
-    int aiLength[n][n], aiDensity[n][n]; // [row][column] across sums of the held rows
-    for (int j = 0; j < n - 1; ++j)
-        for (int i = 0; i < n; ++i) {
-            const VZ_GrassSample* pxRow = pxIn + static_cast<size_t>(j) * n;
-            const VZ_GrassSample &a = pxRow[held(i - 1)], &b = pxRow[held(i)], &c = pxRow[held(i + 1)];
-            aiLength[j][i] = a.Length() + 2 * b.Length() + c.Length();
-            aiDensity[j][i] = a.Density() + 2 * b.Density() + c.Density();
-        }
-    for (int j = 0; j < n; ++j) {
-        const size_t a = held(j - 1), b = held(j), c = held(j + 1);
-        for (int i = 0; i < n; ++i) {
-            const int iLength = aiLength[a][i] + 2 * aiLength[b][i] + aiLength[c][i];
-            const int iDensity = aiDensity[a][i] + 2 * aiDensity[b][i] + aiDensity[c][i];
-            VZ_GrassSample& xOut = pxOut[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
-            xOut = pxIn[static_cast<size_t>(j) * n + static_cast<size_t>(i)];
-            xOut.SetDensityLength(iDensity / 16, iLength / 16);
-        }
+    uint8_t abLength[VZ_GrassSample::kPerCell], abDensity[VZ_GrassSample::kPerCell];
+    for (int i = 0; i < VZ_GrassSample::kPerCell; ++i) {
+        pxOut[i] = pxIn[i];
+        abLength[i] = static_cast<uint8_t>(pxIn[i].Length());
+        abDensity[i] = static_cast<uint8_t>(pxIn[i].Density());
     }
+    SmoothFields(abLength, abDensity, pxOut);
 }
 
 } // namespace VZR

@@ -76,10 +76,9 @@ bool LeafGrowsGrass(const VZ_EntityQuadTree* pxLeaf)
     return false;
 }
 
-// Probe rows of a sample: at its own z, half a metre and a quarter metre on.
+// A sample's five probes (x, z on from it): (0, 0), (0, 0.5), (0.5, 0.5), (0.5, 0), (0.25, 0.25),
+// on three rows: at its own z, half a metre and a quarter metre on.
 constexpr int kProbeRows = 3;
-constexpr float kProbes[5][2] = {{0.0f, 0.0f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.0f}, {0.25f, 0.25f}};
-constexpr int kProbeRow[5] = {0, 1, 1, 0, 2};
 constexpr float kRowOffsets[kProbeRows] = {0.0f, 0.5f, 0.25f};
 } // namespace
 
@@ -224,6 +223,14 @@ struct VZ_Grass::CellWork {
     std::unique_ptr<VZ_GrassSample[]> pxSamples; // the next cell's, until a cell keeps them
     // The samples' lengths and densities before smoothing.
     uint8_t abLength[VZ_GrassSample::kPerCell], abDensity[VZ_GrassSample::kPerCell];
+    // A column's x: the sample's own, half a metre on, a quarter metre on; whether half a
+    // metre on is the next column's own x (then the next column's lookup serves both).
+    float afX[3][VZ_GrassSample::kPerRow];
+    bool abHalfIsNext[VZ_GrassSample::kPerRow];
+    // What grows at the probes of the sample row being built: the first two probe rows at the
+    // own and half-metre x, the third at the quarter-metre x.
+    const Grows* apxAt[2][2][VZ_GrassSample::kPerRow];
+    const Grows* apxQuarter[VZ_GrassSample::kPerRow];
 };
 
 namespace {
@@ -353,22 +360,47 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
     // Every field of every sample is written below.
     if (!xWork.pxSamples) xWork.pxSamples = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
     VZ_GrassSample* pxSamples = xWork.pxSamples.get();
+    for (int i = 0; i < n; ++i) {
+        xWork.afX[0][i] = fMinX + 0.5f * static_cast<float>(i);
+        xWork.afX[1][i] = xWork.afX[0][i] + 0.5f;
+        xWork.afX[2][i] = xWork.afX[0][i] + 0.25f;
+    }
+    // The last column's lookups are the +x leaves'. A terrain's square (whole metres, the same
+    // each side of the origin) makes every column's x and half a metre on exact, so the next
+    // column's lookup serves; the comparison keeps the bits for any other square.
+    for (int i = 0; i < n; ++i) xWork.abHalfIsNext[i] = i < n - 2 && xWork.afX[1][i] == xWork.afX[0][i + 1];
     bool bAnyGrass = false;
+    float fLastHalfZ = 0.0f;
     for (int j = 0; j < n; ++j) {
         const float z = fMinZ + 0.5f * static_cast<float>(j);
         // The last row reads the +z leaves, the last column the +x ones.
         LeafRows& xInner = axRows[j == n - 1 ? 1 : 0];
         LeafRows& xLast = axRows[j == n - 1 ? 2 : 3];
-        for (int k = 0; k < kProbeRows; ++k) {
+        // The first probe row is the last sample row's second when the two are the same row
+        // of the same leaves (always but at the cell's edges, on a terrain's square).
+        const int iFirstRow = j > 0 && j < n - 1 && z == fLastHalfZ ? 1 : 0;
+        if (iFirstRow == 1) std::memcpy(xWork.apxAt[0], xWork.apxAt[1], sizeof(xWork.apxAt[0]));
+        for (int k = iFirstRow; k < kProbeRows; ++k) {
             xInner.SetRow(k, z + kRowOffsets[k]);
             xLast.SetRow(k, z + kRowOffsets[k]);
         }
+        fLastHalfZ = z + kRowOffsets[1];
+        for (int k = iFirstRow; k < 2; ++k) {
+            const Grows** apxOwn = xWork.apxAt[k][0];
+            const Grows** apxHalf = xWork.apxAt[k][1];
+            for (int i = 0; i < n - 1; ++i) apxOwn[i] = xInner.At(k, xWork.afX[0][i]);
+            for (int i = 0; i < n - 1; ++i)
+                apxHalf[i] = xWork.abHalfIsNext[i] ? apxOwn[i + 1] : xInner.At(k, xWork.afX[1][i]);
+            apxOwn[n - 1] = xLast.At(k, xWork.afX[0][n - 1]);
+            apxHalf[n - 1] = xLast.At(k, xWork.afX[1][n - 1]);
+        }
+        for (int i = 0; i < n - 1; ++i) xWork.apxQuarter[i] = xInner.At(2, xWork.afX[2][i]);
+        xWork.apxQuarter[n - 1] = xLast.At(2, xWork.afX[2][n - 1]);
         for (int i = 0; i < n; ++i) {
-            LeafRows& xRows = i == n - 1 ? xLast : xInner;
             const bool bNoise = i == 0 || j == 0 || i == n - 1 || j == n - 1;
-            const float x = fMinX + 0.5f * static_cast<float>(i);
-            const Grows* apxProbes[5];
-            for (int p = 0; p < 5; ++p) apxProbes[p] = xRows.At(kProbeRow[p], x + kProbes[p][0]);
+            const float x = xWork.afX[0][i];
+            const Grows* apxProbes[5] = {xWork.apxAt[0][0][i], xWork.apxAt[1][0][i], xWork.apxAt[1][1][i],
+                                         xWork.apxAt[0][1][i], xWork.apxQuarter[i]};
             // Each probe with grass draws its length and density, and without the noise two
             // colour mixes, only the first probe's used; then the sample draws its mirrors.
             float fLength = 0.0f, fDensity = 0.0f, w = 0.0f, a = 0.0f;

@@ -36,6 +36,7 @@
 #include "scenery/grass/VZ_GrassBladeInstance.h"
 #include "scenery/grass/VZ_GrassCell.h"
 #include "scenery/grass/VZ_GrassElement.h"
+#include "scenery/grass/VZ_GrassSampleStore.h"
 
 namespace VZR {
 class VZ_Entity;
@@ -174,6 +175,7 @@ private:
 
     // The grid.
     std::vector<VZ_GrassCell> m_xCells;
+    VZ_GrassSampleStore m_xStore; // the cells' samples
     int m_iCellsAcross = 0;
     float m_fGridMinX = 1e30f, m_fGridMinZ = 1e30f, m_fGridMaxX = -1e30f, m_fGridMaxZ = -1e30f;
     bool m_bGridFromCourse = false;

@@ -39,7 +39,7 @@ uint64_t GridHash(VZ_Grass& xGrass)
             if (!bHas) continue;
             add(&xCell.m_fMinHeight, 4);
             add(&xCell.m_fMaxHeight, 4);
-            add(xCell.m_pxSamples.get(), VZ_GrassSample::kCellBytes);
+            add(xCell.m_pxSamples, VZ_GrassSample::kCellBytes);
         }
     return h;
 }

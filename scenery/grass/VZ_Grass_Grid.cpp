@@ -220,7 +220,6 @@ struct VZ_Grass::CellWork {
     LeafRows axRows[4]; // own, +z, +x+z, +x leaves
     VZ_QTHeightPath xPath;
     uint32_t uSeed = 0; // the program-wide generator's state
-    std::unique_ptr<VZ_GrassSample[]> pxSamples; // the next cell's, until a cell keeps them
     // The samples' lengths and densities before smoothing.
     uint8_t abLength[VZ_GrassSample::kPerCell], abDensity[VZ_GrassSample::kPerCell];
     // A column's x: the sample's own, half a metre on, a quarter metre on; whether half a
@@ -317,6 +316,7 @@ void VZ_Grass::FreeGrid()
     m_xBladeInstances.clear();
     m_xCells.clear();
     m_xCells.shrink_to_fit();
+    m_xStore.Clear();
     m_iCellsAcross = 0;
     m_bGridFromCourse = false;
 }
@@ -351,15 +351,14 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
 {
     LeafRows* axRows = xWork.axRows;
     uint32_t& uSeed = xWork.uSeed;
-    xCell.m_pxSamples.reset();
+    xCell.m_pxSamples = nullptr;
     if (!LeafGrowsGrass(apxLeaves[0])) return;
     constexpr int n = VZ_GrassSample::kPerRow;
     // The probes' rows run from the first sample's to the last sample's half metre on.
     const float fLowZ = fMinZ, fHighZ = (fMinZ + 0.5f * static_cast<float>(n - 1)) + 0.5f;
     for (int k = 0; k < 4; ++k) axRows[k].SetLeaf(apxLeaves[k] != nullptr ? apxLeaves[k] : apxLeaves[0], fLowZ, fHighZ);
     // Every field of every sample is written below.
-    if (!xWork.pxSamples) xWork.pxSamples = std::make_unique_for_overwrite<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
-    VZ_GrassSample* pxSamples = xWork.pxSamples.get();
+    VZ_GrassSample* pxSamples = m_xStore.Take();
     for (int i = 0; i < n; ++i) {
         xWork.afX[0][i] = fMinX + 0.5f * static_cast<float>(i);
         xWork.afX[1][i] = xWork.afX[0][i] + 0.5f;
@@ -449,9 +448,12 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             bAnyGrass = bAnyGrass || (iLength != 0 && iDensity != 0);
         }
     }
-    if (!bAnyGrass) return; // the samples wait for the next cell
+    if (!bAnyGrass) {
+        m_xStore.GiveBackLast();
+        return;
+    }
     SmoothFields(xWork.abLength, xWork.abDensity, pxSamples);
-    xCell.m_pxSamples = std::move(xWork.pxSamples);
+    xCell.m_pxSamples = pxSamples;
 }
 
 void VZ_Grass::SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut)

@@ -337,7 +337,7 @@ TEST_F(GrassSectionTest, SectionRoundTrip)
             ++withSamples;
             EXPECT_EQ(a->m_fMinHeight, b->m_fMinHeight);
             EXPECT_EQ(a->m_fMaxHeight, b->m_fMaxHeight);
-            EXPECT_EQ(std::memcmp(a->m_pxSamples.get(), b->m_pxSamples.get(), VZ_GrassSample::kCellBytes), 0);
+            EXPECT_EQ(std::memcmp(a->m_pxSamples, b->m_pxSamples, VZ_GrassSample::kCellBytes), 0);
         }
     EXPECT_GE(withSamples, 6); // the area spans 3 x 3 or more cells
     // The same bytes again.

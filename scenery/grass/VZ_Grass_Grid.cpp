@@ -56,10 +56,17 @@ int32_t DrawAfter(uint32_t s, int k)
     return static_cast<int32_t>((StateAfter(s, k) >> 16) & 0x7fff);
 }
 
-float Unit(int32_t iDraw)
+// A draw d as d / 32767 in floats. The product in doubles rounds to the same float for every
+// draw (checked below at compile time) and spares the build a division a probe.
+constexpr float Unit(int32_t iDraw)
 {
-    return static_cast<float>(iDraw) / 32767.0f;
+    return static_cast<float>(static_cast<double>(iDraw) * (1.0 / 32767.0));
 }
+static_assert([] {
+    for (int32_t d = 0; d <= VZ_RANDOM_MAX; ++d)
+        if (Unit(d) != static_cast<float>(d) / 32767.0f) return false;
+    return true;
+}());
 
 // A mirror draw d / 32767 is at most a half exactly for d up to this.
 constexpr int32_t kHalfDraw = 16383;

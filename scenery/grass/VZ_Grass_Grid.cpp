@@ -233,6 +233,8 @@ struct VZ_Grass::CellWork {
     // metre on is the next column's own x (then the next column's lookup serves both).
     float afX[3][VZ_GrassSample::kPerRow];
     bool abHalfIsNext[VZ_GrassSample::kPerRow];
+    // The ground heights of the sample row being built, encoded.
+    uint8_t abHeight[VZ_GrassSample::kPerRow];
     // What grows at the probes of the sample row being built: the first two probe rows at the
     // own and half-metre x, the third at the quarter-metre x.
     const Grows* apxAt[2][2][VZ_GrassSample::kPerRow];
@@ -400,6 +402,14 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             apxOwn[n - 1] = xLast.At(k, xWork.afX[0][n - 1]);
             apxHalf[n - 1] = xLast.At(k, xWork.afX[1][n - 1]);
         }
+        // The row's heights first, in a loop of their own: each waits on divisions the next
+        // need not.
+        for (int i = 0; i < n; ++i) {
+            const float fGround =
+                m_pxBuildTerrain != nullptr ? m_pxBuildTerrain->GetHeightAlong(xWork.afX[0][i], z, xWork.xPath) : 0.0f;
+            xWork.abHeight[i] =
+                static_cast<uint8_t>(VZ_GrassSample::EncodeHeight(fGround, xCell.m_fMinHeight, xCell.m_fMaxHeight));
+        }
         for (int i = 0; i < n - 1; ++i) xWork.apxQuarter[i] = xInner.At(2, xWork.afX[2][i]);
         xWork.apxQuarter[n - 1] = xLast.At(2, xWork.afX[2][n - 1]);
         for (int i = 0; i < n; ++i) {
@@ -447,8 +457,7 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             xWork.abDensity[uAt] = static_cast<uint8_t>(iDensity);
             xSample.SetWord0(static_cast<uint16_t>((bMirrorX ? 1u << 13 : 0u) | (bMirrorZ ? 1u << 14 : 0u) |
                                                    (bBoundary ? 1u << 15 : 0u)));
-            const float fGround = m_pxBuildTerrain != nullptr ? m_pxBuildTerrain->GetHeightAlong(x, z, xWork.xPath) : 0.0f;
-            xSample.SetHeight(VZ_GrassSample::EncodeHeight(fGround, xCell.m_fMinHeight, xCell.m_fMaxHeight));
+            xSample.SetHeight(xWork.abHeight[i]);
             int r, g, b;
             VZ_GrassSample::EncodeColour(afColour[0], afColour[1], afColour[2], r, g, b);
             xSample.SetColour(r, g, b);

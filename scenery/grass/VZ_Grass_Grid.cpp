@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "features/VZ_Line.h"
 #include "foundation/VZ_AABB.h"
@@ -71,6 +72,13 @@ static_assert([] {
 // A mirror draw d / 32767 is at most a half exactly for d up to this.
 constexpr int32_t kHalfDraw = 16383;
 static_assert(static_cast<float>(kHalfDraw) / 32767.0f <= 0.5f && !(static_cast<float>(kHalfDraw + 1) / 32767.0f <= 0.5f));
+
+// What a sample's draws give: its probes' summed length and density, the first probe's colour
+// mixes (drawn without the noise) and its mirrors.
+struct SampleDraws {
+    float fLength = 0.0f, fDensity = 0.0f, w = 0.0f, a = 0.0f;
+    bool bMirrorX = false, bMirrorZ = false;
+};
 
 // The colour of a sample with no grass.
 constexpr float kBareColour[3] = {0.3137255f, 0.43529412f, 0.3019608f};
@@ -377,6 +385,28 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
     // each side of the origin) makes every column's x and half a metre on exact, so the next
     // column's lookup serves; the comparison keeps the bits for any other square.
     for (int i = 0; i < n; ++i) xWork.abHalfIsNext[i] = i < n - 2 && xWork.afX[1][i] == xWork.afX[0][i + 1];
+    // A sample's draws from state s; the state after them. Each probe with grass draws its
+    // length and density, and without the noise two colour mixes, only the first probe's used;
+    // then the sample draws its mirrors. With bOneArea (every probe in the first's area, no
+    // noise: most samples) the draws fall at fixed places.
+    auto draw = [](auto bOneArea, const Grows* const apxProbes[5], bool bNoise, uint32_t s, SampleDraws& xOut) {
+        bNoise = !bOneArea && bNoise;
+        int k = 0;
+        for (int p = 0; p < 5; ++p) {
+            const Grows* g = apxProbes[bOneArea ? 0 : p];
+            if (!bOneArea && g == nullptr) continue;
+            xOut.fLength += g->fLow + Unit(DrawAfter(s, k + 1)) * g->fSpan;
+            xOut.fDensity += g->fDensity + Unit(DrawAfter(s, k + 2)) * g->fDensitySpan;
+            if (p == 0 && !bNoise) {
+                xOut.w = Unit(DrawAfter(s, k + 3));
+                xOut.a = Unit(DrawAfter(s, k + 4));
+            }
+            k += bNoise ? 2 : 4;
+        }
+        xOut.bMirrorX = DrawAfter(s, k + 1) <= kHalfDraw;
+        xOut.bMirrorZ = DrawAfter(s, k + 2) <= kHalfDraw;
+        return StateAfter(s, k + 2);
+    };
     bool bAnyGrass = false;
     float fLastHalfZ = 0.0f;
     for (int j = 0; j < n; ++j) {
@@ -417,24 +447,15 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
             const float x = xWork.afX[0][i];
             const Grows* apxProbes[5] = {xWork.apxAt[0][0][i], xWork.apxAt[1][0][i], xWork.apxAt[1][1][i],
                                          xWork.apxAt[0][1][i], xWork.apxQuarter[i]};
-            // Each probe with grass draws its length and density, and without the noise two
-            // colour mixes, only the first probe's used; then the sample draws its mirrors.
-            float fLength = 0.0f, fDensity = 0.0f, w = 0.0f, a = 0.0f;
-            int k = 0;
-            for (int p = 0; p < 5; ++p) {
-                const Grows* g = apxProbes[p];
-                if (g == nullptr) continue;
-                fLength += g->fLow + Unit(DrawAfter(uSeed, k + 1)) * g->fSpan;
-                fDensity += g->fDensity + Unit(DrawAfter(uSeed, k + 2)) * g->fDensitySpan;
-                if (p == 0 && !bNoise) {
-                    w = Unit(DrawAfter(uSeed, k + 3));
-                    a = Unit(DrawAfter(uSeed, k + 4));
-                }
-                k += bNoise ? 2 : 4;
-            }
-            const bool bMirrorX = DrawAfter(uSeed, k + 1) <= kHalfDraw;
-            const bool bMirrorZ = DrawAfter(uSeed, k + 2) <= kHalfDraw;
-            uSeed = StateAfter(uSeed, k + 2);
+            SampleDraws xDraws;
+            const bool bOneArea = !bNoise && apxProbes[0] != nullptr && apxProbes[1] == apxProbes[0] &&
+                                  apxProbes[2] == apxProbes[0] && apxProbes[3] == apxProbes[0] &&
+                                  apxProbes[4] == apxProbes[0];
+            uSeed = bOneArea ? draw(std::true_type(), apxProbes, false, uSeed, xDraws)
+                             : draw(std::false_type(), apxProbes, bNoise, uSeed, xDraws);
+            const float fLength = xDraws.fLength, fDensity = xDraws.fDensity;
+            const bool bMirrorX = xDraws.bMirrorX, bMirrorZ = xDraws.bMirrorZ;
+            float w = xDraws.w, a = xDraws.a;
             float afColour[3] = {kBareColour[0], kBareColour[1], kBareColour[2]};
             if (const Grows* g = apxProbes[0]) {
                 if (bNoise) {
@@ -446,9 +467,11 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
                     afColour[c] = fFirst + (g->afThird[c] - fFirst) * a;
                 }
             }
-            auto line = [&](int p) { return apxProbes[p] != nullptr ? apxProbes[p]->pxLine : nullptr; };
             bool bBoundary = false;
-            for (int p = 1; p < 5; ++p) bBoundary = bBoundary || line(p) != line(p - 1);
+            if (!bOneArea) {
+                auto line = [&](int p) { return apxProbes[p] != nullptr ? apxProbes[p]->pxLine : nullptr; };
+                for (int p = 1; p < 5; ++p) bBoundary = bBoundary || line(p) != line(p - 1);
+            }
             const size_t uAt = static_cast<size_t>(j) * n + static_cast<size_t>(i);
             VZ_GrassSample& xSample = pxSamples[uAt];
             const int iLength = VZ_GrassSample::EncodeLength(fLength / 5.0f);

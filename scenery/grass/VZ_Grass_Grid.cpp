@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 #include "features/VZ_Line.h"
@@ -162,6 +163,7 @@ public:
         Row& xRow = m_axRows[iRow];
         // As the leaf's own test of a point (the leaf has no children).
         xRow.bInLeaf = z >= m_pxLeaf->CornerD().y && z <= m_pxLeaf->CornerB().y;
+        xRow.fKnownAbove = xRow.fKnownTo = 0.0f; // nothing known
         xRow.xLimits.clear();
         xRow.xRanges.resize(m_xAreas.size());
         for (size_t a = 0; a < m_xAreas.size(); ++a) {
@@ -181,26 +183,57 @@ public:
 
     // The grass of the area the lookup finds at x on the row; null for none, outside the leaf
     // or an area without grass. Points asked along a row in about increasing x cost a step or
-    // two of each area's cursor.
+    // two of each area's cursor, and none while they stay where the last answer holds.
     const Grows* At(int iRow, float x)
     {
         Row& xRow = m_axRows[iRow];
-        if (!(xRow.bInLeaf && x >= m_pxLeaf->CornerD().x && x <= m_pxLeaf->CornerB().x)) return nullptr;
-        if (m_pxOnly != nullptr) return m_pxOnly->pxLine != nullptr ? m_pxOnly : nullptr;
-        for (size_t a = 0; a < m_xAreas.size(); ++a) {
-            Range& r = xRow.xRanges[a];
-            if (!r.bSpans) continue;
-            const VZ_AABB& b = m_xAreas[a].pxLine->GetOwnBounds();
-            if (!(b.m_vMin.x <= x && x <= b.m_vMax.x)) continue;
-            // Crossings counted: those whose limit is at or above x, from the first such on.
-            const float* pfLimits = xRow.xLimits.data();
-            size_t c = r.uCursor;
-            while (c > r.uFirst && pfLimits[c - 1] >= x) --c;
-            while (c < r.uEnd && pfLimits[c] < x) ++c;
-            r.uCursor = c;
-            if (((r.uEnd - c) & 1) != 0) return m_xAreas[a].xGrows.pxLine != nullptr ? &m_xAreas[a].xGrows : nullptr;
+        if (x > xRow.fKnownAbove && x <= xRow.fKnownTo) return xRow.pxKnown;
+        // The answer holds on (fAbove, fTo]: every test below gives the same there.
+        float fAbove = -std::numeric_limits<float>::infinity(), fTo = std::numeric_limits<float>::infinity();
+        auto within = [&](float fMin, float fMax) {
+            const float fBelowMin = std::nextafter(fMin, -std::numeric_limits<float>::infinity());
+            if (x < fMin) {
+                fTo = std::min(fTo, fBelowMin);
+                return false;
+            }
+            if (x > fMax) {
+                fAbove = std::max(fAbove, fMax);
+                return false;
+            }
+            fAbove = std::max(fAbove, fBelowMin);
+            fTo = std::min(fTo, fMax);
+            return true;
+        };
+        const Grows* pxFound = nullptr;
+        if (xRow.bInLeaf && within(m_pxLeaf->CornerD().x, m_pxLeaf->CornerB().x)) {
+            if (m_pxOnly != nullptr) {
+                pxFound = m_pxOnly->pxLine != nullptr ? m_pxOnly : nullptr;
+            } else {
+                for (size_t a = 0; a < m_xAreas.size(); ++a) {
+                    Range& r = xRow.xRanges[a];
+                    if (!r.bSpans) continue;
+                    const VZ_AABB& b = m_xAreas[a].pxLine->GetOwnBounds();
+                    if (!within(b.m_vMin.x, b.m_vMax.x)) continue;
+                    // Crossings counted: those whose limit is at or above x, from the first such
+                    // on; the count holds from above the limit before to that limit.
+                    const float* pfLimits = xRow.xLimits.data();
+                    size_t c = r.uCursor;
+                    while (c > r.uFirst && pfLimits[c - 1] >= x) --c;
+                    while (c < r.uEnd && pfLimits[c] < x) ++c;
+                    r.uCursor = c;
+                    if (c > r.uFirst) fAbove = std::max(fAbove, pfLimits[c - 1]);
+                    if (c < r.uEnd) fTo = std::min(fTo, pfLimits[c]);
+                    if (((r.uEnd - c) & 1) != 0) {
+                        pxFound = m_xAreas[a].xGrows.pxLine != nullptr ? &m_xAreas[a].xGrows : nullptr;
+                        break;
+                    }
+                }
+            }
         }
-        return nullptr;
+        xRow.fKnownAbove = fAbove;
+        xRow.fKnownTo = fTo;
+        xRow.pxKnown = pxFound;
+        return pxFound;
     }
 
 private:
@@ -218,6 +251,9 @@ private:
     };
     struct Row {
         bool bInLeaf = false;
+        // The last answer and the span of x it holds on, (fKnownAbove, fKnownTo].
+        float fKnownAbove = 0.0f, fKnownTo = 0.0f;
+        const Grows* pxKnown = nullptr;
         std::vector<float> xLimits;
         std::vector<Range> xRanges; // per area
     };

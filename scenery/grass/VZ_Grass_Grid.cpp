@@ -188,6 +188,15 @@ public:
     {
         Row& xRow = m_axRows[iRow];
         if (x > xRow.fKnownAbove && x <= xRow.fKnownTo) return xRow.pxKnown;
+        return Find(xRow, x);
+    }
+
+private:
+    struct Row;
+
+    // At where the last answer does not hold.
+    const Grows* Find(Row& xRow, float x)
+    {
         // The answer holds on (fAbove, fTo]: every test below gives the same there.
         float fAbove = -std::numeric_limits<float>::infinity(), fTo = std::numeric_limits<float>::infinity();
         auto within = [&](float fMin, float fMax) {
@@ -236,7 +245,6 @@ public:
         return pxFound;
     }
 
-private:
     struct Area {
         const VZ_Line* pxLine = nullptr;
         Grows xGrows; // without a line for an area without grass

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "features/VZ_Line.h"
 #include "foundation/VZ_AABB.h"
@@ -434,11 +435,24 @@ void VZ_Grass::BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, V
     // then the sample draws its mirrors. With bOneArea (every probe in the first's area, no
     // noise: most samples) the draws fall at fixed places.
     auto draw = [](auto bOneArea, const Grows* const apxProbes[5], bool bNoise, uint32_t s, SampleDraws& xOut) {
-        bNoise = !bOneArea && bNoise;
+        if constexpr (bOneArea) {
+            // Probe p draws at 4p + 1 and 4p + 2, the first probe's mixes at 3 and 4.
+            const Grows& g = *apxProbes[0];
+            [&]<size_t... P>(std::index_sequence<P...>) {
+                ((xOut.fLength += g.fLow + Unit(DrawAfter(s, 4 * P + 1)) * g.fSpan,
+                  xOut.fDensity += g.fDensity + Unit(DrawAfter(s, 4 * P + 2)) * g.fDensitySpan),
+                 ...);
+            }(std::make_index_sequence<5>());
+            xOut.w = Unit(DrawAfter(s, 3));
+            xOut.a = Unit(DrawAfter(s, 4));
+            xOut.bMirrorX = DrawAfter(s, 21) <= kHalfDraw;
+            xOut.bMirrorZ = DrawAfter(s, 22) <= kHalfDraw;
+            return StateAfter(s, 22);
+        }
         int k = 0;
         for (int p = 0; p < 5; ++p) {
-            const Grows* g = apxProbes[bOneArea ? 0 : p];
-            if (!bOneArea && g == nullptr) continue;
+            const Grows* g = apxProbes[p];
+            if (g == nullptr) continue;
             xOut.fLength += g->fLow + Unit(DrawAfter(s, k + 1)) * g->fSpan;
             xOut.fDensity += g->fDensity + Unit(DrawAfter(s, k + 2)) * g->fDensitySpan;
             if (p == 0 && !bNoise) {

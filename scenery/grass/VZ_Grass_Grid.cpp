@@ -302,12 +302,15 @@ void SmoothFields(const uint8_t* pbLength, const uint8_t* pbDensity, VZ_GrassSam
     // In whole steps: whole(mean x 127) of values v / 127 is the weighted sum of v / 16,
     // exactly, with no float rounding taking a step off a uniform field. The weights (1, 2, 1)
     // across times (1, 2, 1) down are summed across first, then down: the same whole sums.
-    uint16_t awLength[m][n], awDensity[m][n]; // [row][column] across sums of the held rows
+    // Rows run to kWide columns, whole vector widths, so the loops need no ragged ends.
+    constexpr int kWide = 72;
+    uint16_t awLength[m][kWide], awDensity[m][kWide]; // [row][column] across sums of the held rows
     auto across = [](const uint8_t* b, uint16_t* w) {
-        w[0] = static_cast<uint16_t>(3 * b[0] + b[1]);
-        for (int i = 1; i < m - 1; ++i) w[i] = static_cast<uint16_t>(b[i - 1] + 2 * b[i] + b[i + 1]);
-        w[m - 1] = static_cast<uint16_t>(b[m - 2] + 3 * b[m - 1]);
-        w[m] = static_cast<uint16_t>(4 * b[m - 1]);
+        uint16_t awHeld[kWide + 2]; // awHeld[i + 1] = b[held(i)]
+        awHeld[0] = b[0];
+        for (int i = 0; i < m; ++i) awHeld[i + 1] = b[i];
+        for (int i = m + 1; i < kWide + 2; ++i) awHeld[i] = b[m - 1];
+        for (int i = 0; i < kWide; ++i) w[i] = static_cast<uint16_t>(awHeld[i] + 2 * awHeld[i + 1] + awHeld[i + 2]);
     };
     for (int j = 0; j < m; ++j) {
         across(pbLength + static_cast<size_t>(j) * n, awLength[j]);
@@ -316,8 +319,8 @@ void SmoothFields(const uint8_t* pbLength, const uint8_t* pbDensity, VZ_GrassSam
     auto held = [](int i) { return static_cast<size_t>(std::clamp(i, 0, m - 1)); };
     for (int j = 0; j < n; ++j) {
         const size_t a = held(j - 1), b = held(j), c = held(j + 1);
-        uint16_t awSum[2][n];
-        for (int i = 0; i < n; ++i) {
+        uint16_t awSum[2][kWide];
+        for (int i = 0; i < kWide; ++i) {
             awSum[0][i] = static_cast<uint16_t>((awLength[a][i] + 2 * awLength[b][i] + awLength[c][i]) / 16);
             awSum[1][i] = static_cast<uint16_t>((awDensity[a][i] + 2 * awDensity[b][i] + awDensity[c][i]) / 16);
         }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/VZBenchPairing.h"
@@ -27,6 +28,7 @@
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
 #include "scenery/grass/VZ_Grass.h"
+#include "terrain/VZ_QTHeightPath.h"
 #include "terrain/VZ_QTNode.h"
 #include "tools/vzcourse/VZSampleCourse.h"
 
@@ -124,59 +126,111 @@ void BM_GrassGridOneKilometre(benchmark::State& state)
 }
 BENCHMARK(BM_GrassGridOneKilometre)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3);
 
+// The sample course built by the course tool, with its line tree for the grass.
+struct SampleCourse {
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    VZ_WaterManager water;
+    VZ_Course2 course;
+    VZ_LineTreeLinks links;
+    VZ_EntityQuadTree* tree = nullptr;
+
+    SampleCourse()
+    {
+        library.Initialise(&defaultTemplate,
+                           Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
+        if (!BuildSampleCourse(course)) return;
+        VZ_AABB box;
+        course.GetTerrain()->GetBounds(box);
+        tree = AllocSpatialNode();
+        tree->SetSquare(box.m_vMin.x, box.m_vMin.z, box.m_vMax.x, box.m_vMax.z);
+        tree->SetLinks(&links);
+        for (VZ_Line* line : course.GetLines()) tree->AddMain(line);
+        tree->Subdivide(VZ_Grass::kCellSize);
+    }
+    ~SampleCourse()
+    {
+        if (tree != nullptr) FreeSpatialNode(tree);
+    }
+};
+
 // The sample course's grid at a round start: built from its areas (the published sample stores
 // none), paired with reading the same grid from a file, which is what a stored grid costs.
 void BM_GrassGridSampleCourse(benchmark::State& state)
 {
-    VZ_GolfTemplate defaultTemplate;
-    VZ_GolfTemplateLibrary library;
-    library.Initialise(&defaultTemplate, Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
-    VZ_WaterManager water;
-    VZ_Course2 course;
+    SampleCourse c;
     TestSupport::ScopedTempFolder scratch("vz-bench-grass");
-    if (!scratch.IsMade() || !BuildSampleCourse(course)) {
+    if (!scratch.IsMade() || c.tree == nullptr) {
         state.SkipWithError("the sample course was not built");
         return;
     }
-    VZ_LineTreeLinks links;
-    VZ_AABB box;
-    course.GetTerrain()->GetBounds(box);
-    VZ_EntityQuadTree* tree = AllocSpatialNode();
-    tree->SetSquare(box.m_vMin.x, box.m_vMin.z, box.m_vMax.x, box.m_vMax.z);
-    tree->SetLinks(&links);
-    for (VZ_Line* line : course.GetLines()) tree->AddMain(line);
-    tree->Subdivide(VZ_Grass::kCellSize);
-
     VZ_Grass built, read;
     SeedRandom(1);
-    built.BuildGrid(tree, course.GetTerrain());
+    built.BuildGrid(c.tree, c.course.GetTerrain());
     const std::u16string file = Platform::ToUtf16(scratch.Join("grid.bin"));
     DWORD bytes = 0;
     {
         VZ_FileStream out;
         if (!out.OpenWrite(file.c_str()) || !built.WriteGrid(&out) || !out.Close()) {
             state.SkipWithError("the grid was not written");
-            FreeSpatialNode(tree);
             return;
         }
     }
     Bench::Pairing pairing(1.0);
     for (auto _ : state) {
-        pairing.Run([&] { built.BuildGrid(tree, course.GetTerrain()); },
+        pairing.Run([&] { built.BuildGrid(c.tree, c.course.GetTerrain()); },
                     [&] {
                         VZ_FileStream in;
                         if (in.OpenRead(file.c_str())) {
                             bytes = in.GetFileSize();
-                            read.ReadGrid(&in, bytes, course.GetTerrain());
+                            read.ReadGrid(&in, bytes, c.course.GetTerrain());
                         }
                     });
     }
-    FreeSpatialNode(tree);
     state.counters["cells"] = built.GetCellsAcross() * built.GetCellsAcross();
     state.counters["grid bytes"] = bytes;
     pairing.Report(state, "build", "read");
 }
 BENCHMARK(BM_GrassGridSampleCourse)->Unit(benchmark::kSecond)->Iterations(5);
+
+// The same build paired with the least any build does: the ground height of every sample of
+// the cells that grow grass, in the builder's order along one path.
+void BM_GrassGridSampleCourseOverHeights(benchmark::State& state)
+{
+    SampleCourse c;
+    if (c.tree == nullptr) {
+        state.SkipWithError("the sample course was not built");
+        return;
+    }
+    VZ_QTNode* terrain = c.course.GetTerrain();
+    VZ_Grass grass;
+    SeedRandom(1);
+    grass.BuildGrid(c.tree, terrain);
+    std::vector<std::pair<float, float>> corners; // of the cells with grass
+    for (int r = 0; r < grass.GetCellsAcross(); ++r)
+        for (int col = 0; col < grass.GetCellsAcross(); ++col)
+            if (grass.GetCell(col, r)->m_pxSamples)
+                corners.emplace_back(grass.GetGridMinX() + VZ_Grass::kCellSize * static_cast<float>(col),
+                                     grass.GetGridMinZ() + VZ_Grass::kCellSize * static_cast<float>(r));
+    float sum = 0.0f;
+    Bench::Pairing pairing(1.0);
+    for (auto _ : state) {
+        pairing.Run([&] { grass.BuildGrid(c.tree, terrain); },
+                    [&] {
+                        VZ_QTHeightPath path;
+                        constexpr int n = VZ_GrassSample::kPerRow;
+                        for (const auto& [x0, z0] : corners)
+                            for (int j = 0; j < n; ++j)
+                                for (int i = 0; i < n; ++i)
+                                    sum += terrain->GetHeightAlong(x0 + 0.5f * static_cast<float>(i),
+                                                                   z0 + 0.5f * static_cast<float>(j), path);
+                        benchmark::DoNotOptimize(sum);
+                    });
+    }
+    state.counters["cells with grass"] = static_cast<double>(corners.size());
+    pairing.Report(state, "build", "heights");
+}
+BENCHMARK(BM_GrassGridSampleCourseOverHeights)->Unit(benchmark::kSecond)->Iterations(7);
 
 constexpr UINT kWidth = 800;
 constexpr UINT kHeight = 600;

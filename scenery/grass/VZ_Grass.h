@@ -36,6 +36,7 @@
 #include "scenery/grass/VZ_GrassBladeInstance.h"
 #include "scenery/grass/VZ_GrassCell.h"
 #include "scenery/grass/VZ_GrassElement.h"
+#include "scenery/grass/VZ_GrassSampleStore.h"
 
 namespace VZR {
 class VZ_Entity;
@@ -58,14 +59,6 @@ public:
     static constexpr int kNotDrawn = -1;
     static constexpr int kMaxBladeCells = 4;
     static constexpr float kBladeReach = 1.5f;
-
-    // What a point of the course grows, from the area under it.
-    struct GrassAt {
-        float m_fLength = 0.0f;
-        float m_fDensity = 0.0f;
-        float m_afColour[3] = {0.3137255f, 0.43529412f, 0.3019608f};
-        VZ_Entity* m_pxArea = nullptr; // null where no area with grass lies
-    };
 
     VZ_Grass();
     ~VZ_Grass() override;
@@ -104,9 +97,6 @@ public:
     // Builds the grid over the terrain from the areas of the line tree (a tree of course
     // lines subdivided to 32-unit leaves, with its links).
     void BuildGrid(VZ_EntityQuadTree* pxLines, VZ_QTNode* pxTerrain);
-    // The grass the area found under (x, z) grows (none for null); colours from gradient noise
-    // with the noise flag, else from random draws (drawn even when the colour is not asked).
-    static GrassAt SampleGrassAt(float x, float z, const VZ_Line* pxArea, bool bNoise, bool bColour = true);
     // The 3 x 3 weighted mean (4, 2, 1) of length and density; indices held to 0..63.
     static void SmoothSamples(const VZ_GrassSample* pxIn, VZ_GrassSample* pxOut);
     void FreeGrid();
@@ -153,13 +143,17 @@ public:
     VZ_GrassEffect& GetEffect() { return m_xEffect; }
 
 private:
-    // The surface lookup for a cell's probes, a row at a time (VZ_Grass_Grid.cpp).
+    // What an area grows, the surface lookup for a cell's probes, a row at a time, and what a
+    // cell's build works in (VZ_Grass_Grid.cpp).
+    struct Grows;
     class LeafRows;
+    struct CellWork;
     // Fills the cell's samples from its own leaf and its +z, +x+z and +x neighbours' leaves
-    // (one row set each, reused from cell to cell), heights along the path; leaves the cell
-    // without samples when its leaf has no grass-growing area or nothing grows.
+    // (the work's row sets), heights along the work's path, draws from its copy of the
+    // program-wide generator's state (moved on past them); leaves the cell without samples
+    // when its leaf has no grass-growing area or nothing grows.
     void BuildCellSamples(VZ_GrassCell& xCell, float fMinX, float fMinZ, VZ_EntityQuadTree* apxLeaves[4],
-                          LeafRows axRows[4], VZ_QTHeightPath& xPath);
+                          CellWork& xWork);
 
     void CreateSliceDynamicVertexBuffer();
     void CreateSliceIndexBuffer();
@@ -181,6 +175,7 @@ private:
 
     // The grid.
     std::vector<VZ_GrassCell> m_xCells;
+    VZ_GrassSampleStore m_xStore; // the cells' samples
     int m_iCellsAcross = 0;
     float m_fGridMinX = 1e30f, m_fGridMinZ = 1e30f, m_fGridMaxX = -1e30f, m_fGridMaxZ = -1e30f;
     bool m_bGridFromCourse = false;

@@ -11,6 +11,7 @@
 // / 64, / 32. Any thread (plain data).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace VZR {
@@ -70,10 +71,23 @@ struct VZ_GrassSample {
     // Encoding of 0..1 values (clamped): whole(x * 127), whole(x * 63), and the colour channels
     // whole(c * 32), whole(c * 64), whole(c * 32) capped at 31, 63, 31; the ground height
     // whole(clamp((y - min) / (max - min), 0, 1) * 255), 0 for an empty range.
-    static int EncodeLength(float fLength);
-    static int EncodeDensity(float fDensity);
-    static void EncodeColour(float r, float g, float b, int& iRed, int& iGreen, int& iBlue);
-    static int EncodeHeight(float fHeight, float fMin, float fMax);
+    static int EncodeLength(float fLength) { return static_cast<int>(Clamp01(fLength) * 127.0f); }
+    static int EncodeDensity(float fDensity) { return static_cast<int>(Clamp01(fDensity) * 63.0f); }
+    static void EncodeColour(float r, float g, float b, int& iRed, int& iGreen, int& iBlue)
+    {
+        iRed = std::min(static_cast<int>(Clamp01(r) * 32.0f), 31);
+        iGreen = std::min(static_cast<int>(Clamp01(g) * 64.0f), 63);
+        iBlue = std::min(static_cast<int>(Clamp01(b) * 32.0f), 31);
+    }
+    static int EncodeHeight(float fHeight, float fMin, float fMax)
+    {
+        if (!(fMax > fMin)) return 0;
+        return static_cast<int>(Clamp01((fHeight - fMin) / (fMax - fMin)) * 255.0f);
+    }
+
+private:
+    // NaN lands on 0.
+    static float Clamp01(float f) { return f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f; }
 };
 static_assert(sizeof(VZ_GrassSample) == 5, "a stored grass sample is 5 bytes");
 

@@ -1,7 +1,8 @@
 // The grass grid's builder keeps its bytes: the grid built from the sample course's areas, and
 // from areas drawn to catch every edge case of the point-in-area test (vertices and edges on
 // the probes' lines, overlapping areas, an overlay, an open line, areas crossing cell and leaf
-// borders), hash to the figures the probe-by-probe builder produced.
+// borders), hash to the figures the probe-by-probe builder produced, and leave the program-wide
+// generator where it left it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,7 +39,7 @@ uint64_t GridHash(VZ_Grass& xGrass)
             if (!bHas) continue;
             add(&xCell.m_fMinHeight, 4);
             add(&xCell.m_fMaxHeight, 4);
-            add(xCell.m_pxSamples.get(), VZ_GrassSample::kCellBytes);
+            add(xCell.m_pxSamples, VZ_GrassSample::kCellBytes);
         }
     return h;
 }
@@ -77,6 +78,7 @@ TEST(GrassGridBuild, SampleCourseKeepsItsBytes)
     xGrass.BuildGrid(xTree.Get(), xCourse.GetTerrain());
     EXPECT_GT(CellsWithGrass(xGrass), 100);
     EXPECT_EQ(GridHash(xGrass), 0xd02cdf3f4ed38ceaull);
+    EXPECT_EQ(GetRandomSeed(), 2168201883u); // the draws after go on as before
 }
 
 TEST(GrassGridBuild, AreasOnTheProbeLinesKeepTheirBytes)
@@ -114,6 +116,7 @@ TEST(GrassGridBuild, AreasOnTheProbeLinesKeepTheirBytes)
     xGrass.BuildGrid(xTree.Get(), xCourse.GetTerrain());
     EXPECT_GT(CellsWithGrass(xGrass), 50);
     EXPECT_EQ(GridHash(xGrass), 0xb0fbdbebe8316dc4ull);
+    EXPECT_EQ(GetRandomSeed(), 490185555u); // the draws after go on as before
 }
 
 } // namespace

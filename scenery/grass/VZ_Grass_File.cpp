@@ -74,14 +74,14 @@ bool VZ_Grass::ReadGrid(VZ_FileStream* pxStream, DWORD dwEnd, VZ_QTNode* pxTerra
             FreeGrid();
             return false;
         }
-        auto xSamples = std::make_unique<VZ_GrassSample[]>(VZ_GrassSample::kPerCell);
-        if (!ReadBytes(pxStream, dwEnd, xSamples.get(), VZ_GrassSample::kCellBytes)) {
+        VZ_GrassSample* pxSamples = m_xStore.Take();
+        if (!ReadBytes(pxStream, dwEnd, pxSamples, VZ_GrassSample::kCellBytes)) {
             FreeGrid();
             return false;
         }
         xCell.m_fMinHeight = afHeights[0];
         xCell.m_fMaxHeight = afHeights[1];
-        xCell.m_pxSamples = std::move(xSamples);
+        xCell.m_pxSamples = pxSamples;
     }
     m_bGridFromCourse = true;
     return true;
@@ -98,7 +98,7 @@ bool VZ_Grass::WriteGrid(VZ_FileStream* pxStream) const
         if (!bOk || bHasSamples == 0) continue;
         const float afHeights[2] = {xCell.m_fMinHeight, xCell.m_fMaxHeight};
         bOk = pxStream->Write(afHeights, 8) == 8 &&
-              pxStream->Write(xCell.m_pxSamples.get(), VZ_GrassSample::kCellBytes) == VZ_GrassSample::kCellBytes;
+              pxStream->Write(xCell.m_pxSamples, VZ_GrassSample::kCellBytes) == VZ_GrassSample::kCellBytes;
     }
     return bOk;
 }
@@ -109,6 +109,8 @@ bool VZ_Grass::WriteGrassData(VZ_FileStream* pxStream, VZ_Course2& xCourse)
     // A grid in use (a round's) stays as it was: the saved one is built aside.
     std::vector<VZ_GrassCell> xKept;
     xKept.swap(m_xCells);
+    VZ_GrassSampleStore xKeptStore;
+    xKeptStore.Swap(m_xStore);
     const int iKeptAcross = m_iCellsAcross;
     const float afKeptBox[4] = {m_fGridMinX, m_fGridMinZ, m_fGridMaxX, m_fGridMaxZ};
     const bool bKeptFromCourse = m_bGridFromCourse;
@@ -137,6 +139,7 @@ bool VZ_Grass::WriteGrassData(VZ_FileStream* pxStream, VZ_Course2& xCourse)
     // Only the temporary grid's cells are freed; the kept grid's buffers stay with it.
     m_xCells.clear();
     m_xCells.swap(xKept);
+    m_xStore.Swap(xKeptStore); // the temporary grid's samples go with xKeptStore
     m_iCellsAcross = iKeptAcross;
     m_fGridMinX = afKeptBox[0];
     m_fGridMinZ = afKeptBox[1];

@@ -124,7 +124,7 @@ void VZ_Grass::Update()
 void VZ_Grass::FillSlice(float fMinX, float fMinZ, VZ_GrassCell& xCell)
 {
     if (!xCell.m_pxSamples || xCell.m_pxSliceBuffer == nullptr) return;
-    const VZ_GrassSample* pxSamples = xCell.m_pxSamples.get();
+    const VZ_GrassSample* pxSamples = xCell.m_pxSamples;
     const float fRange = xCell.m_fMaxHeight - xCell.m_fMinHeight;
     for (int row = 0; row < 16; ++row)
         for (int col = 0; col < 16; ++col) {

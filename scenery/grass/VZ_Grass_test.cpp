@@ -337,7 +337,7 @@ TEST_F(GrassSectionTest, SectionRoundTrip)
             ++withSamples;
             EXPECT_EQ(a->m_fMinHeight, b->m_fMinHeight);
             EXPECT_EQ(a->m_fMaxHeight, b->m_fMaxHeight);
-            EXPECT_EQ(std::memcmp(a->m_pxSamples.get(), b->m_pxSamples.get(), VZ_GrassSample::kCellBytes), 0);
+            EXPECT_EQ(std::memcmp(a->m_pxSamples, b->m_pxSamples, VZ_GrassSample::kCellBytes), 0);
         }
     EXPECT_GE(withSamples, 6); // the area spans 3 x 3 or more cells
     // The same bytes again.
@@ -424,6 +424,31 @@ TEST_F(GrassCourseTest, PublishedCourseCarriesItsGrassBack)
     EXPECT_LE(full, 15);
     EXPECT_EQ(sectionLength, 12u + 4u + static_cast<DWORD>(grass.GetCellsAcross() * grass.GetCellsAcross()) +
                                  static_cast<DWORD>(full) * (8u + 21125u));
+}
+
+// Publishing builds the file's grid aside: the grid in use keeps its samples, which live in
+// the grid's own store.
+TEST_F(GrassCourseTest, PublishingKeepsTheGridInUse)
+{
+    VZ_Grass grass;
+    VZ_Course2 course;
+    course.CreateEmpty();
+    course.AddEntity(MakeArea(course.GetRegistry(), -60.0f, -30.0f, 60.0f, 30.0f));
+    LineTree tree(course.GetTerrain(), course.GetLines());
+    grass.BuildGrid(tree.Get(), course.GetTerrain());
+    auto samples = [&] {
+        std::vector<BYTE> out;
+        for (int r = 0; r < grass.GetCellsAcross(); ++r)
+            for (int c = 0; c < grass.GetCellsAcross(); ++c)
+                if (const VZ_GrassSample* p = grass.GetCell(c, r)->m_pxSamples)
+                    out.insert(out.end(), p->m_abBytes, p->m_abBytes + VZ_GrassSample::kCellBytes);
+        return out;
+    };
+    const std::vector<BYTE> before = samples();
+    ASSERT_FALSE(before.empty());
+    course.AddEntity(MakeArea(course.GetRegistry(), -20.0f, -100.0f, 20.0f, 100.0f)); // the file's grid differs
+    ASSERT_TRUE(course.PublishFile(WidePath("g.VJP").c_str(), 512, 2));
+    EXPECT_TRUE(samples() == before);
 }
 
 TEST_F(GrassCourseTest, GrassSectionThatDoesNotFitIsDroppedAndTheCourseStillLoads)

@@ -168,8 +168,12 @@ class VZ_PhysicsWorld
     // index's bodies, else every body; each not the body, not disabled, boxes meeting. Pairs are
     // (candidate, body), or (body, candidate) with bBodyFirst.
     void GatherCandidates(VZ_RigidBody* pxBody, const VZ_AABB& xBox, bool bBodyFirst);
-    // Asks the spatial index for the entities meeting a box in world units.
+    // The spatial index's entities meeting a box in world units: those its own box query gives,
+    // in its order. The world walks the tree itself, without the query marks: the tree clears
+    // every entity's mark each 255 marked queries, and the world asks twice a substep, so on a
+    // course with its grass a shot spent most of its time clearing marks.
     void QueryIndex(const VZ_AABB& xWorldBox);
+    void CollectIndexed(const VZ_EntityQuadTree* pxNode, const VZ_AABB& xMetres);
     void AddCandidatePair(VZ_RigidBody* pxCandidate, VZ_RigidBody* pxBody, bool bBodyFirst);
     void SubStep();
     // The normal quantities of the solver's set-up of a point, and its normal speed.
@@ -199,7 +203,6 @@ class VZ_PhysicsWorld
     VZ_EntityList m_xIndexResults;
     std::vector<VZ_RigidBody*> m_apxAlwaysTested;
     std::vector<VZ_SubstepListener*> m_apxMoving;
-    uint32_t m_uQueryStamp = 1;
     int m_iLastSubsteps = 0; // substeps run by the last Update
 };
 } // namespace VZR

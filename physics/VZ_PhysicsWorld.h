@@ -156,6 +156,11 @@ class VZ_PhysicsWorld
     float GetAccumulator() const { return m_fAccumulator; }
     float GetInterpolationFactor() const { return m_fInterpolationFactor; }
     int GetLastSubstepCount() const { return m_iLastSubsteps; }
+    // Changes whenever a contact solve or a contact probe starts, the two that ask the bodies for
+    // their surface values: what a body works out about the course during one (the surface
+    // under a contact point) may be kept while the count stays the same, as nothing can edit
+    // the course meanwhile.
+    uint64_t GetPassCount() const { return m_uPasses; }
     const std::vector<VZ_RigidBody*>& GetBodies() const { return m_apxBodies; }
     const std::vector<VZ_RigidBody*>& GetDynamicBodies() const { return m_apxDynamic; }
     const std::vector<VZ_RigidBody*>& GetSphereBodies() const { return m_apxSphereBodies; }
@@ -204,5 +209,6 @@ class VZ_PhysicsWorld
     std::vector<VZ_RigidBody*> m_apxAlwaysTested;
     std::vector<VZ_SubstepListener*> m_apxMoving;
     int m_iLastSubsteps = 0; // substeps run by the last Update
+    uint64_t m_uPasses = 1;   // see GetPassCount
 };
 } // namespace VZR

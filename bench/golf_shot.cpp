@@ -1,20 +1,32 @@
 // A golf shot where the game spends on it: filling the club table's carries at start-up, the
 // roll prediction made at every strike, and a whole drive with its roll through the ball and
-// the physics world beside a bare point-mass integration of the same flight with the same drag
-// and lift (what the ball, the world and the solver cost over the bare aerodynamics).
+// the physics world, on the flat range and on the sample course's first hole, beside a bare
+// point-mass integration of the same flight with the same drag and lift (what the ball, the
+// world, the course and the solver cost over the bare aerodynamics).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/VZBenchPairing.h"
+#include "bench/VZBenchSupport.h"
 
 #include "golfphysics/VZ_BallCoefficients.h"
 #include "golfphysics/VZ_Clubs.h"
+#include "course/VZ_Course2.h"
+#include "course/VZ_GolfTemplate.h"
+#include "course/VZ_GolfTemplateLibrary.h"
+#include "course/VZ_Hole.h"
+#include "course/VZ_WaterManager.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_PlayLayer.h"
+#include "golfphysics/VZ_PlayTestSupport.h"
 #include "golfphysics/VZ_ShotRange.h"
+#include "platform/VZPlatformText.h"
 
 namespace {
 using namespace VZR;
@@ -116,14 +128,12 @@ void BM_PointMassDrive(benchmark::State& state)
 }
 BENCHMARK(BM_PointMassDrive)->Unit(benchmark::kMicrosecond);
 
-// The whole drive (strike with its roll prediction, flight, bounces and roll to rest) against
-// its floor, the bare point-mass flight, timed back to back in every iteration in alternating
-// order; each side's time is divided by its own substeps, so the ratio is the cost of a substep
-// of the game's shot over a bare one. Min and median of the per-pair ratios, printed last.
-void BM_DriveStepAgainstPointMassStep(benchmark::State& state)
+// A drive (strike with its roll prediction, flight, bounces and roll to rest) against its floor,
+// the bare point-mass flight, timed back to back in every iteration in alternating order; each
+// side's time is divided by its own substeps, so the ratio is the cost of a substep of the
+// game's shot over a bare one. Min and median of the per-pair ratios, printed last.
+void PairDriveWithPointMass(benchmark::State& state, VZ_ShotRange& range)
 {
-    VZ_Clubs::InitCarryTables();
-    VZ_ShotRange range(Fairway(), "Fairway");
     VZ_ShotResult shot;
     int floorSteps = 0;
     float floorCarry = 0.0f;
@@ -146,12 +156,53 @@ void BM_DriveStepAgainstPointMassStep(benchmark::State& state)
         ratios.push_back(floorStep.back() > 0.0 ? pathStep.back() / floorStep.back() : 0.0);
     }
     if (ratios.empty()) return;
+    state.counters["total_m"] = shot.Total;
     state.counters["ns_drive_step"] = Bench::Pairing::Median(pathStep);
     state.counters["ns_point_mass_step"] = Bench::Pairing::Median(floorStep);
     state.counters["pairs"] = static_cast<double>(ratios.size());
     state.counters["ratio_median"] = Bench::Pairing::Median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
 }
+
+// On the flat practice range.
+void BM_DriveStepAgainstPointMassStep(benchmark::State& state)
+{
+    VZ_Clubs::InitCarryTables();
+    VZ_ShotRange range(Fairway(), "Fairway");
+    PairDriveWithPointMass(state, range);
+}
 BENCHMARK(BM_DriveStepAgainstPointMassStep)->Unit(benchmark::kMillisecond);
+
+// Off the sample course's first tee towards its pin, on a peg, in the course's own world (its
+// terrain, areas, water, placed objects and grass in the spatial index), as a round plays it.
+void BM_CourseDriveStepAgainstPointMassStep(benchmark::State& state)
+{
+    const std::filesystem::path file = Bench::GameDataRoot().parent_path() / "Courses" / "Sample Links.VJ2";
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError("build the game's content first (build/game/Courses)");
+        return;
+    }
+    VZ_Clubs::InitCarryTables();
+    VZ_WaterManager water;
+    VZ_GolfTemplate defaultTemplate;
+    VZ_GolfTemplateLibrary library;
+    library.Initialise(&defaultTemplate, Platform::ToUtf16(std::string(VZ_SOURCE_ROOT) + "/data/Templates/Golf").c_str());
+    VZ_Course2 course;
+    if (course.LoadFile(Platform::ToUtf16(file.string()).c_str(), COURSE_KIND_EDITOR, false) != CourseLoadResult::Ok ||
+        course.FindHole(1) == nullptr) {
+        state.SkipWithError("the sample course did not load");
+        return;
+    }
+    PlayTest::BeginPlay(course, 1);
+    {
+        const VZ_Hole& hole = *course.FindHole(1);
+        const VZ_Vector3 tee = hole.AverageTeePosition(), pin = hole.AveragePinPosition();
+        VZ_ShotRange range(VZ_PlayLayer::GetWorld());
+        range.SetStart(tee, std::atan2(pin.x - tee.x, pin.z - tee.z), true);
+        PairDriveWithPointMass(state, range);
+    }
+    PlayTest::EndPlay(course);
+}
+BENCHMARK(BM_CourseDriveStepAgainstPointMassStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,9 +18,15 @@ const float VZ_BallCoefficients::kDrag[kEntries] = {
 
 float VZ_BallCoefficients::Lookup(const float table[kEntries], const VZ_Vector3& spin, const VZ_Vector3& velocity)
 {
-    const float a = spin.Length() * kBallRadius;
-    const float b = velocity.Length();
-    if (a == 0.0f || b == 0.0f) return 0.0f;
+    return Interpolate(table, Locate(spin.Length(), velocity.Length()));
+}
+
+VZ_BallCoefficients::Place VZ_BallCoefficients::Locate(float spinLength, float speed)
+{
+    Place place;
+    const float a = spinLength * kBallRadius;
+    const float b = speed;
+    if (a == 0.0f || b == 0.0f) return place;
     float ratio = a / b;
     // Written so that a NaN ratio lands on the first entry rather than an index out of range.
     if (!(ratio >= 0.01f)) ratio = 0.01f;
@@ -29,11 +35,14 @@ float VZ_BallCoefficients::Lookup(const float table[kEntries], const VZ_Vector3&
     int i = static_cast<int>(u / 0.01f);
     if (i < 0) i = 0;
     if (i > kEntries - 1) i = kEntries - 1;
-    const int j = i + 1 > kEntries - 1 ? kEntries - 1 : i + 1;
+    place.i = i;
+    place.j = i + 1 > kEntries - 1 ? kEntries - 1 : i + 1;
     float f = (u - static_cast<float>(i) * 0.01f) / 0.01f;
     if (f < 0.0f) f = 0.0f;
     if (f > 1.0f) f = 1.0f;
-    return table[i] + (table[j] - table[i]) * f;
+    place.f = f;
+    place.bZero = false;
+    return place;
 }
 
 float VZ_BallCoefficients::Lift(const VZ_Vector3& spin, const VZ_Vector3& velocity)

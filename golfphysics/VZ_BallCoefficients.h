@@ -24,6 +24,21 @@ public:
 
     // The interpolated entry of a table for the given spin and velocity.
     static float Lookup(const float table[kEntries], const VZ_Vector3& spin, const VZ_Vector3& velocity);
+
+    // Where a spin ratio falls in the tables, found once for both: the entries either side and
+    // the fraction between them; bZero when the spin or the speed is zero (every entry reads 0).
+    struct Place {
+        int i = 0;
+        int j = 0;
+        float f = 0.0f;
+        bool bZero = true;
+    };
+    // From the lengths of the spin (rad/s) and of the velocity (m/s).
+    static Place Locate(float spinLength, float speed);
+    static float Interpolate(const float table[kEntries], const Place& place)
+    {
+        return place.bZero ? 0.0f : table[place.i] + (table[place.j] - table[place.i]) * place.f;
+    }
 };
 
 } // namespace VZR

@@ -274,6 +274,8 @@ private:
     void GroundKick();
     // Area under a point (metres), overlays only when asked.
     static VZ_Entity* AreaAt(const VZ_Vector3& vPoint, bool bOverlays);
+    // IsInWater with the area under the point (overlays left out) already found.
+    static bool IsWaterAt(const VZ_Vector3& vPoint, VZ_Entity* pxArea, VZ_WaterMarker** ppxOut);
     static const VZ_GolfTemplate* TemplateOf(VZ_Entity* pxArea);
     static float GroundHeight(float x, float z);
     // SimulateFlight's step: 0 once the ball has come down to the ground.

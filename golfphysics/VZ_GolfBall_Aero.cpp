@@ -65,24 +65,33 @@ INT VZ_GolfBall::ApplyForces(float fDt, const VZ_Vector3* pvGravity)
         AddForce(vDirection * (xEnvironment.m_fWindSpeed * kWindFactor * (0.5f + 0.5f * h) * s));
     }
 
+    // The speed, the spin's size, the ball's direction and the tables' place for this spin
+    // ratio are found once for drag and lift (each is the value a lookup of its own gave).
     const float fSpeedSq = V.LengthSquared();
+    const float fSpeed = SquareRoot(fSpeedSq);
+    const float fSpin = W.Length();
+    const VZ_BallCoefficients::Place xPlace = VZ_BallCoefficients::Locate(fSpin, fSpeed);
+    VZ_Vector3 vHeading = V;
+    if (fSpeed != 0.0f) vHeading.ScaleInPlace(1.0f / fSpeed);
+
     if (fSpeedSq > 0.0f) {
         const float rho = BallInWater != 0 ? kWaterDensity : xEnvironment.m_fAirDensity;
-        const float C = DragCoefficient(W, V);
+        const float C = VZ_BallCoefficients::Interpolate(VZ_BallCoefficients::kDrag, xPlace);
         // Water's drag on a fast ball would reverse it within one step and grow without end: at
         // most it stops the ball in the step. The air's drag keeps its own order of operations,
         // so every flight keeps its bits.
-        const float fStop = fDt > 0.0f ? GetMass() * std::sqrt(fSpeedSq) / fDt : 0.0f;
+        const float fStop = fDt > 0.0f ? GetMass() * fSpeed / fDt : 0.0f;
         if (BallInWater != 0 && fDt > 0.0f && (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq > fStop)
-            AddForce(Normalised(-V) * fStop * s);
+            AddForce(-vHeading * fStop * s);
         else
-            AddForce(Normalised(-V) * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
+            AddForce(-vHeading * (kDragFactor * C) * (rho * 0.5f * kArea) * fSpeedSq * s);
         if (BallInWater != 0) WriteAngularVelocity(GetAngularVelocity() * kWaterSpinKept);
     }
 
+    // W is unchanged here: only a ball in water has its spin cut above.
     if (W.LengthSquared() > 0.0f && BallInWater == 0) {
-        const VZ_Vector3 L = Normalised(CrossVector3(Normalised(W), Normalised(V)));
-        const float C = LiftCoefficient(W, V);
+        const VZ_Vector3 L = Normalised(CrossVector3(W * (1.0f / fSpin), vHeading));
+        const float C = VZ_BallCoefficients::Interpolate(VZ_BallCoefficients::kLift, xPlace);
         AddForce(L * (kLiftFactor * C) * (xEnvironment.m_fAirDensity * 0.5f * kArea) * fSpeedSq * s);
     }
 

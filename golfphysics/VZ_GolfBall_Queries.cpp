@@ -262,8 +262,12 @@ bool VZ_GolfBall::AverageContactNormal(VZ_Vector3* pvOut) const
 
 bool VZ_GolfBall::IsInWater(const VZ_Vector3& vPoint, VZ_WaterMarker** ppxOut)
 {
+    return IsWaterAt(vPoint, AreaAt(vPoint, false), ppxOut);
+}
+
+bool VZ_GolfBall::IsWaterAt(const VZ_Vector3& vPoint, VZ_Entity* pxArea, VZ_WaterMarker** ppxOut)
+{
     if (ppxOut != nullptr) *ppxOut = nullptr;
-    VZ_Entity* pxArea = AreaAt(vPoint, false);
     if (pxArea != nullptr && pxArea->GetType() == VZ_ENTITY_TYPE_WATER_LINE) return true;
     VZ_Course2* pxCourse = GetContext().m_pxCourse;
     VZ_WaterMarker* pxMarker = pxCourse != nullptr ? pxCourse->FindWaterMarkerAt(vPoint) : nullptr;
@@ -284,7 +288,9 @@ bool VZ_GolfBall::IsValidDropPoint(const VZ_Vector3& vPoint)
             return false;
         if (pxTemplate->GetHoleSplineType() == kLakeEdgeSplineType) return false;
     }
-    return !IsInWater(vPoint, nullptr);
+    // The area under the point was just found: the water test takes it rather than finding it
+    // again (the ball asks this every frame).
+    return !IsWaterAt(vPoint, pxArea, nullptr);
 }
 
 bool VZ_GolfBall::IsValidDropLie(const VZ_Vector3& vPoint)

@@ -324,6 +324,24 @@ TEST_F(SurfaceTest, MaterialsComeFromTheSurfaceUnderTheContact)
     EXPECT_EQ(m_pxBody->GetRestitution(&xOther, xFairway), 0.05f);
 }
 
+// A point's surface is kept only within one contact solve: once the area on top at the point
+// has moved away, the next solve asks the course again.
+TEST_F(SurfaceTest, TheSurfaceUnderAPointIsLookedUpAgainInTheNextSolve)
+{
+    TestArea xPatch{18, 18, 22, 22, VZ_ENTITY_TYPE_LINE}; // on top of the fairway, no template
+    TestIndex xIndex(-64.0f, 64.0f, std::vector<VZ_Entity*>{&m_xFairwayArea, &xPatch});
+    m_pxBody->SetSurfaceLookup(xIndex.m_pxRoot, &m_xTemplates);
+    VZ_RigidBody xOther(nullptr, "Other");
+    const VZ_ContactPoint xPoint = At(20, 20);
+    m_xWorld.SolveContacts(0.01f);
+    EXPECT_EQ(m_pxBody->GetFriction(&xOther, xPoint), 0.5f);
+    xPatch.SetBounds(VZ_AABB(VZ_Vector3(28, 0, 28), VZ_Vector3(30, 0, 30)));
+    m_xWorld.SolveContacts(0.01f);
+    EXPECT_EQ(m_pxBody->GetFriction(&xOther, xPoint), 0.7f);
+    EXPECT_EQ(m_pxBody->GetRolling(&xOther, xPoint), 0.1f);
+    m_pxBody->SetSurfaceLookup(m_pxIndex->m_pxRoot, &m_xTemplates);
+}
+
 TEST_F(SurfaceTest, OnlyTheGolfBallPassesIntoWater)
 {
     VZ_RigidBody xBall(nullptr, "Golf Ball");

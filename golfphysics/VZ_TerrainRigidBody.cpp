@@ -1,5 +1,7 @@
 #include "golfphysics/VZ_TerrainRigidBody.h"
 
+#include <cstring>
+
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
 #include "features/VZ_WaterMarker.h"
@@ -26,6 +28,7 @@ void VZ_TerrainRigidBody::SetSurfaceLookup(VZ_EntityQuadTree* pxSurfaceTree,
 {
     m_pxSurfaceTree = pxSurfaceTree;
     m_pxTemplates = pxTemplates;
+    m_uAreaPass = 0;
 }
 
 VZ_Vector3 VZ_TerrainRigidBody::PointMetres(const VZ_ContactPoint& xPoint) const
@@ -38,7 +41,15 @@ VZ_Entity* VZ_TerrainRigidBody::FindArea(const VZ_ContactPoint& xPoint) const
 {
     if (m_pxSurfaceTree == nullptr)
         return nullptr;
-    return m_pxSurfaceTree->FindSurfaceAt(PointMetres(xPoint), false);
+    const VZ_Vector3 vPoint = PointMetres(xPoint);
+    const uint64_t uPass = GetWorld() != nullptr ? GetWorld()->GetPassCount() : 0;
+    // The same bits of the same point in the same pass: the lookup's answer cannot differ.
+    if (uPass != 0 && uPass == m_uAreaPass && std::memcmp(&vPoint, &m_vAreaPoint, sizeof(vPoint)) == 0)
+        return m_pxArea;
+    m_pxArea = m_pxSurfaceTree->FindSurfaceAt(vPoint, false);
+    m_vAreaPoint = vPoint;
+    m_uAreaPass = uPass;
+    return m_pxArea;
 }
 
 const VZ_GolfTemplate* VZ_TerrainRigidBody::FindTemplate(const VZ_ContactPoint& xPoint) const

@@ -50,11 +50,16 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
   private:
     // The terrain's side of the contact, in metres.
     VZ_Vector3 PointMetres(const VZ_ContactPoint& xPoint) const;
-    // The area under the contact, or null.
+    // The area under the contact, or null. A contact point's set-up asks it up to four times
+    // (bounce, water, friction, rolling) at the same point: the last answer is kept for that
+    // point while the world's pass count says the course cannot have changed.
     VZ_Entity* FindArea(const VZ_ContactPoint& xPoint) const;
     const VZ_GolfTemplate* FindTemplate(const VZ_ContactPoint& xPoint) const;
 
     VZ_EntityQuadTree* m_pxSurfaceTree = nullptr;
     const VZ_SurfaceTemplateSource* m_pxTemplates = nullptr;
+    mutable uint64_t m_uAreaPass = 0; // 0: nothing kept
+    mutable VZ_Vector3 m_vAreaPoint{0.0f, 0.0f, 0.0f};
+    mutable VZ_Entity* m_pxArea = nullptr;
 };
 } // namespace VZR

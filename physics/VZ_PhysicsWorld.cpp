@@ -213,14 +213,37 @@ void VZ_PhysicsWorld::UpdateDynamicBounds()
 
 void VZ_PhysicsWorld::QueryIndex(const VZ_AABB& xWorldBox)
 {
-    ++m_uQueryStamp;
     VZ_AABB xMetres;
     xMetres.m_vMin = VZ_Vector3(xWorldBox.m_vMin.x / m_fScale, xWorldBox.m_vMin.y / m_fScale,
                                 xWorldBox.m_vMin.z / m_fScale);
     xMetres.m_vMax = VZ_Vector3(xWorldBox.m_vMax.x / m_fScale, xWorldBox.m_vMax.y / m_fScale,
                                 xWorldBox.m_vMax.z / m_fScale);
     m_xIndexResults.Reset();
-    m_pxSpatialIndex->QueryBox(xMetres, &m_xIndexResults, static_cast<BYTE>(m_uQueryStamp & 0xFF));
+    CollectIndexed(m_pxSpatialIndex, xMetres);
+}
+
+void VZ_PhysicsWorld::CollectIndexed(const VZ_EntityQuadTree* pxNode, const VZ_AABB& xMetres)
+{
+    if (!pxNode->GetBounds().Overlaps(xMetres))
+        return;
+    if (pxNode->HasChildren())
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            const VZ_EntityQuadTree* pxChild = pxNode->GetChild(i);
+            if (!pxChild->GetMainList().IsEmpty())
+                CollectIndexed(pxChild, xMetres);
+        }
+        return;
+    }
+    for (VZ_Entity* pxEntity : pxNode->GetMainList())
+    {
+        if (pxEntity->IsPlaced() == 0)
+            continue;
+        // An entity filed in several leaves the box meets counts at its first.
+        if (std::find(m_xIndexResults.begin(), m_xIndexResults.end(), pxEntity) == m_xIndexResults.end())
+            m_xIndexResults.Add(pxEntity);
+    }
 }
 
 void VZ_PhysicsWorld::FindPairs()

@@ -156,6 +156,11 @@ class VZ_PhysicsWorld
     float GetAccumulator() const { return m_fAccumulator; }
     float GetInterpolationFactor() const { return m_fInterpolationFactor; }
     int GetLastSubstepCount() const { return m_iLastSubsteps; }
+    // Changes whenever a contact solve or a contact probe starts, the two that ask the bodies for
+    // their surface values: what a body works out about the course during one (the surface
+    // under a contact point) may be kept while the count stays the same, as nothing can edit
+    // the course meanwhile.
+    uint64_t GetPassCount() const { return m_uPasses; }
     const std::vector<VZ_RigidBody*>& GetBodies() const { return m_apxBodies; }
     const std::vector<VZ_RigidBody*>& GetDynamicBodies() const { return m_apxDynamic; }
     const std::vector<VZ_RigidBody*>& GetSphereBodies() const { return m_apxSphereBodies; }
@@ -168,8 +173,12 @@ class VZ_PhysicsWorld
     // index's bodies, else every body; each not the body, not disabled, boxes meeting. Pairs are
     // (candidate, body), or (body, candidate) with bBodyFirst.
     void GatherCandidates(VZ_RigidBody* pxBody, const VZ_AABB& xBox, bool bBodyFirst);
-    // Asks the spatial index for the entities meeting a box in world units.
+    // The spatial index's entities meeting a box in world units: those its own box query gives,
+    // in its order. The world walks the tree itself, without the query marks: the tree clears
+    // every entity's mark each 255 marked queries, and the world asks twice a substep, so on a
+    // course with its grass a shot spent most of its time clearing marks.
     void QueryIndex(const VZ_AABB& xWorldBox);
+    void CollectIndexed(const VZ_EntityQuadTree* pxNode, const VZ_AABB& xMetres);
     void AddCandidatePair(VZ_RigidBody* pxCandidate, VZ_RigidBody* pxBody, bool bBodyFirst);
     void SubStep();
     // The normal quantities of the solver's set-up of a point, and its normal speed.
@@ -199,7 +208,7 @@ class VZ_PhysicsWorld
     VZ_EntityList m_xIndexResults;
     std::vector<VZ_RigidBody*> m_apxAlwaysTested;
     std::vector<VZ_SubstepListener*> m_apxMoving;
-    uint32_t m_uQueryStamp = 1;
     int m_iLastSubsteps = 0; // substeps run by the last Update
+    uint64_t m_uPasses = 1;   // see GetPassCount
 };
 } // namespace VZR

@@ -161,6 +161,7 @@ INT VZ_PhysicsWorld::SweepBackToImpact(VZ_RigidBody* pxBody)
 
 INT VZ_PhysicsWorld::CollideBodyWithWorld(VZ_RigidBody* pxBody, std::list<VZ_Contact>* pxList)
 {
+    ++m_uPasses;
     pxBody->ClearContactCount();
     if (pxBody->GetShape() == nullptr)
         return 0;

@@ -250,6 +250,7 @@ void VZ_PhysicsWorld::FrictionPass(VZ_Contact& xContact, float fDt)
 
 void VZ_PhysicsWorld::SolveContacts(float fDt)
 {
+    ++m_uPasses;
     for (VZ_Contact& xContact : m_xContacts)
     {
         xContact.Refresh();

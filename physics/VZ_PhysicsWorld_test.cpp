@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/VZ_EntityQuadTree.h"
 #include "physics/VZ_BoxShape.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_SubstepListener.h"
@@ -154,6 +155,65 @@ TEST(PhysicsWorldTest, SpatialIndexLeavesAlwaysTestedBodiesToTheWorld)
     xWorld.FindPairs();
     ASSERT_EQ(xWorld.GetPairs().Count(), 1);
     EXPECT_EQ(xWorld.GetPairs()[0].m_pxSecond, xGround.m_pxBody.get());
+}
+
+// The world walks the object tree itself for its box queries: it must find what the tree's own
+// marked query finds, in the same order (the pairs' order decides the contacts' and so the
+// bits), an entity filed in several leaves once, entities that are not bodies never, and go on
+// doing so past the 255 queries after which the tree's marks wrap.
+TEST(PhysicsWorldTest, SpatialIndexPairsAreTheTreesOwnBoxQueryInItsOrder)
+{
+    VZ_PhysicsWorld xWorld(1.0f);
+    VZ_EntityQuadTree* pxRoot = AllocSpatialNode();
+    ASSERT_NE(pxRoot, nullptr);
+    pxRoot->SetSquare(-32, -32, 32, 32);
+    struct Box
+    {
+        VZ_Vector3 vCentre;
+        float fHalf;
+    };
+    // Wide over four leaves at the origin; two small ones beside the ball; one far off.
+    const Box axBoxes[] = {{{0, 0, 0}, 6.0f}, {{3, 0, -3}, 1.0f}, {{-3, 0, 3}, 1.0f}, {{25, 0, 25}, 1.0f}};
+    std::vector<std::unique_ptr<VZ_RigidBody>> apxBodies;
+    for (const Box& b : axBoxes)
+    {
+        auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Box");
+        pxBody->SetShape(new VZ_BoxShape(VZ_Vector3(b.fHalf, b.fHalf, b.fHalf)));
+        pxBody->SetMass(0.0f, 0);
+        pxBody->SetPositionActual(b.vCentre, 1);
+        pxBody->UpdateWorldBounds();
+        pxBody->SetBounds(pxBody->GetWorldBox());
+        pxRoot->AddMain(pxBody.get());
+        apxBodies.push_back(std::move(pxBody));
+    }
+    VZ_Entity xNotABody(nullptr, VZ_Vector3(1, 0, 1), 1.0f, 1.0f, 1.0f);
+    pxRoot->AddMain(&xNotABody);
+    pxRoot->Subdivide(8);
+    pxRoot->RecalculateBounds();
+
+    auto pxBall = MakeSphere(xWorld, VZ_Vector3(0, 0, 0), 3.5f, 1.0f);
+    xWorld.SetSpatialIndex(pxRoot);
+    VZ_EntityList xOwn;
+    for (int iQuery = 0; iQuery < 300; ++iQuery)
+    {
+        xWorld.UpdateDynamicBounds();
+        xWorld.FindPairs();
+        xOwn.Reset();
+        pxRoot->QueryBox(pxBall->GetWorldBox(), &xOwn, static_cast<BYTE>(iQuery + 1));
+        std::vector<VZ_Entity*> apxExpected;
+        for (VZ_Entity* pxEntity : xOwn)
+            if (pxEntity->GetRigidBody(0)->GetWorldBox().Overlaps(pxBall->GetWorldBox()))
+                apxExpected.push_back(pxEntity);
+        ASSERT_EQ(apxExpected.size(), 3u) << iQuery;
+        ASSERT_EQ(xWorld.GetPairs().Count(), 3) << iQuery;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(xWorld.GetPairs()[i].m_pxFirst, pxBall.get());
+            EXPECT_EQ(xWorld.GetPairs()[i].m_pxSecond, apxExpected[static_cast<size_t>(i)]) << iQuery;
+        }
+    }
+    xWorld.SetSpatialIndex(nullptr);
+    FreeSpatialNode(pxRoot);
 }
 } // namespace
 } // namespace VZR

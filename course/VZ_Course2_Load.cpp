@@ -12,6 +12,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_UniqueID.h"
 #include "platform/VZPlatformSystem.h"
 #include "terrain/VZ_LoadProgress.h"
 
@@ -53,6 +54,8 @@ CourseLoadResult VZ_Course2::LoadFile(const WCHAR* pszPath, DWORD dwExpectedKind
         return CourseLoadResult::CannotOpen;
     }
     m_bLoading = true;
+    // Every entity and control point the load makes takes an identifier.
+    VZ_UniqueIDBatch xIdentifiers;
     Reset();
     LogMessage(u"---=== Loading course: %s ===---\n", LastComponent(pszPath));
     FixFileName(LastComponent(pszPath));

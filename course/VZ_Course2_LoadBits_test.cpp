@@ -1,6 +1,7 @@
 // Loading the sample course keeps its bits: every terrain vertex (position and normal) and every
 // triangle mesh's vertices, indices and batch ranges hash to the figure the field-by-field
-// reader and the per-node normal pass gave.
+// reader and the per-node normal pass gave; every line's point ring (in order) and every blend
+// band to the figure of the load that rebuilt each blend line once per notice.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
+#include "features/VZ_BlendLine.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_TriMeshGeometry.h"
 #include "terrain/VZ_QTNode.h"
@@ -52,6 +54,27 @@ void CollectRanges(const VZ_QTNode* pxNode, std::vector<SHORT>& xOut)
         for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) CollectRanges(pxChild, xOut);
 }
 
+// Every line's type, point ring from its first point and, for blend lines, band vertices and
+// indices: the order matters (which build of a blend line is kept, and whether it was reversed).
+uint64_t LineHash(const VZ_Course2& xCourse)
+{
+    Hash xHash;
+    for (const VZ_Line* pxLine : xCourse.GetLines()) {
+        const INT iType = pxLine->GetType();
+        const UINT uCount = pxLine->GetPointCount();
+        xHash.Add(&iType, sizeof iType);
+        xHash.Add(&uCount, sizeof uCount);
+        const VZ_LinePoint* p = pxLine->GetFirstPoint();
+        for (UINT i = 0; i < uCount; ++i, p = p->next) xHash.Add(&p->x, 3 * sizeof(float));
+        if (iType == VZ_ENTITY_TYPE_BLEND_LINE) {
+            const auto* pxBlend = static_cast<const VZ_BlendLine*>(pxLine);
+            xHash.Add(pxBlend->GetBandVertices().data(), pxBlend->GetBandVertices().size() * sizeof(VZ_BlendLine::BandVertex));
+            xHash.Add(pxBlend->GetBandIndices().data(), pxBlend->GetBandIndices().size() * sizeof(WORD));
+        }
+    }
+    return xHash.h;
+}
+
 TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
 {
     VZ_Course2 xCourse;
@@ -62,6 +85,7 @@ TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
     AddNode(xCourse.GetTerrain(), xHash, uMeshes);
     EXPECT_GT(uMeshes, 10u);
     EXPECT_EQ(xHash.h, 0x681d175df41db997ull);
+    EXPECT_EQ(LineHash(xCourse), 0x2741b740f71c9f12ull);
     // The water markers trace after the load without recomputing the height ranges: every
     // node's range must already be what a fresh pass gives.
     std::vector<SHORT> xLoaded, xFresh;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <unordered_map>
+#include <vector>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseRecords.h"
@@ -276,7 +278,24 @@ void VZ_Course2::AfterLoadPasses()
         }
     }
     if (m_pxProgress) m_pxProgress->SetMessage("Updating line render data");
-    for (VZ_Line* pxLine : m_xLines) {
+    // A blend line listed after its source would be built twice: on the source's rebuild notice,
+    // then on its own turn, which keeps the second. It hears nothing from its source until its
+    // own turn, so it is built once, from the same source state.
+    std::unordered_map<const VZ_Line*, size_t> xLineIndex;
+    xLineIndex.reserve(m_xLines.size());
+    for (size_t i = 0; i < m_xLines.size(); ++i) xLineIndex.emplace(m_xLines[i], i);
+    std::vector<VZ_Line*> xQuietSource(m_xLines.size(), nullptr);
+    for (size_t i = 0; i < m_xLines.size(); ++i) {
+        VZ_Line* pxSource = m_xLines[i]->GetBlendSource();
+        if (!pxSource || pxSource->GetBlendLine() != m_xLines[i]) continue;
+        const auto it = xLineIndex.find(pxSource);
+        if (it == xLineIndex.end() || it->second >= i) continue;
+        pxSource->SetBlendLine(nullptr);
+        xQuietSource[i] = pxSource;
+    }
+    for (size_t i = 0; i < m_xLines.size(); ++i) {
+        VZ_Line* pxLine = m_xLines[i];
+        if (xQuietSource[i]) xQuietSource[i]->SetBlendLine(pxLine);
         pxLine->Rebuild(1);
         if (pxLine->m_iClosed && (pxLine->m_iRole == 0 || pxLine->m_iRole == 1) && pxLine->GetWinding() == 2)
             pxLine->Reverse();

@@ -1,11 +1,13 @@
 // Block pool for the many small objects of the course geometry (quadtree nodes, terrain nodes
 // and vertices, line points, control points, polygon and ring nodes).
 //
-// A pool is a list of blocks, newest first; each block holds a fixed number of elements and
-// threads its free ones into a free list. Taking and giving back an element moves a few
-// pointers; the heap is touched only when a block is added or released. A block whose elements
-// have all come back is released unless it is the pool's last one, so a pool never drops below
-// one block by giving elements back (the next course reuses the same memory).
+// A pool is a list of blocks, newest first; each block holds a fixed number of elements: the
+// ones given back threaded into a free list, and a tail never handed out, taken in array order
+// once the free list is empty. Taking and giving back an element moves a few pointers; the heap
+// is touched only when a block is added or released. A block whose elements have all come back
+// is released unless it is the pool's last one, so a pool never drops below one block by giving
+// elements back; the last one is then all tail again, so the next course takes the same memory
+// in the order it is built (the free list's order after a whole course is cleared scatters it).
 //
 // The element type carries the pool's links in a public member `VZ_PoolLinks<T> m_xPoolLinks`;
 // the content of a free element is undefined except for those links. Every element of a block
@@ -38,8 +40,9 @@ struct VZ_PoolBlock
     VZ_PoolBlock* m_pxNext;
     T* m_pxElements;
     T* m_pxFreeHead;
-    int m_iFreeCount;
+    int m_iFreeCount; // free list and tail
     int m_iCapacity;
+    int m_iTail; // elements from here on have not been handed out since the block was whole
 };
 
 template <class T>
@@ -78,28 +81,26 @@ class VZ_ObjectPool
         return true;
     }
 
-    // Constructs every element and links them in array order into the block's free list.
+    // Constructs every element; all of them are the block's tail.
     void InitBlock(Block* pxBlock)
     {
         T* pxElements = pxBlock->m_pxElements;
         const int n = m_iElementsPerBlock;
         for (int i = 0; i < n; ++i)
-            ::new (static_cast<void*>(&pxElements[i])) T;
-        for (int i = 0; i < n; ++i)
         {
-            VZ_PoolLinks<T>& xLinks = pxElements[i].m_xPoolLinks;
-            xLinks.m_pxPrevFree = i > 0 ? &pxElements[i - 1] : nullptr;
-            xLinks.m_pxNextFree = i + 1 < n ? &pxElements[i + 1] : nullptr;
-            xLinks.m_pxBlock = pxBlock;
+            ::new (static_cast<void*>(&pxElements[i])) T;
+            pxElements[i].m_xPoolLinks.m_pxBlock = pxBlock;
         }
-        pxBlock->m_pxFreeHead = n > 0 ? &pxElements[0] : nullptr;
+        pxBlock->m_pxFreeHead = nullptr;
         pxBlock->m_iFreeCount = n;
         pxBlock->m_iCapacity = n;
+        pxBlock->m_iTail = 0;
     }
 
-    // The free head of the first block (from the head) that has one; a new block when none
-    // has. Null when no block can be made, or when a block's free list contradicts its count.
-    // The element keeps its previous content; users prepare it for their use.
+    // From the first block (from the head) with a free element: its free head, else the first
+    // of its tail; a new block when none has room. Null when no block can be made, or when a
+    // block's free list and tail contradict its count. The element keeps its previous content
+    // (its links cleared); users prepare it for their use.
     T* Take()
     {
         Block* pxBlock = m_pxHead;
@@ -112,12 +113,17 @@ class VZ_ObjectPool
             pxBlock = m_pxHead;
         }
         T* pxElement = pxBlock->m_pxFreeHead;
-        if (!pxElement)
+        if (pxElement)
+        {
+            pxBlock->m_pxFreeHead = pxElement->m_xPoolLinks.m_pxNextFree;
+            if (pxBlock->m_pxFreeHead)
+                pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = nullptr;
+        }
+        else if (pxBlock->m_iTail < pxBlock->m_iCapacity)
+            pxElement = &pxBlock->m_pxElements[pxBlock->m_iTail++];
+        else
             return nullptr;
         VZ_PoolLinks<T>& xLinks = pxElement->m_xPoolLinks;
-        pxBlock->m_pxFreeHead = xLinks.m_pxNextFree;
-        if (pxBlock->m_pxFreeHead)
-            pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = nullptr;
         --pxBlock->m_iFreeCount;
         xLinks.m_pxNextFree = nullptr;
         xLinks.m_pxPrevFree = nullptr;
@@ -139,7 +145,8 @@ class VZ_ObjectPool
     }
 
     // Puts the element at the head of its block's free list (last in, first out). A block whose
-    // elements are then all free is released unless it is the only block. Null is ignored.
+    // elements are then all free is released unless it is the only block, which becomes all
+    // tail. Null is ignored.
     void Give(T* pxElement)
     {
         if (!pxElement)
@@ -152,8 +159,15 @@ class VZ_ObjectPool
             pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = pxElement;
         pxBlock->m_pxFreeHead = pxElement;
         ++pxBlock->m_iFreeCount;
-        if (pxBlock->m_iFreeCount == pxBlock->m_iCapacity && m_iBlockCount > 1)
+        if (pxBlock->m_iFreeCount != pxBlock->m_iCapacity)
+            return;
+        if (m_iBlockCount > 1)
             Free(pxBlock);
+        else
+        {
+            pxBlock->m_pxFreeHead = nullptr;
+            pxBlock->m_iTail = 0;
+        }
     }
 
     // Releases one block: unlinks it, destroys its elements and frees its memory.

@@ -55,7 +55,7 @@ TEST(VZ_ObjectPool, FreeListIsLastInFirstOut)
     VZ_ObjectPool<PlainNode> xPool(4);
     PlainNode* a = xPool.Take();
     PlainNode* b = xPool.Take();
-    EXPECT_EQ(b, a + 1); // threaded in array order
+    EXPECT_EQ(b, a + 1); // handed out in array order
     xPool.Give(a);
     EXPECT_EQ(xPool.Take(), a);
     xPool.Give(b);
@@ -63,6 +63,35 @@ TEST(VZ_ObjectPool, FreeListIsLastInFirstOut)
     EXPECT_EQ(xPool.Take(), a);
     EXPECT_EQ(xPool.Take(), b);
     EXPECT_EQ(xPool.Head()->m_iFreeCount, 2);
+}
+
+// Given back out of order, a block hands those out again first (last in, first out), then the
+// elements never handed out in array order; once all have come back, the last block hands out
+// in array order from its start, so a course cleared and loaded again lies as it is built.
+TEST(VZ_ObjectPool, AWholeLastBlockIsHandedOutInArrayOrderAgain)
+{
+    VZ_ObjectPool<PlainNode> xPool(8);
+    PlainNode* apx[4];
+    for (PlainNode*& px : apx)
+        px = xPool.Take();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(apx[i], apx[0] + i);
+    xPool.Give(apx[1]);
+    EXPECT_EQ(xPool.Take(), apx[1]);
+    EXPECT_EQ(xPool.Take(), apx[0] + 4);
+    xPool.Give(apx[0] + 4);
+    for (int i : {2, 0, 3, 1})
+        xPool.Give(apx[i]);
+    EXPECT_EQ(xPool.Head()->m_iFreeCount, 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        PlainNode* px = xPool.Take();
+        EXPECT_EQ(px, apx[0] + i);
+        EXPECT_EQ(px->m_xPoolLinks.m_pxNextFree, nullptr);
+        EXPECT_EQ(px->m_xPoolLinks.m_pxPrevFree, nullptr);
+    }
+    EXPECT_EQ(xPool.BlockCount(), 1);
+    EXPECT_EQ(xPool.Head()->m_iFreeCount, 0);
 }
 
 TEST(VZ_ObjectPool, TakesFromTheNewestBlockWithRoom)

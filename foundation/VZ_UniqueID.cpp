@@ -61,11 +61,16 @@ void VZ_UniqueID::GenerateMany(VZ_UniqueID* pxIDs, size_t uCount)
     INT64 seconds = 0;
     INT milliseconds = 0;
     Platform::GetUnixTime(seconds, milliseconds);
+    VZ_UniqueIDBatch* pxBatch = VZ_UniqueIDBatch::Current();
     GUID axGuids[16];
     for (size_t first = 0; first < uCount; first += 16) {
         const size_t n = uCount - first < 16 ? uCount - first : 16;
-        for (size_t i = 0; i < n; ++i) axGuids[i] = GUID{};
-        Platform::CreateGuids(axGuids, n);
+        if (pxBatch) {
+            pxBatch->Take(axGuids, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) axGuids[i] = GUID{};
+            Platform::CreateGuids(axGuids, n);
+        }
         for (size_t i = 0; i < n; ++i) {
             VZ_UniqueID& xID = pxIDs[first + i];
             xID.m_iSeconds = static_cast<INT>(static_cast<DWORD>(static_cast<UINT64>(seconds)));
@@ -73,6 +78,37 @@ void VZ_UniqueID::GenerateMany(VZ_UniqueID* pxIDs, size_t uCount)
             xID.m_iSerial = s_iSerialCounter.fetch_add(1);
             xID.m_xGuid = axGuids[i];
         }
+    }
+}
+
+namespace {
+thread_local VZ_UniqueIDBatch* t_pxBatch = nullptr;
+}  // namespace
+
+VZ_UniqueIDBatch::VZ_UniqueIDBatch() : m_pxOuter(t_pxBatch)
+{
+    t_pxBatch = this;
+}
+
+VZ_UniqueIDBatch::~VZ_UniqueIDBatch()
+{
+    t_pxBatch = m_pxOuter;
+}
+
+VZ_UniqueIDBatch* VZ_UniqueIDBatch::Current()
+{
+    return t_pxBatch;
+}
+
+void VZ_UniqueIDBatch::Take(GUID* pxGuids, size_t uCount)
+{
+    for (size_t i = 0; i < uCount; ++i) {
+        if (m_uNext == kGuids) {
+            for (GUID& xGuid : m_axGuids) xGuid = GUID{};
+            Platform::CreateGuids(m_axGuids, kGuids);
+            m_uNext = 0;
+        }
+        pxGuids[i] = m_axGuids[m_uNext++];
     }
 }
 

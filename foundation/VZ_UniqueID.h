@@ -31,7 +31,8 @@ public:
     // The current time, the serial counter's value (the counter then advances) and a new GUID.
     void Generate();
     // Generate for each of the identifiers, with one time reading and one read of the random
-    // source for every sixteen (a line's control points are made together).
+    // source for every sixteen (a line's control points are made together); while a
+    // VZ_UniqueIDBatch lives on the calling thread, the GUIDs come from its reads instead.
     static void GenerateMany(VZ_UniqueID* pxIDs, size_t uCount);
     void Clear();
     bool IsNull() const;
@@ -69,6 +70,30 @@ private:
     static VZ_UniqueID s_xNull;
     // Atomic: the game server's thread generates identifiers for its data channels too.
     static inline std::atomic<INT> s_iSerialCounter{1};
+};
+
+// While one lives on a thread (on its stack), the identifiers that thread makes take their GUIDs
+// from random bytes read 256 GUIDs at a time: a course load makes thousands, one or sixteen a
+// call, and the random source's cost is mostly per read. Times, serials and GUIDs are made as
+// without it; GUIDs read and not handed out are dropped with it. Batches nest.
+class VZ_UniqueIDBatch {
+public:
+    VZ_UniqueIDBatch();
+    ~VZ_UniqueIDBatch();
+    VZ_UniqueIDBatch(const VZ_UniqueIDBatch&) = delete;
+    VZ_UniqueIDBatch& operator=(const VZ_UniqueIDBatch&) = delete;
+
+    // The calling thread's innermost batch, null when none lives.
+    static VZ_UniqueIDBatch* Current();
+    // The next uCount GUIDs, reading the random source again whenever the read ones run out
+    // (a failed read gives null GUIDs, as Generate does).
+    void Take(GUID* pxGuids, size_t uCount);
+
+private:
+    static constexpr size_t kGuids = 256;
+    GUID m_axGuids[kGuids];
+    size_t m_uNext = kGuids;
+    VZ_UniqueIDBatch* m_pxOuter;
 };
 
 static_assert(sizeof(VZ_UniqueID) == VZ_UniqueID::kStoredSize, "VZ_UniqueID is 28 bytes");

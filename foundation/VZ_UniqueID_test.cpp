@@ -1,7 +1,10 @@
 #include "foundation/VZ_UniqueID.h"
 
 #include <cstring>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,27 +61,39 @@ TEST(UniqueID, GeneratedInTheSameMillisecondStillDiffer)
     EXPECT_EQ(copy.Differs(a), 0);
 }
 
-// Made together (a line's control points), across the random source's 16-a-read batches: the
-// serials run on, every GUID is a version-4 GUID of its own.
+// Made together (a line's control points) and one at a time, across the random source's reads
+// (sixteen a call, or a batch's 256): the serials run on, every GUID is a version-4 GUID of its
+// own; without a batch, within one, and within one nested in another.
 TEST(UniqueID, MadeTogetherEachHasItsSerialAndGuid)
 {
-    VZ_UniqueID::SetSerialCounter(10);
-    VZ_UniqueID axIDs[37];
-    VZ_UniqueID::GenerateMany(axIDs, 37);
-    for (int i = 0; i < 37; ++i) {
-        INT serial = 0;
-        GUID guid{};
-        axIDs[i].GetParts(nullptr, nullptr, &serial, &guid);
-        EXPECT_EQ(serial, 10 + i);
-        EXPECT_EQ(guid.Data3 >> 12, 4) << i;
-        EXPECT_EQ(guid.Data4[0] & 0xC0, 0x80) << i;
-        for (int j = 0; j < i; ++j) {
-            GUID other{};
-            axIDs[j].GetParts(nullptr, nullptr, nullptr, &other);
-            EXPECT_NE(std::memcmp(&guid, &other, sizeof guid), 0) << i << " " << j;
+    for (int iBatches = 0; iBatches <= 2; ++iBatches) {
+        SCOPED_TRACE(iBatches);
+        std::optional<VZR::VZ_UniqueIDBatch> xOuter, xInner;
+        if (iBatches > 0) xOuter.emplace();
+        if (iBatches > 1) xInner.emplace();
+        VZ_UniqueID::SetSerialCounter(10);
+        // 37 together, 250 alone, 37 together: the batch's first read runs out in the second run.
+        std::vector<VZ_UniqueID> axIDs(324);
+        VZ_UniqueID::GenerateMany(axIDs.data(), 37);
+        for (int i = 37; i < 287; ++i) axIDs[i].Generate();
+        VZ_UniqueID::GenerateMany(axIDs.data() + 287, 37);
+        std::set<std::string> xGuids;
+        for (int i = 0; i < static_cast<int>(axIDs.size()); ++i) {
+            INT serial = 0;
+            GUID guid{};
+            axIDs[i].GetParts(nullptr, nullptr, &serial, &guid);
+            EXPECT_EQ(serial, 10 + i);
+            EXPECT_EQ(guid.Data3 >> 12, 4) << i;
+            EXPECT_EQ(guid.Data4[0] & 0xC0, 0x80) << i;
+            xGuids.insert(std::string(reinterpret_cast<const char*>(&guid), sizeof guid));
         }
+        EXPECT_EQ(xGuids.size(), axIDs.size());
+        EXPECT_EQ(VZ_UniqueID::GetSerialCounter(), 10 + static_cast<INT>(axIDs.size()));
+        EXPECT_EQ(VZR::VZ_UniqueIDBatch::Current(), iBatches == 0 ? nullptr : iBatches == 1 ? &*xOuter : &*xInner);
+        xInner.reset();
+        EXPECT_EQ(VZR::VZ_UniqueIDBatch::Current(), iBatches == 0 ? nullptr : &*xOuter);
     }
-    EXPECT_EQ(VZ_UniqueID::GetSerialCounter(), 47);
+    EXPECT_EQ(VZR::VZ_UniqueIDBatch::Current(), nullptr);
 }
 
 TEST(UniqueID, GuidTextEndsAtWhiteSpace)

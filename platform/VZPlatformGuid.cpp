@@ -49,8 +49,8 @@ bool CreateGuid(GUID& guid)
 
 bool CreateGuids(GUID* pxGuids, size_t uCount)
 {
-    // A read of at most 256 bytes is never cut short by a signal: sixteen GUIDs a read.
-    constexpr size_t kPerRead = 16;
+    // Up to 256 GUIDs a read; a longer read may come back short or interrupted, and goes on.
+    constexpr size_t kPerRead = 256;
     for (size_t first = 0; first < uCount; first += kPerRead) {
         const size_t n = uCount - first < kPerRead ? uCount - first : kPerRead;
         BYTE bytes[kPerRead][16];

@@ -10,6 +10,9 @@
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "platform/VZPlatformText.h"
+
+#include <vector>
 
 namespace VZR {
 namespace {
@@ -165,6 +168,46 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     ASSERT_GT(fRaised, 6.5f);
     course.PutBackOnTerrain();
     EXPECT_EQ(pxStays->GetPosition().y, fRaised);
+}
+} // namespace
+} // namespace VZR
+
+namespace VZR {
+namespace {
+// Every node of a tree, and each leaf's vertices (places and heights) in walk order.
+struct TreeShape {
+    size_t uNodes = 0;
+    std::vector<float> xLeaves;
+};
+void AddShape(const VZ_QTNode* pxNode, TreeShape& xShape)
+{
+    ++xShape.uNodes;
+    if (pxNode->HasChildren()) {
+        for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) AddShape(pxChild, xShape);
+        return;
+    }
+    for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+        xShape.xLeaves.insert(xShape.xLeaves.end(),
+                              {pxVertex->m_vPosition.x, pxVertex->m_vPosition.y, pxVertex->m_vPosition.z});
+}
+
+// The editor rebuilds the ground after every load and before every save: over a course whose
+// extent has not changed, each rebuild gives the tree it started from, node for node and height
+// for height, so a long session neither grows the tree nor moves the ground.
+TEST(CourseRebuild, RebuildingTheSampleCourseAgainChangesNothing)
+{
+    VZ_Course2 xCourse;
+    ASSERT_EQ(xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
+              CourseLoadResult::Ok);
+    TreeShape xLoaded;
+    AddShape(xCourse.GetTerrain(), xLoaded);
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(xCourse.RebuildTerrain());
+        TreeShape xRebuilt;
+        AddShape(xCourse.GetTerrain(), xRebuilt);
+        EXPECT_EQ(xRebuilt.uNodes, xLoaded.uNodes) << "rebuild " << i;
+        EXPECT_TRUE(xRebuilt.xLeaves == xLoaded.xLeaves) << "rebuild " << i;
+    }
 }
 } // namespace
 } // namespace VZR

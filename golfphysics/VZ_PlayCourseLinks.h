@@ -44,7 +44,7 @@ public:
     const VZ_LineTreeLinks& GetLineLinks() const { return m_xLineLinks; }
 
 private:
-    DWORD BackgroundColour() const;
+    DWORD BackgroundColour() const override;
 
     VZ_Course2* m_pxCourse = nullptr;
     VZ_LineTreeLinks m_xLineLinks;

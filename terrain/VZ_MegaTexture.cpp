@@ -266,7 +266,7 @@ void VZ_MegaTexture::RenderDetailTexture(Level& xLevel, const VZ_TerrainCamera& 
         return;
     }
     if (!xLevel.pxSurface || FAILED(m_pxWorkRenderToSurfaceInterface->BeginScene(xLevel.pxSurface, nullptr))) return;
-    ClearDevice(D3DCLEAR_TARGET, 0, 1.0f, 0);
+    ClearDevice(D3DCLEAR_TARGET, m_xCourse.BackgroundColour(), 1.0f, 0);
     VZ_Rendering::SetWorldIdentity();
     DrawLevelLines(xLevel, TopDown(xLevel.xAreaBox, xCamera), false);
     m_pxWorkRenderToSurfaceInterface->EndScene(D3DTEXF_NONE);
@@ -281,7 +281,7 @@ void VZ_MegaTexture::RenderLevelRect(Level& xLevel, const VZ_MegaTextureStrip& x
     if (!xLevel.pxSurface || xStrip.iWidth <= 0 || xStrip.iHeight <= 0) return;
     D3DVIEWPORT9 xViewport{0, 0, static_cast<DWORD>(xStrip.iWidth), static_cast<DWORD>(xStrip.iHeight), 0.0f, 1.0f};
     if (FAILED(m_pxWorkRenderToSurfaceInterface->BeginScene(m_pxWorkSurface, &xViewport))) return;
-    ClearDevice(D3DCLEAR_TARGET, 0, 1.0f, 0);
+    ClearDevice(D3DCLEAR_TARGET, m_xCourse.BackgroundColour(), 1.0f, 0);
     VZ_Rendering::SetWorldIdentity();
     DrawLevelLines(xLevel, TopDown(xStrip.xBox, xCamera), !m_bDrawBlendLines);
     m_pxWorkRenderToSurfaceInterface->EndScene(D3DTEXF_NONE);

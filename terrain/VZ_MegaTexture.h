@@ -43,6 +43,9 @@ public:
     virtual void DrawLineArea(VZ_Entity* pxLine, int iMode, DWORD dwColour, const D3DXMATRIX& xViewProjection) = 0;
     // Paints the whole course from above for the world texture.
     virtual void DrawWorld(const D3DXMATRIX& xViewProjection) = 0;
+    // The colour of the ground no line paints. A level lying wholly beyond the course's lines
+    // draws none of them, so it starts from this colour, not from black.
+    virtual DWORD BackgroundColour() const { return 0; }
     // Writes the course's draped batch for a node marked VZ_QTN_DRAPED_BATCH, drawn instead of
     // the node's fan; texture coordinates run over the terrain square. None by default.
     virtual void DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare, VZ_TerrainVertexSink& xSink)

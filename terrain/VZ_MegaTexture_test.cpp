@@ -635,6 +635,35 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
     FreeHole(pxRoot);
 }
 
+// Where the camera stands beyond every line (an editor flying off the course) the finer levels
+// draw no line at all: the ground under it is the course's own ground colour, not black.
+TEST_F(TerrainFrame, GroundBeyondEveryLineTakesTheCoursesGroundColour)
+{
+    struct OffCourse : HoleCourse {
+        DWORD BackgroundColour() const override { return 0xFF3E6A2C; }
+    } xCourse;
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
+    xCourse.xAreas.erase(xCourse.xAreas.begin()); // no rough over the whole square
+
+    const VZ_TerrainCamera xCamera = LookingCamera(D3DXVECTOR3(300.0f, HoleHeight(300.0f, -300.0f) + 30.0f, -300.0f),
+                                                   D3DXVECTOR3(300.0f, 0.0f, -290.0f), 0.75f);
+    VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    xTexture.Update(xCamera);
+    real->BeginScene();
+    ClearForGround();
+    VZ_Rendering::SetCullMode(D3DCULL_NONE);
+    xTexture.DrawEditor(ViewTree(pxRoot, xCamera, 512.0f, 3000.0f), false, xCamera, 0xFF8890A0);
+    real->EndScene();
+    const std::vector<DWORD> xPixels = RenderTest::ReadBackBuffer(real);
+    const DWORD dw = xPixels[(kHeight - 20) * kWidth + kWidth / 2];
+    EXPECT_GT((dw >> 8) & 0xFF, 40u) << std::hex << dw;
+    EXPECT_GT((dw >> 8) & 0xFF, (dw >> 16) & 0xFF) << std::hex << dw;
+    EXPECT_GT((dw >> 8) & 0xFF, dw & 0xFF) << std::hex << dw;
+
+    FreeHole(pxRoot);
+}
+
 // The tree here is refined from a view that sees everything (as the mirror's tree, refined less
 // often than it is drawn) down to its finest cells, so that the draws (one per 1024 vertices)
 // count the ground drawn: only the draw's own sphere test can leave nodes out.

@@ -79,15 +79,16 @@ VZ_QTNode* FindMatchingNode(VZ_QTNode* pxNode, const VZ_Vector3& vOldSW, const V
         return nullptr;
     if (!pxNode->HasChildren() && !pxNode->Split())
         return nullptr;
+    // Only the child holding the old node's centre: one that merely touches its edge must not
+    // be split, or every rebuild would split the ground around each coarse old leaf again.
+    const VZ_Vector3 vOldCentre = QTDetail::Midpoint(vOldSW, vOldNE);
     for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
     {
         const VZ_Vector3& vChildSW = pxChild->Corner(VZ_QT_SW);
         const VZ_Vector3& vChildNE = pxChild->Corner(VZ_QT_NE);
-        if (vChildSW.x - kMatchTolerance > vOldNE.x || vChildNE.x + kMatchTolerance < vOldSW.x ||
-            vChildSW.z - kMatchTolerance > vOldNE.z || vChildNE.z + kMatchTolerance < vOldSW.z)
-            continue;
-        if (VZ_QTNode* pxFound = FindMatchingNode(pxChild, vOldSW, vOldNE))
-            return pxFound;
+        if (vChildSW.x < vOldCentre.x && vOldCentre.x < vChildNE.x && vChildSW.z < vOldCentre.z &&
+            vOldCentre.z < vChildNE.z)
+            return FindMatchingNode(pxChild, vOldSW, vOldNE);
     }
     return nullptr;
 }

@@ -7,10 +7,12 @@
 #include "foundation/VZ_GameClock.h"
 #include "platform/VZPlatformText.h"
 #include "play/camera/VZ_Camera.h"
+#include "render/VZ_Obj2D.h"
 #include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingLines.h"
 #include "render/VZ_RenderingText.h"
+#include "render/VZ_SceneView.h"
 #include "scenery/trees/SpeedTreeObject.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Screen.h"
@@ -63,6 +65,8 @@ bool DrawPaneObject(const VZ_PreviewPane& p, const D3DXMATRIX& xViewProjection)
         p.pxObject->ClearFlags(VZ_ENTITY_HIDDEN);
         p.pxObject->Render(1);
         p.pxObject->AddFlags(VZ_ENTITY_HIDDEN);
+        // A flat picture only joins the 2D objects' list: it is drawn when that list is.
+        if (dynamic_cast<VZ_Obj2D*>(p.pxObject)) g_xRender2DObjects.Render();
         return false;
     }
     SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get();
@@ -189,6 +193,13 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
             pxCamera->SetProjectionMatrix(xPaneProjection);
             pxCamera->SetViewProjectionMatrix(xPaneViewProjection);
             pxCamera->Apply();
+            // The scene's camera stands at the pane's eye too: a flat picture faces it and
+            // measures its distance from it. The main camera's Apply below puts it back.
+            VZ_SceneCamera xScene = GetSceneCamera();
+            xScene.vPosition = vEye;
+            xScene.vForward = vTarget - vEye;
+            xScene.vForward.Normalise();
+            SetSceneCamera(xScene);
             if (VZ_Rendering::SetViewport(p.x, p.y, p.w, p.h, true)) {
                 // The pane's depth at the far end: nothing drawn before hides the object.
                 if (IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice())

@@ -74,6 +74,7 @@
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 #include "render/RenderEffect.h"
+#include "render/VZ_Render2DObjects.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_StandardEffects.h"
@@ -909,10 +910,10 @@ struct TreeStand {
 };
 
 // The pixels of a pane rectangle that differ from the panel colour.
-int DrawnInPane(const std::vector<DWORD>& xScreen, const VZ_PreviewPane& p)
+int DrawnInPane(const std::vector<DWORD>& xScreen, const VZ_PreviewPane& p, DWORD dwFill = TemplateColour(6))
 {
     int iCount = 0;
-    const DWORD dwPanel = TemplateColour(6) & 0x00ffffffu;
+    const DWORD dwPanel = dwFill & 0x00ffffffu;
     for (int y = static_cast<int>(p.y) + 2; y < static_cast<int>(p.y + p.h) - 2; ++y)
         for (int x = static_cast<int>(p.x) + 2; x < static_cast<int>(p.x + p.w) - 2; ++x)
             if (x >= 0 && y >= 0 && x < 1024 && y < 768 &&
@@ -1027,9 +1028,9 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
     }
     g_xObjectsEffect.Release();
 }
-// The forest dialog on a tree: the tree engine's model turns in its pane, and the camera is
-// given back.
-TEST_F(EditorFrames, ForestDialogShowsItsTreeInThePane)
+// The forest dialog on a tree and, in its 2D mode, on a flat picture: each turns in the pane,
+// and the camera is given back.
+TEST_F(EditorFrames, ForestDialogShowsItsObjectInThePane)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_forest_tree"));
     TreeStand xTrees;
@@ -1037,19 +1038,32 @@ TEST_F(EditorFrames, ForestDialogShowsItsTreeInThePane)
     VZ_ScopedHook xHooks{PopulateTreeHooks()};
     InstallTreePopulationHooks();
     VZ_Camera::SetCurrent(m_pxCamera.get());
-    VZ_UI_ForestDlg xForest(0, 0, false);
-    ASSERT_TRUE(xForest.ChooseObject(u"Trees\\PINE.VZM"));
-    ASSERT_NE(xForest.GetTreeModel(), nullptr);
-    GetUIManager().Push(&xForest);
-    VZ_GameClock::Advance(1.1f);
-    const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
-    ASSERT_FALSE(Draw("editor_forest_tree.png").empty());
-    EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
-    EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0);
-    const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    const VZ_PreviewPane xPane{xForest.x + 0.051699f * W, xForest.y + 0.08301f * H, 0.266145f * W, 0.302872f * H};
-    EXPECT_GT(DrawnInPane(RenderTest::ReadBackBuffer(real), xPane), static_cast<int>(xPane.w * xPane.h) / 20);
-    GetUIManager().Remove(&xForest);
+    g_xRender2DObjects.RestoreDeviceObjects(); // the pictures' buffers, as the program's start makes them
+    const struct {
+        int i2D;
+        const WCHAR* pszObject;
+        const char* pszFrame;
+    } axCases[] = {{0, u"Trees\\PINE.VZM", "editor_forest_tree.png"},
+                   {1, u"Bush 2D.PNG", "editor_forest_picture.png"}};
+    for (const auto& c : axCases) {
+        VZ_UI_ForestDlg xForest(0, c.i2D, false);
+        ASSERT_TRUE(xForest.ChooseObject(c.pszObject)) << c.pszFrame;
+        GetUIManager().Push(&xForest);
+        VZ_GameClock::Advance(1.1f);
+        const D3DXMATRIX xView = m_pxCamera->GetView(), xProjection = m_pxCamera->GetProjection();
+        ASSERT_FALSE(Draw(c.pszFrame).empty());
+        EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0) << c.pszFrame;
+        EXPECT_EQ(std::memcmp(&xProjection, &m_pxCamera->GetProjection(), sizeof xProjection), 0) << c.pszFrame;
+        const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
+        const VZ_PreviewPane xPane{xForest.x + 0.051699f * W, xForest.y + 0.08301f * H, 0.266145f * W,
+                                   0.302872f * H};
+        // Against the pane's own fill as drawn, read at its corner.
+        const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+        const DWORD dwFill = xScreen[static_cast<size_t>(xPane.y + 3) * 1024 + static_cast<size_t>(xPane.x + 3)];
+        EXPECT_GT(DrawnInPane(xScreen, xPane, dwFill), static_cast<int>(xPane.w * xPane.h) / 20) << c.pszFrame;
+        GetUIManager().Remove(&xForest);
+    }
+    g_xRender2DObjects.InvalidateDeviceObjects();
     g_xObjectsEffect.Release();
 }
 // A tree placed on the course stands where it was put in the plan, in the Height mode's view and

@@ -464,6 +464,9 @@ private:
     bool StepInput();
     bool StepTextures();
     bool StepFirstSplash();
+    // Makes the next pool of those the first splash's fade has time for (false when all are
+    // made); their own steps then find them made.
+    static bool SetUpPoolDuringFade();
     bool StepSoundAndOptions();
     bool StepFontTable();
     bool StepDeveloperSplash();

@@ -70,14 +70,30 @@ constexpr int kDefaultFont = 0;
 constexpr int kSecondDefaultFont = 1;
 constexpr DWORD kIconResource = 104;
 
-// The first block of a pool, made once.
+// The first block of a pool, made once; true when it was made now.
 template <class Pool>
-void SetUpPool(Pool& pool)
+bool SetUpPool(Pool& pool)
 {
-    if (pool.BlockCount() == 0) pool.AddBlock();
+    return pool.BlockCount() == 0 && pool.AddBlock();
 }
 
+// The pools the first splash's fade makes, one a frame: their elements are plain records and
+// nodes that take nothing from the rest of start-up (the control points' pool is left to its
+// step: each of its elements takes an identifier's serial).
+bool (*const kPoolsDuringFade[])() = {
+    [] { return SetUpPool(SpatialNodePool()); },    [] { return SetUpPool(QTNodePool()); },
+    [] { return SetUpPool(QTVertexPool()); },       [] { return SetUpPool(TriangleRecordPool()); },
+    [] { return SetUpPool(SimpleLineNodePool()); }, [] { return SetUpPool(LinePointPool()); },
+};
+
 }  // namespace
+
+bool Zorvik2GameApplication::SetUpPoolDuringFade()
+{
+    for (bool (*setUp)() : kPoolsDuringFade)
+        if (setUp()) return true;
+    return false;
+}
 
 void Zorvik2GameApplication::NotBuiltYet(const WCHAR* what)
 {

@@ -14,12 +14,14 @@ namespace {
 constexpr int kMaxSplashFrames = 100000;
 
 // Runs frames until the machine holds no request and runs no fade; the first frame applies the
-// request the caller made.
-void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machine)
+// request the caller made. The fade is timed by the clock, so work done between its frames
+// (one piece a frame) costs start-up nothing while the fade lasts longer than the work.
+void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machine, bool (*betweenFrames)() = nullptr)
 {
     for (int frame = 0; frame < kMaxSplashFrames; ++frame) {
         if (!app.RunFrame()) return;
         if (!machine.IsFading() && machine.GetPendingState() == nullptr) return;
+        if (betweenFrames != nullptr && !betweenFrames()) betweenFrames = nullptr;
     }
 }
 
@@ -28,7 +30,7 @@ void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machi
 void Zorvik2GameApplication::ShowFirstSplash()
 {
     LogMessage(u"   Showing first splash screen\n");
-    RunUntilSettled(*this, m_xStateMachine);
+    RunUntilSettled(*this, m_xStateMachine, &Zorvik2GameApplication::SetUpPoolDuringFade);
 }
 
 void Zorvik2GameApplication::ShowDeveloperSplash()

@@ -18,12 +18,17 @@
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_LinePoint.h"
+#include "features/VZ_SimpleLineNode.h"
 #include "features/VZ_TriangleList.h"
 #include "platform/VZTestFolders.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
+#include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTVertex.h"
 #include "resources/VZEmbeddedResources.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "menus/VZ_NewMainMenuDlg.h"
@@ -71,10 +76,16 @@ TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
     EXPECT_EQ(VZ_Rendering::GetDevice(), app.GetDevice());
     EXPECT_EQ(VZ_Rendering::GetClearColour(), Zorvik2GameApplication::kClearColour);
     EXPECT_NE(VZ_Rendering::GetGrabFrameHook(), nullptr);
-    EXPECT_EQ(SpatialNodePool().BlockCount(), 1);
-    // The outline triangles' pool is ready before any course, and the program's icon (built
-    // into it) is on the window; new areas take the default surface template.
-    EXPECT_EQ(TriangleRecordPool().BlockCount(), 1);
+    // Every course pool is ready before any course, with one block (some are made during the
+    // first splash's fade, the rest by their steps), and the program's icon (built into it) is
+    // on the window; new areas take the default surface template.
+    const std::pair<const char*, int> pools[] = {
+        {"spatial nodes", SpatialNodePool().BlockCount()},   {"terrain nodes", QTNodePool().BlockCount()},
+        {"terrain vertices", QTVertexPool().BlockCount()},   {"outline triangles", TriangleRecordPool().BlockCount()},
+        {"line nodes", SimpleLineNodePool().BlockCount()},   {"line points", LinePointPool().BlockCount()},
+        {"control points", LineControlPointPool().BlockCount()},
+    };
+    for (const auto& [name, blocks] : pools) EXPECT_EQ(blocks, 1) << name;
     int iconWidth = 0, iconHeight = 0;
     app.GetFramework()->GetWindowIconSize(iconWidth, iconHeight);
     EXPECT_EQ(iconWidth, 64);

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <new>
 
+#include "platform/VZPlatformSystem.h"
+
 namespace VZR
 {
 template <class T>
@@ -64,13 +66,13 @@ class VZ_ObjectPool
     // out (nothing changes).
     bool AddBlock()
     {
-        const size_t uElementsOffset = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
-        const size_t uBytes = uElementsOffset + sizeof(T) * static_cast<size_t>(m_iElementsPerBlock);
-        void* pMemory = ::operator new(uBytes, std::align_val_t(kAlignment), std::nothrow);
+        void* pMemory = ::operator new(BlockBytes(), BlockAlignment(), std::nothrow);
         if (!pMemory)
             return false;
+        // Every element is constructed at once: large pages spare most of the page faults.
+        Platform::AdviseLargePages(pMemory, BlockBytes());
         Block* pxBlock = static_cast<Block*>(pMemory);
-        pxBlock->m_pxElements = reinterpret_cast<T*>(static_cast<unsigned char*>(pMemory) + uElementsOffset);
+        pxBlock->m_pxElements = reinterpret_cast<T*>(static_cast<unsigned char*>(pMemory) + kElementsOffset);
         InitBlock(pxBlock);
         pxBlock->m_pxPrev = nullptr;
         pxBlock->m_pxNext = m_pxHead;
@@ -181,7 +183,7 @@ class VZ_ObjectPool
             pxBlock->m_pxNext->m_pxPrev = pxBlock->m_pxPrev;
         for (int i = 0; i < pxBlock->m_iCapacity; ++i)
             pxBlock->m_pxElements[i].~T();
-        ::operator delete(static_cast<void*>(pxBlock), std::align_val_t(kAlignment));
+        ::operator delete(static_cast<void*>(pxBlock), BlockAlignment());
         --m_iBlockCount;
     }
 
@@ -194,6 +196,14 @@ class VZ_ObjectPool
 
   private:
     static constexpr size_t kAlignment = alignof(T) > alignof(Block) ? alignof(T) : alignof(Block);
+    static constexpr size_t kElementsOffset = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
+
+    size_t BlockBytes() const { return kElementsOffset + sizeof(T) * static_cast<size_t>(m_iElementsPerBlock); }
+    // A block of a large page or more starts on one, so that all of it can be large pages.
+    std::align_val_t BlockAlignment() const
+    {
+        return std::align_val_t(BlockBytes() >= Platform::kLargePageBytes ? Platform::kLargePageBytes : kAlignment);
+    }
 
     int m_iElementsPerBlock;
     Block* m_pxHead = nullptr;

@@ -1,12 +1,14 @@
 #include "platform/VZPlatformSystem.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/utsname.h>
@@ -93,6 +95,14 @@ bool GetProcessorMHz(DWORD& mhz)
     if (!(value >= 1.0 && value < 1e6)) return false;
     mhz = static_cast<DWORD>(value + 0.5);
     return true;
+}
+
+void AdviseLargePages(void* memory, size_t bytes)
+{
+    constexpr uintptr_t kLargePage = kLargePageBytes;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + kLargePage - 1) & ~(kLargePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(kLargePage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 bool GetMemoryInfo(MemoryInfo& info)

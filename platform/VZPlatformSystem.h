@@ -4,6 +4,7 @@
 // Sources: uname, sysconf, /proc and statvfs. Thread-safe; no state.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "VZTypes.h"
@@ -43,6 +44,14 @@ struct MemoryInfo {
     UINT64 processWorkingSet = 0;
 };
 bool GetMemoryInfo(MemoryInfo& info);
+
+// The large page the system can back memory with.
+constexpr size_t kLargePageBytes = size_t{2} << 20;
+// Asks the system to back a large block the caller is about to write whole with large pages:
+// one fault per 2 MB instead of one per 4 KB page. Only the block's whole large pages are
+// advised; a smaller block, or a system that declines, is left as it is. The contents are
+// unchanged.
+void AdviseLargePages(void* memory, size_t bytes);
 
 // Size and free bytes (all free bytes, not only those available to this user) of the file
 // system holding the folder (a game path).

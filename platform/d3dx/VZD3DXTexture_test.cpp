@@ -11,6 +11,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "platform/d3dx/VZImage.h"
 
 namespace VZR::Platform::Test {
 namespace {
@@ -189,6 +190,24 @@ TEST_F(D3DXTextureTest, DefaultSizeRoundsUpToPowersOfTwoAndBoxFiltersTheMipLevel
     texture->GetLevelDesc(0, &desc);
     EXPECT_EQ(desc.Width, 8u);
     EXPECT_EQ(desc.Height, 4u);
+}
+
+// A picture loaded at its own size (the splash screens) keeps every channel of every pixel,
+// whichever filter is asked for.
+TEST(D3DXImageTest, ResamplingToTheSameSizeKeepsEveryPixel)
+{
+    VZImage source;
+    ASSERT_TRUE(source.Allocate(7, 5));
+    for (UINT i = 0; i < 35; ++i) source.pixels[i] = 0x01000000u * (i * 37 % 256) + 0x00FF00FFu * (i % 2) + i * 0x0100u;
+    source.pixels[0] = 0xFFFFFFFFu;
+    source.pixels[1] = 0u;
+    for (const VZFilter filter : {VZFilter::None, VZFilter::Point, VZFilter::Linear, VZFilter::Box}) {
+        VZImage target;
+        ASSERT_TRUE(ResampleImage(source, 7, 5, filter, target));
+        EXPECT_EQ(target.width, 7u);
+        EXPECT_EQ(target.height, 5u);
+        EXPECT_EQ(target.pixels, source.pixels) << "filter " << static_cast<int>(filter);
+    }
 }
 
 TEST_F(D3DXTextureTest, CorruptOrTruncatedFilesAreInvalidData)

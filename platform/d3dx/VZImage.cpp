@@ -86,6 +86,11 @@ VZFilter FilterFromD3DX(DWORD filter, VZFilter whenDefault)
 bool ResampleImage(const VZImage& source, UINT width, UINT height, VZFilter filter, VZImage& target)
 {
     if (width == 0 || height == 0 || source.width == 0 || source.height == 0) return false;
+    // At its own size every filter gives back each pixel exactly.
+    if (width == source.width && height == source.height) {
+        if (&target != &source) target = source;
+        return true;
+    }
     VZImage result;
     if (!result.Allocate(width, height)) return false;
     const double scaleX = static_cast<double>(source.width) / width;

@@ -1,65 +1,129 @@
-// Start-up as a player waits for it: the game program run headless from its start to its first
-// frame (VZ_MAX_FRAMES=1, so its shutdown is in the figure too), over the built game folder
-// linked into a scratch folder, with English already chosen in private settings. Its floor is
-// a process that only makes the headless device, presents one frame and exits (this program
-// started again in that role). Both are timed on the wall clock from fork to exit, in
-// alternating pairs; the ratio's median and minimum are printed last.
+// Start-up as a player waits for it: the game started headless in a fresh process, over the
+// built game folder linked into a scratch folder, with English already chosen in private
+// settings, timed from the fork to a presented frame:
+// - BM_StartToFirstFrameAgainstBarePresent: to the first frame presented (the splash's first,
+//   at the start of its fade);
+// - BM_StartToMenusAgainstBarePresent: to the first frame of the front end's first state, once
+//   start-up is over (the splash's fade, the rest of start-up and the menus' first frame).
+// The game runs as the program does (the embedded resources, then the program entry over the
+// application object) in this program started again in a role, so that the frame it waits for
+// ends the process right after it is presented. The floor is the same program started again in
+// the role of a process that only makes the headless device and presents one frame. Each
+// process reports the steady clock's reading right after its Present through a pipe. Pairs
+// alternate; the per-pair ratio's median and minimum are printed last.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/VZ_AppTestSupport.h"
+#include "app/VZ_ProgramEntry.h"
+#include "app/Zorvik2GameApplication.h"
 #include "bench/VZBenchPairing.h"
 #include "foundation/VZ_GameOptions.h"
 #include "platform/VZTestFolders.h"
 #include "platform/d3d9/VZD3D9HeadlessDevice.h"
+#include "resources/VZEmbeddedResources.h"
 
 namespace {
 
-constexpr const char* kFloorRole = "VZ_BENCH_BARE_PRESENT";
+// The role a started copy plays ("floor", "first" or "menus") and the pipe it reports on.
+constexpr const char* kRole = "VZ_BENCH_STARTUP_ROLE";
+constexpr const char* kReportFd = "VZ_BENCH_REPORT_FD";
+
+int64_t SteadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Presents the device's frame, reports the time and ends the process.
+[[noreturn]] void PresentAndReport(IDirect3DDevice9* device)
+{
+    const bool presented = SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
+    const int64_t now = SteadyNow();
+    const char* fd = std::getenv(kReportFd);
+    const bool reported = presented && fd != nullptr && ::write(std::atoi(fd), &now, sizeof now) == sizeof now;
+    ::_exit(reported ? 0 : 2);
+}
+
+// The game, whose awaited frame is presented by itself instead of by the frame step.
+class FirstFrameGame : public VZR::Zorvik2GameApplication {
+public:
+    explicit FirstFrameGame(bool menus) : m_menus(menus) {}
+
+    bool VInitialise() override
+    {
+        const bool started = Zorvik2GameApplication::VInitialise();
+        m_started = started;
+        return started;
+    }
+
+    void VRender() override
+    {
+        Zorvik2GameApplication::VRender();
+        if (!m_menus || m_started) PresentAndReport(GetDevice());
+    }
+
+private:
+    bool m_menus = false, m_started = false;
+};
 
 // The floor's role: a headless device, one presented frame, the end.
-const bool s_floorRole = [] {
-    if (std::getenv(kFloorRole) == nullptr) return false;
+[[noreturn]] void BarePresent()
+{
     IDirect3D9* d3d = nullptr;
     IDirect3DDevice9* device = nullptr;
     if (!VZR::Platform::Test::CreateHeadlessDevice(800, 600, &d3d, &device)) ::_exit(1);
     device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
-    const bool presented = SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
-    device->Release();
-    d3d->Release();
-    ::_exit(presented ? 0 : 2);
-}();
+    PresentAndReport(device);
+}
 
-// Runs the program with the environment in the folder and waits; its exit code (-1 when it
-// could not run or did not end normally).
-int Run(const std::string& program, const std::string& folder, std::vector<std::string> environment)
+// Starts this program in the role in the folder and waits; the nanoseconds from the fork to
+// the frame the role reported (negative when it did not report).
+double RunRole(const std::string& role, const std::string& folder, std::vector<std::string> environment)
 {
+    int report[2];
+    if (::pipe(report) != 0) return -1.0;
+    environment.push_back(std::string(kRole) + "=" + role);
+    environment.push_back(std::string(kReportFd) + "=" + std::to_string(report[1]));
+    const int64_t start = SteadyNow();
     const pid_t pid = ::fork();
-    if (pid < 0) return -1;
     if (pid == 0) {
-        if (::chdir(folder.c_str()) != 0) ::_exit(126);
+        ::close(report[0]);
+        // The log's lines would reach the terminal; a failed run shows in its exit code.
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        if (quiet < 0 || ::dup2(quiet, STDOUT_FILENO) < 0 || ::dup2(quiet, STDERR_FILENO) < 0 ||
+            ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
         std::vector<char*> env;
         for (std::string& entry : environment) env.push_back(entry.data());
         env.push_back(nullptr);
-        std::string name = program;
-        char* argv[] = {name.data(), nullptr};
-        ::execve(name.c_str(), argv, env.data());
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
+        ::execve(self, argv, env.data());
         ::_exit(127);
     }
+    ::close(report[1]);
+    int64_t presented = 0;
+    const bool read = pid > 0 && ::read(report[0], &presented, sizeof presented) == sizeof presented;
+    ::close(report[0]);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    const bool ended = pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return read && ended ? static_cast<double>(presented - start) : -1.0;
 }
 
-void BM_StartToFirstFrameAgainstBarePresent(benchmark::State& state)
+// Runs the game's role (first frame or menus) against the floor in alternating pairs.
+void TimeAgainstBarePresent(benchmark::State& state, const std::string& role, const std::string& name)
 {
     static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-startup");
     if (!scratch.IsMade()) {
@@ -67,28 +131,66 @@ void BM_StartToFirstFrameAgainstBarePresent(benchmark::State& state)
         return;
     }
     const std::string root = scratch.Path(), game = root + "/game";
-    VZR::AppTest::LinkTree(VZ_GAME_DIR, game, {"Sys"});
-    ::mkdir((root + "/runtime").c_str(), 0700);
-    ::setenv("VZ_CONFIG_DIR", (root + "/config").c_str(), 1);
-    VZR::WriteLanguageIndex(0);
-    const std::vector<std::string> common = {"VZ_HEADLESS=1", "PATH=/usr/bin:/bin", "HOME=" + root,
-                                             "VZ_CONFIG_DIR=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/runtime"};
-    std::vector<std::string> gameEnv = common, floorEnv = common;
-    gameEnv.push_back("VZ_MAX_FRAMES=1");
-    floorEnv.push_back(std::string(kFloorRole) + "=1");
-
+    static const bool linked = [&] {
+        VZR::AppTest::LinkTree(VZ_GAME_DIR, game, {"Sys"});
+        ::mkdir((root + "/runtime").c_str(), 0700);
+        ::setenv("VZ_CONFIG_DIR", (root + "/config").c_str(), 1);
+        return VZR::WriteLanguageIndex(0);
+    }();
+    if (!linked) {
+        state.SkipWithError("no settings");
+        return;
+    }
+    const std::vector<std::string> env = {"VZ_HEADLESS=1", "PATH=/usr/bin:/bin", "HOME=" + root,
+                                          "VZ_CONFIG_DIR=" + root + "/config", "XDG_RUNTIME_DIR=" + root + "/runtime"};
     VZR::Bench::Pairing pairing(1e6);  // milliseconds per run
-    bool failed = false;
     for (auto _ : state) {
-        pairing.Run([&] { failed = Run(VZ_GAME_PROGRAM, game, gameEnv) != 0 || failed; },
-                    [&] { failed = Run("/proc/self/exe", root, floorEnv) != 0 || failed; });
-        if (failed) {
+        double gameNs = -1.0, floorNs = -1.0;
+        if (pairing.PathFirst()) {
+            gameNs = RunRole(role, game, env);
+            floorNs = RunRole("floor", root, env);
+        } else {
+            floorNs = RunRole("floor", root, env);
+            gameNs = RunRole(role, game, env);
+        }
+        if (gameNs < 0.0 || floorNs < 0.0) {
             state.SkipWithError("a run failed");
             return;
         }
+        pairing.Add(gameNs, floorNs);
     }
-    pairing.Report(state, "startup_ms", "bare_present_ms");
+    pairing.Report(state, name, "bare_present_ms");
+}
+
+void BM_StartToFirstFrameAgainstBarePresent(benchmark::State& state)
+{
+    TimeAgainstBarePresent(state, "first", "first_frame_ms");
 }
 BENCHMARK(BM_StartToFirstFrameAgainstBarePresent)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+void BM_StartToMenusAgainstBarePresent(benchmark::State& state)
+{
+    TimeAgainstBarePresent(state, "menus", "menus_ms");
+}
+BENCHMARK(BM_StartToMenusAgainstBarePresent)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
+
+// The roles run before anything of the benchmark library; the game's, as the program's own
+// entry does.
+int main(int argc, char** argv)
+{
+    if (const char* role = std::getenv(kRole)) {
+        const std::string which = role;
+        if (which == "floor") BarePresent();
+        VZR::RegisterEmbeddedResources();
+        const auto app = std::make_unique<FirstFrameGame>(which == "menus");
+        VZR::WinMain(*app, "");
+        ::_exit(3);  // start-up ended without the awaited frame
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -464,9 +464,11 @@ private:
     bool StepInput();
     bool StepTextures();
     bool StepFirstSplash();
-    // Makes the next pool of those the first splash's fade has time for (false when all are
-    // made); their own steps then find them made.
-    static bool SetUpPoolDuringFade();
+    // One piece of the work the first splash's fade has time for (false when none is left):
+    // the next standard effect, then the next pool (their own steps then find them made).
+    bool SetUpDuringFade();
+    // The standard effects the fade left unloaded.
+    void LoadRemainingEffects();
     bool StepSoundAndOptions();
     bool StepFontTable();
     bool StepDeveloperSplash();
@@ -596,6 +598,7 @@ private:
     // What start-up made, so that shutdown releases exactly that.
     bool m_bLanguageLoaded = false;
     bool m_bRendererReady = false;
+    int m_iEffectsLoaded = 0;  // the standard effects loaded so far, in their order
     bool m_bFontsReady = false;
     bool m_bInputReady = false;
     bool m_bSoundReady = false;

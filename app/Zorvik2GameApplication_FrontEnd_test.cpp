@@ -28,6 +28,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_StandardEffects.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
@@ -86,6 +87,18 @@ TEST_F(FrontEndInGameTest, PlayStatesAndTheEditorAreOnTheMachine)
     EXPECT_EQ(Machine().GetState(VZ_FrontEndState::Create), &app.GetCreateState());
     EXPECT_NE(dynamic_cast<IVZ_SavedGameReceiver*>(&app.GetCustomPlayState()), nullptr);
     EXPECT_NE(dynamic_cast<IVZ_SavedGameReceiver*>(&app.GetQuickPlayState()), nullptr);
+}
+
+// The standard effects wait for the first splash's frame, yet start-up ends with all five made
+// from the game's content.
+TEST_F(FrontEndInGameTest, StartUpMakesEveryStandardEffect)
+{
+    const std::pair<const char*, const RenderEffect*> effects[] = {{"objects", &g_xObjectsEffect},
+                                                                   {"sky", &g_xSkyEffect},
+                                                                   {"water", &g_xWaterEffect},
+                                                                   {"rain", &g_xRainEffect},
+                                                                   {"lines", &g_xLinesEffect}};
+    for (const auto& [name, effect] : effects) EXPECT_NE(effect->GetEffect(), nullptr) << name;
 }
 
 // The menus' badge at the top right while the main menu is entered; the replay's instead while

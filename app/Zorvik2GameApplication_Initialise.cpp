@@ -44,6 +44,7 @@
 #include "platform/framework/VZFramework.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
+#include "render/VZ_StandardEffectFiles.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTVertex.h"
@@ -88,11 +89,20 @@ bool (*const kPoolsDuringFade[])() = {
 
 }  // namespace
 
-bool Zorvik2GameApplication::SetUpPoolDuringFade()
+bool Zorvik2GameApplication::SetUpDuringFade()
 {
+    if (m_iEffectsLoaded < VZ_StandardEffectFiles::kCount) {
+        VZ_Rendering::LoadStandardEffect(m_iEffectsLoaded++, nullptr);
+        return true;
+    }
     for (bool (*setUp)() : kPoolsDuringFade)
         if (setUp()) return true;
     return false;
+}
+
+void Zorvik2GameApplication::LoadRemainingEffects()
+{
+    while (m_iEffectsLoaded < VZ_StandardEffectFiles::kCount) VZ_Rendering::LoadStandardEffect(m_iEffectsLoaded++, nullptr);
 }
 
 void Zorvik2GameApplication::NotBuiltYet(const WCHAR* what)
@@ -215,11 +225,14 @@ bool Zorvik2GameApplication::StepDevice()
     return true;
 }
 
-// The renderer, the null identifier, the random generator and the game clock.
+// The renderer, the null identifier, the random generator and the game clock. The standard
+// effects wait for the first splash's fade: the splash needs none of them.
 bool Zorvik2GameApplication::StepRendererAndTimer()
 {
     VZ_Rendering::SetClient(this);
-    if (VZ_Rendering::Initialise(nullptr) == 0) return FailStartup(u"The graphics device's capabilities could not be read.");
+    VZ_StandardEffectFiles none;
+    for (VZ_StandardEffectFiles::Entry& entry : none.axEntries) entry.bEnabled = FALSE;
+    if (VZ_Rendering::Initialise(&none) == 0) return FailStartup(u"The graphics device's capabilities could not be read.");
     m_bRendererReady = true;
     g_xRender2DObjects.RestoreDeviceObjects();
     VZ_Rendering::SetClearColour(kClearColour);
@@ -256,11 +269,13 @@ bool Zorvik2GameApplication::StepTextures()
     return true;
 }
 
-// The start-up splash, over the interface pictures folder.
+// The start-up splash, over the interface pictures folder; the standard effects load during its
+// fade, any it had no time for after it.
 bool Zorvik2GameApplication::StepFirstSplash()
 {
     Zorvik2GameStateSplashScreen::SetPictureFolder(m_szInterfaceFolder);
     ShowFirstSplash();
+    LoadRemainingEffects();
     return true;
 }
 

@@ -16,12 +16,13 @@ constexpr int kMaxSplashFrames = 100000;
 // Runs frames until the machine holds no request and runs no fade; the first frame applies the
 // request the caller made. The fade is timed by the clock, so work done between its frames
 // (one piece a frame) costs start-up nothing while the fade lasts longer than the work.
-void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machine, bool (*betweenFrames)() = nullptr)
+void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machine,
+                     bool (Zorvik2GameApplication::*betweenFrames)() = nullptr)
 {
     for (int frame = 0; frame < kMaxSplashFrames; ++frame) {
         if (!app.RunFrame()) return;
         if (!machine.IsFading() && machine.GetPendingState() == nullptr) return;
-        if (betweenFrames != nullptr && !betweenFrames()) betweenFrames = nullptr;
+        if (betweenFrames != nullptr && !(app.*betweenFrames)()) betweenFrames = nullptr;
     }
 }
 
@@ -30,7 +31,7 @@ void RunUntilSettled(Zorvik2GameApplication& app, Zorvik2GameStateMachine& machi
 void Zorvik2GameApplication::ShowFirstSplash()
 {
     LogMessage(u"   Showing first splash screen\n");
-    RunUntilSettled(*this, m_xStateMachine, &Zorvik2GameApplication::SetUpPoolDuringFade);
+    RunUntilSettled(*this, m_xStateMachine, &Zorvik2GameApplication::SetUpDuringFade);
 }
 
 void Zorvik2GameApplication::ShowDeveloperSplash()

@@ -182,6 +182,10 @@ int LogDeviceCaps();
 void CreatePrimitives();
 void ReleasePrimitives();
 void LoadStandardEffects(const VZ_StandardEffectFiles* effectFiles);
+// One of the five (VZ_StandardEffectFiles::kObjects ... kLines), when its entry is enabled; null
+// effect files mean the defaults. A program that shows a frame before its effects are needed
+// initialises with none and loads them one at a time.
+void LoadStandardEffect(int which, const VZ_StandardEffectFiles* effectFiles);
 
 // --- 2D quad queue (VZ_Quad2D.h) ------------------------------------------------------------------
 // Queue a copy of the quad (clipped first when the clip rectangle is on; dropped when clipped

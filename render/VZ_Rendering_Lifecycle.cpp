@@ -187,20 +187,24 @@ int Initialise(const VZ_StandardEffectFiles* effectFiles)
     return 1;
 }
 
-void LoadStandardEffects(const VZ_StandardEffectFiles* effectFiles)
+void LoadStandardEffect(int which, const VZ_StandardEffectFiles* effectFiles)
 {
     const VZ_StandardEffectFiles defaults;
     const VZ_StandardEffectFiles& files = effectFiles != nullptr ? *effectFiles : defaults;
-    const auto& e = files.axEntries;
-    if (e[VZ_StandardEffectFiles::kObjects].bEnabled)
-        g_xObjectsEffect.LoadFromArchive(e[VZ_StandardEffectFiles::kObjects].szFile, 0);
-    if (e[VZ_StandardEffectFiles::kSky].bEnabled) g_xSkyEffect.LoadFromArchive(e[VZ_StandardEffectFiles::kSky].szFile, 0);
-    if (e[VZ_StandardEffectFiles::kWater].bEnabled)
-        g_xWaterEffect.LoadFromArchive(e[VZ_StandardEffectFiles::kWater].szFile, 0);
-    if (e[VZ_StandardEffectFiles::kRain].bEnabled)
-        g_xRainEffect.LoadFromArchive(e[VZ_StandardEffectFiles::kRain].szFile, 0);
-    if (e[VZ_StandardEffectFiles::kLines].bEnabled)
-        g_xLinesEffect.LoadFromArchive(e[VZ_StandardEffectFiles::kLines].szFile, 0);
+    if (which < 0 || which >= VZ_StandardEffectFiles::kCount || !files.axEntries[which].bEnabled) return;
+    const WCHAR* file = files.axEntries[which].szFile;
+    switch (which) {
+    case VZ_StandardEffectFiles::kObjects: g_xObjectsEffect.LoadFromArchive(file, 0); break;
+    case VZ_StandardEffectFiles::kSky: g_xSkyEffect.LoadFromArchive(file, 0); break;
+    case VZ_StandardEffectFiles::kWater: g_xWaterEffect.LoadFromArchive(file, 0); break;
+    case VZ_StandardEffectFiles::kRain: g_xRainEffect.LoadFromArchive(file, 0); break;
+    case VZ_StandardEffectFiles::kLines: g_xLinesEffect.LoadFromArchive(file, 0); break;
+    }
+}
+
+void LoadStandardEffects(const VZ_StandardEffectFiles* effectFiles)
+{
+    for (int which = 0; which < VZ_StandardEffectFiles::kCount; ++which) LoadStandardEffect(which, effectFiles);
 }
 
 // --- Frame -----------------------------------------------------------------------------------

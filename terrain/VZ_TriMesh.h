@@ -107,6 +107,8 @@ public:
         };
         std::vector<Turn> xTurns;
         std::vector<BYTE> xBytes;
+        std::vector<WORD> xWords;
+        std::vector<DWORD> xDwords;
     };
     bool Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse, DWORD& uBytesLeft,
               ReadScratch* pxScratch = nullptr);

@@ -263,7 +263,6 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     const int iWidth = IndexWidth(uTotal);
     // One batch: identifier, count, indices (one block); each index must name a vertex of this
     // mesh.
-    std::vector<BYTE>& xIndexBytes = xScratch.xBytes;
     auto ReadBatch = [&](VZ_UniqueID& xID, DWORD& uStart, DWORD& uCount) {
         BYTE abID[VZ_UniqueID::kStoredSize];
         DWORD uStored = 0;
@@ -271,30 +270,25 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
         xID.FromBytes(abID);
         const uint64_t uBytes = static_cast<uint64_t>(uStored) * iWidth;
         if (uBytes > xSource.Left()) return false;
-        xIndexBytes.resize(static_cast<size_t>(uBytes));
-        if (uBytes != 0 && !xSource.Take(xIndexBytes.data(), static_cast<DWORD>(uBytes))) return false;
         std::vector<DWORD>& xIndices = m_xGeometry.m_xIndices;
         uStart = static_cast<DWORD>(xIndices.size());
         uCount = uStored - uStored % 3;
-        // Grown by doubling, not an exact reserve: a mesh's batches then share a few
-        // reallocations instead of one each; appended, not zeroed first.
-        if (xIndices.capacity() < uStart + uCount) xIndices.reserve(std::max<size_t>(xIndices.capacity() * 2, uStart + uCount));
-        const BYTE* pbIndex = xIndexBytes.data();
-        DWORD uLargest = 0;
-        auto Convert = [&](auto xWord) {
-            using Word = decltype(xWord);
+        // The indices are read into words of their own width, checked, then appended widened
+        // (a range insert grows the array by doubling: a mesh's batches share a few
+        // reallocations).
+        auto Convert = [&](auto& xWords) {
+            using Word = typename std::remove_reference_t<decltype(xWords)>::value_type;
+            xWords.resize(uStored);
+            if (uStored != 0 && !xSource.Take(xWords.data(), static_cast<DWORD>(uBytes))) return false;
             // Every stored index is checked, the unused last one or two too.
-            for (DWORD i = 0; i < uStored; ++i) {
-                Word w;
-                std::memcpy(&w, pbIndex + i * sizeof(Word), sizeof(Word));
-                uLargest = std::max<DWORD>(uLargest, w);
-                if (i < uCount) xIndices.push_back(w);
-            }
+            Word wLargest = 0;
+            for (const Word w : xWords) wLargest = std::max(wLargest, w);
+            xIndices.insert(xIndices.end(), xWords.begin(), xWords.begin() + uCount);
+            return uStored == 0 || static_cast<DWORD>(wLargest) < uTotal;
         };
-        if (iWidth == 1) Convert(BYTE{});
-        else if (iWidth == 2) Convert(WORD{});
-        else Convert(DWORD{});
-        return uStored == 0 || uLargest < uTotal;
+        if (iWidth == 1) return Convert(xScratch.xBytes);
+        if (iWidth == 2) return Convert(xScratch.xWords);
+        return Convert(xScratch.xDwords);
     };
     const uint64_t uBatches = static_cast<uint64_t>(p.uSurfaceGroups) + p.uBlendBatches + p.uOverlayBatches;
     if (uBatches * kBatchHeaderBytes > xSource.Left()) return false;

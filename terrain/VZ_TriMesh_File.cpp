@@ -281,7 +281,7 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     if (!xBlock.empty() && !xSource.Take(xBlock.data(), static_cast<DWORD>(uVertexBytes))) return false;
     const ReadScratch::Turn xOutside = xTurns.empty() ? MakeTurn(Transform{1.0f, 0.0f}) : xTurns[0];
     const Dequantiser xDequantise(p.fOriginX, p.fMinY, p.fOriginZ, fExtent, fRangeY);
-    // Each vertex is made in place (reserved, not zero-filled as a whole first).
+    // Each vertex is made whole in place, not zeroed first.
     std::vector<VZ_TriMeshVertex>& xVertices = m_xGeometry.m_xVertices;
     xVertices.reserve(uTotal);
     const BYTE* pb = xBlock.data();
@@ -289,7 +289,7 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
         WORD aw[7];
         std::memcpy(aw, pb, sizeof(aw));
         pb += sizeof(aw);
-        VZ_TriMeshVertex& xOut = xVertices.emplace_back();
+        VZ_TriMeshVertex xOut;
         xDequantise(aw, xOut);
         if (i >= p.uTransformedVertices) {
             std::memcpy(&xOut.u, pb, 4);
@@ -300,6 +300,7 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
             xOut.u = t.c * (t.s * xOut.x) - t.n * (t.s * xOut.z);
             xOut.v = t.c * (t.s * xOut.z) + t.n * (t.s * xOut.x);
         }
+        xVertices.push_back(xOut);
     }
 
     const int iWidth = IndexWidth(uTotal);

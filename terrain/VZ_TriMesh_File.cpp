@@ -1,11 +1,7 @@
 // The "TRIM" record of a triangle mesh and the drawable arrays built from it.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_FileStream.h"
@@ -32,53 +28,10 @@ WORD Quantise(float t, float o, float e)
     return static_cast<WORD>(d * 65535.0f);
 }
 
-[[maybe_unused]] float Dequantise(WORD q, float o, float e)
+float Dequantise(WORD q, float o, float e)
 {
     return e != 0.0f ? o + e * static_cast<float>(q) / 65535.0f : o;
 }
-
-// A stored vertex's position and normal (its first six words) as Dequantise gives them. With
-// SSE the six run as two sets of four lanes, each lane the same single-precision operations in
-// the same order, so the bits are the same.
-class Dequantiser {
-public:
-    Dequantiser(float fOriginX, float fMinY, float fOriginZ, float fExtent, float fRangeY)
-        : m_afOrigin{fOriginX, fMinY, fOriginZ, -1.0f}, m_afExtent{fExtent, fRangeY, fExtent, 2.0f}
-    {
-    }
-
-    void operator()(const WORD (&aw)[7], VZ_TriMeshVertex& xOut) const
-    {
-#if defined(__SSE2__)
-        static_assert(offsetof(VZ_TriMeshVertex, nx) == 12 && offsetof(VZ_TriMeshVertex, nz) == 20, "x to nz in a row");
-        const __m128i vZero = _mm_setzero_si128();
-        __m128i vWords = vZero;
-        std::memcpy(&vWords, aw, 12);
-        const __m128 vFirst = _mm_cvtepi32_ps(_mm_unpacklo_epi16(vWords, vZero)); // x, y, z, nx
-        const __m128 vSecond = _mm_cvtepi32_ps(_mm_unpackhi_epi16(vWords, vZero)); // ny, nz, -, -
-        const __m128 vScale = _mm_set1_ps(65535.0f);
-        const __m128 vOrigin = _mm_loadu_ps(m_afOrigin);
-        const __m128 vExtent = _mm_loadu_ps(m_afExtent);
-        const __m128 vSpread = _mm_cmpneq_ps(vExtent, _mm_setzero_ps());
-        const __m128 vAt = _mm_add_ps(vOrigin, _mm_div_ps(_mm_mul_ps(vExtent, vFirst), vScale));
-        _mm_storeu_ps(&xOut.x, _mm_or_ps(_mm_and_ps(vSpread, vAt), _mm_andnot_ps(vSpread, vOrigin)));
-        const __m128 vNormal =
-            _mm_add_ps(_mm_set1_ps(-1.0f), _mm_div_ps(_mm_mul_ps(_mm_set1_ps(2.0f), vSecond), vScale));
-        _mm_storel_pi(reinterpret_cast<__m64*>(&xOut.ny), vNormal);
-#else
-        xOut.x = Dequantise(aw[0], m_afOrigin[0], m_afExtent[0]);
-        xOut.y = Dequantise(aw[1], m_afOrigin[1], m_afExtent[1]);
-        xOut.z = Dequantise(aw[2], m_afOrigin[2], m_afExtent[2]);
-        xOut.nx = Dequantise(aw[3], -1.0f, 2.0f);
-        xOut.ny = Dequantise(aw[4], -1.0f, 2.0f);
-        xOut.nz = Dequantise(aw[5], -1.0f, 2.0f);
-#endif
-    }
-
-private:
-    float m_afOrigin[4];
-    float m_afExtent[4];
-};
 
 int IndexWidth(DWORD uVertexTotal)
 {
@@ -280,7 +233,6 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     xBlock.resize(static_cast<size_t>(uVertexBytes));
     if (!xBlock.empty() && !xSource.Take(xBlock.data(), static_cast<DWORD>(uVertexBytes))) return false;
     const ReadScratch::Turn xOutside = xTurns.empty() ? MakeTurn(Transform{1.0f, 0.0f}) : xTurns[0];
-    const Dequantiser xDequantise(p.fOriginX, p.fMinY, p.fOriginZ, fExtent, fRangeY);
     // Each vertex is made whole in place, not zeroed first.
     std::vector<VZ_TriMeshVertex>& xVertices = m_xGeometry.m_xVertices;
     xVertices.reserve(uTotal);
@@ -290,7 +242,12 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
         std::memcpy(aw, pb, sizeof(aw));
         pb += sizeof(aw);
         VZ_TriMeshVertex xOut;
-        xDequantise(aw, xOut);
+        xOut.x = Dequantise(aw[0], p.fOriginX, fExtent);
+        xOut.y = Dequantise(aw[1], p.fMinY, fRangeY);
+        xOut.z = Dequantise(aw[2], p.fOriginZ, fExtent);
+        xOut.nx = Dequantise(aw[3], -1.0f, 2.0f);
+        xOut.ny = Dequantise(aw[4], -1.0f, 2.0f);
+        xOut.nz = Dequantise(aw[5], -1.0f, 2.0f);
         if (i >= p.uTransformedVertices) {
             std::memcpy(&xOut.u, pb, 4);
             std::memcpy(&xOut.v, pb + 4, 4);

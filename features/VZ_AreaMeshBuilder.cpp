@@ -224,7 +224,7 @@ bool VZ_AreaMeshBuilder::ReadNodeMeshes(VZ_QTNode& xNode, VZ_FileStream& xStream
         if (pxProgress) pxProgress->SetMessage("Tri Mesh");
         delete xNode.m_pxTriMesh;
         xNode.m_pxTriMesh = new VZ_TriMesh(xNode.Corner(VZ_QT_SW), xNode.Corner(VZ_QT_NE));
-        if (!xNode.m_pxTriMesh->Read(xStream, xRecord, m_xCourse, uBytesLeft)) return false;
+        if (!xNode.m_pxTriMesh->Read(xStream, xRecord, m_xCourse, uBytesLeft, &m_xReadScratch)) return false;
         if (--iRemaining > 0) {
             if (uBytesLeft < static_cast<DWORD>(VZ_TriMesh_SaveData::kSize) || !xRecord.Read(&xStream)) return false;
             uBytesLeft -= VZ_TriMesh_SaveData::kSize;

@@ -17,6 +17,7 @@
 #include "VZTypes.h"
 #include "features/VZ_OutlinePolygon.h"
 #include "foundation/VZ_AABB.h"
+#include "terrain/VZ_TriMesh.h"
 
 namespace VZR {
 class VZ_Entity;
@@ -68,6 +69,7 @@ private:
 
     VZ_TriMeshCourse& m_xCourse;
     VZ_AABB m_xCourseBox;
+    VZ_TriMesh::ReadScratch m_xReadScratch; // shared by the meshes one builder reads
     static inline int s_iBuilt = 0;
 };
 } // namespace VZR

@@ -100,8 +100,18 @@ public:
     // The data behind a record the caller has read. At most uBytesLeft bytes are read; false on
     // data cut short, a count beyond what is left or an index beyond the vertices (the mesh is
     // then empty). The bytes taken are subtracted from uBytesLeft. Batches whose line or template is unknown are read
-    // and skipped.
-    bool Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse, DWORD& uBytesLeft);
+    // and skipped. A run of reads can share one scratch, so that each read does not allocate its own buffers.
+    struct ReadScratch {
+        struct Turn {
+            float s, c, n; // inverse scale, cosine, sine
+        };
+        std::vector<Turn> xTurns;
+        std::vector<BYTE> xBytes;
+        std::vector<WORD> xWords;
+        std::vector<DWORD> xDwords;
+    };
+    bool Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse, DWORD& uBytesLeft,
+              ReadScratch* pxScratch = nullptr);
     // Builds the drawable arrays straight from a built mesh (what Write then Read gives).
     void MakeGeometry(VZ_TriMeshCourse& xCourse);
     // Raises the largest sizes to this mesh's; degenerates the triangles whose centroid lies in
@@ -139,7 +149,7 @@ private:
     void Texture(VZ_TriMeshCourse& xCourse);
     void SortIntoBatches(VZ_TriMeshCourse& xCourse);
     bool ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse,
-                  DWORD& uBytesLeft);
+                  DWORD& uBytesLeft, ReadScratch& xScratch);
 
     VZ_AABB m_xNodeBox;
     std::vector<Vertex> m_xInput;

@@ -193,23 +193,33 @@ bool VZ_TriMesh::Write(VZ_FileStream& xStream, const VZ_QTNode& xNode, VZ_TriMes
 }
 
 bool VZ_TriMesh::Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse,
-                      DWORD& uBytesLeft)
+                      DWORD& uBytesLeft, ReadScratch* pxScratch)
 {
     m_xGeometry.Clear();
-    if (ReadBody(xStream, xRecord, xCourse, uBytesLeft)) return true;
+    ReadScratch xOwn;
+    if (ReadBody(xStream, xRecord, xCourse, uBytesLeft, pxScratch ? *pxScratch : xOwn)) return true;
     m_xGeometry.Clear();
     return false;
 }
 
 bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse,
-                          DWORD& uBytesLeft)
+                          DWORD& uBytesLeft, ReadScratch& xScratch)
 {
     const VZ_TriMesh_SaveData::Payload& p = xRecord.m_xPayload;
     ByteSource xSource(xStream, uBytesLeft);
     if (static_cast<uint64_t>(p.uTransforms) * kTransformBytes > xSource.Left()) return false;
-    std::vector<Transform> xTransforms(p.uTransforms);
-    for (Transform& xTransform : xTransforms) {
+    // Each transform's inverse scale, cosine and sine once; an index past them takes the first
+    // (or none).
+    auto MakeTurn = [](const Transform& xTransform) {
+        return ReadScratch::Turn{1.0f / (xTransform.fScale == 0.0f ? 1.0f : xTransform.fScale),
+                                 Cosine(xTransform.fAngle), Sine(xTransform.fAngle)};
+    };
+    std::vector<ReadScratch::Turn>& xTurns = xScratch.xTurns;
+    xTurns.clear();
+    for (DWORD i = 0; i < p.uTransforms; ++i) {
+        Transform xTransform;
         if (!xSource.Float(xTransform.fScale) || !xSource.Float(xTransform.fAngle)) return false;
+        xTurns.push_back(MakeTurn(xTransform));
     }
     const uint64_t uVertexBytes = static_cast<uint64_t>(p.uTransformedVertices) * kTransformedVertexBytes +
                                   static_cast<uint64_t>(p.uExplicitVertices) * kExplicitVertexBytes;
@@ -219,29 +229,19 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     const float fRangeY = uTotal == 0 ? 0.0f : p.fMaxY - p.fMinY;
     // The vertices in one block, converted from memory: seven words each, then the explicit
     // ones' two floats.
-    std::vector<BYTE> xBlock(static_cast<size_t>(uVertexBytes));
+    std::vector<BYTE>& xBlock = xScratch.xBytes;
+    xBlock.resize(static_cast<size_t>(uVertexBytes));
     if (!xBlock.empty() && !xSource.Take(xBlock.data(), static_cast<DWORD>(uVertexBytes))) return false;
-    // Each transform's inverse scale, cosine and sine once; an index past them takes the first
-    // (or none).
-    struct Turn {
-        float s, c, n;
-    };
-    auto MakeTurn = [](const Transform& xTransform) {
-        return Turn{1.0f / (xTransform.fScale == 0.0f ? 1.0f : xTransform.fScale), Cosine(xTransform.fAngle),
-                    Sine(xTransform.fAngle)};
-    };
-    std::vector<Turn> xTurns;
-    xTurns.reserve(xTransforms.size());
-    for (const Transform& xTransform : xTransforms) xTurns.push_back(MakeTurn(xTransform));
-    const Turn xOutside = xTurns.empty() ? MakeTurn(Transform{1.0f, 0.0f}) : xTurns[0];
+    const ReadScratch::Turn xOutside = xTurns.empty() ? MakeTurn(Transform{1.0f, 0.0f}) : xTurns[0];
+    // Each vertex is made whole in place, not zeroed first.
     std::vector<VZ_TriMeshVertex>& xVertices = m_xGeometry.m_xVertices;
-    xVertices.resize(uTotal);
+    xVertices.reserve(uTotal);
     const BYTE* pb = xBlock.data();
     for (DWORD i = 0; i < uTotal; ++i) {
         WORD aw[7];
         std::memcpy(aw, pb, sizeof(aw));
         pb += sizeof(aw);
-        VZ_TriMeshVertex& xOut = xVertices[i];
+        VZ_TriMeshVertex xOut;
         xOut.x = Dequantise(aw[0], p.fOriginX, fExtent);
         xOut.y = Dequantise(aw[1], p.fMinY, fRangeY);
         xOut.z = Dequantise(aw[2], p.fOriginZ, fExtent);
@@ -252,17 +252,17 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
             std::memcpy(&xOut.u, pb, 4);
             std::memcpy(&xOut.v, pb + 4, 4);
             pb += 8;
-            continue;
+        } else {
+            const ReadScratch::Turn& t = aw[6] < xTurns.size() ? xTurns[aw[6]] : xOutside;
+            xOut.u = t.c * (t.s * xOut.x) - t.n * (t.s * xOut.z);
+            xOut.v = t.c * (t.s * xOut.z) + t.n * (t.s * xOut.x);
         }
-        const Turn& t = aw[6] < xTurns.size() ? xTurns[aw[6]] : xOutside;
-        xOut.u = t.c * (t.s * xOut.x) - t.n * (t.s * xOut.z);
-        xOut.v = t.c * (t.s * xOut.z) + t.n * (t.s * xOut.x);
+        xVertices.push_back(xOut);
     }
 
     const int iWidth = IndexWidth(uTotal);
     // One batch: identifier, count, indices (one block); each index must name a vertex of this
     // mesh.
-    std::vector<BYTE> xIndexBytes;
     auto ReadBatch = [&](VZ_UniqueID& xID, DWORD& uStart, DWORD& uCount) {
         BYTE abID[VZ_UniqueID::kStoredSize];
         DWORD uStored = 0;
@@ -270,31 +270,25 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
         xID.FromBytes(abID);
         const uint64_t uBytes = static_cast<uint64_t>(uStored) * iWidth;
         if (uBytes > xSource.Left()) return false;
-        xIndexBytes.resize(static_cast<size_t>(uBytes));
-        if (uBytes != 0 && !xSource.Take(xIndexBytes.data(), static_cast<DWORD>(uBytes))) return false;
         std::vector<DWORD>& xIndices = m_xGeometry.m_xIndices;
         uStart = static_cast<DWORD>(xIndices.size());
         uCount = uStored - uStored % 3;
-        // Grown by resize, not an exact reserve: a mesh's batches then share a few
-        // reallocations instead of one each.
-        xIndices.resize(xIndices.size() + uCount);
-        DWORD* puOut = xIndices.data() + uStart;
-        const BYTE* pbIndex = xIndexBytes.data();
-        DWORD uLargest = 0;
-        auto Convert = [&](auto xWord) {
-            using Word = decltype(xWord);
+        // The indices are read into words of their own width, checked, then appended widened
+        // (a range insert grows the array by doubling: a mesh's batches share a few
+        // reallocations).
+        auto Convert = [&](auto& xWords) {
+            using Word = typename std::remove_reference_t<decltype(xWords)>::value_type;
+            xWords.resize(uStored);
+            if (uStored != 0 && !xSource.Take(xWords.data(), static_cast<DWORD>(uBytes))) return false;
             // Every stored index is checked, the unused last one or two too.
-            for (DWORD i = 0; i < uStored; ++i) {
-                Word w;
-                std::memcpy(&w, pbIndex + i * sizeof(Word), sizeof(Word));
-                uLargest = std::max<DWORD>(uLargest, w);
-                if (i < uCount) puOut[i] = w;
-            }
+            Word wLargest = 0;
+            for (const Word w : xWords) wLargest = std::max(wLargest, w);
+            xIndices.insert(xIndices.end(), xWords.begin(), xWords.begin() + uCount);
+            return uStored == 0 || static_cast<DWORD>(wLargest) < uTotal;
         };
-        if (iWidth == 1) Convert(BYTE{});
-        else if (iWidth == 2) Convert(WORD{});
-        else Convert(DWORD{});
-        return uStored == 0 || uLargest < uTotal;
+        if (iWidth == 1) return Convert(xScratch.xBytes);
+        if (iWidth == 2) return Convert(xScratch.xWords);
+        return Convert(xScratch.xDwords);
     };
     const uint64_t uBatches = static_cast<uint64_t>(p.uSurfaceGroups) + p.uBlendBatches + p.uOverlayBatches;
     if (uBatches * kBatchHeaderBytes > xSource.Left()) return false;

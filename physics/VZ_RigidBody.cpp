@@ -1,5 +1,7 @@
 #include "physics/VZ_RigidBody.h"
 
+#include <cstring>
+
 #include "foundation/VZ_Log.h"
 #include "physics/VZ_CollisionShape.h"
 #include "physics/VZ_ContactPoint.h"
@@ -203,9 +205,20 @@ void VZ_RigidBody::SavePrevious()
 {
     m_vPreviousPosition = m_vPositionActual;
     m_xPreviousOrientation = m_xOrientation;
-    QuaternionRotationMatrix(m_xPreviousQuaternion, m_xOrientation);
+    m_xPreviousQuaternion = GetOrientationQuaternion();
     m_vPreviousLinearVelocity = m_vLinearVelocity;
     m_vPreviousAngularVelocity = m_vAngularVelocity;
+}
+
+const VZ_Quaternion& VZ_RigidBody::GetOrientationQuaternion() const
+{
+    if (!m_bQuaternionKept || std::memcmp(&m_xQuaternionSource, &m_xOrientation, sizeof(VZ_Matrix)) != 0)
+    {
+        QuaternionRotationMatrix(m_xOrientationQuaternion, m_xOrientation);
+        m_xQuaternionSource = m_xOrientation;
+        m_bQuaternionKept = true;
+    }
+    return m_xOrientationQuaternion;
 }
 
 void VZ_RigidBody::UpdateWorldBounds()

@@ -184,6 +184,8 @@ class VZ_RigidBody : public VZ_Entity
     const VZ_Vector3& GetPositionActual() const { return m_vPositionActual; }
     const VZ_Vector3& GetPositionMetres() const { return m_vPositionMetres; }
     const VZ_Matrix& GetOrientation() const { return m_xOrientation; }
+    // The orientation as a unit quaternion; the same bits as QuaternionRotationMatrix of it.
+    const VZ_Quaternion& GetOrientationQuaternion() const;
     const VZ_Vector3& GetPreviousPosition() const { return m_vPreviousPosition; }
     const VZ_Matrix& GetPreviousOrientation() const { return m_xPreviousOrientation; }
     const VZ_Quaternion& GetPreviousQuaternion() const { return m_xPreviousQuaternion; }
@@ -252,6 +254,11 @@ class VZ_RigidBody : public VZ_Entity
     VZ_Entity* m_pxOwner; // what this body belongs to; the body itself by default
     VZ_Vector3 m_vPositionActual{0.0f, 0.0f, 0.0f}; // world units
     VZ_Matrix m_xOrientation;
+    // The quaternion last taken from an orientation and that orientation's bits: a substep asks
+    // for the same one up to three times (the previous pose, the integration, the drawing).
+    mutable VZ_Matrix m_xQuaternionSource;
+    mutable VZ_Quaternion m_xOrientationQuaternion = VZ_Quaternion::Identity();
+    mutable bool m_bQuaternionKept = false;
     VZ_Vector3 m_vPositionMetres{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vRenderPosition{0.0f, 0.0f, 0.0f}; // interpolated, world units
     VZ_Matrix m_xRenderOrientation;

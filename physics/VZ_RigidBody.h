@@ -123,14 +123,29 @@ class VZ_RigidBody : public VZ_Entity
     void UpdateWorldBounds();
     void GetWorldBoundsMetres(VZ_AABB* pxOut) const;
 
-    // Solver helpers. r is measured from the position.
-    VZ_Vector3* VelocityAtPoint(VZ_Vector3* pvOut, const VZ_Vector3& r) const;
+    // Solver helpers, inline: the solver calls them for every point of every iteration. r is
+    // measured from the position.
+    VZ_Vector3* VelocityAtPoint(VZ_Vector3* pvOut, const VZ_Vector3& r) const
+    {
+        *pvOut = m_vLinearVelocity + CrossVector3(m_vAngularVelocity, r);
+        return pvOut;
+    }
     // inverse mass + d . ((I^-1 (r x d)) x r), r = point - position.
     float EffectiveMassTerm(const VZ_Vector3& vPoint, const VZ_Vector3& d) const;
     // Unless static or immovable: velocities += s * (linear, angular).
-    void ApplyVelocityChange(const VZ_Vector3& vLinear, const VZ_Vector3& vAngular, float s);
+    void ApplyVelocityChange(const VZ_Vector3& vLinear, const VZ_Vector3& vAngular, float s)
+    {
+        if (HasBodyFlag(VZ_BODY_STATIC) || HasBodyFlag(VZ_BODY_IMMOVABLE))
+            return;
+        m_vLinearVelocity += s * vLinear;
+        m_vAngularVelocity += s * vAngular;
+    }
     // I^-1 v with the world inverse inertia (v as a row vector).
-    VZ_Vector3 ApplyWorldInverseInertia(const VZ_Vector3& v) const;
+    VZ_Vector3 ApplyWorldInverseInertia(const VZ_Vector3& v) const
+    {
+        VZ_Vector3 out;
+        return VZ_Vector3::TransformNormal(out, v, m_xWorldInverseInertia);
+    }
 
     // Contacts of the step.
     void ClearContactCount() { m_xContactHistory.Reset(); }

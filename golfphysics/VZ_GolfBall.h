@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "physics/VZ_RigidBody.h"
 #include "golfphysics/VZ_BallTrails.h"
@@ -152,6 +153,7 @@ public:
     void GetGroundNormal(VZ_Vector3* pvOut) const;
     bool AverageContactNormal(VZ_Vector3* pvOut) const;
     void RecordDropPoint();
+    void SettleDropPoint();
     void CheckWater();
     // Point queries of the course in play.
     static bool IsInWater(const VZ_Vector3& vPoint, VZ_WaterMarker** ppxOut);
@@ -219,7 +221,11 @@ public:
     VZ_Vector3 LastHitFrom{0.0f, 0.0f, 0.0f};
 
     const VZ_Vector3& GetShotStart() const { return m_vShotStart; }
-    const VZ_Vector3& GetLastDropPoint() const { return m_vLastDropPoint; }
+    const VZ_Vector3& GetLastDropPoint()
+    {
+        SettleDropPoint();
+        return m_vLastDropPoint;
+    }
     bool GetCupTouched() const { return m_iCupTouched != 0; }
     const VZ_Vector3& GetPredictedRest() const { return m_vPredictedRest; }
     bool GetPredictedHoled() const { return m_iPredictedHoled != 0; }
@@ -294,6 +300,10 @@ private:
 
     VZ_Vector3 m_vShotStart{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vLastDropPoint{0.0f, 0.0f, 0.0f};
+    // Frames' positions not yet judged as drop points, oldest first. Only the newest valid one
+    // counts, so they are judged newest first, once, when the point is asked for or the ball
+    // rests, rather than each with its area, water and slope lookups as it passes.
+    std::vector<VZ_Vector3> m_avDropCandidates;
     INT m_iCupTouched = 0;
     VZ_Vector3 m_vCupTouchVelocity{0.0f, 0.0f, 0.0f};
     INT m_iNearMissPlayed = 0;

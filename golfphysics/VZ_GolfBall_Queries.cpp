@@ -1,6 +1,7 @@
 // Where the ball lies: the surface under it, green, fringe, tee box, hazard, out of bounds,
 // distances to the pin and from the last hit, the ground normal, water and the drop points.
 #include <cfloat>
+#include <cstring>
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
@@ -20,6 +21,7 @@ namespace {
 // SafeAcos is not above that. The arc cosine falls as the height rises, so comparing heights
 // answers as comparing angles did, for every height, without the arc cosine.
 constexpr float kMinDropNormalHeight = 0x1.e11f64p-1f;
+constexpr size_t kDropCandidatesKept = 4096; // judged at once beyond this: a bound on the list
 constexpr INT kLakeEdgeSplineType = 28;
 constexpr float kGimmeDistances[6] = {0.0f, 0.0762f, 0.1524f, 0.2286f, 0.3048f, 0.4572f};
 
@@ -304,12 +306,27 @@ bool VZ_GolfBall::IsValidDropLie(const VZ_Vector3& vPoint)
 void VZ_GolfBall::RecordDropPoint()
 {
     if (BallInWater != 0 || IsOutOfBounds()) return;
-    if (IsValidDropLie(m_vPosition)) m_vLastDropPoint = VZ_Vector3(m_vPosition.x, 0.0f, m_vPosition.z);
+    // A ball lying still offers the same point every frame: one judgement serves them all.
+    if (m_avDropCandidates.empty() || std::memcmp(&m_avDropCandidates.back(), &m_vPosition, sizeof(VZ_Vector3)) != 0)
+        m_avDropCandidates.push_back(m_vPosition);
+    if (GetMotionType() == VZ_MOTION_ASLEEP || m_avDropCandidates.size() >= kDropCandidatesKept) SettleDropPoint();
+}
+
+void VZ_GolfBall::SettleDropPoint()
+{
+    // The point a frame-by-frame judgement would have kept last: the newest valid one.
+    for (auto it = m_avDropCandidates.rbegin(); it != m_avDropCandidates.rend(); ++it)
+        if (IsValidDropLie(*it)) {
+            m_vLastDropPoint = VZ_Vector3(it->x, 0.0f, it->z);
+            break;
+        }
+    m_avDropCandidates.clear();
 }
 
 void VZ_GolfBall::CheckWater()
 {
     if (BallInWater != 0 || !IsInWater(m_vPosition, nullptr)) return;
+    SettleDropPoint();
     m_vWaterEntry = m_vLastDropPoint;
     m_vPosition = m_vLastDropPoint;
     BallInWater = 1;

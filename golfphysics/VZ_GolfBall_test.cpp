@@ -184,6 +184,26 @@ TEST_F(GolfBallTest, ABallInWaterGoesBackToTheLastValidDropPoint)
     EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(25.0f, 0.0f, 10.0f));
 }
 
+TEST_F(GolfBallTest, ARollingBallsDropPointIsTheNewestValidFrameWhenItReachesTheWater)
+{
+    Course xCourse(1.0f);
+    VZ_GolfBall xBall(nullptr, 256, 0);
+    xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(25.0f, 0, 10.0f), Identity(), false);
+    xBall.Update();
+    // Frames of a moving ball, none asked about until the water: fairway, green, then a bunker
+    // and a hazard, which are no drop points. The green's is the point, not the first frame's.
+    for (const VZ_Vector3& p : {VZ_Vector3(5, 0, 5), VZ_Vector3(5, 0, 5), VZ_Vector3(70, 0, 0), VZ_Vector3(-70, 0, 0),
+                                VZ_Vector3(-10, 0, 40), VZ_Vector3(30, 0, 40)}) {
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, p, Identity(), false);
+        xBall.SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+        xBall.Update();
+    }
+    xBall.CheckWater();
+    EXPECT_EQ(xBall.BallInWater, 1);
+    EXPECT_EQ(xBall.GetWaterEntry(), VZ_Vector3(70.0f, 0.0f, 0.0f));
+    EXPECT_EQ(xBall.GetLastDropPoint(), VZ_Vector3(70.0f, 0.0f, 0.0f));
+}
+
 // A ball that fell below the lowest ground is stopped there, and the log says so once, not on
 // every later frame while it is the current ball.
 TEST_F(GolfBallTest, ABallBelowTheGroundStopsAndIsReportedOnce)

@@ -29,6 +29,7 @@ void VZ_TerrainRigidBody::SetSurfaceLookup(VZ_EntityQuadTree* pxSurfaceTree,
     m_pxSurfaceTree = pxSurfaceTree;
     m_pxTemplates = pxTemplates;
     m_uAreaPass = 0;
+    m_bAreaTemplateKept = false;
 }
 
 VZ_Vector3 VZ_TerrainRigidBody::PointMetres(const VZ_ContactPoint& xPoint) const
@@ -47,6 +48,7 @@ VZ_Entity* VZ_TerrainRigidBody::FindArea(const VZ_ContactPoint& xPoint) const
     if (uPass != 0 && uPass == m_uAreaPass && std::memcmp(&vPoint, &m_vAreaPoint, sizeof(vPoint)) == 0)
         return m_pxArea;
     m_pxArea = m_pxSurfaceTree->FindSurfaceAt(vPoint, false);
+    m_bAreaTemplateKept = false;
     m_vAreaPoint = vPoint;
     m_uAreaPass = uPass;
     return m_pxArea;
@@ -57,7 +59,14 @@ const VZ_GolfTemplate* VZ_TerrainRigidBody::FindTemplate(const VZ_ContactPoint& 
     if (m_pxTemplates == nullptr)
         return nullptr;
     VZ_Entity* pxArea = FindArea(xPoint);
-    return pxArea != nullptr ? m_pxTemplates->GetSurfaceTemplate(pxArea) : nullptr;
+    if (m_uAreaPass == 0 || pxArea != m_pxArea) // not kept (no pass count): asked afresh
+        return pxArea != nullptr ? m_pxTemplates->GetSurfaceTemplate(pxArea) : nullptr;
+    if (!m_bAreaTemplateKept)
+    {
+        m_pxAreaTemplate = pxArea != nullptr ? m_pxTemplates->GetSurfaceTemplate(pxArea) : nullptr;
+        m_bAreaTemplateKept = true;
+    }
+    return m_pxAreaTemplate;
 }
 
 INT VZ_TerrainRigidBody::IgnoreContact(const VZ_ContactPoint& xPoint, VZ_RigidBody* pxOther)

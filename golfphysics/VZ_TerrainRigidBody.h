@@ -52,7 +52,7 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
     VZ_Vector3 PointMetres(const VZ_ContactPoint& xPoint) const;
     // The area under the contact, or null. A contact point's set-up asks it up to four times
     // (bounce, water, friction, rolling) at the same point: the last answer is kept for that
-    // point while the world's pass count says the course cannot have changed.
+    // point while the world's pass count says the course cannot have changed; so is its template.
     VZ_Entity* FindArea(const VZ_ContactPoint& xPoint) const;
     const VZ_GolfTemplate* FindTemplate(const VZ_ContactPoint& xPoint) const;
 
@@ -61,5 +61,8 @@ class VZ_TerrainRigidBody : public VZ_RigidBody
     mutable uint64_t m_uAreaPass = 0; // 0: nothing kept
     mutable VZ_Vector3 m_vAreaPoint{0.0f, 0.0f, 0.0f};
     mutable VZ_Entity* m_pxArea = nullptr;
+    // The kept area's template, once asked for (its lookup is a cast).
+    mutable const VZ_GolfTemplate* m_pxAreaTemplate = nullptr;
+    mutable bool m_bAreaTemplateKept = false;
 };
 } // namespace VZR

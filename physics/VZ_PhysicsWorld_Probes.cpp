@@ -144,8 +144,7 @@ INT VZ_PhysicsWorld::SweepBackToImpact(VZ_RigidBody* pxBody)
     VZ_Quaternion qPrevious;
     VZ_Quaternion qNow;
     QuaternionRotationMatrix(qPrevious, pxBody->GetPreviousOrientation());
-    QuaternionRotationMatrix(qNow, pxBody->GetOrientation());
-    QuaternionSlerp(qNow, qPrevious, qNow, t);
+    QuaternionSlerp(qNow, qPrevious, pxBody->GetOrientationQuaternion(), t);
     VZ_Matrix xOrientation;
     MatrixRotationQuaternion(xOrientation, qNow);
     pxBody->SetOrientation(xOrientation);

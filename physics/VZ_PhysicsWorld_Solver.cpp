@@ -38,7 +38,7 @@ VZ_Vector3 WithoutNormalPart(const VZ_Vector3& v, const VZ_Vector3& n)
 }
 
 // n . vA + (rA x n) . wA - n . vB - (rB x n) . wB, for a direction and its lever arms.
-float RelativeVelocity(const VZ_RigidBody* A, const VZ_RigidBody* B, const VZ_Vector3& d, const VZ_Vector3& vRaCross,
+inline float RelativeVelocity(const VZ_RigidBody* A, const VZ_RigidBody* B, const VZ_Vector3& d, const VZ_Vector3& vRaCross,
                        const VZ_Vector3& vRbCross)
 {
     return DotVector3(d, A->GetLinearVelocity()) + DotVector3(vRaCross, A->GetAngularVelocity()) -
@@ -182,7 +182,9 @@ void VZ_PhysicsWorld::NormalPass(VZ_Contact& xContact)
     }
 }
 
-void VZ_PhysicsWorld::SpinDamping(VZ_RigidBody* pxBody, const VZ_Vector3& n)
+// Inline, with RollingResistance: the friction pass calls both for both bodies at every point
+// of every iteration, and most of those calls end at once (the ground is static).
+inline void VZ_PhysicsWorld::SpinDamping(VZ_RigidBody* pxBody, const VZ_Vector3& n)
 {
     if (pxBody->HasBodyFlag(VZ_BODY_STATIC) || pxBody->HasBodyFlag(VZ_BODY_IMMOVABLE))
         return;
@@ -195,20 +197,19 @@ void VZ_PhysicsWorld::SpinDamping(VZ_RigidBody* pxBody, const VZ_Vector3& n)
     }
 }
 
-void VZ_PhysicsWorld::RollingResistance(VZ_RigidBody* pxBody, float fResistance, float fDt)
+inline void VZ_PhysicsWorld::RollingResistance(VZ_RigidBody* pxBody, float fResistance, float fDt)
 {
     if (pxBody->HasBodyFlag(VZ_BODY_STATIC) || pxBody->HasBodyFlag(VZ_BODY_IMMOVABLE) || !(fResistance > 0.0f))
         return;
     const VZ_Vector3 v = pxBody->GetLinearVelocity();
     VZ_Vector3 h = v;
-    h.Normalise();
+    const float fSpeed = h.Normalise(); // v's length
     const VZ_Vector3 vNew = v - (fResistance * pxBody->GetInverseMass() * fDt) * h;
     if (DotVector3(vNew, v) < 0.0f)
     {
         pxBody->WriteLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f)); // stops rather than reverses
         return;
     }
-    const float fSpeed = v.Length();
     if (!(fSpeed > 0.0f))
         return;
     pxBody->WriteLinearVelocity(vNew);

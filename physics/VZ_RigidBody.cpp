@@ -1,5 +1,7 @@
 #include "physics/VZ_RigidBody.h"
 
+#include <cstring>
+
 #include "foundation/VZ_Log.h"
 #include "physics/VZ_CollisionShape.h"
 #include "physics/VZ_ContactPoint.h"
@@ -203,9 +205,20 @@ void VZ_RigidBody::SavePrevious()
 {
     m_vPreviousPosition = m_vPositionActual;
     m_xPreviousOrientation = m_xOrientation;
-    QuaternionRotationMatrix(m_xPreviousQuaternion, m_xOrientation);
+    m_xPreviousQuaternion = GetOrientationQuaternion();
     m_vPreviousLinearVelocity = m_vLinearVelocity;
     m_vPreviousAngularVelocity = m_vAngularVelocity;
+}
+
+const VZ_Quaternion& VZ_RigidBody::GetOrientationQuaternion() const
+{
+    if (!m_bQuaternionKept || std::memcmp(&m_xQuaternionSource, &m_xOrientation, sizeof(VZ_Matrix)) != 0)
+    {
+        QuaternionRotationMatrix(m_xOrientationQuaternion, m_xOrientation);
+        m_xQuaternionSource = m_xOrientation;
+        m_bQuaternionKept = true;
+    }
+    return m_xOrientationQuaternion;
 }
 
 void VZ_RigidBody::UpdateWorldBounds()
@@ -229,31 +242,11 @@ void VZ_RigidBody::GetWorldBoundsMetres(VZ_AABB* pxOut) const
     pxOut->m_vMax = DivideVector(m_xWorldBox.m_vMax, s);
 }
 
-VZ_Vector3* VZ_RigidBody::VelocityAtPoint(VZ_Vector3* pvOut, const VZ_Vector3& r) const
-{
-    *pvOut = m_vLinearVelocity + CrossVector3(m_vAngularVelocity, r);
-    return pvOut;
-}
-
-VZ_Vector3 VZ_RigidBody::ApplyWorldInverseInertia(const VZ_Vector3& v) const
-{
-    VZ_Vector3 out;
-    return VZ_Vector3::TransformNormal(out, v, m_xWorldInverseInertia);
-}
-
 float VZ_RigidBody::EffectiveMassTerm(const VZ_Vector3& vPoint, const VZ_Vector3& d) const
 {
     const VZ_Vector3 r = vPoint - m_vPositionActual;
     const VZ_Vector3 vTurn = ApplyWorldInverseInertia(CrossVector3(r, d));
     return m_fInverseMass + DotVector3(d, CrossVector3(vTurn, r));
-}
-
-void VZ_RigidBody::ApplyVelocityChange(const VZ_Vector3& vLinear, const VZ_Vector3& vAngular, float s)
-{
-    if (HasBodyFlag(VZ_BODY_STATIC) || HasBodyFlag(VZ_BODY_IMMOVABLE))
-        return;
-    m_vLinearVelocity += s * vLinear;
-    m_vAngularVelocity += s * vAngular;
 }
 
 void VZ_RigidBody::EnableContactHistory(INT iOn, INT iCount)

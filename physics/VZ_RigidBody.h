@@ -123,14 +123,29 @@ class VZ_RigidBody : public VZ_Entity
     void UpdateWorldBounds();
     void GetWorldBoundsMetres(VZ_AABB* pxOut) const;
 
-    // Solver helpers. r is measured from the position.
-    VZ_Vector3* VelocityAtPoint(VZ_Vector3* pvOut, const VZ_Vector3& r) const;
+    // Solver helpers, inline: the solver calls them for every point of every iteration. r is
+    // measured from the position.
+    VZ_Vector3* VelocityAtPoint(VZ_Vector3* pvOut, const VZ_Vector3& r) const
+    {
+        *pvOut = m_vLinearVelocity + CrossVector3(m_vAngularVelocity, r);
+        return pvOut;
+    }
     // inverse mass + d . ((I^-1 (r x d)) x r), r = point - position.
     float EffectiveMassTerm(const VZ_Vector3& vPoint, const VZ_Vector3& d) const;
     // Unless static or immovable: velocities += s * (linear, angular).
-    void ApplyVelocityChange(const VZ_Vector3& vLinear, const VZ_Vector3& vAngular, float s);
+    void ApplyVelocityChange(const VZ_Vector3& vLinear, const VZ_Vector3& vAngular, float s)
+    {
+        if (HasBodyFlag(VZ_BODY_STATIC) || HasBodyFlag(VZ_BODY_IMMOVABLE))
+            return;
+        m_vLinearVelocity += s * vLinear;
+        m_vAngularVelocity += s * vAngular;
+    }
     // I^-1 v with the world inverse inertia (v as a row vector).
-    VZ_Vector3 ApplyWorldInverseInertia(const VZ_Vector3& v) const;
+    VZ_Vector3 ApplyWorldInverseInertia(const VZ_Vector3& v) const
+    {
+        VZ_Vector3 out;
+        return VZ_Vector3::TransformNormal(out, v, m_xWorldInverseInertia);
+    }
 
     // Contacts of the step.
     void ClearContactCount() { m_xContactHistory.Reset(); }
@@ -184,6 +199,8 @@ class VZ_RigidBody : public VZ_Entity
     const VZ_Vector3& GetPositionActual() const { return m_vPositionActual; }
     const VZ_Vector3& GetPositionMetres() const { return m_vPositionMetres; }
     const VZ_Matrix& GetOrientation() const { return m_xOrientation; }
+    // The orientation as a unit quaternion; the same bits as QuaternionRotationMatrix of it.
+    const VZ_Quaternion& GetOrientationQuaternion() const;
     const VZ_Vector3& GetPreviousPosition() const { return m_vPreviousPosition; }
     const VZ_Matrix& GetPreviousOrientation() const { return m_xPreviousOrientation; }
     const VZ_Quaternion& GetPreviousQuaternion() const { return m_xPreviousQuaternion; }
@@ -252,6 +269,11 @@ class VZ_RigidBody : public VZ_Entity
     VZ_Entity* m_pxOwner; // what this body belongs to; the body itself by default
     VZ_Vector3 m_vPositionActual{0.0f, 0.0f, 0.0f}; // world units
     VZ_Matrix m_xOrientation;
+    // The quaternion last taken from an orientation and that orientation's bits: a substep asks
+    // for the same one up to three times (the previous pose, the integration, the drawing).
+    mutable VZ_Matrix m_xQuaternionSource;
+    mutable VZ_Quaternion m_xOrientationQuaternion = VZ_Quaternion::Identity();
+    mutable bool m_bQuaternionKept = false;
     VZ_Vector3 m_vPositionMetres{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vRenderPosition{0.0f, 0.0f, 0.0f}; // interpolated, world units
     VZ_Matrix m_xRenderOrientation;

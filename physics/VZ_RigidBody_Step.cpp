@@ -54,8 +54,7 @@ void VZ_RigidBody::Integrate(float fDt)
     }
     const VZ_Vector3 vPosition = m_vPositionActual + fDt * m_vLinearVelocity;
 
-    VZ_Quaternion q;
-    QuaternionRotationMatrix(q, m_xOrientation);
+    VZ_Quaternion q = GetOrientationQuaternion();
     const VZ_Quaternion w(m_vAngularVelocity.x, m_vAngularVelocity.y, m_vAngularVelocity.z, 0.0f);
     VZ_Quaternion wq;
     QuaternionMultiply(wq, q, w);
@@ -103,8 +102,7 @@ void VZ_RigidBody::Interpolate(float f)
     m_vRenderPosition = m_vPreviousPosition + (m_vPositionActual - m_vPreviousPosition) * f;
     m_vRenderPositionMetres = DivideVector(m_vRenderPosition, WorldScale());
     VZ_Quaternion q;
-    QuaternionRotationMatrix(q, m_xOrientation);
-    QuaternionSlerp(q, m_xPreviousQuaternion, q, f);
+    QuaternionSlerp(q, m_xPreviousQuaternion, GetOrientationQuaternion(), f);
     MatrixRotationQuaternion(m_xRenderOrientation, q);
     m_xRenderOrientationMetres = m_xRenderOrientation;
 }

@@ -1,4 +1,5 @@
 // The world's play-time state: the ground cut open round the cups, and the moving entities.
+#include <unordered_map>
 #include <vector>
 
 #include "course/VZ_BaseWorld.h"
@@ -76,12 +77,41 @@ void CollectNodes(const VZ_QTNode* pxNode, std::unordered_set<const VZ_QTNode*>&
         for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) CollectNodes(pxChild, xOut);
 }
 
-// Children first, so that a family split twice merges from the bottom.
-void MergeNew(VZ_QTNode* pxNode, const std::unordered_set<const VZ_QTNode*>& xOld)
+// Finds the families made since the shape was remembered: each highest node whose children are
+// new goes to xTops, and every node below it maps to it in xGone. Every other node goes to xKept.
+void CollectNew(VZ_QTNode* pxNode, const std::unordered_set<const VZ_QTNode*>& xOld, VZ_QTNode* pxTop,
+                std::unordered_map<const VZ_QTNode*, VZ_QTNode*>& xGone, std::vector<VZ_QTNode*>& xTops,
+                std::vector<VZ_QTNode*>& xKept)
 {
+    if (pxTop) xGone.emplace(pxNode, pxTop);
+    else xKept.push_back(pxNode);
     if (!pxNode->HasChildren()) return;
-    for (VZ_QTNode* pxChild : pxNode->m_apxChildren) MergeNew(pxChild, xOld);
-    if (!xOld.count(pxNode->m_apxChildren[0])) pxNode->MergeChildren();
+    if (!pxTop && !xOld.count(pxNode->m_apxChildren[0])) {
+        pxTop = pxNode;
+        xTops.push_back(pxNode);
+    }
+    for (VZ_QTNode* pxChild : pxNode->m_apxChildren) CollectNew(pxChild, xOld, pxTop, xGone, xTops, xKept);
+}
+
+// Merges every new family back into its highest parent. A finer node may link to a coarser
+// neighbour that does not link back, so merging family by family, which follows links from
+// the children being freed, left such links pointing at freed nodes and then read through
+// them. Here every kept node's links into a merged family move to its top first, then the
+// families are freed.
+void MergeNew(VZ_QTNode* pxRoot, const std::unordered_set<const VZ_QTNode*>& xOld)
+{
+    std::unordered_map<const VZ_QTNode*, VZ_QTNode*> xGone;
+    std::vector<VZ_QTNode*> xTops, xKept;
+    CollectNew(pxRoot, xOld, nullptr, xGone, xTops, xKept);
+    if (xTops.empty()) return;
+    for (VZ_QTNode* pxNode : xKept)
+        for (VZ_QTNode*& pxNeighbour : pxNode->m_apxNeighbours)
+            if (auto it = pxNeighbour ? xGone.find(pxNeighbour) : xGone.end(); it != xGone.end())
+                pxNeighbour = it->second;
+    for (VZ_QTNode* pxTop : xTops) {
+        VZ_QTNode::FreeSubtree(pxTop);
+        for (VZ_QTNode*& pxChild : pxTop->m_apxChildren) pxChild = nullptr;
+    }
 }
 } // namespace
 

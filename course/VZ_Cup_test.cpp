@@ -2,6 +2,7 @@
 // wall and bottom bodies, and the ground cut open round it for a round and closed again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -197,6 +198,44 @@ TEST_F(CupTest, CuttingOpensTheGroundOnlyOverTheCupAndReleasingClosesIt)
     EXPECT_EQ(pxHole->GetCurrentCup(), nullptr);
     EXPECT_FALSE(AnyNodeFlagged(m_xCourse.GetTerrain()));
     EXPECT_EQ(CountNodes(m_xCourse.GetTerrain()), iNodes);
+}
+
+void CollectNodes(VZ_QTNode* pxNode, std::vector<VZ_QTNode*>& xOut)
+{
+    xOut.push_back(pxNode);
+    if (pxNode->HasChildren())
+        for (VZ_QTNode* c : pxNode->m_apxChildren) CollectNodes(c, xOut);
+}
+
+// Splits made during a round, where a finer node links to a coarser new neighbour that does not
+// link back: the families merge without reading a freed node (the pools poison freed nodes for
+// the sanitizer) and every link left points at a node of the tree.
+TEST_F(CupTest, ReleasingMergesTheRoundsSplitsWithoutLinksToFreedNodes)
+{
+    VZ_QTNode* pxTerrain = m_xCourse.GetTerrain();
+    const int iNodes = CountNodes(pxTerrain);
+    m_xCourse.CutCups(); // no holes: the shape remembered alone
+    VZ_QTNode* pxLeaf = pxTerrain;
+    while (pxLeaf->HasChildren()) pxLeaf = pxLeaf->m_apxChildren[0];
+    ASSERT_TRUE(pxLeaf->Split());
+    VZ_QTNode* pxWest = pxLeaf->m_apxChildren[0];
+    VZ_QTNode* pxEast = pxLeaf->m_apxChildren[1];
+    ASSERT_TRUE(pxWest->Split());
+    ASSERT_TRUE(pxEast->Split());
+    // The east family's north-west child, split: its western children link to the west
+    // family's north-east child, a leaf one level up, which links back to their parent only.
+    VZ_QTNode* pxSplit = pxEast->m_apxChildren[0];
+    ASSERT_TRUE(pxSplit->Split());
+    ASSERT_EQ(pxSplit->m_apxChildren[0]->m_apxNeighbours[VZ_QT_WEST], pxWest->m_apxChildren[1]);
+    ASSERT_EQ(pxWest->m_apxChildren[1]->m_apxNeighbours[VZ_QT_EAST], pxSplit);
+
+    m_xCourse.ReleaseCollision(nullptr);
+    EXPECT_EQ(CountNodes(m_xCourse.GetTerrain()), iNodes);
+    std::vector<VZ_QTNode*> xNodes;
+    CollectNodes(m_xCourse.GetTerrain(), xNodes);
+    for (const VZ_QTNode* pxNode : xNodes)
+        for (const VZ_QTNode* pxNeighbour : pxNode->m_apxNeighbours)
+            EXPECT_TRUE(!pxNeighbour || std::find(xNodes.begin(), xNodes.end(), pxNeighbour) != xNodes.end());
 }
 
 // Keeps what a draped batch writes.

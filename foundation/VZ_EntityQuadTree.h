@@ -44,6 +44,7 @@ class VZ_EntityQuadTree
 {
   public:
     static constexpr int kNodesPerBlock = 32768;
+    static constexpr bool kPoisonWhenFree = true; // for the sanitizer: see VZ_ObjectPool
 
     // The round's render: placed objects (main lists) or grass (second lists) near a centre.
     struct RadiusQuery

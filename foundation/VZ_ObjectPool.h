@@ -22,6 +22,18 @@
 
 #include "platform/VZPlatformSystem.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VZ_POOL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VZ_POOL_ASAN)
+#define VZ_POOL_ASAN 1
+#endif
+#ifdef VZ_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace VZR
 {
 template <class T>
@@ -125,6 +137,7 @@ class VZ_ObjectPool
             pxElement = &pxBlock->m_pxElements[pxBlock->m_iTail++];
         else
             return nullptr;
+        Poison(pxElement, false);
         VZ_PoolLinks<T>& xLinks = pxElement->m_xPoolLinks;
         --pxBlock->m_iFreeCount;
         xLinks.m_pxNextFree = nullptr;
@@ -161,6 +174,7 @@ class VZ_ObjectPool
             pxBlock->m_pxFreeHead->m_xPoolLinks.m_pxPrevFree = pxElement;
         pxBlock->m_pxFreeHead = pxElement;
         ++pxBlock->m_iFreeCount;
+        Poison(pxElement, true);
         if (pxBlock->m_iFreeCount != pxBlock->m_iCapacity)
             return;
         if (m_iBlockCount > 1)
@@ -182,7 +196,10 @@ class VZ_ObjectPool
         if (pxBlock->m_pxNext)
             pxBlock->m_pxNext->m_pxPrev = pxBlock->m_pxPrev;
         for (int i = 0; i < pxBlock->m_iCapacity; ++i)
+        {
+            Poison(&pxBlock->m_pxElements[i], false);
             pxBlock->m_pxElements[i].~T();
+        }
         ::operator delete(static_cast<void*>(pxBlock), BlockAlignment());
         --m_iBlockCount;
     }
@@ -195,6 +212,32 @@ class VZ_ObjectPool
     }
 
   private:
+    // Under AddressSanitizer a free element of a type that asks for it (`static constexpr bool
+    // kPoisonWhenFree = true`) is poisoned but for its links, so that a pointer kept past its
+    // Give is caught when used. Types whose free elements are read on purpose (the terrain
+    // vertices, walked block by block by their use counts) leave it out.
+    static void Poison(T* pxElement, bool bPoison)
+    {
+#ifdef VZ_POOL_ASAN
+        if constexpr (!requires { T::kPoisonWhenFree; })
+            return;
+        unsigned char* pStart = reinterpret_cast<unsigned char*>(pxElement);
+        unsigned char* pLinks = reinterpret_cast<unsigned char*>(&pxElement->m_xPoolLinks);
+        unsigned char* pAfter = pLinks + sizeof(VZ_PoolLinks<T>);
+        unsigned char* pEnd = pStart + sizeof(T);
+        if (bPoison)
+        {
+            ASAN_POISON_MEMORY_REGION(pStart, static_cast<size_t>(pLinks - pStart));
+            ASAN_POISON_MEMORY_REGION(pAfter, static_cast<size_t>(pEnd - pAfter));
+        }
+        else
+            ASAN_UNPOISON_MEMORY_REGION(pStart, sizeof(T));
+#else
+        (void)pxElement;
+        (void)bPoison;
+#endif
+    }
+
     static constexpr size_t kAlignment = alignof(T) > alignof(Block) ? alignof(T) : alignof(Block);
     static constexpr size_t kElementsOffset = (sizeof(Block) + alignof(T) - 1) / alignof(T) * alignof(T);
 

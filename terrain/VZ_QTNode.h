@@ -74,6 +74,7 @@ class VZ_QTNode
 {
   public:
     static constexpr int kPerBlock = 32768;
+    static constexpr bool kPoisonWhenFree = true; // for the sanitizer: see VZ_ObjectPool
     static constexpr int kMaxLevel = 31;
 
     // Tests whether a point lies inside a line (the point-in-area test of the course features).

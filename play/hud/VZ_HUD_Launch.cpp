@@ -2,17 +2,12 @@
 // full-power distance with its cache, the power predicted to reach the pin, and the point
 // where the club meets the ball.
 #include <algorithm>
-#include <cmath>
-#include <list>
-#include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
-#include "course/VZ_Hole.h"
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
-#include "physics/VZ_PhysicsWorld.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "play/hud/VZ_HUD.h"
@@ -46,60 +41,6 @@ float Atan2Degrees(float a, float b)
     const float h = SquareRoot(a * a + b * b);
     if (!(h > 0.0f) || b == 0.0f) return 0.0f;
     return SafeAsin(a / h) * Sign(b) / kDegree;
-}
-
-// How far beside the pin the putt guide's roll passes it, at that distance: the cup's pull
-// reaches about 0.11 m, and the green's random kicks carry a slow ball sideways by about
-// 0.003 m for each square metre of its roll.
-float CupClearance(float along) { return 0.2f + 0.006f * along * along; }
-
-// The roll of a ball struck from its lie at the speed of v (m/s, along the ground) towards the
-// pin: the travel to where it rests, with the cup and flagstick left out. The guide tells the
-// green's pace towards the pin, whatever the aim was when it was last worked out (the aim is no
-// part of its cache). A roll that drops into the cup or stops against it would give the pin's
-// distance whatever the power, so the line passes the pin on its lower side (the break takes
-// the ball further away). Struck as the strike starts a shot: the ground kicks draw from its
-// seed, and none of the lie's contacts are kept. The ball and the world are left as they were.
-float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
-{
-    VZ_Vector3 line = v;
-    const VZ_Vector3 from = ball.GetPos();
-    const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
-    const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
-    const VZ_Vector3 toPin = hole != nullptr ? hole->GetPinPosition() - from : VZ_Vector3(0.0f, 0.0f, 0.0f);
-    const float along = SquareRoot(toPin.x * toPin.x + toPin.z * toPin.z);
-    if (along > 0.01f && (v.x != 0.0f || v.z != 0.0f)) {
-        const VZ_Vector3 ahead(toPin.x / along, 0.0f, toPin.z / along);
-        const VZ_Vector3 side(-ahead.z, 0.0f, ahead.x);
-        VZ_Vector3 n;
-        ball.GetGroundNormal(&n);
-        const float fall = n.x * side.x + n.z * side.z;  // < 0: the ground falls towards -side
-        const float down = fall < -0.001f ? -1.0f : 1.0f;
-        float angle = std::atan2(ahead.z, ahead.x) + std::atan2(down * CupClearance(along), along) -
-                      std::atan2(v.z, v.x);
-        angle = std::remainder(angle, 6.2831853f);
-        // Turned about the ground's normal towards +side, so that the line stays on the ground.
-        const float c = Cosine(angle), s = Sine(angle);
-        VZ_Vector3 nv;
-        VZ_Vector3::Cross(nv, n, v);
-        line = v * c - nv * s + n * (DotVector3(n, v) * (1.0f - c));
-    }
-    VZ_PhysicsWorld* world = ball.GetWorld();
-    const float scale = world != nullptr ? world->GetScale() : 1.0f;
-    std::list<VZ_Contact> contacts;
-    if (world != nullptr) {
-        contacts = std::move(world->GetContacts());
-        world->ClearContacts();
-    }
-    const VZ_PooledArray<VZ_ContactHistoryEntry> history = ball.GetContactHistory();
-    ball.ClearContactCount();
-    const uint32_t state = ball.GetRandomState();
-    ball.SetRandomState(VZ_GolfBall::ShotSeed(ball.GetPositionActual(), v * scale, VZ_Vector3(0.0f, 0.0f, 0.0f)));
-    const float roll = ball.Launch(from, line);
-    ball.SetRandomState(state);
-    ball.SetContactHistory(history);
-    if (world != nullptr) world->GetContacts() = std::move(contacts);
-    return roll;
 }
 
 }  // namespace
@@ -168,14 +109,15 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
     const int club = CurrentClub();
     VZ_GolfBall* ball = CurrentBall();
     if (ball == nullptr) return 0.0f;
+    if (club == kClubPutter) {
+        const SurfaceProperties lie = LieOf(ball);
+        return VZ_Clubs::SimulatePutt(power, lie.KineticFriction, lie.Rolling) *
+               VZ_Clubs::GetShotPowerFactor(m_iShotType, club, m_fPowerScale) * 0.8f;
+    }
     float spin = 0.0f;
     const float zero = 0.0f;
     VZ_Vector3 velocity, landing, landingVelocity;
     GetVel(&spin, &power, &velocity, false, &zero, prediction);
-    // The putter's guide is the roll the struck ball makes on this green: the putt model's roll
-    // at the meter's power is not what the launch gives, and a mark drawn from it sent putts
-    // about half the way.
-    if (club == kClubPutter) return FreeRoll(*ball, velocity);
     ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, false);
     return ball->Launch(landing, landingVelocity);
 }

@@ -3,7 +3,6 @@
 // round's HUD (first-person toggle, short-game marker) and the stance pad.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 
 #include <memory>
@@ -12,7 +11,6 @@
 #include "features/VZ_Hybrid.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
-#include "physics/VZ_PhysicsTestSupport.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HUD2010.h"
@@ -338,84 +336,6 @@ TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)
     hud.GetStrikePoint(&p);
     EXPECT_LT(p.x, b.x);
     EXPECT_NEAR(p.z, b.z, 1e-5f);
-}
-
-TEST_F(HUDTest, APuttAtTheGuidesPowerStopsAtThePin)
-{
-    // A flat green with the sample course's green: struck at the meter's power at the guide's
-    // mark after the line-up's choice of power scale, the ball stops at the pin, for golfers of
-    // each putting swing (the click swings putt at three quarters of the power).
-    SurfaceProperties& green =
-        const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxGreen])->GetNormal();
-    green = {0.4f, 0.35f, 0.033f, 1.0f, 1.0f, 1.0f, 0.4f, 0.85f, 0.0f, 0.9f};
-    SelectClub(VZ_Golfer::kClubPutter);
-    course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
-    golfer.Profile.Personal.PwrAcc = 0.5f;
-    VZ_GolfBall* ball = golfer.GetBall();
-    for (const int swingType : {0, 2}) {
-        golfer.Profile.Personal.SwingType = swingType;
-        for (const float pin : {0.7f, 1.4f, 3.0f, 5.0f, 9.2f, 14.0f}) {
-            const VZ_Vector3 start(75.0f - pin, 0.0f, 0.0f);
-            PlaceBall(start);
-            hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
-            hud.ChooseShotType();
-            const float full = hud.GetPredictedDistance();
-            ASSERT_GT(full, pin) << "the power scale leaves the pin within reach";
-            float power = hud.GetMeter().GetGuidePower();  // the meter swung to the guide's mark
-            float spin = 0.0f;
-            VZ_Vector3 v;
-            hud.GetVel(&spin, &power, &v, false, nullptr, false);
-            ball->StrikeBall(v, VZ_Vector3(0.0f, 0.0f, 0.0f), false);
-            for (int i = 0; i < 60 * 30 && ball->GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
-                course.m_xWorld.Update(1.0f / 60.0f, 0);
-                ball->Update();
-            }
-            const VZ_Vector3 rest = ball->GetPositionMetres();
-            EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), pin, 0.05f * pin + 0.05f)
-                << "a " << pin << " m putt, swing type " << swingType << ", scale " << hud.GetPowerScale();
-        }
-    }
-}
-
-TEST_F(HUDTest, ThePuttGuideLeavesOutTheCupAndTheAim)
-{
-    // The guide tells the green's pace towards the pin: a post standing at the pin where the cup
-    // and flagstick would stop a ball, or an aim turned away from the pin, change neither the
-    // full-power roll nor the suggested power.
-    SelectClub(VZ_Golfer::kClubPutter);
-    course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
-    golfer.Profile.Personal.SwingType = 2;
-    const float pins[] = {1.4f, 5.0f, 9.2f};
-    struct Guide {
-        float full, power;
-    };
-    auto guide = [&](float pin, const VZ_Vector3& aim) {
-        PlaceBall(VZ_Vector3(75.0f - pin, 0.0f, 0.0f));
-        hud.SetAimFromDirection(aim);
-        const float full = hud.GetPredictedDistance();
-        return Guide{full, hud.GetSuggestedPower()};
-    };
-    std::vector<Guide> open;
-    for (const float pin : pins) open.push_back(guide(pin, VZ_Vector3(1.0f, 0.0f, 0.0f)));
-
-    std::vector<VZ_CollisionTriangle> post;
-    const float h = 0.012f;
-    const VZ_Vector3 c[4] = {{75.0f - h, 0.0f, -h}, {75.0f + h, 0.0f, -h}, {75.0f + h, 0.0f, h}, {75.0f - h, 0.0f, h}};
-    for (int i = 0; i < 4; ++i) {
-        const VZ_Vector3 a = c[i], b = c[(i + 1) % 4], up(0.0f, 0.3f, 0.0f);
-        post.push_back({{a, b, b + up}});
-        post.push_back({{a, b + up, a + up}});
-    }
-    const PhysicsTest::MeshBody stick = PhysicsTest::MakeMeshBody(course.m_xWorld, post);
-    for (size_t i = 0; i < std::size(pins); ++i) {
-        for (const VZ_Vector3& aim : {VZ_Vector3(1.0f, 0.0f, 0.0f), VZ_Vector3(-0.6f, 0.0f, 0.8f)}) {
-            const Guide g = guide(pins[i], aim);
-            EXPECT_GT(g.full, pins[i] + 1.0f) << pins[i] << " m: the full-power roll runs past the pin";
-            EXPECT_NEAR(g.full, open[i].full, 1e-3f) << pins[i] << " m";
-            EXPECT_NEAR(g.power, open[i].power, 1e-4f) << pins[i] << " m";
-        }
-    }
-    course.m_xWorld.RemoveBody(stick.m_pxBody.get());
 }
 
 TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)

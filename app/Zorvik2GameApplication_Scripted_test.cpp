@@ -155,9 +155,8 @@ void Hear(const std::string& wave, const Listened& l, const std::vector<std::pai
             std::snprintf(text, sizeof text, "; started at frame %d, mixed at %lld, heard at %lld (match %.2f)", s.frame, at,
                           onset.frame, onset.match);
             line += text;
-            // Other sounds playing at once (the crowd, the birds, footsteps) lower the match of a
-            // soft putt to about half; a sound that is not in the mix matches near zero.
-            heard = heard || (onset.match > 0.3 && std::llabs(onset.frame - at) <= frameLength);
+            // Heard through what else plays (the course's birds, the crowd, footsteps).
+            heard = heard || SoundCapture::Heard(onset, at, frameLength);
         }
         if (heard) (kind == Listened::kStrike ? r.strikesHeard : r.dropsHeard)++;
         if (!heard) {

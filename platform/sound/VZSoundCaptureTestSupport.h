@@ -195,13 +195,13 @@ inline Onset FindOnset(const Mix& mix, const std::vector<float>& opening, long l
     return best;
 }
 
-// A sound heard where it was started: found within `reach` of `at`, matching far above chance.
-// Through the filter, what else plays is left close to white noise, whose correlation with an
-// opening of n frames spreads as 1/sqrt(n) and tops about 4/sqrt(n) over a frame's search;
-// 6/sqrt(n) (0.2 for 40 ms) is out of its reach, and a putt 40 dB under birdsong falls short.
-inline bool Heard(const Onset& onset, long long at, long long reach)
+// A sound heard in the search: found, and matching far above chance. Through the filter, what
+// else plays is left close to white noise, whose correlation with an opening of n frames spreads
+// as 1/sqrt(n) and tops about 4/sqrt(n) over a search of a few thousand frames; 6/sqrt(n) (0.2
+// for 40 ms) is out of its reach, and a putt 50 dB under birdsong falls short of it.
+inline bool Heard(const Onset& onset)
 {
-    return onset.length > 0 && std::llabs(onset.frame - at) <= reach && onset.match >= 6.0 / std::sqrt(static_cast<double>(onset.length));
+    return onset.frame >= 0 && onset.length > 0 && onset.match >= 6.0 / std::sqrt(static_cast<double>(onset.length));
 }
 
 }  // namespace VZR::SoundCapture

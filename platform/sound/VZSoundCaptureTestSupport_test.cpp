@@ -14,13 +14,17 @@ using namespace VZR;
 
 constexpr int kRate = SoundCapture::kMixRate;
 
-// A putter's click: a broadband burst dying away within a few milliseconds.
+// A putter's click: a broadband burst and the head's ring at 1150 Hz, dying away within a few
+// dozen milliseconds.
 std::vector<float> Click()
 {
     std::mt19937 random(7);
     std::normal_distribution<float> noise(0.0f, 1.0f);
     std::vector<float> click(kRate / 10);
-    for (size_t i = 0; i < click.size(); ++i) click[i] = 0.5f * noise(random) * std::exp(-static_cast<float>(i) / (kRate * 0.008f));
+    for (size_t i = 0; i < click.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        click[i] = 0.5f * noise(random) * std::exp(-t / 0.008f) + 0.3f * std::sin(7226.0f * t) * std::exp(-t / 0.025f);
+    }
     return click;
 }
 
@@ -46,11 +50,11 @@ std::vector<float> Birdsong()
     return birds;
 }
 
-TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingLateOrLostUnderIt)
+TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingOutsideTheSearchOrLostUnderIt)
 {
     const std::vector<float> click = Click();
     const std::vector<float> birds = Birdsong();  // about 0.1 RMS
-    const std::vector<float> opening(click.begin(), click.begin() + kRate / 25);  // its first 40 ms, 0.16 RMS
+    const std::vector<float> opening(click.begin(), click.begin() + kRate / 25);  // its first 40 ms, 0.2 RMS
     const long long at = kRate * 5 / 4;  // where the output says the click started
     const long long reach = kRate / 60;   // a frame either side
     const struct {
@@ -61,11 +65,11 @@ TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingLateOrLostUnde
     } cases[] = {
         {"alone", 0.0f, 0.3f, 0, true},
         {"through birdsong", 1.0f, 0.3f, 0, true},
-        // 26 dB under the birds: the plain correlation is about 0.04.
+        // 24 dB under the birds: the plain correlation is about 0.06.
         {"soft through birdsong", 1.0f, 0.03f, 0, true},
         {"missing", 1.0f, 0.0f, 0, false},
-        {"started two frames late", 1.0f, 0.3f, 2 * reach, false},
-        {"lost 56 dB under birdsong", 1.0f, 0.001f, 0, false},
+        {"started after the search", 1.0f, 0.3f, 2 * reach, false},
+        {"lost 54 dB under birdsong", 1.0f, 0.001f, 0, false},
     };
     for (const auto& c : cases) {
         SoundCapture::Mix mix;
@@ -77,7 +81,7 @@ TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingLateOrLostUnde
         }
         mix.right = mix.left;
         const SoundCapture::Onset onset = SoundCapture::FindOnset(mix, opening, at - reach, at + reach);
-        EXPECT_EQ(SoundCapture::Heard(onset, at, reach), c.heard) << c.name << ": match " << onset.match << " at " << onset.frame;
+        EXPECT_EQ(SoundCapture::Heard(onset), c.heard) << c.name << ": match " << onset.match << " at " << onset.frame;
         if (c.heard) EXPECT_LE(std::llabs(onset.frame - at), 2) << c.name;
     }
 }

@@ -132,8 +132,7 @@ struct FrameStart {
 };
 
 // Each strike (a shot record written) and each drop into the cup has its sound started within
-// a frame, and the mix holds that sound's opening from a frame before where the start was mixed
-// to a fifth of a second after it.
+// a frame, and the mix holds that sound's opening within a frame of where the start was mixed.
 void Hear(const std::string& wave, const Listened& l, const std::vector<std::pair<int, Listened::Kind>>& events,
           const std::vector<FrameStart>& starts, ScriptedRound& r)
 {
@@ -141,10 +140,6 @@ void Hear(const std::string& wave, const Listened& l, const std::vector<std::pai
     const bool mixed = SoundCapture::ReadMix(wave, mix);
     if (!mixed) r.heard += "no finished mix in " + wave + " (the test hears the mix only in a process of its own)\n";
     const long long frameLength = SoundCapture::kMixRate / 60;
-    // On a loaded machine the output has started a source a good tenth of a second after the
-    // clock it recorded for the start (a soft putt, found 122 ms late, alone in the mix); never
-    // before it.
-    const long long lateness = SoundCapture::kMixRate / 5;
     for (const auto& [frame, kind] : events) {
         (kind == Listened::kStrike ? r.strikes : r.drops)++;
         std::string line = (kind == Listened::kStrike ? "strike at frame " : "drop at frame ") + std::to_string(frame);
@@ -154,7 +149,7 @@ void Hear(const std::string& wave, const Listened& l, const std::vector<std::pai
             if (k == l.kinds.end() || k->second != kind || std::abs(s.frame - frame) > 1) continue;
             const long long at = mixed ? SoundCapture::MixFrameAt(mix, s.start.mixNanoseconds) : 0;
             const SoundCapture::Onset onset =
-                mixed ? SoundCapture::FindOnset(mix, l.openings.at(s.start.buffer), at - frameLength, at + lateness)
+                mixed ? SoundCapture::FindOnset(mix, l.openings.at(s.start.buffer), at - frameLength, at + frameLength)
                       : SoundCapture::Onset{};
             char text[160];
             std::snprintf(text, sizeof text, "; started at frame %d, mixed at %lld, heard at %lld (match %.2f)", s.frame, at,

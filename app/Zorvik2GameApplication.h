@@ -176,6 +176,16 @@ public:
     // The weather's and the course ambience's loops take their volumes again, forced, for a
     // while: after the device is restored and when the window is active again.
     void RefreshSceneryVolumes();
+    // The round's sky, music and post-processing, run for the round by its world's start
+    // steps and frames: the sky set to the set-up's start time and stepped once; each frame
+    // the sky's clock, the sun and the course ambience, the clouds' drift with the wind, the
+    // trees' wind and light; the menus' music faded out; the bloom and the brightness and
+    // contrast passes set up for the round's weather, and given back when it ends.
+    void BeginRoundSky(float hours);
+    void UpdateRoundSky(float dt);
+    void StopRoundMusic();
+    void BeginRoundPostProcessing(int weatherType);
+    void EndRoundPostProcessing();
     // The round controller and the round's HUD register themselves while they exist (null
     // otherwise); the clean screenshot reaches the round and the HUD only through these.
     void SetRound(IVZ_RoundRenderer* round) { m_pxRound = round; }
@@ -196,8 +206,9 @@ public:
     // while a round is under way).
     void PrepareRoundWorld();
     void RenderCleanWorld();
-    // The round's scenery each frame of a round under way: the sound listener at the camera,
-    // the course's panorama, the grass, the weather.
+    // The round's scenery each frame of a round under way: the sky and the clouds, the trees'
+    // wind, the sound listener at the camera, the course's panorama, the grass, the weather,
+    // the particle systems.
     void UpdateRoundScenery();
     // Quietens the course ambience and pauses the weather's loops.
     void QuietenAmbience();
@@ -576,6 +587,9 @@ private:
     VZ_Panorama m_xPanorama;
     VZ_Weather m_xWeather;
     VZ_Weather* m_pxWeather = nullptr;  // &m_xWeather while a round's weather runs
+    // The course ambience's own random sequence in a round: how often it draws depends on how
+    // long its sounds play, which must not move the game's sequence (the golfers' shots).
+    uint32_t m_uAmbienceRandom = 0;
     IVZ_RoundRenderer* m_pxRound = nullptr;
     IVZ_HUDView* m_pxHUD = nullptr;
     VZ_CourseAmbiencePlayer m_xAmbiencePlayer;

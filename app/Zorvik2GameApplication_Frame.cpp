@@ -33,6 +33,7 @@
 #include "render/VZ_RenderingText.h"
 #include "render/VZ_SceneView.h"
 #include "scenery/grass/VZ_Grass.h"
+#include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
@@ -73,6 +74,8 @@ void Zorvik2GameApplication::VUpdate(double, float)
 
 void Zorvik2GameApplication::UpdateRoundScenery()
 {
+    const float dt = VZ_GameClock::GetFrameTime();
+    UpdateRoundSky(dt);
     // The 3D sounds (the ball's impacts, the cup, the splash) are heard from the play camera.
     if (VZ_SoundManager* sound = TGlobal<VZ_SoundManager>::Get()) {
         const VZ_SceneCamera& camera = GetSceneCamera();
@@ -85,6 +88,7 @@ void Zorvik2GameApplication::UpdateRoundScenery()
     if (GetGameOptions().m_iGrass != 0)
         if (VZ_Grass* grass = TGlobal<VZ_Grass>::Get()) grass->Update();
     UpdateRoundWeather();
+    VZ_ParticleSystemManager::Update(dt);
 }
 
 void Zorvik2GameApplication::VRender()

@@ -35,8 +35,10 @@ namespace {
 
 // The course's round with the program's scenery. The grass is set up at the round's grass step
 // (the grid the course file brought, else one built from the course's areas) whatever the grass
-// option, so that turning it on in the round's options shows grass at once. The weather begins
-// at the weather step with the set-up's type. Both are released with the round.
+// option, so that turning it on in the round's options shows grass at once. The sky takes the
+// set-up's start time, the weather begins with the set-up's type, the music fades out and the
+// post-processing is set up at their steps. Grass, weather and post-processing are released
+// with the round.
 class SceneryRoundWorld final : public VZ_CourseRoundWorld {
 public:
     SceneryRoundWorld(Zorvik2GameApplication& xApp, VZ_Course2& xCourse, VZ_BaseGameModeData& xData,
@@ -48,9 +50,12 @@ public:
     void VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_BaseGameModeData& xData) override
     {
         VZ_CourseRoundWorld::VBeginRoundStep(eStep, xData);
-        if (eStep == VZ_RoundStartStep::Weather) {
-            m_xApp.BeginRoundWeather(xData.Weather);
-            return;
+        switch (eStep) {
+            case VZ_RoundStartStep::SkyTime: m_xApp.BeginRoundSky(xData.Time); return;
+            case VZ_RoundStartStep::Weather: m_xApp.BeginRoundWeather(xData.Weather); return;
+            case VZ_RoundStartStep::Music: m_xApp.StopRoundMusic(); return;
+            case VZ_RoundStartStep::PostProcessing: m_xApp.BeginRoundPostProcessing(xData.Weather); return;
+            default: break;
         }
         if (eStep != VZ_RoundStartStep::Grass) return;
         VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get();
@@ -62,6 +67,7 @@ public:
     void VEndRound() override
     {
         VZ_CourseRoundWorld::VEndRound();
+        m_xApp.EndRoundPostProcessing();
         m_xApp.EndRoundWeather();
         if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->Release();
     }

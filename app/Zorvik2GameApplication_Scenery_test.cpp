@@ -1,7 +1,9 @@
 // The round's scenery: a course whose file names a panorama picture shows it behind the hole in
 // play, with the file's height, turn and size; with the grass option on, the program's grass is
 // set up by the round and takes the cells round the play camera each frame; the set-up's
-// weather plays its loops, fogs the world and, when it rains, draws the rain.
+// weather plays its loops, fogs the world and, when it rains, draws the rain; the sky keeps
+// the set-up's time and steps with the round, the clouds drift, the trees and the flagstick
+// sway; the post-processing blooms and adjusts the picture for the round and is gone after it.
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -20,18 +22,27 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseEnvironment.h"
 #include "course/VZ_CourseFormat.h"
+#include "course/VZ_Hole.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_MusicPlayer.h"
 #include "foundation/VZ_PellweaveFile.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "golfphysics/VZ_Pin.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "foundation/VZ_Log.h"
 #include "render/RenderEffect.h"
+#include "render/VZ_PostProcessing.h"
+#include "render/VZ_SceneLighting.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
 #include "render/VZ_Texture.h"
 #include "scenery/grass/VZ_Grass.h"
 #include "scenery/sky/VZ_CloudLayer.h"
+#include "scenery/sky/VZ_Sky.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
+#include "physics/VZ_Environment.h"
 #include "scenery/weather/VZ_Rain.h"
 #include "scenery/weather/VZ_Weather.h"
 
@@ -42,6 +53,15 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxFrames = 60 * 60;  // a minute of game time to reach the first address
 constexpr float kHeight = -25.0f, kTurn = 40.0f, kSize = 0.12f;  // hills along the horizon
+
+// The scratch folder over the game's content with player one saved in it; empty when it
+// cannot be made.
+std::string PrepareScratch(const TestSupport::ScopedTempFolder& scratch)
+{
+    if (!scratch.IsMade()) return {};
+    AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys", "Textures", "Courses"});
+    return AppTest::SavePlayerOne(scratch.Path(), 0) ? scratch.Path() : std::string();
+}
 
 // The sky archive's hills picture, as a course's own panorama picture in the textures folder.
 bool CopyHillsPicture(const std::string& folder)
@@ -119,10 +139,8 @@ bool RunToAddress(Zorvik2GameApplication& app)
 TEST(RoundScenery, TheCoursePanoramaShowsInPlay)
 {
     TestSupport::ScopedTempFolder scratch("vz-app-panorama");
-    ASSERT_TRUE(scratch.IsMade());
-    const std::string folder = scratch.Path();
-    AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Textures", "Courses"});
-    ASSERT_TRUE(AppTest::SavePlayerOne(folder, 0));
+    const std::string folder = PrepareScratch(scratch);
+    ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(CopyHillsPicture(folder));
     ASSERT_TRUE(PublishPanoramaCourse(folder));
 
@@ -148,10 +166,8 @@ TEST(RoundScenery, TheCoursePanoramaShowsInPlay)
 TEST(RoundScenery, TheSampleCourseGrowsItsGrassRoundTheTee)
 {
     TestSupport::ScopedTempFolder scratch("vz-app-grass");
-    ASSERT_TRUE(scratch.IsMade());
-    const std::string folder = scratch.Path();
-    AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Textures", "Courses"});
-    ASSERT_TRUE(AppTest::SavePlayerOne(folder, 0));
+    const std::string folder = PrepareScratch(scratch);
+    ASSERT_FALSE(folder.empty());
     bool started = false;
     std::unique_ptr<Zorvik2GameApplication> app = StartOneHoleRound(folder, "Sample Links", started);
     ASSERT_TRUE(started);
@@ -250,10 +266,8 @@ TEST(RoundScenery, TheSetUpsWeatherComesWithTheRoundAndGoesWithIt)
     for (const auto& r : rounds) {
         SCOPED_TRACE("weather " + std::to_string(r.type));
         TestSupport::ScopedTempFolder scratch("vz-app-weather");
-        ASSERT_TRUE(scratch.IsMade());
-        const std::string folder = scratch.Path();
-        AppTest::LinkTree(VZ_GAME_DIR, folder, {"Sys", "Textures", "Courses"});
-        ASSERT_TRUE(AppTest::SavePlayerOne(folder, 0));
+        const std::string folder = PrepareScratch(scratch);
+        ASSERT_FALSE(folder.empty());
         AppTest::OpenOwnLog(u"Weather round", folder);
         VZ_Rain::ResetHistory();
         bool started = false;
@@ -331,6 +345,150 @@ TEST(RoundScenery, TheSetUpsWeatherComesWithTheRoundAndGoesWithIt)
         EXPECT_NE(type, std::string::npos);
         EXPECT_NE(text.find("Init weather system\r\n", type == std::string::npos ? 0 : type), std::string::npos);
     }
+}
+
+// Runs the round's frames for some seconds of game time without drawing them.
+void RunSeconds(Zorvik2GameApplication& app, int seconds)
+{
+    for (int frame = 0; frame < seconds * Zorvik2GameApplication::kScriptFramesPerSecond; ++frame) {
+        app.SkipNextRender();
+        app.RunFrame();
+    }
+}
+
+// Seconds of the sky's clock since midnight (hours past 24 keep counting).
+int SkySeconds(const VZ_Sky& sky)
+{
+    const SYSTEMTIME& t = sky.GetTime();
+    return t.wHour * 3600 + t.wMinute * 60 + t.wSecond;
+}
+
+// The sky in a round: it starts at the set-up's time, is stepped every frame (its clock runs
+// with the game's, the sun lights the world from where the clock puts it), the clouds drift
+// with the wind and the trees' wind runs on; the menus' music has faded out.
+TEST(RoundScenery, TheSkyStepsAndTheCloudsDriftThroughTheRound)
+{
+    TestSupport::ScopedTempFolder scratch("vz-app-sky");
+    const std::string folder = PrepareScratch(scratch);
+    ASSERT_FALSE(folder.empty());
+    bool started = false;
+    std::unique_ptr<Zorvik2GameApplication> app = StartOneHoleRound(folder, "Sample Links", started, 1);
+    ASSERT_TRUE(started);
+    constexpr float kStartTime = 17.5f;  // a late sun, far from the sky's own 9 o'clock
+    app->GetCustomPlayState().GetData().Time = kStartTime;
+    ASSERT_TRUE(RunToAddress(*app));
+
+    VZ_Sky& sky = app->GetSky();
+    EXPECT_EQ(sky.GetTime().wHour, 17);
+    EXPECT_GE(sky.GetTime().wMinute, 30);
+    EXPECT_LT(sky.GetTime().wMinute, 32) << "the clock ran from the set-up's time, no faster";
+    VZ_MusicPlayer* music = TGlobal<VZ_MusicPlayer>::Get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->HasCurrentTrack()) << "the loading music fades out as the round starts";
+    EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_sky_start.png"));
+
+    Zorvik2SpeedTreeEngine* trees = Zorvik2SpeedTreeEngine::Get();
+    ASSERT_NE(trees, nullptr);
+    // The hole's flagstick is one of the round's entities: it sways and its flag flies.
+    const VZ_Hole* hole = app->GetCourse()->GetCurrentHole();
+    ASSERT_NE(hole, nullptr);
+    ASSERT_GE(hole->m_iCurrentPin, 0);
+    VZ_Pin* pin = dynamic_cast<VZ_Pin*>(hole->m_xPins[static_cast<size_t>(hole->m_iCurrentPin)].pxPin);
+    ASSERT_NE(pin, nullptr);
+    const VZ_EntityRegistry& updated = app->GetRoundController().GetRoundEntities();
+    bool gathered = false;
+    for (INT i = 0; i < updated.GetCount(); ++i) gathered = gathered || updated.GetAt(i) == pin;
+    EXPECT_TRUE(gathered);
+    float sway = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        const float angle = pin->GetSwayAngle();
+        app->SkipNextRender();
+        app->RunFrame();
+        sway = std::max(sway, std::fabs(pin->GetSwayAngle() - angle));
+    }
+    EXPECT_GT(sway, 0.0f) << "the flagstick sways in the wind";
+    const int clock = SkySeconds(sky);
+    const float offset = VZ_CloudLayer::GetScrollOffset(), treeTime = trees->m_fTime;
+    constexpr int kSeconds = 30;
+    RunSeconds(*app, kSeconds);
+    EXPECT_NEAR(SkySeconds(sky) - clock, kSeconds, 1);
+    EXPECT_NEAR(trees->m_fTime - treeTime, static_cast<float>(kSeconds), 0.1f) << "the trees' wind runs";
+    // The layer drifts (wind + 1) / 1000 x 0.3 of the texture a second, inside -1..1.
+    const float drift = (VZ_Environment::Get().m_fWindSpeed + 1.0f) / 1000.0f * 0.3f * kSeconds;
+    float moved = VZ_CloudLayer::GetScrollOffset() - offset;
+    if (moved < 0.0f) moved += 1.0f;
+    EXPECT_NEAR(moved, drift, 0.002f);
+    EXPECT_NEAR(VZ_CloudLayer::GetCloudAngle(), VZ_Environment::Get().m_fWindAngle + 1.5707964f, 1e-4f);
+    // The sun lights the world from where the clock puts it.
+    VZ_Vector3 sun{1.0f, 0.0f, 0.0f};
+    sky.GetSunDirection(sun);
+    const VZ_Vector3 towardsSun(std::sin(sun.y) * std::cos(sun.z), std::cos(sun.y), std::sin(sun.y) * std::sin(sun.z));
+    EXPECT_LT((GetSceneLightDirection() + towardsSun).Length(), 1e-3f);
+    EXPECT_GT(towardsSun.y, 0.0f) << "half past five in June: the sun is up";
+    app->VRender();
+    app->GetDevice()->Present(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_sky_later.png"));
+
+    AppTest::StopApplication(app);
+}
+
+// The shown picture's mean brightness (blue, green and red) and its spread.
+void Measure(const std::vector<DWORD>& pixels, double& mean, double& spread)
+{
+    double sum = 0.0, squares = 0.0;
+    for (DWORD p : pixels) {
+        const double v = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+        sum += v;
+        squares += v * v;
+    }
+    const double n = pixels.empty() ? 1.0 : static_cast<double>(pixels.size());
+    mean = sum / n;
+    spread = std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+// The post-processing in a round: set up as the round starts with the weather's bloom scale,
+// it glows the bright parts when the bloom option is on and flattens the picture by the
+// options' contrast whether or not; the round's end gives it back.
+TEST(RoundScenery, ThePostProcessingBloomsAndAdjustsTheRound)
+{
+    TestSupport::ScopedTempFolder scratch("vz-app-bloom");
+    const std::string folder = PrepareScratch(scratch);
+    ASSERT_FALSE(folder.empty());
+    bool started = false;
+    constexpr int kShowers = 2;
+    std::unique_ptr<Zorvik2GameApplication> app = StartOneHoleRound(folder, "Sample Links", started, kShowers);
+    ASSERT_TRUE(started);
+    VZ_GameOptions& options = GetGameOptions();
+    options.m_iBloom = 0;
+    ASSERT_TRUE(RunToAddress(*app));
+    ASSERT_TRUE(g_xPostProcessing.IsInitialised());
+    ASSERT_NE(g_xPostProcessing.GetTarget(2), nullptr);
+
+    double plainMean = 0, plainSpread = 0, mean = 0, spread = 0;
+    Measure(DrawStill(*app), plainMean, plainSpread);
+    options.m_iBloom = 1;
+    const std::vector<DWORD> bloomed = DrawStill(*app);
+    EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_bloom.png"));
+    Measure(bloomed, mean, spread);
+    EXPECT_GT(mean, plainMean + 3.0) << "the glow brightens the picture";
+    EXPECT_FLOAT_EQ(g_xPostProcessing.GetLastBloomScale(),
+                    VZ_PostProcessing::ComputeBloomScale(GetSceneLightDirection().y, 0.96f, kShowers));
+
+    // Without the bloom the options' contrast still reaches the picture.
+    options.m_iBloom = 0;
+    const float contrast = options.m_fContrast;
+    options.m_fContrast = 0.3f;
+    Measure(DrawStill(*app), mean, spread);
+    options.m_fContrast = contrast;
+    // (The interface over the world keeps its own contrast.)
+    EXPECT_LT(spread, plainSpread * 0.75) << "a low contrast flattens the world";
+
+    app->GetRoundController().RequestExit(RoundExit::MainMenu);
+    for (int frame = 0; frame < 600 && app->GetWeather() != nullptr; ++frame) app->RunFrame();
+    EXPECT_FALSE(g_xPostProcessing.IsInitialised()) << "given back with the round";
+    EXPECT_EQ(g_xPostProcessing.GetTarget(2), nullptr);
+
+    AppTest::StopApplication(app);
 }
 
 }  // namespace

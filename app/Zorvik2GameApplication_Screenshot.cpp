@@ -184,9 +184,10 @@ void Zorvik2GameApplication::RenderCleanWorld()
     }
     SetFogStates(m_pxWeather, false);
 
+    // The bloom when the option asks for it; the options' brightness and contrast always.
     const VZ_GameOptions& options = GetGameOptions();
-    if (options.m_iBloom != 0 && g_xPostProcessing.IsInitialised()) {
-        g_xPostProcessing.Render();
+    if (g_xPostProcessing.IsInitialised()) {
+        if (options.m_iBloom != 0) g_xPostProcessing.Render();
         g_xPostProcessing.AdjustBrightnessContrast(options.m_fContrast, options.m_fBrightness);
     }
     m_pxRound->VRenderSpeedTrees();

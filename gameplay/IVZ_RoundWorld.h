@@ -34,6 +34,9 @@ enum class VZ_RoundStartStep : INT {
     Grass,                // grass from the data folder's archive
     MovingEntities,       // moving entities and particle systems start
     Weather,              // the set-up's weather, sounds, clouds, fog
+    SkyTime,              // the sky at the set-up's start time, stepped once
+    Music,                // the menus' and loading music stopped, its track faded out
+    PostProcessing,       // bloom and the brightness and contrast passes
 };
 
 // How a ball is put down (the golf ball's placement kinds).

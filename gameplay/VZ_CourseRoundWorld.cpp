@@ -92,13 +92,16 @@ void VZ_CourseRoundWorld::VBeginRoundStep(VZ_RoundStartStep eStep, const VZ_Base
         case VZ_RoundStartStep::LineDecorations:
             m_xCourse.StartLineDecorations();
             break;
-        // Entities are placed and join the physics world with the play layer; grass and weather
-        // belong to the scenery pass.
+        // Entities are placed and join the physics world with the play layer; grass, weather,
+        // the sky, the music and the post-processing belong to the scenery pass.
         case VZ_RoundStartStep::EntityHeights:
         case VZ_RoundStartStep::CollisionMeshes:
         case VZ_RoundStartStep::CollisionMeshesAll:
         case VZ_RoundStartStep::Grass:
         case VZ_RoundStartStep::Weather:
+        case VZ_RoundStartStep::SkyTime:
+        case VZ_RoundStartStep::Music:
+        case VZ_RoundStartStep::PostProcessing:
             break;
     }
 }

@@ -2,6 +2,8 @@
 // markers.
 #include "gameplay/Zorvik2GameModeController.h"
 
+#include "foundation/VZ_Entity.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Log.h"
@@ -41,7 +43,7 @@ Zorvik2GameModeController::Zorvik2GameModeController()
         m_xPhases.push_back(std::make_unique<Zorvik2GameStateBase>(this, static_cast<RoundPhase>(p)));
 }
 
-Zorvik2GameModeController::~Zorvik2GameModeController() = default;
+Zorvik2GameModeController::~Zorvik2GameModeController() { ReleaseRoundEntities(); }
 
 void Zorvik2GameModeController::SetCurrentMode(Zorvik2GameMode* pxMode)
 {
@@ -202,7 +204,9 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     StepLoading("Setting time of day");
     LogMessage(u"Setting sky time\n");
     LogMessage(u"Updating sky\n");
+    m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::SkyTime, d);
     StepLoading("Gathering entities");
+    GatherRoundEntities();
     m_xMarkers.reserve(kMaxMarkers);
     // The visibility lists hold at most every placed object and every entity of the
     // application: sized now, nothing grows in the frames.
@@ -217,7 +221,9 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     LogMessage(u"Init weather system\n");
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Weather, d);
     LogMessage(u"Stopping MP3s\n");
+    m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Music, d);
     StepLoading("Initialising post-processing effects");
+    m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::PostProcessing, d);
     if (m_pxLoading) m_pxLoading->EndStage();
     LogMessage(u"Finished Zorvik2GameModeController::OnBegin\n");
     m_bBegun = true;
@@ -230,6 +236,31 @@ void Zorvik2GameModeController::Update(float fDt)
 {
     m_fFrameTime = fDt;
     m_xFsm.Update(fDt);
+    if (!m_bBegun) return;
+    // By index: an update that deletes an entity moves the last one into its place.
+    for (INT i = 0; i < m_xRoundEntities.GetCount(); ++i) m_xRoundEntities.GetAt(i)->Update();
+}
+
+// --- The round's entities ---
+
+void Zorvik2GameModeController::GatherRoundEntities()
+{
+    ReleaseRoundEntities();
+    for (VZ_EntityRegistry* pxRegistry : {m_xRender.pxCourse, m_xRender.pxApplication})
+        if (pxRegistry) pxRegistry->CollectFlagged(&m_xRoundEntities);
+    m_bGathered = AddEntityDestroyCallback(&ForgetRoundEntity, this);
+}
+
+void Zorvik2GameModeController::ReleaseRoundEntities()
+{
+    if (m_bGathered) RemoveEntityDestroyCallback(&ForgetRoundEntity, this);
+    m_bGathered = false;
+    while (m_xRoundEntities.GetCount() > 0) m_xRoundEntities.Remove(m_xRoundEntities.GetAt(m_xRoundEntities.GetCount() - 1));
+}
+
+void Zorvik2GameModeController::ForgetRoundEntity(VZ_Entity* pxEntity, void* pContext)
+{
+    static_cast<Zorvik2GameModeController*>(pContext)->m_xRoundEntities.Remove(pxEntity);
 }
 
 // --- End ---
@@ -244,6 +275,7 @@ void Zorvik2GameModeController::Shutdown()
         m_xFsm.ExitTopState();
     }
     while (m_xFsm.GetTopState()) m_xFsm.ExitTopState();
+    ReleaseRoundEntities();
     m_xMarkers.clear();
     m_xVisibility.Release();
     m_xPins.clear();

@@ -20,6 +20,7 @@
 #include "platform/VZDirectX.h"
 #include "foundation/BaseGameState.h"
 #include "foundation/BaseGameStateMachine.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_EntityList.h"
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
@@ -189,6 +190,10 @@ public:
     // The late entities (those fading in front of the ball), each with its second pass.
     void RenderSpeedTrees();
     const VZ_RoundVisibility& GetVisibility() const { return m_xVisibility; }
+    // The entities the round updates each frame (the animated ones the course and the
+    // application hold as the round starts: the flagsticks with their flags among them); an
+    // entity deleted during the round leaves it.
+    const VZ_EntityRegistry& GetRoundEntities() const { return m_xRoundEntities; }
     // Whose ball is drawn, and whose casts a shadow this frame.
     bool DrawsBallOf(const VZ_Golfer& xGolfer) const;
     bool ShadowsBallOf(const VZ_Golfer& xGolfer) const;
@@ -198,6 +203,9 @@ private:
     void LogSetUp();
     void StartNewGame();
     bool StartSavedGame(const TiXmlElement* pxSavedGame);
+    void GatherRoundEntities();
+    void ReleaseRoundEntities();
+    static void ForgetRoundEntity(VZ_Entity* pxEntity, void* pContext);
 
     mutable Zorvik2GameModeFSM m_xFsm;  // its stack reads take the machine's lock
     std::vector<std::unique_ptr<Zorvik2GameStateBase>> m_xPhases;  // one per phase, by number
@@ -217,6 +225,8 @@ private:
     VZ_RoundVisibility m_xVisibility;
     VZ_EntityList m_xQueryNear, m_xQueryFar;  // the quadtree's answers, copied into the lists
     std::vector<VZ_Entity*> m_xPins;          // the current hole's flagsticks
+    VZ_EntityRegistry m_xRoundEntities{2};    // a secondary collection: owns no entity
+    bool m_bGathered = false;                 // listening for deletions
     VZ_ShotHistoryRecord m_xPresentShot;
     VZ_ShotHistoryRecord m_xReplayShot;
     VZ_Golfer* m_pxReplayGolfer = nullptr;

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/VZ_Entity.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/VZ_RoundTestSupport.h"
@@ -288,7 +291,8 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
         VZ_RoundStartStep::SelectPins,      VZ_RoundStartStep::CourseConditions, VZ_RoundStartStep::LineDecorations,
         VZ_RoundStartStep::PlayLayer,       VZ_RoundStartStep::EntityHeights,    VZ_RoundStartStep::CollisionMeshes,
         VZ_RoundStartStep::Flags,           VZ_RoundStartStep::Water,            VZ_RoundStartStep::Grass,
-        VZ_RoundStartStep::MovingEntities,  VZ_RoundStartStep::Weather};
+        VZ_RoundStartStep::MovingEntities,  VZ_RoundStartStep::SkyTime,          VZ_RoundStartStep::Weather,
+        VZ_RoundStartStep::Music,           VZ_RoundStartStep::PostProcessing};
     EXPECT_EQ(world.steps, steps);
 
     std::ifstream file(folder.Join("LOGFILES/LOGFILE.TXT"));
@@ -322,6 +326,56 @@ TEST_F(Round, ShutdownEndsTheRoundAndLeavesNoSetUp)
     EXPECT_TRUE(data.Players.empty());
     EXPECT_TRUE(world.balls.empty());
     EXPECT_EQ(ctl.GetModeData(), nullptr);
+}
+
+// An entity that counts its updates.
+class TickingEntity : public VZ_Entity {
+public:
+    TickingEntity(VZ_EntityRegistry* registry, DWORD extraFlags, DWORD clearedFlags)
+        : VZ_Entity(registry, VZ_Vector3(0, 0, 0), 1, 1, 1)
+    {
+        AddFlags(extraFlags);
+        ClearFlags(clearedFlags);
+    }
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+// The animated entities of the course and the application are gathered as the round starts
+// and updated once a frame; one deleted mid-round leaves the round, the others go on; the
+// round's end lets them all go.
+TEST_F(Round, UpdatesTheGatheredEntitiesEachFrameUntilTheyGo)
+{
+    const bool ownCallbacks = !EntityDestroyCallbacksExist();
+    CreateEntityDestroyCallbacks();
+    {
+        VZ_EntityRegistry course(0), application(0);
+        auto* flag = new TickingEntity(&course, VZ_ENTITY_COLLECTED, 0);
+        auto* figure = new TickingEntity(&application, VZ_ENTITY_COLLECTED, 0);
+        auto* still = new TickingEntity(&course, 0, 0);                               // not animated
+        auto* body = new TickingEntity(&course, VZ_ENTITY_COLLECTED, VZ_ENTITY_UPDATE);  // no updates
+        ctl.SetRenderContext(VZ_RoundRenderContext{&application, &course});
+        AddGolfer(VZ_Golfer::kTypeComputer);
+        Begin();
+        EXPECT_EQ(ctl.GetRoundEntities().GetCount(), 2);
+        Frame();
+        Frame();
+        EXPECT_EQ(flag->updates, 2);
+        EXPECT_EQ(figure->updates, 2);
+        EXPECT_EQ(still->updates + body->updates, 0);
+
+        delete flag;
+        Frame();
+        EXPECT_EQ(figure->updates, 3);
+        EXPECT_EQ(ctl.GetRoundEntities().GetCount(), 1);
+
+        ctl.Shutdown();
+        EXPECT_EQ(ctl.GetRoundEntities().GetCount(), 0);
+        ctl.Update(kDt);
+        EXPECT_EQ(figure->updates, 3) << "no round, no updates";
+        ctl.SetRenderContext(VZ_RoundRenderContext{});
+    }
+    if (ownCallbacks) FreeEntityDestroyCallbacks();
 }
 
 // --- Order of play and the default aim ---

@@ -44,8 +44,8 @@ HRESULT DirectSoundCreate8(const GUID* pcGuidDevice, IDirectSound8** ppDS8, void
 // VZ_HEADLESS=1 chose the null output).
 bool DirectSoundFellBackToNullOutput();
 
-// A buffer that began to play, and where: the output's mix position at that moment, in
-// nanoseconds of sound mixed since the output opened. The buffer's first sample lands there in
+// A buffer that began to play, and where: the output's mix position where its play took effect,
+// in nanoseconds of sound mixed since the output opened. The buffer's first sample lands there in
 // the mix, give or take the mixer's own short delay (or one mixing period later, when a mix was
 // under way). The buffer is named, not held.
 struct DirectSoundStart {

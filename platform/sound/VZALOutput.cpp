@@ -205,13 +205,30 @@ void ALOutput::Unregister3DBuffer(ALSoundBuffer* buffer)
     m_x3DBuffers.erase(std::remove(m_x3DBuffers.begin(), m_x3DBuffers.end(), buffer), m_x3DBuffers.end());
 }
 
-void ALOutput::RecordStart(const IDirectSoundBuffer8* buffer)
+void ALOutput::RecordStart(const IDirectSoundBuffer8* buffer, ALuint source)
 {
-    ALCint64SOFT clock = 0;
-    if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_device_clock"))
+    // Read once the play took effect: the source's offset and the device clock come together,
+    // so the start is the clock less what the mixer already played of it. (On a loaded machine a
+    // clock read just before the play was up to 175 ms early: the play took effect that much
+    // later.)
+    long long start = 0;
+    if (alIsExtensionPresent("AL_SOFT_source_latency")) {
+        ALint64SOFT offsetAndClock[2] = {0, 0};
+        alGetSourcei64vSOFT(source, AL_SAMPLE_OFFSET_CLOCK_SOFT, offsetAndClock);
+        ALint data = 0, rate = 0;
+        ALfloat pitch = 1.0f;
+        alGetSourcei(source, AL_BUFFER, &data);
+        if (data != 0) alGetBufferi(static_cast<ALuint>(data), AL_FREQUENCY, &rate);
+        alGetSourcef(source, AL_PITCH, &pitch);
+        const double played = rate > 0 && pitch > 0.0f ? static_cast<double>(offsetAndClock[0]) / 4294967296.0 / (rate * pitch) : 0.0;
+        start = offsetAndClock[1] - static_cast<long long>(played * 1e9);
+    } else if (alcIsExtensionPresent(m_pDevice, "ALC_SOFT_device_clock")) {
+        ALCint64SOFT clock = 0;
         alcGetInteger64vSOFT(m_pDevice, ALC_DEVICE_CLOCK_SOFT, 1, &clock);
+        start = static_cast<long long>(clock);
+    }
     if (m_xStarts.size() == kStartsKept) m_xStarts.pop_front();
-    m_xStarts.push_back(DirectSoundStart{buffer, static_cast<long long>(clock)});
+    m_xStarts.push_back(DirectSoundStart{buffer, start});
 }
 
 std::vector<DirectSoundStart> ALOutput::TakeStarts()

@@ -57,8 +57,8 @@ public:
     void Register3DBuffer(ALSoundBuffer* buffer);
     void Unregister3DBuffer(ALSoundBuffer* buffer);
 
-    // Under the lock: the buffer's source starts now, at the device's mix position.
-    void RecordStart(const IDirectSoundBuffer8* buffer);
+    // Under the lock, just after the buffer's source started playing: where in the mix it starts.
+    void RecordStart(const IDirectSoundBuffer8* buffer, ALuint source);
     std::vector<DirectSoundStart> TakeStarts();
 
 private:

@@ -185,8 +185,8 @@ HRESULT ALSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags)
     ALint state = AL_INITIAL;
     alGetSourcei(m_uSource, AL_SOURCE_STATE, &state);
     if (state != AL_PLAYING) {
-        m_pOutput->RecordStart(this);  // the mix position before the source starts
         alSourcePlay(m_uSource);
+        m_pOutput->RecordStart(this, m_uSource);
     }
     return DS_OK;
 }

@@ -7,6 +7,7 @@
 // process whose first sound output is the one it chose (CTest gives each test its own).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -111,33 +112,96 @@ inline std::vector<float> OpeningOf(IDirectSoundBuffer8* buffer, int rate, float
     return out;
 }
 
+// Where a sound's opening was found in the mix, and how plainly.
 struct Onset {
     long long frame = -1;  // where the sound's opening matches the mix best
     double match = 0.0;    // the normalised correlation there, the better channel's (1: alone)
+    long long length = 0;  // the opening's length in frames
 };
 
-// Searches the mix for the sound's opening starting from `from` to `to` (mix frames).
+// The prediction-error filter (a[0] = 1) that flattens the spectrum of x[from, to). Identity
+// where x is silent.
+inline std::vector<double> Whitener(const std::vector<float>& x, long long from, long long to, int order)
+{
+    std::vector<double> r(order + 1, 0.0);
+    from = std::max(0LL, from);
+    to = std::min(to, static_cast<long long>(x.size()));
+    for (int lag = 0; lag <= order; ++lag)
+        for (long long n = from + lag; n < to; ++n)
+            r[lag] += static_cast<double>(x[static_cast<size_t>(n)]) * x[static_cast<size_t>(n - lag)];
+    std::vector<double> a(order + 1, 0.0);
+    a[0] = 1.0;
+    if (r[0] <= 1e-9) return a;
+    r[0] *= 1.0 + 1e-3;  // a faint white floor keeps pure tones from making the filter unstable
+    double error = r[0];
+    for (int i = 1; i <= order && error > 0.0; ++i) {
+        double acc = r[i];
+        for (int j = 1; j < i; ++j) acc += a[j] * r[i - j];
+        const double k = -acc / error;
+        const std::vector<double> previous = a;
+        for (int j = 1; j < i; ++j) a[j] = previous[j] + k * previous[i - j];
+        a[i] = k;
+        error *= 1.0 - k * k;
+    }
+    return a;
+}
+
+// x[from, to) through the filter (samples outside x count as silence).
+inline std::vector<double> Filtered(const std::vector<float>& x, long long from, long long to, const std::vector<double>& a)
+{
+    std::vector<double> out;
+    for (long long n = from; n < to; ++n) {
+        double v = 0.0;
+        for (long long j = 0; j < static_cast<long long>(a.size()); ++j)
+            if (n - j >= 0 && n - j < static_cast<long long>(x.size())) v += a[static_cast<size_t>(j)] * x[static_cast<size_t>(n - j)];
+        out.push_back(v);
+    }
+    return out;
+}
+
+// Searches the mix for the sound's opening starting from `from` to `to` (mix frames). Other
+// sounds playing at once (birdsong, a stream) swamp the plain correlation of a soft sound: a
+// putt 25 dB under the course's birds correlates below 0.1. So mix and opening are both seen
+// through the filter that flattens the mix's spectrum around the search (a tenth of a second
+// either side), as an ear picks a click out of birdsong: the birds' steady tones are notched
+// away, and what is left of them no longer looks like the sound.
 inline Onset FindOnset(const Mix& mix, const std::vector<float>& opening, long long from, long long to)
 {
     Onset best;
-    double energy = 0.0;
-    for (float v : opening) energy += static_cast<double>(v) * v;
-    if (energy <= 0.0) return best;
+    best.length = static_cast<long long>(opening.size());
     const long long frames = static_cast<long long>(mix.left.size());
-    const long long length = static_cast<long long>(opening.size());
-    for (long long start = std::max(0LL, from); start <= to && start + length <= frames; ++start) {
-        for (const std::vector<float>* channel : {&mix.left, &mix.right}) {
+    from = std::max(0LL, from);
+    to = std::min(to, frames - best.length);
+    if (best.length == 0 || to < from) return best;
+    const long long around = mix.rate / 10;
+    for (const std::vector<float>* channel : {&mix.left, &mix.right}) {
+        const std::vector<double> a = Whitener(*channel, from - around, to + best.length + around, 32);
+        const std::vector<double> sound = Filtered(opening, 0, best.length, a);
+        const std::vector<double> heard = Filtered(*channel, from, to + best.length, a);
+        double energy = 0.0;
+        for (double v : sound) energy += v * v;
+        if (energy <= 0.0) continue;
+        for (long long start = from; start <= to; ++start) {
             double dot = 0.0, power = 0.0;
-            for (long long i = 0; i < length; ++i) {
-                const double m = (*channel)[static_cast<size_t>(start + i)];
-                dot += m * opening[static_cast<size_t>(i)];
+            for (long long i = 0; i < best.length; ++i) {
+                const double m = heard[static_cast<size_t>(start - from + i)];
+                dot += m * sound[static_cast<size_t>(i)];
                 power += m * m;
             }
             const double match = power > 0.0 ? dot / std::sqrt(power * energy) : 0.0;
-            if (match > best.match) best = Onset{start, match};
+            if (match > best.match) best.frame = start, best.match = match;
         }
     }
     return best;
+}
+
+// A sound heard in the search: found, and matching far above chance. Through the filter, what
+// else plays is left close to white noise, whose correlation with an opening of n frames spreads
+// as 1/sqrt(n) and tops about 4/sqrt(n) over a search of a few thousand frames; 6/sqrt(n) (0.2
+// for 40 ms) is out of its reach, and a putt 50 dB under birdsong falls short of it.
+inline bool Heard(const Onset& onset)
+{
+    return onset.frame >= 0 && onset.length > 0 && onset.match >= 6.0 / std::sqrt(static_cast<double>(onset.length));
 }
 
 }  // namespace VZR::SoundCapture

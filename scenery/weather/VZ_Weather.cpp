@@ -169,6 +169,8 @@ void VZ_Weather::UpdateRainVolume(float dt)
 void VZ_Weather::UpdateWindVolume(IDirectSoundBuffer8* buffer, float level, bool truncateWhole)
 {
     if (buffer == nullptr) return;
+    // The wind loops play for the whole round: one paused by the quieten call plays on here.
+    if (!IsPlaying(buffer)) buffer->Play(0, 0, DSBPLAY_LOOPING);
     level = std::clamp(level, 0.0f, 1.0f);
     // The two loops round their volumes differently, as each was tuned.
     const LONG volume =

@@ -136,6 +136,28 @@ TEST(VZ_Weather, TheWindLoopsSwellInTurn)
     VZ_Weather::ResetVolumeStep();
 }
 
+// The quieten call pauses every loop; the next round of volume steps plays the wind loops
+// again, and the rain loop too when it is raining (a dry day's rain stays stopped).
+TEST(VZ_Weather, PausedLoopsPlayOnAtTheirNextSteps)
+{
+    for (const float intensity : {0.0f, 0.6f}) {
+        SCOPED_TRACE(intensity);
+        FakeBuffer rain, air, leaves;
+        VZ_Weather weather;
+        weather.AdoptSounds(&rain, &air, &leaves);
+        weather.SetIntensity(intensity, intensity);
+        weather.PauseSounds();
+        EXPECT_FALSE(rain.playing || air.playing || leaves.playing);
+        VZ_Weather::ResetVolumeStep();
+        for (int frame = 0; frame < 4; ++frame) weather.UpdateSoundVolumes(0.02f, 1.0f);
+        EXPECT_TRUE(air.playing);
+        EXPECT_TRUE(leaves.playing);
+        EXPECT_EQ(rain.playing, intensity >= 0.2f);
+        weather.AdoptSounds(nullptr, nullptr, nullptr);
+    }
+    VZ_Weather::ResetVolumeStep();
+}
+
 TEST(VZ_Weather, EachTypeHasItsCloudsAndRange)
 {
     const struct {

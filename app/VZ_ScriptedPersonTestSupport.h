@@ -390,8 +390,7 @@ public:
         }
         case Step::Backswing: {
             // The guide's mark on the band, as the meter draws it.
-            const float scale = hud->VGetPowerScale();
-            const float x = std::clamp(scale == 1.0f ? hud->VGetSuggestedPower() : hud->VGetSuggestedPower() / scale, 0.0f, 1.0f);
+            const float x = meter.GetGuidePower();
             const int mark = VZ_ShotMeter::kPowerTop + static_cast<int>(205.0f * (1.0f - x));
             if (meter.GetState() != 0 && position <= mark) {
                 Press();

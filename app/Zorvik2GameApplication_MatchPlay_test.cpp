@@ -78,8 +78,7 @@ struct MatchRun {
 // The horizontal mouse swing as a player makes it with a right-handed golfer: a click on the
 // golfer starts it; the mouse goes right as far as the power wanted (a full backswing is 512
 // counts; the putter's counts are scaled by the putting mouse sensitivity), rests at the top,
-// then comes back left past the ball within eight frames, level all the way. On the greens the
-// player putts at the pace the earlier putts showed.
+// then comes back left past the ball within eight frames, level all the way.
 class MouseSwinger {
 public:
     explicit MouseSwinger(Zorvik2GameApplication& app) : m_xApp(app) {}
@@ -96,10 +95,9 @@ public:
         switch (m_eStep) {
         case Step::Address: {
             if (!AppTest::WaistOnScreen(golfer, &m_iX, &m_iY) || m_iFrames < 30) return false;  // a moment to look
-            // The power the HUD's guide gives for the aim, as a share of the club's full swing.
-            const float scale = hud->VGetPowerScale();
+            // The power at the HUD's guide mark, as a share of the club's full swing.
             const bool putter = golfer.GetSelectedClubType() == VZ_Golfer::kClubPutter;
-            const float power = std::clamp(hud->VGetSuggestedPower() / scale * (putter ? m_fPuttPace : 1.0f), 0.0f, 1.0f);
+            const float power = meter.GetGuidePower();
             m_fSensitivity = putter ? hud->VGetPuttingSensitivity() : 1.0f;
             m_iCounts = std::max(6, static_cast<int>(std::lround(power * kFullBackswing * m_fSensitivity)));
             Platform::SendSyntheticMouseMotion(m_iX, m_iY, 0, 0);
@@ -140,12 +138,6 @@ public:
         m_iFrames = 0;
         m_iMoved = 0;
     }
-    // A putt on the green rolled this far for that wanted: the next ones are struck at the pace
-    // the green showed, as a player learns it.
-    void LearnPutt(float wanted, float rolled)
-    {
-        if (rolled > 0.2f) m_fPuttPace = std::clamp(m_fPuttPace * std::sqrt(std::clamp(wanted / rolled, 0.5f, 2.0f)), 1.0f, 2.5f);
-    }
     // The backswing's length as the meter reads it: 0 at the ball, 1 at the top.
     float Backswing() const { return static_cast<float>(m_iCounts) / (kFullBackswing * m_fSensitivity); }
     float Tolerance() const { return 0.5f / (kFullBackswing * m_fSensitivity) + 1e-5f; }
@@ -172,7 +164,6 @@ private:
     int m_iX = 0, m_iY = 0;
     int m_iCounts = 0, m_iMoved = 0;
     float m_fSensitivity = 1.0f;
-    float m_fPuttPace = 1.0f;
 };
 
 // The player panel's hole number and the score text in brackets after the golfer's name.
@@ -266,8 +257,8 @@ MatchRun PlayMatch(uint32_t seed)
                     char line[200];
                     const float toPin = golfer->GetBall() != nullptr ? golfer->GetBall()->DistanceToPin() : 0.0f;
                     std::snprintf(line, sizeof line,
-                                  "hole %d stroke %d club %d from %.1f m: backswing %.4f power %.4f spin %.4f path %.4f\n", hole,
-                                  golfer->ShotsTaken, golfer->GetSelectedClubType(), toPin, swinger.Backswing(), meter.GetPower(),
+                                  "hole %d stroke %d club %d from %.1f m (full %.1f m, scale %.2f): backswing %.4f power %.4f spin %.4f path %.4f\n", hole,
+                                  golfer->ShotsTaken, golfer->GetSelectedClubType(), toPin, hud->GetPredictedDistance(), hud->GetPowerScale(), swinger.Backswing(), meter.GetPower(),
                                   meter.GetSpin(), meter.GetSwingPath());
                     run.swings += line;
                     EXPECT_NEAR(meter.GetPower(), swinger.Backswing(), swinger.Tolerance()) << line;
@@ -286,9 +277,13 @@ MatchRun PlayMatch(uint32_t seed)
             if (phase == RoundPhase::DropBall && golfer != nullptr) ++run.seen[{hole, name}];
             if (phase == RoundPhase::EstablishBallPos && human && golfer->GetBall() != nullptr) {
                 const VZ_Vector3 at = golfer->GetBall()->GetPosition();
-                // Only a putt that stayed on the green tells the green's pace.
-                if (wanted > 0.0f && golfer->GetBall()->IsOnGreen())
-                    swinger.LearnPutt(wanted, std::hypot(at.x - struckFrom.x, at.z - struckFrom.z));
+                if (wanted > 0.0f) {
+                    // A putt struck at the guide's mark comes to rest near the pin on these greens.
+                    const float left = golfer->GetBall()->DistanceToPin();
+                    EXPECT_LT(left, std::max(0.5f, 0.25f * wanted))
+                        << "a putt from " << wanted << " m rolled "
+                        << std::hypot(at.x - struckFrom.x, at.z - struckFrom.z) << " m";
+                }
                 run.swings += "  at rest " + std::to_string(golfer->GetBall()->DistanceToPin()) + " m from the pin\n";
             }
             if (phase == RoundPhase::LineUpShot && golfer != nullptr && hud != nullptr) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/TGlobal.h"
@@ -128,6 +129,12 @@ public:
     static float SecondTrialPower(float pin, float full, float p1, float d1);
     static float BlendTrials(float pin, float pA, float dA, float pB, float dB);
     static float ChipFactor(float pin);
+    // The putter's suggested power for a pin short of the full-power roll: trials between the
+    // powers whose rolls stop short of the pin and beyond it, each where the line between the
+    // two crosses the pin's distance (the first two are the other clubs' trials), until one
+    // stops within 2% + 2 cm of the pin. A roll grows far from evenly with the power on a real
+    // green, so two trials' blend can be twice too short or too long.
+    static float SearchPuttPower(float pin, float full, const std::function<float(float)>& rollAt);
     // The last-shot record's power.
     float GetLastShotPower() const { return m_fLastShotPower; }
     // The player's last swing off the meter (no power given from outside): its power as a

@@ -241,8 +241,14 @@ void VZ_HUD::ChooseShotType()
         const int club = CurrentClub();
         float maximum = 0.0f;
         if (club == kClubPutter) {
-            const SurfaceProperties& p = surface != nullptr ? lie : SurfaceProperties{};
-            maximum = VZ_Clubs::PuttDistance(p.KineticFriction, p.Rolling);
+            // The roll the struck ball makes at full power on this green, as the guide predicts
+            // it: the putt model's full roll is not what the launch gives, and a scale chosen
+            // from it could leave the pin out of the putt's reach.
+            const VZ_RandomSequenceKeeper keepSequence;
+            const float before = m_fPowerScale;
+            m_fPowerScale = 1.0f;
+            maximum = DistanceAtPower(1.0f, !m_xRound.IsPracticePlay());
+            m_fPowerScale = before;
         } else if (const VZ_ClubData* row = VZ_Clubs::Get(club)) {
             maximum = row->Carries[9];
         }

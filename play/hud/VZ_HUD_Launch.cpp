@@ -2,12 +2,19 @@
 // full-power distance with its cache, the power predicted to reach the pin, and the point
 // where the club meets the ball.
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <cmath>
+#include <list>
+#include "course/VZ_Course2.h"
 #include "course/VZ_GolfTemplate.h"
+#include "course/VZ_Hole.h"
 #include "foundation/VZ_Maths.h"
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "physics/VZ_PhysicsWorld.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "play/hud/VZ_HUD.h"
@@ -41,6 +48,69 @@ float Atan2Degrees(float a, float b)
     const float h = SquareRoot(a * a + b * b);
     if (!(h > 0.0f) || b == 0.0f) return 0.0f;
     return SafeAsin(a / h) * Sign(b) / kDegree;
+}
+
+// How far beside the pin the putt guide's roll passes it, at that distance: the cup's pull
+// reaches about 0.11 m, and the green's random kicks carry a slow ball sideways by about
+// 0.003 m for each square metre of its roll.
+float CupClearance(float along) { return 0.2f + 0.006f * along * along; }
+
+// The ball's own generators for the guide's rolls. A strike seeds the ground kicks from its
+// exact numbers, which the guide cannot know (the meter's power is never exactly the guide's),
+// and one sequence of kicks carries a roll 5-10% further or shorter than another, more than
+// leaving the kicks out: the guide takes the mean roll over these fixed sequences, the same for
+// every trial, so that its trials differ by their power alone.
+constexpr uint32_t kGuideSeeds[] = {0x2545F491u, 0x9E3779B9u, 0x6A09E667u, 0xBB67AE85u};
+
+// The mean roll of a ball struck from its lie at the speed of v (m/s, along the ground) towards
+// the pin: the travel to where it rests, with the cup and flagstick left out. The guide tells
+// the green's pace towards the pin, whatever the aim was when it was last worked out (the aim is
+// no part of its cache). A roll that drops into the cup or stops against it would give the
+// pin's distance whatever the power, so the line passes the pin on its lower side (the break
+// takes the ball further away). Struck as the strike starts a shot, with none of the lie's
+// contacts kept. The ball and the world are left as they were.
+float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
+{
+    VZ_Vector3 line = v;
+    const VZ_Vector3 from = ball.GetPos();
+    const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
+    const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
+    const VZ_Vector3 toPin = hole != nullptr ? hole->GetPinPosition() - from : VZ_Vector3(0.0f, 0.0f, 0.0f);
+    const float along = SquareRoot(toPin.x * toPin.x + toPin.z * toPin.z);
+    if (along > 0.01f && (v.x != 0.0f || v.z != 0.0f)) {
+        const VZ_Vector3 ahead(toPin.x / along, 0.0f, toPin.z / along);
+        const VZ_Vector3 side(-ahead.z, 0.0f, ahead.x);
+        VZ_Vector3 n;
+        ball.GetGroundNormal(&n);
+        const float fall = n.x * side.x + n.z * side.z;  // < 0: the ground falls towards -side
+        const float down = fall < -0.001f ? -1.0f : 1.0f;
+        float angle = std::atan2(ahead.z, ahead.x) + std::atan2(down * CupClearance(along), along) -
+                      std::atan2(v.z, v.x);
+        angle = std::remainder(angle, 6.2831853f);
+        // Turned about the ground's normal towards +side, so that the line stays on the ground.
+        const float c = Cosine(angle), s = Sine(angle);
+        VZ_Vector3 nv;
+        VZ_Vector3::Cross(nv, n, v);
+        line = v * c - nv * s + n * (DotVector3(n, v) * (1.0f - c));
+    }
+    VZ_PhysicsWorld* world = ball.GetWorld();
+    std::list<VZ_Contact> contacts;
+    if (world != nullptr) {
+        contacts = std::move(world->GetContacts());
+        world->ClearContacts();
+    }
+    const VZ_PooledArray<VZ_ContactHistoryEntry> history = ball.GetContactHistory();
+    ball.ClearContactCount();
+    const uint32_t state = ball.GetRandomState();
+    float sum = 0.0f;
+    for (const uint32_t seed : kGuideSeeds) {
+        ball.SetRandomState(seed);
+        sum += ball.Launch(from, line);
+    }
+    ball.SetRandomState(state);
+    ball.SetContactHistory(history);
+    if (world != nullptr) world->GetContacts() = std::move(contacts);
+    return sum / static_cast<float>(std::size(kGuideSeeds));
 }
 
 }  // namespace
@@ -109,15 +179,14 @@ float VZ_HUD::DistanceAtPower(float power, bool prediction)
     const int club = CurrentClub();
     VZ_GolfBall* ball = CurrentBall();
     if (ball == nullptr) return 0.0f;
-    if (club == kClubPutter) {
-        const SurfaceProperties lie = LieOf(ball);
-        return VZ_Clubs::SimulatePutt(power, lie.KineticFriction, lie.Rolling) *
-               VZ_Clubs::GetShotPowerFactor(m_iShotType, club, m_fPowerScale) * 0.8f;
-    }
     float spin = 0.0f;
     const float zero = 0.0f;
     VZ_Vector3 velocity, landing, landingVelocity;
     GetVel(&spin, &power, &velocity, false, &zero, prediction);
+    // The putter's guide is the roll the struck ball makes on this green: the putt model's roll
+    // at the meter's power is not what the launch gives, and a mark drawn from it sent putts
+    // about half the way.
+    if (club == kClubPutter) return FreeRoll(*ball, velocity);
     ball->SimulateFlight(velocity, 0.0f, &landingVelocity, &landing, false);
     return ball->Launch(landing, landingVelocity);
 }
@@ -145,6 +214,39 @@ float VZ_HUD::BlendTrials(float pin, float pA, float dA, float pB, float dB)
     // Both trials at one distance (the pin's): the lower power reaches it.
     if (dHigh == dLow) return pLow < pHigh ? pLow : pHigh;
     return pLow + (pin - dLow) / (dHigh - dLow) * (pHigh - pLow);
+}
+
+float VZ_HUD::SearchPuttPower(float pin, float full, const std::function<float(float)>& rollAt)
+{
+    if (full <= pin) return 1.0f;
+    constexpr int kMostTrials = 10;
+    const float close = 0.02f * pin + 0.02f;
+    // The bracket: a power whose roll stops short (at first no power, no roll) and one whose
+    // roll runs past (at first full power). Each trial is where the line between them crosses
+    // the pin. An end kept twice running has its miss halved (the Illinois rule), so that a roll
+    // curving up with the power does not leave every trial on the short side.
+    float pShort = 0.0f, dShort = 0.0f, missShort = -pin;
+    float pLong = 1.0f, dLong = full, missLong = full - pin;
+    int kept = 0;  // -1: the short end moved last, 1: the long end
+    for (int i = 0; i < kMostTrials; ++i) {
+        const float p = pShort - missShort * (pLong - pShort) / (missLong - missShort);
+        const float d = rollAt(p);
+        if (std::fabs(d - pin) <= close) return p;
+        if (d < pin) {
+            pShort = p;
+            dShort = d;
+            missShort = d - pin;
+            if (kept == -1) missLong *= 0.5f;
+            kept = -1;
+        } else {
+            pLong = p;
+            dLong = d;
+            missLong = d - pin;
+            if (kept == 1) missShort *= 0.5f;
+            kept = 1;
+        }
+    }
+    return BlendTrials(pin, pShort, dShort, pLong, dLong);
 }
 
 float VZ_HUD::ChipFactor(float pin)
@@ -191,6 +293,8 @@ float VZ_HUD::GetPredictedDistance()
     const float pin = ball->DistanceToPin();
     if (d <= pin) {
         m_fSuggestedPower = 1.0f;
+    } else if (key.club == kClubPutter) {
+        m_fSuggestedPower = SearchPuttPower(pin, d, [this](float p) { return DistanceAtPower(p, false); });
     } else {
         const float p1 = pin / d;
         const float d1 = DistanceAtPower(p1, false);

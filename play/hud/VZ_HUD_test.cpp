@@ -3,6 +3,7 @@
 // round's HUD (first-person toggle, short-game marker) and the stance pad.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "features/VZ_Hybrid.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
+#include "physics/VZ_PhysicsTestSupport.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBallTestSupport.h"
 #include "play/hud/VZ_HUD2010.h"
@@ -69,6 +71,8 @@ public:
 
 class HUDTest : public ::testing::Test {
 protected:
+    // slope: the ground rises that many metres per metre eastwards.
+    explicit HUDTest(float slope = 0.0f) : course(0.0f, false, slope) {}
     static void SetUpTestSuite() { VZ_Clubs::InitCarryTables(); }
     void SetUp() override
     {
@@ -82,6 +86,35 @@ protected:
     {
         for (int i = 0; i < VZ_Golfer::kBagSlots; ++i)
             if (golfer.Bag[i] == club) golfer.CurrClubIndex = i;
+    }
+    // A putt on a green with the sample course's green's surface, struck from start (on the
+    // ground there) at the meter's power at the guide's mark after the line-up's choice of power
+    // scale, aimed at the pin: where it comes to rest.
+    VZ_Vector3 PuttAtTheGuide(VZ_Vector3 start)
+    {
+        SurfaceProperties& green =
+            const_cast<VZ_GolfTemplate*>(course.m_xTemplates.m_xTemplates[course.m_pxGreen])->GetNormal();
+        green = {0.4f, 0.35f, 0.033f, 1.0f, 1.0f, 1.0f, 0.4f, 0.85f, 0.0f, 0.9f};
+        SelectClub(VZ_Golfer::kClubPutter);
+        course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
+        golfer.Profile.Personal.PwrAcc = 0.5f;
+        start.y = course.m_pxTerrain->GetHeight(start.x, start.z);
+        PlaceBall(start);
+        VZ_GolfBall* ball = golfer.GetBall();
+        const VZ_Vector3 pin = course.m_xCourse.GetCurrentHole()->GetPinPosition();
+        hud.SetAimFromDirection(VZ_Vector3(pin.x - start.x, 0.0f, pin.z - start.z));
+        hud.ChooseShotType();
+        EXPECT_GT(hud.GetPredictedDistance(), ball->DistanceToPin()) << "the power scale leaves the pin within reach";
+        float power = hud.GetMeter().GetGuidePower();  // the meter swung to the guide's mark
+        float spin = 0.0f;
+        VZ_Vector3 v;
+        hud.GetVel(&spin, &power, &v, false, nullptr, false);
+        ball->StrikeBall(v, VZ_Vector3(0.0f, 0.0f, 0.0f), false);
+        for (int i = 0; i < 60 * 30 && ball->GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            course.m_xWorld.Update(1.0f / 60.0f, 0);
+            ball->Update();
+        }
+        return ball->GetPositionMetres();
     }
     VZ_Vector3 Velocity(float power, float* spin = nullptr, const float* spinOverride = nullptr)
     {
@@ -338,6 +371,93 @@ TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)
     EXPECT_NEAR(p.z, b.z, 1e-5f);
 }
 
+TEST_F(HUDTest, APuttAtTheGuidesPowerStopsAtThePin)
+{
+    // A flat green: for golfers of each putting swing (the click swings putt at three quarters
+    // of the power), within the scatter of the ground's kicks (about 5% either way).
+    for (const int swingType : {0, 2}) {
+        golfer.Profile.Personal.SwingType = swingType;
+        for (const float pin : {0.7f, 1.4f, 3.0f, 5.0f, 9.2f, 14.0f}) {
+            const VZ_Vector3 start(75.0f - pin, 0.0f, 0.0f);
+            const VZ_Vector3 rest = PuttAtTheGuide(start);
+            EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), pin, 0.08f * pin + 0.05f)
+                << "a " << pin << " m putt, swing type " << swingType << ", scale " << hud.GetPowerScale();
+        }
+    }
+}
+
+// A putt on a green that falls 3% towards the west, from the pin's west, east or south side.
+struct SlopedPutt {
+    VZ_Vector3 from;  // the side of the pin the ball lies on
+    float length;     // m
+};
+
+class SlopedGreenHUDTest : public HUDTest, public ::testing::WithParamInterface<SlopedPutt> {
+protected:
+    SlopedGreenHUDTest() : HUDTest(0.03f) {}
+};
+
+TEST_P(SlopedGreenHUDTest, APuttAtTheGuidesPowerRollsThePinsDistance)
+{
+    // Aimed at the pin, the roll curves away from it across the slope, so it is measured by its
+    // own length. The guide's roll passes the pin on its lower side, a little further down the
+    // slope than the aim: across a slope this steep it runs about 10% further than the putt.
+    golfer.Profile.Personal.SwingType = 2;
+    const SlopedPutt& putt = GetParam();
+    const VZ_Vector3 start = VZ_Vector3(75.0f, 0.0f, 0.0f) + putt.from * putt.length;
+    const VZ_Vector3 rest = PuttAtTheGuide(start);
+    EXPECT_NEAR(std::hypot(rest.x - start.x, rest.z - start.z), putt.length, 0.15f * putt.length + 0.05f)
+        << "scale " << hud.GetPowerScale();
+}
+
+INSTANTIATE_TEST_SUITE_P(UpDownAndAcross, SlopedGreenHUDTest,
+                         ::testing::Values(SlopedPutt{{-1.0f, 0.0f, 0.0f}, 1.4f}, SlopedPutt{{-1.0f, 0.0f, 0.0f}, 5.0f},
+                                           SlopedPutt{{-1.0f, 0.0f, 0.0f}, 9.2f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 1.4f},
+                                           SlopedPutt{{1.0f, 0.0f, 0.0f}, 5.0f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 9.2f},
+                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 1.4f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 5.0f},
+                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f}));
+
+TEST_F(HUDTest, ThePuttGuideLeavesOutTheCupAndTheAim)
+{
+    // The guide tells the green's pace towards the pin: a post standing at the pin where the cup
+    // and flagstick would stop a ball, or an aim turned away from the pin, change neither the
+    // full-power roll nor the suggested power.
+    SelectClub(VZ_Golfer::kClubPutter);
+    course.m_xRound.m_iClub = VZ_Golfer::kClubPutter;
+    golfer.Profile.Personal.SwingType = 2;
+    const float pins[] = {1.4f, 5.0f, 9.2f};
+    struct Guide {
+        float full, power;
+    };
+    auto guide = [&](float pin, const VZ_Vector3& aim) {
+        PlaceBall(VZ_Vector3(75.0f - pin, 0.0f, 0.0f));
+        hud.SetAimFromDirection(aim);
+        const float full = hud.GetPredictedDistance();
+        return Guide{full, hud.GetSuggestedPower()};
+    };
+    std::vector<Guide> open;
+    for (const float pin : pins) open.push_back(guide(pin, VZ_Vector3(1.0f, 0.0f, 0.0f)));
+
+    std::vector<VZ_CollisionTriangle> post;
+    const float h = 0.012f;
+    const VZ_Vector3 c[4] = {{75.0f - h, 0.0f, -h}, {75.0f + h, 0.0f, -h}, {75.0f + h, 0.0f, h}, {75.0f - h, 0.0f, h}};
+    for (int i = 0; i < 4; ++i) {
+        const VZ_Vector3 a = c[i], b = c[(i + 1) % 4], up(0.0f, 0.3f, 0.0f);
+        post.push_back({{a, b, b + up}});
+        post.push_back({{a, b + up, a + up}});
+    }
+    const PhysicsTest::MeshBody stick = PhysicsTest::MakeMeshBody(course.m_xWorld, post);
+    for (size_t i = 0; i < std::size(pins); ++i) {
+        for (const VZ_Vector3& aim : {VZ_Vector3(1.0f, 0.0f, 0.0f), VZ_Vector3(-0.6f, 0.0f, 0.8f)}) {
+            const Guide g = guide(pins[i], aim);
+            EXPECT_GT(g.full, pins[i] + 1.0f) << pins[i] << " m: the full-power roll runs past the pin";
+            EXPECT_NEAR(g.full, open[i].full, 1e-3f) << pins[i] << " m";
+            EXPECT_NEAR(g.power, open[i].power, 1e-4f) << pins[i] << " m";
+        }
+    }
+    course.m_xWorld.RemoveBody(stick.m_pxBody.get());
+}
+
 TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)
 {
     EXPECT_FLOAT_EQ(VZ_HUD::BlendTrials(50.0f, 0.5f, 40.0f, 0.7f, 60.0f), 0.6f);
@@ -350,6 +470,38 @@ TEST_F(HUDTest, SuggestedPowerBlendsTwoTrials)
     EXPECT_FLOAT_EQ(VZ_HUD::SecondTrialPower(50.0f, 100.0f, 0.5f, 60.0f), 50.0f / 60.0f * 0.5f);
     EXPECT_FLOAT_EQ(VZ_HUD::ChipFactor(13.716f), 0.325f);
     EXPECT_FLOAT_EQ(VZ_HUD::ChipFactor(40.0f), 0.6f);
+}
+
+TEST_F(HUDTest, ThePuttersPowerSearchStopsWhereTheRollReachesThePin)
+{
+    // Rolls against power as sampled on two of the sample's greens (slow at first, then
+    // running on far), and an even one. Two trials' blend misses by up to half the putt there;
+    // the search stops within 2% + 2 cm of the pin.
+    using Curve = std::vector<std::pair<float, float>>;
+    const Curve curves[] = {
+        {{0.0f, 0.0f}, {1.0f, 20.0f}},
+        {{0.0f, 0.0f}, {0.0264f, 1.54f}, {0.04f, 2.55f}, {0.05f, 3.3f}, {0.1326f, 18.7f}, {1.0f, 28.1f}},
+        {{0.0f, 0.0f}, {0.0353f, 3.05f}, {0.0441f, 4.1f}, {0.0895f, 20.8f}, {0.2888f, 26.4f}, {1.0f, 28.3f}},
+    };
+    for (const Curve& curve : curves) {
+        auto roll = [&curve](float p) {
+            size_t i = 1;
+            while (i + 1 < curve.size() && curve[i].first < p) ++i;
+            const auto [p0, d0] = curve[i - 1];
+            const auto [p1, d1] = curve[i];
+            return d0 + (p - p0) / (p1 - p0) * (d1 - d0);
+        };
+        const float full = curve.back().second;
+        for (const float pin : {0.3f, 1.1f, 3.7f, 8.2f, 15.0f}) {
+            const float p = VZ_HUD::SearchPuttPower(pin, full, roll);
+            EXPECT_NEAR(roll(p), pin, 0.02f * pin + 0.02f) << pin << " m on a green rolling " << full << " m at full power";
+        }
+        EXPECT_EQ(VZ_HUD::SearchPuttPower(full + 1.0f, full, roll), 1.0f);
+    }
+    // The blend's miss on the first sampled green, for the record.
+    const float p1 = 3.7f / 28.1f, d1 = 18.7f;
+    const float p2 = VZ_HUD::SecondTrialPower(3.7f, 28.1f, p1, d1);
+    EXPECT_LT(VZ_HUD::BlendTrials(3.7f, p1, d1, p2, 1.54f + (p2 - 0.0264f) / (0.04f - 0.0264f) * 1.01f), 0.042f);
 }
 
 TEST_F(HUDTest, ThePredictionIsCachedByItsKey)

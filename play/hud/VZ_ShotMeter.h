@@ -113,6 +113,10 @@ public:
     const VZ_Matrix& GetWorld() const { return m_xWorld; }
     const std::vector<TracePoint>& GetBackswingLine() const { return m_axBackLine; }
     const std::vector<TracePoint>& GetDownswingLine() const { return m_axDownLine; }
+    // The meter's power (0..1) at the power guide's mark: the HUD's suggested power, which is
+    // already a fraction of the meter's swing under the power scale (the launch applies the
+    // scale to the meter's power), so it is not divided by the scale again.
+    float GetGuidePower() const;
 
     // --- Lookups (pure).
     static int SweetSpotWidth(float strength, float powerScale);

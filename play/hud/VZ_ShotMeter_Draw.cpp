@@ -203,11 +203,14 @@ void VZ_ShotMeter::DrawClickMarker(int pos)
     QueueSquare(ax + 0.5f, ay + 0.5f, size - 4.0f, 0xC0FFFFFF, m_pxDisc, 95);
 }
 
+float VZ_ShotMeter::GetGuidePower() const
+{
+    return std::clamp(m_xContext.VGetSuggestedPower(), 0.0f, 1.0f);
+}
+
 void VZ_ShotMeter::DrawPowerGuide(const VZ_MeterGolfer& golfer)
 {
-    const float scale = m_xContext.VGetPowerScale();
-    const float suggested = m_xContext.VGetSuggestedPower();
-    const float x = std::clamp(scale == 1.0f ? suggested : suggested / scale, 0.0f, 1.0f);
+    const float x = GetGuidePower();
     int t = kPowerTop + static_cast<int>(205.0f * (1.0f - x));
     t = t < 0 ? 0 : (t > 254 ? 254 : t);
     float ax, ay, bx, by;

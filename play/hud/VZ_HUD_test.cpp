@@ -415,7 +415,12 @@ INSTANTIATE_TEST_SUITE_P(UpDownAndAcross, SlopedGreenHUDTest,
                                            SlopedPutt{{-1.0f, 0.0f, 0.0f}, 9.2f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 1.4f},
                                            SlopedPutt{{1.0f, 0.0f, 0.0f}, 5.0f}, SlopedPutt{{1.0f, 0.0f, 0.0f}, 9.2f},
                                            SlopedPutt{{0.0f, 0.0f, -1.0f}, 1.4f}, SlopedPutt{{0.0f, 0.0f, -1.0f}, 5.0f},
-                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f}));
+                                           SlopedPutt{{0.0f, 0.0f, -1.0f}, 9.2f}),
+                         [](const ::testing::TestParamInfo<SlopedPutt>& info) {
+                             const VZ_Vector3& f = info.param.from;
+                             const char* side = f.x < 0.0f ? "Uphill" : f.x > 0.0f ? "Downhill" : "Across";
+                             return std::string(side) + std::to_string(static_cast<int>(info.param.length * 10.0f + 0.5f)) + "dm";
+                         });
 
 TEST_F(HUDTest, ThePuttGuideLeavesOutTheCupAndTheAim)
 {

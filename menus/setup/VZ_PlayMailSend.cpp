@@ -83,20 +83,27 @@ void ShowResult(DWORD title, DWORD text)
 
 // Polls the client every 10 ms until its request ends, with a frame of the box each time
 // (when there is one) so the screen keeps drawing; the program's end cancels the request. The
-// client's own time-outs bound the wait.
+// client's own time-outs bound the wait. A finished upload shows its last percentage for a
+// frame: it may have ended between two polls.
 int AwaitWithFrames(VZ_ClientSock& client, VZ_UI_MessageBox* box, bool showPercent)
 {
+    auto showPercentage = [&] {
+        if (!showPercent) return;
+        WCHAR text[VZ_UI_MessageBox::kTextCapacity];
+        Platform::FormatWideBuffer(text, VZ_UI_MessageBox::kTextCapacity, u"%s %d%%", GetUIString(kUploading),
+                                   client.GetUploadPercent());
+        box->VSetText(text);
+    };
     while (client.GetResult() == VZ_ClientSock::kPending) {
         std::this_thread::sleep_for(kPollInterval);
         if (box == nullptr) continue;
-        if (showPercent) {
-            WCHAR text[VZ_UI_MessageBox::kTextCapacity];
-            Platform::FormatWideBuffer(text, VZ_UI_MessageBox::kTextCapacity, u"%s %d%%", GetUIString(kUploading),
-                                       client.GetUploadPercent());
-            box->VSetText(text);
-        }
+        showPercentage();
         GetUIManager().ModalFrame(box);
         if (IsUIHostInstalled() && GetUIHost().VIsEnding()) client.Cancel();
+    }
+    if (box != nullptr && showPercent && client.GetResult() == VZ_ClientSock::kSucceeded) {
+        showPercentage();
+        GetUIManager().ModalFrame(box);
     }
     return client.GetResult();
 }

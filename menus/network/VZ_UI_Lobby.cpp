@@ -217,13 +217,14 @@ void VZ_UI_Lobby::PollGameList()
 void VZ_UI_Lobby::PollRevisionList()
 {
     // A line just sent is asked for once the service has taken it: asking earlier could miss it
-    // and leave it to the next one-second poll.
-    if (m_bChatSent && m_pxChatSender->GetResult() != VZ_ClientSock::kPending) {
+    // and leave it to the next one-second poll. A request already under way may have been
+    // answered before the service took the line, so the line waits for that request to end.
+    if (m_bChatSent && m_pxChatSender->GetResult() != VZ_ClientSock::kPending &&
+        (m_iChatState == 0 || m_iChatState == 1)) {
         m_bChatSent = false;
-        if (m_iChatState == 0 || m_iChatState == 1) {
-            m_iChatState = 3;
-            m_fChatStamp = m_pxContext->Now() - m_fChatInterval;
-        }
+        m_iChatState = 3;
+        m_fChatInterval = 0.2;  // the fetch ended since the line was sent set the one-second pace
+        m_fChatStamp = m_pxContext->Now() - m_fChatInterval;
     }
     if (!Due(m_fChatStamp, m_fChatInterval)) return;
     VZ_ClientSock& client = *m_pxChatPoller;

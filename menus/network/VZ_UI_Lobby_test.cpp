@@ -182,8 +182,22 @@ TEST_F(OnlineLobbyTest, ChatKeepsFiftyLinesUsersInPlayAreRedAndOwnLinesShowAtOnc
         EXPECT_EQ(row->m_uColour, inPlay ? VZ_UI_Lobby::kUserRed : VZ_UI_Lobby::kUserWhite) << i;
     }
 
-    // One's own line: fetched without waiting out the one-second poll. The page's clock moves
-    // only while no chat request is under way, so it counts the poll's own waits alone.
+    // One's own line: fetched without waiting out the one-second poll, even when it is sent while
+    // the page is fetching another's line (whose answer may come before the service has taken
+    // one's own). The page's clock moves only while no chat request is under way, so it counts
+    // the poll's own waits alone.
+    talker->SendChat(u"walker: line 52");
+    ASSERT_EQ(talker->AwaitResult(5000), VZ_ClientSock::kSucceeded);
+    int requests = 0;
+    bool waiting = false;
+    for (const auto until = Patience(); requests < 2 && std::chrono::steady_clock::now() < until;) {
+        if (!waiting) now += 0.05;
+        page.VUpdateContents();
+        const bool waitingNow = page.IsChatWaiting();
+        requests += waitingNow && !waiting;  // the revision asked for, then the lines since it
+        waiting = waitingNow;
+    }
+    ASSERT_EQ(requests, 2);
     Platform::WideCopy(page.GetChatEntry(), VZ_UI_Lobby::kChatChars, u"anyone for nine holes?");
     page.OnSendChat();
     EXPECT_EQ(std::u16string(page.GetChatEntry()), u"");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "course/VZ_Course2.h"
@@ -164,6 +165,9 @@ protected:
         }
         UIFixture::TearDown();
     }
+    // A test's objects folder, released after TearDown: the course's placed objects hold its
+    // models until the course is reset.
+    PlacingTest::ObjectsFolder& Objects(const char* pszTag) { return m_xObjects.emplace(pszTag); }
     void LookDown(float x, float z, float fHeight)
     {
         m_pxCamera->SetPosition(VZ_Vector3(x, fHeight, z));
@@ -199,6 +203,7 @@ protected:
     VZ_EntityRegistry m_xEditorRegistry{0};
     VZ_GolfTemplate m_xDefaultTemplate;
     VZ_GolfTemplateLibrary m_xTemplates;
+    std::optional<PlacingTest::ObjectsFolder> m_xObjects;  // outlives the course's objects
     VZ_Course2 m_xCourse;
     std::unique_ptr<VZ_GolfCam> m_pxCamera;
     VZ_GameStateCreate m_xEditor;
@@ -927,7 +932,7 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
     ASSERT_TRUE(LoadObjectsEffect("editor_hotkey_panel"));
     TreeStand xTrees;
     ASSERT_TRUE(xTrees.bReady);
-    PlacingTest::ObjectsFolder xObjects("hotkey_panel");
+    PlacingTest::ObjectsFolder& xObjects = Objects("hotkey_panel");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_HotKeyContext& xKeys = m_xEditor.GetHotKeys();
     // Huts on the even keys, trees of the tree engine on the odd ones.
@@ -982,7 +987,7 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
 TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_object_chooser"));
-    PlacingTest::ObjectsFolder xObjects("object_chooser");
+    PlacingTest::ObjectsFolder& xObjects = Objects("object_chooser");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_Camera::SetCurrent(m_pxCamera.get());
     FileList xList;
@@ -1182,7 +1187,7 @@ TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
 TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_scale_dialog"));
-    PlacingTest::ObjectsFolder xObjects("scale_dialog");
+    PlacingTest::ObjectsFolder& xObjects = Objects("scale_dialog");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
     auto* pxHut = static_cast<VZ_Obj3D*>(
@@ -1241,7 +1246,7 @@ TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
 TEST_F(EditorFrames, MovingObjectPreviewedOnItsPath)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_moving_preview"));
-    PlacingTest::ObjectsFolder xObjects("moving_preview");
+    PlacingTest::ObjectsFolder& xObjects = Objects("moving_preview");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
     VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
     VZ_Entity* pxHut = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr, u"HUT.VQ2", false, 1.0f, 1.0f);
@@ -1288,7 +1293,7 @@ TEST_F(EditorFrames, MovingObjectPreviewedOnItsPath)
 TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_grass_objects"));
-    PlacingTest::ObjectsFolder xObjects("grass_objects");
+    PlacingTest::ObjectsFolder& xObjects = Objects("grass_objects");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Grass/Reeds.VQ2", "Reeds.VQ2");
     VZ_Camera::SetCurrent(m_pxCamera.get());
     VZ_Line* pxPond = nullptr;

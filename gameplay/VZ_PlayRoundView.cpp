@@ -1,5 +1,6 @@
 #include "gameplay/VZ_PlayRoundView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "course/VZ_Course2.h"
@@ -142,6 +143,13 @@ void VZ_PlayRoundView::MakeFigures()
 {
     VZ_BaseGameModeData* pxData = m_xController.GetModeData();
     if (!pxData) return;
+    // The view outlives a round's golfers: a figure whose golfer left the round goes, and one
+    // whose character is not the golfer's own is made again (a later round's golfer can take a
+    // freed golfer's address, and a golfer can be given a new character).
+    std::erase_if(m_xFigures, [pxData](const auto& xEntry) {
+        return std::none_of(pxData->Players.begin(), pxData->Players.end(),
+                            [&xEntry](const auto& pxGolfer) { return pxGolfer.get() == xEntry.first; });
+    });
     for (const auto& pxGolfer : pxData->Players) {
         VZ_Golfer& g = *pxGolfer;
         VZ_Character* pxCharacter = VZ_Character::Of(g);
@@ -151,7 +159,8 @@ void VZ_PlayRoundView::MakeFigures()
         }
         pxCharacter->SetRound(this);
         auto& pxFigure = m_xFigures[&g];
-        if (!pxFigure) pxFigure = std::make_unique<VZ_CharacterSwingFigure>(*pxCharacter, g, *this);
+        if (!pxFigure || !pxFigure->Shows(*pxCharacter))
+            pxFigure = std::make_unique<VZ_CharacterSwingFigure>(*pxCharacter, g, *this);
     }
 }
 

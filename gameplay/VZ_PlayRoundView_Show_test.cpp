@@ -10,6 +10,8 @@
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
 #include "platform/VZPlatformText.h"
+#include "play/golfer/VZ_Character.h"
+#include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
 namespace VZR {
@@ -81,6 +83,32 @@ TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)
     Zorvik2GameModeTarvenn custom;
     ctl.SetCurrentMode(&custom);
     EXPECT_FALSE(view.GetChallengeRecord(first, &distance));
+}
+
+// The view outlives a round's golfers: a figure is always the golfer's own character, and a
+// golfer gone from the round has none (a later round's golfer can take a freed golfer's address).
+TEST_F(RoundViewShows, AFigureIsTheGolfersOwnCharacterAndGoesWithTheGolfer)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    view.BeginFrame();
+    VZ_Golfer& golfer = *data.Players[0];
+    ASSERT_NE(view.GetFigure(&golfer), nullptr);
+    ASSERT_NE(VZ_Character::Of(golfer), nullptr);
+
+    auto character = std::make_unique<VZ_Character>(nullptr, u"Male 01.VQ2", 0);
+    character->SetPosition(VZ_Vector3(7.0f, 0.0f, 9.0f));
+    golfer.SetCharacter(std::move(character));
+    view.BeginFrame();
+    VZ_SwingFigure* figure = view.GetFigure(&golfer);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->VGetPosition(), VZ_Vector3(7.0f, 0.0f, 9.0f)) << "the new character, not the freed one";
+
+    const VZ_Golfer* gone = data.Players[1].get();
+    data.Players.pop_back();
+    view.BeginFrame();
+    EXPECT_EQ(view.GetFigure(gone), nullptr);
+    EXPECT_NE(view.GetFigure(&golfer), nullptr);
 }
 
 TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)

@@ -159,14 +159,15 @@ protected:
             xSurface.ClearSelection();
             m_xCourse.Reset();
             m_xEditorRegistry.DeleteAll();
+            m_xObjects.reset();
             m_pxCamera.reset();
             DestroyInteractiveLineStatics();
             FreeEntityDestroyCallbacks();
         }
         UIFixture::TearDown();
     }
-    // A test's objects folder, released after TearDown: the course's placed objects hold its
-    // models until the course is reset.
+    // A test's objects folder, released in TearDown once the course is reset (its placed objects
+    // hold the folder's models) and before the textures go (the models hold textures).
     PlacingTest::ObjectsFolder& Objects(const char* pszTag) { return m_xObjects.emplace(pszTag); }
     void LookDown(float x, float z, float fHeight)
     {
@@ -203,7 +204,7 @@ protected:
     VZ_EntityRegistry m_xEditorRegistry{0};
     VZ_GolfTemplate m_xDefaultTemplate;
     VZ_GolfTemplateLibrary m_xTemplates;
-    std::optional<PlacingTest::ObjectsFolder> m_xObjects;  // outlives the course's objects
+    std::optional<PlacingTest::ObjectsFolder> m_xObjects;
     VZ_Course2 m_xCourse;
     std::unique_ptr<VZ_GolfCam> m_pxCamera;
     VZ_GameStateCreate m_xEditor;

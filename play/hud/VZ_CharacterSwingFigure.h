@@ -42,6 +42,8 @@ public:
     void VSetClubKind(int kind) override;
     bool VHitByRay(const VZ_Vector3& origin, const VZ_Vector3& direction) const override;
 
+    // Whether this is the figure of that character.
+    bool Shows(const VZ_Character& character) const { return &m_xCharacter == &character; }
     // The table row an animation of the meter stands for (kMouseSwing: the held club's
     // swing-part-one).
     int Resolve(int animation) const;

@@ -240,14 +240,13 @@ const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
     const VZ_EntityQuadTree* pxNode = m_pxSpatialIndex;
     if (!HoldsStrictlyXZ(pxNode->GetBounds(), xMetres))
         return pxNode;
-    // The path whose deepest square holds the box, the deepest such; else a fresh one.
+    // A path whose deepest square holds the box; else a fresh one.
     int iBest = -1;
-    for (int i = 0; i < kIndexPaths; ++i)
+    for (int i = 0; i < kIndexPaths && iBest < 0; ++i)
     {
         const IndexPath& xPath = m_axIndexPaths[i];
         if (xPath.m_iLength > 0 && xPath.m_afSquare[0] < xMetres.m_vMin.x && xMetres.m_vMax.x < xPath.m_afSquare[2] &&
-            xPath.m_afSquare[1] < xMetres.m_vMin.z && xMetres.m_vMax.z < xPath.m_afSquare[3] &&
-            (iBest < 0 || xPath.m_iLength > m_axIndexPaths[iBest].m_iLength))
+            xPath.m_afSquare[1] < xMetres.m_vMin.z && xMetres.m_vMax.z < xPath.m_afSquare[3])
             iBest = i;
     }
     if (iBest < 0)

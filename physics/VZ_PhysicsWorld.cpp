@@ -219,7 +219,102 @@ void VZ_PhysicsWorld::QueryIndex(const VZ_AABB& xWorldBox)
     xMetres.m_vMax = VZ_Vector3(xWorldBox.m_vMax.x / m_fScale, xWorldBox.m_vMax.y / m_fScale,
                                 xWorldBox.m_vMax.z / m_fScale);
     m_xIndexResults.Reset();
-    CollectIndexed(m_pxSpatialIndex, xMetres);
+    if (const VZ_EntityQuadTree* pxStart = IndexWalkStart(xMetres))
+        CollectIndexed(pxStart, xMetres);
+}
+
+namespace
+{
+// The box's x and z inside the node's square with room on every side: the squares of the
+// node's siblings and of every node outside it share at most an edge with it, so they cannot
+// meet the box.
+bool HoldsStrictlyXZ(const VZ_AABB& xNode, const VZ_AABB& xBox)
+{
+    return xNode.m_vMin.x < xBox.m_vMin.x && xBox.m_vMax.x < xNode.m_vMax.x && xNode.m_vMin.z < xBox.m_vMin.z &&
+           xBox.m_vMax.z < xNode.m_vMax.z;
+}
+} // namespace
+
+const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
+{
+    const VZ_EntityQuadTree* pxNode = m_pxSpatialIndex;
+    if (!HoldsStrictlyXZ(pxNode->GetBounds(), xMetres))
+        return pxNode;
+    // A path whose deepest square holds the box; else a fresh one.
+    int iBest = -1;
+    for (int i = 0; i < kIndexPaths && iBest < 0; ++i)
+    {
+        const IndexPath& xPath = m_axIndexPaths[i];
+        if (xPath.m_iLength > 0 && xPath.m_afSquare[0] < xMetres.m_vMin.x && xMetres.m_vMax.x < xPath.m_afSquare[2] &&
+            xPath.m_afSquare[1] < xMetres.m_vMin.z && xMetres.m_vMax.z < xPath.m_afSquare[3])
+            iBest = i;
+    }
+    if (iBest < 0)
+    {
+        iBest = m_iNextIndexPath;
+        m_iNextIndexPath = (m_iNextIndexPath + 1) % kIndexPaths;
+        m_axIndexPaths[iBest].m_iLength = 0;
+    }
+    IndexPath& xPath = m_axIndexPaths[iBest];
+    // Most queries end at the same node as the last one from the same place (a ball in the air
+    // is above everything below some depth): when the path down to it is still the tree's and the
+    // node holds the box but would not be entered, nothing is found, whatever lies above it.
+    if (xPath.m_iLength > 1 && xPath.m_apxNode[0] == pxNode)
+    {
+        int j = 1;
+        while (j < xPath.m_iLength && xPath.m_apxNode[j - 1]->GetChild(xPath.m_auSlot[j]) == xPath.m_apxNode[j])
+            ++j;
+        const VZ_EntityQuadTree* pxLast = xPath.m_apxNode[j - 1];
+        if (j == xPath.m_iLength && HoldsStrictlyXZ(pxLast->GetBounds(), xMetres) &&
+            (!pxLast->GetBounds().Overlaps(xMetres) || pxLast->GetMainList().IsEmpty()))
+            return nullptr;
+    }
+    // Down from the root as the walk goes: it passes a node only if the node meets the box (in
+    // height too) and, below the root, holds entities, so the first node that fails ends the
+    // query empty. The kept path is followed while it is still the tree's chain of children and
+    // holds the box; else the child that holds it is looked for.
+    const int iKept = xPath.m_iLength > 0 && xPath.m_apxNode[0] == pxNode ? xPath.m_iLength : 0;
+    xPath.m_apxNode[0] = pxNode;
+    int i = 0;
+    const VZ_EntityQuadTree* pxResult = nullptr;
+    for (;;)
+    {
+        if (!pxNode->GetBounds().Overlaps(xMetres) || (i > 0 && pxNode->GetMainList().IsEmpty()))
+        {
+            pxResult = nullptr;
+            break;
+        }
+        pxResult = pxNode;
+        if (!pxNode->HasChildren() || i + 1 == IndexPath::kMaxDepth)
+            break;
+        const VZ_EntityQuadTree* pxNext = nullptr;
+        if (i + 1 < iKept && pxNode->GetChild(xPath.m_auSlot[i + 1]) == xPath.m_apxNode[i + 1] &&
+            HoldsStrictlyXZ(xPath.m_apxNode[i + 1]->GetBounds(), xMetres))
+        {
+            pxNext = xPath.m_apxNode[i + 1];
+        }
+        else
+        {
+            int iSlot = 0;
+            while (iSlot < 4 && !HoldsStrictlyXZ(pxNode->GetChild(iSlot)->GetBounds(), xMetres))
+                ++iSlot;
+            if (iSlot == 4)
+                break;
+            pxNext = pxNode->GetChild(iSlot);
+            xPath.m_auSlot[i + 1] = static_cast<unsigned char>(iSlot);
+            xPath.m_apxNode[i + 1] = pxNext;
+        }
+        ++i;
+        pxNode = pxNext;
+    }
+    // Kept as far as this query checked it against the tree.
+    xPath.m_iLength = i + 1;
+    const VZ_AABB& xDeepest = xPath.m_apxNode[xPath.m_iLength - 1]->GetBounds();
+    xPath.m_afSquare[0] = xDeepest.m_vMin.x;
+    xPath.m_afSquare[1] = xDeepest.m_vMin.z;
+    xPath.m_afSquare[2] = xDeepest.m_vMax.x;
+    xPath.m_afSquare[3] = xDeepest.m_vMax.z;
+    return pxResult;
 }
 
 void VZ_PhysicsWorld::CollectIndexed(const VZ_EntityQuadTree* pxNode, const VZ_AABB& xMetres)

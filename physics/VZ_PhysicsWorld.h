@@ -179,6 +179,10 @@ class VZ_PhysicsWorld
     // course with its grass a shot spent most of its time clearing marks.
     void QueryIndex(const VZ_AABB& xWorldBox);
     void CollectIndexed(const VZ_EntityQuadTree* pxNode, const VZ_AABB& xMetres);
+    // Where the walk for a box may start: the deepest node whose square holds the box strictly
+    // (no other leaf can meet it) and that the walk from the root would enter; null when the walk
+    // would stop above it and find nothing.
+    const VZ_EntityQuadTree* IndexWalkStart(const VZ_AABB& xMetres);
     void AddCandidatePair(VZ_RigidBody* pxCandidate, VZ_RigidBody* pxBody, bool bBodyFirst);
     void SubStep();
     // The normal quantities of the solver's set-up of a point, and its normal speed.
@@ -206,6 +210,20 @@ class VZ_PhysicsWorld
     float m_fInverseScale;
     VZ_EntityQuadTree* m_pxSpatialIndex = nullptr; // null: every body is tested
     VZ_EntityList m_xIndexResults;
+    // The last descents of the index, one per recent place a body asked about (the ball, a peg,
+    // a pin): each chain of child slots from the root, checked against the tree before use, and
+    // the square of its deepest node.
+    struct IndexPath
+    {
+        static constexpr int kMaxDepth = 32;
+        const VZ_EntityQuadTree* m_apxNode[kMaxDepth];
+        unsigned char m_auSlot[kMaxDepth];
+        int m_iLength = 0;
+        float m_afSquare[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // min x, min z, max x, max z
+    };
+    static constexpr int kIndexPaths = 4;
+    IndexPath m_axIndexPaths[kIndexPaths];
+    int m_iNextIndexPath = 0;
     std::vector<VZ_RigidBody*> m_apxAlwaysTested;
     std::vector<VZ_SubstepListener*> m_apxMoving;
     int m_iLastSubsteps = 0; // substeps run by the last Update

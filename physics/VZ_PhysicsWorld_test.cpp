@@ -215,5 +215,90 @@ TEST(PhysicsWorldTest, SpatialIndexPairsAreTheTreesOwnBoxQueryInItsOrder)
     xWorld.SetSpatialIndex(nullptr);
     FreeSpatialNode(pxRoot);
 }
+
+// The world's walk starts below the root when a recent query from near the same place shows
+// where the box lies and where the walk would stop. Wherever the ball goes (inside one square,
+// across the edges of several, above everything, outside the tree, back to an earlier place)
+// and after the tree is split again from the same node pool, it must find what the tree's own
+// query from the root finds, in its order.
+TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIsSplitAgain)
+{
+    VZ_PhysicsWorld xWorld(1.0f);
+    VZ_EntityQuadTree* pxRoot = AllocSpatialNode();
+    ASSERT_NE(pxRoot, nullptr);
+    std::vector<std::unique_ptr<VZ_RigidBody>> apxBodies;
+    const auto AddBox = [&](const VZ_Vector3& vCentre, float fHalf) {
+        auto pxBody = std::make_unique<VZ_RigidBody>(nullptr, "Box");
+        pxBody->SetShape(new VZ_BoxShape(VZ_Vector3(fHalf, fHalf, fHalf)));
+        pxBody->SetMass(0.0f, 0);
+        pxBody->SetPositionActual(vCentre, 1);
+        pxBody->UpdateWorldBounds();
+        pxBody->SetBounds(pxBody->GetWorldBox());
+        apxBodies.push_back(std::move(pxBody));
+    };
+    // A grid of boxes of two sizes, each at its own height.
+    for (int ix = -3; ix <= 3; ++ix)
+        for (int iz = -3; iz <= 3; ++iz)
+            AddBox(VZ_Vector3(ix * 8.0f + 1.0f, static_cast<float>((ix * 7 + iz * 3 + 50) % 5), iz * 8.0f - 1.0f),
+                   (ix + iz) % 2 == 0 ? 0.5f : 2.0f);
+    // One that ends on the line x = 16, an edge of squares at every split below.
+    AddBox(VZ_Vector3(15.5f, 2.0f, 3.0f), 0.5f);
+    const auto Build = [&](float fLeaf) {
+        pxRoot->FreeNode();
+        pxRoot->SetSquare(-32, -32, 32, 32);
+        for (const auto& pxBody : apxBodies)
+            pxRoot->AddMain(pxBody.get());
+        pxRoot->Subdivide(fLeaf);
+        pxRoot->RecalculateBounds();
+    };
+
+    auto pxBall = MakeSphere(xWorld, VZ_Vector3(0, 0, 0), 0.75f, 1.0f);
+    xWorld.SetSpatialIndex(pxRoot);
+    struct Place
+    {
+        const char* m_szWhat;
+        VZ_Vector3 m_vAt;
+    };
+    const Place axPlaces[] = {
+        {"in a box, inside one square", {1.0f, 0.0f, -1.0f}},
+        {"on the corner of four squares", {0.0f, 1.0f, 0.0f}},
+        {"touching a box across a square's edge", {16.75f, 2.0f, 3.0f}},
+        {"between boxes", {5.0f, 2.0f, 3.0f}},
+        {"above everything", {9.0f, 40.0f, -1.0f}},
+        {"just above a box", {9.0f, 6.5f, 7.0f}},
+        {"in a box again", {1.0f, 0.0f, -1.0f}},
+        {"far corner", {-23.0f, 1.0f, 23.0f}},
+        {"over the tree's edge", {31.5f, 1.0f, 0.0f}},
+        {"outside the tree", {40.0f, 0.0f, 0.0f}},
+        {"above everything again", {9.0f, 40.0f, -1.0f}},
+        {"in a box, inside one square again", {1.0f, 0.0f, -1.0f}},
+    };
+    VZ_EntityList xOwn;
+    int iQuery = 0;
+    for (const float fLeaf : {2.0f, 8.0f, 1.0f})
+    {
+        Build(fLeaf);
+        for (int iRound = 0; iRound < 2; ++iRound)
+            for (const Place& xPlace : axPlaces)
+            {
+                pxBall->SetPositionActual(xPlace.m_vAt, 1);
+                xWorld.UpdateDynamicBounds();
+                xWorld.FindPairs();
+                xOwn.Reset();
+                pxRoot->QueryBox(pxBall->GetWorldBox(), &xOwn, static_cast<BYTE>(++iQuery % 250 + 1));
+                std::vector<VZ_Entity*> apxExpected;
+                for (VZ_Entity* pxEntity : xOwn)
+                    if (pxEntity->GetRigidBody(0)->GetWorldBox().Overlaps(pxBall->GetWorldBox()))
+                        apxExpected.push_back(pxEntity);
+                ASSERT_EQ(xWorld.GetPairs().Count(), static_cast<int>(apxExpected.size()))
+                    << xPlace.m_szWhat << ", leaves of " << fLeaf;
+                for (size_t i = 0; i < apxExpected.size(); ++i)
+                    EXPECT_EQ(xWorld.GetPairs()[static_cast<int>(i)].m_pxSecond, apxExpected[i])
+                        << xPlace.m_szWhat << ", leaves of " << fLeaf;
+            }
+    }
+    xWorld.SetSpatialIndex(nullptr);
+    FreeSpatialNode(pxRoot);
+}
 } // namespace
 } // namespace VZR

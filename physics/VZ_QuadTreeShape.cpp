@@ -111,14 +111,13 @@ void VZ_QuadTreeShape::QueryTriangles(const VZ_Vector3& vMin, const VZ_Vector3& 
     iStart = iLength - 1;
 
     // The root walk's own tests on the nodes above the start: their squares hold the box, so
-    // only the heights and a cup patch can end the walk there.
+    // only the heights (NodeBox's, the same products) and a cup patch can end the walk there.
+    const float s = Scale();
     for (int i = 0; i < iStart; ++i) {
         const VZ_QTNode* pxNode = m_apxPath[i];
-        VZ_Vector3 vNodeMin;
-        VZ_Vector3 vNodeMax;
-        NodeBox(pxNode, vNodeMin, vNodeMax);
-        if (vMax.y < vNodeMin.y || vMin.y > vNodeMax.y) return;
-        if (EmitPatch(pxNode, pfnCallback, pUser)) return;
+        if (vMax.y < static_cast<float>(pxNode->m_sMinHeight) * s || vMin.y > static_cast<float>(pxNode->m_sMaxHeight) * s)
+            return;
+        if ((pxNode->m_wFlags & VZ_QTN_DRAPED_BATCH) != 0 && EmitPatch(pxNode, pfnCallback, pUser)) return;
     }
     Walk(m_apxPath[iStart], vMin, vMax, pfnCallback, pUser);
 }

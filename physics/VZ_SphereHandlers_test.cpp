@@ -122,6 +122,43 @@ TEST_F(HandlerTest, SphereOnAMeshSeamKeepsOnlyFaceContacts)
     EXPECT_EQ(Only()->GetPoint(0).m_dwFeature, 1u);
 }
 
+// A triangle is turned away untested when the centre lies well outside its box; near the box, on
+// every side, the batch must give just what the full test gives: at the corner that bounds the
+// side, from inside the radius to past twice it.
+TEST_F(HandlerTest, SphereNearATrianglesBoxGetsTheFullTestsAnswer)
+{
+    const VZ_Vector3 avCorner[3] = {{-2.0f, 0.0f, -1.0f}, {1.0f, 1.5f, 2.0f}, {3.0f, -0.5f, -2.0f}};
+    MeshBody xMesh = MakeMeshBody(m_xWorld, {VZ_CollisionTriangle{{avCorner[0], avCorner[1], avCorner[2]}}}, false);
+    const VZ_TriangleShape xTriangle(avCorner[0], avCorner[1], avCorner[2]);
+    const float r = 0.5f;
+    int iHits = 0;
+    for (int iAxis = 0; iAxis < 3; ++iAxis)
+        for (const float fSide : {-1.0f, 1.0f})
+        {
+            const VZ_Vector3* pvBound = &avCorner[0];
+            for (const VZ_Vector3& v : avCorner)
+                if ((v[iAxis] - (*pvBound)[iAxis]) * fSide > 0.0f)
+                    pvBound = &v;
+            for (const float fOut : {0.25f, 0.75f, 0.99f, 1.01f, 1.5f, 1.99f, 2.01f, 3.0f})
+            {
+                VZ_Vector3 c = *pvBound;
+                c[iAxis] += fSide * fOut * r;
+                m_xWorld.ClearContacts();
+                auto pxSphere = Sphere(r, c);
+                m_xWorld.Dispatch({pxSphere.get(), xMesh.m_pxBody.get()});
+                const Result x = Measure(c, r, xTriangle);
+                SCOPED_TRACE(testing::Message() << "axis " << iAxis << ", side " << fSide << ", " << fOut << " r out");
+                ASSERT_EQ(Only() != nullptr, x.m_bHit);
+                if (!x.m_bHit)
+                    continue;
+                ++iHits;
+                EXPECT_EQ(Only()->GetPoint(0).m_fSeparation, x.m_fSeparation);
+                EXPECT_EQ(Only()->GetPoint(0).m_dwFeature, x.m_dwFeature);
+            }
+        }
+    EXPECT_GT(iHits, 0);
+}
+
 TEST_F(HandlerTest, SphereAgainstSphere)
 {
     auto pxA = Sphere(0.5f, VZ_Vector3(0, 1.0f, 0));

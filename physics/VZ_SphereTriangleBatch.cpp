@@ -27,6 +27,18 @@ void VZ_SphereTriangleBatch::Begin(VZ_RigidBody* pxSphere, VZ_RigidBody* pxOther
 
 void VZ_SphereTriangleBatch::TestTriangle(const VZ_Vector3& t0, const VZ_Vector3& t1, const VZ_Vector3& t2)
 {
+    // Every point the test can touch lies in the triangle's box (to within its rounding): with the
+    // centre farther than the radius outside that box on an axis, the test can only say no. Twice
+    // the radius leaves the rounding far behind; a centre that is not a number is tested as ever.
+    const float fReach = 2.0f * m_fRadius;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float a = t0[i], b = t1[i], c = t2[i];
+        const float fLow = a < b ? (a < c ? a : c) : (b < c ? b : c);
+        const float fHigh = a > b ? (a > c ? a : c) : (b > c ? b : c);
+        if (m_vLocalCentre[i] - fReach > fHigh || m_vLocalCentre[i] + fReach < fLow)
+            return;
+    }
     const VZ_TriangleShape xTriangle(t0, t1, t2);
     VZ_Vector3 vPoint;
     VZ_Vector3 vNormal;

@@ -285,8 +285,7 @@ bool VZ_GolfBall::ReadXML(const TiXmlNode* pxParent)
     BallInCup = iInCup != 0 ? 1 : 0;
     BallInWater = iInWater != 0 ? 1 : 0;
     LastHitFrom = vLastHit;
-    SetPositionActual(vPosition, 1);
-    SetOrientation(xOrientation);
+    SetPose(vPosition, xOrientation);
     m_vPosition = vEntity;
     return true;
 }
@@ -318,8 +317,7 @@ bool VZ_GolfBall::SetStateFromRecord(const VZ_GolfBallRecord& xRecord)
         LogMessage(u"Golf ball record refused: a value is not a number or lies off the course\n");
         return false;
     }
-    SetPositionActual(xRecord.m_vPosition, 1);
-    SetOrientation(xRecord.m_xOrientation);
+    SetPose(xRecord.m_vPosition, xRecord.m_xOrientation);
     m_vPosition = GetRenderPositionMetres();
     SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
     SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));

@@ -265,6 +265,9 @@ private:
     // The placement rule of a mode (ground, peg, peg at the given height) applied to q
     // (metres); true when it moved the ball.
     bool ApplyPlacementRule(INT iMode, VZ_Vector3* pq);
+    // Position p (world units, also the previous position), orientation and the inertia turned
+    // by it: every placement from outside the flight goes through here.
+    void SetPose(const VZ_Vector3& p, const VZ_Matrix& xOrientation);
     // At rest at q (metres) and p (world units); bNewLie also clears the holed and water flags.
     void SettleAt(const VZ_Vector3& q, const VZ_Vector3& p, const VZ_Matrix& xOrientation, bool bNewLie);
     // The ring (when asked) and the spray where the ball enters water.

@@ -111,8 +111,7 @@ bool VZ_GolfBall::ApplyPlacementRule(INT iMode, VZ_Vector3* pq)
 void VZ_GolfBall::SettleAt(const VZ_Vector3& q, const VZ_Vector3& p, const VZ_Matrix& xOrientation, bool bNewLie)
 {
     m_vPosition = q;
-    SetPositionActual(p, 1);
-    SetOrientation(xOrientation);
+    SetPose(p, xOrientation);
     SetLinearVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
     SetAngularVelocity(VZ_Vector3(0.0f, 0.0f, 0.0f));
     GetRound().SetTeeToggle(m_iOnTee != 0);
@@ -124,6 +123,16 @@ void VZ_GolfBall::SettleAt(const VZ_Vector3& q, const VZ_Vector3& p, const VZ_Ma
     CollideWithWorld();
     m_iCupTouched = 0;
     m_vCupTouchVelocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void VZ_GolfBall::SetPose(const VZ_Vector3& p, const VZ_Matrix& xOrientation)
+{
+    SetPositionActual(p, 1);
+    SetOrientation(xOrientation);
+    // The inertia turned by the pose the ball had before differs from this pose's by roundings:
+    // it would steer the solver's first contacts, and the same shot from the same lie would
+    // roll differently after each earlier one.
+    UpdateWorldInertia();
 }
 
 void VZ_GolfBall::PlaceTee(const VZ_Vector3& vPoint)

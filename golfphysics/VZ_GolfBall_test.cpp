@@ -659,6 +659,70 @@ TEST_F(GolfBallTest, TheSameDriveGivesTheSameBitsEveryRun)
         << "the seed is the bit pattern of the ordered float sum, -3";
 }
 
+// A putt on the green and every frame of it, from a ball put at the spot by the placement, after
+// an earlier putt elsewhere when there is one (its roll leaves the ball turned). Frames of one
+// substep each, so that the world's leftover time plays no part.
+std::vector<uint32_t> PuttFromTheSpot(void (*pfnPlace)(VZ_GolfBall&, const VZ_GolfBall&), bool bEarlierPutt)
+{
+    Course xCourse(0.0f, false, 0.03f);
+    xCourse.m_xRound.m_iClub = CLUB_PUTTER;
+    // A new ball at the spot, out of the world: the state the record and the saved game carry.
+    VZ_GolfBall xSpot(nullptr, 64, 0);
+    xSpot.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(70, 0, 0), Identity(), false);
+    xCourse.m_xWorld.RemoveBody(&xSpot);
+    VZ_GolfBall xBall(nullptr, 64, 0);
+    auto Roll = [&](std::vector<uint32_t>* pauTrace) {
+        for (int i = 0; i < 100 * 20 && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            xCourse.m_xWorld.Update(0.01f, 0);
+            xBall.Update();
+            if (pauTrace != nullptr) AppendBody(*pauTrace, xBall);
+        }
+    };
+    if (bEarlierPutt) {
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(66, 0, 3), Identity(), false);
+        xBall.StrikeBall(VZ_Vector3(2.0f, 0.0f, -0.3f), VZ_Vector3(0, 0, 0), false);
+        Roll(nullptr);
+    }
+    pfnPlace(xBall, xSpot);
+    xBall.StrikeBall(VZ_Vector3(1.5f, 0.0f, 0.0f), VZ_Vector3(0, 0, 0), false);
+    std::vector<uint32_t> auTrace;
+    AppendBits(auTrace, &xBall.GetPredictedRest(), sizeof(VZ_Vector3));
+    Roll(&auTrace);
+    const uint32_t uRandom = xBall.GetRandomState();
+    AppendBits(auTrace, &uRandom, sizeof uRandom);
+    return auTrace;
+}
+
+TEST_F(GolfBallTest, APuttFromAPlacedBallKeepsNothingOfWhereTheBallLayBefore)
+{
+    struct Row {
+        const char* szPlacement;
+        void (*pfnPlace)(VZ_GolfBall& xBall, const VZ_GolfBall& xSpot);
+    } axRows[] = {
+        {"place", [](VZ_GolfBall& b,
+                     const VZ_GolfBall& x) { b.Place(VZ_GolfBall::PLACE_ON_GROUND, x.GetPos(), Identity(), false); }},
+        {"network placement",
+         [](VZ_GolfBall& b, const VZ_GolfBall& x) {
+             ASSERT_TRUE(b.SetStateFromMessage(x.GetPositionActual(), VZ_GolfBall::PLACE_ON_GROUND, Identity()));
+         }},
+        {"replay record",
+         [](VZ_GolfBall& b, const VZ_GolfBall& x) {
+             VZ_GolfBallRecord xRecord{};
+             x.GetStateRecord(&xRecord);
+             ASSERT_TRUE(b.SetStateFromRecord(xRecord));
+         }},
+        {"saved game",
+         [](VZ_GolfBall& b, const VZ_GolfBall& x) {
+             TiXmlElement xRoot("Player");
+             ASSERT_TRUE(x.WriteXML(&xRoot));
+             ASSERT_TRUE(b.ReadXML(&xRoot));
+         }},
+    };
+    const std::vector<uint32_t> auFirst = PuttFromTheSpot(axRows[0].pfnPlace, false);
+    ASSERT_GT(auFirst.size(), 100u);
+    for (const Row& r : axRows) EXPECT_EQ(PuttFromTheSpot(r.pfnPlace, true), auFirst) << r.szPlacement;
+}
+
 // --- Saved state --------------------------------------------------------------------------------
 
 // Every default of a new ball's record against fixed bytes: over the origin, its centre a

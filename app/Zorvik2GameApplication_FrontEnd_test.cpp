@@ -141,7 +141,7 @@ TEST_F(FrontEndInGameTest, LeavingARoundGoesToTheModesExitState)
         VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::Create;
         app.VLeaveFor(c.exit);
         EXPECT_EQ(Machine().GetPendingState(), c.state) << static_cast<int>(c.exit);
-        if (c.exit != RoundExit::CourseEditor) EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, c.page);
+        if (c.exit != RoundExit::CourseEditor) { EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, c.page); }
         Machine().SetPendingState(nullptr);
     }
     VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::None;

@@ -117,7 +117,7 @@ protected:
     {
         AppTest::StopApplication(app);
         if (linked) GetPortalLink().Detach();
-        if (launcher.Pid() > 0) EXPECT_EQ(launcher.Release(), 0);
+        if (launcher.Pid() > 0) { EXPECT_EQ(launcher.Release(), 0); }
         service.Stop();
         for (auto& [name, value] : savedEnv) {
             if (value.has_value()) ::setenv(name.c_str(), value->c_str(), 1);
@@ -288,7 +288,7 @@ TEST_F(PlayMailFromTheMenu, APlayerSendsTheFirstHoleToAFriendThroughTheMenus)
         EXPECT_GE(now, percent);
         percent = now;
     }
-    if (percent >= 0) EXPECT_EQ(percent, 100);
+    if (percent >= 0) { EXPECT_EQ(percent, 100); }
 
     // The launcher heard the sent game; no temporary is left.
     EXPECT_TRUE(launcher.WaitForPrinted("vzlauncher: play-by-mail game sent: VZT"));

@@ -216,8 +216,9 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
                 const bool before = (hud->GetFlags() & toggle.flag) != 0;
                 PressKey(key);
                 EXPECT_NE((hud->GetFlags() & toggle.flag) != 0, before) << "action " << toggle.action << " press " << press;
-                if (toggle.action == kActionToggleGrid && press == 0)
+                if (toggle.action == kActionToggleGrid && press == 0) {
                     EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagGridsPlaced, 0u) << "the grids are laid out";
+                }
             }
         }
     }

@@ -289,9 +289,10 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                     }
                     result.cards += "\n";
                     const Tally& t = tally[{g->LocalID, holeIndex}];
-                    if (static_cast<size_t>(holeIndex) < g->HoleScores.size())
+                    if (static_cast<size_t>(holeIndex) < g->HoleScores.size()) {
                         EXPECT_EQ(g->HoleScores[static_cast<size_t>(holeIndex)].NumShots, t.struck + t.dropped)
                             << "golfer " << g->LocalID << " hole " << g->HoleScores[static_cast<size_t>(holeIndex)].HoleNum;
+                    }
                 }
                 if (holeIndex == 0) {
                     result.firstHoleShots = result.shots;
@@ -316,8 +317,9 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 gridTapped = true;
             }
             if (gridTapped && phaseFrames == 7) Platform::SendSyntheticKey(gridKey, false);
-            if (putting && hud != nullptr && phaseFrames == 24)
+            if (putting && hud != nullptr && phaseFrames == 24) {
                 EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagGridsOn, 0u) << "the grid key switches the green's grids on";
+            }
             if (phaseFrames == 25) look(putting ? "scripted_green.png" : "scripted_address.png");
             if (player.Swing(*golfer)) look("scripted_top_of_swing.png");
         } else if (phase == RoundPhase::Shot && human && phaseFrames == kFlightLook) {

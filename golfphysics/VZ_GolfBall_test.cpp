@@ -479,7 +479,7 @@ TEST_F(GolfBallTest, TeeHeightFollowsTheRoundAndTheHole)
         EXPECT_NEAR(xBall.GetPositionMetres().y, r.fY, 1e-5f);
         EXPECT_EQ(xBall.IsOnTee(), r.bPeg);
         ASSERT_EQ(xBall.GetTee() != nullptr, r.bPeg);
-        if (r.bPeg) EXPECT_EQ(xBall.GetTee()->GetPositionMetres(), VZ_Vector3(-30.0f, h, 5.0f));
+        if (r.bPeg) { EXPECT_EQ(xBall.GetTee()->GetPositionMetres(), VZ_Vector3(-30.0f, h, 5.0f)); }
     }
 }
 
@@ -793,8 +793,9 @@ TEST_F(GolfBallTest, RecordRoundTripAndRefusalOfBadValues)
         EXPECT_FALSE(xBall.SetStateFromRecord(xSpoilt)) << b.szWhat;
         xBall.GetStateRecord(&xBack);
         EXPECT_EQ(std::memcmp(&xBack, &xRecord, sizeof xRecord), 0) << b.szWhat << ": the ball keeps its state";
-        if (b.bPlacement)
+        if (b.bPlacement) {
             EXPECT_FALSE(xBall.SetStateFromMessage(xSpoilt.m_vPosition, 2, xSpoilt.m_xOrientation)) << b.szWhat;
+        }
     }
 }
 

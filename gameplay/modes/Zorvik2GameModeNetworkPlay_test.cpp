@@ -64,7 +64,7 @@ TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
     for (Machine* m : {&a, &b}) EXPECT_EQ(m->view.statusText, Zorvik2GameModeNetworkPlay::kWaitingForPlayersText);
     for (int i = 0; i < 2000 && !(a.mode.IsRoundOverReceived() && b.mode.IsRoundOverReceived()); ++i) {
         Frame();
-        if (b.ctl.GetPhase() == RoundPhase::AddressBall) EXPECT_EQ(b.view.statusText, 0);
+        if (b.ctl.GetPhase() == RoundPhase::AddressBall) { EXPECT_EQ(b.view.statusText, 0); }
         // After every shot the client holds the host's ball for the golfer who struck.
         if (b.ctl.GetPhase() == RoundPhase::ShotOver) {
             const VZ_Golfer* gb = b.ctl.GetCurrentGolfer();

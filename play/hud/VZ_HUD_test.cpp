@@ -222,7 +222,7 @@ TEST_F(HUDTest, SetAimFromDirectionCoversEveryQuarter)
         EXPECT_NEAR(hud.GetAimAngle(), c.a, 1e-5f) << c.v.x << "," << c.v.z;
         VZ_Vector3 f(0, 0, 1);
         hud.RotateByAim(&f, false, 0.0f);
-        if (c.v.LengthSquared() > 0) EXPECT_GT(DotVector3(f, c.v), 0.7f);
+        if (c.v.LengthSquared() > 0) { EXPECT_GT(DotVector3(f, c.v), 0.7f); }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,35 @@ void BM_LoadOverPlainRead(benchmark::State& state)
     pairing.Report(state, "load", "read");
 }
 BENCHMARK(BM_LoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The game folder's published sample ("Sample Links.VJP", its grass grid included) loaded as a
+// round loads it, paired with a plain read of the whole file.
+void BM_ShippedSampleLoadOverPlainRead(benchmark::State& state)
+{
+    const std::filesystem::path file = Bench::GameDataRoot().parent_path() / "Courses" / "Sample Links.VJP";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) {
+        state.SkipWithError("build the game's content first (build/game/Courses)");
+        return;
+    }
+    Setup& s = Get();
+    const std::u16string path = Platform::ToUtf16(file.string());
+    std::vector<char> bytes(static_cast<size_t>(size) + 1);
+    Bench::Pairing pairing(1.0);
+    for (auto _ : state) {
+        pairing.Run([&] { benchmark::DoNotOptimize(s.sample.course.LoadFile(path.c_str(), COURSE_KIND_PUBLISHED, false)); },
+                    [&] {
+                        std::FILE* f = std::fopen(file.c_str(), "rb");
+                        size_t n = f ? std::fread(bytes.data(), 1, bytes.size(), f) : 0;
+                        if (f) std::fclose(f);
+                        benchmark::DoNotOptimize(n);
+                    });
+    }
+    state.counters["file_mib"] = static_cast<double>(size) / (1024.0 * 1024.0);
+    pairing.Report(state, "load", "read");
+}
+BENCHMARK(BM_ShippedSampleLoadOverPlainRead)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The forced normal pass as it was: each node's vertices not yet done, last slot first, then its
 // children, last first; every vertex found by its own walks of the tree.

@@ -112,6 +112,11 @@ class VZ_QTNode
     // Frees every descendant, deepest first. The node stays, its child links keep their old
     // values: the caller frees or clears it next.
     static void FreeSubtree(VZ_QTNode* pxNode);
+    // Frees the whole tree (root included) at once when it holds every live node and vertex of
+    // the pools: meshes deleted, marked vertices reported to the hook, the pools emptied
+    // wholesale. False, with only the meshes gone, when anything else lives in the pools; the
+    // caller then frees node by node.
+    static bool FreeWholeTree(VZ_QTNode* pxRoot);
 
     // Link to the height layer's marked lists (told when a marked vertex dies, with list 0 or
     // 1). Set once by the layer at start-up; null does nothing.

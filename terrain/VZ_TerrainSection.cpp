@@ -119,7 +119,7 @@ bool Damaged(DWORD dwID, VZ_FileStream& xStream, VZ_QTNode* pxRoot)
 
 void VZ_TerrainSection::FreeTree(VZ_QTNode* pxRoot)
 {
-    if (!pxRoot)
+    if (!pxRoot || VZ_QTNode::FreeWholeTree(pxRoot))
         return;
     VZ_QTNode::FreeSubtree(pxRoot);
     VZ_QTNode::FreeNode(pxRoot);

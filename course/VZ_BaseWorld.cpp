@@ -16,6 +16,7 @@ VZ_BaseWorld::~VZ_BaseWorld()
 
 void VZ_BaseWorld::DeleteAllEntities()
 {
+    m_xNormals.Wait();
     std::vector<VZ_Line*> xLines;
     xLines.swap(m_xLines);
     for (VZ_Line* pxLine : xLines) delete pxLine;
@@ -29,6 +30,7 @@ void VZ_BaseWorld::DeleteAllEntities()
 
 void VZ_BaseWorld::SetTerrain(VZ_QTNode* pxRoot)
 {
+    m_xNormals.Wait();
     if (m_pxTerrain && m_pxTerrain != pxRoot) VZ_TerrainSection::FreeTree(m_pxTerrain);
     m_pxTerrain = pxRoot;
 }

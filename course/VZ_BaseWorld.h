@@ -22,6 +22,7 @@
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_UniqueID.h"
 #include "physics/VZ_CollisionPatchSource.h"
+#include "terrain/VZ_QTNormalsJob.h"
 
 namespace VZR {
 class VZ_CollisionMesh;
@@ -59,7 +60,12 @@ public:
     // that has a surface template, owned by that line.
     void CollectAreaPolygons(std::vector<VZ_AreaPolygon>& xOut) const;
     VZ_EntityRegistry* GetRegistry() { return &m_xRegistry; }
-    VZ_QTNode* GetTerrain() const { return m_pxTerrain; }
+    // The terrain, its normals complete (a load computes them while it reads on).
+    VZ_QTNode* GetTerrain() const
+    {
+        m_xNormals.Wait();
+        return m_pxTerrain;
+    }
     // Replaces (and frees) the terrain.
     void SetTerrain(VZ_QTNode* pxRoot);
     const VZ_UniqueID& GetWorldID() const { return m_xWorldID; }
@@ -162,7 +168,10 @@ public:
 
 protected:
     std::vector<VZ_Line*> m_xLines;
+    // Read directly, the terrain may still be having its normals computed by m_xNormals: only
+    // positions, corners and heights may be read, and nothing changed, before GetTerrain.
     VZ_QTNode* m_pxTerrain = nullptr;
+    mutable VZ_QTNormalsJob m_xNormals;
     VZ_UniqueID m_xWorldID;
     VZ_EntityRegistry m_xRegistry{0};
     VZ_LoadProgress* m_pxProgress = nullptr;

@@ -19,11 +19,12 @@ void VZ_BaseWorld::AddCollisionPatch(VZ_QTNode* pxNode, const VZ_TriangleList& x
     xPatch.pxNode = pxNode;
     xPatch.apxMeshes[0] = std::make_unique<VZ_CollisionMesh>(0, 1.0f);
     xPatch.apxMeshes[1] = std::make_unique<VZ_CollisionMesh>(0, 1.0f);
+    const VZ_QTNode* pxTerrain = GetTerrain();
     for (const VZ_TriangleRecord* t = xTriangles.GetFirst(); t; t = t->next) {
         VZ_CollisionTriangle xTriangle;
         for (int i = 0; i < 3; ++i) {
             VZ_Vector3 v = t->corners[i];
-            v.y = m_pxTerrain ? m_pxTerrain->GetHeight(v.x, v.z) : 0.0f;
+            v.y = pxTerrain ? pxTerrain->GetHeight(v.x, v.z) : 0.0f;
             xTriangle.m_avCorner[i] = v;
         }
         xPatch.apxMeshes[0]->AddTri(xTriangle);
@@ -118,13 +119,13 @@ void MergeNew(VZ_QTNode* pxRoot, const std::unordered_set<const VZ_QTNode*>& xOl
 void VZ_BaseWorld::RememberTerrainShape()
 {
     m_xNodesBeforeCut.clear();
-    m_bTerrainRemembered = m_pxTerrain != nullptr;
+    m_bTerrainRemembered = GetTerrain() != nullptr;
     if (m_pxTerrain) CollectNodes(m_pxTerrain, m_xNodesBeforeCut);
 }
 
 void VZ_BaseWorld::RestoreTerrainShape()
 {
-    if (m_bTerrainRemembered && m_pxTerrain) {
+    if (m_bTerrainRemembered && GetTerrain()) {
         MergeNew(m_pxTerrain, m_xNodesBeforeCut);
         m_pxTerrain->RecomputeHeights();
     }

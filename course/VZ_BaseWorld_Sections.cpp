@@ -134,17 +134,20 @@ bool VZ_BaseWorld::ReadLines(VZ_FileStream* pxStream, DWORD dwEnd)
 INT VZ_BaseWorld::WriteTerrain(VZ_FileStream* pxStream)
 {
     INT iWritten = 0;
-    VZ_TerrainSection::Write(*pxStream, m_pxTerrain, iWritten);
+    VZ_TerrainSection::Write(*pxStream, GetTerrain(), iWritten);
     return 1; // the section stands in the file either way (12 bytes without a terrain)
 }
 
 bool VZ_BaseWorld::ReadTerrain(VZ_FileStream* pxStream, DWORD dwEnd, bool bOld)
 {
+    m_xNormals.Wait();
     VZ_QTNode* pxRoot = nullptr;
-    const bool bOk = bOld ? VZ_TerrainSection::ReadOld(*pxStream, dwEnd, m_pxProgress, pxRoot)
-                          : VZ_TerrainSection::Read(*pxStream, dwEnd, m_pxProgress, pxRoot);
+    const bool bOk = bOld ? VZ_TerrainSection::ReadOld(*pxStream, dwEnd, m_pxProgress, pxRoot, true)
+                          : VZ_TerrainSection::Read(*pxStream, dwEnd, m_pxProgress, pxRoot, true);
     if (!bOk) return false;
     SetTerrain(pxRoot);
+    // The rest of the file is read meanwhile; GetTerrain waits for the normals.
+    m_xNormals.Start(pxRoot);
     return true;
 }
 

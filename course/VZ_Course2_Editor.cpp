@@ -53,7 +53,7 @@ bool VZ_Course2::RebuildTerrain() { return ReplaceTerrain(true); }
 
 bool VZ_Course2::TerrainCoversLines() const
 {
-    const VZ_QTNode* pxTerrain = m_pxTerrain;
+    const VZ_QTNode* pxTerrain = GetTerrain();
     if (!pxTerrain) return false;
     VZ_AABB xGround;
     pxTerrain->GetBounds(xGround);

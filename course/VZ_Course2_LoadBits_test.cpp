@@ -1,7 +1,8 @@
 // Loading the sample course keeps its bits: every terrain vertex (position and normal) and every
 // triangle mesh's vertices, indices and batch ranges hash to the figure the field-by-field
-// reader and the per-node normal pass gave; every line's point ring (in order) and every blend
-// band to the figure of the load that rebuilt each blend line once per notice.
+// reader and the per-node normal pass run in place gave (the load runs it beside the reading);
+// every line's point ring (in order) and every blend band to the figure of the load that rebuilt
+// each blend line once per notice. A second load over the first gives the same.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,14 +79,18 @@ uint64_t LineHash(const VZ_Course2& xCourse)
 TEST(CourseLoadBits, SampleCourseTerrainAndMeshesKeepTheirBits)
 {
     VZ_Course2 xCourse;
-    ASSERT_EQ(xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
-              CourseLoadResult::Ok);
-    Hash xHash;
-    size_t uMeshes = 0;
-    AddNode(xCourse.GetTerrain(), xHash, uMeshes);
-    EXPECT_GT(uMeshes, 10u);
-    EXPECT_EQ(xHash.h, 0x681d175df41db997ull);
-    EXPECT_EQ(LineHash(xCourse), 0x2741b740f71c9f12ull);
+    // The second load clears the first course as it goes.
+    for (const char* pszLoad : {"first load", "over the first"}) {
+        SCOPED_TRACE(pszLoad);
+        ASSERT_EQ(xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
+                  CourseLoadResult::Ok);
+        Hash xHash;
+        size_t uMeshes = 0;
+        AddNode(xCourse.GetTerrain(), xHash, uMeshes);
+        EXPECT_GT(uMeshes, 10u);
+        EXPECT_EQ(xHash.h, 0x681d175df41db997ull);
+        EXPECT_EQ(LineHash(xCourse), 0x2741b740f71c9f12ull);
+    }
     // The water markers trace after the load without recomputing the height ranges: every
     // node's range must already be what a fresh pass gives.
     std::vector<SHORT> xLoaded, xFresh;

@@ -259,8 +259,8 @@ void TraceWaterMarkers(VZ_Course2& xCourse)
 
 void VZ_Course2::RefreshWaterMarkers()
 {
-    if (!m_pxTerrain) return;
-    m_pxTerrain->RecomputeMinMax();
+    if (!GetTerrain()) return;
+    GetTerrain()->RecomputeMinMax();
     TraceWaterMarkers(*this);
 }
 
@@ -304,7 +304,7 @@ void VZ_Course2::AfterLoadPasses()
     if (m_pxProgress) m_pxProgress->SetMessage("Updating Water Markers");
     // Every terrain a load installs (read or made empty) has had its height ranges computed, and
     // nothing in the load moves a vertex after that: the markers trace without a second pass.
-    if (m_pxTerrain) TraceWaterMarkers(*this);
+    if (GetTerrain()) TraceWaterMarkers(*this);
     UpdateEditLock();
 }
 

@@ -39,7 +39,7 @@ void VZ_Course2::CollectCupOutlines(std::vector<VZ_AreaPolygon>& xOut) const
     for (const auto& pxHole : m_xHoles) {
         for (const PinRecord& xPin : pxHole->m_xPins) {
             VZ_AreaPolygon& xArea = xOut.emplace_back();
-            CupOutline(m_pxTerrain, xPin.vPosition, xArea.xPolygon);
+            CupOutline(GetTerrain(), xPin.vPosition, xArea.xPolygon);
         }
     }
 }
@@ -50,7 +50,7 @@ void VZ_Course2::CollectCupCutouts(std::vector<VZ_TriMeshCutPolygon>& xOut) cons
         for (const PinRecord& xPin : pxHole->m_xPins) {
             if (!xPin.pxCup) continue;
             VZ_OutlinePolygon xRing;
-            CupOutline(m_pxTerrain, xPin.vPosition, xRing);
+            CupOutline(GetTerrain(), xPin.vPosition, xRing);
             VZ_TriMeshCutPolygon& xCut = xOut.emplace_back();
             for (const VZ_OutlineVertex& v : xRing.m_xVertices) xCut.xPoints.push_back(v.position);
             xCut.xBounds.m_vMin = xPin.vPosition + VZ_Vector3(-kCupRadius, 0.0f, -kCupRadius);
@@ -63,13 +63,13 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
 {
     LogMessage(u"Creating triangle mesh\n");
     int iTotal = 0;
-    if (m_pxTerrain) m_pxTerrain->CountMeshNodes(kMeshNodeSize, iTotal);
+    if (GetTerrain()) GetTerrain()->CountMeshNodes(kMeshNodeSize, iTotal);
 
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kTriMesh);
     const DWORD dwCountAt = pxStream->Tell();
     DWORD dwCount = 0;
     pxStream->Write(&dwCount, 4);
-    if (m_pxTerrain) {
+    if (GetTerrain()) {
         std::vector<VZ_AreaPolygon> xAreas;
         CollectAreaPolygons(xAreas);
         CollectCupOutlines(xAreas);
@@ -86,7 +86,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
         UpdateWorldBounds(); // the nodes beyond the boundary's box get no mesh
         VZ_AreaMeshBuilder xBuilder(xLinks, GetOwnBounds());
         int iWritten = 0;
-        xBuilder.BuildNodeMesh(*m_pxTerrain, xAreas, kMeshNodeSize, m_pxProgress, iTotal, iWritten, *pxStream);
+        xBuilder.BuildNodeMesh(*GetTerrain(), xAreas, kMeshNodeSize, m_pxProgress, iTotal, iWritten, *pxStream);
         dwCount = static_cast<DWORD>(iWritten);
     }
     const DWORD dwEnd = pxStream->Tell();
@@ -95,7 +95,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
     pxStream->Seek(dwEnd);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kTriMesh);
     // The meshes live in the file only; a course read with meshes no longer holds them.
-    if (m_pxTerrain) m_pxTerrain->FreeTriMeshes();
+    if (GetTerrain()) GetTerrain()->FreeTriMeshes();
     m_bTriMeshesRead = false;
     LogMessage(u"Triangle mesh finished\n");
     return 1;
@@ -131,10 +131,10 @@ bool VZ_Course2::ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd)
 void VZ_Course2::BuildTerrainMeshes()
 {
     m_uMeshVertexBytes = m_uMeshIndexBytes = 0;
-    if (!m_pxTerrain) return;
+    if (!GetTerrain()) return;
     std::vector<VZ_TriMeshCutPolygon> xCutouts;
     CollectCupCutouts(xCutouts);
-    m_pxTerrain->VisitMeshNodes(kMeshNodeSize, [&](VZ_TriMesh* pxMesh) {
+    GetTerrain()->VisitMeshNodes(kMeshNodeSize, [&](VZ_TriMesh* pxMesh) {
         if (pxMesh) pxMesh->PrepareGeometry(m_uMeshVertexBytes, m_uMeshIndexBytes, &xCutouts);
     });
 }

@@ -186,6 +186,31 @@ class VZ_ObjectPool
         }
     }
 
+    // Elements handed out and not given back.
+    int LiveCount() const
+    {
+        int n = 0;
+        for (const Block* pxBlock = m_pxHead; pxBlock; pxBlock = pxBlock->m_pxNext)
+            n += pxBlock->m_iCapacity - pxBlock->m_iFreeCount;
+        return n;
+    }
+
+    // Takes every element back at once, leaving the pool as giving each back would: one block,
+    // all tail, the others released. For a caller whose structure holds every live element and
+    // goes whole; it has done what each element needed on its way back.
+    void GiveAll()
+    {
+        while (m_pxHead && m_pxHead->m_pxNext)
+            Free(m_pxHead->m_pxNext);
+        if (!m_pxHead)
+            return;
+        for (int i = 0; i < m_pxHead->m_iTail; ++i)
+            Poison(&m_pxHead->m_pxElements[i], true);
+        m_pxHead->m_pxFreeHead = nullptr;
+        m_pxHead->m_iFreeCount = m_pxHead->m_iCapacity;
+        m_pxHead->m_iTail = 0;
+    }
+
     // Releases one block: unlinks it, destroys its elements and frees its memory.
     void Free(Block* pxBlock)
     {

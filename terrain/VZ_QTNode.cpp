@@ -90,6 +90,61 @@ void VZ_QTNode::FreeSubtree(VZ_QTNode* pxNode)
         FreeNode(pxChild);
 }
 
+namespace
+{
+// Deletes the subtree's meshes; counts its nodes and the vertex references of their slots.
+void DropMeshesAndCount(VZ_QTNode* pxNode, int& iNodes, long long& iSlots)
+{
+    delete pxNode->m_pxTriMesh;
+    pxNode->m_pxTriMesh = nullptr;
+    ++iNodes;
+    for (const VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
+        iSlots += pxVertex ? 1 : 0;
+    if (pxNode->HasChildren())
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren)
+            DropMeshesAndCount(pxChild, iNodes, iSlots);
+}
+} // namespace
+
+bool VZ_QTNode::FreeWholeTree(VZ_QTNode* pxRoot)
+{
+    if (!pxRoot)
+        return true;
+    int iNodes = 0;
+    long long iSlots = 0;
+    DropMeshesAndCount(pxRoot, iNodes, iSlots);
+    if (iNodes != QTNodePool().LiveCount())
+        return false;
+    // Every use count comes from a node slot: when the live vertices' counts add up to the
+    // tree's slots, no vertex lives outside it. Free vertices have a use count of 0.
+    long long iUses = 0;
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext)
+        for (int i = 0; i < pxBlock->m_iTail; ++i)
+            iUses += pxBlock->m_pxElements[i].m_iUseCount;
+    if (iUses != iSlots)
+        return false;
+    for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext)
+    {
+        for (int i = 0; i < pxBlock->m_iTail; ++i)
+        {
+            VZ_QTVertex& xVertex = pxBlock->m_pxElements[i];
+            if (xVertex.m_iUseCount <= 0)
+                continue;
+            xVertex.m_iUseCount = 0;
+            if (s_pfnVertexUnmarkHook)
+            {
+                if (xVertex.m_wFlags & VZ_QTV_FIRST_MARKED)
+                    s_pfnVertexUnmarkHook(&xVertex, 0);
+                if (xVertex.m_wFlags & VZ_QTV_SECOND_MARKED)
+                    s_pfnVertexUnmarkHook(&xVertex, 1);
+            }
+        }
+    }
+    QTVertexPool().GiveAll();
+    QTNodePool().GiveAll();
+    return true;
+}
+
 // ---- Structure ------------------------------------------------------------------------------
 
 bool VZ_QTNode::ContainsXZ(float x, float z) const

@@ -112,6 +112,11 @@ class VZ_QTNode
     // Frees every descendant, deepest first. The node stays, its child links keep their old
     // values: the caller frees or clears it next.
     static void FreeSubtree(VZ_QTNode* pxNode);
+    // Frees the whole tree (root included) at once when it holds every live node and vertex of
+    // the pools: meshes deleted, marked vertices reported to the hook, the pools emptied
+    // wholesale. False, with only the meshes gone, when anything else lives in the pools; the
+    // caller then frees node by node.
+    static bool FreeWholeTree(VZ_QTNode* pxRoot);
 
     // Link to the height layer's marked lists (told when a marked vertex dies, with list 0 or
     // 1). Set once by the layer at start-up; null does nothing.
@@ -284,6 +289,9 @@ class VZ_QTNode
     // Recomputes the normals of the vertices of nodes overlapping the box in x and z; without
     // force a vertex already computed this frame (game-clock frame count) is left.
     void RefreshNormals(const VZ_AABB& xBox, bool bForce);
+    // The forced pass over the whole tree with the stamp given: what RefreshNormals(everything,
+    // true) does at that frame, for a pass off the main thread (VZ_QTNormalsJob).
+    void RefreshAllNormals(INT iFrame);
     // The vertex's normal from eight heights sampled 1 cm round it (less in a node under 2 cm
     // wide), each found from this node across its neighbours and down; stamped with the frame.
     void ComputeVertexNormal(int iSlot);
@@ -305,7 +313,8 @@ class VZ_QTNode
     class NormalSampler;
     // The forced normal pass: this node's vertices not yet done, last slot first, then the
     // children, last first; each vertex computed is flagged and listed.
-    void RefreshNormalsOnce(const VZ_AABB& xBox, NormalSampler& xSampler, std::vector<VZ_QTVertex*>& xDone);
+    void RefreshNormalsOnce(const VZ_AABB& xBox, NormalSampler& xSampler, INT iFrame, std::vector<VZ_QTVertex*>& xDone);
+    void ForcedNormals(const VZ_AABB& xBox, INT iFrame);
     // The leaf GetHeightNear takes the height from; null where it gives 0.
     const VZ_QTNode* NearLeaf(float x, float z) const;
     const VZ_QTNode* DescendTo(float x, float z) const;

@@ -97,18 +97,28 @@ class VZ_QTNode::NormalSampler
     unsigned m_uRead = 0; // bit i: m_avRim[i] read from the kept leaf
 };
 
+void VZ_QTNode::ForcedNormals(const VZ_AABB& xBox, INT iFrame)
+{
+    // Every visit would compute: a vertex shared by many nodes is computed once, by the node
+    // whose computation would have come last (the walk below is the reverse of the one that
+    // follows), so the normals keep their bits.
+    NormalSampler xSampler;
+    std::vector<VZ_QTVertex*> xDone;
+    RefreshNormalsOnce(xBox, xSampler, iFrame, xDone);
+    for (VZ_QTVertex* pxVertex : xDone)
+        pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
+}
+
+void VZ_QTNode::RefreshAllNormals(INT iFrame)
+{
+    ForcedNormals(VZ_AABB(VZ_Vector3(-1e30f, -1e30f, -1e30f), VZ_Vector3(1e30f, 1e30f, 1e30f)), iFrame);
+}
+
 void VZ_QTNode::RefreshNormals(const VZ_AABB& xBox, bool bForce)
 {
     if (bForce)
     {
-        // Every visit would compute: a vertex shared by many nodes is computed once, by the node
-        // whose computation would have come last (the walk below is the reverse of the one that
-        // follows), so the normals keep their bits.
-        NormalSampler xSampler;
-        std::vector<VZ_QTVertex*> xDone;
-        RefreshNormalsOnce(xBox, xSampler, xDone);
-        for (VZ_QTVertex* pxVertex : xDone)
-            pxVertex->m_wFlags &= static_cast<WORD>(~VZ_QTV_NORMAL_DONE);
+        ForcedNormals(xBox, static_cast<INT>(VZ_GameClock::GetFrameCount()));
         return;
     }
     if (!OverlapsXZ(xBox))
@@ -126,11 +136,11 @@ void VZ_QTNode::RefreshNormals(const VZ_AABB& xBox, bool bForce)
     }
 }
 
-void VZ_QTNode::RefreshNormalsOnce(const VZ_AABB& xBox, NormalSampler& xSampler, std::vector<VZ_QTVertex*>& xDone)
+void VZ_QTNode::RefreshNormalsOnce(const VZ_AABB& xBox, NormalSampler& xSampler, INT iFrame,
+                                   std::vector<VZ_QTVertex*>& xDone)
 {
     if (!OverlapsXZ(xBox))
         return;
-    const INT iFrame = static_cast<INT>(VZ_GameClock::GetFrameCount());
     for (int iSlot = 4; iSlot >= 0; --iSlot)
     {
         VZ_QTVertex* pxVertex = m_apxVertices[iSlot];
@@ -145,7 +155,7 @@ void VZ_QTNode::RefreshNormalsOnce(const VZ_AABB& xBox, NormalSampler& xSampler,
     if (AllChildren(this))
     {
         for (int i = 3; i >= 0; --i)
-            m_apxChildren[i]->RefreshNormalsOnce(xBox, xSampler, xDone);
+            m_apxChildren[i]->RefreshNormalsOnce(xBox, xSampler, iFrame, xDone);
     }
 }
 

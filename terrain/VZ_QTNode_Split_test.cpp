@@ -10,6 +10,7 @@
 
 #include "foundation/VZ_GameClock.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_QTNormalsJob.h"
 #include "terrain/VZ_QTTestFixture.h"
 
 namespace VZR
@@ -306,18 +307,36 @@ TEST_F(SplitTest, ForcedNormalsKeepTheBitsOfEveryNodeComputingItsOwn)
             }
         });
         ASSERT_GT(xExpected.size(), 200u);
-        pxRoot->RefreshNormals(kEverything, true);
-        int iTilted = 0;
-        int iWrong = 0;
-        for (const auto& [pxVertex, vNormal] : xExpected)
+        // In place, and on a thread of its own as a course load runs it.
+        for (bool bOnThread : {false, true})
         {
-            if (std::memcmp(&pxVertex->m_vNormal, &vNormal, sizeof(VZ_Vector3)) != 0 && ++iWrong <= 5)
-                ADD_FAILURE() << "normal differs at " << pxVertex->m_vPosition.x << ", " << pxVertex->m_vPosition.z;
-            EXPECT_EQ(pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE, 0);
-            iTilted += vNormal.y < 0.999f ? 1 : 0;
+            SCOPED_TRACE(bOnThread ? "on a thread" : "in place");
+            for (auto& [pxVertex, vNormal] : xExpected)
+            {
+                const_cast<VZ_QTVertex*>(pxVertex)->m_vNormal = VZ_Vector3(0.0f, 1.0f, 0.0f);
+                const_cast<VZ_QTVertex*>(pxVertex)->m_iNormalStamp = -1;
+            }
+            if (bOnThread)
+            {
+                VZ_QTNormalsJob xJob;
+                xJob.Start(pxRoot);
+                xJob.Wait();
+            }
+            else
+                pxRoot->RefreshNormals(kEverything, true);
+            int iTilted = 0;
+            int iWrong = 0;
+            for (const auto& [pxVertex, vNormal] : xExpected)
+            {
+                if (std::memcmp(&pxVertex->m_vNormal, &vNormal, sizeof(VZ_Vector3)) != 0 && ++iWrong <= 5)
+                    ADD_FAILURE() << "normal differs at " << pxVertex->m_vPosition.x << ", " << pxVertex->m_vPosition.z;
+                EXPECT_EQ(pxVertex->m_wFlags & VZ_QTV_NORMAL_DONE, 0);
+                EXPECT_EQ(pxVertex->m_iNormalStamp, static_cast<INT>(VZ_GameClock::GetFrameCount()));
+                iTilted += vNormal.y < 0.999f ? 1 : 0;
+            }
+            EXPECT_EQ(iWrong, 0);
+            EXPECT_GT(iTilted, 100);
         }
-        EXPECT_EQ(iWrong, 0);
-        EXPECT_GT(iTilted, 100);
         Free(pxRoot);
     }
 }
@@ -345,8 +364,12 @@ TEST_F(SplitTest, RefineUnderBoxSplitsOnlyTheCellsUnderTheBox)
         const VZ_Vector3& a = p->Corner(VZ_QT_NW);
         const VZ_Vector3& b = p->Corner(VZ_QT_SE);
         const bool bMeets = b.x >= 3.0f && a.x <= 6.0f && std::max(a.z, b.z) >= 3.0f && std::min(a.z, b.z) <= 5.0f;
-        if (bMeets) EXPECT_LE(p->GetWidth(), 2.0f);
-        if (a.x > 40.0f || b.x < -40.0f) EXPECT_EQ(p->GetWidth(), 16.0f);
+        if (bMeets) {
+            EXPECT_LE(p->GetWidth(), 2.0f);
+        }
+        if (a.x > 40.0f || b.x < -40.0f) {
+            EXPECT_EQ(p->GetWidth(), 16.0f);
+        }
     });
     EXPECT_EQ(pxRoot->FindContainingLeaf(4.5f, 4.0f)->GetWidth(), 2.0f);
     // Already fine enough: nothing changes.

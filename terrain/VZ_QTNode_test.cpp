@@ -123,6 +123,68 @@ TEST_F(QTNodeTest, SharedVertexLivesUntilItsLastHolderReleasesIt)
     EXPECT_EQ(g_axUnmarked[1], std::make_pair(pxVertex, 1));
 }
 
+// A tree holding every live node and vertex goes back at once: the pools end with one block, all
+// free, and the height layer hears of a marked vertex once per list. Beside another tree, or a
+// vertex held elsewhere, it goes node by node and the other holders keep theirs.
+TEST_F(QTNodeTest, AWholeTreeGoesBackAtOnceOnlyWhenItHoldsEveryLiveElement)
+{
+    const auto xUnmarkHook = VZ_ScopedHook::Setter(
+        &VZ_QTNode::SetVertexUnmarkHook,
+        [](VZ_QTVertex* pxVertex, int iList) { g_axUnmarked.push_back({pxVertex, iList}); }, nullptr);
+    struct Case
+    {
+        const char* pszName;
+        bool bOtherTree;
+        bool bLooseVertex;
+        bool bWhole;
+    };
+    const Case axCases[] = {
+        {"alone", false, false, true},
+        {"beside another tree", true, false, false},
+        {"beside a vertex held elsewhere", false, true, false},
+    };
+    ASSERT_EQ(LiveCount(QTNodePool()), 0);
+    ASSERT_EQ(LiveCount(QTVertexPool()), 0);
+    for (const Case& c : axCases)
+    {
+        SCOPED_TRACE(c.pszName);
+        g_axUnmarked.clear();
+        VZ_QTNode* pxRoot = MakeLeafRoot(64.0f);
+        SplitUniform(pxRoot, 3);
+        VZ_QTVertex* pxMarked = pxRoot->m_apxVertices[VZ_QT_CENTRE];
+        pxMarked->m_wFlags = VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED;
+        VZ_QTNode* pxOther = c.bOtherTree ? MakeLeafRoot(8.0f) : nullptr;
+        VZ_QTVertex* pxLoose = c.bLooseVertex ? VZ_QTNode::NewVertex({1, 2, 3}) : nullptr;
+        const int iOtherNodes = LiveCount(QTNodePool()) - 85; // 1 + 4 + 16 + 64
+        const int iOtherVertices = pxOther ? 5 : (pxLoose ? 1 : 0);
+
+        EXPECT_EQ(VZ_QTNode::FreeWholeTree(pxRoot), c.bWhole);
+        if (!c.bWhole)
+            Free(pxRoot);
+        ASSERT_EQ(g_axUnmarked.size(), 2u);
+        EXPECT_EQ(g_axUnmarked[0].first, pxMarked);
+        EXPECT_EQ(g_axUnmarked[1].first, pxMarked);
+        EXPECT_EQ(LiveCount(QTNodePool()), iOtherNodes);
+        EXPECT_EQ(LiveCount(QTVertexPool()), iOtherVertices);
+        if (c.bWhole)
+        {
+            EXPECT_EQ(QTNodePool().BlockCount(), 1);
+            EXPECT_EQ(QTVertexPool().BlockCount(), 1);
+        }
+        if (pxOther)
+        {
+            for (const VZ_QTVertex* pxVertex : pxOther->m_apxVertices)
+                EXPECT_EQ(pxVertex->m_iUseCount, 1);
+            Free(pxOther);
+        }
+        if (pxLoose)
+        {
+            EXPECT_EQ(pxLoose->m_iUseCount, 1);
+            VZ_QTNode::ReleaseVertex(pxLoose);
+        }
+    }
+}
+
 TEST_F(QTNodeTest, FreeNodeLeavesChildrenAndFreeSubtreeTakesThem)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);

@@ -37,10 +37,7 @@ inline VZ_QTNode* MakeLeafRoot(float fHalf, float fY = 0.0f)
 template <class T>
 int LiveCount(VZ_ObjectPool<T>& xPool)
 {
-    int iLive = 0;
-    for (auto* pxBlock = xPool.Head(); pxBlock; pxBlock = pxBlock->m_pxNext)
-        iLive += pxBlock->m_iCapacity - pxBlock->m_iFreeCount;
-    return iLive;
+    return xPool.LiveCount();
 }
 
 template <class Node, class Visit>

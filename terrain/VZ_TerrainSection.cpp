@@ -98,10 +98,12 @@ VZ_QTNode* ReadRoot(VZ_QTSectionCursor& xCursor)
     return pxRoot;
 }
 
-void FinishTree(VZ_QTNode* pxRoot, ProgressStage& xStage)
+void FinishTree(VZ_QTNode* pxRoot, ProgressStage& xStage, bool bLeaveNormals)
 {
     xStage.Message("Calculating QT variance");
     pxRoot->RecomputeHeights();
+    if (bLeaveNormals)
+        return;
     xStage.Message("Calculating QT normals");
     const VZ_AABB xEverything(VZ_Vector3(-1e30f, -1e30f, -1e30f), VZ_Vector3(1e30f, 1e30f, 1e30f));
     pxRoot->RefreshNormals(xEverything, true);
@@ -117,7 +119,7 @@ bool Damaged(DWORD dwID, VZ_FileStream& xStream, VZ_QTNode* pxRoot)
 
 void VZ_TerrainSection::FreeTree(VZ_QTNode* pxRoot)
 {
-    if (!pxRoot)
+    if (!pxRoot || VZ_QTNode::FreeWholeTree(pxRoot))
         return;
     VZ_QTNode::FreeSubtree(pxRoot);
     VZ_QTNode::FreeNode(pxRoot);
@@ -154,7 +156,7 @@ bool VZ_TerrainSection::Write(VZ_FileStream& xStream, const VZ_QTNode* pxRoot, I
 }
 
 bool VZ_TerrainSection::Read(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_LoadProgress* pxProgress,
-                             VZ_QTNode*& pxRoot)
+                             VZ_QTNode*& pxRoot, bool bLeaveNormals)
 {
     pxRoot = nullptr;
     VZ_QTSectionCursor xCursor(xStream, dwSectionEnd);
@@ -169,13 +171,13 @@ bool VZ_TerrainSection::Read(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_Load
     xStage.Message("Loading QT");
     if (!pxTree->ReadVertices(xCursor, 4))
         return Damaged(kSectionID, xStream, pxTree);
-    FinishTree(pxTree, xStage);
+    FinishTree(pxTree, xStage, bLeaveNormals);
     pxRoot = pxTree;
     return true;
 }
 
 bool VZ_TerrainSection::ReadOld(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_LoadProgress* pxProgress,
-                                VZ_QTNode*& pxRoot)
+                                VZ_QTNode*& pxRoot, bool bLeaveNormals)
 {
     pxRoot = nullptr;
     VZ_QTSectionCursor xCursor(xStream, dwSectionEnd);
@@ -196,7 +198,7 @@ bool VZ_TerrainSection::ReadOld(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_L
     xStage.Message("Loading QT heights");
     if (!pxTree->ReadHeights(xCursor))
         return Damaged(kOldSectionID, xStream, pxTree);
-    FinishTree(pxTree, xStage);
+    FinishTree(pxTree, xStage, bLeaveNormals);
     pxRoot = pxTree;
     return true;
 }

@@ -49,9 +49,13 @@ class VZ_TerrainSection
     // Read the body of a section whose header the container has just read: the stream stands
     // right after the header and the section ends at dwSectionEnd (absolute offset). On success
     // pxRoot is the new tree, or null for a header-only section; on failure pxRoot is null and
-    // nothing is left allocated. The progress stages are shown when pxProgress is given.
-    static bool Read(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_LoadProgress* pxProgress, VZ_QTNode*& pxRoot);
-    static bool ReadOld(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_LoadProgress* pxProgress, VZ_QTNode*& pxRoot);
+    // nothing is left allocated. The progress stages are shown when pxProgress is given. With
+    // bLeaveNormals the new tree's normals are left to the caller (RefreshAllNormals, which a
+    // VZ_QTNormalsJob can run while the load reads on).
+    static bool Read(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_LoadProgress* pxProgress, VZ_QTNode*& pxRoot,
+                     bool bLeaveNormals = false);
+    static bool ReadOld(VZ_FileStream& xStream, DWORD dwSectionEnd, VZ_LoadProgress* pxProgress, VZ_QTNode*& pxRoot,
+                        bool bLeaveNormals = false);
 
     // Frees a whole tree: its subtree, then the root node.
     static void FreeTree(VZ_QTNode* pxRoot);

@@ -293,8 +293,11 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         Frame(false);
     }
     if (round.GetPhase() == RoundPhase::EstablishBallPos || round.GetPhase() == RoundPhase::DropBall) {
-        const bool drop = round.GetPhase() == RoundPhase::DropBall;
-        RunFrames(drop ? 20 : 120);
+        const RoundPhase shown = round.GetPhase();
+        const bool drop = shown == RoundPhase::DropBall;
+        // No further than the view itself: a ball in the water is next asked about (drop or
+        // rehit) in a dialog at the next address, which this test does not answer.
+        for (int i = 0; i < (drop ? 20 : 120) && round.GetPhase() == shown; ++i) Frame(true);
         SaveFrame(drop ? "round_drop_view.png" : "round_establishing.png");
     }
     // The clicks are timed on the wall clock, so the power varies with the machine's load: any

@@ -248,7 +248,7 @@ TEST_F(PlayMailFallback, MissingObjectsAndTreesComeFromThePublishedCourse)
     EXPECT_EQ(loaded.LoadFile(WidePath("mail.VJP").c_str(), COURSE_KIND_PUBLISHED, false), CourseLoadResult::Ok);
 
     for (const char* pszFallback : {"", "none.VJP", "editor.VJ2"}) {
-        if (std::string(pszFallback) == "editor.VJ2") ASSERT_TRUE(course.SaveEditorFile(WidePath("editor.VJ2").c_str()));
+        if (std::string(pszFallback) == "editor.VJ2") { ASSERT_TRUE(course.SaveEditorFile(WidePath("editor.VJ2").c_str())); }
         const std::u16string sFallback = pszFallback[0] ? WidePath(pszFallback) : u"";
         ASSERT_TRUE(shed.SavePlayMailFile(WidePath("bare.VJP").c_str(), 32, 0, pszFallback[0] ? sFallback.c_str() : nullptr))
             << pszFallback;

@@ -281,7 +281,7 @@ TEST_F(CourseFileTest, TerrainSectionOfTwelveBytesReadsAsNoTerrain)
     course.SetTerrain(nullptr);
     ASSERT_TRUE(course.SaveEditorFile(WidePath("t.VJ2").c_str()));
     for (const SectionInfo& s : Sections(ReadBytes(Path("t.VJ2"))))
-        if (s.dwID == CourseSection::kTerrain) EXPECT_EQ(s.dwLength, 12u);
+        if (s.dwID == CourseSection::kTerrain) { EXPECT_EQ(s.dwLength, 12u); }
     VZ_Course2 loaded;
     ASSERT_EQ(loaded.LoadFile(WidePath("t.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     EXPECT_EQ(loaded.GetTerrain(), nullptr);
@@ -426,8 +426,8 @@ TEST_F(CourseFileTest, PublishedFileCarriesInfoAndLoadsOnlyAsPublished)
     for (int i = 0; i < 4; ++i)
     {
         ids.push_back(GetWord(bytes, sub + 4));
-        if (i == 2) EXPECT_EQ(GetWord(bytes, sub + 12), 1u); // tee-set count
-        if (i == 3) EXPECT_EQ(GetWord(bytes, sub + 12), 2u); // putter only
+        if (i == 2) { EXPECT_EQ(GetWord(bytes, sub + 12), 1u); } // tee-set count
+        if (i == 3) { EXPECT_EQ(GetWord(bytes, sub + 12), 2u); } // putter only
         sub += GetWord(bytes, sub + 8);
     }
     EXPECT_EQ(ids, (std::vector<DWORD>{0x365B0394, 0xBF2C6EAB, 0xC12BAE8F, 0x54152F32}));

@@ -209,9 +209,13 @@ TEST(SimpleLineBudget, LargeOverlapFinishesAndTooManyPartsGiveUpWithoutAResult)
         VZ_SimpleLine xA(a), xB(b);
         const bool bDone = a.Intersect(b);
         if (n == 500)
+        {
             EXPECT_TRUE(bDone);
+        }
         if (n == 8000)
+        {
             EXPECT_FALSE(bDone);
+        }
         if (bDone)
         {
             ExpectRegion(a, {A, B}, -100000, -100000, 160000, 130000,

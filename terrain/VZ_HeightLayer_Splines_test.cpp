@@ -214,14 +214,14 @@ TEST_F(HeightSplinesTest, SelectionRefinesAlongTheSplinesAndWeighsTheBand)
         const float d = Chebyshev(p);
         const bool bFirst = (p->m_wFlags & VZ_QTV_FIRST_MARKED) != 0;
         const bool bSecond = (p->m_wFlags & VZ_QTV_SECOND_MARKED) != 0;
-        if (d < 15.99f) EXPECT_TRUE(bFirst) << p->m_vPosition.x << ", " << p->m_vPosition.z;
-        if (d > 16.01f) EXPECT_FALSE(bFirst);
+        if (d < 15.99f) { EXPECT_TRUE(bFirst) << p->m_vPosition.x << ", " << p->m_vPosition.z; }
+        if (d > 16.01f) { EXPECT_FALSE(bFirst); }
         if (d > 16.01f && d < 47.99f) {
             EXPECT_TRUE(bSecond);
             EXPECT_GT(p->m_fMarkWeight, 0.0f);
             EXPECT_LT(p->m_fMarkWeight, 1.0f);
         }
-        if (d > 48.01f) EXPECT_FALSE(bSecond);
+        if (d > 48.01f) { EXPECT_FALSE(bSecond); }
         uFirst += bFirst, uSecond += bSecond;
     }
     EXPECT_EQ(uFirst, m_xLayer.GetFirstList().size());
@@ -309,7 +309,7 @@ TEST_F(HeightSplinesTest, NoiseInsideReachesTheVerticesTheGridAddsAndLeavesTheOu
     size_t uInside = 0, uFlat = 0;
     for (VZ_QTVertex* p : Vertices()) {
         const float d = Chebyshev(p);
-        if (d > 40.01f) EXPECT_EQ(p->m_vPosition.y, 0.0f);
+        if (d > 40.01f) { EXPECT_EQ(p->m_vPosition.y, 0.0f); }
         if (d < 19.99f) {
             EXPECT_TRUE(p->m_wFlags & VZ_QTV_FIRST_MARKED);
             ++uInside;

@@ -242,7 +242,7 @@ TEST_F(MeasureTest, TheDefaultSpacingFollowsTheUnitsUntilOneIsChosen)
         if (c.bChoose) Accept();
         else xGrid.Rebuild(&m_xCourse);
         EXPECT_NEAR(xGrid.m_fSpacing, c.fMetres, 5e-3f) << c.iUnits << " " << c.bChoose;
-        if (c.pszShown) EXPECT_EQ(sShown.substr(0, std::char_traits<char16_t>::length(c.pszShown)), c.pszShown);
+        if (c.pszShown) { EXPECT_EQ(sShown.substr(0, std::char_traits<char16_t>::length(c.pszShown)), c.pszShown); }
     }
     SetUIHost(nullptr);
 }

@@ -158,7 +158,7 @@ TEST_F(SendWizardsTest, TheEmailPageChecksTheAddressAndStartsEmpty)
         Platform::WideCopy(data.To, 256, c.to);
         EXPECT_EQ(page.VValidate(), c.ok ? 1 : 0);
         EXPECT_EQ(answers.texts.empty(), c.ok);
-        if (!c.ok) EXPECT_EQ(answers.texts.back(), GetUIString(VZ_UI_PlayMailEmail::kInvalidTo));
+        if (!c.ok) { EXPECT_EQ(answers.texts.back(), GetUIString(VZ_UI_PlayMailEmail::kInvalidTo)); }
     }
     EXPECT_EQ(page.m_pxToEdit->buffer, data.To) << "the fields edit the set-up itself";
     EXPECT_EQ(page.m_pxFromEdit->style & VZ_UI_PlayMailEmail::kLocked, 0u);

@@ -1634,15 +1634,7 @@ namespace {
 // turned to their targets, one being edited with its target marker.
 TEST_F(EditorFrames, FlyByCameraKeysAlongAPath)
 {
-    // The dialog's hints are game texts: that table joins the editor's.
-    const std::vector<BYTE> xGame = UITest::LanguageContainer(
-        VZ_LanguageTable::Build(1000000, HoleTest::ShippedTexts::Read("game/ENGLISH.txt", 1000000, 1400), 1, 2));
-    Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
-    Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, xGame.data(), static_cast<DWORD>(xGame.size()));
-    GetLanguage().SetBuildStamp(VZ_Language::kGameTable, 1, 2);
-    std::vector<int> xAllowed;
-    ASSERT_TRUE(LoadLanguageSettings(xAllowed));
-    m_xEditor.UpdateMenus();
+    // The dialog's hints are game texts, registered with the editor's before the menus took theirs.
     ASSERT_TRUE(LoadObjectsEffect("editor_flyby_keys"));
     std::unique_ptr<VZ_ModelManager> pxOwnModels;
     if (!TGlobal<VZ_ModelManager>::Get()) pxOwnModels = std::make_unique<VZ_ModelManager>();

@@ -54,6 +54,12 @@ void VZ_CreateStateSurfaceHeight::VEnter()
 void VZ_CreateStateSurfaceHeight::VExit()
 {
     DeleteStroke();
+    // Deletions go unheard from here on (a course loaded in the other mode or outside the editor).
+    DeleteGizmo();
+    ClearGroup();
+    ClearSelection();
+    m_pxGrabbed = nullptr;
+    m_bCarrying = false;
     if (m_bListening) RemoveEntityDestroyCallback(&OnEntityDestroyed, this);
     m_bListening = false;
 }

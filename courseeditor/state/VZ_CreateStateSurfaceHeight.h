@@ -6,7 +6,8 @@
 //
 // Entity flags used: 2 in the drag group, 0x10 selected. Every drag ends with one move action
 // for the grabbed entity (also after a click without movement). The state listens for deleted
-// entities while entered, so none of its pointers outlives its entity.
+// entities while entered and lets go of them all when left, so none of its pointers outlives
+// its entity.
 //
 // The Surface mode works on the ground plane y = 0, the Height mode on the terrain (the height
 // rules). One static object per mode. Main thread only.

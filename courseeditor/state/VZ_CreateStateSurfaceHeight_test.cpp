@@ -215,6 +215,39 @@ TEST_F(EditingTest, AFlyByPointShowsTheGizmoUntilTheGroupGrows)
     EXPECT_EQ(m_xState.GetGroupCount(), 0);
 }
 
+// Left, the mode no longer hears of deletions: it lets go of what it held, so a course reset
+// meanwhile (a load in the other mode or from outside the editor) leaves it nothing to touch.
+TEST_F(EditingTest, LeavingTheModeLetsGoOfWhatItHeld)
+{
+    const VZ_Vector3 a[3] = {{0, 0, 0}, {30, 0, 0}, {60, 0, 10}};
+    auto* pxPath = new VZ_Hybrid(m_pxCourse->GetRegistry(), a, 3,
+                                 VZ_CreateStateSurfaceHeight::LineSettingsFor(VZ_CreateStateSurfaceHeight::LINE_FLY_BY, 0));
+    m_pxCourse->AddEntity(pxPath);
+    m_xState.AddToGroup(pxPath->GetFirstControlPoint()->m_pxNext, 1);
+    ASSERT_NE(m_xState.GetGizmo(), nullptr);
+    BoxObject* pxHeld = Object({0, 0, 40});
+    m_xState.Select(pxHeld);
+    m_xState.SetCarrying(pxHeld);
+    m_xState.VExit();
+    EXPECT_EQ(m_xState.GetSelected(), nullptr);
+    EXPECT_EQ(m_xState.GetGroupCount(), 0);
+    EXPECT_EQ(m_xState.GetGizmo(), nullptr);
+    EXPECT_EQ(m_xState.GetGrabbed(), nullptr);
+    EXPECT_FALSE(m_xState.IsCarrying());
+    EXPECT_EQ(pxHeld->GetFlags() & VZ_ENTITY_SELECTED, 0u);
+    EXPECT_EQ(pxPath->GetFirstControlPoint()->m_pxNext->GetFlags() & VZ_ENTITY_PICKED, 0u);
+
+    m_pxCourse->Reset();
+    m_xState.VEnter();
+    BoxObject* pxNew = Object({10, 0, 0});
+    MouseAt(10, 0);
+    m_xState.Select(m_xState.PickUnderMouse(0, 0));
+    m_xState.StartDrag(0);
+    m_xState.FinishDrag();
+    EXPECT_EQ(m_xState.GetSelected(), pxNew);
+    EXPECT_EQ(m_xState.GetGroup(), (std::vector<VZ_Entity*>{pxNew}));
+}
+
 TEST_F(EditingTest, AStrokeBecomesAClosedShapeOrWaterUndoneInOneStep)
 {
     struct Case {

@@ -115,6 +115,22 @@ template <class Test> int CountNear(const std::vector<DWORD>& xScreen, const VZ_
     return iCount;
 }
 
+// The game's tree engine over the shipped trees, for as long as it lives (the effects archive
+// is loaded first).
+struct TreeStand {
+    TreeStand()
+    {
+        xEngine.m_strObjectsFolder = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objects");
+        SpeedTreeEngineParams xParams;
+        xParams.pxVertexStream = &xStream;
+        bReady = xEngine.Initialise(xParams) == 1;
+    }
+    ~TreeStand() { xEngine.Shutdown(); }
+    SpeedTreeVertexStreamV1 xStream;
+    Zorvik2SpeedTreeEngine xEngine;
+    bool bReady = false;
+};
+
 class EditorFrames : public UITest::UIFixture {
 protected:
     void SetUp() override
@@ -160,6 +176,7 @@ protected:
             m_xCourse.Reset();
             m_xEditorRegistry.DeleteAll();
             m_xObjects.reset();
+            m_xTrees.reset();
             m_pxCamera.reset();
             DestroyInteractiveLineStatics();
             FreeEntityDestroyCallbacks();
@@ -169,6 +186,9 @@ protected:
     // A test's objects folder, released in TearDown once the course is reset (its placed objects
     // hold the folder's models) and before the textures go (the models hold textures).
     PlacingTest::ObjectsFolder& Objects(const char* pszTag) { return m_xObjects.emplace(pszTag); }
+    // The tree engine for a test that plants trees on the course, shut down in TearDown once the
+    // course is reset (its trees hold the engine's models), as the program's shutdown orders them.
+    TreeStand& Trees() { return m_xTrees.emplace(); }
     void LookDown(float x, float z, float fHeight)
     {
         m_pxCamera->SetPosition(VZ_Vector3(x, fHeight, z));
@@ -205,6 +225,7 @@ protected:
     VZ_GolfTemplate m_xDefaultTemplate;
     VZ_GolfTemplateLibrary m_xTemplates;
     std::optional<PlacingTest::ObjectsFolder> m_xObjects;
+    std::optional<TreeStand> m_xTrees;
     VZ_Course2 m_xCourse;
     std::unique_ptr<VZ_GolfCam> m_pxCamera;
     VZ_GameStateCreate m_xEditor;
@@ -899,22 +920,6 @@ bool LoadObjectsEffect(const char* pszFolder)
     return true;
 }
 
-// The game's tree engine over the shipped trees, for as long as it lives (the effects archive
-// is loaded first).
-struct TreeStand {
-    TreeStand()
-    {
-        xEngine.m_strObjectsFolder = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Sys/Objects");
-        SpeedTreeEngineParams xParams;
-        xParams.pxVertexStream = &xStream;
-        bReady = xEngine.Initialise(xParams) == 1;
-    }
-    ~TreeStand() { xEngine.Shutdown(); }
-    SpeedTreeVertexStreamV1 xStream;
-    Zorvik2SpeedTreeEngine xEngine;
-    bool bReady = false;
-};
-
 // The pixels of a pane rectangle that differ from the panel colour.
 int DrawnInPane(const std::vector<DWORD>& xScreen, const VZ_PreviewPane& p, DWORD dwFill = TemplateColour(6))
 {
@@ -1078,7 +1083,7 @@ TEST_F(EditorFrames, ForestDialogShowsItsObjectInThePane)
 TEST_F(EditorFrames, PlacedTreeIsDrawnInTheEditorsViews)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_trees"));
-    TreeStand xTrees;
+    TreeStand& xTrees = Trees();
     ASSERT_TRUE(xTrees.bReady);
     VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
     VZ_Camera::SetCurrent(m_pxCamera.get());
@@ -1629,15 +1634,7 @@ namespace {
 // turned to their targets, one being edited with its target marker.
 TEST_F(EditorFrames, FlyByCameraKeysAlongAPath)
 {
-    // The dialog's hints are game texts: that table joins the editor's.
-    const std::vector<BYTE> xGame = UITest::LanguageContainer(
-        VZ_LanguageTable::Build(1000000, HoleTest::ShippedTexts::Read("game/ENGLISH.txt", 1000000, 1400), 1, 2));
-    Platform::UnregisterResource(kLanguageResourceType, kGameLanguageResource);
-    Platform::RegisterResource(kLanguageResourceType, kGameLanguageResource, xGame.data(), static_cast<DWORD>(xGame.size()));
-    GetLanguage().SetBuildStamp(VZ_Language::kGameTable, 1, 2);
-    std::vector<int> xAllowed;
-    ASSERT_TRUE(LoadLanguageSettings(xAllowed));
-    m_xEditor.UpdateMenus();
+    // The dialog's hints are game texts, registered with the editor's before the menus took theirs.
     ASSERT_TRUE(LoadObjectsEffect("editor_flyby_keys"));
     std::unique_ptr<VZ_ModelManager> pxOwnModels;
     if (!TGlobal<VZ_ModelManager>::Get()) pxOwnModels = std::make_unique<VZ_ModelManager>();

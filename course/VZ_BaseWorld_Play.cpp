@@ -119,15 +119,17 @@ void MergeNew(VZ_QTNode* pxRoot, const std::unordered_set<const VZ_QTNode*>& xOl
 void VZ_BaseWorld::RememberTerrainShape()
 {
     m_xNodesBeforeCut.clear();
-    m_bTerrainRemembered = GetTerrain() != nullptr;
-    if (m_pxTerrain) CollectNodes(m_pxTerrain, m_xNodesBeforeCut);
+    VZ_QTNode* pxTerrain = GetTerrain();
+    m_bTerrainRemembered = pxTerrain != nullptr;
+    if (pxTerrain) CollectNodes(pxTerrain, m_xNodesBeforeCut);
 }
 
 void VZ_BaseWorld::RestoreTerrainShape()
 {
-    if (m_bTerrainRemembered && GetTerrain()) {
-        MergeNew(m_pxTerrain, m_xNodesBeforeCut);
-        m_pxTerrain->RecomputeHeights();
+    VZ_QTNode* pxTerrain = GetTerrain();
+    if (m_bTerrainRemembered && pxTerrain) {
+        MergeNew(pxTerrain, m_xNodesBeforeCut);
+        pxTerrain->RecomputeHeights();
     }
     m_xNodesBeforeCut.clear();
     m_bTerrainRemembered = false;

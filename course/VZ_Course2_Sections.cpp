@@ -259,8 +259,9 @@ void TraceWaterMarkers(VZ_Course2& xCourse)
 
 void VZ_Course2::RefreshWaterMarkers()
 {
-    if (!GetTerrain()) return;
-    GetTerrain()->RecomputeMinMax();
+    VZ_QTNode* pxTerrain = GetTerrain();
+    if (!pxTerrain) return;
+    pxTerrain->RecomputeMinMax();
     TraceWaterMarkers(*this);
 }
 

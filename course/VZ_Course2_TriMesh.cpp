@@ -62,14 +62,15 @@ void VZ_Course2::CollectCupCutouts(std::vector<VZ_TriMeshCutPolygon>& xOut) cons
 INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
 {
     LogMessage(u"Creating triangle mesh\n");
+    VZ_QTNode* pxTerrain = GetTerrain();
     int iTotal = 0;
-    if (GetTerrain()) GetTerrain()->CountMeshNodes(kMeshNodeSize, iTotal);
+    if (pxTerrain) pxTerrain->CountMeshNodes(kMeshNodeSize, iTotal);
 
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kTriMesh);
     const DWORD dwCountAt = pxStream->Tell();
     DWORD dwCount = 0;
     pxStream->Write(&dwCount, 4);
-    if (GetTerrain()) {
+    if (pxTerrain) {
         std::vector<VZ_AreaPolygon> xAreas;
         CollectAreaPolygons(xAreas);
         CollectCupOutlines(xAreas);
@@ -86,7 +87,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
         UpdateWorldBounds(); // the nodes beyond the boundary's box get no mesh
         VZ_AreaMeshBuilder xBuilder(xLinks, GetOwnBounds());
         int iWritten = 0;
-        xBuilder.BuildNodeMesh(*GetTerrain(), xAreas, kMeshNodeSize, m_pxProgress, iTotal, iWritten, *pxStream);
+        xBuilder.BuildNodeMesh(*pxTerrain, xAreas, kMeshNodeSize, m_pxProgress, iTotal, iWritten, *pxStream);
         dwCount = static_cast<DWORD>(iWritten);
     }
     const DWORD dwEnd = pxStream->Tell();
@@ -95,7 +96,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
     pxStream->Seek(dwEnd);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kTriMesh);
     // The meshes live in the file only; a course read with meshes no longer holds them.
-    if (GetTerrain()) GetTerrain()->FreeTriMeshes();
+    if (pxTerrain) pxTerrain->FreeTriMeshes();
     m_bTriMeshesRead = false;
     LogMessage(u"Triangle mesh finished\n");
     return 1;
@@ -131,10 +132,11 @@ bool VZ_Course2::ReadTriMesh(VZ_FileStream* pxStream, DWORD dwEnd)
 void VZ_Course2::BuildTerrainMeshes()
 {
     m_uMeshVertexBytes = m_uMeshIndexBytes = 0;
-    if (!GetTerrain()) return;
+    VZ_QTNode* pxTerrain = GetTerrain();
+    if (!pxTerrain) return;
     std::vector<VZ_TriMeshCutPolygon> xCutouts;
     CollectCupCutouts(xCutouts);
-    GetTerrain()->VisitMeshNodes(kMeshNodeSize, [&](VZ_TriMesh* pxMesh) {
+    pxTerrain->VisitMeshNodes(kMeshNodeSize, [&](VZ_TriMesh* pxMesh) {
         if (pxMesh) pxMesh->PrepareGeometry(m_uMeshVertexBytes, m_uMeshIndexBytes, &xCutouts);
     });
 }

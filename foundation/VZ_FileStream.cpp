@@ -158,13 +158,41 @@ DWORD VZ_FileStream::ReadDirect(BYTE* out, DWORD count)
 
 bool VZ_FileStream::SeekForRead()
 {
+    return SeekFileTo(m_dwPosition);
+}
+
+bool VZ_FileStream::SeekFileTo(DWORD offset)
+{
     // Sequential reads find the file where the last one left it: no seek, which would also
     // throw away the C library's read-ahead.
-    if (m_bFileAtKnown && m_dwFileAt == m_dwPosition) return true;
-    m_bFileAtKnown = Platform::SeekFile(m_pFile, m_dwPosition);
-    m_dwFileAt = m_dwPosition;
+    if (m_bFileAtKnown && m_dwFileAt == offset) return true;
+    m_bFileAtKnown = Platform::SeekFile(m_pFile, offset);
+    m_dwFileAt = offset;
     if (!m_bFileAtKnown) m_bError = true;
     return m_bFileAtKnown;
+}
+
+const BYTE* VZ_FileStream::PeekRefill(DWORD count)
+{
+    if (!m_pFile || m_bWriting || count > m_dwCapacity) return nullptr;
+    const DWORD windowEnd = m_dwBufferStart + m_dwBuffered;
+    if (m_dwPosition >= m_dwBufferStart && m_dwPosition < windowEnd) {
+        // The window's tail moves to the front and the file tops it up from where it ends:
+        // sequential records crossing the buffer's end are not read from the file twice.
+        const DWORD kept = windowEnd - m_dwPosition;
+        std::memmove(m_pBuffer.get(), m_pBuffer.get() + (m_dwPosition - m_dwBufferStart), kept);
+        m_dwBufferStart = m_dwPosition;
+        m_dwBuffered = kept;
+        if (SeekFileTo(windowEnd)) {
+            const DWORD asked = m_dwCapacity - kept;
+            const DWORD got = static_cast<DWORD>(std::fread(m_pBuffer.get() + kept, 1, asked, m_pFile));
+            AfterRead(got, asked);
+            m_dwBuffered += got;
+        }
+    } else {
+        Fill();
+    }
+    return count <= m_dwBuffered ? m_pBuffer.get() : nullptr;
 }
 
 void VZ_FileStream::AfterRead(DWORD got, DWORD asked)

@@ -57,6 +57,19 @@ public:
     DWORD Read(void* destination, DWORD count);
     // Bytes taken; 0 for a null source, a closed stream, a reader, or once a write failed.
     DWORD Write(const void* source, DWORD count);
+    // The next count bytes from the position, in the stream's own buffer, for a reader that
+    // decodes records in place instead of copying them out a field at a time. The buffer is
+    // topped up from the file when they are not all in it. Null when count exceeds the
+    // buffer's capacity, the file ends first, or the stream is closed or a writer. The
+    // position does not move (Seek past what was used); the bytes stay valid until the next
+    // Read or Peek.
+    const BYTE* Peek(DWORD count) {
+        const DWORD windowEnd = m_dwBufferStart + m_dwBuffered;
+        if (!m_bWriting && m_dwPosition >= m_dwBufferStart && m_dwPosition <= windowEnd &&
+            count <= windowEnd - m_dwPosition)
+            return m_pBuffer.get() + (m_dwPosition - m_dwBufferStart);
+        return PeekRefill(count);
+    }
 
     // Moves the position only; nothing touches the file yet. Always true.
     bool Seek(DWORD offset);
@@ -89,6 +102,8 @@ public:
 private:
     bool Open(const WCHAR* path);
     DWORD Fill();               // reader: refills the buffer from the position
+    const BYTE* PeekRefill(DWORD count); // reader: Peek when the buffer does not hold the bytes
+    bool SeekFileTo(DWORD offset);       // reader: the file to offset, if not there
     DWORD ReadDirect(BYTE* out, DWORD count); // reader: from the position into out, unbuffered
     bool SeekForRead();                       // reader: the file to the position, if not there
     void AfterRead(DWORD got, DWORD asked);   // reader: file offset and error after an fread

@@ -45,10 +45,17 @@ bool VZ_SaveData::Read(VZ_FileStream* stream) {
     if (!payload) return true;
     const INT length = ReadHeader(stream, true);
     if (length < 0) return false;
-    // Read into a scratch copy first, so a payload cut short leaves the record as it was.
-    std::vector<BYTE> scratch(static_cast<size_t>(length));
-    if (length > 0 && stream->Read(scratch.data(), static_cast<DWORD>(length)) != static_cast<DWORD>(length)) return false;
-    if (length > 0) std::memcpy(payload, scratch.data(), scratch.size());
+    // Read into a scratch copy first, so a payload cut short leaves the record as it was; the
+    // usual record's scratch is on the stack (a load reads thousands of records).
+    BYTE small[256];
+    std::vector<BYTE> large;
+    BYTE* scratch = small;
+    if (static_cast<size_t>(length) > sizeof small) {
+        large.resize(static_cast<size_t>(length));
+        scratch = large.data();
+    }
+    if (length > 0 && stream->Read(scratch, static_cast<DWORD>(length)) != static_cast<DWORD>(length)) return false;
+    if (length > 0) std::memcpy(payload, scratch, static_cast<size_t>(length));
     return true;
 }
 

@@ -101,14 +101,14 @@ public:
     // data cut short, a count beyond what is left or an index beyond the vertices (the mesh is
     // then empty). The bytes taken are subtracted from uBytesLeft. Batches whose line or template is unknown are read
     // and skipped. A run of reads can share one scratch, so that each read does not allocate its own buffers.
+    // The data is decoded where it lies in the stream's buffer; only a run longer than that
+    // buffer is copied out, into the scratch.
     struct ReadScratch {
         struct Turn {
             float s, c, n; // inverse scale, cosine, sine
         };
         std::vector<Turn> xTurns;
         std::vector<BYTE> xBytes;
-        std::vector<WORD> xWords;
-        std::vector<DWORD> xDwords;
     };
     bool Read(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRecord, VZ_TriMeshCourse& xCourse, DWORD& uBytesLeft,
               ReadScratch* pxScratch = nullptr);

@@ -70,25 +70,73 @@ private:
     std::vector<BYTE> m_xBytes;
 };
 
-// Reads no more than the section has left.
+// Reads no more than the section has left: each run of bytes is taken where it lies in the
+// stream's buffer (one bounds check a run, not a stream call a field), or copied into the spill
+// when it is longer than that buffer. A run is valid until the next Take.
 class ByteSource {
 public:
-    ByteSource(VZ_FileStream& xStream, DWORD& uLeft) : m_xStream(xStream), m_uLeft(uLeft) {}
-    DWORD Left() const { return m_uLeft; }
-    bool Take(void* p, DWORD n)
+    ByteSource(VZ_FileStream& xStream, DWORD& uLeft, std::vector<BYTE>& xSpill)
+        : m_xStream(xStream), m_uLeft(uLeft), m_xSpill(xSpill)
     {
-        if (n > m_uLeft || m_xStream.Read(p, n) != n) return false;
-        m_uLeft -= n;
-        return true;
     }
-    bool Word(WORD& w) { return Take(&w, 2); }
-    bool Dword(DWORD& d) { return Take(&d, 4); }
-    bool Float(float& f) { return Take(&f, 4); }
+    DWORD Left() const { return m_uLeft; }
+    // Null when the section or the file ends first.
+    const BYTE* Take(DWORD n)
+    {
+        if (n > m_uLeft) return nullptr;
+        const BYTE* pb = m_xStream.Peek(n);
+        if (pb) {
+            m_xStream.Seek(m_xStream.Tell() + n);
+        } else {
+            m_xSpill.resize(n);
+            if (m_xStream.Read(m_xSpill.data(), n) != n) return nullptr;
+            pb = m_xSpill.data();
+        }
+        m_uLeft -= n;
+        return pb;
+    }
 
 private:
     VZ_FileStream& m_xStream;
     DWORD& m_uLeft; // the caller's count, kept current
+    std::vector<BYTE>& m_xSpill;
 };
+
+template <class Word> Word LoadWord(const BYTE* pb)
+{
+    Word w;
+    std::memcpy(&w, pb, sizeof(w));
+    return w;
+}
+
+// Appends the first uCount of uStored little-endian indices of one width at pb, widened; true
+// when every stored one (the unused last one or two too) names one of uTotal vertices. Whole
+// blocks of 16 go first: loops of a fixed length the compiler turns into vector steps.
+template <class Word>
+bool AppendIndices(const BYTE* pb, DWORD uStored, DWORD uCount, DWORD uTotal, std::vector<DWORD>& xIndices)
+{
+    constexpr DWORD kBlock = 16;
+    const size_t uStart = xIndices.size();
+    xIndices.resize(uStart + uCount);
+    DWORD* puOut = xIndices.data() + uStart;
+    Word awLargest[kBlock] = {};
+    DWORD i = 0;
+    for (; i + kBlock <= uCount; i += kBlock) {
+        Word aw[kBlock];
+        std::memcpy(aw, pb + static_cast<size_t>(i) * sizeof(Word), sizeof(aw));
+        DWORD* puBlock = puOut + i;
+        for (DWORD k = 0; k < kBlock; ++k) puBlock[k] = aw[k];
+        for (DWORD k = 0; k < kBlock; ++k) awLargest[k] = aw[k] > awLargest[k] ? aw[k] : awLargest[k];
+    }
+    Word wLargest = 0;
+    for (const Word w : awLargest) wLargest = w > wLargest ? w : wLargest;
+    for (; i < uStored; ++i) {
+        const Word w = LoadWord<Word>(pb + static_cast<size_t>(i) * sizeof(Word));
+        if (i < uCount) puOut[i] = w;
+        wLargest = w > wLargest ? w : wLargest;
+    }
+    return uStored == 0 || static_cast<DWORD>(wLargest) < uTotal;
+}
 
 void RotScale(float fScale, float fRotation, float afOut[4])
 {
@@ -206,7 +254,7 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
                           DWORD& uBytesLeft, ReadScratch& xScratch)
 {
     const VZ_TriMesh_SaveData::Payload& p = xRecord.m_xPayload;
-    ByteSource xSource(xStream, uBytesLeft);
+    ByteSource xSource(xStream, uBytesLeft, xScratch.xBytes);
     if (static_cast<uint64_t>(p.uTransforms) * kTransformBytes > xSource.Left()) return false;
     // Each transform's inverse scale, cosine and sine once; an index past them takes the first
     // (or none).
@@ -216,10 +264,11 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     };
     std::vector<ReadScratch::Turn>& xTurns = xScratch.xTurns;
     xTurns.clear();
-    for (DWORD i = 0; i < p.uTransforms; ++i) {
-        Transform xTransform;
-        if (!xSource.Float(xTransform.fScale) || !xSource.Float(xTransform.fAngle)) return false;
-        xTurns.push_back(MakeTurn(xTransform));
+    if (p.uTransforms != 0) {
+        const BYTE* pb = xSource.Take(p.uTransforms * kTransformBytes);
+        if (!pb) return false;
+        for (DWORD i = 0; i < p.uTransforms; ++i, pb += kTransformBytes)
+            xTurns.push_back(MakeTurn(Transform{LoadWord<float>(pb), LoadWord<float>(pb + 4)}));
     }
     const uint64_t uVertexBytes = static_cast<uint64_t>(p.uTransformedVertices) * kTransformedVertexBytes +
                                   static_cast<uint64_t>(p.uExplicitVertices) * kExplicitVertexBytes;
@@ -227,16 +276,13 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     const DWORD uTotal = p.uTransformedVertices + p.uExplicitVertices;
     const float fExtent = static_cast<float>(p.iExtent);
     const float fRangeY = uTotal == 0 ? 0.0f : p.fMaxY - p.fMinY;
-    // The vertices in one block, converted from memory: seven words each, then the explicit
-    // ones' two floats.
-    std::vector<BYTE>& xBlock = xScratch.xBytes;
-    xBlock.resize(static_cast<size_t>(uVertexBytes));
-    if (!xBlock.empty() && !xSource.Take(xBlock.data(), static_cast<DWORD>(uVertexBytes))) return false;
+    // The vertices in one run: seven words each, then the explicit ones' two floats.
+    const BYTE* pb = nullptr;
+    if (uVertexBytes != 0 && !(pb = xSource.Take(static_cast<DWORD>(uVertexBytes)))) return false;
     const ReadScratch::Turn xOutside = xTurns.empty() ? MakeTurn(Transform{1.0f, 0.0f}) : xTurns[0];
     // Each vertex is made whole in place, not zeroed first.
     std::vector<VZ_TriMeshVertex>& xVertices = m_xGeometry.m_xVertices;
     xVertices.reserve(uTotal);
-    const BYTE* pb = xBlock.data();
     for (DWORD i = 0; i < uTotal; ++i) {
         WORD aw[7];
         std::memcpy(aw, pb, sizeof(aw));
@@ -261,34 +307,24 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     }
 
     const int iWidth = IndexWidth(uTotal);
-    // One batch: identifier, count, indices (one block); each index must name a vertex of this
-    // mesh.
+    // One batch: identifier and count in one run, then the indices in another; each index must
+    // name a vertex of this mesh.
     auto ReadBatch = [&](VZ_UniqueID& xID, DWORD& uStart, DWORD& uCount) {
-        BYTE abID[VZ_UniqueID::kStoredSize];
-        DWORD uStored = 0;
-        if (!xSource.Take(abID, sizeof(abID)) || !xSource.Dword(uStored)) return false;
-        xID.FromBytes(abID);
+        const BYTE* pbHeader = xSource.Take(kBatchHeaderBytes);
+        if (!pbHeader) return false;
+        xID.FromBytes(pbHeader);
+        const DWORD uStored = LoadWord<DWORD>(pbHeader + VZ_UniqueID::kStoredSize);
         const uint64_t uBytes = static_cast<uint64_t>(uStored) * iWidth;
         if (uBytes > xSource.Left()) return false;
         std::vector<DWORD>& xIndices = m_xGeometry.m_xIndices;
         uStart = static_cast<DWORD>(xIndices.size());
         uCount = uStored - uStored % 3;
-        // The indices are read into words of their own width, checked, then appended widened
-        // (a range insert grows the array by doubling: a mesh's batches share a few
-        // reallocations).
-        auto Convert = [&](auto& xWords) {
-            using Word = typename std::remove_reference_t<decltype(xWords)>::value_type;
-            xWords.resize(uStored);
-            if (uStored != 0 && !xSource.Take(xWords.data(), static_cast<DWORD>(uBytes))) return false;
-            // Every stored index is checked, the unused last one or two too.
-            Word wLargest = 0;
-            for (const Word w : xWords) wLargest = std::max(wLargest, w);
-            xIndices.insert(xIndices.end(), xWords.begin(), xWords.begin() + uCount);
-            return uStored == 0 || static_cast<DWORD>(wLargest) < uTotal;
-        };
-        if (iWidth == 1) return Convert(xScratch.xBytes);
-        if (iWidth == 2) return Convert(xScratch.xWords);
-        return Convert(xScratch.xDwords);
+        if (uStored == 0) return true;
+        const BYTE* pbIndices = xSource.Take(static_cast<DWORD>(uBytes));
+        if (!pbIndices) return false;
+        if (iWidth == 1) return AppendIndices<BYTE>(pbIndices, uStored, uCount, uTotal, xIndices);
+        if (iWidth == 2) return AppendIndices<WORD>(pbIndices, uStored, uCount, uTotal, xIndices);
+        return AppendIndices<DWORD>(pbIndices, uStored, uCount, uTotal, xIndices);
     };
     const uint64_t uBatches = static_cast<uint64_t>(p.uSurfaceGroups) + p.uBlendBatches + p.uOverlayBatches;
     if (uBatches * kBatchHeaderBytes > xSource.Left()) return false;

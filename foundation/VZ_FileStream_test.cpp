@@ -162,6 +162,65 @@ TEST_F(FileStreamTest, ReadsOfEverySizeMatchPlainPositionedReads)
     EXPECT_FALSE(s.HasError());
 }
 
+// Peeks of every kind (inside the window, across its end so the tail moves and the file tops it
+// up, exactly a buffer, more than a buffer, past the end, after a read straight from the file)
+// show the file's bytes at the position without moving it, and reads after them go on as before.
+TEST_F(FileStreamTest, PeeksShowTheBytesAtThePositionAndLeaveIt)
+{
+    constexpr DWORD kCap = VZ_FileStream::kDefaultCapacity;
+    std::string bytes(4 * kCap + 321, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 73 + (i >> 11));
+    Put("peek.bin", bytes);
+    struct Step {
+        long long seek; // -1: from where the last step left the position
+        DWORD peek;
+        bool shown;     // the peek gives the bytes (else null)
+        DWORD read;     // then read this many
+    };
+    const Step steps[] = {
+        {-1, 16, true, 16},
+        {-1, 100, true, kCap - 200},     // leaves 84 bytes in the window
+        {-1, 300, true, 300},            // crosses the window's end
+        {-1, kCap, true, 8},             // a whole buffer from inside the window
+        {-1, kCap + 1, false, 2 * kCap}, // longer than the buffer; then a read straight from the file
+        {-1, 40, true, 40},
+        {kCap - 3, 6, true, 0},          // a seek back out of the window
+        {static_cast<long long>(bytes.size()) - 10, 10, true, 0},
+        {-1, 11, false, 4},              // past the end
+        {static_cast<long long>(bytes.size()), 1, false, 0},
+        {0, 0, true, 0},
+    };
+    VZ_FileStream s;
+    ASSERT_TRUE(s.OpenRead(Path("peek.bin").c_str()));
+    size_t position = 0;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        if (step.seek >= 0) {
+            position = static_cast<size_t>(step.seek);
+            s.Seek(static_cast<DWORD>(position));
+        }
+        const BYTE* shown = s.Peek(step.peek);
+        ASSERT_EQ(shown != nullptr, step.shown) << "step " << i;
+        if (shown && step.peek > 0) {
+            EXPECT_EQ(std::memcmp(shown, bytes.data() + position, step.peek), 0) << "step " << i;
+        }
+        EXPECT_EQ(s.Tell(), position) << "step " << i;
+        std::vector<char> got(step.read + 1);
+        const size_t expected = position < bytes.size() ? std::min<size_t>(step.read, bytes.size() - position) : 0;
+        ASSERT_EQ(s.Read(got.data(), step.read), expected) << "step " << i;
+        if (expected > 0) {
+            EXPECT_EQ(std::memcmp(got.data(), bytes.data() + position, expected), 0) << "step " << i;
+        }
+        position += expected;
+    }
+    EXPECT_FALSE(s.HasError());
+    VZ_FileStream writer;
+    ASSERT_TRUE(writer.OpenWrite(Path("w.bin").c_str()));
+    ASSERT_EQ(writer.Write("abcd", 4), 4u);
+    writer.Seek(0);
+    EXPECT_EQ(writer.Peek(2), nullptr); // a writer shows nothing
+}
+
 TEST_F(FileStreamTest, NarrowLinesEndAtLineFeed) {
     Put("dxf.txt", std::string("0\r\nEOF", 6));
     VZ_FileStream s;

@@ -338,3 +338,53 @@ TEST_F(TriMeshFixture, BadRecordsAreRefused)
     Free(pxRoot);
 }
 } // namespace VZR
+
+namespace VZR {
+// Indices are checked and widened a block of sixteen at a time, the rest one by one: an index
+// naming no vertex is refused wherever it lies (first or last of a block, in the rest, or the
+// stored one past the whole triangles), and the largest good one reads back as stored.
+TEST_F(TriMeshFixture, EveryStoredIndexIsCheckedWhereverItLies)
+{
+    for (const int iVertices : {200, 300}) {
+        VZ_QTNode* pxRoot = QTTest::MakeLeafRoot(512.0f);
+        Course xCourse;
+        VZ_Entity* pxLine = xCourse.AddLine(VZ_ENTITY_TYPE_LINE, &xCourse.AddTemplate());
+        VZ_TriMesh xMesh(pxRoot->Corner(VZ_QT_SW), pxRoot->Corner(VZ_QT_NE));
+        AddStrip(xMesh, iVertices, pxLine);
+        xMesh.Build(xCourse);
+        VZ_TriMesh xRead(pxRoot->Corner(VZ_QT_SW), pxRoot->Corner(VZ_QT_NE));
+        std::vector<BYTE> xGood;
+        ASSERT_TRUE(RoundTrip(xMesh, *pxRoot, xCourse, xRead, &xGood));
+        const size_t uWidth = iVertices < 256 ? 1 : 2;
+        const size_t uCountAt = 60 + 8 + iVertices * 14 + 28;
+        const DWORD uIndices = (iVertices - 2) * 3;
+        // One more stored index than the whole triangles use.
+        std::vector<BYTE> xLonger = xGood;
+        const DWORD uStored = uIndices + 1;
+        std::memcpy(xLonger.data() + uCountAt, &uStored, 4);
+        xLonger.insert(xLonger.end(), uWidth, 0);
+        for (const DWORD uAt : {0u, 15u, 16u, 17u, 31u, uIndices - 1, uIndices}) {
+            for (const DWORD uValue : {static_cast<DWORD>(iVertices), static_cast<DWORD>(iVertices - 1)}) {
+                SCOPED_TRACE(testing::Message() << iVertices << " vertices, index " << uAt << " = " << uValue);
+                std::vector<BYTE> xBytes = xLonger;
+                std::memcpy(xBytes.data() + uCountAt + 4 + uAt * uWidth, &uValue, uWidth);
+                VZ_TriMesh xOut(pxRoot->Corner(VZ_QT_SW), pxRoot->Corner(VZ_QT_NE));
+                const bool bGood = uValue < static_cast<DWORD>(iVertices);
+                ASSERT_EQ(ReadBytes(xBytes, xCourse, xOut), bGood);
+                if (!bGood) continue;
+                const std::vector<DWORD>& xOutIndices = xOut.GetGeometry().m_xIndices;
+                ASSERT_EQ(xOutIndices.size(), uIndices);
+                if (uAt < uIndices) {
+                    EXPECT_EQ(xOutIndices[uAt], uValue);
+                }
+                for (DWORD i = 0; i < uIndices; ++i) {
+                    if (i != uAt) {
+                        EXPECT_EQ(xOutIndices[i], xRead.GetGeometry().m_xIndices[i]) << i;
+                    }
+                }
+            }
+        }
+        Free(pxRoot);
+    }
+}
+} // namespace VZR

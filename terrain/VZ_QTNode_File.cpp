@@ -81,7 +81,7 @@ bool VZ_QTNode::ReadVertices(VZ_QTSectionCursor& xCursor, int iKind)
     const RecordLayout& xLayout = LayoutOf(iKind);
     float afHeights[5];
     BYTE uSplit = 0;
-    if (!xCursor.ReadFloats(afHeights, xLayout.iCount) || !xCursor.ReadByte(uSplit))
+    if (!xCursor.ReadRecord(afHeights, xLayout.iCount, uSplit))
         return false;
     for (int i = 0; i < xLayout.iCount; ++i)
         m_apxVertices[xLayout.aiSlots[i]]->m_vPosition.y = afHeights[i];

@@ -37,21 +37,47 @@ bool VZ_QTSectionCursor::ReadByte(BYTE& uOut)
     return ReadBytes(&uOut, 1);
 }
 
+namespace
+{
+// iCount little-endian floats from pu; false at the first that is not finite or too large.
+bool DecodeFloats(const BYTE* pu, float* pfOut, int iCount)
+{
+    for (int i = 0; i < iCount; ++i, pu += 4)
+    {
+        const uint32_t uBits = uint32_t(pu[0]) | uint32_t(pu[1]) << 8 | uint32_t(pu[2]) << 16 | uint32_t(pu[3]) << 24;
+        float f;
+        std::memcpy(&f, &uBits, sizeof f);
+        if (!std::isfinite(f) || std::fabs(f) > VZ_QTSectionCursor::kMaxMagnitude)
+            return false;
+        pfOut[i] = f;
+    }
+    return true;
+}
+} // namespace
+
 bool VZ_QTSectionCursor::ReadFloats(float* pfOut, int iCount)
 {
     BYTE auBytes[64];
     if (iCount < 0 || iCount > 16 || !ReadBytes(auBytes, static_cast<DWORD>(iCount) * 4))
         return Fail();
-    for (int i = 0; i < iCount; ++i)
+    return DecodeFloats(auBytes, pfOut, iCount) || Fail();
+}
+
+bool VZ_QTSectionCursor::ReadRecord(float* pfOut, int iCount, BYTE& uOut)
+{
+    const DWORD dwFloatBytes = static_cast<DWORD>(iCount) * 4;
+    const BYTE* pu = nullptr;
+    if (m_bFailed || iCount < 0 || iCount > 16 || dwFloatBytes + 1 > Remaining() ||
+        !(pu = m_xStream.Peek(dwFloatBytes + 1)))
+        return ReadFloats(pfOut, iCount) && ReadByte(uOut);
+    const DWORD dwAt = m_xStream.Tell();
+    if (!DecodeFloats(pu, pfOut, iCount))
     {
-        const BYTE* pu = auBytes + 4 * i;
-        const uint32_t uBits = uint32_t(pu[0]) | uint32_t(pu[1]) << 8 | uint32_t(pu[2]) << 16 | uint32_t(pu[3]) << 24;
-        float f;
-        std::memcpy(&f, &uBits, sizeof f);
-        if (!std::isfinite(f) || std::fabs(f) > kMaxMagnitude)
-            return Fail();
-        pfOut[i] = f;
+        m_xStream.Seek(dwAt + dwFloatBytes); // where the floats' read would have left it
+        return Fail();
     }
+    uOut = pu[dwFloatBytes];
+    m_xStream.Seek(dwAt + dwFloatBytes + 1);
     return true;
 }
 

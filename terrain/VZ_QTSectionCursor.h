@@ -36,8 +36,11 @@ class VZ_QTSectionCursor
     // iCount little-endian floats; each must be finite and within kMaxMagnitude.
     bool ReadFloats(float* pfOut, int iCount);
     bool ReadByte(BYTE& uOut);
-    // Reads count bytes in one go; the floats and the byte of a node record are read together.
+    // Reads count bytes in one go.
     bool ReadBytes(BYTE* puOut, DWORD dwCount);
+    // A node record: iCount floats as ReadFloats, then a byte. Decoded where it lies in the
+    // stream's buffer (one check a record); it fails where the two reads would.
+    bool ReadRecord(float* pfOut, int iCount, BYTE& uOut);
 
     // The split bitstream of the older section: BeginBits where it starts, then one bit at a
     // time (a word is fetched only when it lies inside the section).

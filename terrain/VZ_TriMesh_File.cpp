@@ -1,6 +1,7 @@
 // The "TRIM" record of a triangle mesh and the drawable arrays built from it.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "foundation/VZ_Entity.h"
@@ -80,6 +81,8 @@ public:
     {
     }
     DWORD Left() const { return m_uLeft; }
+    // The next n bytes without moving past them, when the stream's buffer can show them.
+    const BYTE* Ahead(DWORD n) { return n <= m_uLeft ? m_xStream.Peek(n) : nullptr; }
     // Null when the section or the file ends first.
     const BYTE* Take(DWORD n)
     {
@@ -328,6 +331,21 @@ bool VZ_TriMesh::ReadBody(VZ_FileStream& xStream, const VZ_TriMesh_SaveData& xRe
     };
     const uint64_t uBatches = static_cast<uint64_t>(p.uSurfaceGroups) + p.uBlendBatches + p.uOverlayBatches;
     if (uBatches * kBatchHeaderBytes > xSource.Left()) return false;
+    // The index array is sized once from the batches' counts, found by hopping over their
+    // headers where the buffer shows them all; it would otherwise be copied as it grows.
+    uint64_t uAt = 0, uIndices = 0;
+    for (uint64_t g = 0; g < uBatches; ++g) {
+        const uint64_t uNeed = uAt + kBatchHeaderBytes;
+        const BYTE* pbAhead = uNeed <= xSource.Left() ? xSource.Ahead(static_cast<DWORD>(uNeed)) : nullptr;
+        if (!pbAhead) {
+            uAt = UINT64_MAX;
+            break;
+        }
+        const DWORD uStored = LoadWord<DWORD>(pbAhead + uAt + VZ_UniqueID::kStoredSize);
+        uIndices += uStored - uStored % 3;
+        uAt += kBatchHeaderBytes + static_cast<uint64_t>(uStored) * iWidth;
+    }
+    if (uAt <= xSource.Left()) m_xGeometry.m_xIndices.reserve(m_xGeometry.m_xIndices.size() + uIndices);
     for (DWORD g = 0; g < p.uSurfaceGroups; ++g) {
         VZ_UniqueID xID;
         VZ_TriMeshBatch xBatch;

@@ -18,7 +18,6 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Language.h"
-#include "gameplay/Zorvik2GameModeController.h"
 #include "menus/VZ_UI_GameOptionsDlg.h"
 #include "menus/options/VZ_OptionsDlg.h"
 #include "platform/VZPlatformResources.h"
@@ -27,7 +26,6 @@
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDMenus.h"
 #include "resources/VZEmbeddedResources.h"
-#include "ui/core/VZ_UI_Manager.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 #include "ui/widgets/VZ_UI_TickItemButton.h"
@@ -195,7 +193,7 @@ TEST_F(LanguageChange, InPlayTheHudsMenusReadInTheChosenLanguageOnceTheOptionsCl
     for (int frame = 0; frame < kMaxFrames && !person.Done(); ++frame) app->RunFrame();
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
 
-    // What the person sees: French stored and shown, and the bar's "Menu" in French.
+    // What the person sees: French stored and selected, and the HUD's menus in French.
     EXPECT_EQ(ReadLanguageIndex(), static_cast<DWORD>(kFrenchIndex));
     EXPECT_EQ(GetLanguage().GetCurrentLanguage(), VZ_UI_GameOptionsDlg::LanguagePosition(kFrenchIndex));
     ASSERT_FALSE(before.empty());

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "foundation/VZ_Checksum.h"
 #include "foundation/VZ_FileContainer.h"
@@ -96,6 +97,7 @@ void VZ_Language::ConfigureTable(int table, const WCHAR* resourceType, DWORD res
 void VZ_Language::FreeTables()
 {
     for (VZ_LanguageTableDesc& desc : m_axTables) desc.xTable.Free();
+    m_axKept.clear();
     m_sCharacters.clear();
     m_sCharacters.shrink_to_fit();
     m_iCurrentLanguage = kNoLanguage;
@@ -121,16 +123,41 @@ bool VZ_Language::LoadTable(VZ_LanguageTableDesc& desc, int position)
     return false;
 }
 
+void VZ_Language::KeepSelectedTables()
+{
+    if (m_iCurrentLanguage != kNoLanguage) {
+        KeptLanguage& kept = m_axKept.emplace_back();
+        kept.position = m_iCurrentLanguage;
+        for (int t = 0; t < 2; ++t) kept.tables[t] = std::exchange(m_axTables[t].xTable, VZ_LanguageTable());
+    }
+    for (VZ_LanguageTableDesc& desc : m_axTables) desc.xTable.Free();
+    m_sCharacters.clear();
+    m_iCurrentLanguage = kNoLanguage;
+}
+
+bool VZ_Language::TakeKeptTables(int position)
+{
+    for (auto kept = m_axKept.begin(); kept != m_axKept.end(); ++kept) {
+        if (kept->position != position) continue;
+        for (int t = 0; t < 2; ++t) m_axTables[t].xTable = std::move(kept->tables[t]);
+        m_axKept.erase(kept);
+        return true;
+    }
+    return false;
+}
+
 bool VZ_Language::SelectLanguage(int position)
 {
     if (position == m_iCurrentLanguage) return true;
-    FreeTables();
+    KeepSelectedTables();
     if (!GetLanguageName(position)) return false;
-    // Editor table first, then the game table.
-    for (VZ_LanguageTableDesc& desc : m_axTables) {
-        if (desc.bFromResource && !LoadTable(desc, position)) {
-            FreeTables();
-            return false;
+    if (!TakeKeptTables(position)) {
+        // Editor table first, then the game table; a half-loaded language was never read.
+        for (VZ_LanguageTableDesc& desc : m_axTables) {
+            if (desc.bFromResource && !LoadTable(desc, position)) {
+                for (VZ_LanguageTableDesc& loaded : m_axTables) loaded.xTable.Free();
+                return false;
+            }
         }
     }
     BuildCharacterList();

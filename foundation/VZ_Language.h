@@ -5,8 +5,12 @@
 // VZ_LanguageTable per language, keyed by the CRC-32 of the upper-case language name in
 // UTF-16LE.
 //
-// The tables are selected once at start-up (LoadLanguageSettings) and freed at shutdown. The
-// build stamp words that the tables must carry are compiled into the program with the tables
+// The tables are selected at start-up (LoadLanguageSettings), again when the player picks
+// another language, and freed at shutdown. A text GetString handed out stays readable until
+// FreeTables (or a reconfigured table): menu rows keep the texts they were built with until they
+// are rebuilt, so a change of language keeps the tables of the languages selected before, each
+// language's once, and selecting one of them again takes those same tables. The build stamp
+// words that the tables must carry are compiled into the program with the tables
 // themselves and handed over by the resource registration (SetBuildStamp) before start-up
 // loads them.
 //
@@ -60,7 +64,8 @@ public:
     void ConfigureTable(int table, const WCHAR* resourceType, DWORD resourceId, HANDLE module, DWORD check1,
                         DWORD check2);
     // Loads both configured tables for a table position (0 to 22); true at once when that
-    // position is already loaded. On failure nothing stays loaded.
+    // position is already loaded. On failure no language is selected (GetString gives empty
+    // texts); the tables selected before are kept all the same.
     bool SelectLanguage(int position);
     bool AreConfiguredTablesLoaded() const;
     void FreeTables();
@@ -82,9 +87,20 @@ public:
     static int GetPositionOfIndex(DWORD index);
 
 private:
+    // The tables of a language selected before, kept while its texts may still be in use.
+    struct KeptLanguage {
+        int position;
+        VZ_LanguageTable tables[2];
+    };
+
     bool LoadTable(VZ_LanguageTableDesc& desc, int position);
     void BuildCharacterList();
+    // The selected language's tables into the kept ones; no language is selected after it.
+    void KeepSelectedTables();
+    // The kept tables of the position back into the table descriptions; false when none are kept.
+    bool TakeKeptTables(int position);
 
+    std::vector<KeptLanguage> m_axKept;
     int m_iCurrentLanguage = kNoLanguage;
     std::u16string m_sCharacters;
     VZ_LanguageTableDesc m_axTables[2];

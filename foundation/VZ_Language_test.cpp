@@ -232,4 +232,32 @@ TEST_F(LanguageTest, SelectingTheCurrentLanguageAgainKeepsIt)
     EXPECT_EQ(Text(1000000), u"");
 }
 
+// Menu rows keep the texts they were built with until they are rebuilt: a change of language, or a
+// language that fails to load, leaves them readable, and a language selected again gives the
+// same texts.
+TEST_F(LanguageTest, TextsHandedOutStayReadableAcrossChangesOfLanguage)
+{
+    ASSERT_TRUE(LoadLanguageSettings(language, allowed));
+    const WCHAR* play = language.GetString(1000000);
+    const WCHAR* select = language.GetString(0);
+    ASSERT_TRUE(language.SelectLanguage(1));
+    const WCHAR* jouer = language.GetString(1000000);
+    EXPECT_EQ(std::u16string(jouer), u"Jouer");
+    ASSERT_TRUE(language.SelectLanguage(12));
+    EXPECT_FALSE(language.SelectLanguage(2)) << "no German tables";
+    EXPECT_EQ(Text(1000000), u"");
+    EXPECT_EQ(std::u16string(play), u"Play");
+    EXPECT_EQ(std::u16string(select), u"Select");
+    EXPECT_EQ(std::u16string(jouer), u"Jouer");
+
+    ASSERT_TRUE(language.SelectLanguage(0));
+    EXPECT_EQ(language.GetString(1000000), play);
+    EXPECT_EQ(language.GetString(0), select);
+    EXPECT_EQ(std::u16string(language.GetCharacterList()).find(u'\u0418'), std::u16string::npos) << "English characters alone";
+    ASSERT_TRUE(language.SelectLanguage(1));
+    EXPECT_EQ(language.GetString(1000000), jouer);
+    ASSERT_TRUE(language.SelectLanguage(12));
+    EXPECT_NE(std::u16string(language.GetCharacterList()).find(u'\u0418'), std::u16string::npos) << "Russian characters";
+}
+
 }  // namespace

@@ -324,7 +324,9 @@ TEST(ProgramEntry, ScriptSeedAndResumeNameTakeOnlyWhatTheySay)
     for (const auto& c : seeds) {
         uint32_t seed = 12345;
         EXPECT_EQ(ReadScriptSeed(c.value, &seed), c.ok) << (c.value ? c.value : "null");
-        if (c.ok) EXPECT_EQ(seed, c.seed);
+        if (c.ok) {
+            EXPECT_EQ(seed, c.seed);
+        }
     }
     const struct {
         const char* value;
@@ -335,7 +337,9 @@ TEST(ProgramEntry, ScriptSeedAndResumeNameTakeOnlyWhatTheySay)
     for (const auto& c : names) {
         std::u16string name;
         EXPECT_EQ(ReadResumeName(c.value, &name), c.name != nullptr) << c.value;
-        if (c.name != nullptr) EXPECT_EQ(name, c.name) << c.value;
+        if (c.name != nullptr) {
+            EXPECT_EQ(name, c.name) << c.value;
+        }
     }
 }
 

@@ -127,7 +127,9 @@ TEST_F(PlacedPSTest, RefusedAndOutOfBoundsRecords)
         VZ_PlacedPS_SaveData record;
         record.m_xData.fHeightOffset = 42.0f;
         EXPECT_EQ(record.ReadBounded(&in, c.end), c.ok);
-        if (!c.ok) EXPECT_FLOAT_EQ(record.m_xData.fHeightOffset, 42.0f);
+        if (!c.ok) {
+            EXPECT_FLOAT_EQ(record.m_xData.fHeightOffset, 42.0f);
+        }
     }
     std::vector<BYTE> tag = good;
     std::memcpy(tag.data() + 4, "TSTP", 4);

@@ -336,6 +336,8 @@ TEST_F(PortalNoticeTest, OnlyWellFormedNoticesAreRead)
     for (const auto& c : cases) {
         std::u16string text;
         EXPECT_EQ(VZ_PortalNoticeListener::ParseNotice(c.message, text), c.ok) << c.name;
-        if (c.ok) EXPECT_EQ(text, c.text) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(text, c.text) << c.name;
+        }
     }
 }

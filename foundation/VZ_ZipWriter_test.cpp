@@ -60,7 +60,9 @@ TEST(ZipStoredName, RelativeForwardSlashedUpperCaseOrRefused)
     for (const Case& c : cases) {
         std::string s;
         EXPECT_EQ(MakeZipStoredName(c.in, s), c.out != nullptr) << c.in;
-        if (c.out) EXPECT_EQ(s, c.out) << c.in;
+        if (c.out) {
+            EXPECT_EQ(s, c.out) << c.in;
+        }
     }
 }
 

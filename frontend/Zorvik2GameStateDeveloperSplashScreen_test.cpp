@@ -92,7 +92,9 @@ TEST_F(StartUpSplash, ShowsThePictureWithItsCaptionOnceAndLeavesCleanly)
             EXPECT_EQ(std::u16string(line->GetText()), u"- Review Version - 90% Complete -");
             EXPECT_GT(line->y, caption->y);
         }
-        if (review == 0) EXPECT_FALSE(DrawAndSave("splash_startup").empty());
+        if (review == 0) {
+            EXPECT_FALSE(DrawAndSave("splash_startup").empty());
+        }
 
         IdleGameState next;
         machine.SetPendingState(&next);

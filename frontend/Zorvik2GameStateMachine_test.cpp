@@ -129,7 +129,9 @@ TEST_F(FrontEndMachine, StagedReplacementFrameByFrame)
         EXPECT_EQ(s_sLog, c.expected);
         EXPECT_FALSE(m.IsFading());
         EXPECT_EQ(m.GetPendingState(), nullptr);
-        if (c.withOld) EXPECT_EQ(m.GetPreviousState(), &a);
+        if (c.withOld) {
+            EXPECT_EQ(m.GetPreviousState(), &a);
+        }
     }
 }
 

@@ -76,7 +76,9 @@ TEST_F(SavedGameTest, GameModeChoosesThePlayState)
         const std::u16string path = Write("Round.VZS", c.text);
         EXPECT_EQ(ResumeSavedGame(path.c_str(), machine), c.result) << c.text;
         EXPECT_EQ(machine.GetPendingState(), c.state) << c.text;
-        if (c.state != nullptr) EXPECT_NE(c.state->saved, nullptr) << "the document is handed over";
+        if (c.state != nullptr) {
+            EXPECT_NE(c.state->saved, nullptr) << "the document is handed over";
+        }
         const ResumingState* other = c.state == &quick ? &custom : &quick;
         EXPECT_EQ(other->saved, nullptr);
     }

@@ -70,7 +70,9 @@ TEST_F(PageProtocolTest, EachResultMakesItsCall)
         wizard.GetScreen()->m_iResult = c.result;
         wizard.Update(0.016f);
         EXPECT_EQ(wizard.calls.size(), c.call != nullptr ? 1u : 0u) << c.page << " " << c.result;
-        if (c.call != nullptr && !wizard.calls.empty()) EXPECT_EQ(wizard.calls[0], c.call);
+        if (c.call != nullptr && !wizard.calls.empty()) {
+            EXPECT_EQ(wizard.calls[0], c.call);
+        }
         EXPECT_EQ(wizard.GetScreen()->m_iResult, c.resultAfter) << "back and quit are left for the wizard";
         wizard.Exit();
         EXPECT_EQ(wizard.GetScreen(), nullptr);

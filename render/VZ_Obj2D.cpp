@@ -30,7 +30,7 @@ bool Finite(float value) { return std::isfinite(value); }
 
 // --- The record -------------------------------------------------------------------------------
 
-JXMObj2D::JXMObj2D() : VZ_SaveData(kSize, "OB2D", kVersion) { std::memset(&m_xData, 0, sizeof(m_xData)); }
+JXMObj2D::JXMObj2D() : VZ_SaveData(kSize, "OB2D", kVersion) { std::memset(static_cast<void*>(&m_xData), 0, sizeof(m_xData)); }
 
 JXMObj2D::JXMObj2D(const VZ_Obj2D& object) : JXMObj2D() { FillFrom(object); }
 

@@ -80,7 +80,9 @@ TEST(ShadowMapTables, TheStampRunsOneTo255AndNeverZero)
     for (int i = 0; i < 600; ++i) {
         const BYTE stamp = manager.NextStamp();
         ASSERT_NE(stamp, 0);
-        if (previous == 255) EXPECT_EQ(stamp, 1);
+        if (previous == 255) {
+            EXPECT_EQ(stamp, 1);
+        }
         else EXPECT_EQ(stamp, previous + 1);
         previous = stamp;
     }

@@ -135,7 +135,9 @@ TEST_F(MeasureTest, GridLinesLieOnMultiplesOfTheSpacingAndOverhangByOne)
     for (size_t i = 0; i < xGrid.GetSegments().size(); i += 2) {
         const VZ_Vector3 a = xGrid.GetSegments()[i], b = xGrid.GetSegments()[i + 1];
         EXPECT_FLOAT_EQ(a.y, 0.02f);
-        if (a.x == b.x) EXPECT_TRUE(a.z == -22.0f && b.z == 43.0f) << a.z << " " << b.z;
+        if (a.x == b.x) {
+            EXPECT_TRUE(a.z == -22.0f && b.z == 43.0f) << a.z << " " << b.z;
+        }
         else EXPECT_TRUE(a.x == -35.0f && b.x == 27.0f) << a.x << " " << b.x;
     }
     // A moved boundary is noticed; the same spacing again changes nothing.

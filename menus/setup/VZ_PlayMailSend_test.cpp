@@ -229,7 +229,9 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         ::setenv("TMPDIR", scratch.Join(c.noTempFolder ? "no such folder" : "tmp").c_str(), 1);
         EXPECT_EQ(BuildPlayMailFile(mail, host, c.pack), 0);
         ::setenv("TMPDIR", scratch.Join("tmp").c_str(), 1);
-        if (c.message == 0) EXPECT_TRUE(sending.texts.empty());
+        if (c.message == 0) {
+            EXPECT_TRUE(sending.texts.empty());
+        }
         else EXPECT_TRUE(Saw(c.message));
         EXPECT_FALSE(Saw(PlayMailText::kSent));
         EXPECT_TRUE(TempFolderEmpty());

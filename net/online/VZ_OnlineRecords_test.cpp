@@ -64,7 +64,9 @@ TEST(OnlineRecordsTest, RepliesWhoseCountsDisagreeWithTheirFrameAreRefused)
             added = out.size();
         }
         EXPECT_EQ(ok, c.ok);
-        if (!c.ok) EXPECT_EQ(added, 0u);
+        if (!c.ok) {
+            EXPECT_EQ(added, 0u);
+        }
     }
 }
 

@@ -82,7 +82,9 @@ TEST(SoundCapture, HearsAShortSoundThroughBirdsongButNotOneMissingOutsideTheSear
         mix.right = mix.left;
         const SoundCapture::Onset onset = SoundCapture::FindOnset(mix, opening, at - reach, at + reach);
         EXPECT_EQ(SoundCapture::Heard(onset), c.heard) << c.name << ": match " << onset.match << " at " << onset.frame;
-        if (c.heard) EXPECT_LE(std::llabs(onset.frame - at), 2) << c.name;
+        if (c.heard) {
+            EXPECT_LE(std::llabs(onset.frame - at), 2) << c.name;
+        }
     }
 }
 

@@ -196,11 +196,17 @@ TEST(TreeKit, LeafMeshesNearInTheLeafsFrameCardsFar)
                     const float* w = leaf.afVectors[(a + 1) % 3];
                     EXPECT_NEAR(u[0] * w[0] + u[1] * w[1] + u[2] * w[2], 0.0f, 1e-3f);
                 }
-                if (kind.text == conifer) EXPECT_GT(leaf.afVectors[2][1], 0.5f) << "sprays lie about level";
+                if (kind.text == conifer) {
+                    EXPECT_GT(leaf.afVectors[2][1], 0.5f) << "sprays lie about level";
+                }
             }
-            if (&level == &g.vLeafLevels.front()) EXPECT_GT(meshes, 0u);
+            if (&level == &g.vLeafLevels.front()) {
+                EXPECT_GT(meshes, 0u);
+            }
             else EXPECT_EQ(meshes, 0u) << "coarser levels, seen from afar, are cards only";
-            if (kind.cardsToo) EXPECT_GT(cards, 0u);
+            if (kind.cardsToo) {
+                EXPECT_GT(cards, 0u);
+            }
         }
     }
     // Palms carry fronds, no leaves at all.

@@ -282,10 +282,14 @@ TEST_F(SkyDrawing, MorningNoonAndDuskFrames)
         EXPECT_GT(sky.GetTotalPixels(), 0u) << f.name;
         EXPECT_GT(sky.GetFlareIntensity(), 0.0f) << f.name;
         const DWORD top = pixels[5 * 960 + 20];
-        if (f.hours < 19.0f) EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << f.name;
+        if (f.hours < 19.0f) {
+            EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << f.name;
+        }
         const DWORD glow =
             pixels[static_cast<int>(sky.GetSunScreenY()) * 960 + static_cast<int>(sky.GetSunScreenX()) + 80];
-        if (f.hours > 19.0f) EXPECT_GT((glow >> 16) & 0xFF, glow & 0xFF) << f.name;
+        if (f.hours > 19.0f) {
+            EXPECT_GT((glow >> 16) & 0xFF, glow & 0xFF) << f.name;
+        }
     }
     VZ_CloudLayer::ReleaseTexture();
     ReleaseTextureRef(scenery.pxTexture);

@@ -175,7 +175,9 @@ TEST_F(TreeRecordTest, TreeResourceFromTheObjectsFolderTakesThePlacedTreesName)
         ASSERT_TRUE(s.OpenRead(Path().c_str()));
         const std::string shown = Platform::ToUtf8(c.stored);
         ASSERT_EQ(b.ReadWithData(&s, 555), c.read != nullptr) << shown;
-        if (c.read) EXPECT_EQ(std::u16string(b.m_xData.acName), c.read) << shown;
+        if (c.read) {
+            EXPECT_EQ(std::u16string(b.m_xData.acName), c.read) << shown;
+        }
     }
 }
 

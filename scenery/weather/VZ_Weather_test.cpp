@@ -87,7 +87,9 @@ TEST(VZ_Weather, ShowersCycleTheRainLoopInAndOut)
         }
         const float intensity = weather.GetIntensity();
         if (intensity < 0.2f) {
-            if (wasPlaying) ASSERT_EQ(rain.volume, std::max<LONG>(before - step, -10000));
+            if (wasPlaying) {
+                ASSERT_EQ(rain.volume, std::max<LONG>(before - step, -10000));
+            }
             if (wasPlaying && !rain.playing) ++stops;
             ASSERT_EQ(rain.playing, wasPlaying && rain.volume > -10000);
         } else {

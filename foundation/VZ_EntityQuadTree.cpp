@@ -17,7 +17,7 @@ VZ_Vector2 Mid(const VZ_Vector2& p, const VZ_Vector2& q)
 VZ_EntityQuadTree::VZ_EntityQuadTree()
     : m_vCornerA(0.0f, 0.0f), m_vCornerB(0.0f, 0.0f), m_vCornerC(0.0f, 0.0f), m_vCornerD(0.0f, 0.0f),
       m_apxChildren{}, m_pxTerrainNode(nullptr), m_vCentre(0.0f, 0.0f, 0.0f), m_vHalfExtents(0.0f, 0.0f, 0.0f),
-      m_fRadius(0.0f), m_pxLinks(nullptr)
+      m_fRadius(0.0f), m_pxLinks(nullptr), m_pxRoot(this)
 {
 }
 
@@ -49,6 +49,7 @@ void VZ_EntityQuadTree::PrepareForUse()
         pxChild = nullptr;
     m_pxTerrainNode = nullptr;
     m_pxLinks = nullptr;
+    m_pxRoot = this;
     m_xMainList.Clear();
     m_xSecondList.Clear();
     m_xBounds.Reset();
@@ -119,6 +120,7 @@ bool VZ_EntityQuadTree::Split()
         pxChild->m_vCornerC = aavCorners[i][2];
         pxChild->m_vCornerD = aavCorners[i][3];
         pxChild->m_pxLinks = m_pxLinks;
+        pxChild->m_pxRoot = m_pxRoot;
         if (m_pxTerrainNode && m_pxLinks)
             pxChild->m_pxTerrainNode = m_pxLinks->GetTerrainChild(m_pxTerrainNode, i);
         m_apxChildren[i] = pxChild;
@@ -199,6 +201,8 @@ void VZ_EntityQuadTree::RecalculateBounds()
 
 void VZ_EntityQuadTree::FreeNode()
 {
+    if (HasChildren())
+        ++m_pxRoot->m_uPrunes;
     for (VZ_EntityQuadTree*& pxChild : m_apxChildren)
     {
         FreeSpatialNode(pxChild);

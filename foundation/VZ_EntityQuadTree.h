@@ -115,6 +115,11 @@ class VZ_EntityQuadTree
     void RecalculateBounds();
     // Gives the children back to the pool (each emptied first) and clears both lists.
     void FreeNode();
+    // How many times a node of the tree gave its children back (FreeNode), counted on the root:
+    // while the count stays, every chain of children down the tree is still there (a split only
+    // adds children to a leaf). The pool's taking a node does not reset its count, so a root
+    // given back and taken again goes on counting.
+    unsigned GetPruneCount() const { return m_pxRoot->m_uPrunes; }
 
     // Lookups. A point on a square's edge belongs to it.
     VZ_EntityQuadTree* DescendToLeaf(float x, float z);
@@ -204,6 +209,8 @@ class VZ_EntityQuadTree
     VZ_Vector3 m_vHalfExtents;
     float m_fRadius;
     const VZ_EntityQuadTreeLinks* m_pxLinks; // the tree's, handed on to split-off children
+    VZ_EntityQuadTree* m_pxRoot;             // the root of the node's tree; the node itself for a root
+    unsigned m_uPrunes = 0;                  // on a root: see GetPruneCount
     MarkState m_axMarks[SLOT_COUNT];         // used on the node queries are asked of
 };
 

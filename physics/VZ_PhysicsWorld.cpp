@@ -263,10 +263,10 @@ const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
         m_axIndexPaths[iBest].m_iLength = 0;
     }
     IndexPath& xPath = m_axIndexPaths[iBest];
-    // A chain checked since the tree last lost nodes is still the tree's.
-    const unsigned uPrunes = pxNode->GetPruneCount();
-    const bool bChainKept = xPath.m_uPrunes == uPrunes;
-    xPath.m_uPrunes = uPrunes;
+    // A chain checked since the tree last changed its shape is still the tree's.
+    const unsigned uReshapes = pxNode->GetReshapeCount();
+    const bool bChainKept = xPath.m_uReshapes == uReshapes;
+    xPath.m_uReshapes = uReshapes;
     // Most queries end at the same node as the last one from the same place (a ball in the air
     // is above everything below some depth): when the path down to it is still the tree's and the
     // node holds the box but would not be entered, nothing is found, whatever lies above it.

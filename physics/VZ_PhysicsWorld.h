@@ -221,7 +221,7 @@ class VZ_PhysicsWorld
         unsigned char m_auSlot[kMaxDepth];
         int m_iLength = 0;
         float m_afSquare[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // min x, min z, max x, max z
-        unsigned m_uPrunes = 0; // the tree's prune count when the chain was last checked
+        unsigned m_uReshapes = 0; // the tree's reshape count when the chain was last checked
     };
     static constexpr int kIndexPaths = 4;
     IndexPath m_axIndexPaths[kIndexPaths];

@@ -117,6 +117,7 @@ VZ_LinePoint* VZ_Line::AddPoint(const VZ_Vector3& vPosition)
     }
     m_pxLastPoint = pxPoint;
     ++m_uPointCount;
+    ForgetBands();
     return pxPoint;
 }
 
@@ -129,6 +130,7 @@ void VZ_Line::LinkPointAfter(VZ_LinePoint* pxAfter, VZ_LinePoint* pxPoint)
     if (pxAfter == m_pxLastPoint)
         m_pxLastPoint = pxPoint;
     ++m_uPointCount;
+    ForgetBands();
 }
 
 VZ_LinePoint* VZ_Line::AddPointIfFar(const VZ_Vector3& vPosition, float fMinDistanceSq)
@@ -157,6 +159,7 @@ void VZ_Line::RemovePoint(VZ_LinePoint* pxPoint)
     }
     LinePointPool().Give(pxPoint);
     --m_uPointCount;
+    ForgetBands();
 }
 
 void VZ_Line::ClearPoints()
@@ -170,6 +173,7 @@ void VZ_Line::ClearPoints()
     }
     m_pxFirstPoint = m_pxLastPoint = nullptr;
     m_uPointCount = 0;
+    ForgetBands();
 }
 
 void VZ_Line::Reverse()
@@ -186,6 +190,8 @@ void VZ_Line::Reverse()
     }
     // The first point stays first; the old second point is now the one before it.
     m_pxLastPoint = m_pxFirstPoint->prev;
+    // The segments run the other way, and a crossing's rounding follows their direction.
+    ForgetBands();
 }
 
 void VZ_Line::ScaleAbout(float fFactor, const VZ_Vector3& vCentre)
@@ -197,6 +203,7 @@ void VZ_Line::ScaleAbout(float fFactor, const VZ_Vector3& vCentre)
         p->y = vCentre.y + fFactor * (p->y - vCentre.y);
         p->z = vCentre.z + fFactor * (p->z - vCentre.z);
     }
+    ForgetBands();
 }
 
 VZ_Vector3 VZ_Line::GetCentroid()

@@ -22,12 +22,15 @@
 // Owner: the course's entity registry (or whoever created it). Links with the border or blend
 // line that follows it are two-way and cut from either side on destruction.
 // Units: metres, y up; ground-plane queries use x and z only. Thread: main thread only.
-// ContainsPoint and NearestPoint allocate nothing.
+// NearestPoint allocates nothing; ContainsPoint files the ring's segments by z at its first
+// call after a change of points (VZ_LineBands), so every change of the drawn points goes
+// through the ring operations below or is followed by Rebuild, which drop the filing.
 #pragma once
 
 #include <vector>
 
 #include "VZTypes.h"
+#include "features/VZ_LineBands.h"
 #include "features/VZ_LinePoint.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_Vector2.h"
@@ -339,7 +342,11 @@ class VZ_Line : public VZ_Entity
     DWORD m_dwCallbackData = 0;
 
   private:
+    mutable VZ_LineBands m_xBands; // the segments as of the last change, once ContainsPoint asked
+
     VZ_LinePoint* TakePoint();
+    // The drawn points changed: ContainsPoint files them again at its next call.
+    void ForgetBands() { m_xBands.Clear(); }
     INT RepairOneCrossing(void (*pfnCallback)(void*, VZ_LinePoint*, VZ_LinePoint*), void* pUser);
 };
 } // namespace VZR

@@ -95,6 +95,8 @@ void VZ_Line::RecomputeBox()
 
 void VZ_Line::Rebuild(INT)
 {
+    // Callers may have moved points in place before asking for the rebuild.
+    ForgetBands();
     RecomputeBox();
     if (!m_iDrawable || !DeviceExists())
         return;

@@ -14,15 +14,6 @@ namespace
 {
 // Rays from the box centre that may be tried before RandomPointInside gives up.
 constexpr int kRandomPointTries = 64;
-
-// Where the segment (x0, z0)-(x1, z1), which crosses the row z, meets it: each step rounded to
-// single precision (the build never contracts or widens), so every caller gets the same bits.
-float CrossingX(float x0, float z0, float x1, float z1, float z)
-{
-    const float fProduct = (z - z0) * (x1 - x0);
-    const float fQuotient = fProduct / (z1 - z0);
-    return x0 + fQuotient;
-}
 } // namespace
 
 bool VZ_Line::ContainsPoint(float x, float z) const
@@ -33,19 +24,15 @@ bool VZ_Line::ContainsPoint(float x, float z) const
     const VZ_AABB& b = m_xBounds;
     if (!(b.m_vMin.x <= x && x <= b.m_vMax.x && b.m_vMin.z <= z && z <= b.m_vMax.z))
         return false;
-    BYTE uCrossings = 0;
+    if (m_xBands.IsCleared())
+        m_xBands.Fill(m_pxFirstPoint, m_uPointCount);
+    if (m_xBands.IsFilled())
+        return m_xBands.OddCrossings(x, z);
+    bool bOdd = false;
     const VZ_LinePoint* p = m_pxFirstPoint;
     for (UINT i = 0; i < m_uPointCount; ++i, p = p->next)
-    {
-        const VZ_LinePoint* q = p->next;
-        if ((p->z < z) == (q->z < z))
-            continue;
-        if (x > std::max(p->x, q->x))
-            continue;
-        if (x <= CrossingX(p->x, p->z, q->x, q->z, z))
-            ++uCrossings;
-    }
-    return (uCrossings & 1) != 0;
+        bOdd ^= VZ_LineBands::CountsCrossing(p->x, p->z, p->next->x, p->next->z, x, z);
+    return bOdd;
 }
 
 void VZ_Line::AppendSegmentsNearRows(float fLowZ, float fHighZ, std::vector<RowSegment>& xOut) const
@@ -66,7 +53,7 @@ float VZ_Line::RowLimit(const RowSegment& s, float z)
 {
     // ContainsPoint counts the crossing for x up to both the segment's greater x and the
     // crossing (which rounding can put past it).
-    const float fCross = CrossingX(s.fX0, s.fZ0, s.fX1, s.fZ1, z);
+    const float fCross = VZ_LineBands::CrossingX(s.fX0, s.fZ0, s.fX1, s.fZ1, z);
     const float fRight = std::max(s.fX0, s.fX1);
     return fCross < fRight ? fCross : fRight;
 }

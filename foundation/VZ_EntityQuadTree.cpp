@@ -17,7 +17,7 @@ VZ_Vector2 Mid(const VZ_Vector2& p, const VZ_Vector2& q)
 VZ_EntityQuadTree::VZ_EntityQuadTree()
     : m_vCornerA(0.0f, 0.0f), m_vCornerB(0.0f, 0.0f), m_vCornerC(0.0f, 0.0f), m_vCornerD(0.0f, 0.0f),
       m_apxChildren{}, m_pxTerrainNode(nullptr), m_vCentre(0.0f, 0.0f, 0.0f), m_vHalfExtents(0.0f, 0.0f, 0.0f),
-      m_fRadius(0.0f), m_pxLinks(nullptr)
+      m_fRadius(0.0f), m_pxLinks(nullptr), m_pxRoot(this), m_pxLastLeaf(nullptr)
 {
 }
 
@@ -49,6 +49,8 @@ void VZ_EntityQuadTree::PrepareForUse()
         pxChild = nullptr;
     m_pxTerrainNode = nullptr;
     m_pxLinks = nullptr;
+    m_pxRoot = this;
+    m_pxLastLeaf = nullptr;
     m_xMainList.Clear();
     m_xSecondList.Clear();
     m_xBounds.Reset();
@@ -62,6 +64,7 @@ void VZ_EntityQuadTree::SetSquare(float fMinX, float fMinZ, float fMaxX, float f
     m_vCornerB = VZ_Vector2(fMaxX, fMaxZ);
     m_vCornerC = VZ_Vector2(fMaxX, fMinZ);
     m_vCornerD = VZ_Vector2(fMinX, fMinZ);
+    ++m_pxRoot->m_uReshapes;
 }
 
 void VZ_EntityQuadTree::SetLinks(const VZ_EntityQuadTreeLinks* pxLinks)
@@ -119,6 +122,7 @@ bool VZ_EntityQuadTree::Split()
         pxChild->m_vCornerC = aavCorners[i][2];
         pxChild->m_vCornerD = aavCorners[i][3];
         pxChild->m_pxLinks = m_pxLinks;
+        pxChild->m_pxRoot = m_pxRoot;
         if (m_pxTerrainNode && m_pxLinks)
             pxChild->m_pxTerrainNode = m_pxLinks->GetTerrainChild(m_pxTerrainNode, i);
         m_apxChildren[i] = pxChild;
@@ -199,6 +203,8 @@ void VZ_EntityQuadTree::RecalculateBounds()
 
 void VZ_EntityQuadTree::FreeNode()
 {
+    if (HasChildren())
+        ++m_pxRoot->m_uReshapes;
     for (VZ_EntityQuadTree*& pxChild : m_apxChildren)
     {
         FreeSpatialNode(pxChild);
@@ -245,9 +251,24 @@ VZ_EntityQuadTree* VZ_EntityQuadTree::FindLeaf(float x, float z, int iDepth)
     return this;
 }
 
+VZ_EntityQuadTree* VZ_EntityQuadTree::LeafForSurface(float x, float z)
+{
+    // A point strictly inside the last leaf's square goes down to it: each node on the way
+    // splits at a midline that bounds the leaf's square, so no comparison with a midline can
+    // turn the descent aside. That holds while the tree keeps its shape and the leaf stays one.
+    VZ_EntityQuadTree* pxLast = m_pxLastLeaf;
+    const unsigned uReshapes = GetReshapeCount();
+    if (pxLast && m_uLastLeafReshapes == uReshapes && !pxLast->HasChildren() && pxLast->m_vCornerD.x < x &&
+        x < pxLast->m_vCornerB.x && pxLast->m_vCornerD.y < z && z < pxLast->m_vCornerB.y)
+        return pxLast;
+    m_pxLastLeaf = DescendToLeaf(x, z);
+    m_uLastLeafReshapes = uReshapes;
+    return m_pxLastLeaf;
+}
+
 VZ_Entity* VZ_EntityQuadTree::FindSurfaceAt(const VZ_Vector3& vPoint, bool bIncludeOverlays)
 {
-    const VZ_EntityQuadTree* pxLeaf = DescendToLeaf(vPoint.x, vPoint.z);
+    const VZ_EntityQuadTree* pxLeaf = LeafForSurface(vPoint.x, vPoint.z);
     if (!pxLeaf || pxLeaf->m_xMainList.IsEmpty())
         return nullptr;
     const VZ_EntityList& xLines = pxLeaf->m_xMainList;

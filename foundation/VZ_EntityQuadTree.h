@@ -115,12 +115,19 @@ class VZ_EntityQuadTree
     void RecalculateBounds();
     // Gives the children back to the pool (each emptied first) and clears both lists.
     void FreeNode();
+    // How many times a node of the tree gave its children back (FreeNode) or took a square
+    // (SetSquare), counted on the root: while the count stays, every chain of children down the
+    // tree is still there and every node keeps its square (a split only adds children to a
+    // leaf). The pool's taking a node does not reset its count, so a root given back and taken
+    // again goes on counting.
+    unsigned GetReshapeCount() const { return m_pxRoot->m_uReshapes; }
 
     // Lookups. A point on a square's edge belongs to it.
     VZ_EntityQuadTree* DescendToLeaf(float x, float z);
     VZ_EntityQuadTree* FindLeaf(float x, float z, int iDepth);
     // The line under the point on the line tree: lines added later lie on top; overlay lines
-    // (type 19) count only when asked for. A leaf with one line gives it without a test.
+    // (type 19) count only when asked for. A leaf with one line gives it without a test. A point
+    // strictly inside the leaf of the node's last lookup skips the descent.
     VZ_Entity* FindSurfaceAt(const VZ_Vector3& vPoint, bool bIncludeOverlays);
 
     // Queries.
@@ -174,6 +181,7 @@ class VZ_EntityQuadTree
     };
 
     bool ContainsXZ(float x, float z) const;
+    VZ_EntityQuadTree* LeafForSurface(float x, float z);
     void PrepareForUse();
     void DistributeTo(VZ_EntityQuadTree* pxChild) const;
     BYTE BeginQuery(MarkSlot eSlot, BYTE uStamp);
@@ -204,6 +212,12 @@ class VZ_EntityQuadTree
     VZ_Vector3 m_vHalfExtents;
     float m_fRadius;
     const VZ_EntityQuadTreeLinks* m_pxLinks; // the tree's, handed on to split-off children
+    VZ_EntityQuadTree* m_pxRoot;             // the root of the node's tree; the node itself for a root
+    unsigned m_uReshapes = 0;                // on a root: see GetReshapeCount
+    // On the node FindSurfaceAt is asked of: the leaf its last lookup ended at, and the tree's
+    // reshape count then.
+    VZ_EntityQuadTree* m_pxLastLeaf;
+    unsigned m_uLastLeafReshapes = 0;
     MarkState m_axMarks[SLOT_COUNT];         // used on the node queries are asked of
 };
 

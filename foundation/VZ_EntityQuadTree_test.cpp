@@ -1,5 +1,6 @@
 #include "foundation/VZ_EntityQuadTree.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -156,6 +157,90 @@ TEST_F(QuadTreeTest, SurfaceUnderAPoint)
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(64.01f, 0, 10), false), nullptr);
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(10, 0, NAN), false), nullptr);
     EXPECT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(64, 0, 64), false), pxBase); // edges belong
+}
+
+// The lookup starts from the leaf of the one before when the point lies inside that leaf; it
+// must give what the descent from the root gives, across every change of the tree's shape. A
+// leaf with one area gives it untested, so a lookup that ends in the wrong leaf shows.
+TEST_F(QuadTreeTest, SurfacesFollowTheTreeThroughEveryChangeOfItsShape)
+{
+    TestArea* pxWest = Make<TestArea>(0.0f, 0.0f, 17.0f, 64.0f);
+    TestArea* pxEast = Make<TestArea>(33.0f, 0.0f, 64.0f, 64.0f);
+    TestArea* pxMiddle = Make<TestArea>(10.0f, 40.0f, 50.0f, 50.0f);
+    const auto FileAll = [&] {
+        for (TestArea* px : {pxWest, pxEast, pxMiddle})
+            m_pxRoot->AddMain(px);
+    };
+    // The surface as the descent from the root finds it: a leaf's one area untested, else the
+    // last area added that holds the point.
+    const auto Expected = [&](float x, float z) -> VZ_Entity* {
+        const VZ_EntityQuadTree* pxLeaf = m_pxRoot->DescendToLeaf(x, z);
+        if (!pxLeaf || pxLeaf->GetMainList().IsEmpty())
+            return nullptr;
+        const VZ_EntityList& xList = pxLeaf->GetMainList();
+        if (xList.Count() == 1)
+            return xList[0];
+        for (int i = xList.Count() - 1; i >= 0; --i)
+            if (static_cast<TestArea*>(xList[i])->ContainsPoint(x, z))
+                return xList[i];
+        return nullptr;
+    };
+    // In the leaf of 16 over (16, 16), which only the west area touches; in the one over
+    // (32, 16), which only the east one touches; on the edge between them.
+    const VZ_Vector2 vWestLeaf(21, 21), vEastLeaf(35, 21), vEdge(32, 21);
+    std::vector<VZ_Vector2> avWalk = {vEastLeaf, vEdge, vWestLeaf, vEastLeaf, VZ_Vector2(70, 10), VZ_Vector2(10, NAN)};
+    for (int i = 0; i <= 200; ++i)
+    {
+        const float t = static_cast<float>(i) / 200.0f;
+        avWalk.emplace_back(2.0f + 60.0f * t, 5.0f + 50.0f * t * t);
+        avWalk.emplace_back(2.0f + 60.0f * t, 5.0f + 50.0f * t * t); // the same point again
+        avWalk.emplace_back(32.0f, 64.0f * t);
+        avWalk.emplace_back(16.0f * t, 16.0f);
+    }
+    struct Change
+    {
+        const char* m_szWhat;
+        VZ_Vector2 m_vFirst; // looked up just before the change and first after it
+        std::function<void()> m_fnMake;
+    } const axChanges[] = {
+        {"leaves of 16", vWestLeaf,
+         [&] {
+             FileAll();
+             m_pxRoot->Subdivide(16);
+         }},
+        {"split to leaves of 4 in place", vWestLeaf, [&] { m_pxRoot->Subdivide(4); }},
+        {"built again with leaves of 16", vEastLeaf,
+         [&] {
+             m_pxRoot->FreeNode();
+             FileAll();
+             m_pxRoot->Subdivide(16);
+         }},
+        {"the root's square widened over its children", vEastLeaf, [&] { m_pxRoot->SetSquare(0, 0, 80, 80); }},
+        {"cut back to the root over its first square", vEastLeaf,
+         [&] {
+             m_pxRoot->FreeNode();
+             m_pxRoot->SetSquare(0, 0, 64, 64);
+             FileAll();
+         }},
+        {"built again with leaves of 16 once more", vEastLeaf, [&] { m_pxRoot->Subdivide(16); }},
+        {"cut back to the root", vEastLeaf,
+         [&] {
+             m_pxRoot->FreeNode();
+             FileAll();
+         }},
+        {"leaves of 2", vWestLeaf, [&] { m_pxRoot->Subdivide(2); }},
+    };
+    for (const Change& xChange : axChanges)
+    {
+        const VZ_Vector2 v0 = xChange.m_vFirst;
+        m_pxRoot->FindSurfaceAt(VZ_Vector3(v0.x, 0, v0.y), false);
+        xChange.m_fnMake();
+        ASSERT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(v0.x, 0, v0.y), false), Expected(v0.x, v0.y))
+            << xChange.m_szWhat << ", first lookup";
+        for (const VZ_Vector2& v : avWalk)
+            ASSERT_EQ(m_pxRoot->FindSurfaceAt(VZ_Vector3(v.x, 0, v.y), false), Expected(v.x, v.y))
+                << xChange.m_szWhat << " at (" << v.x << ", " << v.y << ")";
+    }
 }
 
 TEST_F(QuadTreeTest, ALeafWithOneLineGivesItUntested)

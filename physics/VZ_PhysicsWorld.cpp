@@ -211,6 +211,13 @@ void VZ_PhysicsWorld::UpdateDynamicBounds()
             pxBody->UpdateWorldBounds();
 }
 
+void VZ_PhysicsWorld::SetSpatialIndex(VZ_EntityQuadTree* pxIndex)
+{
+    m_pxSpatialIndex = pxIndex;
+    for (IndexPath& xPath : m_axIndexPaths)
+        xPath.m_iLength = 0;
+}
+
 void VZ_PhysicsWorld::QueryIndex(const VZ_AABB& xWorldBox)
 {
     VZ_AABB xMetres;
@@ -256,12 +263,16 @@ const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
         m_axIndexPaths[iBest].m_iLength = 0;
     }
     IndexPath& xPath = m_axIndexPaths[iBest];
+    // A chain checked since the tree last changed its shape is still the tree's.
+    const unsigned uReshapes = pxNode->GetReshapeCount();
+    const bool bChainKept = xPath.m_uReshapes == uReshapes;
+    xPath.m_uReshapes = uReshapes;
     // Most queries end at the same node as the last one from the same place (a ball in the air
     // is above everything below some depth): when the path down to it is still the tree's and the
     // node holds the box but would not be entered, nothing is found, whatever lies above it.
     if (xPath.m_iLength > 1 && xPath.m_apxNode[0] == pxNode)
     {
-        int j = 1;
+        int j = bChainKept ? xPath.m_iLength : 1;
         while (j < xPath.m_iLength && xPath.m_apxNode[j - 1]->GetChild(xPath.m_auSlot[j]) == xPath.m_apxNode[j])
             ++j;
         const VZ_EntityQuadTree* pxLast = xPath.m_apxNode[j - 1];
@@ -273,7 +284,7 @@ const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
     // height too) and, below the root, holds entities, so the first node that fails ends the
     // query empty. The kept path is followed while it is still the tree's chain of children and
     // holds the box; else the child that holds it is looked for.
-    const int iKept = xPath.m_iLength > 0 && xPath.m_apxNode[0] == pxNode ? xPath.m_iLength : 0;
+    int iKept = xPath.m_iLength > 0 && xPath.m_apxNode[0] == pxNode ? xPath.m_iLength : 0;
     xPath.m_apxNode[0] = pxNode;
     int i = 0;
     const VZ_EntityQuadTree* pxResult = nullptr;
@@ -288,7 +299,7 @@ const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
         if (!pxNode->HasChildren() || i + 1 == IndexPath::kMaxDepth)
             break;
         const VZ_EntityQuadTree* pxNext = nullptr;
-        if (i + 1 < iKept && pxNode->GetChild(xPath.m_auSlot[i + 1]) == xPath.m_apxNode[i + 1] &&
+        if (i + 1 < iKept && (bChainKept || pxNode->GetChild(xPath.m_auSlot[i + 1]) == xPath.m_apxNode[i + 1]) &&
             HoldsStrictlyXZ(xPath.m_apxNode[i + 1]->GetBounds(), xMetres))
         {
             pxNext = xPath.m_apxNode[i + 1];
@@ -303,6 +314,8 @@ const VZ_EntityQuadTree* VZ_PhysicsWorld::IndexWalkStart(const VZ_AABB& xMetres)
             pxNext = pxNode->GetChild(iSlot);
             xPath.m_auSlot[i + 1] = static_cast<unsigned char>(iSlot);
             xPath.m_apxNode[i + 1] = pxNext;
+            // Below a node off the kept path, the kept nodes are no one's children.
+            iKept = 0;
         }
         ++i;
         pxNode = pxNext;

@@ -96,7 +96,8 @@ class VZ_PhysicsWorld
     void ClearContacts();
     // Deletes all contacts and empties the bodies and sphere bodies lists.
     void Clear();
-    void SetSpatialIndex(VZ_EntityQuadTree* pxIndex) { m_pxSpatialIndex = pxIndex; }
+    // The kept paths of the index walk are forgotten (a tree built anew may reuse the old root).
+    void SetSpatialIndex(VZ_EntityQuadTree* pxIndex);
 
     // One frame: fixed substeps for the accumulated time, at most iMaxSubsteps (0: the world's
     // own limit); time beyond the limit is dropped. Then every body is interpolated.
@@ -220,6 +221,7 @@ class VZ_PhysicsWorld
         unsigned char m_auSlot[kMaxDepth];
         int m_iLength = 0;
         float m_afSquare[4] = {0.0f, 0.0f, 0.0f, 0.0f}; // min x, min z, max x, max z
+        unsigned m_uReshapes = 0; // the tree's reshape count when the chain was last checked
     };
     static constexpr int kIndexPaths = 4;
     IndexPath m_axIndexPaths[kIndexPaths];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/VZ_EntityQuadTree.h"
 #include "physics/VZ_BoxShape.h"
 #include "physics/VZ_PhysicsTestSupport.h"
@@ -273,11 +275,35 @@ TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIs
         {"above everything again", {9.0f, 40.0f, -1.0f}},
         {"in a box, inside one square again", {1.0f, 0.0f, -1.0f}},
     };
+    // Rebuilt, split further in place and cut back to the root: the world's kept paths down the
+    // tree must notice each change of its shape.
+    struct Shape
+    {
+        const char* m_szWhat;
+        std::function<void()> m_fnMake;
+    } const axShapes[] = {
+        {"leaves of 2", [&] { Build(2.0f); }},
+        {"leaves of 8", [&] { Build(8.0f); }},
+        {"leaves of 8 split to 1 in place",
+         [&] {
+             pxRoot->Subdivide(1.0f);
+             pxRoot->RecalculateBounds();
+         }},
+        {"leaves of 1", [&] { Build(1.0f); }},
+        {"the root alone",
+         [&] {
+             pxRoot->FreeNode();
+             for (const auto& pxBody : apxBodies)
+                 pxRoot->AddMain(pxBody.get());
+             pxRoot->RecalculateBounds();
+         }},
+        {"leaves of 2 again", [&] { Build(2.0f); }},
+    };
     VZ_EntityList xOwn;
     int iQuery = 0;
-    for (const float fLeaf : {2.0f, 8.0f, 1.0f})
+    for (const Shape& xShape : axShapes)
     {
-        Build(fLeaf);
+        xShape.m_fnMake();
         for (int iRound = 0; iRound < 2; ++iRound)
             for (const Place& xPlace : axPlaces)
             {
@@ -291,10 +317,10 @@ TEST(PhysicsWorldTest, SpatialIndexPairsHoldWhereverTheBallGoesAndAfterTheTreeIs
                     if (pxEntity->GetRigidBody(0)->GetWorldBox().Overlaps(pxBall->GetWorldBox()))
                         apxExpected.push_back(pxEntity);
                 ASSERT_EQ(xWorld.GetPairs().Count(), static_cast<int>(apxExpected.size()))
-                    << xPlace.m_szWhat << ", leaves of " << fLeaf;
+                    << xPlace.m_szWhat << ", " << xShape.m_szWhat;
                 for (size_t i = 0; i < apxExpected.size(); ++i)
                     EXPECT_EQ(xWorld.GetPairs()[static_cast<int>(i)].m_pxSecond, apxExpected[i])
-                        << xPlace.m_szWhat << ", leaves of " << fLeaf;
+                        << xPlace.m_szWhat << ", " << xShape.m_szWhat;
             }
     }
     xWorld.SetSpatialIndex(nullptr);

@@ -199,8 +199,9 @@ TEST_F(MainMenuTest, LauncherEndsTheProgramOnlyWhenItStarted)
         EXPECT_EQ(host.quits, c.quits);
         EXPECT_EQ(answers.texts.size(), c.messages);
         EXPECT_EQ(host.launched.size(), c.fileExists && c.keyed ? 1u : 0u);
-        if (c.messages == 2)
+        if (c.messages == 2) {
             EXPECT_EQ(answers.texts[1], u"OSLPortal could not be started. Check that it is installed, then try again.");
+        }
     }
     std::remove(program.c_str());
     rmdir(folder);

@@ -146,7 +146,7 @@ class BaseScreenTest : public MenusTest::MenusFixture {};
 
 TEST_F(BaseScreenTest, ButtonsFollowTheScreenSize)
 {
-    for (const auto [w, h] : {std::pair<UINT, UINT>{1024, 768}, {1920, 1080}}) {
+    for (const auto& [w, h] : {std::pair<UINT, UINT>{1024, 768}, {1920, 1080}}) {
         SetUpMenus(w, h);
         if (real == nullptr) return;
         const float sw = static_cast<float>(w), sh = static_cast<float>(h);

@@ -30,8 +30,9 @@ protected:
     void Step(VZ_GlobalNetworkThread& thread)
     {
         ASSERT_EQ(thread.Step(), 1);
-        if (thread.GetClient())
+        if (thread.GetClient()) {
             ASSERT_NE(thread.GetClient()->AwaitResult(5000), VZ_ClientSock::kPending);
+        }
     }
 };
 

@@ -94,10 +94,11 @@ TEST_F(ManagerTest, DialogLayersAndTintByStackDepth)
             EXPECT_EQ(dialogs[i]->lastLayer, c.layers[i]) << c.count << " dialogs, #" << i;
             EXPECT_EQ(dialogs[i]->lastActive, i + 1 == c.count ? 1 : 0) << c.count << " dialogs, #" << i;
         }
-        if (c.tint < 0)
+        if (c.tint < 0) {
             EXPECT_TRUE(backdrop.layers.empty()) << c.count;
-        else
+        } else {
             EXPECT_EQ(backdrop.layers, std::vector<int>{c.tint}) << c.count;
+        }
         for (auto& d : dialogs) GetUIManager().Remove(d.get());
     }
 }

@@ -84,6 +84,9 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
         state.Exit();
         EXPECT_EQ(state.GetMarker(), nullptr);
         EXPECT_TRUE(state.GetResults().empty());
+        // The application keeps its play states as long as the controller; one that goes first
+        // takes its mode off the controller, which the next round's start would otherwise write.
+        host.controller.SetCurrentMode(nullptr);
     }
     // Only hole 3 a par 3: nearest the pin starts there; without a par 3, on hole 1.
     host.afterLoad = [](VZ_Course2& course) {
@@ -95,6 +98,7 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
         ASSERT_TRUE(state.IsRoundRunning());
         EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 3);
         state.Exit();
+        host.controller.SetCurrentMode(nullptr);
     }
     host.afterLoad = [](VZ_Course2& course) {
         for (const auto& h : course.GetHoles()) h->m_iPar = 5;
@@ -105,6 +109,7 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
         ASSERT_TRUE(state.IsRoundRunning());
         EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 1);
         state.Exit();
+        host.controller.SetCurrentMode(nullptr);
     }
     host.afterLoad = nullptr;
     Zorvik2GameStateLongestDrive drive(host, data);

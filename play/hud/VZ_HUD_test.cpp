@@ -352,6 +352,7 @@ TEST_F(HUDTest, APuttAlignedToTheGroundKeepsItsSpeed)
     EXPECT_NEAR(v.Length(), 2.0f, 1e-5f);
     EXPECT_NEAR(DotVector3(v, n), 0.0f, 1e-5f);
     EXPECT_GT(v.y, 0.0f);  // up the slope
+    golfer.DeleteBall();  // the ball leaves the sloped course's world before that world goes
 }
 
 TEST_F(HUDTest, TheClubMeetsTheBallBehindAndBelowAlongTheLaunch)

@@ -373,6 +373,7 @@ TEST_F(ModelManagerTest, CollectedTexturesKeepTheirLoadFlags)
     const auto& entries = list.Entries(VZ_ResourceList::kTextures);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].value, INT(VZ_TextureManager::kDeviceLimit));
+    manager.ReleaseAll();  // the model gives its texture back before the textures go
     texturesManager.ReleaseAll();
 }
 

@@ -165,7 +165,8 @@ void SendFrame(int fd, uint16_t id, const Bytes& payload)
     frame[1] = uint8_t(payload.size() >> 8);
     frame[2] = uint8_t(id);
     frame[3] = uint8_t(id >> 8);
-    std::memcpy(frame.data() + 4, payload.data(), payload.size());
+    // An empty payload's data() may be null, which memcpy must not be given even for no bytes.
+    if (!payload.empty()) std::memcpy(frame.data() + 4, payload.data(), payload.size());
     size_t sent = 0;
     while (sent < frame.size()) {
         const ssize_t n = send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);

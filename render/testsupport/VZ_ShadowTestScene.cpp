@@ -68,7 +68,7 @@ IDirect3DTexture9* SignTexture(IDirect3DDevice9* device)
                 const bool post = y >= 36 && x >= 29 && x < 35;
                 if (board) {
                     const bool border = y < 3 || y >= 33 || x < 7 || x >= 57;
-                    const bool flag = x >= 24 && x < 42 && y >= 9 && y < 20 && (x - 24) < (20 - static_cast<int>(y)) * 2;
+                    const bool flag = x >= 24 && x < 42 && y >= 9 && y < 20 && static_cast<int>(x) - 24 < (20 - static_cast<int>(y)) * 2;
                     const bool pole = x >= 22 && x < 24 && y >= 8 && y < 30;
                     colour = border ? 0xFF2E3A28u : (flag ? 0xFFD02A20u : (pole ? 0xFF303030u : 0xFFEDE6CCu));
                 } else if (post) {

@@ -307,7 +307,7 @@ int VZ_UI_GameSkin::VDrawUITickItemButton(VZ_UI_TickItemButton& button, int acti
     quad.SetUVs({button.u, button.v}, {button.u + button.du, button.v}, {button.u + button.du, button.v + button.dv},
                 {button.u, button.v + button.dv});
     quad.SetRect(button.x + i, button.y + i, button.w - 2.0f * i, button.h - 2.0f * i);
-    quad.SetColour(button.bound != nullptr && *button.bound == 1 || hot ? kWhite : 0xFF606060u);
+    quad.SetColour((button.bound != nullptr && *button.bound == 1) || hot ? kWhite : 0xFF606060u);
     quad.iLayer = layer;
     VZ_Rendering::AddQuad(quad, 1);
     return 1;

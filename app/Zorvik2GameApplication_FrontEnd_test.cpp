@@ -101,8 +101,8 @@ TEST_F(FrontEndInGameTest, StartUpMakesEveryStandardEffect)
     for (const auto& [name, effect] : effects) EXPECT_NE(effect->GetEffect(), nullptr) << name;
 }
 
-// The menus' badge at the top right while the main menu is entered; the replay's instead while
-// one is recorded; nothing in a round.
+// The menus' badge at the top right while its flag is set (the main menu sets it); the replay's
+// while one is recorded; nothing once both are off.
 TEST_F(FrontEndInGameTest, StatusBadgeFollowsTheMenuAndTheReplay)
 {
     Zorvik2GameApplication& app = *s_app;

@@ -284,7 +284,7 @@ void VZ_Hole::ChoosePin(INT iChoice, INT iRandom)
 // --- File -------------------------------------------------------------------------------------
 
 namespace {
-template <class R> void WriteRecordSection(VZ_FileStream* pxStream, DWORD dwID, R& xRecord)
+void WriteRecordSection(VZ_FileStream* pxStream, DWORD dwID, VZ_SaveData& xRecord)
 {
     const DWORD dwStart = WriteSectionStart(pxStream, dwID);
     xRecord.Write(pxStream);

@@ -261,7 +261,10 @@ TEST_F(OldCourseImport, TruncatedAndLyingFilesFail)
     xKeyed.layout = 2;
     xKeyed.order = {F::kSplinesID, F::kGridID, F::kHolesID};
     const F::Bytes xGoodKeyed = F::Write(xKeyed);
-    auto Word = [](F::Bytes& b, size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto Word = [](F::Bytes& b, size_t at, uint32_t v) {
+        ASSERT_LE(at + 4, b.size());
+        std::memcpy(b.data() + at, &v, 4);
+    };
     const size_t uFirstSpline = 9248, uFirstCurve = uFirstSpline + 20;
     struct Case {
         const char* what;

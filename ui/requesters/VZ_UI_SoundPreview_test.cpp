@@ -29,7 +29,9 @@ std::vector<BYTE> ToneWave(DWORD rate, WORD channels, float seconds, DWORD claim
     const DWORD frames = static_cast<DWORD>(rate * seconds);
     const DWORD dataBytes = frames * channels * 2;
     std::vector<BYTE> out;
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(t[i]));
+    };
     tag("RIFF");
     SoundTest::PutDword(out, 36 + dataBytes);
     tag("WAVE");

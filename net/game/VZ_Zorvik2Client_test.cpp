@@ -259,10 +259,14 @@ TEST_F(ClientTest, InspectingFetchesTheSetUpOnly)
 TEST_F(ClientTest, HandshakesLeaveTheRandomSequenceAlone)
 {
     StartServer();
+    // Made first: a client's own record of the set-up is made, and draws, on this thread.
+    auto player = MakeClient(m_Server->GetDataPort());
+    auto inspector = MakeClient();
     const uint32_t seed = 0x2468ace1u;
     SeedRandom(seed);
-    auto player = Join();
-    auto inspector = MakeClient();
+    player->Connect(m_Server->GetGamePort(), kLoopback);
+    ASSERT_TRUE(Settled(*player));
+    EXPECT_EQ(player->GetStatus(), VZ_CLIENT_CONNECTED);
     inspector->RetrieveServerInfo(kLoopback, m_Server->GetGamePort());
     ASSERT_TRUE(Settled(*inspector));
     EXPECT_EQ(inspector->GetError(), VZ_CLIENT_OK);

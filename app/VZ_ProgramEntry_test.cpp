@@ -47,8 +47,8 @@ public:
         m_environment.push_back("XDG_RUNTIME_DIR=" + sharedFolder + "/runtime");
         m_environment.push_back("HOME=" + sharedFolder);
         if (maxFrames != nullptr) m_environment.push_back(std::string("VZ_MAX_FRAMES=") + maxFrames);
-        // A sanitizer build's settings (its leak suppressions above all) reach the game too.
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        // A sanitizer build's settings (its leak and race suppressions above all) reach the game too.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
             if (const char* value = std::getenv(name)) m_environment.push_back(std::string(name) + "=" + value);
         }
     }

@@ -52,10 +52,12 @@ protected:
         ++stepsFinished;
         return stepLimit >= 0 && n >= stepLimit ? 0 : 1;
     }
+    // The thread is noted before the count that a waiting test reads: the count's increment
+    // publishes it.
     void VOnStop() override
     {
-        ++stops;
         stopThread = std::this_thread::get_id();
+        ++stops;
     }
 };
 

@@ -15,6 +15,11 @@ VZ_NetServerInfo::VZ_NetServerInfo()
     m_fWindAngle = 2.0f * 3.14159265f * (float(RandomNext()) / 32767.0f);
 }
 
+VZ_NetServerInfo VZ_NetServerInfo::Blank()
+{
+    return VZ_NetServerInfo(NoDraw{});
+}
+
 void VZ_NetServerInfo::Clear()
 {
     m_uVersion = 0;

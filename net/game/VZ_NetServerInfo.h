@@ -17,7 +17,8 @@
 // 752 bytes.
 //
 // The default constructor draws the wind from the program-wide random generator (main thread
-// only); Clear gives the all-zero record the server starts from.
+// only); Clear gives the all-zero record the server starts from, and Blank makes it without
+// drawing, for the network threads.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,8 @@ struct VZ_NetServerInfo {
     static constexpr size_t kServerNameChars = 64;
 
     VZ_NetServerInfo();
+    // The record as Clear leaves it, made without touching the generator: any thread.
+    static VZ_NetServerInfo Blank();
     // Every field 0, every text empty, a null course identifier.
     void Clear();
 
@@ -57,6 +60,10 @@ struct VZ_NetServerInfo {
     INT m_iGimmies = 0;
 
     void Serialise(VZ_WireCursor& io);
+
+private:
+    struct NoDraw {};
+    explicit VZ_NetServerInfo(NoDraw) { Clear(); }
 };
 
 }  // namespace VZR

@@ -230,8 +230,7 @@ void VZ_ServerConnection::Handle(VZ_NetMessage& message)
 
 void VZ_ServerConnection::SendServerInfo()
 {
-    VZ_NetServerInfo info;
-    info.Clear();
+    VZ_NetServerInfo info = VZ_NetServerInfo::Blank();
     m_pServer->GetServerInfo(&info);
     VZ_NetMessage reply;
     BuildRecordMessage(reply, MSGID_SERVER_INFO, info);

@@ -110,8 +110,7 @@ bool VZ_Zorvik2Client::Handshake()
         Fail(VZ_CLIENT_NO_WELCOME, false);
         return false;
     }
-    VZ_NetServerInfo info;
-    info.Clear();
+    VZ_NetServerInfo info = VZ_NetServerInfo::Blank();
     if (message.GetID() != MSGID_SERVER_INFO || !ParseRecordMessage(message, info)) {
         LogMessage(u"[CLNT] Bad welcome message\n");
         Fail(VZ_CLIENT_NO_WELCOME, true);

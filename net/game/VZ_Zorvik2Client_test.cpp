@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/VZ_Random.h"
 #include "net/game/VZ_TestPeer_test.h"
 #include "net/game/VZ_Zorvik2Server.h"
 #include "platform/VZPlatformFiles.h"
@@ -251,6 +252,28 @@ TEST_F(ClientTest, InspectingFetchesTheSetUpOnly)
     EXPECT_EQ(info.m_uMaxPlayers, 3u);
     EXPECT_EQ(client->GetPlayerCount(), 0);
     EXPECT_TRUE(WaitUntil([&] { return m_Server->GetConnectionCount() == 0; }));
+}
+
+// The program-wide random sequence belongs to the main thread: joining and inspecting, on the
+// client's and the server's threads, draw nothing from it.
+TEST_F(ClientTest, HandshakesLeaveTheRandomSequenceAlone)
+{
+    StartServer();
+    // Made first: a client's own record of the set-up is made, and draws, on this thread.
+    auto player = MakeClient(m_Server->GetDataPort());
+    auto inspector = MakeClient();
+    const uint32_t seed = 0x2468ace1u;
+    SeedRandom(seed);
+    player->Connect(m_Server->GetGamePort(), kLoopback);
+    ASSERT_TRUE(Settled(*player));
+    EXPECT_EQ(player->GetStatus(), VZ_CLIENT_CONNECTED);
+    inspector->RetrieveServerInfo(kLoopback, m_Server->GetGamePort());
+    ASSERT_TRUE(Settled(*inspector));
+    EXPECT_EQ(inspector->GetError(), VZ_CLIENT_OK);
+    player->Disconnect();
+    inspector.reset();
+    m_Server.reset();
+    EXPECT_EQ(GetRandomSeed(), seed);
 }
 
 // Each way a handshake can end short of joining gives its own error, with status idle.

@@ -54,7 +54,7 @@ void VZ_Zorvik2Server::SendStateToNewPlayer(VZ_ServerConnection* connection)
 {
     void* const p = static_cast<void*>(connection);
     LogMessage(u"[VZ_Zorvik2Server] Sending server info to %p\n", p);
-    VZ_NetServerInfo info;
+    VZ_NetServerInfo info = VZ_NetServerInfo::Blank();
     GetServerInfo(&info);
     VZ_NetMessage message;
     BuildRecordMessage(message, MSGID_SERVER_INFO, info);

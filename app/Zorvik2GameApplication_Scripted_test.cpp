@@ -345,6 +345,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
         if (frame % drawEvery != 0 && pendingFrame.empty()) app->SkipNextRender();
         const int records = VZ_ShotLog::ShotCounter();
         app->RunFrame();
+        // The golfers belong to the round: a round that ended within the frame has freed them.
+        if (!round.IsBegun()) golfers.clear();
         if (!wave.empty()) {
             for (int n = records; n < VZ_ShotLog::ShotCounter(); ++n) events.emplace_back(frame, Listened::kStrike);
             for (const DirectSoundStart& start : DirectSoundTakeStarts()) starts.push_back(FrameStart{frame, start});

@@ -8,6 +8,7 @@
 // with Drop, reads the leaderboard and each golfer's card at the round's end and closes them.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,8 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
         if (frame % drawEvery != 0 && pendingFrame.empty()) app->SkipNextRender();
         const int records = VZ_ShotLog::ShotCounter();
         app->RunFrame();
+        // The golfers belong to the round: a round that ended within the frame has freed them.
+        if (!round.IsBegun()) golfers.clear();
         if (!wave.empty()) {
             for (int n = records; n < VZ_ShotLog::ShotCounter(); ++n) events.emplace_back(frame, Listened::kStrike);
             for (const DirectSoundStart& start : DirectSoundTakeStarts()) starts.push_back(FrameStart{frame, start});
@@ -400,10 +403,10 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
 // the cards hold every stroke struck and every drop; a second run of the same seed and script,
 // drawing far fewer frames, plays the same round. (One hole keeps the runs within a minute or
 // two of a software-drawn game on a busy machine.)
-TEST(ScriptedRound, ARoundPlaysToTheEnd)
+void PlayTheRoundTwice()
 {
-    // The first run is heard: OpenAL mixes into a wave file (CTest runs each test in a process
-    // of its own, so this is the process's first sound output).
+    // The first run is heard: OpenAL mixes into a wave file (this is the process's first sound
+    // output).
     TestSupport::ScopedTempFolder listening("vz-app-heard");
     const std::string wave = listening.IsMade() ? SoundCapture::ChooseWaveOutput(listening.Path()) : "";
     ASSERT_FALSE(wave.empty());
@@ -445,6 +448,14 @@ TEST(ScriptedRound, ARoundPlaysToTheEnd)
 
     std::printf("%s%s%s%s(%d frames)\n", first.shots.c_str(), first.cards.c_str(), first.board.c_str(), first.heard.c_str(),
                 first.frames);
+}
+
+TEST(ScriptedRound, ARoundPlaysToTheEnd)
+{
+    // OpenAL reads its configuration once per process: the rounds play in a process started
+    // afresh, so that the mix is heard even where one process runs every test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PlayTheRoundTwice(); std::exit(::testing::Test::HasFailure() ? 1 : 0), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

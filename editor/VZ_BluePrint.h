@@ -10,8 +10,8 @@
 #include "VZTypes.h"
 #include "terrain/VZ_MegaTexture.h"
 
-struct IDirect3DVertexBuffer9;
-struct IDirect3DBaseTexture9;
+class IDirect3DVertexBuffer9;
+class IDirect3DBaseTexture9;
 
 namespace VZR {
 

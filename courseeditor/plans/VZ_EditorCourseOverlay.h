@@ -15,7 +15,7 @@
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
-struct IDirect3DVertexBuffer9;
+class IDirect3DVertexBuffer9;
 
 namespace VZR {
 class VZ_Course2;

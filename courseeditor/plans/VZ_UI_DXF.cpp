@@ -29,7 +29,7 @@
 namespace VZR {
 namespace {
 constexpr int kShapes = 362, kOpenDxf = 282, kClear = 181, kTemplate = 376, kFile = 90, kMeshes = 377, kImportMesh = 378,
-              kScale = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279, kQuadTree = 1001160,
+              kScaleText = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279, kQuadTree = 1001160,
               kHeights = 1001161;
 constexpr uint32_t kOkCancelStyle = 0x30;
 
@@ -123,7 +123,7 @@ VZ_UI_DXF::VZ_UI_DXF(VZ_Course2* pxCourse, int* piShow, std::function<void()> fn
                   {0.05125f, 0.54f, kClosing},  {0.05125f, 0.6f, kSpacing}};
     for (const auto& b : axBars)
         AddChild(new VZ_UI_SliderBar(x + b.fx * W, y + b.fy * H, 0.32f * W, 0.026f * H, &m_axSliders[b.e], 0x0D));
-    Text(0.0125f, 0.805f, 0.06f, 0.0233f, GetUIString(kScale));
+    Text(0.0125f, 0.805f, 0.06f, 0.0233f, GetUIString(kScaleText));
     Text(0.0125f, 0.66f, 0.06f, 0.0233f, GetUIString(kPosition));
     Text(0.0225f, 0.7f, 0.06f, 0.0233f, u"X");
     Text(0.0225f, 0.74f, 0.06f, 0.0233f, u"Z");

@@ -92,6 +92,7 @@
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
+#include "ui/widgets/VZ_UI_StaticText.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
 #include "ui/widgets/VZ_UI_Menu.h"
@@ -465,6 +466,11 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     m_xEditor.VOnMenuCommand(EditorCmd::Dxf);
     VZ_UI_DXF* pxWindow = m_xEditor.GetSurface().GetDxfTool().GetWindow();
     ASSERT_NE(pxWindow, nullptr);
+    // The scale slider's label reads the editor's text.
+    std::vector<std::u16string> asLabels;
+    for (size_t i = 0; i < pxWindow->GetChildCount(); ++i)
+        if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxWindow->GetChild(i))) asLabels.emplace_back(pxText->GetText());
+    EXPECT_EQ(std::count(asLabels.begin(), asLabels.end(), u"Scale"), 1);
     EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
     ASSERT_TRUE(pxWindow->Open(sPath.c_str()));
     EXPECT_TRUE(pxWindow->GetClearButton()->IsEnabled());

@@ -440,8 +440,11 @@ TEST_F(GrassCourseTest, PublishingKeepsTheGridInUse)
         std::vector<BYTE> out;
         for (int r = 0; r < grass.GetCellsAcross(); ++r)
             for (int c = 0; c < grass.GetCellsAcross(); ++c)
-                if (const VZ_GrassSample* p = grass.GetCell(c, r)->m_pxSamples)
-                    out.insert(out.end(), p->m_abBytes, p->m_abBytes + VZ_GrassSample::kCellBytes);
+                if (const VZ_GrassSample* p = grass.GetCell(c, r)->m_pxSamples) {
+                    // All of the cell's samples, read as bytes.
+                    const BYTE* pb = reinterpret_cast<const BYTE*>(p);
+                    out.insert(out.end(), pb, pb + VZ_GrassSample::kCellBytes);
+                }
         return out;
     };
     const std::vector<BYTE> before = samples();

@@ -27,12 +27,16 @@ TEST(VZ_PointSprite, RemovingMovesTheLastSpriteIntoTheGap)
     EXPECT_EQ(b->m_fMaxSize, 10.0f);
     EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{a.get(), b.get(), c.get()}));
 
-    VZ_PointSprite* first = a.get();
     a.reset(); // the first of three: the last takes its place
     EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{c.get(), b.get()}));
     EXPECT_EQ(VZ_PointSpriteManager::GetLast(), b.get());
     EXPECT_EQ(c->m_pxPrev, nullptr);
-    VZ_PointSpriteManager::Remove(first); // no longer listed: ignored
+    // A sprite no longer listed is ignored: a second removal, then its own destructor's.
+    auto e = std::make_unique<VZ_PointSprite>(4.f, 0.f, 0.f, 0xFFFFFFFFu, nullptr);
+    VZ_PointSpriteManager::Remove(e.get());
+    VZ_PointSpriteManager::Remove(e.get());
+    e.reset();
+    EXPECT_EQ(List(), (std::vector<VZ_PointSprite*>{c.get(), b.get()}));
     EXPECT_EQ(VZ_PointSpriteManager::GetCount(), 2);
 
     auto d = std::make_unique<VZ_PointSprite>(3.f, 0.f, 0.f, 0xFFFFFFFFu, nullptr);

@@ -345,7 +345,7 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
     std::vector<VZ_Entity*> copies;
     NewSince("the copies", before, copies, 2);
     for (int step = 1; step <= 6; ++step) {
-        person.Then("carried", [this, step, signEntity = &signEntity] {
+        person.Then("carried", [step, signEntity = &signEntity] {
             ScreenSpot from;
             if (!OnScreen(Centre(**signEntity), from)) return false;
             const ScreenSpot to = At(kCarryTo);

@@ -127,7 +127,7 @@ public:
         VZ_Course2::SetCoursesFolder(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Courses").c_str());
     }
     ~ResumingState() override { VZ_Course2::SetCoursesFolder(m_sFolder.c_str()); }
-    bool Resume(const TiXmlElement* root) { return LoadRoundFromDocument(GetData(), m_xResumeMode, root); }
+    bool ResumeFrom(const TiXmlElement* root) { return LoadRoundFromDocument(GetData(), m_xResumeMode, root); }
 
 private:
     std::u16string m_sFolder;
@@ -158,7 +158,7 @@ TEST_F(PlayStates, ASavedGameResumesOnItsHoleWithItsGolfersAndOrder)
 {
     TiXmlDocument doc = SavedGameOnTheSampleCourse(2);
     ResumingState state(host);
-    ASSERT_TRUE(state.Resume(doc.RootElement()));
+    ASSERT_TRUE(state.ResumeFrom(doc.RootElement()));
     EXPECT_TRUE(state.IsRoundRunning());
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.course.GetCurrentHole()->m_iNumber, 2);
@@ -177,7 +177,7 @@ TEST_F(PlayStates, ASavedGameOfAnotherCourseEndsInErrorWithFile)
     other.Generate();
     doc.RootElement()->FirstChildElement("Course")->SetAttribute("UID", other.ToString());
     ResumingState state(host);
-    EXPECT_FALSE(state.Resume(doc.RootElement()));
+    EXPECT_FALSE(state.ResumeFrom(doc.RootElement()));
     EXPECT_FALSE(state.IsRoundRunning());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);

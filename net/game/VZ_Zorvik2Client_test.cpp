@@ -111,7 +111,7 @@ protected:
         m_CourseID.Generate();
     }
 
-    VZ_NetServerInfo Setup(DWORD version = kProtocolVersion, const char16_t* course = kCourse)
+    VZ_NetServerInfo ServerSetup(DWORD version = kProtocolVersion, const char16_t* course = kCourse)
     {
         VZ_NetServerInfo info;
         info.Clear();
@@ -141,7 +141,7 @@ protected:
         m_Server = std::make_unique<VZ_Zorvik2Server>();
         m_Server->SetPorts(0, 0);
         m_Server->SetMaxPlayers(maxPlayers);
-        m_Server->GetSetup() = Setup();
+        m_Server->GetSetup() = ServerSetup();
         ASSERT_TRUE(m_Server->Start());
     }
 
@@ -279,7 +279,7 @@ TEST_F(ClientTest, HandshakesLeaveTheRandomSequenceAlone)
 // Each way a handshake can end short of joining gives its own error, with status idle.
 TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
 {
-    const VZ_NetServerInfo good = Setup();
+    const VZ_NetServerInfo good = ServerSetup();
     VZ_NetServerInfo otherCourse = good;
     otherCourse.m_CourseUID.Generate();
     const auto answer = [](const VZ_NetServerInfo& info, WORD then, bool hangUp) {
@@ -320,8 +320,8 @@ TEST_F(ClientTest, FailedHandshakesGiveTheirErrors)
              WaitForHangUp(s);
          },
          VZ_CLIENT_NO_WELCOME},
-        {"version 1", answer(Setup(1), 0, false), VZ_CLIENT_BAD_VERSION},
-        {"course missing", answer(Setup(kProtocolVersion, u"Elsewhere.VJP"), 0, false), VZ_CLIENT_COURSE_MISSING},
+        {"version 1", answer(ServerSetup(1), 0, false), VZ_CLIENT_BAD_VERSION},
+        {"course missing", answer(ServerSetup(kProtocolVersion, u"Elsewhere.VJP"), 0, false), VZ_CLIENT_COURSE_MISSING},
         {"course differs", answer(otherCourse, 0, false), VZ_CLIENT_COURSE_DIFFERS},
         {"closed before the data-channel id", answer(good, 0, true), VZ_CLIENT_NO_DATA_CHANNEL},
         {"another message instead of the id", answer(good, MSGID_GAME_STARTING, false), VZ_CLIENT_NO_DATA_CHANNEL},
@@ -495,7 +495,7 @@ struct DataCase {
 
 TEST_F(ClientTest, DataChannelClosesOnSilenceAndOnDownloadsBeyondTheirSize)
 {
-    const VZ_NetServerInfo info = Setup();
+    const VZ_NetServerInfo info = ServerSetup();
     const auto game = Welcome(info, [](VZ_SocketWrapper& socket) {
         // A second record of a known id changes nothing.
         VZ_NetPlayerInfo again;
@@ -568,7 +568,7 @@ TEST_F(ClientTest, PlayerListHoldsAGamesPlayersAtMost)
         SendAll(socket, message);
         SendAll(socket, VZ_NetMessage(MSGID_GAME_STARTING));
     };
-    FakeServer server(Welcome(Setup(), flood));
+    FakeServer server(Welcome(ServerSetup(), flood));
     auto client = MakeClient();
     client->Connect(server.Port(), kLoopback);
     ASSERT_TRUE(Settled(*client));
@@ -594,7 +594,7 @@ TEST_F(ClientTest, PlayerListHoldsAGamesPlayersAtMost)
 
 TEST_F(ClientTest, SilentOrTricklingServersTimeTheHandshakeOut)
 {
-    const VZ_NetServerInfo info = Setup();
+    const VZ_NetServerInfo info = ServerSetup();
     struct Case {
         const char* what;
         FakeServer::Script script;
@@ -659,7 +659,7 @@ TEST_F(ClientTest, PictureRequestsBackOffAndStop)
             }
         }
     };
-    FakeServer gameServer(Welcome(Setup(), [](VZ_SocketWrapper&) {}));
+    FakeServer gameServer(Welcome(ServerSetup(), [](VZ_SocketWrapper&) {}));
     FakeServer dataServer(data);
     auto client = MakeClient(dataServer.Port());
     client->SetPictureRetry(0.02f);

@@ -37,6 +37,7 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_ShotLog.h"
 #include "course/VZ_Course2.h"
+#include "features/VZ_WaterMarker.h"
 #include "terrain/VZ_QTNode.h"
 #include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
@@ -94,6 +95,8 @@ struct ScriptedRound {
     float travelled = 0.0f;  // metres across the ground after the strike's flight frames
     std::string heard;        // each strike and cup drop: its frame, the sound's start, the mix
     int strikes = 0, drops = 0;            // seen in the game
+    int dropsTaken = 0;                    // drops from a hazard, each checked dry
+    std::string underWater;                // the first frame whose view stood under a water surface
     int strikesHeard = 0, dropsHeard = 0;  // with their sound in the mix within a frame
 };
 
@@ -279,6 +282,13 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 }
             }
             if (phase == RoundPhase::DropBall && golfer != nullptr) ++tally[{golfer->LocalID, holeIndex}].dropped;
+            // A dropped ball lies on dry ground, and no view of it looks from under the water.
+            if (last == RoundPhase::DropBall && golfer != nullptr && golfer->GetBall() != nullptr) {
+                const VZ_Vector3 at = golfer->GetBall()->GetPosition();
+                EXPECT_FALSE(VZ_GolfBall::IsInWater(at, nullptr)) << at.x << " " << at.z;
+                EXPECT_TRUE(VZ_GolfBall::IsValidDropPoint(at)) << at.x << " " << at.z;
+                ++result.dropsTaken;
+            }
             if (phase == RoundPhase::HoleFinished && !golfers.empty()) {
                 // The cards as they stand after each hole; the hole just played holds every
                 // stroke seen struck and every drop taken.
@@ -323,6 +333,11 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
             }
             if (phaseFrames == 25) look(putting ? "scripted_green.png" : "scripted_address.png");
             if (player.Swing(*golfer)) look("scripted_top_of_swing.png");
+        } else if (phase == RoundPhase::DropBall) {
+            // The drop view: where the ball will go down, then a click drops it there.
+            if (human && phaseFrames == 20) look("scripted_drop.png");
+            if (phaseFrames == 40) player.Click(cx, cy, true);
+            if (phaseFrames == 41) player.Click(cx, cy, false);
         } else if (phase == RoundPhase::Shot && human && phaseFrames == kFlightLook) {
             look("scripted_flight.png");
         } else if (phase == RoundPhase::EstablishBallPos || phase == RoundPhase::Reaction) {
@@ -367,6 +382,12 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 }
                 fall[g] = vy;
             }
+        }
+        if (round.IsBegun() && app->GetCamera() != nullptr) {
+            VZ_WaterMarker* pond = nullptr;
+            const VZ_Vector3 eye = app->GetCamera()->GetPosition();
+            if (VZ_GolfBall::IsInWater(eye, &pond) && pond != nullptr && eye.y < pond->m_fLevel && result.underWater.empty())
+                result.underWater = "frame " + std::to_string(frame) + " phase " + RoundPhaseName(round.GetPhase());
         }
         if (!pendingFrame.empty()) {
             AppTest::SaveFrontBuffer(*app, pendingFrame);
@@ -416,6 +437,8 @@ void PlayTheRoundTwice()
     EXPECT_GT(first.travelled, 30.0f) << "the tee shot is on its way\n" << first.shots;
     EXPECT_FALSE(first.missingFile) << first.dialogs;
     EXPECT_LE(first.mostStrokes, 12) << first.cards;
+    EXPECT_GT(first.dropsTaken, 0) << "the round takes a drop from the pond\n" << first.shots;
+    EXPECT_EQ(first.underWater, "") << "no view from under the water";
     EXPECT_GT(first.firstHoleStrokes, 0);
     // The leaderboard: both golfers, places by the competition ranking of their totals.
     std::istringstream rows(first.board);

@@ -77,6 +77,8 @@ public:
     virtual void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) = 0;
     // The figure reached the strike frame of its swing.
     virtual bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const = 0;
+    // The figure's animation speed (0 holds it at the strike; 1 plays on); nothing without one.
+    virtual void VSetGolferAnimationSpeed(const VZ_Golfer& xGolfer, float fSpeed) { (void)xGolfer, (void)fSpeed; }
     virtual void VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss) = 0;
     // The share of the playing reaction clip already shown; 1 when none plays.
     virtual float VGetReactionProgress(const VZ_Golfer& xGolfer) const = 0;

@@ -12,6 +12,7 @@
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Mouse.h"
 #include "gameplay/VZ_UI_DropOrRehitDlg.h"
+#include "gameplay/Zorvik2GameModeBase.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/ai/VZ_AIHudRound.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
@@ -194,6 +195,13 @@ void VZ_PlayRoundView::FillCameraInput()
         in.bSwingUnderWay = m_pxHud->GetMeter().IsSwinging();
     }
     in.bLineUpPhase = m_xController.GetPhase() == RoundPhase::LineUpShot;
+    // The drop: the mode's stand point looks at the point where the ball will be dropped.
+    if (m_xController.GetPhase() == RoundPhase::DropBall)
+        if (const auto* pxMode = dynamic_cast<const Zorvik2GameModeBase*>(m_xController.GetCurrentMode())) {
+            in.bHasDropView = true;
+            in.vDropCamera = pxMode->standPoint;
+            in.vDropLook = pxMode->dropPoint;
+        }
     if (m_pxWalker) {
         in.bHasWalker = true;
         m_pxWalker->GetEyePosition(in.vWalkerEye);
@@ -456,6 +464,11 @@ bool VZ_PlayRoundView::VIsStrikeFrame(const VZ_Golfer& xGolfer) const
     // Without a figure (or a clip without its events) there is nothing to wait for.
     return !c || (c->GetEvents() & GOLFER_EVENT_IMPACT) != 0 || c->IsFrozenAtImpact() ||
            const_cast<VZ_Character*>(c)->IsAnimationFinished();
+}
+
+void VZ_PlayRoundView::VSetGolferAnimationSpeed(const VZ_Golfer& xGolfer, float fSpeed)
+{
+    if (VZ_Character* c = FigureOf(xGolfer)) c->GetController().fSpeed = fSpeed;
 }
 
 void VZ_PlayRoundView::VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss)

@@ -97,6 +97,7 @@ public:
     void VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vBall, float fAim) override;
     void VPlaySwing(const VZ_Golfer& xGolfer, float fPower) override;
     bool VIsStrikeFrame(const VZ_Golfer& xGolfer) const override;
+    void VSetGolferAnimationSpeed(const VZ_Golfer& xGolfer, float fSpeed) override;
     void VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool bGood, bool bNearMiss) override;
     float VGetReactionProgress(const VZ_Golfer& xGolfer) const override;
     bool VRunComputerTurn(VZ_Golfer& xGolfer, VZ_ShotLaunch* pxOut) override;

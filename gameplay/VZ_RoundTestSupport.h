@@ -290,6 +290,11 @@ public:
     void VAddressBall(const VZ_Golfer&, const VZ_Vector3&, float) override {}
     void VPlaySwing(const VZ_Golfer&, float) override {}
     bool VIsStrikeFrame(const VZ_Golfer&) const override { return true; }
+    std::vector<float> golferSpeeds;  // each change of the figure's animation speed
+    void VSetGolferAnimationSpeed(const VZ_Golfer&, float speed) override
+    {
+        if (golferSpeeds.empty() || golferSpeeds.back() != speed) golferSpeeds.push_back(speed);
+    }
     void VPlayReaction(const VZ_Golfer&, bool, bool, bool) override { reaction = 0.0f; }
     float VGetReactionProgress(const VZ_Golfer&) const override { return reaction / 2.0f; }
     bool VRunComputerTurn(VZ_Golfer&, VZ_ShotLaunch* out) override

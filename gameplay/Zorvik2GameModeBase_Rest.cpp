@@ -169,9 +169,13 @@ void Zorvik2GameModeBase::VBeginDropBall()
     const float fReach = std::hypot(vFrom.x - vStart.x, vFrom.z - vStart.z) + kDropLineExtra;
     dropLineEnd[0] = vStart.x + dx * fReach;
     dropLineEnd[1] = vStart.z + dz * fReach;
-    View().VSetCamera(VZ_RoundCamera::DropBall);
-    dropPoint = VZ_Vector3(vEntry.x, xWorld.VTerrainHeight(vEntry.x, vEntry.z), vEntry.z);
+    // The ball goes down at the nearest point of relief, no nearer the hole: the line's start
+    // when it was found dry; the entry point (where the ball last lay dry) otherwise.
+    const VZ_Vector3 vRelief = DropPointValid(vStart) ? vStart : vEntry;
+    dropPoint = VZ_Vector3(vRelief.x, xWorld.VTerrainHeight(vRelief.x, vRelief.z), vRelief.z);
     VComputeStandPoint();
+    // The drop view is entered with its points in place.
+    View().VSetCamera(VZ_RoundCamera::DropBall);
 }
 
 void Zorvik2GameModeBase::VUpdateDropBall()

@@ -125,8 +125,10 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
     xView.VShowCursor(true);
     xView.VSetCamera(VZ_RoundCamera::LineUpShot);
     xView.VSetHumanTurn(0);
+    // The last shot's result lines go: the golfer now at the ball plays afresh.
     xView.VSetHudBits(RoundHud::kMiniMap | RoundHud::kSwingMeter,
-                      RoundHud::kHumanAiming | RoundHud::kVisible | RoundHud::kModelFollowsAim);
+                      RoundHud::kHumanAiming | RoundHud::kVisible | RoundHud::kModelFollowsAim |
+                          RoundHud::kHoleCaption);
     if (pxGolfer) {
         VZ_Golfer& g = *pxGolfer;
         xView.VShowGolfer(g, false);
@@ -245,6 +247,8 @@ void Zorvik2GameModeBase::VBeginTakeShot()
     if (pxGolfer) {
         VZ_Golfer& g = *pxGolfer;
         IVZ_RoundWorld& xWorld = World();
+        // The figure holds the strike until the flight begins.
+        View().VSetGolferAnimationSpeed(g, 0.0f);
         g.BallDrop = 0;
         const bool bReplaying = m_pxController->IsReplaying();
         if (bReplaying) {
@@ -306,6 +310,8 @@ void Zorvik2GameModeBase::VUpdateShot()
     if (!bReplaying) xView.VShowCursor(false);
     VZ_Golfer* pxGolfer = Current();
     if (!pxGolfer) return;
+    // The swing plays on through its follow-through (an impact hold set since is let go).
+    xView.VSetGolferAnimationSpeed(*pxGolfer, 1.0f);
     const float dt = m_pxController->GetFrameTime();
     if (!xView.VIsCameraOn(flightCamera)) {
         flightTimer += dt;

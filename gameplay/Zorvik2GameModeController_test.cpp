@@ -174,6 +174,22 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     EXPECT_EQ(golfers[0]->ShotsTaken, 1);
 }
 
+// The figure holds the strike from TakeShot and plays on (its follow-through) once the flight
+// runs; the last shot's result lines go when the next golfer lines up.
+TEST_F(Round, TheSwingPlaysOnThroughTheFlightAndTheLastResultGoesAtTheNextLineUp)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_TRUE(view.golferSpeeds.empty());
+    Stroke(RestAt(150.0f));
+    EXPECT_EQ(view.golferSpeeds, (std::vector<float>{0.0f, 1.0f}));
+    view.hud |= RoundHud::kHoleCaption;  // the result lines of the shot, as the HUD sets them
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_EQ(view.hud & RoundHud::kHoleCaption, 0u);
+}
+
 TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
 {
     world.flyBys = 2;
@@ -556,6 +572,23 @@ TEST_F(Round, TheDropLineStaysWithinFiveAndNinetyFivePercentOnGentleGround)
     Frame();
     view.leftClicked = false;
     EXPECT_NEAR(world.BallOf(*h).pos.z, 129.0f - 0.95f * length, 1e-3f);
+}
+
+// A ball that splashed down mid-pond: a click at once drops it at the nearest dry point behind
+// the water (looking from the pin), never where it went in.
+TEST_F(Round, AnImmediateDropLandsOnDryGroundNotInThePond)
+{
+    VZ_Golfer* h = AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    DropFromThePond();
+    EXPECT_NEAR(mode.dropPoint.z, 129.0f, 1e-4f);
+    EXPECT_TRUE(world.dropValid(mode.dropPoint));
+    EXPECT_NEAR(mode.standPoint.z, 129.0f - 3.5f, 1e-3f);
+    view.leftClicked = true;
+    Frame();
+    view.leftClicked = false;
+    EXPECT_NEAR(world.BallOf(*h).pos.z, 129.0f, 1e-4f);
+    EXPECT_TRUE(world.dropValid(world.BallOf(*h).pos));
 }
 
 TEST_F(Round, SteepGroundRefusesTheDropPoint)

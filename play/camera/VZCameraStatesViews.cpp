@@ -159,6 +159,25 @@ VZCameraStateEstablishBallPos& VZCameraStateEstablishBallPos::Instance()
 VZCameraStateEstablishBallPos::VZCameraStateEstablishBallPos() = default;
 VZCameraStateEstablishBallPos::~VZCameraStateEstablishBallPos() = default;
 
+// A view of the ball never ends inside the golfer standing by it (a short putt or a holed ball
+// would otherwise end on a close-up of his legs): the point is moved out to kGolferClearance
+// from him, across the ground, and raised to his eye height when it would look up at him.
+void VZCameraStateEstablishBallPos::KeepClearOfGolfer(const VZ_CameraPlayInput& xInput, VZ_Vector3& p)
+{
+    const VZ_Entity* pxFigure = xInput.pxCharacter;
+    if (pxFigure == nullptr || pxFigure->IsHidden()) return;
+    const VZ_Vector3 G = pxFigure->GetPosition();
+    VZ_Vector3 away(p.x - G.x, 0.0f, p.z - G.z);
+    const float d = HorizontalLength(away);
+    if (d >= kGolferClearance) return;
+    if (d < 1e-4f) away = VZ_Vector3(m_pxCamera->GetPosition().x - G.x, 0.0f, m_pxCamera->GetPosition().z - G.z);
+    away = Normalised(away);
+    if (HorizontalLength(away) < 0.5f) away = VZ_Vector3(1.0f, 0.0f, 0.0f);
+    p.x = G.x + away.x * kGolferClearance;
+    p.z = G.z + away.z * kGolferClearance;
+    p.y = std::max(p.y, xInput.Ground(p) + kGolferEyeHeight);
+}
+
 void VZCameraStateEstablishBallPos::VEnter()
 {
     m_fElapsed = 0.0f;
@@ -209,10 +228,15 @@ void VZCameraStateEstablishBallPos::VEnter()
     } else {
         m_vLookPoint = (ball + pin) * 0.5f;
         const VZ_Vector3 v = Normalised(pin - ball);
-        const VZ_Vector3 s = Normalised(VZ_Vector3(-v.z, 0.0f, v.x));
+        VZ_Vector3 s = Normalised(VZ_Vector3(-v.z, 0.0f, v.x));
+        // The side view across ball and hole is taken from the side the golfer does not stand on.
+        if (const VZ_Entity* pxFigure = xInput.pxCharacter; pxFigure != nullptr && !pxFigure->IsHidden() &&
+                                                            DotVector3(pxFigure->GetPosition() - ball, s) > 0.0f)
+            s = -s;
         m_vDestination = ball + s * (dPin + 0.25f);
         m_vDestination.y = xInput.Ground(m_vDestination) + 0.2f;
     }
+    KeepClearOfGolfer(xInput, m_vDestination);
     std::vector<VZ_Vector3> xPoints{m_vStart};
     if (bFar && DotVector3(m_vAimPoint - m_vDestination, m_vAimPoint - m_vStart) < 0.0f) {
         const VZ_Vector3 w = Normalised(m_vAimPoint - m_vStart);

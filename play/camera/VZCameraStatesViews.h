@@ -13,6 +13,7 @@
 namespace VZR {
 
 class VZ_Hybrid;
+struct VZ_CameraPlayInput;
 
 class VZCameraStateTeeSlideShow : public VZCameraStateBase {
 public:
@@ -61,6 +62,8 @@ private:
 class VZCameraStateEstablishBallPos : public VZCameraStateBase {
 public:
     static constexpr float kDuration = 3.0f;
+    static constexpr float kGolferClearance = 2.0f;  // metres across the ground from the golfer
+    static constexpr float kGolferEyeHeight = 1.5f;  // above the ground, once moved clear
     static VZCameraStateEstablishBallPos& Instance();
     VZCameraStateEstablishBallPos();
     ~VZCameraStateEstablishBallPos() override;
@@ -73,6 +76,8 @@ public:
     const float* GetDepthOfField() const { return m_afLastDoF; }
 
 private:
+    void KeepClearOfGolfer(const VZ_CameraPlayInput& xInput, VZ_Vector3& p);
+
     VZ_Vector3 m_vStart{0.0f, 0.0f, 0.0f};
     VZ_Vector3 m_vDestination{0.0f, 0.0f, 0.0f};
     float m_fElapsed = 0.0f;

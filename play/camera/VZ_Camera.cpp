@@ -78,6 +78,7 @@ void VZ_Camera::UpdateWithTimes(float fScaledDt, float fRawDt)
         // A replay at time scale 0 gives a step of 0: the states advance nothing.
         if (!(fScaledDt >= 0.0f)) fScaledDt = 0.0f;
         m_xStateMachine.Update(fScaledDt);
+        VAfterStateUpdate();
     }
     UpdateView();
     WriteSceneView();
@@ -89,7 +90,10 @@ void VZ_Camera::SetState(BaseGameState* pxState)
     // The state is entered, updated and the view rebuilt now; the free-fly toggle is the
     // frame's own update's, so a key release is not read twice in one frame.
     m_bLookAt = 0;
-    if (!m_bFreeFlyActive) m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
+    if (!m_bFreeFlyActive) {
+        m_xStateMachine.Update(VZ_GameClock::GetFrameTime());
+        VAfterStateUpdate();
+    }
     UpdateView();
     WriteSceneView();
 }

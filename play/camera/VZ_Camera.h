@@ -150,6 +150,9 @@ protected:
     };
     void SaveView(ViewFields& xOut) const;
     void RestoreView(const ViewFields& xIn);
+    // After the state has placed the camera and before the view is built (the golf camera
+    // keeps play views out of water).
+    virtual void VAfterStateUpdate() {}
 
 private:
     void ToggleFreeFly();

@@ -305,6 +305,47 @@ TEST_F(PlayStatesTest, LieSpotsOverWaterAndForABallBoundForTheCup)
     }
 }
 
+// A view that a state leaves under the pond's surface is lifted above it in a round (the
+// follow camera stands wherever the last view left it); without a ball (the editor) it stays.
+// The drop view stands where the round's drop puts it, looking at the drop point.
+TEST_F(PlayStatesTest, NoRoundViewStandsUnderWaterAndTheDropViewLooksAtTheDropPoint)
+{
+    const std::vector<VZ_WaterMarker*> xWater = m_xCourse.GetWaterMarkers();
+    ASSERT_FALSE(xWater.empty());
+    VZ_Vector3 vWet = xWater.front()->GetPosition();
+    ASSERT_TRUE(VZ_CameraPlayInput::IsInWater(vWet, nullptr));
+    const VZ_WaterMarker* pxPond = m_xCourse.FindWaterMarkerAt(vWet);
+    ASSERT_NE(pxPond, nullptr);
+    const float fLevel = pxPond->m_fLevel;
+    const VZ_Vector3 vUnder(vWet.x, Ground(vWet) + 0.5f, vWet.z);
+    ASSERT_LT(vUnder.y, fLevel);
+    PutBall(vWet);
+    m_pxBall->BallInWater = 1;
+    for (bool bRound : {true, false}) {
+        Input().pxBall = bRound ? m_pxBall.get() : nullptr;
+        m_pxCamera->SetPosition(vUnder);
+        m_pxCamera->SetState(&VZCameraStateFollowShot::Instance());
+        for (int i = 0; i < 3; ++i) m_pxCamera->UpdateWithTimes(kDt, kDt);
+        if (bRound) {
+            EXPECT_NEAR(m_pxCamera->GetPosition().y, fLevel + VZ_GolfCam::kWaterClearance, 1e-4f);
+            EXPECT_NEAR(m_pxCamera->GetPosition().x, vUnder.x, 1e-4f);
+        } else {
+            EXPECT_FLOAT_EQ(m_pxCamera->GetPosition().y, vUnder.y);
+        }
+    }
+
+    Input().pxBall = m_pxBall.get();
+    const VZ_Vector3 vStand = m_vTee + VZ_Vector3(0.0f, 1.0f, 0.0f), vDrop = m_vTee + m_vDir * 3.5f;
+    Input().bHasDropView = true;
+    Input().vDropCamera = vStand;
+    Input().vDropLook = vDrop;
+    m_pxCamera->SetState(&VZCameraStateDropBall::Instance());
+    ExpectNear(m_pxCamera->GetPosition(), vStand);
+    VZ_Vector3 vToDrop = vDrop - vStand;
+    vToDrop.Normalise();
+    EXPECT_GT(DotVector3(m_pxCamera->GetForward(), vToDrop), 0.999f);
+}
+
 TEST_F(PlayStatesTest, FollowCameraNeverMovesAndWithoutABallTheLieStatesOnlySetTheLens)
 {
     StandBehindTee();
@@ -403,6 +444,39 @@ TEST_F(PlayStatesTest, EstablishingViewSettlesInThreeSecondsAndNeverNarrowsAWide
     EXPECT_NEAR(vDest.z, vRest.z - 2.0f * v.z, 0.05f);
     EXPECT_FLOAT_EQ(m_pxCamera->GetFov(), 1.3f);
     for (int k = 0; k < 4; ++k) EXPECT_GE(xState.GetDepthOfField()[k], 0.1f);
+}
+
+// A short putt or a holed ball: the view of the ball at rest ends at least the clearance away
+// from the golfer standing beside it, and the side view across ball and hole is taken from the
+// side he does not stand on (never a close-up of his legs).
+TEST_F(PlayStatesTest, TheBallAtRestIsNeverViewedFromInsideTheGolfer)
+{
+    const VZ_Vector3 T = m_pxHole->GetPinPosition();
+    const VZ_Vector3 vBall = T - m_vDir * 0.5f;
+    m_pxBall->Place(VZ_GolfBall::PLACE_ON_GROUND, vBall, PhysicsTest::Identity(), false);
+    const VZ_Vector3 v = HorizontalDirection(vBall, T);
+    const VZ_Vector3 side(-v.z, 0.0f, v.x);
+    VZ_Entity figure;
+    figure.ClearFlags(VZ_ENTITY_HIDDEN);
+    figure.SetPosition(vBall + side * 0.6f);  // where the plain side view would stand
+    Input().pxCharacter = &figure;
+    VZCameraStateEstablishBallPos& xState = VZCameraStateEstablishBallPos::Instance();
+    for (bool bHoled : {false, true}) {
+        SCOPED_TRACE(bHoled ? "holed" : "short of the hole");
+        m_pxBall->BallInCup = bHoled ? 1 : 0;
+        StandBehindTee();
+        m_pxCamera->SetPosition(vBall - v * 1.0f + VZ_Vector3(0.0f, 1.0f, 0.0f));
+        m_pxCamera->SetState(&xState);
+        const VZ_Vector3 vDest = xState.GetDestination();
+        const VZ_Vector3 G = figure.GetPosition();
+        EXPECT_GE(std::hypot(vDest.x - G.x, vDest.z - G.z), VZCameraStateEstablishBallPos::kGolferClearance - 1e-3f);
+        EXPECT_GE(vDest.y, Ground(vDest) + 0.2f - 1e-3f);
+        if (!bHoled) {
+            EXPECT_LT(DotVector3(vDest - vBall, side), 0.0f);
+        }
+    }
+    m_pxBall->BallInCup = 0;
+    Input().pxCharacter = nullptr;
 }
 
 TEST_F(PlayStatesTest, SlideShowCyclesTheHolesAndOverheadAtNinetyDegreesUsesEightyNine)

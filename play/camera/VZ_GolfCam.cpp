@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "course/VZ_Course2.h"
+#include "features/VZ_WaterMarker.h"
+
 namespace VZR {
 
 VZ_GolfCam::VZ_GolfCam(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition) : VZ_Camera(pxRegistry, vPosition) {}
@@ -41,6 +44,20 @@ void VZ_GolfCam::FrameObject(VZ_Entity* pxEntity)
     const float h = (GetFov() >= kMaxFov ? kMaxFov - kMinFov : GetFov()) * 0.5f;  // 90 degrees frames with 89
     const float d = r / std::tan(h);
     SetPosition(c - f * d);
+}
+
+void VZ_GolfCam::VAfterStateUpdate()
+{
+    // Only a round's views: the editor's cameras may look at a pond's bed.
+    if (m_xPlayInput.pxBall == nullptr || m_xPlayInput.bInEditor) return;
+    const VZ_Vector3 p = GetPosition();
+    VZ_WaterMarker* pxMarker = nullptr;
+    if (!VZ_CameraPlayInput::IsInWater(p, &pxMarker)) return;
+    // Over a water line the surface's level is that of the water body under it.
+    if (pxMarker == nullptr && m_xPlayInput.pxCourse != nullptr) pxMarker = m_xPlayInput.pxCourse->FindWaterMarkerAt(p);
+    if (pxMarker == nullptr) return;
+    const float fFloor = pxMarker->m_fLevel + kWaterClearance;
+    if (p.y < fFloor) SetPosition(VZ_Vector3(p.x, fFloor, p.z));
 }
 
 void VZ_GolfCam::LookAt(const VZ_Vector3& vPoint)

@@ -48,6 +48,13 @@ public:
     // The current camera as the golf camera; null when there is none or it is another kind.
     static VZ_GolfCam* GetCurrentGolfCam();
 
+    // The lowest a play view may stand at (x, z): above a water body's surface by a clearance,
+    // so that no view of a round looks from under the water; none outside water.
+    static constexpr float kWaterClearance = 0.3f;
+
+protected:
+    void VAfterStateUpdate() override;
+
 private:
     VZ_GolfCamTarget m_xTarget;
     std::list<ViewFields> m_xSavedViews;  // most recent first

@@ -343,6 +343,17 @@ TEST_F(HUDShowTest, LieSlopeAndHoleArrow)
     golfer.GetBall()->Place(VZ_GolfBall::PLACE_ON_TEE, VZ_Vector3(-40.0f, 0.0f, 0.0f), Identity(), false);
     lie.GetLieText(text, 64);
     EXPECT_EQ(U8(text), "Tee Peg");
+    // At rest on the ground the lie has its slope; in the air (moving, touching nothing) it is
+    // empty, never "(Flat)".
+    Place(VZ_Vector3(-40.0f, 0.0f, 0.0f));
+    golfer.GetBall()->SetMotionTypeDirect(VZ_MOTION_ASLEEP);
+    lie.GetLieText(text, 64);
+    EXPECT_NE(U8(text).find("(Flat)"), std::string::npos) << U8(text);
+    golfer.GetBall()->SetMotionTypeDirect(VZ_MOTION_ACTIVE);
+    golfer.GetBall()->ClearContactCount();
+    lie.GetLieText(text, 64);
+    EXPECT_EQ(U8(text), "");
+    golfer.GetBall()->SetMotionTypeDirect(VZ_MOTION_ASLEEP);
 
     EXPECT_FLOAT_EQ(VZ_UI_HudInfo::ArrowTurn(1.5f), 0.0f);
     EXPECT_FLOAT_EQ(VZ_UI_HudInfo::ArrowTurn(-1.5f), 3.14159265f);

@@ -196,8 +196,12 @@ void VZ_UI_HudLie::GetLieText(WCHAR* out, size_t capacity)
         m_vLastBall = p;
         m_fLastAim = m_xHUD.GetAimAngle();
     }
+    VZ_Vector3 touching;
     if (ball->IsOnTee()) {
         FormatWideBuffer(out, capacity, u"%s", GetUIString(kTextTeePeg));
+    } else if (ball->GetMotionType() != VZ_MOTION_ASLEEP && !ball->AverageContactNormal(&touching)) {
+        // In the air the ball lies on nothing: no surface and no slope under it.
+        return;
     } else {
         SurfaceProperties lie;
         const VZ_GolfTemplate* surface = ball->GetSurfaceProperties(&lie);

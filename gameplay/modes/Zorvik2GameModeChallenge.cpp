@@ -77,6 +77,8 @@ void Zorvik2GameModeChallenge::VBeginGimmie() { ModeRules::ConcedeAndRestartHole
 
 bool Zorvik2GameModeNearestPin::Measure(const VZ_Golfer& xGolfer, float* pfResult) const
 {
+    // A ball in the water or out of bounds is lost: it measures nothing, whatever its distance.
+    if (World().VIsBallInWater(xGolfer) || World().VIsBallOutOfBounds(xGolfer)) return false;
     *pfResult = World().VIsBallInCup(xGolfer) ? 0.0f : DistanceToPin(xGolfer);
     return true;
 }

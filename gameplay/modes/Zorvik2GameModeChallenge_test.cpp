@@ -71,6 +71,26 @@ TEST_F(NearestPin, AlonePlayerNeverFinishesTheHoleAndKeepsOnlyTheBest)
     EXPECT_EQ(g->ShotsTaken, 0);
 }
 
+// A ball in the water (put back on the bank 71 m short) or out of bounds is no result.
+TEST_F(NearestPin, ALostBallIsNoResult)
+{
+    VZ_Golfer* g = AddGolfer();
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    RoundTest::Outcome water = RestAt(0.0f, 79.0f);
+    water.water = true;
+    water.waterEntry = VZ_Vector3(0, 0, 79);
+    Stroke(water);
+    EXPECT_EQ(Best(g), nullptr);
+    RoundTest::Outcome out = RestAt(0.0f, 140.0f);
+    out.outOfBounds = true;
+    Stroke(out);
+    EXPECT_EQ(Best(g), nullptr);
+    Stroke(RestAt(0.0f, 120.0f));
+    ASSERT_NE(Best(g), nullptr);
+    EXPECT_FLOAT_EQ(Best(g)->Distance, 30.0f);
+}
+
 TEST_F(NearestPin, TheFirstShotTakesTheComputedAimAndLaterOnesRepeatTheTeeShot)
 {
     VZ_Golfer* g = AddGolfer();

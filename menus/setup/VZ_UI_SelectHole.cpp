@@ -48,6 +48,10 @@ bool VZ_UI_SelectHole::IsHoleAllowed(Zorvik2GameStateMachine* machine, const VZ_
 {
     const BaseGameState* top = machine != nullptr ? machine->GetTopState() : nullptr;
     if (top == nullptr) return true;
+    // A challenge plays holes only: a practice range has no par and no tee shot to measure.
+    const bool challenge = top == machine->GetState(VZ_FrontEndState::NearestPin) ||
+                           top == machine->GetState(VZ_FrontEndState::LongestDrive);
+    if (challenge && hole.m_iNumber < 0) return false;
     if (top == machine->GetState(VZ_FrontEndState::NearestPin)) return hole.GetPar() == 3;
     if (top == machine->GetState(VZ_FrontEndState::LongestDrive)) return hole.GetPar() != 3;
     return true;
@@ -62,8 +66,7 @@ VZ_UI_SelectHole::VZ_UI_SelectHole(const Round& round) : VZ_UI_DlgOkCancel(s_xSe
         const int hole = HoleOfChild(child);
         button->VSetCallback(&HoleCallback, this, hole);
         const VZ_Hole* found = round.course != nullptr ? round.course->FindHole(hole) : nullptr;
-        // The practice ranges are never restricted by the mode.
-        const bool shown = found != nullptr && (hole < 0 || IsHoleAllowed(round.machine, *found));
+        const bool shown = found != nullptr && IsHoleAllowed(round.machine, *found);
         button->SetVisible(shown);
     }
 }

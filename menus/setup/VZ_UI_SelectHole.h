@@ -38,7 +38,8 @@ public:
 
     explicit VZ_UI_SelectHole(const Round& round);
 
-    // The hole's par by the play state on top of the machine.
+    // By the play state on top of the machine: a challenge allows its holes by par and no
+    // practice range; any other state allows every hole.
     static bool IsHoleAllowed(Zorvik2GameStateMachine* machine, const VZ_Hole& hole);
     // The hole number of a child (1..27, then -1, -2, -3).
     static int HoleOfChild(int child) { return child < kHoleButtons ? child + 1 : kHoleButtons - 1 - child; }

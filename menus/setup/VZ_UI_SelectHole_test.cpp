@@ -63,8 +63,9 @@ TEST_F(SelectHoleTest, HolesTheCourseHasAndTheModeAllows)
         std::vector<int> shown;
     } cases[] = {
         {&customPlay, {1, 2, 3, 4, 5, 6, 7, 8, 9, -1}},
-        {&nearestPin, {2, 5, 8, -1}},
-        {&longestDrive, {1, 3, 4, 6, 7, 9, -1}},
+        // A challenge offers its holes and no practice range.
+        {&nearestPin, {2, 5, 8}},
+        {&longestDrive, {1, 3, 4, 6, 7, 9}},
     };
     for (const auto& c : cases) {
         machine.PushState(c.top);

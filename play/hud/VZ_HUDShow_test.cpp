@@ -161,6 +161,25 @@ TEST_F(HUDShowTest, DistanceToGoAndHazards)
     EXPECT_EQ(U8(hud.GetMessageLine1()), "Water Hazard");
 }
 
+// Nearest the pin: a first ball on the course is a personal best, but a ball in the water or
+// out of bounds is no result at all and says where it went.
+TEST_F(HUDShowTest, NearestThePinNeverCallsALostBallAPersonalBest)
+{
+    GetGameOptions().m_iUnits = kUnitsMetric;
+    round.kind = VZ_HUDRound::kPlayNearestPin;
+    hud.BuildResultMessage();
+    EXPECT_EQ(U8(hud.GetMessageLine1()), "New Personal Best!");
+    golfer.GetBall()->BallInWater = 1;
+    hud.BuildResultMessage();
+    EXPECT_EQ(U8(hud.GetMessageLine1()), "Water Hazard");
+    EXPECT_EQ(U8(hud.GetMessageLine2()), "");
+    golfer.GetBall()->BallInWater = 0;
+    Place(VZ_Vector3(0.0f, 0.0f, 500.0f));  // off the course
+    hud.BuildResultMessage();
+    EXPECT_EQ(U8(hud.GetMessageLine1()), "Out Of Bounds");
+    round.kind = VZ_HUDRound::kPlayRound;
+}
+
 TEST_F(HUDShowTest, HoleCaptionAndPracticeArea)
 {
     GetGameOptions().m_iUnits = kUnitsMetric;

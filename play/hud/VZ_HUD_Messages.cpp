@@ -116,6 +116,11 @@ void VZ_HUD::BuildResultMessage()
         const float pin = ball->DistanceToPin();
         if (holed) {
             Copy(m_szMessage1, GetUIString(kTextHoleInOne));
+        } else if (ball->BallInWater != 0) {
+            // A lost ball is no result: it says where it went.
+            Copy(m_szMessage1, GetUIString(kTextWaterHazard));
+        } else if (ball->IsOutOfBounds()) {
+            Copy(m_szMessage1, GetUIString(kTextOutOfBounds));
         } else if (!m_xRound.GetChallengeRecord(golfer, &record) || pin < record) {
             Copy(m_szMessage1, GetUIString(kTextNewPersonalBest));
             Copy(m_szMessage2, FormatDistance(pin, 25));

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 
+#include <SDL_syswm.h>
+
 #include "platform/VZPlatformTime.h"
 #include "platform/framework/VZFramework.h"
 #include "platform/framework/VZFrameworkEventHook.h"
@@ -50,10 +52,54 @@ void ForEachDevice(InputDeviceType type, F&& f)
         if (device->GetType() == type) f(*device);
 }
 
-// The input-clock time of an SDL event: its own millisecond stamp when it is recent, else now.
+// The X server's own time of the event being dispatched (its SDL event follows at once). SDL
+// stamps events when it reads them, once a frame: at a few frames a second that is up to a
+// frame after the person pressed. The server's time is taken onto the input clock by the least
+// difference seen between the two clocks (events read soonest after they happened).
+struct ServerTime {
+    bool pending = false;  // the next device event was made at `time`
+    DWORD time = 0;
+    bool known = false;
+    long long offset = 0;  // input clock minus server clock, the least seen (milliseconds)
+};
+
+ServerTime& Server()
+{
+    static ServerTime server;
+    return server;
+}
+
+bool InputClockInstalled();
+
+void OnSystemEvent(const SDL_SysWMEvent& event)
+{
+    ServerTime& server = Server();
+    server.pending = false;
+    if (event.msg == nullptr || event.msg->subsystem != SDL_SYSWM_X11 || InputClockInstalled()) return;
+    const XEvent& x = event.msg->msg.x11.event;
+    Time made = 0;
+    switch (x.type) {
+    case ButtonPress:
+    case ButtonRelease: made = x.xbutton.time; break;
+    case KeyPress:
+    case KeyRelease: made = x.xkey.time; break;
+    case MotionNotify: made = x.xmotion.time; break;
+    default: return;
+    }
+    ObserveServerTime(static_cast<DWORD>(made));
+}
+
+// The input-clock time of an SDL event: the server's time of it when known, else its own
+// millisecond stamp when it is recent, else now.
 DWORD EventTime(Uint32 timestamp)
 {
     const DWORD now = GetInputTime();
+    ServerTime& server = Server();
+    if (server.pending) {
+        server.pending = false;
+        const DWORD age = now - server.time;
+        if (age <= kMaxEventAge) return server.time;
+    }
     if (timestamp == 0) return now;
     const Uint32 ticks = SDL_GetTicks();
     const Uint32 age = ticks - timestamp;
@@ -315,6 +361,8 @@ HRESULT DirectInput::CreateDevice(InputDeviceType type, std::unique_ptr<InputDev
 bool ConnectInputToFramework()
 {
     if (!VZFramework::Current()) return false;
+    // The window system's own events carry the time each was made (EventTime).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SetFrameworkEventListener([](const SDL_Event& event) { HandleInputEvent(event); });
     return true;
 }
@@ -329,6 +377,10 @@ std::atomic<InputTimeSource> g_pfnInputTimeSource{nullptr};
 }  // namespace
 
 void SetInputTimeSource(InputTimeSource source) { g_pfnInputTimeSource.store(source); }
+
+namespace {
+bool InputClockInstalled() { return g_pfnInputTimeSource.load() != nullptr; }
+}  // namespace
 
 DWORD GetInputTime()
 {
@@ -375,8 +427,27 @@ void HandleInputEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: OnMouseButton(event.button); break;
     case SDL_MOUSEWHEEL: OnMouseWheel(event.wheel); break;
     case SDL_WINDOWEVENT: OnWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT: OnSystemEvent(event.syswm); break;
     default: break;
     }
 }
+
+void ObserveServerTime(DWORD serverMilliseconds)
+{
+    ServerTime& server = Server();
+    const DWORD now = GetInputTime();
+    const long long difference = static_cast<long long>(now) - static_cast<long long>(serverMilliseconds);
+    // A server restarted or its clock wrapped: start again from this event.
+    if (!server.known || difference < server.offset || difference - server.offset > kMaxEventAge) {
+        server.offset = difference;
+        server.known = true;
+    }
+    // Never later than now (the two clocks drift apart by a little).
+    const long long made = static_cast<long long>(serverMilliseconds) + server.offset;
+    server.time = made > static_cast<long long>(now) ? now : static_cast<DWORD>(made);
+    server.pending = true;
+}
+
+void ForgetServerTime() { Server() = ServerTime{}; }
 
 }  // namespace VZR::Platform

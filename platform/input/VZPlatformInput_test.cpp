@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include <SDL_syswm.h>
+
 #include "platform/input/VZPlatformInputEvents.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 
@@ -115,6 +117,63 @@ TEST_F(DirectInputTest, ItemsAreStampedOnTheInstalledClock)
     EXPECT_EQ(items[1].dwTimeStamp, 1250u);
     s_now = 7;
     EXPECT_NE(GetInputTime(), 7u) << "the counter again";
+}
+
+// A click is stamped with the time the person made it, which the window server gives with the
+// event, not the time the frame got round to reading it: the server's clock is taken onto the
+// input clock by the least difference seen.
+TEST_F(DirectInputTest, AClickIsStampedWhenItWasMadeNotWhenItWasRead)
+{
+    auto mouse = MakeDevice(InputDeviceType::Mouse, DISCL_EXCLUSIVE | DISCL_FOREGROUND, 16);
+    SDL_Event button{};
+    button.button.type = SDL_MOUSEBUTTONDOWN;
+    button.button.button = SDL_BUTTON_LEFT;
+    auto serverEvent = [](int type, Time time) {
+        static SDL_SysWMmsg msg{};
+        msg = SDL_SysWMmsg{};
+        msg.subsystem = SDL_SYSWM_X11;
+        msg.msg.x11.event.type = type;
+        msg.msg.x11.event.xbutton.time = time;
+        SDL_Event event{};
+        event.syswm.type = SDL_SYSWMEVENT;
+        event.syswm.msg = &msg;
+        return event;
+    };
+    ForgetServerTime();
+    // Read at once: the two clocks are paired.
+    HandleInputEvent(serverEvent(ButtonPress, 100000));
+    const DWORD paired = GetInputTime();
+    HandleInputEvent(button);
+    // Made 250 ms before the frame read it.
+    const DWORD read = GetInputTime();
+    HandleInputEvent(serverEvent(ButtonRelease, static_cast<Time>(100000 + (read - paired) - 250)));
+    button.button.type = SDL_MOUSEBUTTONUP;
+    HandleInputEvent(button);
+    // An event the server said nothing about: when it was read.
+    const DWORD plain = GetInputTime();
+    button.button.type = SDL_MOUSEBUTTONDOWN;
+    HandleInputEvent(button);
+    const auto items = ReadAll(*mouse);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_LE(items[0].dwTimeStamp, paired);
+    EXPECT_GE(items[0].dwTimeStamp + 2, paired);
+    EXPECT_GE(items[1].dwTimeStamp + 252, read);
+    EXPECT_LE(items[1].dwTimeStamp + 248, read);
+    EXPECT_GE(items[2].dwTimeStamp, plain);
+
+    // On an installed clock (a scripted run) the server's times are not used.
+    static DWORD s_now = 0;
+    SetInputTimeSource([] { return s_now; });
+    s_now = 5000;
+    HandleInputEvent(serverEvent(ButtonPress, 1));
+    HandleInputEvent(button);
+    SetInputTimeSource(nullptr);
+    const auto scripted = ReadAll(*mouse);
+    ASSERT_EQ(scripted.size(), 1u);
+    EXPECT_EQ(scripted[0].dwTimeStamp, 5000u);
+    button.button.type = SDL_MOUSEBUTTONUP;  // the button is left up
+    HandleInputEvent(button);
+    ForgetServerTime();
 }
 
 TEST_F(DirectInputTest, KeyboardStateFollowsKeys)

@@ -40,6 +40,7 @@
 #include "features/VZ_WaterMarker.h"
 #include "terrain/VZ_QTNode.h"
 #include "play/camera/VZ_Camera.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_UI_HudLeaderboardDlg.h"

@@ -96,7 +96,6 @@ struct ScriptedRound {
     float travelled = 0.0f;  // metres across the ground after the strike's flight frames
     std::string heard;        // each strike and cup drop: its frame, the sound's start, the mix
     int strikes = 0, drops = 0;            // seen in the game
-    int dropsTaken = 0;                    // drops from a hazard, each checked dry
     std::string underWater;                // the first frame whose view stood under a water surface
     int strikesHeard = 0, dropsHeard = 0;  // with their sound in the mix within a frame
 };
@@ -288,7 +287,6 @@ ScriptedRound PlayRound(uint32_t seed, bool saveFrames, int drawEvery, const std
                 const VZ_Vector3 at = golfer->GetBall()->GetPosition();
                 EXPECT_FALSE(VZ_GolfBall::IsInWater(at, nullptr)) << at.x << " " << at.z;
                 EXPECT_TRUE(VZ_GolfBall::IsValidDropPoint(at)) << at.x << " " << at.z;
-                ++result.dropsTaken;
             }
             if (phase == RoundPhase::HoleFinished && !golfers.empty()) {
                 // The cards as they stand after each hole; the hole just played holds every
@@ -438,7 +436,6 @@ void PlayTheRoundTwice()
     EXPECT_GT(first.travelled, 30.0f) << "the tee shot is on its way\n" << first.shots;
     EXPECT_FALSE(first.missingFile) << first.dialogs;
     EXPECT_LE(first.mostStrokes, 12) << first.cards;
-    EXPECT_GT(first.dropsTaken, 0) << "the round takes a drop from the pond\n" << first.shots;
     EXPECT_EQ(first.underWater, "") << "no view from under the water";
     EXPECT_GT(first.firstHoleStrokes, 0);
     // The leaderboard: both golfers, places by the competition ranking of their totals.

@@ -28,6 +28,7 @@
 #include "render/VZ_TextureManager.h"
 #include "terrain/VZ_FaceMeshHeights.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_TerrainSection.h"
 #include "terrain/VZ_QTVertex.h"
 
 namespace VZR {
@@ -81,6 +82,11 @@ constexpr size_t kPointCount = 20, kClosed = 1064, kCanAddRemove = 1068, kCanMov
 // Height grid.
 constexpr size_t kGridLowest = 52, kGridHighest = 56, kGridSpacing = 60;
 constexpr float kDefaultGridSpacing = 4.0f;
+// The most leaves the height grid is laid on: a fraction of the node budget a course's terrain
+// may load with.
+constexpr double kMaxGridLeaves = 1 << 18;
+// The terrain's cells: the root's half width is a whole number of them, one kept spare.
+constexpr float kCellSize = 128.0f;
 // Hole header.
 constexpr size_t kHoleName = 272, kHoleDescription = 528, kHoleSplines = 1040, kHoleObjects = 1044,
                  kHoleTrees = 1048, kHoleParticles = 1052, kHoleNumber = 1060, kHoleOrigin = 1064,
@@ -296,7 +302,9 @@ private:
     bool ReadTrees(INT iCount, bool bKeep);
     bool ReadParticles(INT iCount);
     bool ReadGrid();
-    void BuildTerrain();
+    // Whether a course of these bounds fits the terrain a course file can hold (logged when not).
+    bool FitsTerrain(const VZ_AABB& xBox) const;
+    bool BuildTerrain();
     bool ReadHoles(INT iCount);
     bool ReadHole(INT iIndex, INT iCount);
     void ResolveAndRebuild();
@@ -341,8 +349,7 @@ bool Importer::Run()
         return false;
     }
     LogMessage(u"Importing course splines...\n");
-    if (!ReadParts()) return false;
-    BuildTerrain();
+    if (!ReadParts() || !BuildTerrain()) return false;
     if (!ReadHoles(m_xHeader.I(kHoleCount))) return false;
     LogMessage(u"Sorting spline precedence\n");
     SortByPrecedence();
@@ -397,10 +404,31 @@ bool Importer::ReadSplines(INT iCount)
         if (!ReadSpline(pxLine, true)) return false;
         if (pxLine) m_xCourse.AddEntity(pxLine);
     }
+    // Refused before anything is built over it: the terrain is laid over the course's boundary
+    // (its first line), which may already reach further than a course's terrain can.
+    if (const VZ_Line* pxBoundary = m_xCourse.GetBoundary()) {
+        VZ_AABB xBox;
+        pxBoundary->GetPointBounds(xBox);
+        if (!FitsTerrain(xBox)) return false;
+    }
     LogMessage(u"Sorting spline pointers...\n");
     LogMessage(u"Updating splines...\n");
     ResolveAndRebuild();
     return true;
+}
+
+bool Importer::FitsTerrain(const VZ_AABB& xBox) const
+{
+    if (xBox.IsEmptyX()) return true;  // nothing placed yet
+    const float fReach = std::max({std::fabs(xBox.m_vMin.x), std::fabs(xBox.m_vMin.z), std::fabs(xBox.m_vMax.x),
+                                   std::fabs(xBox.m_vMax.z)});
+    // The terrain is a square about the origin: it must hold the course's farthest point.
+    if (std::isfinite(fReach) && fReach <= VZ_TerrainSection::kMaxExtent &&
+        VZ_QTNode::RootWidthFor(xBox) <= VZ_TerrainSection::kMaxExtent)
+        return true;
+    LogMessage(u"Import: the course reaches %.0f m from its centre; a course holds at most %.0f m each way\n",
+               double(fReach), double(VZ_TerrainSection::kMaxExtent / 2.0f - kCellSize));
+    return false;
 }
 
 VZ_GolfTemplate* Importer::MakeTemplate(const Record& r, const SplineFields& f, INT iKind, bool bCurve)
@@ -635,10 +663,12 @@ bool Importer::ReadGrid()
     return true;
 }
 
-void Importer::BuildTerrain()
+bool Importer::BuildTerrain()
 {
     LogMessage(u"Creating quad tree...\n");
     m_xCourse.UpdateWorldBounds();
+    // The bounds the terrain's root is made over.
+    if (!FitsTerrain(m_xCourse.GetBounds())) return false;
     VZ_QTNode* pxRoot = VZ_QTNode::NewNode();
     if (pxRoot && !pxRoot->InitialiseRoot(m_xCourse)) {
         VZ_QTNode::FreeNode(pxRoot);
@@ -646,16 +676,21 @@ void Importer::BuildTerrain()
     }
     m_xCourse.SetTerrain(pxRoot);
     VZ_Line* pxBoundary = m_xCourse.GetBoundary();
-    if (!pxRoot || !pxBoundary || !m_xGrid.present) return;
+    if (!pxRoot || !pxBoundary || !m_xGrid.present) return true;
     VZ_AABB xBox;
     pxBoundary->GetPointBounds(xBox);
     const UINT uColumns = UINT(std::floor((xBox.m_vMax.x - xBox.m_vMin.x) / m_xGrid.spacing) + 1.0);
     const UINT uRows = UINT(std::floor((xBox.m_vMax.z - xBox.m_vMin.z) / m_xGrid.spacing) + 1.0);
-    if (size_t(uColumns) * uRows != m_xGrid.samples.size()) return;
-    // Fine enough to carry the grid, then merged back where it is flat within 0.1 m.
-    pxRoot->SplitInBoxToWidth(xBox, std::max(m_xGrid.spacing * 0.5f, 2.0f));
+    if (size_t(uColumns) * uRows != m_xGrid.samples.size()) return true;
+    // Fine enough to carry the grid, then merged back where it is flat within 0.1 m; never
+    // finer than a bounded number of leaves over the grid, whatever its spacing, so the tree
+    // (and the memory it takes) stays within what a course file can load again.
+    const double dArea = std::max(double(xBox.m_vMax.x - xBox.m_vMin.x) * double(xBox.m_vMax.z - xBox.m_vMin.z), 1.0);
+    const float fBounded = float(std::sqrt(dArea / double(kMaxGridLeaves)));
+    pxRoot->SplitInBoxToWidth(xBox, std::max({m_xGrid.spacing * 0.5f, 2.0f, fBounded}));
     GridHeights xHeights(m_xGrid, xBox, uColumns, uRows);
     pxRoot->ImportFaceMeshHeights(xHeights, 0.0f, 0.0f);
+    return true;
 }
 
 bool Importer::ReadHoles(INT iCount)

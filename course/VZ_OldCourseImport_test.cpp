@@ -309,6 +309,74 @@ TEST_F(OldCourseImport, TruncatedAndLyingFilesFail)
     }
 }
 
+size_t CountLeaves(const VZ_QTNode* pxNode)
+{
+    if (!pxNode) return 0;
+    if (!pxNode->HasChildren()) return 1;
+    size_t uLeaves = 0;
+    for (const VZ_QTNode* pxChild : pxNode->m_apxChildren) uLeaves += CountLeaves(pxChild);
+    return uLeaves;
+}
+
+// What a course file cannot hold is refused at import, not written to be refused at every load:
+// a course reaching further from its centre than a course's terrain. One that fits saves and
+// loads again.
+TEST_F(OldCourseImport, ACourseTooLargeForTheFormatIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<F::Point> plot;
+        F::Point object;
+        bool fits;
+    } const cases[] = {
+        {"9 km from its centre", F::Box(0, 0, 9000, 9000), {10, 0, 10}, false},
+        {"far beyond", F::Box(0, 0, 9.0e8f, 500), {10, 0, 10}, false},
+        {"12 km across about its centre", F::Box(-6000, -6000, 6000, 6000), {10, 0, 10}, true},
+    };
+    for (const Case& x : cases) {
+        SCOPED_TRACE(x.what);
+        F::Course xFixture;
+        F::Spline plot;
+        plot.kind = 3;
+        plot.points = x.plot;
+        xFixture.splines = {plot};
+        xFixture.objects = {{u"Objects\\Hut.vzo", x.object}};
+        // A coarse grid over the plot's control points (which reach a quarter beyond its corners).
+        xFixture.grid.spacing = 1000.0f;
+        xFixture.grid.samples.assign(16 * 16, 1000);
+        VZ_Course2 c;
+        WriteBytes(Path("wide.VZC"), F::Write(xFixture));
+        ASSERT_EQ(c.ImportOldCourseFromFile(WidePath("wide.VZC").c_str()), x.fits);
+        if (!x.fits) continue;
+        ASSERT_TRUE(c.SaveEditorFile(WidePath("Wide.VJ2").c_str()));
+        VZ_Course2 loaded;
+        EXPECT_EQ(loaded.LoadFile(WidePath("Wide.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+        EXPECT_NE(loaded.GetTerrain(), nullptr);
+    }
+}
+
+// However fine a height grid, the tree it is laid on stays within a bounded number of leaves
+// (memory bounded by what the file describes, not by its spacing), and loads again.
+TEST_F(OldCourseImport, AFineHeightGridIsLaidOnABoundedTree)
+{
+    F::Course xFixture;
+    F::Spline plot;
+    plot.kind = 3;
+    plot.points = F::Box(0, 0, 2400, 2400);
+    xFixture.splines = {plot};
+    xFixture.grid.spacing = 4.0f;  // 601 x 601 samples: a leaf every 2 m were 1.4 million
+    xFixture.grid.samples.resize(601 * 601);
+    for (size_t i = 0; i < xFixture.grid.samples.size(); ++i)
+        xFixture.grid.samples[i] = uint16_t((i * 2654435761u) >> 16);  // rough ground: nothing merges
+    VZ_Course2 c;
+    ASSERT_TRUE(Import(F::Write(xFixture), c));
+    ASSERT_NE(c.GetTerrain(), nullptr);
+    EXPECT_LE(CountLeaves(c.GetTerrain()), size_t(1) << 19);
+    ASSERT_TRUE(c.SaveEditorFile(WidePath("Fine.VJ2").c_str()));
+    VZ_Course2 loaded;
+    EXPECT_EQ(loaded.LoadFile(WidePath("Fine.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+}
+
 // The editor's import: a file that is not an older course changes nothing; one that fails
 // half way leaves an empty course, not half of one.
 TEST_F(OldCourseImport, AFailedImportLeavesNoHalfCourse)

@@ -1,5 +1,8 @@
 #include "foundation/VZ_PortalLink.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "foundation/VZ_Log.h"
@@ -14,14 +17,24 @@ namespace {
 constexpr WORD kWinSockVersion = 0x0202;
 constexpr INT kEnded = 1;
 
-INT ReadInt(const BYTE* pBlock, size_t uOffset)
+// Reads and writes that fail (a block cut short meanwhile) leave the value as it was.
+INT ReadInt(const Platform::SharedMemory& xBlock, size_t uOffset)
 {
     INT iValue = 0;
-    std::memcpy(&iValue, pBlock + uOffset, sizeof iValue);
-    return iValue;
+    return xBlock.Read(uOffset, &iValue, sizeof iValue) ? iValue : 0;
 }
 
-void WriteInt(BYTE* pBlock, size_t uOffset, INT iValue) { std::memcpy(pBlock + uOffset, &iValue, sizeof iValue); }
+void WriteInt(Platform::SharedMemory& xBlock, size_t uOffset, INT iValue)
+{
+    xBlock.Write(uOffset, &iValue, sizeof iValue);
+}
+
+// The launcher's password, once no one needs it from the block any more.
+void WipePassword(Platform::SharedMemory& xBlock)
+{
+    const BYTE abZero[VZ_PortalLink::kEndedFlagOffset - VZ_PortalLink::kAccountPasswordOffset] = {};
+    xBlock.Write(VZ_PortalLink::kAccountPasswordOffset, abZero, sizeof abZero);
+}
 
 // Collapses every run of backslashes into one.
 void CollapseBackslashes(WCHAR* szPath)
@@ -65,13 +78,14 @@ bool VZ_PortalLink::Attach(const WCHAR* szBlockName)
         Fail(kStatusMapFailed, u"   Failed to map view\n");
         return false;
     }
-    BYTE* pBlock = static_cast<BYTE*>(m_xBlock.GetData());
-    const DWORD dwLauncher = static_cast<DWORD>(ReadInt(pBlock, kLauncherProcessOffset));
-    if (!Platform::IsProcessRunning(dwLauncher)) {
+    const DWORD dwLauncher = static_cast<DWORD>(ReadInt(m_xBlock, kLauncherProcessOffset));
+    if (dwLauncher == 0 || !Platform::IsProcessRunning(dwLauncher)) {
+        // Left by a launcher that ended without clearing it: its password serves no one.
+        WipePassword(m_xBlock);
         Fail(kStatusNoLauncher, u"   Failed to open process\n");
         return false;
     }
-    WriteInt(pBlock, kGameStateOffset, kGameStateLinked);
+    WriteInt(m_xBlock, kGameStateOffset, kGameStateLinked);
     LogMessage(u"   Connection established\n");
     m_iStatus = kStatusConnected;
     return true;
@@ -79,17 +93,19 @@ bool VZ_PortalLink::Attach(const WCHAR* szBlockName)
 
 bool VZ_PortalLink::CopyText(size_t uOffset, size_t uEnd, WCHAR* szBuffer, int iCount) const
 {
-    if (!m_xBlock.IsMapped() || !szBuffer || iCount <= 0) return false;
-    const BYTE* pBlock = static_cast<const BYTE*>(m_xBlock.GetData());
-    const size_t uFieldEnd = uEnd < m_xBlock.GetSize() ? uEnd : m_xBlock.GetSize();
+    if (!m_xBlock.IsOpen() || !szBuffer || iCount <= 0) return false;
+    const size_t uSize = m_xBlock.GetSize();
+    const size_t uFieldEnd = uEnd < uSize ? uEnd : uSize;
     const size_t uFieldChars = uFieldEnd > uOffset ? (uFieldEnd - uOffset) / sizeof(WCHAR) : 0;
-    size_t i = 0;
-    for (; i + 1 < static_cast<size_t>(iCount) && i < uFieldChars; ++i) {
-        WCHAR c = 0;
-        std::memcpy(&c, pBlock + uOffset + i * sizeof(WCHAR), sizeof c);
-        if (c == 0) break;
-        szBuffer[i] = c;
+    const size_t uChars = std::min(uFieldChars, static_cast<size_t>(iCount) - 1);
+    // One read of the field straight into the caller's buffer: no other copy of a password.
+    if (uChars > 0 && !m_xBlock.Read(uOffset, szBuffer, uChars * sizeof(WCHAR))) {
+        szBuffer[0] = 0;  // cut short meanwhile: nothing read
+        return true;
     }
+    size_t i = 0;
+    while (i < uChars && szBuffer[i] != 0) ++i;
+    for (size_t j = i; j < uChars; ++j) szBuffer[j] = 0;
     szBuffer[i] = 0;
     return true;
 }
@@ -111,10 +127,11 @@ bool VZ_PortalLink::GetPlayerName(WCHAR* szBuffer, int iCount) const
 
 void VZ_PortalLink::Detach()
 {
-    if (m_xBlock.IsMapped()) {
-        BYTE* pBlock = static_cast<BYTE*>(m_xBlock.GetData());
-        WriteInt(pBlock, kGameStateOffset, kGameStateDetached);
-        if (ReadInt(pBlock, kEndedFlagOffset) == 0) WriteInt(pBlock, kEndedFlagOffset, kEnded);
+    if (m_xBlock.IsOpen()) {
+        // The game was the password's one user in the block.
+        WipePassword(m_xBlock);
+        WriteInt(m_xBlock, kGameStateOffset, kGameStateDetached);
+        if (ReadInt(m_xBlock, kEndedFlagOffset) == 0) WriteInt(m_xBlock, kEndedFlagOffset, kEnded);
     }
     m_xBlock.Close();
     m_xMutex.Release();
@@ -173,8 +190,44 @@ void VZ_PortalNoticeListener::Stop()
 
 bool VZ_PortalNoticeListener::WaitForPlayMailSent(std::u16string& sText, int iTimeoutMs)
 {
+    // Messages of another form are passed over, not taken for the wait's end: junk sent by
+    // anyone cannot hide a notice behind it.
+    const auto xDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(iTimeoutMs, 0));
     std::vector<BYTE> xMessage;
-    return m_xListener.Receive(xMessage, iTimeoutMs) && ParseNotice(xMessage, sText);
+    for (int iLate = 0; iLate < kMaxMessagesPastWait;) {
+        const auto xLeft = std::chrono::duration_cast<std::chrono::milliseconds>(xDeadline - std::chrono::steady_clock::now());
+        if (xLeft.count() <= 0) ++iLate;
+        if (!m_xListener.Receive(xMessage, int(std::max<long long>(0, xLeft.count())))) return false;
+        if (ParseNotice(xMessage, sText)) return true;
+    }
+    return false;
+}
+
+std::string EscapeNoticeText(const std::u16string& sText)
+{
+    std::u16string sShown;
+    char szCode[8];
+    auto Escape = [&](unsigned uCode) {
+        std::snprintf(szCode, sizeof szCode, "\\u%04X", uCode);
+        for (const char* p = szCode; *p; ++p) sShown.push_back(WCHAR(*p));
+    };
+    for (size_t i = 0; i < sText.size(); ++i) {
+        const WCHAR c = sText[i];
+        const bool bHigh = c >= 0xD800 && c <= 0xDBFF, bLow = c >= 0xDC00 && c <= 0xDFFF;
+        if (bHigh && i + 1 < sText.size() && sText[i + 1] >= 0xDC00 && sText[i + 1] <= 0xDFFF) {
+            sShown.push_back(c);
+            sShown.push_back(sText[++i]);
+            continue;
+        }
+        const bool bControl = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        // Marks and overrides that turn or isolate the text's direction, and the invisible
+        // separators that break lines.
+        const bool bDirection = c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                                (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
+        if (c == u'\\' || bControl || bDirection || bHigh || bLow) Escape(c);
+        else sShown.push_back(c);
+    }
+    return Platform::ToUtf8(sShown);
 }
 
 bool VZ_PortalNoticeListener::ParseNotice(const std::vector<BYTE>& xMessage, std::u16string& sText)

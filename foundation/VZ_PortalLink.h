@@ -2,15 +2,18 @@
 // launcher hands over the logged-in account and player name and learns that the game runs and
 // when it ends, and the launcher's path from its registry key.
 //
-// No launcher exists on this platform: Attach finds no block of the name (status 4) and the game
-// runs unlinked, as on a PC where the launcher is not installed. A block left by a launcher that
-// has ended gives status 6 and is unmapped again.
+// Without a launcher (vzlauncher stands in for one) Attach finds no block of the name (status 4)
+// and the game runs unlinked. A block left by a launcher that has ended gives status 6, has its
+// password wiped and is let go again. The block lives in the user's private runtime folder and
+// is read and written field by field (Platform::SharedMemory): one cut short by someone else
+// fails a read, it never stops the game. The password is read straight into the caller's
+// buffer, and wiped from the block when the game detaches.
 //
 // The shared block (little-endian, texts UTF-16 zero-terminated), created by the launcher:
 //   0    int32  game state: 2 once linked, 3 when the game detaches (written by the game)
 //   4    int32  the launcher's process id
 //   10   64 ch  account name
-//   138  35 ch  account password (copied to callers only, never logged)
+//   138  35 ch  account password (copied to callers only, never logged; wiped at detach)
 //   208  int32  ended flag: set to 1 by the game when it detaches, unless already nonzero
 //   216  ...    player name, up to the end of the block
 // A block too small to hold the fields before the player name is refused (status 5).
@@ -101,13 +104,19 @@ bool GetLauncherPath(WCHAR* szOutput, Platform::RegistryKey& xKey);
 constexpr const char* kPortalNoticeName = "launcher-notice";
 void NotifyPortalPlayMailSent(const WCHAR* szText);
 
+// A notice's text for a terminal: UTF-8, with control characters, direction marks and
+// overrides, line separators, lone surrogates and the backslash shown as "\uXXXX" escapes.
+std::string EscapeNoticeText(const std::u16string& sText);
+
 // The launcher's end of that notice.
 class VZ_PortalNoticeListener {
 public:
     bool Start();
     void Stop();
+    // Messages of another form taken once the wait is over, at most, before giving up.
+    static constexpr int kMaxMessagesPastWait = 256;
     // Waits at most iTimeoutMs for a notice; the text after "::sent::" comes back. Messages of
-    // another form are dropped (false).
+    // another form are dropped and the wait goes on; with 0, takes a notice that has come.
     bool WaitForPlayMailSent(std::u16string& sText, int iTimeoutMs);
     // The text of a notice message; false when the message is not one.
     static bool ParseNotice(const std::vector<BYTE>& xMessage, std::u16string& sText);

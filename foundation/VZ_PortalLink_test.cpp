@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "foundation/VZ_Log.h"
+#include "platform/VZPlatformNamedMutex.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -31,19 +32,27 @@ std::u16string UniqueName(const char* stem)
 
 void PutInt(Platform::SharedMemory& block, size_t offset, INT value)
 {
-    std::memcpy(static_cast<BYTE*>(block.GetData()) + offset, &value, sizeof value);
+    ASSERT_TRUE(block.Write(offset, &value, sizeof value));
 }
 
 INT GetInt(const Platform::SharedMemory& block, size_t offset)
 {
     INT value = 0;
-    std::memcpy(&value, static_cast<const BYTE*>(block.GetData()) + offset, sizeof value);
+    EXPECT_TRUE(block.Read(offset, &value, sizeof value));
     return value;
 }
 
 void PutText(Platform::SharedMemory& block, size_t offset, const std::u16string& text, size_t chars)
 {
-    std::memcpy(static_cast<BYTE*>(block.GetData()) + offset, text.data(), chars * sizeof(WCHAR));
+    ASSERT_TRUE(block.Write(offset, text.data(), chars * sizeof(WCHAR)));
+}
+
+// The password field as the block holds it.
+std::u16string PasswordInBlock(const Platform::SharedMemory& block)
+{
+    char16_t field[35] = {};
+    EXPECT_TRUE(block.Read(VZ_PortalLink::kAccountPasswordOffset, field, sizeof field));
+    return std::u16string(field, std::char_traits<char16_t>::length(field));
 }
 
 // The id of a process that has ended.
@@ -129,6 +138,7 @@ TEST_F(PortalLinkTest, BlockOfAnEndedLauncherIsLeftAlone)
 {
     Platform::SharedMemory block;
     CreateBlock(block, EndedProcessId());
+    PutText(block, VZ_PortalLink::kAccountPasswordOffset, u"secret", 7);
     VZ_PortalLink link;
     ASSERT_TRUE(link.CreateInstanceMutex(m_mutexName.c_str()));
     EXPECT_FALSE(link.Attach(m_blockName.c_str()));
@@ -136,6 +146,7 @@ TEST_F(PortalLinkTest, BlockOfAnEndedLauncherIsLeftAlone)
     WCHAR name[256];
     EXPECT_FALSE(link.GetPlayerName(name, 256));  // unmapped again
     EXPECT_EQ(GetInt(block, VZ_PortalLink::kGameStateOffset), 0);
+    EXPECT_EQ(PasswordInBlock(block), u"") << "a dead launcher's password serves no one";
     EXPECT_NE(ReadLog().find("   Failed to open process\r\n"), std::string::npos);
     link.Detach();
 }
@@ -155,17 +166,11 @@ TEST_F(PortalLinkTest, LinkedGameReadsTheAccountAndSignsOff)
 {
     Platform::SharedMemory block;
     CreateBlock(block, Platform::GetCurrentProcessId(), 260);
-    // The launcher's block is private to the user.
+    // The launcher's block is private to the user, in the user's runtime folder.
     struct stat st{};
-    // "zorvik2010.<runtime folder's tag>.<name>"
-    std::string shm;
-    const std::string suffix = "." + Platform::ToUtf8(m_blockName);
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
-        const std::string file = entry.path().filename().string();
-        if (file.starts_with("zorvik2010.") && file.ends_with(suffix)) shm = entry.path().string();
-    }
-    ASSERT_FALSE(shm.empty());
-    ASSERT_EQ(::stat(shm.c_str(), &st), 0);
+    const std::string path = Platform::SharedMemory::PathFor(m_blockName.c_str());
+    ASSERT_EQ(path.rfind(Platform::GetRuntimeFolder() + "/", 0), 0u) << path;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A name that fills its field without a terminator; a password; a player name that runs
@@ -193,10 +198,32 @@ TEST_F(PortalLinkTest, LinkedGameReadsTheAccountAndSignsOff)
     link.Detach();
     EXPECT_EQ(GetInt(block, VZ_PortalLink::kGameStateOffset), 3);
     EXPECT_EQ(GetInt(block, VZ_PortalLink::kEndedFlagOffset), 1);
+    EXPECT_EQ(PasswordInBlock(block), u"") << "the password does not outlive the game's use of it";
     EXPECT_FALSE(link.GetAccountName(text, 256));
     const std::string log = ReadLog();
     EXPECT_NE(log.find("   Connection established\r\n"), std::string::npos);
     EXPECT_EQ(log.find("secret"), std::string::npos);
+}
+
+// A block cut short by someone else while the game is linked: reads come back empty, detaching
+// writes nothing past its end, nothing stops the game.
+TEST_F(PortalLinkTest, ABlockCutShortWhileLinkedDoesNotStopTheGame)
+{
+    Platform::SharedMemory block;
+    CreateBlock(block, Platform::GetCurrentProcessId(), 4096);
+    PutText(block, VZ_PortalLink::kPlayerNameOffset, u"walker", 7);
+    VZ_PortalLink link;
+    ASSERT_TRUE(link.CreateInstanceMutex(m_mutexName.c_str()));
+    ASSERT_TRUE(link.Attach(m_blockName.c_str()));
+    ASSERT_EQ(::truncate(Platform::SharedMemory::PathFor(m_blockName.c_str()).c_str(), 8), 0);
+    WCHAR text[256] = u"untouched";
+    EXPECT_TRUE(link.GetPlayerName(text, 256));
+    EXPECT_EQ(std::u16string(text), u"");
+    EXPECT_TRUE(link.GetAccountPassword(text, 256));
+    EXPECT_EQ(std::u16string(text), u"");
+    link.Detach();
+    EXPECT_EQ(block.GetSize(), 8u);
+    EXPECT_EQ(GetInt(block, VZ_PortalLink::kGameStateOffset), 3);
 }
 
 TEST_F(PortalLinkTest, EndedFlagSetByTheLauncherIsKept)
@@ -340,4 +367,36 @@ TEST_F(PortalNoticeTest, OnlyWellFormedNoticesAreRead)
             EXPECT_EQ(text, c.text) << c.name;
         }
     }
+}
+
+// What a terminal would take for an instruction is shown escaped; text stays as it is.
+TEST(PortalNoticeText, ControlAndDirectionCharactersAreShownEscaped)
+{
+    const struct {
+        std::u16string text;
+        const char* shown;
+    } cases[] = {
+        {u"VZT\u00e9 1.tmp", "VZT\xc3\xa9 1.tmp"},
+        {u"a\u202Eexe.tmp", "a\\u202Eexe.tmp"},
+        {u"\u2067x\u2069\u200F", "\\u2067x\\u2069\\u200F"},
+        {u"\x1b[2J\r\n\x7f\u0085", "\\u001B[2J\\u000D\\u000A\\u007F\\u0085"},
+        {u"back\\slash", "back\\u005Cslash"},
+        {std::u16string(u"lone \xD800 surrogate"), "lone \\uD800 surrogate"},
+        {u"pair \U0001F3CC", "pair \xf0\x9f\x8f\x8c"},
+        {u"line\u2028sep", "line\\u2028sep"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EscapeNoticeText(c.text), c.shown);
+}
+
+// Junk ahead of a notice is passed over within the same wait.
+TEST_F(PortalNoticeTest, JunkAheadOfANoticeIsPassedOver)
+{
+    VZ_PortalNoticeListener listener;
+    ASSERT_TRUE(listener.Start());
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(Platform::SendLocalMessage(kPortalNoticeName, "junk", 4));
+    NotifyPortalPlayMailSent(u"/tmp/after junk.tmp");
+    std::u16string text;
+    ASSERT_TRUE(listener.WaitForPlayMailSent(text, 0)) << "what has come is read, junk passed over";
+    EXPECT_EQ(text, u"/tmp/after junk.tmp");
+    EXPECT_FALSE(listener.WaitForPlayMailSent(text, 0));
 }

@@ -1,9 +1,12 @@
 // Fuzzes the online service client's reply readers (game lists, chat lines, user lists, key
 // blobs) with bytes as a hostile service would send them.
 //
-// Input: byte 0 chooses the reader; the rest is one reply's payload.
+// Input: byte 0 chooses the reader. For the first four the rest is one reply's payload; for
+// the list replies as the client reads them (games, chat lines, users) the rest is a run of
+// frames, each a 16-bit length and that many payload bytes, taken until the list ends.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 
 #include "net/online/VZ_OnlineRecords.h"
 
@@ -15,7 +18,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const BYTE* payload = data + 1;
     const size_t length = size - 1;
-    switch (data[0] % 4) {
+    if (data[0] % 7 >= 4) {
+        static const WORD kIds[3] = {MSGID_LIST_GAMES, MSGID_GET_CHAT_LINES, MSGID_GET_USERS};
+        VZ_ListReply list(kIds[data[0] % 7 - 4]);
+        size_t frames = 0;
+        for (size_t at = 0; at + 2 <= length;) {
+            const size_t frame = std::min<size_t>(payload[at] | payload[at + 1] << 8, length - at - 2);
+            const VZ_ListReply::Step step = list.Take(payload + at + 2, frame);
+            if (++frames > Online::kMaxListFrames && step != VZ_ListReply::kBad)
+                __builtin_trap();
+            if (list.uGamesKept > Online::kMaxListRecords || list.lines.size() > Online::kMaxListRecords ||
+                list.users.size() > Online::kMaxListRecords)
+                __builtin_trap();
+            if (step != VZ_ListReply::kMore)
+                break;
+            at += 2 + frame;
+        }
+        return 0;
+    }
+    switch (data[0] % 7) {
     case 0: {
         std::vector<VZ_GameListing> out;
         size_t count = 0;

@@ -4,11 +4,17 @@
 //
 // Both ends check the other: the sender talks only to a listener of its own user, and the
 // listener drops connections from any other user (SO_PEERCRED). Nothing waits on a missing
-// listener: the sender's connect and write never block, and fail instead.
+// listener: the sender's connect and write never block, and fail instead; only a listener
+// whose queue is full is tried again, for at most a fifth of a second.
+//
+// The listener takes every connection as it comes and reads them side by side, each for at
+// most a fifth of a second: connections that send junk, or nothing, cannot hold up or crowd
+// out a message that comes whole.
 //
 // Thread: one owner per listener; SendLocalMessage from any thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -36,15 +42,28 @@ public:
 
     // Binds the name (a socket left by an ended listener is replaced; another file is not).
     bool Listen(const char* name);
-    // Waits at most timeoutMs for one message of this user; false when none came whole.
+    // Waits at most timeoutMs for one message of this user; false when none came whole. With
+    // 0, takes one message that has already come, if any.
     bool Receive(std::vector<BYTE>& message, int timeoutMs);
     // Unbinds and removes the socket.
     void Close();
     bool IsListening() const { return m_iFd >= 0; }
 
+    // Connections read at once; the oldest is dropped for a newer one past this.
+    static constexpr size_t kMaxOpenConnections = 64;
+
 private:
+    struct Connection {
+        int iFd = -1;
+        std::vector<BYTE> bytes;
+        std::chrono::steady_clock::time_point until;
+    };
+    size_t AcceptWaiting();  // how many were taken
+    void DropConnection(size_t index);
+
     int m_iFd = -1;
     std::string m_sPath;
+    std::vector<Connection> m_Connections;
 };
 
 }  // namespace VZR::Platform

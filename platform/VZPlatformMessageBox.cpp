@@ -37,6 +37,19 @@ bool MessageBoxCanWait()
     return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+int UnattendedFrameLimit()
+{
+    const char* value = std::getenv("VZ_MAX_FRAMES");
+    if (value == nullptr || *value == '\0') return 0;
+    long frames = 0;
+    for (const char* c = value; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return 0;
+        frames = frames * 10 + (*c - '0');
+        if (frames > 0x7fffffffL) return 0;
+    }
+    return static_cast<int>(frames);
+}
+
 void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon)
 {
     const std::string title = ToUtf8(caption ? caption : u"");

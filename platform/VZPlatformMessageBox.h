@@ -17,6 +17,11 @@ enum class MessageBoxIcon { Information, Warning, Error };
 // scripted one that nobody watches; a box would hang it).
 bool MessageBoxCanWait();
 
+// The frame limit of a run nobody watches: VZ_MAX_FRAMES when it is a positive whole number,
+// else 0. A dialog of the game's own interface that waits for an answer answers itself after
+// that many frames, as the system box above does not wait at all.
+int UnattendedFrameLimit();
+
 void ShowMessageBox(const WCHAR* caption, const WCHAR* text, MessageBoxIcon icon);
 
 }  // namespace VZR::Platform

@@ -36,7 +36,17 @@ struct RegValue {
     std::u16string name;
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
+    // A secret (IsSecretValueName) is kept in the cache by name and type only; its data is
+    // read from the file when asked for and wiped after each use.
+    bool secret = false;
 };
+
+template <class Bytes>
+void WipeBytes(Bytes& bytes)
+{
+    volatile auto* p = bytes.data();
+    for (size_t i = 0; i < bytes.size(); ++i) p[i] = 0;
+}
 
 // Hash and equality of names as WideCompareNoCase compares them, so indexes take names as
 // they are, without folded copies.
@@ -366,8 +376,38 @@ void ParseLine(const std::string& line, Store& store, RegKeyData*& current)
     if (!ParseQuoted(line, pos, name) || pos >= line.size() || line[pos] != '=') return;
     RegValue value;
     value.name = ToUtf16(name);
+    if (IsSecretValueName(value.name.c_str())) {
+        // Only that it is there, and its type: the data stays in the file.
+        value.secret = true;
+        value.type = line.compare(pos + 1, 3, "sz:") == 0 ? REG_SZ : line.compare(pos + 1, 6, "dword:") == 0 ? REG_DWORD : REG_BINARY;
+        PutValue(*current, std::move(value));
+        return;
+    }
     if (!ParseValueData(line.substr(pos + 1), value)) return;
     PutValue(*current, std::move(value));
+}
+
+// The data of one secret value as the store file holds it now, every copy made on the way
+// wiped; false when the file has no such value.
+bool ReadSecretFromFile(RegistryRoot root, const std::u16string& path, const std::u16string& name, RegValue& out);
+
+// The whole file into text, sized once (a store may hold a secret: no reallocation leaves a
+// copy behind); closes the file. False when it cannot be read or is too large.
+bool ReadWholeStore(std::FILE* file, std::string& text)
+{
+    struct stat st{};
+    if (::fstat(::fileno(file), &st) != 0 || st.st_size < 0 || size_t(st.st_size) > kMaxStoreFileSize) {
+        std::fclose(file);
+        return false;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);  // no stdio buffer holding the bytes either
+    text.assign(size_t(st.st_size), '\0');
+    const size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    text.resize(got);  // a file cut short meanwhile: what was read
+    if (!ok) WipeBytes(text);
+    return ok;
 }
 
 // A missing store is an empty one; false only when the file exists but cannot be read.
@@ -377,50 +417,155 @@ bool ReadStoreFile(RegistryRoot root, Store& store)
     std::FILE* file = std::fopen(StorePath(root).c_str(), "rb");
     if (!file) return errno == ENOENT;
     std::string text;
-    char chunk[65536];
-    size_t got = 0;
-    bool ok = true;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
-        if (text.size() > kMaxStoreFileSize) {
-            ok = false;
-            break;
-        }
-    }
-    if (std::ferror(file)) ok = false;
-    std::fclose(file);
-    if (!ok) return false;
+    if (!ReadWholeStore(file, text)) return false;
     RegKeyData* current = nullptr;
     size_t start = 0;
+    std::string line;
+    line.reserve(text.size());  // never reallocated: no copy of a line is left behind unwiped
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        line.assign(text, start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // Pointers into the store stay valid: keys are only added through ParseLine, which
         // re-finds the current key after a push.
         ParseLine(line, store, current);
         start = end + 1;
     }
+    // The file may hold a secret: neither the whole text nor a line of it outlives the reading.
+    line.resize(line.capacity());
+    WipeBytes(line);
+    WipeBytes(text);
     return true;
+}
+
+bool ReadSecretFromFile(RegistryRoot root, const std::u16string& path, const std::u16string& name, RegValue& out)
+{
+    std::FILE* file = std::fopen(StorePath(root).c_str(), "rb");
+    if (!file) return false;
+    std::string text;
+    if (!ReadWholeStore(file, text)) return false;
+    bool inKey = false, found = false;
+    size_t start = 0;
+    std::string line, quoted;
+    line.reserve(text.size());
+    quoted.reserve(text.size());
+    while (!found && start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line.assign(text, start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            const size_t close = line.rfind(']');
+            inKey = close != std::string::npos &&
+                    FoldedEqual()(NormaliseKeyPath(ToUtf16(line.substr(1, close - 1)).c_str()), path);
+            continue;
+        }
+        size_t pos = 0;
+        std::string valueName;
+        if (!inKey || !ParseQuoted(line, pos, valueName) || pos >= line.size() || line[pos] != '=' ||
+            !FoldedEqual()(ToUtf16(valueName), name))
+            continue;
+        out.name = name;
+        out.secret = true;
+        if (line.compare(pos + 1, 3, "sz:") == 0) {
+            size_t at = pos + 4;
+            quoted.clear();
+            if (!ParseQuoted(line, at, quoted) || at != line.size()) continue;
+            // Each step into its own buffer, wiped: a password in UTF-8, UTF-16 and as bytes.
+            std::u16string wide = ToUtf16(quoted);
+            out.type = REG_SZ;
+            out.data.reserve((wide.size() + 1) * 2);
+            for (WCHAR c : wide) out.data.insert(out.data.end(), {BYTE(c), BYTE(c >> 8)});
+            out.data.insert(out.data.end(), {0, 0});
+            WipeBytes(wide);
+            quoted.resize(quoted.capacity());
+            WipeBytes(quoted);
+            found = true;
+        } else {
+            std::string data = line.substr(pos + 1);
+            found = ParseValueData(data, out);
+            WipeBytes(data);
+        }
+    }
+    line.resize(line.capacity());
+    WipeBytes(line);
+    WipeBytes(text);
+    return found;
+}
+
+// A secret's line, every copy on the way wiped (text has room reserved: no reallocation).
+void AppendSecretLine(std::string& out, const RegValue& value)
+{
+    std::u16string wide;
+    if (value.type != REG_SZ || !CleanString(value, wide)) {
+        AppendValueLine(out, value);  // not text: written as bytes, no text copy made
+        WipeBytes(wide);
+        return;
+    }
+    std::string utf8 = ToUtf8(wide);
+    AppendQuoted(out, ToUtf8(value.name));
+    out += "=sz:";
+    AppendQuoted(out, utf8);
+    out.push_back('\n');
+    WipeBytes(utf8);
+    WipeBytes(wide);
 }
 
 bool SaveStore(RegistryRoot root, const Store& store)
 {
-    std::string text = root == RegistryRoot::CurrentUser ? "; Zorvik 2010 settings (user)\n"
-                                                         : "; Zorvik 2010 settings (machine)\n";
+    // Secrets kept in the file only are carried over from it.
+    std::vector<RegValue> kept;
+    size_t estimate = 128;
+    for (const RegKeyData& key : store.keys) {
+        estimate += key.path.size() * 3 + 8;
+        for (const RegValue& value : key.values) {
+            if (value.secret && value.data.empty()) {
+                kept.emplace_back();
+                if (!ReadSecretFromFile(root, key.path, value.name, kept.back())) kept.back().name.clear();
+                estimate += kept.back().data.size() * 6;
+            }
+            estimate += value.name.size() * 12 + value.data.size() * 6 + 64;
+        }
+    }
+    std::string text;
+    text.reserve(estimate);
+    text += root == RegistryRoot::CurrentUser ? "; Zorvik 2010 settings (user)\n" : "; Zorvik 2010 settings (machine)\n";
+    size_t next = 0;
     for (const RegKeyData& key : store.keys) {
         text += "\n[" + ToUtf8(key.path) + "]\n";
-        for (const RegValue& value : key.values) AppendValueLine(text, value);
+        for (const RegValue& value : key.values) {
+            if (!value.secret) AppendValueLine(text, value);
+            else if (!value.data.empty()) AppendSecretLine(text, value);
+            else if (!kept[next++].name.empty()) AppendSecretLine(text, kept[next - 1]);
+        }
     }
+    for (RegValue& value : kept) WipeBytes(value.data);
     PendingFile pending;
-    if (!BeginReplaceFileNative(StorePath(root), pending)) return false;
-    pending.targetMode = 0600;
-    if (std::fwrite(text.data(), 1, text.size(), pending.file) != text.size()) {
-        AbandonReplaceFile(pending);
-        return false;
+    bool ok = BeginReplaceFileNative(StorePath(root), pending);
+    if (ok) {
+        pending.targetMode = 0600;
+        std::setvbuf(pending.file, nullptr, _IONBF, 0);
+        ok = std::fwrite(text.data(), 1, text.size(), pending.file) == text.size();
+        if (!ok) AbandonReplaceFile(pending);
+        else ok = CommitReplaceFile(pending);
     }
-    return CommitReplaceFile(pending);
+    text.resize(text.capacity());
+    WipeBytes(text);
+    return ok;
+}
+
+// What a secret value set by this program leaves in the cache once it is in the file.
+void ForgetSecrets(Store& store)
+{
+    for (RegKeyData& key : store.keys)
+        for (RegValue& value : key.values)
+            if (value.secret && !value.data.empty()) {
+                WipeBytes(value.data);
+                value.data.clear();
+                value.data.shrink_to_fit();
+            }
 }
 
 // Holds the store's lock file for one read-modify-write.
@@ -509,9 +654,13 @@ RegistryResult ModifyStore(RegistryRoot root, Change change)
     Store* store = LoadStore(root);
     if (!store) return RegistryResult::Failed;
     const RegistryResult result = change(*store);
-    if (result != RegistryResult::Ok) return result;
+    if (result != RegistryResult::Ok) {
+        ForgetSecrets(*store);
+        return result;
+    }
     CachedStore& cache = CacheOf(root);
     const bool saved = SaveStore(root, *store);
+    ForgetSecrets(*store);
     // The cache holds what the file holds, or is read again.
     cache.stamp = StampOf(root);
     cache.valid = saved;
@@ -528,6 +677,7 @@ RegistryResult ReadValue(RegistryRoot root, const std::u16string& path, const WC
     if (!key) return RegistryResult::NotFound;
     RegValue* value = FindValue(*key, name ? std::u16string(name) : std::u16string());
     if (!value) return RegistryResult::NotFound;
+    if (value->secret) return ReadSecretFromFile(root, key->path, value->name, out) ? RegistryResult::Ok : RegistryResult::NotFound;
     out = *value;
     return RegistryResult::Ok;
 }
@@ -599,15 +749,12 @@ RegistryResult RegistryKey::QueryValue(const WCHAR* name, DWORD* type, void* dat
     if (result != RegistryResult::Ok) return result;
     if (type) *type = value.type;
     const DWORD needed = static_cast<DWORD>(value.data.size());
-    if (!data) {
-        if (size) *size = needed;
-        return RegistryResult::Ok;
-    }
-    const DWORD capacity = *size;
-    *size = needed;
-    if (capacity < needed) return RegistryResult::MoreData;
-    if (needed) std::memcpy(data, value.data.data(), needed);
-    return RegistryResult::Ok;
+    const DWORD capacity = data ? *size : 0;
+    if (size) *size = needed;
+    const bool fits = !data || capacity >= needed;
+    if (data && fits && needed) std::memcpy(data, value.data.data(), needed);
+    if (value.secret) WipeBytes(value.data);
+    return fits ? RegistryResult::Ok : RegistryResult::MoreData;
 }
 
 RegistryResult RegistryKey::SetValue(const WCHAR* name, DWORD type, const void* data, DWORD size)
@@ -617,6 +764,7 @@ RegistryResult RegistryKey::SetValue(const WCHAR* name, DWORD type, const void* 
     value.name = name ? name : u"";
     value.type = type;
     value.data.assign(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+    value.secret = IsSecretValueName(value.name.c_str());
     const std::u16string& path = m_sPath;
     return ModifyStore(m_eRoot, [&](Store& store) {
         RegKeyData* key = FindKey(store, path);
@@ -680,19 +828,22 @@ RegistryResult RegistryKey::GetString(const WCHAR* name, WCHAR* buffer, DWORD ca
     if (type != REG_SZ) return RegistryResult::WrongType;
     std::vector<BYTE> bytes(size);
     result = QueryValue(name, &type, bytes.data(), &size);
-    if (result != RegistryResult::Ok) return result;
-    if (type != REG_SZ) return RegistryResult::WrongType;
-    // Characters up to the first terminator; a value stored without one still ends here.
-    std::u16string text;
-    for (DWORD i = 0; i + 1 < size; i += 2) {
-        const WCHAR c = static_cast<WCHAR>(bytes[i] | (bytes[i + 1] << 8));
-        if (c == 0) break;
-        text.push_back(c);
+    if (result != RegistryResult::Ok || type != REG_SZ) {
+        WipeBytes(bytes);
+        return result != RegistryResult::Ok ? result : RegistryResult::WrongType;
     }
-    if (text.size() + 1 > capacity) return RegistryResult::MoreData;
-    std::memcpy(buffer, text.data(), text.size() * sizeof(WCHAR));
-    buffer[text.size()] = 0;
-    return RegistryResult::Ok;
+    // Characters up to the first terminator; a value stored without one still ends here.
+    // Straight into the caller's buffer: the text may be a secret.
+    DWORD chars = 0;
+    for (DWORD i = 0; i + 1 < size; i += 2, ++chars)
+        if ((bytes[i] | (bytes[i + 1] << 8)) == 0) break;
+    const bool fits = chars + 1 <= capacity;
+    if (fits) {
+        for (DWORD i = 0; i < chars; ++i) buffer[i] = static_cast<WCHAR>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        buffer[chars] = 0;
+    }
+    WipeBytes(bytes);
+    return fits ? RegistryResult::Ok : RegistryResult::MoreData;
 }
 
 RegistryResult RegistryKey::SetDword(const WCHAR* name, DWORD value)
@@ -708,8 +859,19 @@ RegistryResult RegistryKey::SetBinary(const WCHAR* name, const void* data, DWORD
 
 RegistryResult RegistryKey::SetString(const WCHAR* name, const WCHAR* text)
 {
-    const std::vector<BYTE> bytes = StringBytes(text ? std::u16string(text) : std::u16string());
-    return SetValue(name, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
+    std::vector<BYTE> bytes;
+    const size_t length = text ? std::char_traits<WCHAR>::length(text) : 0;
+    bytes.reserve((length + 1) * 2);
+    for (size_t i = 0; i < length; ++i) bytes.insert(bytes.end(), {BYTE(text[i]), BYTE(text[i] >> 8)});
+    bytes.insert(bytes.end(), {0, 0});
+    const RegistryResult result = SetValue(name, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size()));
+    WipeBytes(bytes);
+    return result;
+}
+
+bool IsSecretValueName(const WCHAR* name)
+{
+    return name && WideCompareNoCase(name, u"Password") == 0;
 }
 
 }  // namespace VZR::Platform

@@ -13,6 +13,10 @@
 // getters also refuse a value of another type (WrongType) or, for numbers and fixed-size
 // records, another size (WrongSize).
 //
+// Secrets: a value named "Password" (any key, any case) is kept in the cache by name and type
+// only; its data is read from the file when asked for, every copy made on the way wiped, and a
+// caller's own copies are the caller's to wipe. Nothing else of the store is treated so.
+//
 // Thread-safe. A store is read once and kept, keys and values indexed by name; it is read
 // again only when its file was replaced (another process wrote it). Every write rewrites the
 // file; writes of several processes are serialised by a lock file beside the store.
@@ -43,6 +47,9 @@ enum class RegistryResult {
     WrongSize,  // the value exists with the type asked for but another size
     Failed,     // the store could not be read or written, or bad arguments
 };
+
+// Whether values of this name are secrets (above).
+bool IsSecretValueName(const WCHAR* name);
 
 // The folder holding the stores (native UTF-8 path).
 std::string GetRegistryFolder();

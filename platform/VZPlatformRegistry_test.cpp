@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -273,3 +278,99 @@ TEST_F(RegistryTest, StringWithoutTerminatorIsReadTerminated)
 }
 
 }  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VZ_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VZ_TEST_UNDER_ASAN 1
+#endif
+
+namespace {
+
+// Whether the process's writable memory holds the bytes anywhere. The bytes are given masked,
+// so the search itself holds no plain copy of them.
+constexpr unsigned char kMask = 0xA5;
+
+bool MemoryHolds(const std::vector<unsigned char>& masked)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    std::vector<std::pair<uintptr_t, uintptr_t>> regions;
+    while (std::getline(maps, line)) {
+        unsigned long long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%llx-%llx %4s", &from, &to, perms) != 3 || perms[0] != 'r' || perms[1] != 'w')
+            continue;
+        if (line.find("[vvar") != std::string::npos || line.find("[vsyscall]") != std::string::npos) continue;
+        if (to - from > (1ull << 32)) continue;  // reserved, not used: nothing was ever written there
+        regions.emplace_back(uintptr_t(from), uintptr_t(to));
+    }
+    for (const auto& [from, to] : regions) {
+        const volatile unsigned char* p = reinterpret_cast<const volatile unsigned char*>(from);
+        const size_t size = to - from;
+        for (size_t i = 0; i + masked.size() <= size; ++i) {
+            if ((p[i] ^ kMask) != masked[0]) continue;
+            size_t k = 1;
+            while (k < masked.size() && (p[i + k] ^ kMask) == masked[k]) ++k;
+            if (k == masked.size()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A password in the store is read from the file when asked for: neither the store's cache nor
+// a copy made on the way (the file's text, a line, UTF-8, UTF-16) stays in memory after use.
+TEST_F(RegistryTest, APasswordStaysInMemoryOnlyWhileItIsUsed)
+{
+#ifdef VZ_TEST_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer keeps freed memory aside and forbids reading it";
+#endif
+    ASSERT_TRUE(IsSecretValueName(u"password"));
+    // A password made here, known only masked.
+    std::vector<unsigned char> utf8, utf16;
+    char plain[32] = "pw-";
+    std::srand(unsigned(::getpid()));
+    for (int i = 3; i < 19; ++i) plain[i] = char('a' + std::rand() % 26);
+    for (int i = 0; i < 19; ++i) {
+        utf8.push_back(static_cast<unsigned char>(plain[i] ^ kMask));
+        utf16.push_back(static_cast<unsigned char>(plain[i] ^ kMask));
+        utf16.push_back(kMask);
+    }
+    {
+        RegistryKey key = CreateGameKey();
+        ASSERT_EQ(key.SetDword(u"Lang", 3), RegistryResult::Ok);  // the store exists and is cached
+    }
+    char line[128] = {};
+    std::snprintf(line, sizeof line, "\n[Software\\Tarvenn Games\\Zorvik 2010\\Online]\n\"Password\"=sz:\"%s\"\n", plain);
+    const std::string store = m_folder + "/user.reg";
+    const int fd = ::open(store.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, line, std::strlen(line)), ssize_t(std::strlen(line)));
+    ::close(fd);
+    volatile char* wipe = line;
+    for (size_t i = 0; i < sizeof line; ++i) wipe[i] = 0;
+    wipe = plain;
+    for (size_t i = 0; i < sizeof plain; ++i) wipe[i] = 0;
+
+    RegistryKey online;
+    ASSERT_TRUE(online.Open(RegistryRoot::CurrentUser, u"Software\\Tarvenn Games\\Zorvik 2010\\Online"));
+    WCHAR password[64] = {};
+    ASSERT_EQ(online.GetString(u"Password", password, 64), RegistryResult::Ok);
+    for (size_t i = 0; i < 19; ++i) ASSERT_EQ(unsigned(password[i]), unsigned(utf8[i] ^ kMask)) << i;
+    // Another value written keeps the password in the file.
+    ASSERT_EQ(online.SetString(u"Account", u"walker"), RegistryResult::Ok);
+    ASSERT_EQ(online.GetString(u"Password", password, 64), RegistryResult::Ok);
+    EXPECT_EQ(unsigned(password[3]), unsigned(utf8[3] ^ kMask));
+    volatile WCHAR* wipeWide = password;
+    for (size_t i = 0; i < 64; ++i) wipeWide[i] = 0;
+    DWORD lang = 0;
+    ASSERT_EQ(CreateGameKey().GetDword(u"Lang", lang), RegistryResult::Ok);
+
+    EXPECT_FALSE(MemoryHolds(utf16)) << "a UTF-16 copy outlived its use";
+    EXPECT_FALSE(MemoryHolds(utf8)) << "a UTF-8 copy outlived its use";
+}

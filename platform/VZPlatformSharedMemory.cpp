@@ -1,12 +1,10 @@
 #include "platform/VZPlatformSharedMemory.h"
 
-#include <cstdint>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <string>
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,85 +15,117 @@ namespace VZR::Platform {
 
 namespace {
 
-// Largest block this side maps: the launcher's block is a few kilobytes.
-constexpr size_t kMaxSharedSize = 64u << 20;
+// Largest block this side takes: the launcher's block is a few hundred bytes.
+constexpr size_t kMaxSharedSize = 1u << 20;
 
-// Blocks are kept apart per runtime folder, as the single-instance lock is: two games with
-// their own runtime folders each meet only their own launcher.
-std::string RuntimeTag()
+// A regular file of this user that no one else may read or write.
+bool IsPrivateFile(int fd)
 {
-    uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : GetRuntimeFolder()) hash = (hash ^ c) * 1099511628211ull;
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx.", static_cast<unsigned long long>(hash));
-    return text;
-}
-
-bool MakeShmName(const WCHAR* name, char (&out)[128])
-{
-    if (!name || !*name) return false;
-    std::string shm = "/zorvik2010." + RuntimeTag();
-    for (unsigned char c : ToUtf8(name)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_';
-        shm.push_back(plain ? static_cast<char>(c) : '_');
-    }
-    if (shm.size() >= sizeof out) return false;
-    std::memcpy(out, shm.c_str(), shm.size() + 1);
-    return true;
+    struct stat st{};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 }  // namespace
 
+std::string SharedMemory::PathFor(const WCHAR* name)
+{
+    if (!name || !*name) return {};
+    const std::string folder = GetRuntimeFolder();
+    if (folder.empty()) return {};
+    std::string file;
+    for (unsigned char c : ToUtf8(name)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '-' || c == '_';
+        file.push_back(plain ? static_cast<char>(c) : '_');
+    }
+    if (file.empty() || file[0] == '.' || file.size() > 200) return {};
+    return folder + "/" + file + ".block";
+}
+
 bool SharedMemory::Create(const WCHAR* name, size_t size)
 {
     Close();
-    if (size == 0 || size > kMaxSharedSize || !MakeShmName(name, m_szName)) return false;
-    const int fd = ::shm_open(m_szName, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string path = PathFor(name);
+    if (size == 0 || size > kMaxSharedSize || path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
-    void* data = MAP_FAILED;
-    if (::ftruncate(fd, static_cast<off_t>(size)) == 0)
-        data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (data == MAP_FAILED) {
-        ::shm_unlink(m_szName);
+    // The lock tells a live creator from one that ended without removing its block.
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fchmod(fd, 0600) == 0 && IsPrivateFile(fd) &&
+                    ::ftruncate(fd, 0) == 0 && ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    if (!ok) {
+        ::close(fd);
         return false;
     }
-    m_pData = data;
-    m_uSize = size;
+    m_iFd = fd;
     m_bCreator = true;
+    m_sPath = path;
     return true;
 }
 
 bool SharedMemory::Open(const WCHAR* name)
 {
     Close();
-    if (!MakeShmName(name, m_szName)) return false;
-    const int fd = ::shm_open(m_szName, O_RDWR | O_CLOEXEC, 0600);
+    const std::string path = PathFor(name);
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return false;
-    struct stat st{};
-    void* data = MAP_FAILED;
-    size_t size = 0;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<size_t>(st.st_size) <= kMaxSharedSize) {
-        size = static_cast<size_t>(st.st_size);
-        data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    const size_t size = [fd] {
+        struct stat st{};
+        return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : size_t(0);
+    }();
+    if (!IsPrivateFile(fd) || size == 0 || size > kMaxSharedSize) {
+        ::close(fd);
+        return false;
     }
-    ::close(fd);
-    if (data == MAP_FAILED) return false;
-    m_pData = data;
-    m_uSize = size;
+    m_iFd = fd;
     m_bCreator = false;
+    m_sPath = path;
     return true;
 }
 
 void SharedMemory::Close()
 {
-    if (m_pData) ::munmap(m_pData, m_uSize);
-    if (m_bCreator && m_szName[0]) ::shm_unlink(m_szName);
-    m_pData = nullptr;
-    m_uSize = 0;
+    if (m_iFd < 0) return;
+    // The name goes before the lock: a new creator never meets a removed file it locked.
+    if (m_bCreator) ::unlink(m_sPath.c_str());
+    ::close(m_iFd);
+    m_iFd = -1;
     m_bCreator = false;
-    m_szName[0] = 0;
+    m_sPath.clear();
+}
+
+size_t SharedMemory::GetSize() const
+{
+    struct stat st{};
+    if (m_iFd < 0 || ::fstat(m_iFd, &st) != 0 || st.st_size <= 0) return 0;
+    return static_cast<size_t>(st.st_size);
+}
+
+bool SharedMemory::Read(size_t offset, void* data, size_t size) const
+{
+    if (m_iFd < 0 || size > kMaxSharedSize || offset > kMaxSharedSize) return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(m_iFd, static_cast<BYTE*>(data) + done, size - done, off_t(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += size_t(got);
+    }
+    return true;
+}
+
+bool SharedMemory::Write(size_t offset, const void* data, size_t size)
+{
+    // Never past the end: a block cut short stays short rather than growing a hole.
+    if (m_iFd < 0 || offset + size > GetSize()) return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::pwrite(m_iFd, static_cast<const BYTE*>(data) + done, size - done, off_t(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += size_t(put);
+    }
+    return true;
 }
 
 }  // namespace VZR::Platform

@@ -130,6 +130,8 @@ class VZ_QTNode
     // 128-metre cell index), with 32-metre leaves over the course. False when the pools gave
     // no vertex for a corner: the root is then unusable and the caller frees it.
     bool InitialiseRoot(VZ_Entity& xCourse);
+    // The width of the root InitialiseRoot makes for a course of these bounds.
+    static float RootWidthFor(const VZ_AABB& xCourseBounds);
     // Fills a tree just built by InitialiseRoot from an older tree of the same course: the
     // older subdivision below each matching 128-metre node is copied and every vertex resampled
     // from the old ground. The caller frees the old tree afterwards.

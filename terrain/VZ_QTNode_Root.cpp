@@ -111,6 +111,11 @@ void CopySubdivision(VZ_QTNode* pxOld, VZ_QTNode* pxNew)
 
 } // namespace
 
+float VZ_QTNode::RootWidthFor(const VZ_AABB& xCourseBounds)
+{
+    return 2.0f * RootHalfSize(xCourseBounds);
+}
+
 bool VZ_QTNode::InitialiseRoot(VZ_Entity& xCourse)
 {
     const VZ_AABB xCourseBox = xCourse.GetBounds();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,16 @@ public:
         if (m_Pid <= 0 || ::waitpid(m_Pid, &status, 0) != m_Pid) return -1;
         m_Pid = 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Kills the launcher outright (it leaves its block behind) and lets its game end.
+    void Kill()
+    {
+        if (m_Pid <= 0) return;
+        ::kill(m_Pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_Pid, &status, 0);
+        m_Pid = 0;
+        std::ofstream(m_Go) << "go";
     }
     ~LauncherUnderTest()
     {

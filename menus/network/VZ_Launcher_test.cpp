@@ -9,14 +9,18 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "foundation/VZ_PortalLink.h"
 #include "net/online/VZ_OnlineSettings.h"
 #include "menus/network/VZ_LauncherTestSupport.h"
 #include "platform/VZConfigFolderTest.h"
+#include "platform/VZPlatformLocalMessage.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformSharedMemory.h"
 #include "platform/VZPlatformText.h"
@@ -58,6 +62,16 @@ std::u16string FieldAt(const BYTE* block, size_t offset, size_t chars)
     return text;
 }
 
+// The launcher's block, as the game reads it; the launcher's process id it names (0 when it
+// could not be read).
+constexpr size_t kBlockBytes = 344;
+int32_t ReadBlock(const Platform::SharedMemory& block, BYTE (&bytes)[kBlockBytes])
+{
+    int32_t pid = 0;
+    if (block.Read(0, bytes, kBlockBytes)) std::memcpy(&pid, bytes + 4, 4);
+    return pid;
+}
+
 TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
 {
 #ifdef VZ_LAUNCHER_PROGRAM
@@ -68,10 +82,8 @@ TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
 
     Platform::SharedMemory block;
     ASSERT_TRUE(launcher.WaitForBlock(block));
-    const BYTE* bytes = static_cast<const BYTE*>(block.GetData());
-    int32_t pid = 0;
-    std::memcpy(&pid, bytes + 4, 4);
-    EXPECT_EQ(pid, launcher.Pid());
+    BYTE bytes[kBlockBytes] = {};
+    ASSERT_EQ(ReadBlock(block, bytes), launcher.Pid());
     EXPECT_EQ(FieldAt(bytes, 10, 64), u"player a");
     EXPECT_EQ(FieldAt(bytes, 138, 35), u"pw a");
     EXPECT_EQ(FieldAt(bytes, 216, 64), u"player a");
@@ -83,10 +95,10 @@ TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
     EXPECT_FALSE(other.Open(u"Glenvarra2011.exe"));
     ::setenv("XDG_RUNTIME_DIR", m_Runtime.c_str(), 1);
 
-    // The game's notice is heard while the game runs; the folder of the sent file and a control
-    // character in its name never reach the output.
+    // The game's notice is heard while the game runs; the folder of the sent file never reaches
+    // the output, and a control character in its name is shown escaped.
     NotifyPortalPlayMailSent(u"/home/player a/tmp/VZT\u00e9\x1b[2J.tmp");
-    const std::string heard = "vzlauncher: play-by-mail game sent: VZT\xc3\xa9?[2J.tmp\n";
+    const std::string heard = "vzlauncher: play-by-mail game sent: VZT\xc3\xa9\\u001B[2J.tmp\n";
     EXPECT_TRUE(launcher.WaitForPrinted(heard));
     EXPECT_EQ(launcher.Printed(), heard);
     const std::string socket = m_Runtime + "/zorvik2010/" + kPortalNoticeName;
@@ -104,6 +116,72 @@ TEST_F(LauncherTest, TheGameRunsUnderAPrivateBlockThatGoesWithIt)
     WCHAR path[4096] = {};
     ASSERT_EQ(key.GetString(u"PortalPath", path, 4096), Platform::RegistryResult::Ok);
     EXPECT_EQ(Platform::ToUtf8(path), std::string(VZ_LAUNCHER_PROGRAM));
+#endif
+}
+
+// A launcher killed outright leaves its block (with the password) behind: the next launcher takes
+// it over instead of failing, and its block goes with it.
+TEST_F(LauncherTest, ABlockLeftByAKilledLauncherIsTakenOver)
+{
+#ifdef VZ_LAUNCHER_PROGRAM
+    ASSERT_TRUE(VZ_OnlineSettings::SaveAccount(u"player a", u"pw a"));
+    const std::string firstFolder = m_Root + "/first", secondFolder = m_Root + "/second";
+    std::filesystem::create_directories(firstFolder);
+    std::filesystem::create_directories(secondFolder);
+    Platform::SharedMemory block;
+    {
+        Testing::LauncherUnderTest first;
+        ASSERT_TRUE(first.Start(VZ_LAUNCHER_PROGRAM, firstFolder, 0));
+        ASSERT_TRUE(first.WaitForBlock(block));
+        block.Close();
+        first.Kill();
+    }
+    const std::string path = Platform::SharedMemory::PathFor(u"Glenvarra2011.exe");
+    ASSERT_TRUE(std::filesystem::exists(path)) << "a killed launcher cannot remove its block";
+
+    ASSERT_TRUE(VZ_OnlineSettings::SaveAccount(u"player b", u"pw b"));
+    Testing::LauncherUnderTest second;
+    ASSERT_TRUE(second.Start(VZ_LAUNCHER_PROGRAM, secondFolder, 5));
+    ASSERT_TRUE(second.WaitForBlock(block));
+    BYTE bytes[kBlockBytes] = {};
+    EXPECT_EQ(ReadBlock(block, bytes), second.Pid());
+    EXPECT_EQ(FieldAt(bytes, 138, 35), u"pw b");
+    block.Close();
+    EXPECT_EQ(second.Release(), 5) << "the game's exit code";
+    EXPECT_FALSE(std::filesystem::exists(path));
+#endif
+}
+
+// Junk from another program of the user (connections that send nothing, messages of no known
+// form) neither delays nor crowds out the game's notice, and a direction override in a name is
+// shown escaped rather than turning the line round.
+TEST_F(LauncherTest, JunkDoesNotCrowdOutTheGamesNotice)
+{
+#ifdef VZ_LAUNCHER_PROGRAM
+    Testing::LauncherUnderTest launcher;
+    ASSERT_TRUE(launcher.Start(VZ_LAUNCHER_PROGRAM, m_Root, 0));
+    Platform::SharedMemory block;
+    ASSERT_TRUE(launcher.WaitForBlock(block));
+    block.Close();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Platform::LocalMessagePath(kPortalNoticeName);
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+    std::vector<int> idle;
+    for (int i = 0; i < 100; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        idle.push_back(fd);
+        if (i % 10 == 0) Platform::SendLocalMessage(kPortalNoticeName, "junk!!", 6);
+    }
+    NotifyPortalPlayMailSent(u"/tmp/VZT\u202Epmt.exe");
+    const std::string heard = "vzlauncher: play-by-mail game sent: VZT\\u202Epmt.exe\n";
+    EXPECT_TRUE(launcher.WaitForPrinted(heard)) << launcher.Printed();
+    for (int fd : idle) ::close(fd);
+    EXPECT_EQ(launcher.Release(), 0);
+    EXPECT_EQ(launcher.Printed(), heard);
 #endif
 }
 

@@ -275,11 +275,32 @@ int VZ_GameServer::GetJoinedCount()
 bool VZ_GameServer::AllPlayersAtStage(VZ_PlayerStage stage)
 {
     VZ_CriticalSection::Scoped lock(m_ListLock);
-    for (auto& connection : m_Connections) {
-        if (connection->HasPlayer() && connection->GetStage() != stage)
-            return false;
+    bool all = true;
+    for (auto& connection : m_Connections)
+        all = all && !(connection->HasPlayer() && connection->GetStage() != stage);
+    const auto now = std::chrono::steady_clock::now();
+    if (all) {
+        m_bWaiting = false;
+        return true;
     }
-    return true;
+    if (!m_bWaiting || m_eWaitedStage != stage) {
+        m_bWaiting = true;
+        m_eWaitedStage = stage;
+        m_tWaitSince = now;
+        return false;
+    }
+    if (now - m_tWaitSince < std::chrono::duration<float>(m_fStageTimeout.load()))
+        return false;
+    // A player silent at a stage would stall the round for good: he goes, as one who left.
+    for (auto& connection : m_Connections) {
+        if (connection->HasPlayer() && connection->GetStage() != stage) {
+            LogMessage(u"[SRVR] Player %u silent at stage %d past the time-out: dropped\n",
+                       unsigned(connection->GetPlayerID()), int(stage));
+            connection->RequestClose(u"silent at a stage");
+        }
+    }
+    m_tWaitSince = now;
+    return false;
 }
 
 int VZ_GameServer::GetConnectionCount()

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,6 +49,9 @@ struct VZ_NetServerInfo;
 class VZ_GameServer {
 public:
     static constexpr float kDefaultJoinTimeout = 30.0f;  // seconds to send the player record
+    // Seconds the host waits for a joined player to reach a stage the others have reached; a
+    // player silent that long is dropped, as one who left, and the round goes on.
+    static constexpr float kDefaultStageTimeout = 60.0f;
     static constexpr float kDataIdentifyTimeout = 10.0f;  // seconds to identify a data channel
     static constexpr float kPartialFrameTimeout = 10.0f;  // seconds a started frame may wait
     static constexpr DWORD kMaxUnjoined = 16;            // connections that have not joined
@@ -90,6 +94,7 @@ public:
     void SetMaxPlayers(DWORD maxPlayers) { m_uMaxPlayers = maxPlayers; }
     DWORD GetMaxPlayers() const { return m_uMaxPlayers; }
     void SetJoinTimeout(float seconds) { m_fJoinTimeout = seconds; }
+    void SetStageTimeout(float seconds) { m_fStageTimeout = seconds; }
     void SetPartialFrameTimeout(float seconds) { m_fPartialFrameTimeout = seconds; }
     // The relay budget of every connection (before Start; benchmarks raise it to measure the
     // server itself).
@@ -118,7 +123,10 @@ public:
     // ring cannot take it costs the sender its connection when the sender has been relaying
     // heavily (it caused the backlog), else the receiver's (it does not read).
     void Broadcast(const VZ_NetMessage& message, VZ_ServerConnection* sender = nullptr);
-    // True when every joined connection stands at the stage (true without any).
+    // True when every joined connection stands at the stage (true without any). Asked again
+    // and again for one stage (the host waiting on it), once the stage time-out has passed
+    // since the first asking the players not at it are closed: their departure is announced
+    // and the rest go on without them.
     bool AllPlayersAtStage(VZ_PlayerStage stage);
     int GetConnectionCount();
     // Connections that have sent their player record.
@@ -159,6 +167,11 @@ private:
     std::atomic<bool> m_bStop{false};  // shared by every thread of the server
     std::atomic<bool> m_bAccepting{true};
     std::atomic<float> m_fJoinTimeout{kDefaultJoinTimeout};
+    std::atomic<float> m_fStageTimeout{kDefaultStageTimeout};
+    // The stage the host waits on (unless the last asking found everyone there) and since when.
+    bool m_bWaiting = false;
+    VZ_PlayerStage m_eWaitedStage = VZ_STAGE_NONE;
+    std::chrono::steady_clock::time_point m_tWaitSince;
     std::atomic<float> m_fPartialFrameTimeout{kPartialFrameTimeout};
     VZ_CriticalSection m_ListLock;
     std::vector<std::unique_ptr<VZ_ServerConnection>> m_Connections;

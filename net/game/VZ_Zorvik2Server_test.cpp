@@ -372,6 +372,36 @@ TEST_F(ServerTest, StagesAreTrackedForJoinedPlayersAndNotRelayed)
     EXPECT_TRUE(idle.ReceivesNothingFor(20));
 }
 
+// A joined player who goes silent at a stage is dropped after the stage time-out, announced as
+// one who left, and the others reach the stage without him; while the time-out runs nobody goes.
+TEST_F(ServerTest, APlayerSilentAtAStageIsDroppedAfterTheTimeOut)
+{
+    StartServer(4);
+    m_Server->SetStageTimeout(1.0f);
+    TestPeer a, silent;
+    const DWORD idA = a.Join(Port(), u"A");
+    const DWORD idSilent = silent.Join(Port(), u"Silent");
+    ASSERT_TRUE(idA && idSilent);
+    VZ_NetMessage message;
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_INFO, message));
+    for (const auto& step : {std::pair{MSGID_COURSE_READY, VZ_STAGE_COURSE_READY}, {MSGID_HOLE_READY, VZ_STAGE_HOLE_READY}}) {
+        a.Send(VZ_NetMessage(step.first));
+        if (step.second == VZ_STAGE_COURSE_READY) {
+            // Both reach the first stage: the wait ends without anyone dropped.
+            ASSERT_TRUE(WaitUntil([&] { return !m_Server->AllPlayersAtStage(VZ_STAGE_NONE); }));
+            silent.Send(VZ_NetMessage(step.first));
+            ASSERT_TRUE(WaitUntil([&] { return m_Server->AllPlayersAtStage(step.second); }));
+            continue;
+        }
+        EXPECT_FALSE(m_Server->AllPlayersAtStage(step.second)) << "the time-out has only begun";
+        ASSERT_TRUE(WaitUntil([&] { return m_Server->AllPlayersAtStage(step.second); })) << "the round goes on";
+    }
+    ASSERT_TRUE(a.Expect(MSGID_PLAYER_LEFT, message));
+    EXPECT_EQ(PayloadU32(message, 0), idSilent);
+    EXPECT_TRUE(silent.WaitClosed());
+    EXPECT_TRUE(WaitUntil([&] { return m_Server->GetJoinedCount() == 1; }));
+}
+
 TEST_F(ServerTest, LostConnectionsAreReportedToTheOthers)
 {
     StartServer(4);

@@ -10,10 +10,15 @@
 // one that has not started, and one still being served no longer publishes its result.
 //
 // Every wait ends: a connect or a reply that takes longer than the reply time-out fails the
-// request; a connection closed before the reply resends it at most three times (for the
+// request (a list reply of several frames has one time-out for all of them, frames of other
+// ids count against it, and a cancel or stop is seen before every frame); a connection closed before the reply resends it at most three times (for the
 // requests that resend); the worker sees its stop flag within a few milliseconds and is
 // joined by the destructor. After ten failed connects in a row the worker ends for good and
 // every later request fails at once.
+//
+// Lists are bounded: a list reply keeps at most Online::kMaxListRecords records and takes at
+// most Online::kMaxListFrames frames (VZ_ListReply), so a service that never ends its list
+// costs neither memory nor more than one time-out.
 //
 // Trust: the service's public key is pinned by the fingerprint setting. Request 1 imports the
 // key only when its blob is well formed and its SHA-256 matches; credentials (login, presence)
@@ -23,6 +28,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -119,7 +125,10 @@ private:
     void Disconnect();
     void ServeRequest(int& failedConnects);
     bool TakeRequest(Request& out, uint64_t& serial);
+    // Waits one reply time-out, or until the deadline given.
     int WaitReply(VZ_NetMessage& reply, WORD id);
+    int WaitReply(VZ_NetMessage& reply, WORD id, std::chrono::steady_clock::time_point deadline);
+    int HandleList(WORD id, VZ_ListReply& list);
     int RunHandler(const Request& request);
     int HandleKey();
     int HandleResultByte(WORD id);

@@ -50,7 +50,8 @@ void VZ_ClientSock::ServeRequest(int& failedConnects)
     for (int resends = 0;; ++resends) {
         m_xSocket.ResetReceive();
         if (!Connect()) {
-            ++failedConnects;
+            if (!m_bCancel.load())
+                ++failedConnects;  // a connect given up for a cancel says nothing of the service
             if (serial == 0)
                 Publish(kFailed);  // a request not yet taken stays pending and is tried again
             else
@@ -103,7 +104,7 @@ bool VZ_ClientSock::Connect()
     }
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_xSettings.uReplyTimeoutMs);
     while (!m_xSocket.PollConnected()) {
-        if (m_xSocket.GetState() == VZ_SOCKET_IDLE || m_bStop.load() || Clock::now() >= deadline) {
+        if (m_xSocket.GetState() == VZ_SOCKET_IDLE || ShouldStopWaiting() || Clock::now() >= deadline) {
             m_xSocket.Close();
             m_iConnectionState.store(0);
             return false;
@@ -122,15 +123,14 @@ void VZ_ClientSock::Disconnect()
 
 int VZ_ClientSock::WaitReply(VZ_NetMessage& reply, WORD id)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_xSettings.uReplyTimeoutMs);
+    return WaitReply(reply, id, Clock::now() + std::chrono::milliseconds(m_xSettings.uReplyTimeoutMs));
+}
+
+// Cancel, stop and the time-out are looked at before every frame, not only while nothing
+// arrives: a stream of frames of other ids neither holds off a cancel nor stretches the wait.
+int VZ_ClientSock::WaitReply(VZ_NetMessage& reply, WORD id, Clock::time_point deadline)
+{
     for (;;) {
-        if (m_xSocket.ReceiveMessage(reply)) {
-            if (reply.GetID() == id)
-                return kGotReply;
-            continue;  // another id: dropped
-        }
-        if (m_xSocket.GetState() == VZ_SOCKET_IDLE)
-            return kClosed;
         if (m_bCancel.load()) {
             // Ends as a failure; no passing "cancelled" result for a poller to mistake.
             m_bCancel.store(false);
@@ -142,6 +142,13 @@ int VZ_ClientSock::WaitReply(VZ_NetMessage& reply, WORD id)
             LogMessage(u"VZ_ClientSock: no reply %d within %u ms\n", int(id), unsigned(m_xSettings.uReplyTimeoutMs));
             return kTimedOut;
         }
+        if (m_xSocket.ReceiveMessage(reply)) {
+            if (reply.GetID() == id)
+                return kGotReply;
+            continue;  // another id: dropped
+        }
+        if (m_xSocket.GetState() == VZ_SOCKET_IDLE)
+            return kClosed;
         SleepMs(1);
     }
 }
@@ -235,21 +242,33 @@ int VZ_ClientSock::HandleResultByte(WORD id)
     return reply.GetLength() >= 1 && reply.GetPayload()[0] == 0 ? kDone : kFail;
 }
 
-int VZ_ClientSock::HandleGameList()
+// A list reply of several frames, within one reply time-out for all of them.
+int VZ_ClientSock::HandleList(WORD id, VZ_ListReply& list)
 {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_xSettings.uReplyTimeoutMs);
     for (;;) {
         VZ_NetMessage reply;
-        if (WaitReply(reply, MSGID_LIST_GAMES) != kGotReply)
+        const int wait = WaitReply(reply, id, deadline);
+        if (wait != kGotReply)
+            return wait == kClosed && id != MSGID_LIST_GAMES ? kResend : kFail;
+        const VZ_ListReply::Step step = list.Take(reply.GetPayload(), reply.GetLength());
+        if (step == VZ_ListReply::kBad) {
+            LogMessage(u"VZ_ClientSock: reply %d malformed or without end\n", int(id));
             return kFail;
-        std::vector<VZ_GameListing> listings;
-        size_t count = 0;
-        if (!ParseGameListReply(reply.GetPayload(), reply.GetLength(), listings, count))
-            return kFail;
-        if (count == 0)
+        }
+        if (id == MSGID_LIST_GAMES && !list.games.empty()) {
+            std::lock_guard<std::mutex> lock(m_xGamesLock);
+            m_Games.insert(m_Games.end(), list.games.begin(), list.games.end());
+        }
+        if (step == VZ_ListReply::kEnd)
             return kDone;
-        std::lock_guard<std::mutex> lock(m_xGamesLock);
-        m_Games.insert(m_Games.end(), listings.begin(), listings.end());
     }
+}
+
+int VZ_ClientSock::HandleGameList()
+{
+    VZ_ListReply list(MSGID_LIST_GAMES);
+    return HandleList(MSGID_LIST_GAMES, list);
 }
 
 int VZ_ClientSock::HandleValue(WORD id, DWORD& value)
@@ -276,36 +295,23 @@ int VZ_ClientSock::HandleArrival(WORD id, bool resend)
 int VZ_ClientSock::HandleChatLines()
 {
     m_ChatLines.clear();
-    for (;;) {
-        VZ_NetMessage reply;
-        const int wait = WaitReply(reply, MSGID_GET_CHAT_LINES);
-        if (wait != kGotReply)
-            return wait == kClosed ? kResend : kFail;
-        bool last = false;
-        DWORD revision = 0;
-        if (!ParseChatReply(reply.GetPayload(), reply.GetLength(), m_ChatLines, last, revision))
-            return kFail;
-        if (last) {
-            m_uChatRevision.store(revision);
-            return kDone;
-        }
+    VZ_ListReply list(MSGID_GET_CHAT_LINES);
+    const int outcome = HandleList(MSGID_GET_CHAT_LINES, list);
+    if (outcome == kDone) {
+        m_ChatLines = std::move(list.lines);
+        m_uChatRevision.store(list.uRevision);
     }
+    return outcome;
 }
 
 int VZ_ClientSock::HandleUsers()
 {
     m_Users.clear();
-    for (;;) {
-        VZ_NetMessage reply;
-        const int wait = WaitReply(reply, MSGID_GET_USERS);
-        if (wait != kGotReply)
-            return wait == kClosed ? kResend : kFail;
-        bool last = false;
-        if (!ParseUserReply(reply.GetPayload(), reply.GetLength(), m_Users, last))
-            return kFail;
-        if (last)
-            return kDone;
-    }
+    VZ_ListReply list(MSGID_GET_USERS);
+    const int outcome = HandleList(MSGID_GET_USERS, list);
+    if (outcome == kDone)
+        m_Users = std::move(list.users);
+    return outcome;
 }
 
 int VZ_ClientSock::HandleUpload(const Request& request)

@@ -208,7 +208,9 @@ TEST_F(ClientSockTest, UploadSendsTheFileAndFailsWhenItIsShort)
     EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kSucceeded);
 }
 
-// Every fault of the service ends its request with a failure, well within the wait bound.
+// Every fault of the service ends its request with a failure, well within the wait bound; a
+// list that never ends keeps no more than a list may hold, and frames of another id do not
+// stretch the reply's time-out.
 TEST_F(ClientSockTest, EachFaultFailsTheRequest)
 {
     struct Case {
@@ -216,9 +218,10 @@ TEST_F(ClientSockTest, EachFaultFailsTheRequest)
         int request;  // 0 key, 1 version, 2 game list, 3 chat lines, 4 users, 5 register
     };
     const Case cases[] = {
-        {"close-before-reply", 1}, {"close-before-reply", 5}, {"never-reply", 1}, {"never-reply", 0},
-        {"bad-counts", 2},         {"bad-counts", 3},         {"bad-counts", 4},  {"bad-key", 0},
-        {"other-key", 0},
+        {"close-before-reply", 1}, {"close-before-reply", 5}, {"never-reply", 1},  {"never-reply", 0},
+        {"bad-counts", 2},         {"bad-counts", 3},         {"bad-counts", 4},   {"bad-key", 0},
+        {"other-key", 0},          {"endless-list", 2},       {"endless-list", 3}, {"endless-list", 4},
+        {"other-ids", 1},          {"other-ids", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + " " + std::to_string(c.request));
@@ -242,21 +245,34 @@ TEST_F(ClientSockTest, EachFaultFailsTheRequest)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kWaitMs));
         EXPECT_FALSE(client->HasServerKey());
         EXPECT_EQ(client->GetLatestVersion(), -1);
-        EXPECT_EQ(client->GetGameCount(), 0u) << "a malformed reply adds nothing";
+        if (std::string(c.fault) == "endless-list")
+            EXPECT_LE(client->GetGameCount(), Online::kMaxListRecords);
+        else
+            EXPECT_EQ(client->GetGameCount(), 0u) << "a malformed reply adds nothing";
+        EXPECT_TRUE(client->GetChatLines().empty());
+        EXPECT_TRUE(client->GetUsers().empty());
         client.reset();
         StopPeer();
         std::filesystem::remove_all(m_PeerDir);
     }
 }
 
+// A cancel ends the wait also while frames of another id keep arriving.
 TEST_F(ClientSockTest, CancelWhileWaitingFails)
 {
-    StartPeer("never-reply", 60000);
-    auto client = MakeClient();
-    client->RequestVersion(Online::kProtocolVersion);
-    while (client->GetConnectionState() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    client->Cancel();
-    EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kFailed);
+    for (const char* fault : {"never-reply", "other-ids"}) {
+        SCOPED_TRACE(fault);
+        StartPeer(fault, 60000);
+        auto client = MakeClient();
+        client->RequestVersion(Online::kProtocolVersion);
+        while (client->GetConnectionState() != 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        client->Cancel();
+        EXPECT_EQ(client->AwaitResult(2000), VZ_ClientSock::kFailed);
+        client.reset();
+        StopPeer();
+        std::filesystem::remove_all(m_PeerDir);
+    }
 }
 
 // A request queued while another is served answers for itself, not with the older one's end.

@@ -162,6 +162,43 @@ bool ParseUserReply(const BYTE* payload, size_t length, std::vector<VZ_UserEntry
     return true;
 }
 
+VZ_ListReply::Step VZ_ListReply::Take(const BYTE* payload, size_t length)
+{
+    if (++m_uFrames > Online::kMaxListFrames)
+        return kBad;
+    bool last = false;
+    switch (m_uId) {
+    case MSGID_LIST_GAMES: {
+        size_t count = 0;
+        games.clear();
+        if (!ParseGameListReply(payload, length, games, count))
+            return kBad;
+        const size_t room = Online::kMaxListRecords - uGamesKept;
+        if (games.size() > room)
+            games.resize(room);
+        uGamesKept += games.size();
+        return count == 0 ? kEnd : kMore;
+    }
+    case MSGID_GET_CHAT_LINES: {
+        DWORD revision = 0;
+        if (!ParseChatReply(payload, length, lines, last, revision))
+            return kBad;
+        if (lines.size() > Online::kMaxListRecords)
+            lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(lines.size() - Online::kMaxListRecords));
+        if (last)
+            uRevision = revision;
+        return last ? kEnd : kMore;
+    }
+    case MSGID_GET_USERS:
+        if (!ParseUserReply(payload, length, users, last))
+            return kBad;
+        if (users.size() > Online::kMaxListRecords)
+            users.resize(Online::kMaxListRecords);
+        return last ? kEnd : kMore;
+    default: return kBad;
+    }
+}
+
 bool CheckPublicKeyBlob(const BYTE* blob, size_t length)
 {
     if (length < 20)

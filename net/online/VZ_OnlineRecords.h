@@ -75,6 +75,10 @@ constexpr size_t kTournamentResultSize = 800;
 constexpr size_t kTournamentSetupSize = 840;
 // SHA-256, as 64 lowercase hexadecimal digits.
 constexpr size_t kFingerprintChars = 64;
+// What one list request keeps at most: far more than a lobby shows, little memory.
+constexpr size_t kMaxListRecords = 4096;
+// Frames one list reply may take before it counts as endless.
+constexpr size_t kMaxListFrames = 8192;
 }  // namespace Online
 
 struct VZ_GameListing {
@@ -136,6 +140,29 @@ bool ParseGameListReply(const BYTE* payload, size_t length, std::vector<VZ_GameL
 bool ParseChatReply(const BYTE* payload, size_t length, std::vector<VZ_ChatLine>& out, bool& last,
                     DWORD& revision);
 bool ParseUserReply(const BYTE* payload, size_t length, std::vector<VZ_UserEntry>& out, bool& last);
+// A list reply of several frames (29 games, 38 chat lines, 50 users), read frame by frame as the
+// client reads it. It keeps at most Online::kMaxListRecords records (the first games and users,
+// the newest chat lines) and takes at most Online::kMaxListFrames frames: a service that never
+// ends its list fails the request instead of filling memory.
+class VZ_ListReply {
+public:
+    enum Step : int { kMore = 0, kEnd = 1, kBad = 2 };
+    explicit VZ_ListReply(WORD id) : m_uId(id) {}
+    // One frame's payload; kBad for a malformed frame, one past the frame bound, or a request
+    // id that has no list.
+    Step Take(const BYTE* payload, size_t length);
+
+    std::vector<VZ_GameListing> games;  // only the listings of the last frame taken (appended by the caller)
+    std::vector<VZ_ChatLine> lines;
+    std::vector<VZ_UserEntry> users;
+    DWORD uRevision = 0;      // of a finished chat reply
+    size_t uGamesKept = 0;    // listings taken so far, those dropped at the bound not counted
+
+private:
+    WORD m_uId;
+    size_t m_uFrames = 0;
+};
+
 // A whole PUBLICKEYBLOB whose bit length matches its payload (512 to 4096 bits).
 bool CheckPublicKeyBlob(const BYTE* blob, size_t length);
 // SHA-256 of the bytes as lowercase hexadecimal; empty when it could not be made.

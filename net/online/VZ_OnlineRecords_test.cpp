@@ -181,3 +181,79 @@ TEST(OnlineRecordsTest, TournamentCreateRecordIsLaidOutFieldByField)
 
 }  // namespace
 }  // namespace VZR
+
+namespace VZR {
+namespace {
+
+// A list reply frame: [last byte,] count, count records of size bytes, [tail].
+std::vector<BYTE> ListFrame(WORD id, bool last, size_t count)
+{
+    std::vector<BYTE> frame;
+    if (id != MSGID_LIST_GAMES) frame.push_back(last ? 1 : 0);
+    frame.push_back(BYTE(count));
+    const size_t size = id == MSGID_LIST_GAMES ? Online::kListingSize
+                        : id == MSGID_GET_CHAT_LINES ? Online::kChatLineSize
+                                                     : Online::kUserEntrySize;
+    for (size_t i = 0; i < count; ++i) {
+        std::vector<BYTE> record(size, 0);
+        record[id == MSGID_GET_USERS ? 4 : id == MSGID_LIST_GAMES ? 10 : 0] = BYTE('a' + i % 26);
+        frame.insert(frame.end(), record.begin(), record.end());
+    }
+    if (id == MSGID_GET_CHAT_LINES && last) frame.insert(frame.end(), {7, 0, 0, 0});
+    return frame;
+}
+
+// A list that never ends is cut off at the frame bound, holding no more than a list may.
+TEST(OnlineRecordsTest, AListReplyIsBoundedInRecordsAndFrames)
+{
+    for (WORD id : {MSGID_LIST_GAMES, MSGID_GET_CHAT_LINES, MSGID_GET_USERS}) {
+        SCOPED_TRACE(id);
+        VZ_ListReply list(id);
+        const std::vector<BYTE> full = ListFrame(id, false, 6);
+        size_t frames = 0, games = 0;
+        VZ_ListReply::Step step = VZ_ListReply::kMore;
+        while (step == VZ_ListReply::kMore && frames <= Online::kMaxListFrames + 1) {
+            step = list.Take(full.data(), full.size());
+            games += list.games.size();
+            ++frames;
+        }
+        EXPECT_EQ(step, VZ_ListReply::kBad);
+        EXPECT_EQ(frames, Online::kMaxListFrames + 1);
+        EXPECT_LE(games, Online::kMaxListRecords);
+        EXPECT_LE(list.lines.size(), Online::kMaxListRecords);
+        EXPECT_LE(list.users.size(), Online::kMaxListRecords);
+
+        // A list that ends keeps what came, the chat's revision with it.
+        VZ_ListReply ended(id);
+        const std::vector<BYTE> first = ListFrame(id, false, 3);
+        const std::vector<BYTE> last = ListFrame(id, true, id == MSGID_LIST_GAMES ? 0 : 2);
+        EXPECT_EQ(ended.Take(first.data(), first.size()), VZ_ListReply::kMore);
+        EXPECT_EQ(ended.Take(last.data(), last.size()), VZ_ListReply::kEnd);
+        if (id == MSGID_GET_CHAT_LINES) {
+            EXPECT_EQ(ended.lines.size(), 5u);
+            EXPECT_EQ(ended.uRevision, 7u);
+        }
+        if (id == MSGID_GET_USERS) EXPECT_EQ(ended.users.size(), 5u);
+        if (id == MSGID_LIST_GAMES) EXPECT_EQ(ended.uGamesKept, 3u);
+    }
+    VZ_ListReply other(MSGID_GET_VERSION);
+    const BYTE value[4] = {};
+    EXPECT_EQ(other.Take(value, 4), VZ_ListReply::kBad) << "no list for that request";
+}
+
+// Past the bound the chat keeps its newest lines.
+TEST(OnlineRecordsTest, AChatReplyPastTheBoundKeepsTheNewestLines)
+{
+    VZ_ListReply list(MSGID_GET_CHAT_LINES);
+    const std::vector<BYTE> full = ListFrame(MSGID_GET_CHAT_LINES, false, 6);
+    const size_t frames = Online::kMaxListRecords / 6 + 2;
+    for (size_t i = 0; i < frames; ++i) ASSERT_EQ(list.Take(full.data(), full.size()), VZ_ListReply::kMore);
+    std::vector<BYTE> last = ListFrame(MSGID_GET_CHAT_LINES, true, 1);
+    last[2] = 'Z';
+    ASSERT_EQ(list.Take(last.data(), last.size()), VZ_ListReply::kEnd);
+    ASSERT_EQ(list.lines.size(), Online::kMaxListRecords);
+    EXPECT_EQ(list.lines.back().sText, u"Z");
+}
+
+}  // namespace
+}  // namespace VZR

@@ -60,11 +60,18 @@ void PutText(BYTE* block, size_t offset, size_t chars, const std::u16string& tex
     }
 }
 
+void Wipe(BYTE* bytes, size_t size)
+{
+    volatile BYTE* wipe = bytes;
+    for (size_t i = 0; i < size; ++i) wipe[i] = 0;
+}
+
+// Everything but the ended flag, which the game may have set.
 void WipeBlock(Platform::SharedMemory& block)
 {
-    volatile BYTE* bytes = static_cast<BYTE*>(block.GetData());
-    for (size_t i = kAccount; i < block.GetSize(); ++i)
-        if (i < kEndedFlag || i >= kEndedFlag + 4) bytes[i] = 0;
+    const BYTE zero[kBlockSize] = {};
+    block.Write(kAccount, zero, kEndedFlag - kAccount);
+    block.Write(kEndedFlag + 4, zero, kBlockSize - kEndedFlag - 4);
 }
 
 bool RecordPath()
@@ -102,8 +109,9 @@ bool RunsProgram(pid_t pid, const std::string& program)
 
 bool FillBlock(Platform::SharedMemory& block)
 {
+    // A block left by a launcher that was killed is taken over, its old bytes dropped.
     if (!block.Create(kBlockName, kBlockSize)) return false;
-    BYTE* bytes = static_cast<BYTE*>(block.GetData());
+    BYTE bytes[kBlockSize] = {};
     const int32_t pid = int32_t(::getpid());
     std::memcpy(bytes + kLauncherPid, &pid, 4);
     std::u16string account, password;
@@ -120,17 +128,18 @@ bool FillBlock(Platform::SharedMemory& block)
     PutText(bytes, kPlayer, kPlayerChars, player);
     WipeSecret(password);
     WipeSecret(account);
-    return true;
+    const bool written = block.Write(0, bytes, kBlockSize);
+    Wipe(bytes, kBlockSize);
+    return written;
 }
 
 // The notice names a file in the sender's temporary folder: only its name is printed, control
-// characters made harmless, so no folder of the user's ends up in a log.
+// and direction characters shown escaped, so no folder of the user's ends up in a log and the
+// terminal shows the name as it is.
 void PrintNotice(const std::u16string& path)
 {
     const size_t slash = path.find_last_of(u"/\\");
-    std::string name = Platform::ToUtf8(slash == std::u16string::npos ? path : path.substr(slash + 1));
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    const std::string name = EscapeNoticeText(slash == std::u16string::npos ? path : path.substr(slash + 1));
     std::printf("vzlauncher: play-by-mail game sent: %s\n", name.c_str());
     std::fflush(stdout);
 }
@@ -146,7 +155,8 @@ int WaitForGame(pid_t child, VZ_PortalNoticeListener& notices, bool listening)
         if (done < 0 && errno != EINTR) return 1;
         if (listening && notices.WaitForPlayMailSent(text, 100)) PrintNotice(text);
     }
-    while (listening && notices.WaitForPlayMailSent(text, 0)) PrintNotice(text);
+    // Bounded: a stream of messages sent meanwhile cannot keep the launcher from ending.
+    for (int i = 0; listening && i < 64 && notices.WaitForPlayMailSent(text, 0); ++i) PrintNotice(text);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 

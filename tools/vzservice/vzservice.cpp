@@ -18,7 +18,9 @@
 //
 // Faults: refuse (nothing listens on the port), close-before-reply, never-reply, bad-counts
 // (list replies whose counts overrun their frames), bad-key (a key blob whose bit length
-// disagrees with its size), other-key (a valid key other than the printed fingerprint's).
+// disagrees with its size), other-key (a valid key other than the printed fingerprint's),
+// endless-list (list replies of full frames that never end), other-ids (small frames of another
+// id and never the reply). The last two send until the client closes, at most 60 s.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -55,7 +57,7 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-enum class Fault { None, Refuse, CloseBeforeReply, NeverReply, BadCounts, BadKey, OtherKey };
+enum class Fault { None, Refuse, CloseBeforeReply, NeverReply, BadCounts, BadKey, OtherKey, EndlessList, OtherIds };
 
 struct Service {
     fs::path dir;
@@ -158,7 +160,7 @@ bool ReadFrame(int fd, uint16_t& id, Bytes& payload)
     return ReadAll(fd, payload.data(), length);
 }
 
-void SendFrame(int fd, uint16_t id, const Bytes& payload)
+bool SendFrame(int fd, uint16_t id, const Bytes& payload)
 {
     Bytes frame(4 + payload.size());
     frame[0] = uint8_t(payload.size());
@@ -170,9 +172,10 @@ void SendFrame(int fd, uint16_t id, const Bytes& payload)
     size_t sent = 0;
     while (sent < frame.size()) {
         const ssize_t n = send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) return;
+        if (n <= 0) return false;
         sent += size_t(n);
     }
+    return true;
 }
 
 // --- Files ------------------------------------------------------------------------------------
@@ -397,21 +400,34 @@ void Serve(Service& s, int fd, uint32_t address)
         while (ReadFrame(fd, id, payload)) {}
         return;
     }
+    const auto flood = [&](uint16_t floodId, const Bytes& frame) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!g_stop && std::chrono::steady_clock::now() < end && SendFrame(fd, floodId, frame)) {}
+    };
+    if (s.fault == Fault::OtherIds) return flood(uint16_t(id + 1), Bytes(4, 0));
+    if (s.fault == Fault::EndlessList && (id == 29 || id == 38 || id == 50)) {
+        const size_t size = id == 29 ? 74 : id == 38 ? 648 : 132;
+        const size_t count = id == 29 ? 10 : id == 38 ? 6 : 30;
+        Bytes frame(id == 29 ? 1 : 2, 0);
+        frame.back() = uint8_t(count);
+        frame.resize(frame.size() + size * count, 'x');
+        return flood(id, frame);
+    }
     switch (id) {
     case 1: SendFrame(fd, 1, s.blob); break;
     case 27: {
-        if (payload.size() != 74) return SendFrame(fd, 27, {1});
+        if (payload.size() != 74) return void(SendFrame(fd, 27, {1}));
         PutU32(payload.data(), address);
         std::lock_guard<std::mutex> lock(s.lock);
         const Bytes games = ReadFile(s.dir / "games.bin");
         for (size_t i = 0; i + 74 <= games.size(); i += 74)
-            if (std::memcmp(&games[i], payload.data(), 74) == 0) return SendFrame(fd, 27, {1});  // listed already
+            if (std::memcmp(&games[i], payload.data(), 74) == 0) return void(SendFrame(fd, 27, {1}));  // listed already
         AppendFile(s.dir / "games.bin", payload.data(), payload.size());
         SendFrame(fd, 27, {0});
         break;
     }
     case 28:
-        if (payload.size() != 74) return SendFrame(fd, 28, {1});
+        if (payload.size() != 74) return void(SendFrame(fd, 28, {1}));
         RemoveListing(s, payload, address, fd);
         break;
     case 29: {
@@ -486,7 +502,7 @@ void OnTerm(int) { g_stop = true; }
 int Usage()
 {
     std::fprintf(stderr, "usage: vzservice --dir DIR [--port N] [--fault refuse|close-before-reply|never-reply|"
-                         "bad-counts|bad-key|other-key]\n");
+                         "bad-counts|bad-key|other-key|endless-list|other-ids]\n");
     return 2;
 }
 
@@ -499,7 +515,8 @@ int main(int argc, char** argv)
     const std::map<std::string, Fault> faults = {
         {"refuse", Fault::Refuse},         {"close-before-reply", Fault::CloseBeforeReply},
         {"never-reply", Fault::NeverReply}, {"bad-counts", Fault::BadCounts},
-        {"bad-key", Fault::BadKey},         {"other-key", Fault::OtherKey}};
+        {"bad-key", Fault::BadKey},         {"other-key", Fault::OtherKey},
+        {"endless-list", Fault::EndlessList}, {"other-ids", Fault::OtherIds}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--dir") s.dir = argv[i + 1];

@@ -6,6 +6,7 @@
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Mouse.h"
+#include "platform/VZPlatformMessageBox.h"
 #include "render/VZ_RenderingText.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"
@@ -91,7 +92,16 @@ int VZ_UI_Manager::RunModal(VZ_UI_Item* dialog)
     }
     // A depth, not a flag: an inner loop that ends must not let the game run under the outer.
     ++m_iModalDepth;
-    while (ModalFrame(dialog) != 0) {
+    // A run limited to a number of frames has nobody to answer: the dialog answers itself (as
+    // dismissed) once it has had as many frames as the whole run may, so a box shown before the
+    // run's own count starts (at start-up) cannot hold it for ever.
+    const int unattended = Platform::UnattendedFrameLimit();
+    for (int frames = 1; ModalFrame(dialog) != 0; ++frames) {
+        if (unattended > 0 && frames >= unattended) {
+            LogMessage(u"Modal dialog unanswered after %d frames of a limited run: dismissed\n", frames);
+            Remove(dialog);
+            break;
+        }
     }
     --m_iModalDepth;
     return 0;

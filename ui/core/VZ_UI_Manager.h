@@ -64,7 +64,9 @@ public:
     void ClosePopup(VZ_UI_Menu* menu);
 
     // Runs frames until the modal stack no longer has the dialog on top, or the program ends;
-    // 0. Returns at once when no host runs the program's frames (IVZ_UI_Host.h).
+    // 0. Returns at once when no host runs the program's frames (IVZ_UI_Host.h). In a run
+    // limited to N frames (Platform::UnattendedFrameLimit) a dialog still open after N frames
+    // of its own is removed, unanswered.
     int RunModal(VZ_UI_Item* dialog);
     // One whole frame inside a modal loop; 1 while the dialog is still the top and the program
     // is not ending.

@@ -206,6 +206,34 @@ TEST_F(ManagerTest, NestedModalReturnsToItsCallbackInOrder)
     EXPECT_EQ(host.frames, 4);
 }
 
+// A run limited to a number of frames has nobody to answer a dialog: it is dismissed after that
+// many frames instead of holding the run for ever.
+TEST_F(ManagerTest, ADialogOfALimitedRunAnswersItself)
+{
+    FrameHost host;
+    SetUIHost(&host);
+    VZ_UI_Manager& manager = GetUIManager();
+    Probe dialog;
+    dialog.onUpdate = [&] {
+        if (dialog.updates == 1000) manager.Remove(&dialog);  // the test's own bound
+    };
+    ::setenv("VZ_MAX_FRAMES", "5", 1);
+    manager.Push(&dialog);
+    manager.RunModal(&dialog);
+    ::unsetenv("VZ_MAX_FRAMES");
+    EXPECT_EQ(host.frames, 5);
+    EXPECT_EQ(manager.GetTopDialog(), nullptr);
+    EXPECT_FALSE(manager.IsInModal());
+
+    // Without a limit it waits for its answer.
+    dialog.updates = 0;
+    host.frames = 0;
+    manager.Push(&dialog);
+    manager.RunModal(&dialog);
+    EXPECT_EQ(host.frames, 1000);
+    SetUIHost(nullptr);
+}
+
 TEST_F(ManagerTest, ClearDeletesTheItemsAndForgetsThePopup)
 {
     VZ_UI_Manager& manager = GetUIManager();

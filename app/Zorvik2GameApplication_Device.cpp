@@ -269,14 +269,13 @@ void Zorvik2GameApplication::RestoreApplication()
     RebuildFonts();
 }
 
-// After a reset the course's ambient sound is cut short and the weather's loops pause (the
-// weather plays them on at its next volume steps); the terrain texture's own restore has
+// After a reset the course ambience and the weather's loops keep playing and take their
+// volumes again, forced, rather than being cut short; the terrain texture's own restore has
 // already marked it for a full update.
 void Zorvik2GameApplication::RestoreApplicationTail()
 {
-    if (m_pxCourse) m_xAmbiencePlayer.Quieten();
+    RefreshSceneryVolumes();
     TraceOwner(u"course ambience", true);
-    if (m_pxWeather != nullptr) m_pxWeather->PauseSounds();
     TraceOwner(u"weather sounds", true);
     TraceOwner(u"terrain texture update", true);
 }

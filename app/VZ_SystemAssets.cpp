@@ -37,7 +37,7 @@ const WCHAR* VZ_SystemAssets::GetModelName(ModelSlot slot)
     return slot >= 0 && slot < kModelSlotCount ? kModelNames[slot] : nullptr;
 }
 
-void VZ_SystemAssets::Load(const WCHAR* dataRoot)
+void VZ_SystemAssets::LoadSystemAssets(const WCHAR* dataRoot)
 {
     VZ_TextureManager* manager = TGlobal<VZ_TextureManager>::Get();
     WCHAR archive[MAX_PATH];
@@ -58,7 +58,7 @@ void VZ_SystemAssets::Load(const WCHAR* dataRoot)
     }
 }
 
-void VZ_SystemAssets::Free()
+void VZ_SystemAssets::FreeSystemAssets()
 {
     if (m_bSoundEffectsLoaded) VZ_SoundEffectTable::ReleaseAll();
     m_bSoundEffectsLoaded = false;

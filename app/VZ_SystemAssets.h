@@ -57,10 +57,10 @@ public:
 
     // Takes every asset from the global texture and model managers and loads the sound-effect
     // table.
-    void Load(const WCHAR* dataRoot);
+    void LoadSystemAssets(const WCHAR* dataRoot);
     // Releases the sound effects, one reference of each model and each texture reference; every
     // slot becomes null.
-    void Free();
+    void FreeSystemAssets();
 
     VZ_Texture* GetTexture(TextureSlot slot) const { return m_apxTextures[slot]; }
     VZ_Texture* GetMarker() const { return m_pxMarker; }

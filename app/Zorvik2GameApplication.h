@@ -221,6 +221,12 @@ public:
     const VZ_SystemAssets& GetSystemAssets() const { return m_xSystemAssets; }
     bool IsTournamentStart() const { return m_bTournamentStart; }
     bool IsDebugOverlayOn() const { return m_bDebugOverlay; }
+    // The line-up view flag (the golfer drawn see-through): cleared when a line-up begins,
+    // toggled when bound action 19 is released; IsLineUpView reads it only while the round's
+    // top phase is the line-up phase.
+    void ClearLineUpView() { m_bLineUpView = false; }
+    void ToggleLineUpView() { m_bLineUpView = !m_bLineUpView; }
+    bool IsLineUpView();
     bool WasInputSeen() const { return m_bInputSeen; }
     // The performance-counter stamp of the last render and the seconds between the last two.
     INT64 GetRenderStamp() const { return m_iRenderStamp; }
@@ -453,6 +459,8 @@ private:
     void RestoreInteractiveLines();
     // The global HUD's device objects, when a round has one.
     void InvalidateHUD();
+    void InvalidateHeightLayer();
+    void RestoreHeightLayer();
     void InvalidateTerrainTexture();
     void RestoreTerrainTexture();
     void InvalidateShadowMaps();
@@ -628,6 +636,7 @@ private:
 
     int m_iFrameSkip = 0;
     bool m_bDebugOverlay = false;
+    bool m_bLineUpView = false;
     bool m_bReplayRecording = false;
     bool m_bInputSeen = false;
     INT64 m_iRecordingStart = 0;

@@ -23,6 +23,7 @@
 #include "scenery/grass/VZ_Grass.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "scenery/sky/VZ_PointSpriteManager.h"
+#include "terrain/VZ_HeightLayer.h"
 
 namespace VZR {
 
@@ -98,7 +99,7 @@ void Zorvik2GameApplication::InvalidateDeviceObjects()
         {u"HUD", &Zorvik2GameApplication::InvalidateHUD},
         {u"interactive lines", &Zorvik2GameApplication::InvalidateInteractiveLines},
         {u"tree engine", &Zorvik2GameApplication::InvalidateTreeEngine},
-        {u"height layer", nullptr},
+        {u"height layer", &Zorvik2GameApplication::InvalidateHeightLayer},
         {u"terrain texture", &Zorvik2GameApplication::InvalidateTerrainTexture},
         {u"shadow maps", &Zorvik2GameApplication::InvalidateShadowMaps},
         {u"triangle-mesh renderer", &Zorvik2GameApplication::InvalidateMeshRenderer},
@@ -113,7 +114,7 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
     static constexpr DeviceOwner kOwners[] = {
         {u"2D render objects", &Zorvik2GameApplication::RestoreRender2DObjects},
         {u"tree engine", &Zorvik2GameApplication::RestoreTreeEngine},
-        {u"height layer", nullptr},
+        {u"height layer", &Zorvik2GameApplication::RestoreHeightLayer},
         {u"terrain texture", &Zorvik2GameApplication::RestoreTerrainTexture},
         {u"shadow maps", &Zorvik2GameApplication::RestoreShadowMaps},
         {u"triangle-mesh renderer", &Zorvik2GameApplication::RestoreMeshRenderer},
@@ -123,6 +124,17 @@ void Zorvik2GameApplication::RestoreDeviceObjects()
         {u"ball trail", &Zorvik2GameApplication::RestoreBallTrail},
     };
     RunDeviceOwners(kOwners, std::size(kOwners));
+}
+
+// The editor's height layer, while the height mode holds its terrain texture.
+void Zorvik2GameApplication::InvalidateHeightLayer()
+{
+    if (VZ_HeightLayer* layer = VZ_HeightLayer::GetGlobal()) layer->InvalidateDeviceObjects();
+}
+
+void Zorvik2GameApplication::RestoreHeightLayer()
+{
+    if (VZ_HeightLayer* layer = VZ_HeightLayer::GetGlobal()) layer->RestoreDeviceObjects();
 }
 
 void Zorvik2GameApplication::InvalidateHUD()
@@ -257,14 +269,15 @@ void Zorvik2GameApplication::RestoreApplication()
     RebuildFonts();
 }
 
-// Sounds set their volumes again after a reset; the terrain texture joins here with its
-// subsystem.
+// After a reset the course ambience and the weather's loops keep playing and take their
+// volumes again, forced, rather than being cut short; the terrain texture's own restore has
+// already marked it for a full update.
 void Zorvik2GameApplication::RestoreApplicationTail()
 {
     RefreshSceneryVolumes();
     TraceOwner(u"course ambience", true);
     TraceOwner(u"weather sounds", true);
-    TraceOwner(u"terrain texture update", false);
+    TraceOwner(u"terrain texture update", true);
 }
 
 }  // namespace VZR

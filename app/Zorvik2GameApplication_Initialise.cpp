@@ -419,7 +419,7 @@ bool Zorvik2GameApplication::StepSky()
 bool Zorvik2GameApplication::StepAnimationsAndAssets()
 {
     LoadGolferAnimations();
-    m_xSystemAssets.Load(m_xFolders.m_szDataRoot);
+    m_xSystemAssets.LoadSystemAssets(m_xFolders.m_szDataRoot);
     // The holes' cups and flagsticks for rounds.
     VZ_Cup::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kCupModel));
     VZ_Pin::SetSharedModel(m_xSystemAssets.GetModel(VZ_SystemAssets::kPinModel));

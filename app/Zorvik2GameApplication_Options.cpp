@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "app/Zorvik2GameApplication.h"
+#include "golfphysics/VZ_PlayLayer.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/RenderEffect.h"
 #include "render/VZ_ShadowMapCount.h"
 #include "scenery/grass/VZ_Grass.h"
+#include "terrain/VZ_HeightLayer.h"
+#include "ui/core/VZ_UI_Cursor.h"
 
 namespace VZR {
 
@@ -64,22 +67,31 @@ void Zorvik2GameApplication::VSet3DSound(bool bOn)
     m_xSoundManager.Set3DSound(bOn ? 1 : 0);
 }
 
-// The cursor's movement joins here with the user interface.
-void Zorvik2GameApplication::VSetMouseSensitivity(float) {}
+// Scales the interface cursor's movement (and the mouse look that reads it).
+void Zorvik2GameApplication::VSetMouseSensitivity(float fSensitivity)
+{
+    GetUICursor().mouseSensitivity = fSensitivity;
+}
 
 void Zorvik2GameApplication::VSetMaxTextureSize(int iTexels)
 {
     if (iTexels > 0) m_xTextureManager.SetMaxSize(static_cast<UINT>(iTexels));
 }
 
-// The vegetation detail boxes of a course in play join here with the play layer.
+// The effects with the new settings; a course in play recomputes its vegetation detail boxes
+// for the new tree options.
 void Zorvik2GameApplication::VReloadEffects()
 {
     RenderEffect::ReloadAll();
+    VZ_PlayLayer::UpdateVegetationFocus();
 }
 
-// The editor's height layer joins here with its subsystem.
-void Zorvik2GameApplication::VSetHeightLayerDetail(float) {}
+// The editor's height layer, while one exists; the height mode takes the option itself when it
+// aims the ground.
+void Zorvik2GameApplication::VSetHeightLayerDetail(float fDetail)
+{
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetDetail(fDetail);
+}
 
 void Zorvik2GameApplication::VSetCameraFieldOfView(float fRadians)
 {

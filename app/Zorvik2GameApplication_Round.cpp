@@ -31,6 +31,11 @@ Zorvik2GameModeController& Zorvik2GameApplication::VGetController()
     return *m_pxController;
 }
 
+bool Zorvik2GameApplication::IsLineUpView()
+{
+    return m_bLineUpView && m_pxController && m_pxController->GetPhase() == RoundPhase::LineUpShot;
+}
+
 namespace {
 
 // The course's round with the program's scenery. The grass is set up at the round's grass step
@@ -92,6 +97,9 @@ IVZ_RoundView* Zorvik2GameApplication::VGetView()
         screen.makeHud = [this](VZ_HUDRound& round) -> std::unique_ptr<VZ_HUD> { return CreateHUD(round); };
         screen.forgetHud = [this] { SetHUD(nullptr); };
         screen.skipNextRender = [this] { SkipNextRender(); };
+        screen.clearLineUpView = [this] { ClearLineUpView(); };
+        screen.toggleLineUpView = [this] { ToggleLineUpView(); };
+        screen.isLineUpView = [this] { return IsLineUpView(); };
         screen.registry = &m_xEntityRegistry;
         screen.camera = m_pxCamera.get();
         screen.course = [this] { return m_pxCourse.get(); };

@@ -223,6 +223,18 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         }
     }
 
+    // The see-through action flips the line-up view flag (the golfer drawn see-through) once
+    // per press and release while the round lines up.
+    {
+        const BYTE key = static_cast<BYTE>(GetGameOptions().m_xKeyBindings.m_aiKeys[kActionToggleSeeThrough]);
+        ASSERT_EQ(round.GetPhase(), RoundPhase::LineUpShot);
+        EXPECT_FALSE(app.IsLineUpView());
+        PressKey(key);
+        EXPECT_TRUE(app.IsLineUpView());
+        PressKey(key);
+        EXPECT_FALSE(app.IsLineUpView());
+    }
+
     // The clean screenshot (action 3) at address: the world without the interface, the pond
     // mirroring the sky, the far hills, the ground and the trees.
     const INT reflections = GetGameOptions().m_iReflections;

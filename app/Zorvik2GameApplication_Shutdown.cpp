@@ -93,7 +93,7 @@ void Zorvik2GameApplication::VShutdown()
     VZ_NormalMappedWater::SetReflectedWorldRender(nullptr);
     g_xRenderBallTrail.SetStateHook(nullptr);
     VZ_Pin::SetMarkerModel(nullptr);
-    m_xSystemAssets.Free();
+    m_xSystemAssets.FreeSystemAssets();
     ReleaseGolferAnimations();
     m_pxCamera.reset();  // leaves its state and the current-camera pointer
     VZCameraStateFlyBy::Instance().SetRecorder(nullptr);
@@ -112,11 +112,11 @@ void Zorvik2GameApplication::VShutdown()
         for (size_t i = 0; i < m_xParticleTemplates.GetCount(); ++i)
             m_xParticleTemplates.GetTemplate(i)->ReleaseResources();
         m_xParticleTemplates.GetDefault()->ReleaseResources();
-        m_xParticleTemplates.PurgeUnused();
+        m_xParticleTemplates.PurgeUnreferencedParticleTemplates();
         // Templates give their textures and sounds back while those managers still run.
         for (size_t i = 0; i < m_xGolfTemplates.GetCount(); ++i) m_xGolfTemplates.GetTemplate(i)->ReleaseResources();
         if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();
-        PurgeUnusedGolfTemplates(m_xGolfTemplates);
+        PurgeUnreferencedGolfTemplates(m_xGolfTemplates);
     }
     SetDefaultLineTemplate(nullptr);
     m_bTemplatesReady = false;

@@ -27,12 +27,14 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "render/VZ_Rendering.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTVertex.h"
 #include "resources/VZEmbeddedResources.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/requesters/VZ_UI_MessageBox.h"
 #include "ui/widgets/VZ_UI_Button.h"
@@ -115,6 +117,24 @@ TEST_F(ApplicationTest, StartUpLeavesTheGameReadyToRunFrames)
     EXPECT_TRUE(app.RunFrame());
 }
 
+// The options reach what reads them: the mouse sensitivity scales the interface cursor's
+// movement, the editor's terrain detail goes to a height layer that exists.
+TEST_F(ApplicationTest, OptionsReachTheCursorAndTheHeightLayer)
+{
+    Zorvik2GameApplication& app = App();
+    VZ_GameOptions& options = GetGameOptions();
+    const VZ_GameOptions saved = options;
+    VZ_HeightLayer layer;
+    options.m_fMouseSensitivity = 2.5f;
+    options.m_fEditorTerrainDetail = 300.0f;
+    ApplyGameOptions(&app);
+    EXPECT_FLOAT_EQ(GetUICursor().mouseSensitivity, 2.5f);
+    EXPECT_FLOAT_EQ(layer.GetDetail(), 300.0f);
+    options = saved;
+    ApplyGameOptions(&app);
+    EXPECT_FLOAT_EQ(GetUICursor().mouseSensitivity, saved.m_fMouseSensitivity);
+}
+
 TEST_F(ApplicationTest, SkipNextRenderSkipsExactlyOneRender)
 {
     Zorvik2GameApplication& app = App();
@@ -151,17 +171,17 @@ TEST_F(ApplicationTest, DeviceLossAndResetReachEveryOwnerInOrder)
         "point sprites", "movie recorder", "particle systems",
         "fonts", "grass", "application", "2D render objects",
         "HUD", "interactive lines", "tree engine",
-        "height layer (not built yet)", "terrain texture", "shadow maps",
+        "height layer", "terrain texture", "shadow maps",
         "triangle-mesh renderer", "post-processing render targets",
         "ball trail",
         // Reset.
         "font glyphs", "mouse cursor", "point sprites",
         "movie recorder", "particle systems", "fonts",
         "grass", "application", "2D render objects", "tree engine",
-        "height layer (not built yet)", "terrain texture", "shadow maps",
+        "height layer", "terrain texture", "shadow maps",
         "triangle-mesh renderer", "HUD", "interactive lines",
         "post-processing render targets", "ball trail", "font glyphs",
-        "course ambience", "weather sounds", "terrain texture update (not built yet)",
+        "course ambience", "weather sounds", "terrain texture update",
     };
     std::vector<std::string> got;
     for (const std::u16string& name : trace) got.push_back(ToUtf8(name));

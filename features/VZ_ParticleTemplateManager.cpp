@@ -116,7 +116,7 @@ VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindByName(const WCHAR* n
     return nullptr;
 }
 
-int VZ_ParticleTemplateManager::PurgeUnused() { return PurgeUnusedFrom(0); }
+int VZ_ParticleTemplateManager::PurgeUnreferencedParticleTemplates() { return PurgeUnusedFrom(0); }
 
 int VZ_ParticleTemplateManager::PurgeUnusedFrom(size_t first)
 {

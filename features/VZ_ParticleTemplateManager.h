@@ -5,7 +5,7 @@
 //
 // The default template carries the template defaults and one reference that is never given
 // back; it is not in the list. List templates are owned here, in the order they were added,
-// and deleted only by PurgeUnused or Clear.
+// and deleted only by PurgeUnreferencedParticleTemplates or Clear.
 //
 // Reached through TGlobal<VZ_ParticleTemplateManager>::Get(). Thread: main.
 #pragma once
@@ -43,7 +43,7 @@ public:
     // The first list template named so (ignoring the case of A to Z), or null.
     VZ_ParticleSystemTemplate* FindByName(const WCHAR* name) const;
     // Deletes the list templates nobody holds; returns how many went.
-    int PurgeUnused();
+    int PurgeUnreferencedParticleTemplates();
     // The same over the templates from index first on (those a chooser added; the ones read at
     // start-up stay for the ball's effects, which find them by name).
     int PurgeUnusedFrom(size_t first);

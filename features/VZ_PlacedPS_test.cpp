@@ -191,9 +191,9 @@ TEST_F(PlacedPSTest, TemplateManagerReadsTheFolderAndPurges)
     EXPECT_EQ(manager.FindByID(smoke->GetID()), smoke);
     {
         VZ_PlacedPS held(&registry, VZ_Vector3(0, 0, 0), smoke);
-        EXPECT_EQ(manager.PurgeUnused(), 0);
+        EXPECT_EQ(manager.PurgeUnreferencedParticleTemplates(), 0);
     }
-    EXPECT_EQ(manager.PurgeUnused(), 1);
+    EXPECT_EQ(manager.PurgeUnreferencedParticleTemplates(), 1);
     EXPECT_EQ(manager.GetCount(), 0u);
 }
 

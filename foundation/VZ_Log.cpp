@@ -60,6 +60,8 @@ void ReportLine(std::FILE* file, const WCHAR* format, ...)
     WriteToFile(file, line);
 }
 
+// The host is no Windows: there is no platform id or Windows version to map onto the Windows
+// lines, so the line names the system as it reports itself (name, release, build).
 void ReportOsVersion(std::FILE* file)
 {
     Platform::OsVersion version;

@@ -26,6 +26,8 @@ VZ_MusicPlayer::~VZ_MusicPlayer()
     m_xLock.Delete();
 }
 
+// The decoder here needs no per-thread component library, so there is no start-up failure to
+// log and the player is never left idle by one.
 void VZ_MusicPlayer::Initialise()
 {
     {

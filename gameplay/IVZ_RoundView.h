@@ -113,6 +113,10 @@ public:
     virtual bool VIsActionHeld(VZ_RoundAction eAction) const = 0;
     virtual void VSetTimeScale(float fScale) = 0;
     virtual void VSkipNextRender() = 0;
+    // The see-through-character toggle of the line-up phase (the application's line-up view
+    // flag, which the golfer model reads while the round lines up).
+    virtual void VClearLineUpView() = 0;
+    virtual void VToggleLineUpView() = 0;
     virtual void VPlaySound(int iEffect) = 0;
 
     // --- A shot's set-up that practice and the challenges repeat (no HUD: nothing) ---

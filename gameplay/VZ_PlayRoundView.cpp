@@ -559,6 +559,16 @@ void VZ_PlayRoundView::VSkipNextRender()
     if (m_xScreen.skipNextRender) m_xScreen.skipNextRender();
 }
 
+void VZ_PlayRoundView::VClearLineUpView()
+{
+    if (m_xScreen.clearLineUpView) m_xScreen.clearLineUpView();
+}
+
+void VZ_PlayRoundView::VToggleLineUpView()
+{
+    if (m_xScreen.toggleLineUpView) m_xScreen.toggleLineUpView();
+}
+
 int VZ_PlayRoundView::VGetShotType() const { return m_pxHud ? m_pxHud->GetShotType() : 0; }
 
 bool VZ_PlayRoundView::VGetStrikePoint(VZ_Vector3* pvOut) const
@@ -629,13 +639,8 @@ void VZ_PlayRoundView::VSteerWalker()
 {
     if (!m_pxWalker) return;
     const VZ_Keyboard& xKeys = GetKeyboard();
-    VZ_FirstPerson::Keys xWalk;
-    xWalk.forward = xKeys.IsKeyDown(Platform::DIK_W);
-    xWalk.back = xKeys.IsKeyDown(Platform::DIK_S);
-    xWalk.right = xKeys.IsKeyDown(Platform::DIK_D);
-    xWalk.left = xKeys.IsKeyDown(Platform::DIK_A);
-    xWalk.jump = xKeys.IsKeyDown(Platform::DIK_SPACE);
-    xWalk.crouch = xKeys.IsKeyDown(Platform::DIK_C);
+    const VZ_FirstPerson::Keys xWalk =
+        VZ_FirstPerson::ReadKeys(GetGameOptions(), [&xKeys](int iCode) { return xKeys.IsKeyDown(iCode); });
     const VZ_UI_CursorState& xCursor = GetUICursor();
     m_pxWalker->Steer(xWalk, xCursor.scaledDeltaX, xCursor.scaledDeltaY, false);
 }

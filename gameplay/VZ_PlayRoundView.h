@@ -43,6 +43,11 @@ public:
         // The HUD is about to be deleted: the application forgets it.
         std::function<void()> forgetHud;
         std::function<void()> skipNextRender;
+        // The application's line-up view flag (the see-through golfer): cleared, toggled, and
+        // read (set while the round lines up).
+        std::function<void()> clearLineUpView;
+        std::function<void()> toggleLineUpView;
+        std::function<bool()> isLineUpView;
         VZ_EntityRegistry* registry = nullptr;  // where the golfers' figures live
         VZ_GolfCam* camera = nullptr;
         std::function<VZ_Course2*()> course;  // the loaded course
@@ -109,6 +114,8 @@ public:
     bool VIsActionHeld(VZ_RoundAction eAction) const override;
     void VSetTimeScale(float fScale) override;
     void VSkipNextRender() override;
+    void VClearLineUpView() override;
+    void VToggleLineUpView() override;
     void VPlaySound(int iEffect) override {}
     int VGetShotType() const override;
     bool VGetStrikePoint(VZ_Vector3* pvOut) const override;
@@ -199,7 +206,7 @@ public:
     bool VIsShotMeterBusy() const override;
     bool VWasAimMovedThisFrame() const override { return false; }
     bool VFreezesAtImpact() const override;
-    bool VIsGolferSeeThrough() const override { return false; }
+    bool VIsGolferSeeThrough() const override { return m_xScreen.isLineUpView && m_xScreen.isLineUpView(); }
 
     // --- IVZ_RoundRenderer ---
     bool VIsRoundUnderWay() const override;

@@ -329,6 +329,9 @@ public:
     }
     void VSetTimeScale(float s) override { timeScale = s; }
     void VSkipNextRender() override {}
+    void VClearLineUpView() override { lineUpView = false; }
+    void VToggleLineUpView() override { lineUpView = !lineUpView; }
+    bool lineUpView = false;
     void VPlaySound(int e) override { sounds.push_back(e); }
 
     // The HUD's shot set-up and the keys held.

@@ -150,6 +150,8 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
         SetPending(RoundPhase::AnimatePlayerTakingShot);
         xView.VSkipNextRender();
     }
+    xView.VClearLineUpView();
+    m_bSeeThroughHeld = xView.VIsActionHeld(VZ_RoundAction::SeeThrough);
 }
 
 void Zorvik2GameModeBase::VUpdateLineUpShot()
@@ -158,6 +160,10 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
     if (!pxGolfer) return;
     if (pxGolfer->GetType() == VZ_Golfer::kTypeComputer && View().VRunComputerTurn(*pxGolfer, &m_xShot))
         SetPending(RoundPhase::AnimatePlayerTakingShot);
+    // The see-through toggle flips when its action is released.
+    const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
+    if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();
+    m_bSeeThroughHeld = bSeeThroughHeld;
 }
 
 void Zorvik2GameModeBase::VEndLineUpShot()

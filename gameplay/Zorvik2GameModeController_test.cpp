@@ -190,6 +190,31 @@ TEST_F(Round, TheSwingPlaysOnThroughTheFlightAndTheLastResultGoesAtTheNextLineUp
     EXPECT_EQ(view.hud & RoundHud::kHoleCaption, 0u);
 }
 
+// The see-through toggle of the line-up: flipped by a release of its action (a hold does
+// nothing), cleared when the next line-up begins.
+TEST_F(Round, TheSeeThroughToggleFlipsOnReleaseAndClearsAtTheNextLineUp)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    Begin();
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_FALSE(view.lineUpView);
+    view.actions[VZ_RoundAction::SeeThrough] = true;
+    Frame();
+    Frame();
+    EXPECT_FALSE(view.lineUpView) << "held";
+    view.actions[VZ_RoundAction::SeeThrough] = false;
+    Frame();
+    EXPECT_TRUE(view.lineUpView) << "released";
+    Frame();
+    EXPECT_TRUE(view.lineUpView);
+    autoSwing = true;
+    Stroke(RestAt(150.0f));
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_FALSE(view.lineUpView) << "a new line-up clears it";
+}
+
 TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
 {
     world.flyBys = 2;

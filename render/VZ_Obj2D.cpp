@@ -203,7 +203,7 @@ void VZ_Obj2D::Draw()
     const VZ_Vector3 base(m_vPosition.x, m_vPosition.y + m_fHeightOffset, m_vPosition.z);
     const float detail = GetDetailViewDistance();
     if ((base - camera.vPosition).LengthSquared() - m_xBounds.GetRadius() > detail * detail) return;
-    VZ_SliceFrustum view;
+    SliceFrustum view;
     BuildSliceFrustum(view, camera.xView, camera.xProjection);
     if (ClassifyBoxFrustum(view.axPlanes, m_xBounds.GetCentre(), m_xBounds.GetHalfExtents()) == VZ_BOX_OUTSIDE) return;
 

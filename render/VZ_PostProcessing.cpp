@@ -94,7 +94,7 @@ void VZ_PostProcessing::ReleaseRenderTargets()
         m_apxTargets[i].Reset();
     }
     m_pxQuadVB.Reset();
-    m_pxDoFVB.Reset();
+    m_pDoFVB.Reset();
     m_fQuadExtent = m_fQuadScale = 0.0f;
 }
 
@@ -102,13 +102,13 @@ void VZ_PostProcessing::CreateQuadVB()
 {
     m_fQuadExtent = m_fQuadScale = 0.0f;
     m_pxQuadVB.Reset();
-    m_pxDoFVB.Reset();
+    m_pDoFVB.Reset();
     m_pxQuadVB.Reset(VZ_Rendering::CreateVertexBuffer(kQuadBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
                                                       D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB"));
     if (m_pxQuadVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing quads\n");
-    m_pxDoFVB.Reset(VZ_Rendering::CreateVertexBuffer(kDoFBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
-                                                     D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB (m_pxDoFVB)"));
-    if (m_pxDoFVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing DoF quads\n");
+    m_pDoFVB.Reset(VZ_Rendering::CreateVertexBuffer(kDoFBytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFVF,
+                                                     D3DPOOL_DEFAULT, u"VZ_PostProcessing::CreateQuadVB (m_pDoFVB)"));
+    if (m_pDoFVB == nullptr) LogMessage(u"Failed to create the vertex buffer for the post-processing DoF quads\n");
     for (float& value : m_afDoF) value = 0.0f;
     SetDefaultDepthOfField();
 }
@@ -274,13 +274,13 @@ void VZ_PostProcessing::SetDepthOfField(float nearStart, float nearEnd, float fa
                                         float nearStrength, float farStrength)
 {
     const float values[6] = {nearStart, nearEnd, farStart, farEnd, nearStrength, farStrength};
-    if (m_pxDoFVB == nullptr) return;
+    if (m_pDoFVB == nullptr) return;
     bool same = true;
     for (int i = 0; i < 6; ++i) same = same && values[i] == m_afDoF[i];
     if (same) return;
     for (int i = 0; i < 6; ++i) m_afDoF[i] = values[i];
     void* locked = nullptr;
-    if (FAILED(m_pxDoFVB->Lock(0, 0, &locked, D3DLOCK_DISCARD))) return;
+    if (FAILED(m_pDoFVB->Lock(0, 0, &locked, D3DLOCK_DISCARD))) return;
     Vertex* out = static_cast<Vertex*>(locked);
     const float n = GetSceneCamera().fNearPlane, w = (nearEnd - nearStart) / 7.0f;
     for (int k = 0; k < 8; ++k)
@@ -289,7 +289,7 @@ void VZ_PostProcessing::SetDepthOfField(float nearStart, float nearEnd, float fa
     for (int k = 0; k < 16; ++k)
         AddDepthOfFieldQuad(out, farStart + static_cast<float>(k) * (farEnd - farStart) / 15.0f,
                             farStrength * static_cast<float>(k) / 15.0f);
-    m_pxDoFVB->Unlock();
+    m_pDoFVB->Unlock();
     ++m_iDoFFills;
 }
 

@@ -78,7 +78,7 @@ private:
     SurfaceRef m_apxSurfaces[3];
     VertexBufferRef m_pxQuadVB;
     int m_iCurrent = 0;
-    VertexBufferRef m_pxDoFVB;
+    VertexBufferRef m_pDoFVB;
     float m_fQuadExtent = 0.0f;
     float m_fQuadScale = 0.0f;
     float m_afDoF[6] = {0.1f, 0.4f, 200.0f, 700.0f, 1.0f, 0.6f};

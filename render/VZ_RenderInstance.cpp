@@ -2,8 +2,13 @@
 
 namespace VZR {
 
+// The matrices and angles are the caller's to fill; they start as identity and no turn so that
+// an instance the caller leaves unturned draws upright rather than at whatever the stack held.
 VZ_RenderInstance::VZ_RenderInstance()
-    : xPosition(0.0f, 0.0f, 0.0f),
+    : xRotation(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),
+      xWorld(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),
+      xAngles(0.0f, 0.0f, 0.0f),
+      xPosition(0.0f, 0.0f, 0.0f),
       xScale(1.0f, 1.0f, 1.0f),
       iBlendPreset(0),
       iMirrored(0),

@@ -1,7 +1,7 @@
 // VZ_RenderInstance: the per-draw record that an entity builds on the stack and passes to the
 // model and hierarchy draws, which give its fields their meaning. The caller fills the cached
-// rotation, the explicit world matrix and the angles (pitch, yaw, roll, radians); the rest
-// start as the constructor sets them. Plain value; main thread.
+// rotation, the explicit world matrix and the angles (pitch, yaw, roll, radians), which start
+// as identity and no turn; the rest start as the constructor sets them. Plain value; main thread.
 #pragma once
 
 #include "foundation/VZ_Matrix.h"

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "foundation/VZ_Vector3.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
+#include "render/VZ_RenderInstance.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_RenderingState.h"
 
@@ -256,6 +258,23 @@ TEST(RenderingWithoutDevice, EverythingIsANoOp)
     VZ_Vector3 out;
     VZ_Rendering::ScreenToUnit(point, out);
     EXPECT_EQ(out.x, 10.0f);
+}
+
+// Built over stale memory, as an entity's draw builds it on the stack: every field the draws
+// read starts defined, the turn and the matrices included.
+TEST(RenderInstance, StartsUnturnedOverStaleMemory)
+{
+    alignas(VZ_RenderInstance) unsigned char storage[sizeof(VZ_RenderInstance)];
+    std::memset(storage, 0x7f, sizeof(storage));
+    const VZ_RenderInstance* instance = new (storage) VZ_RenderInstance();
+    EXPECT_EQ(instance->xAngles.x, 0.0f);
+    EXPECT_EQ(instance->xAngles.y, 0.0f);
+    EXPECT_EQ(instance->xAngles.z, 0.0f);
+    EXPECT_TRUE(instance->xRotation.IsIdentity());
+    EXPECT_TRUE(instance->xWorld.IsIdentity());
+    EXPECT_EQ(instance->xScale.y, 1.0f);
+    EXPECT_EQ(instance->dwCullMode, DWORD(D3DCULL_CCW));
+    EXPECT_EQ(instance->iRotationDirty, 1);
 }
 
 }  // namespace

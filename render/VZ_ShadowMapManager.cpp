@@ -157,14 +157,14 @@ const ModelDrawing::ShadowHooks kModelHooks = [] {
     return hooks;
 }();
 
-bool OutsideFrustum(const VZ_SliceFrustum& frustum, const VZ_AABB& box)
+bool OutsideFrustum(const SliceFrustum& frustum, const VZ_AABB& box)
 {
     return ClassifyBoxFrustum(frustum.axPlanes, box.GetCentre(), box.GetHalfExtents()) == VZ_BOX_OUTSIDE;
 }
 
 }  // namespace
 
-struct VZ_ShadowMapManager::CasterQuery {
+struct VZ_ShadowMapManager::ShadowCasterQuery {
     VZ_EntityList* pxCasters = nullptr;
     BYTE uStamp = 0;
     VZ_PlaneList xFrustumSwept;
@@ -174,7 +174,7 @@ struct VZ_ShadowMapManager::CasterQuery {
 
 // --- Frustum --------------------------------------------------------------------------------
 
-void BuildSliceFrustum(VZ_SliceFrustum& out, const D3DXMATRIX& view, const D3DXMATRIX& projection)
+void BuildSliceFrustum(SliceFrustum& out, const D3DXMATRIX& view, const D3DXMATRIX& projection)
 {
     D3DXMATRIX inverseProjection, inverseView;
     D3DXMatrixInverse(&inverseProjection, nullptr, &projection);
@@ -436,7 +436,7 @@ void VZ_ShadowMapManager::ClearStamps(const ShadowRenderRequest& request)
             for (VZ_Entity* entity : moving->GetEntities()) clear(entity);
 }
 
-void VZ_ShadowMapManager::StampEntity(VZ_Entity* entity, CasterQuery& query, bool useReceiver)
+void VZ_ShadowMapManager::StampEntity(VZ_Entity* entity, ShadowCasterQuery& query, bool useReceiver)
 {
     if (entity == nullptr || entity->IsHidden() || entity->GetQueryMark(VZ_QUERY_MARK_SHADOW) == query.uStamp) return;
     const VZ_AABB box = entity->GetBounds();
@@ -448,7 +448,7 @@ void VZ_ShadowMapManager::StampEntity(VZ_Entity* entity, CasterQuery& query, boo
     query.pxCasters->Add(entity);
 }
 
-void VZ_ShadowMapManager::GatherVisible(const ShadowRenderRequest& request, const VZ_SliceFrustum& frustum, VZ_AABB& box)
+void VZ_ShadowMapManager::GatherVisible(const ShadowRenderRequest& request, const SliceFrustum& frustum, VZ_AABB& box)
 {
     auto grow = [&](VZ_Entity* entity) {
         if (entity == nullptr || entity->IsHidden()) return;
@@ -466,7 +466,7 @@ void VZ_ShadowMapManager::GatherVisible(const ShadowRenderRequest& request, cons
 
 // A slice's casters: inside the slice swept toward the light, and inside the receivers swept.
 // Returns whether the quadtree found a farthest point along the light, given in farthest.
-bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, CasterQuery& query,
+bool VZ_ShadowMapManager::GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, ShadowCasterQuery& query,
                                         const VZ_AABB& receivers, const VZ_Vector3& light, float drawDistance,
                                         VZ_Vector3& farthest)
 {
@@ -646,7 +646,7 @@ int VZ_ShadowMapManager::Render(const ShadowRenderRequest& request)
         const BYTE stamp = NextStamp();
         if (stamp < previous) ClearStamps(request);  // wrapped: no old mark may equal a new stamp
 
-        CasterQuery query;
+        ShadowCasterQuery query;
         query.pxCasters = &slice.xCasters;
         query.uStamp = stamp;
 

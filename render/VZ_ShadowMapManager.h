@@ -48,14 +48,14 @@ class VZ_Texture;
 // A slice of the camera's view frustum in world space. Planes face inwards, in the order near,
 // far, left, right, top, bottom; corner k has x = +1 when bit 0 is set, y = +1 with bit 1 and
 // the far plane with bit 2.
-struct VZ_SliceFrustum {
+struct SliceFrustum {
     VZ_Plane axPlanes[6];
     VZ_Vector3 avCorners[8];
     VZ_Vector3 vCentre;
     float fRadius = 0.0f;
 };
 
-void BuildSliceFrustum(VZ_SliceFrustum& out, const D3DXMATRIX& view, const D3DXMATRIX& projection);
+void BuildSliceFrustum(SliceFrustum& out, const D3DXMATRIX& view, const D3DXMATRIX& projection);
 
 // The scenery's trees draw their own shadow instances; the manager tells them when.
 class VZ_ShadowTreeHook {
@@ -88,7 +88,7 @@ struct ShadowMapSlice {
     SurfaceRef pxDepthSurface;
     D3DXMATRIX xLightMatrix;                      // world to the light's post-projective space
     VZ_EntityList xCasters;
-    VZ_SliceFrustum xFrustum;
+    SliceFrustum xFrustum;
     D3DXMATRIX xTextureMatrix;                    // world to map coordinates and depth
     float fNear = 0.0f;
     float fFar = 0.0f;
@@ -151,15 +151,15 @@ public:
     static D3DXMATRIX FitLightOrtho(const FitInput& input);
 
 private:
-    struct CasterQuery;
+    struct ShadowCasterQuery;
 
     void CreateMaps();
     void ReleaseSlice(ShadowMapSlice& slice);
     HRESULT SetRenderTargets(bool begin, ShadowMapSlice& slice);
     void ClearStamps(const ShadowRenderRequest& request);
-    void StampEntity(VZ_Entity* entity, CasterQuery& query, bool useSwept);
-    void GatherVisible(const ShadowRenderRequest& request, const VZ_SliceFrustum& frustum, VZ_AABB& box);
-    bool GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, CasterQuery& query,
+    void StampEntity(VZ_Entity* entity, ShadowCasterQuery& query, bool useSwept);
+    void GatherVisible(const ShadowRenderRequest& request, const SliceFrustum& frustum, VZ_AABB& box);
+    bool GatherCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, ShadowCasterQuery& query,
                        const VZ_AABB& receivers, const VZ_Vector3& light, float drawDistance, VZ_Vector3& farthest);
     void DrawCasters(const ShadowRenderRequest& request, ShadowMapSlice& slice, const VZ_Vector3& light, bool hardware);
     void FitSliceTrapezoid(int i, const FitInput& fit);

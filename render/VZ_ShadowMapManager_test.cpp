@@ -111,7 +111,7 @@ VZ_ShadowMapManager::FitInput FitFor(const VZ_Vector3& eye, const VZ_Vector3& at
 // Every corner of the slice lands inside the map and its depth range.
 void ExpectSliceInsideMap(const VZ_ShadowMapManager::FitInput& fit, const D3DXMATRIX& light)
 {
-    VZ_SliceFrustum frustum;
+    SliceFrustum frustum;
     BuildSliceFrustum(frustum, fit.xCameraView, fit.xSliceProjection);
     for (const VZ_Vector3& corner : frustum.avCorners) {
         const D3DXVECTOR3 in(corner.x, corner.y, corner.z);
@@ -170,7 +170,7 @@ TEST(ShadowMapFit, ALightAlongTheViewFallsBackToTheOrthographicFit)
 TEST(ShadowMapFit, TheSliceFrustumFacesInwardsAndHoldsItsCentre)
 {
     const VZ_SceneCamera camera = VZ_SceneCamera::LookAt({1.0f, 3.0f, -7.0f}, {0.0f, 0.0f, 4.0f}, 0.9f, 1.5f, 0.1f, 100.0f);
-    VZ_SliceFrustum frustum;
+    SliceFrustum frustum;
     BuildSliceFrustum(frustum, camera.xView, camera.xProjection);
     for (const VZ_Plane& plane : frustum.axPlanes) {
         EXPECT_GT(plane.Value(frustum.vCentre), 0.0f);

@@ -191,6 +191,7 @@ public:
     // The camera the view is refreshed and drawn from.
     void SetCamera(const VZ_TerrainCamera& xCamera) { m_xCamera = xCamera; }
     void SetDetail(float fDetail) { m_fDetail = fDetail; }
+    float GetDetail() const { return m_fDetail; }
     // The blueprint laid over the ground by Render, or none.
     void SetBlueprint(const VZ_TerrainOverlay* pxBlueprint) { m_pxBlueprint = pxBlueprint; }
     // Rebuilds the render quadtree for the camera over the terrain, in the height mode (with

@@ -8,6 +8,7 @@
 #include "features/VZ_Freehand.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_ViewCulling.h"
+#include "foundation/VZ_GameOptions.h"
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/holes/VZ_EditorHoleOverlays.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
@@ -467,8 +468,6 @@ VZ_TerrainCamera TerrainCameraOf(const VZ_Camera& xCamera)
     return x;
 }
 
-// The editor draws and picks the ground at the tree's full detail: what is edited is what is seen.
-constexpr float kGroundDetail = 0.0f;
 } // namespace
 
 void VZ_CreateStateHeight::OpenGround()
@@ -503,7 +502,9 @@ void VZ_CreateStateHeight::AimGround()
     const VZ_Camera* pxCamera = m_xContext.GetCamera();
     if (!pxLayer || !pxCamera) return;
     pxLayer->SetCamera(TerrainCameraOf(*pxCamera));
-    pxLayer->SetDetail(kGroundDetail);
+    // The options' editor terrain detail; its default 0 draws and picks the ground at the tree's
+    // full detail, so that what is edited is what is seen.
+    pxLayer->SetDetail(GetGameOptions().m_fEditorTerrainDetail);
 }
 
 void VZ_CreateStateHeight::VEnter()

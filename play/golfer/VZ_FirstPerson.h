@@ -15,6 +15,7 @@
 // OnCollision during its step.
 #pragma once
 
+#include "foundation/VZ_GameOptions.h"
 #include "physics/VZ_RigidBody.h"
 
 namespace VZR {
@@ -51,6 +52,20 @@ public:
     struct Keys {
         bool forward = false, back = false, right = false, left = false, jump = false, crouch = false;
     };
+    // The keys of a walking frame as the options bind them (forwards, backwards, strafe left
+    // and right, jump, slow walk), read through the given key test (DirectInput codes).
+    template <class IsKeyDown>
+    static Keys ReadKeys(const VZ_GameOptions& options, IsKeyDown isKeyDown)
+    {
+        Keys keys;
+        keys.forward = isKeyDown(options.m_uWalkForwardsKey);
+        keys.back = isKeyDown(options.m_uWalkBackwardsKey);
+        keys.left = isKeyDown(options.m_uStrafeLeftKey);
+        keys.right = isKeyDown(options.m_uStrafeRightKey);
+        keys.jump = isKeyDown(options.m_uJumpKey);
+        keys.crouch = isKeyDown(options.m_uSlowWalkKey);
+        return keys;
+    }
     static constexpr float kMaxPitch = 1.553343f;  // 89 degrees
     // One frame of the walk as the player steers it: the mouse's movement turns the view (yaw
     // by dx, pitch by -dy, +dy when inverted, pitch held within 89 degrees); the keys choose a

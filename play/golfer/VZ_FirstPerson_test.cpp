@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "physics/VZ_ContactPoint.h"
+#include "platform/input/VZPlatformKeyCodes.h"
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "physics/VZ_PlaneShape.h"
 #include "golfphysics/VZ_GolfBall.h"
@@ -302,6 +304,38 @@ TEST_F(Walker, FootstepsEveryFourTenthsOfASecondAtFiveMetresASecondSlowerBelow)
     EXPECT_NEAR(walker->heard[0].at.x, -walker->heard[1].at.x, 1e-4f);
     EXPECT_NEAR(std::fabs(walker->heard[0].at.x), 0.25f, 1e-4f);
     EXPECT_TRUE(stepGaps(0.05f).empty());
+}
+
+// The walking keys are the options' own: by default W, S, A, D, Space and the left Shift for the
+// slow walk; a rebound key takes over.
+TEST(WalkerKeys, FollowTheOptionsBindings)
+{
+    VZ_GameOptions options{};
+    options.SetDefaults(nullptr);
+    const struct {
+        std::vector<int> down;
+        bool forward, back, left, right, jump, crouch;
+    } cases[] = {
+        {{Platform::DIK_W}, true, false, false, false, false, false},
+        {{Platform::DIK_S, Platform::DIK_A}, false, true, true, false, false, false},
+        {{Platform::DIK_D, Platform::DIK_SPACE}, false, false, false, true, true, false},
+        {{Platform::DIK_LSHIFT}, false, false, false, false, false, true},
+        {{Platform::DIK_C}, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const VZ_FirstPerson::Keys keys = VZ_FirstPerson::ReadKeys(options, [&](int code) {
+            return std::find(c.down.begin(), c.down.end(), code) != c.down.end();
+        });
+        SCOPED_TRACE(c.down.front());
+        EXPECT_EQ(keys.forward, c.forward);
+        EXPECT_EQ(keys.back, c.back);
+        EXPECT_EQ(keys.left, c.left);
+        EXPECT_EQ(keys.right, c.right);
+        EXPECT_EQ(keys.jump, c.jump);
+        EXPECT_EQ(keys.crouch, c.crouch);
+    }
+    options.m_uWalkForwardsKey = Platform::DIK_UP;
+    EXPECT_TRUE(VZ_FirstPerson::ReadKeys(options, [](int code) { return code == Platform::DIK_UP; }).forward);
 }
 
 }  // namespace

@@ -777,6 +777,21 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     Chord(Platform::DIK_Z);
     EXPECT_EQ(NewLines(xStartLines).size(), 1u) << "back";
 
+    // A quick stroke as a slow frame takes it: Space down, every move and Space up before the
+    // editor's next frame. The shape follows the moves, not only where the mouse ended.
+    const std::vector<VZ_Line*> xBeforeQuick = Lines();
+    ChooseKind(u"Closed Shape");
+    const std::vector<std::pair<int, int>> xQuick = Circle(540, 300, 50);
+    SendSyntheticMouseMotion(xQuick[0].first, xQuick[0].second, 0, 0);
+    SendSyntheticKey(Platform::DIK_SPACE, true);
+    for (const auto& p : xQuick) SendSyntheticMouseMotion(p.first, p.second, 0, 0);
+    SendSyntheticKey(Platform::DIK_SPACE, false);
+    UIFrame();
+    UIFrame();
+    UIFrame();
+    xHost.Clear();
+    EXPECT_EQ(NewLines(xBeforeQuick).size(), 1u) << "a stroke drawn within one frame";
+
     // An open shape of width 6: a straight stroke left to right, its band 6 across.
     const std::vector<VZ_Line*> xBeforeOpen = Lines();
     ChooseKind(u"Open Shape");

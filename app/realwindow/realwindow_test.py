@@ -409,8 +409,11 @@ def first_round(game):
     game.key("Escape")
     settled(game)
     game.keep("07_quit_question")
-    click_and_settle(game, "Yes", 0.588, 0.533)
-    click_and_settle(game, "Yes, save", 0.588, 0.533)
+    # The save question replaces the quit question in the same place: only its text differs.
+    game.click(0.588, 0.533)
+    time.sleep(2.0)
+    game.click(0.588, 0.533)
+    wait_for("the save requester", lambda: light(game.capture(), (0.32, 0.30, 0.68, 0.60), 140.0), STEP_TIMEOUT)
     game.click(0.528, 0.778)
     game.type(SAVED_ROUND)
     time.sleep(0.5)

@@ -372,7 +372,9 @@ def first_round(game):
     # The players: a new player of the two-click meter, chosen, and a computer golfer.
     click_and_settle(game, "Next", 0.912, 0.961)
     click_and_settle(game, "Create Player", 0.140, 0.743)
+    time.sleep(1.0)
     game.click(0.217, 0.195)
+    time.sleep(0.5)
     game.type(PLAYER)
     game.click(0.605, 0.201)
     time.sleep(0.5)

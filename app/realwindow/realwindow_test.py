@@ -28,7 +28,8 @@ WIDTH, HEIGHT = 1280, 1024
 START_TIMEOUT = 90.0
 # The player and the saved round the run makes.
 PLAYER, SAVED_ROUND = "Ada", "First Round"
-MADE_NAMES = (PLAYER + ".", SAVED_ROUND + ".")
+# Their files' names begin with these, letter case aside ("ADA_00000.PLR", "First Round.VZS").
+MADE_NAMES = (PLAYER.lower(), SAVED_ROUND.lower())
 STEP_TIMEOUT = 60.0
 SHOT_TIMEOUT = 120.0
 
@@ -455,7 +456,7 @@ def remove_new(folder, before):
     """Removes what the run added under the folder (deepest first): the player and the round it
     made, nothing that was there and nothing another run may be making beside it."""
     for path in sorted(files_under(folder) - before, key=len, reverse=True):
-        if not os.path.basename(path).startswith(MADE_NAMES):
+        if not os.path.basename(path).lower().startswith(MADE_NAMES):
             continue
         if os.path.isdir(path) and not os.path.islink(path):
             shutil.rmtree(path, ignore_errors=True)

@@ -249,7 +249,10 @@ public:
     // edited) when the named course cannot be read.
     VZ_GameStateCreate& GetCreateState() { return m_xCreateState; }
     bool OpenEditor(const WCHAR* name);
-    // The editor's hooks: F5's save, and Quit (to the previous state, or the program's end).
+    // The editor's File -> Quit: to the main menu, or the program's end when the editor was
+    // opened at start-up.
+    void QuitEditor();
+    // The editor's hooks: F5's save, and Quit (QuitEditor).
     void RegisterEditorHooks();
     // What the editor's file, course and hole commands use of the program.
     VZ_EditorCourseServices& GetEditorServices() { return m_xEditorServices; }
@@ -639,6 +642,7 @@ private:
     bool m_bLineUpView = false;
     bool m_bReplayRecording = false;
     bool m_bInputSeen = false;
+    bool m_bEditorWayIn = false;  // the editor opened at start-up (VZ_EDITOR): its Quit ends the program
     INT64 m_iRecordingStart = 0;
     INT64 m_iSplashStart = 0;
     INT64 m_iRenderStamp = 0;

@@ -104,14 +104,7 @@ int OnEditorMenuBarCommand(int iCommand)
         VZ_EditorDialogAsk xAsk;
         return EditorCourseCommands::OnMenuBarCommand(iCommand, pxApp->GetEditorServices(), xAsk, xAsk);
     }
-    // To the state the editor was entered from; when the editor was the program's way in, the
-    // program ends.
-    Zorvik2GameStateMachine& xMachine = pxApp->GetStateMachine();
-    if (xMachine.GetPreviousState() && xMachine.GetPreviousState() != &pxApp->GetCreateState()) {
-        xMachine.SetPendingState(xMachine.GetPreviousState());
-    } else if (pxApp->GetFramework()) {
-        pxApp->GetFramework()->Shutdown(0);
-    }
+    pxApp->QuitEditor();
     return 1;
 }
 // Every unit option but the metric one (1) shows yards.
@@ -195,9 +188,23 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     m_xCreateState.SetHooks(xHooks);
 }
 
+// To the main menu, never to the state before (after a test walk or a round from the editor that
+// is the round again); when the editor was the program's way in, the program ends.
+void Zorvik2GameApplication::QuitEditor()
+{
+    if (!m_bEditorWayIn) {
+        if (BaseGameState* pxMenu = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu)) {
+            m_xStateMachine.SetPendingState(pxMenu);
+            return;
+        }
+    }
+    if (GetFramework()) GetFramework()->Shutdown(0);
+}
+
 bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
 {
     if (!m_pxCourse) return false;
+    m_bEditorWayIn = name != nullptr;
     bool bLoaded = false;
     if (!name) {
         // The main menu's "Create Course": the course already loaded (or the empty one).

@@ -6,7 +6,7 @@
 // Hole" 1, the tee and the green given to hole 1; in the Height mode the green raised with the
 // slider, Undo, Redo; F5 names and saves the course, "Publish" writes the package; "Test" walks
 // and Escape returns; "Play" plays the new hole with the meter and returns. The course tool
-// reads both files, the shot tool drives a ball off the new tee.
+// reads both files, the shot tool drives a ball off the new tee; File -> Quit goes to the main menu.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -508,6 +508,11 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     LeaveRound("Play");
     bool backFromPlay = false;
     person.Then("back from Play", [this, &backFromPlay] { return backFromPlay = !game->GetRoundController().IsBegun(), true; });
+    // File -> Quit after the walk and the round: the main menu, not the round again.
+    MenuCommand("Quit", EditorCmd::File, EditorCmd::Quit);
+    bool quitToMenu = false;
+    person.WaitFor("the main menu after Quit", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kOpenCreate) != nullptr; });
+    person.Then("no round", [this, &quitToMenu] { return quitToMenu = !game->GetRoundController().IsBegun(), true; });
 
     ASSERT_TRUE(Run());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
@@ -532,6 +537,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     EXPECT_EQ(swingType, 0);
     EXPECT_GE(strokes, 1);
     EXPECT_TRUE(backFromPlay) << "Play returns to the editor";
+    EXPECT_TRUE(quitToMenu) << "Quit leaves the editor for the main menu";
     EXPECT_NEAR(ball.x, kTee.x, 10.0f) << "the ball on the new tee";
     EXPECT_NEAR(ball.z, kTee.z, 8.0f);
     AppTest::StopApplication(app);

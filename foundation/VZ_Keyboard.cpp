@@ -95,6 +95,7 @@ DWORD VZ_Keyboard::ApplyPending()
         if (abChanged[item.dwOfs]) break;
         const bool bDown = (item.dwData & 0x80) != 0;
         m_aiKeys[item.dwOfs] = bDown ? 1 : 0;
+        m_adwKeyTimes[item.dwOfs] = item.dwTimeStamp;
         abChanged[item.dwOfs] = true;
         ++dwTaken;
         if (!bDown) break;
@@ -106,6 +107,8 @@ DWORD VZ_Keyboard::ApplyPending()
 bool VZ_Keyboard::IsKeyDown(int iCode) const { return IsCode(iCode) && m_aiKeys[iCode] != 0; }
 
 bool VZ_Keyboard::WasKeyDown(int iCode) const { return IsCode(iCode) && m_aiKeys[kKeyCount + iCode] != 0; }
+
+DWORD VZ_Keyboard::GetKeyTime(int iCode) const { return IsCode(iCode) ? m_adwKeyTimes[iCode] : 0; }
 
 bool VZ_Keyboard::GetFirstKeyDown(int* piCode) const
 {

@@ -48,6 +48,9 @@ public:
 
     bool IsKeyDown(int iCode) const;
     bool WasKeyDown(int iCode) const;  // in the previous frame
+    // The input clock's time (milliseconds) at which the key took its present state; 0 before
+    // its first change.
+    DWORD GetKeyTime(int iCode) const;
     // The lowest code from 1 to 254 that is down.
     bool GetFirstKeyDown(int* piCode) const;
     // A key with code 0 to 68 (Esc to F10) is down.
@@ -69,6 +72,7 @@ private:
 
     std::unique_ptr<Platform::InputDevice> m_pxDevice;
     INT m_aiKeys[2 * kKeyCount] = {};
+    DWORD m_adwKeyTimes[kKeyCount] = {};
     std::vector<Platform::DIDEVICEOBJECTDATA> m_axPending;  // read, left for the next polls, oldest first
     const VZ_RecordDInputThread* m_pxRecorder = nullptr;
     IVZ_InputClient* m_pxClient = nullptr;

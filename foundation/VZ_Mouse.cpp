@@ -49,11 +49,12 @@ void VZ_Mouse::ResetState()
     m_fTimeSinceLeftRelease = 0.0f;
     m_fTimeSinceLastEvent = 0.0f;
     m_fLeftReleaseInterval = kNoRelease;
+    m_axPath.clear();
 }
 
 void VZ_Mouse::Queue(int iType, int iX, int iY)
 {
-    const InputEvent xEvent{iType, iX, iY, 0, 0.0f};
+    const InputEvent xEvent{iType, iX, iY, static_cast<INT>(Platform::GetInputTime()), 0.0f};
     if (m_iQueued < static_cast<int>(m_axQueue.size()))
         m_axQueue[m_iQueued] = xEvent;
     else
@@ -90,6 +91,7 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
         case kInputRightUp: m_bRight = false; ++*piRightEvents; break;
         case kInputWheelBackwards: m_bWheelBackwards = true; break;
         case kInputWheelForwards: m_bWheelForwards = true; break;
+        case kInputMouseMove: m_axPath.push_back({xEvent.iX, xEvent.iY, static_cast<DWORD>(xEvent.iData)}); break;
         default: break;
         }
     }
@@ -107,6 +109,7 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
     m_bLeftClick = m_bMiddleClick = m_bRightClick = false;
     m_bWheelForwards = m_bWheelBackwards = false;
     m_bPrevLeft = m_bLeft;
+    m_axPath.clear();
 
     bool bEvents = m_iQueued > 0;
     if (bEvents) {

@@ -79,6 +79,15 @@ public:
     Platform::DirectInput* GetDirectInput() const { return m_pxInput; }
     int GetQueuedCount() const { return m_iQueued; }
 
+    // A place the cursor moved through, with the input clock's time (milliseconds) of the move.
+    struct PathPoint {
+        int iX, iY;
+        DWORD dwTime;
+    };
+    // Every place the cursor moved through since the previous poll, oldest first: a frame can
+    // take many moves, of which the position keeps only the last.
+    const std::vector<PathPoint>& GetFramePath() const { return m_axPath; }
+
 private:
     void Queue(int iType, int iX, int iY);
     void ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEvents);
@@ -99,6 +108,7 @@ private:
     // Button states as last queued: a press and release within one frame queue both.
     bool m_bQueuedLeft = false, m_bQueuedMiddle = false, m_bQueuedRight = false;
     std::vector<InputEvent> m_axQueue;  // its size is the high-water mark
+    std::vector<PathPoint> m_axPath;    // this frame's moves
     int m_iQueued = 0;                  // records in use
 };
 

@@ -85,7 +85,10 @@ bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileA
 {
     VZ_Course2& xCourse = *s.pxCourse;
     const int iHole = EditorHoles::FirstPlayableHole(xCourse);
-    if (iHole == 0) return false; // a course without a hole has nothing to play
+    if (iHole == 0) { // a course without a hole has nothing to play: said, not ignored
+        xFileAsk.ShowMessage(EditorFile::kErrorTitle, kNoHoleText);
+        return false;
+    }
     xCourse.SetCurrentHole(iHole);
     if (s.fnPlayerFileExists && !s.fnPlayerFileExists()) {
         xFileAsk.ShowMessage(EditorFile::kErrorTitle, kNeedPlayerText);
@@ -156,7 +159,10 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         return 1;
     }
     case Test:
-        if (xCourse.GetHoles().empty()) return 1; // nothing to walk to
+        if (xCourse.GetHoles().empty()) { // nothing to walk to: said, not ignored
+            xFileAsk.ShowMessage(EditorFile::kErrorTitle, kNoHoleText);
+            return 1;
+        }
         xCourse.SetCurrentHole(1);
         if (!xCourse.GetCurrentHole()) xCourse.SetCurrentHole(EditorHoles::FirstPlayableHole(xCourse));
         if (s.fnStartTest) s.fnStartTest();

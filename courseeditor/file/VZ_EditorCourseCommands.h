@@ -53,6 +53,7 @@ enum : int {
     FlyByCameraType = 1001008, EditCamera = 1001012, PreviewFlyBy = 0x40000015,
 };
 constexpr int kNeedPlayerText = 1001087;
+constexpr int kNoHoleText = 1000980; // "No hole selected.": Play or Test on a course without a hole
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
 constexpr float kPickRadius = 2.0f;
 

@@ -211,8 +211,8 @@ TEST_F(FileCommandsTest, TheEditPasswordUnlocksOnlyWhenItMatches)
     EXPECT_TRUE(VZ_Course2::IsEditingAllowed());
 }
 
-// Play starts on the first hole, nothing without holes, and without the player's file shows the
-// message and stays; Test starts on hole 1.
+// Play starts on the first hole; without holes Play and Test start nothing and say why; without
+// the player's file Play shows the message and stays; Test starts on hole 1.
 TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
 {
     HoleTest::ScriptedAsk xHoleAsk;
@@ -227,7 +227,8 @@ TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
     EXPECT_EQ(OnMenuBarCommand(Play, s, m_xAsk, xHoleAsk), 1);
     EXPECT_EQ(OnMenuBarCommand(EditorCourseCommands::Test, s, m_xAsk, xHoleAsk), 1);
     EXPECT_EQ(iPlays + iTests, 0);
-    EXPECT_TRUE(m_xAsk.xMessages.empty());
+    EXPECT_EQ(m_xAsk.xMessages, (std::vector<int>{kNoHoleText, kNoHoleText}));
+    m_xAsk.xMessages.clear();
     m_xCourse.AddHole(-2);
     m_xCourse.AddHole(3);
     m_xCourse.AddHole(1);

@@ -48,6 +48,8 @@ namespace VZR {
 namespace {
 VZ_Mouse& MouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
 
+constexpr DWORD kAnyTime = ~DWORD{0};
+
 bool SpacePressed(const VZ_EditorContext& x) { return x.IsKeyDown(Platform::DIK_SPACE) && !x.WasKeyDown(Platform::DIK_SPACE); }
 bool SpaceReleased(const VZ_EditorContext& x) { return !x.IsKeyDown(Platform::DIK_SPACE) && x.WasKeyDown(Platform::DIK_SPACE); }
 
@@ -145,7 +147,7 @@ void VZ_CreateStateSurface::HandleMouse()
     }
     if (m_pxStroke) {
         if (SpaceReleased(m_xContext)) EndStroke();
-        else if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) ExtendStroke();
+        else if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) ExtendStrokeAlongPath(0, kAnyTime);
         return;
     }
     VZ_Mouse& xMouse = MouseOf(m_xContext);
@@ -339,7 +341,8 @@ void VZ_CreateStateSurface::StartStroke()
 {
     ClearGroup();
     BeginStroke();
-    ExtendStroke();
+    // From where the mouse was when the key went down, through the moves after it.
+    ExtendStrokeAlongPath(m_xContext.GetKeyTime(Platform::DIK_SPACE), kAnyTime);
 }
 
 void VZ_CreateStateSurface::EndStroke()
@@ -352,7 +355,7 @@ void VZ_CreateStateSurface::EndStroke()
 void VZ_CreateStateSurface::FinishStroke()
 {
     if (!m_pxStroke) return;
-    ExtendStroke(); // the last point, where the key went up
+    ExtendStrokeAlongPath(0, m_xContext.GetKeyTime(Platform::DIK_SPACE)); // on to where the key went up
     if (m_pxStroke->GetPointCount() < 3) {
         DeleteStroke();
         return;

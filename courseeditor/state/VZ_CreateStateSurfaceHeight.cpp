@@ -16,6 +16,7 @@
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Geometry.h"
+#include "play/camera/VZ_Camera.h"
 #include "render/VZ_Rendering.h"
 #include "terrain/VZ_HeightLayer.h"
 
@@ -110,8 +111,15 @@ VZ_Entity* VZ_CreateStateSurfaceHeight::PickForDrag(int iSkipLocked, int iHeight
 
 bool VZ_CreateStateSurfaceHeight::MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint) const
 {
+    return GroundPointAt(m_xContext.GetMouseX(), m_xContext.GetMouseY(), iHeightRules, vPoint);
+}
+
+bool VZ_CreateStateSurfaceHeight::GroundPointAt(float fX, float fY, int iHeightRules, VZ_Vector3& vPoint) const
+{
+    const VZ_Camera* pxCamera = m_xContext.GetCamera();
+    if (!pxCamera) return false;
     VZ_Vector3 vOrigin, vDirection;
-    if (!m_xContext.MouseRay(vOrigin, vDirection)) return false;
+    pxCamera->ScreenToWorldRay(fX, fY, &vOrigin, &vDirection);
     if (iHeightRules) {
         VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
         return pxLayer && pxLayer->PickTerrain(vOrigin, vDirection, vPoint);
@@ -300,6 +308,23 @@ void VZ_CreateStateSurfaceHeight::ExtendStroke()
     if (!pxBoundary || pxBoundary->ContainsPointXZ(h)) m_pxStroke->AddStrokePoint(h, 0, 0, 1);
     m_vLastGround = h;
     m_bHaveLastPoint = true;
+}
+
+void VZ_CreateStateSurfaceHeight::ExtendStrokeAlongPath(DWORD dwFrom, DWORD dwTo)
+{
+    if (!m_pxStroke) return;
+    VZ_Line* pxBoundary = m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetBoundary() : nullptr;
+    bool bMoved = false;
+    for (const VZ_Mouse::PathPoint& xAt : m_xContext.GetMousePath()) {
+        if (xAt.dwTime < dwFrom || xAt.dwTime > dwTo) continue;
+        bMoved = true;
+        VZ_Vector3 h;
+        if (!GroundPointAt(static_cast<float>(xAt.iX), static_cast<float>(xAt.iY), 0, h)) continue;
+        if (!pxBoundary || pxBoundary->ContainsPointXZ(h)) m_pxStroke->AddStrokePoint(h, 0, 0, 1);
+        m_vLastGround = h;
+        m_bHaveLastPoint = true;
+    }
+    if (!bMoved) ExtendStroke();
 }
 
 void VZ_CreateStateSurfaceHeight::NormaliseStroke(bool bClose)

@@ -78,6 +78,9 @@ public:
     // ---- Strokes and lines ------------------------------------------------------------------
     void BeginStroke();
     void ExtendStroke();
+    // The stroke extended through every place the mouse moved this frame between the two
+    // input-clock times (a slow frame takes many moves); where the mouse stands when none did.
+    void ExtendStrokeAlongPath(DWORD dwFrom, DWORD dwTo);
     VZ_Freehand* GetStroke() const { return m_pxStroke.get(); }
     void DeleteStroke();
     // The stroke turned to the standard winding (and closed when asked).
@@ -93,6 +96,8 @@ public:
     static VZ_HybridParams LineSettingsFor(LineKind eKind, float fWidth);
     // The mouse ray against the ground plane (Surface) or the terrain (height rules).
     bool MouseGroundPoint(int iHeightRules, VZ_Vector3& vPoint) const;
+    // The same through a place on the screen (pixels).
+    bool GroundPointAt(float fX, float fY, int iHeightRules, VZ_Vector3& vPoint) const;
 
     // The area population law (the course's line decorations use the same one below the editor).
     static int PopulateArea(const VZ_PopulateParams& xParams) { return VZR::PopulateArea(xParams); }

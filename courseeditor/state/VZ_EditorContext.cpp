@@ -22,5 +22,10 @@ bool VZ_EditorContext::MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) con
 
 bool VZ_EditorContext::IsKeyDown(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).IsKeyDown(iCode); }
 bool VZ_EditorContext::WasKeyDown(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).WasKeyDown(iCode); }
+DWORD VZ_EditorContext::GetKeyTime(int iCode) const { return (m_pxKeyboard ? *m_pxKeyboard : GetKeyboard()).GetKeyTime(iCode); }
+const std::vector<VZ_Mouse::PathPoint>& VZ_EditorContext::GetMousePath() const
+{
+    return (m_pxMouse ? *m_pxMouse : GetMouse()).GetFramePath();
+}
 bool VZ_EditorContext::IsCtrlDown() const { return IsKeyDown(Platform::DIK_LCONTROL) || IsKeyDown(Platform::DIK_RCONTROL); }
 } // namespace VZR

@@ -5,7 +5,10 @@
 // the mouse uses, and the screen size. Everything is borrowed. Main thread only.
 #pragma once
 
+#include <vector>
+
 #include "VZTypes.h"
+#include "foundation/VZ_Mouse.h"
 #include "foundation/VZ_Vector3.h"
 
 namespace VZR {
@@ -13,7 +16,6 @@ class VZ_Camera;
 class VZ_Course2;
 class VZ_EntityRegistry;
 class VZ_Keyboard;
-class VZ_Mouse;
 
 // Bits of the editor state's view word (VZ_GameStateCreate::m_uFlags).
 enum : DWORD {
@@ -54,6 +56,9 @@ struct VZ_EditorContext {
     bool MouseRay(VZ_Vector3& vOrigin, VZ_Vector3& vDirection) const;
     bool IsKeyDown(int iCode) const;
     bool WasKeyDown(int iCode) const;
+    DWORD GetKeyTime(int iCode) const; // when the key took its present state (input clock, ms)
     bool IsCtrlDown() const;
+    // Every place the cursor moved through this frame, oldest first.
+    const std::vector<VZ_Mouse::PathPoint>& GetMousePath() const;
 };
 } // namespace VZR

@@ -777,6 +777,21 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     Chord(Platform::DIK_Z);
     EXPECT_EQ(NewLines(xStartLines).size(), 1u) << "back";
 
+    // A quick stroke as a slow frame takes it: Space down, every move and Space up before the
+    // editor's next frame. The shape follows the moves, not only where the mouse ended.
+    const std::vector<VZ_Line*> xBeforeQuick = Lines();
+    ChooseKind(u"Closed Shape");
+    const std::vector<std::pair<int, int>> xQuick = Circle(540, 300, 50);
+    SendSyntheticMouseMotion(xQuick[0].first, xQuick[0].second, 0, 0);
+    SendSyntheticKey(Platform::DIK_SPACE, true);
+    for (const auto& p : xQuick) SendSyntheticMouseMotion(p.first, p.second, 0, 0);
+    SendSyntheticKey(Platform::DIK_SPACE, false);
+    UIFrame();
+    UIFrame();
+    UIFrame();
+    xHost.Clear();
+    EXPECT_EQ(NewLines(xBeforeQuick).size(), 1u) << "a stroke drawn within one frame";
+
     // An open shape of width 6: a straight stroke left to right, its band 6 across.
     const std::vector<VZ_Line*> xBeforeOpen = Lines();
     ChooseKind(u"Open Shape");
@@ -851,11 +866,11 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     EXPECT_EQ(pxLayer->GetSpline(1), nullptr);
     ChooseMode(EditorCmd::Surface);
     ASSERT_EQ(m_xEditor.m_iMode, EDITOR_MODE_SURFACE);
-    for (int i = 0; i < 4; ++i) Chord(Platform::DIK_Z);
+    for (int i = 0; i < 5; ++i) Chord(Platform::DIK_Z);
     EXPECT_EQ(Lines(), xStartLines);
     Tap(Platform::DIK_F5);
     EXPECT_TRUE(xRenewed.Same(xOriginal, ReadAll(g_sSavePath))) << "undone: as before the edits";
-    for (int i = 0; i < 4; ++i) Chord(Platform::DIK_Y);
+    for (int i = 0; i < 5; ++i) Chord(Platform::DIK_Y);
     Tap(Platform::DIK_F5);
     EXPECT_TRUE(xRenewed.Same(xEdited, ReadAll(g_sSavePath))) << "redone: as edited";
 
@@ -878,7 +893,7 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     m_xCourse.Reset();
     ASSERT_EQ(m_xCourse.LoadFile(g_sSavePath.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
     EXPECT_EQ(m_xCourse.GetLines().size(), uEditedLines);
-    EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 4);
+    EXPECT_EQ(m_xCourse.GetLines().size(), xStartLines.size() + 5);
     EXPECT_EQ(VZ_HeightLayer::GetGlobal(), nullptr) << "the editor's own layer goes with it";
 }
 // The editor's load bar over the course as it stands in the Surface mode.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/VZ_Input.h"
+#include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Log.h"
 #include "platform/VZPlatformText.h"
@@ -227,6 +229,15 @@ void VZ_UI_Menu::VCloseSubmenus()
 }
 
 bool VZ_UI_Menu::IsManagersPopup() const { return GetUIManager().GetPopup() == this; }
+
+int VZ_UI_Menu::VHandleKeys()
+{
+    constexpr int kEscape = 0x01;
+    const VZ_Keyboard& keyboard = GetKeyboard();
+    if (!IsPopup() || !IsManagersPopup() || !keyboard.WasKeyDown(kEscape) || keyboard.IsKeyDown(kEscape)) return 0;
+    GetUIManager().ClosePopup(this);
+    return 1;
+}
 
 int VZ_UI_Menu::VUpdate()
 {

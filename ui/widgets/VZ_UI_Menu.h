@@ -34,6 +34,8 @@ public:
 
     void VDraw(int active, int layer) override;
     int VUpdate() override;
+    // Escape let go closes the open popup (and this menu with it when it is that popup).
+    int VHandleKeys() override;
     // Moves the menu, its rows and their submenus.
     void VMove(float dx, float dy) override;
 

@@ -1,6 +1,6 @@
 // Menus: building from a description (submenus from their rows, the table left untouched, bad
 // tables bounded), popups kept on screen at every corner, submenus opening to the left,
-// closing a popup, row widths and toggle rows.
+// closing a popup (by a press outside or by Escape), row widths and toggle rows.
 #include "ui/widgets/VZ_UI_Menu.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/VZ_Input.h"
+#include "platform/input/VZPlatformKeyCodes.h"
+#include "platform/input/VZPlatformSyntheticInput.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
@@ -127,6 +130,25 @@ TEST_F(MenuTest, PressOutsideClosesThePopupInThatFrame)
     EXPECT_EQ(GetUIManager().Update(), 1);
     EXPECT_EQ(GetUIManager().GetPopup(), nullptr);
     MouseFrame(10.0f, 10.0f, false);
+}
+
+TEST_F(MenuTest, EscapeLetGoClosesThePopup)
+{
+    Platform::SendSyntheticFocus(true);
+    ASSERT_TRUE(InitialiseInput(nullptr, 0));
+    const VZ_UI_MenuDescription d = {200.0f, 200.0f, 0, nullptr, VZ_UI_Menu::kPopup, g_rows, 9};
+    auto* menu = new VZ_UI_Menu(d, &Record, nullptr);
+    ASSERT_TRUE(GetUIManager().OpenPopup(menu));
+    g_fired.clear();
+    for (bool down : {true, false}) {
+        ASSERT_TRUE(Platform::SendSyntheticKey(Platform::DIK_ESCAPE, down));
+        UpdateInputIdleTimers();
+        GetUIManager().HandleKeys();
+        // Held, it stays: the key counts when it is let go.
+        EXPECT_EQ(GetUIManager().GetPopup(), down ? menu : nullptr);
+    }
+    EXPECT_TRUE(g_fired.empty()) << "no row's command runs";
+    ShutdownInput();
 }
 
 TEST_F(MenuTest, OpeningAPopupNeedsAVisibleRow)

@@ -1,0 +1,510 @@
+#!/usr/bin/env python3
+"""A new player's first round in a real window.
+
+An X server (Xvfb) at a desktop size other than 800 x 600 with a window manager (openbox); the
+game started as the run command starts it (the built program in the game folder) with a fresh
+home folder; then only the window system's input (XTest, through xdotool) and what the window
+shows (captures with xwd) and the game's log. The player answers the language question, opens
+Play from the main menu, goes through the wizard with a computer golfer, plays the first hole to
+the cup with the meter, drives into the pond on the next hole and drops, leaves with Escape and
+saves, and resumes the round through Load.
+
+Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR
+The captures kept for eyes are FRAMES_DIR/realwindow_*.png; nothing else is left behind.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+WIDTH, HEIGHT = 1280, 1024
+# Bounds on each wait: generous for a busy two-core machine drawing in software.
+START_TIMEOUT = 90.0
+# The player and the saved round the run makes.
+PLAYER, SAVED_ROUND = "Ada", "First Round"
+# Their files' names begin with these, letter case aside ("ADA_00000.PLR", "First Round.VZS").
+MADE_NAMES = (PLAYER.lower(), SAVED_ROUND.lower())
+STEP_TIMEOUT = 60.0
+SHOT_TIMEOUT = 120.0
+
+
+class Failure(Exception):
+    pass
+
+
+# ---- Pictures -------------------------------------------------------------------------------------
+
+class Picture:
+    """An RGB picture: width, height and rows of bytes."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def mean(self, fx0, fy0, fx1, fy1):
+        """The mean colour of a box given in fractions of the picture."""
+        x0, x1 = int(fx0 * self.width), max(int(fx1 * self.width), int(fx0 * self.width) + 1)
+        y0, y1 = int(fy0 * self.height), max(int(fy1 * self.height), int(fy0 * self.height) + 1)
+        total = [0, 0, 0]
+        count = 0
+        step = max(1, (x1 - x0) // 16)
+        for y in range(y0, y1, max(1, (y1 - y0) // 16)):
+            row = y * self.width * 3
+            for x in range(x0, x1, step):
+                i = row + x * 3
+                total[0] += self.rgb[i]
+                total[1] += self.rgb[i + 1]
+                total[2] += self.rgb[i + 2]
+                count += 1
+        return tuple(t / max(count, 1) for t in total)
+
+    def brightness(self, fx0=0.0, fy0=0.0, fx1=1.0, fy1=1.0):
+        return sum(self.mean(fx0, fy0, fx1, fy1)) / 3.0
+
+    def save_png(self, path):
+        raw = bytearray()
+        stride = self.width * 3
+        for y in range(self.height):
+            raw.append(0)
+            raw += self.rgb[y * stride:(y + 1) * stride]
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 6)) +
+                      chunk(b"IEND", b""))
+
+
+def read_xwd(data):
+    """A picture from an xwd dump (TrueColor, 24 or 32 bits a pixel, as Xvfb keeps it)."""
+    (header_size, _version, _format, _depth, width, height, _xoffset, byte_order, _unit, _bit_order, _pad,
+     bits_per_pixel, bytes_per_line, _visual_class, red_mask, green_mask, blue_mask, _bits_per_rgb,
+     _map_entries, ncolors) = struct.unpack(">20I", data[:80])
+    offset = header_size + ncolors * 12
+    if bits_per_pixel not in (24, 32):
+        raise Failure("unexpected capture format: %d bits a pixel" % bits_per_pixel)
+    step = bits_per_pixel // 8
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
+    rgb = bytearray(width * height * 3)
+    little = byte_order == 0
+    j = 0
+    for y in range(height):
+        row = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
+        if step == 4 and little and shifts == [16, 8, 0]:
+            # The usual layout: B, G, R, X in memory.
+            rgb[j:j + width * 3:3] = row[2::4]
+            rgb[j + 1:j + width * 3:3] = row[1::4]
+            rgb[j + 2:j + width * 3:3] = row[0::4]
+        else:
+            for x in range(width):
+                value = int.from_bytes(row[x * step:(x + 1) * step], "little" if little else "big")
+                rgb[j + x * 3] = (value >> shifts[0]) & 0xFF
+                rgb[j + x * 3 + 1] = (value >> shifts[1]) & 0xFF
+                rgb[j + x * 3 + 2] = (value >> shifts[2]) & 0xFF
+        j += width * 3
+    return Picture(width, height, rgb)
+
+
+# ---- The desktop ----------------------------------------------------------------------------------
+
+class Desktop:
+    """Xvfb with openbox, and the input and captures of the window system."""
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.processes = []
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT), "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "xvfb.log"), "w"))
+        self.processes.append(self.xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30.0
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                raise Failure("the X server did not start")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("VZ_HEADLESS", None)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=open(os.path.join(scratch, "openbox.log"), "w"))
+        self.processes.append(wm)
+        wait_for("the window manager", lambda: "window id" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), 30.0)
+
+    def run(self, args, check=True):
+        result = subprocess.run(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=30)
+        if check and result.returncode != 0:
+            raise Failure("%s: %s" % (" ".join(args), result.stderr.decode(errors="replace").strip()))
+        return result.stdout.decode(errors="replace")
+
+    def xdotool(self, *args):
+        return self.run(["xdotool"] + [str(a) for a in args])
+
+    def capture(self, window):
+        data = subprocess.run(["xwd", "-silent", "-id", str(window)], env=self.env, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, timeout=30).stdout
+        if len(data) < 100:
+            raise Failure("no capture of the window")
+        return read_xwd(data)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+def wait_for(what, condition, timeout, interval=0.25):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+# ---- The game -------------------------------------------------------------------------------------
+
+class Game:
+    """The built program in its game folder, with a fresh home folder of its own."""
+
+    def __init__(self, desktop, program, game_dir, home, frames):
+        self.desktop, self.program, self.game_dir, self.frames = desktop, program, game_dir, frames
+        self.log_path = os.path.join(game_dir, "LOGFILES", "LOGFILE.TXT")
+        runtime = os.path.join(home, "run")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        self.env = {k: v for k, v in desktop.env.items() if not k.startswith("VZ_")}
+        self.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                        VZ_CONFIG_DIR=os.path.join(home, ".config", "zorvik2010"), XDG_RUNTIME_DIR=runtime)
+        self.process = None
+        self.window = None
+        self.kept = 0
+
+    def start(self):
+        self.process = subprocess.Popen([self.program], cwd=self.game_dir, env=self.env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def window():
+            self.check_running()
+            out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)], check=False)
+            ids = out.split()
+            return ids[-1] if ids else None
+
+        self.window = wait_for("the game's window", window, START_TIMEOUT)
+
+    def check_running(self):
+        if self.process.poll() is not None:
+            raise Failure("the game ended (exit code %d); its log ends:\n%s" % (self.process.returncode, self.log()[-2000:]))
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def wait_log(self, text, timeout=STEP_TIMEOUT, after=0):
+        """Waits until the log holds the text past the offset; the offset just past it."""
+        def found():
+            self.check_running()
+            at = self.log().find(text, after)
+            return at + len(text) if at >= 0 else None
+        return wait_for("%r in the game's log" % text, found, timeout)
+
+    def log_size(self):
+        return len(self.log())
+
+    def geometry(self):
+        """The window's client area on the screen: x, y, width, height."""
+        out = self.desktop.run(["xwininfo", "-id", self.window])
+        values = {}
+        for line in out.splitlines():
+            line = line.strip()
+            for key in ("Absolute upper-left X:", "Absolute upper-left Y:", "Width:", "Height:"):
+                if line.startswith(key):
+                    values[key] = int(line.split(":")[1])
+        return (values["Absolute upper-left X:"], values["Absolute upper-left Y:"], values["Width:"], values["Height:"])
+
+    def capture(self):
+        self.check_running()
+        return self.desktop.capture(self.window)
+
+    def keep(self, name, picture=None):
+        picture = picture or self.capture()
+        picture.save_png(os.path.join(self.frames, "realwindow_%s.png" % name))
+        return picture
+
+    # Input through the window system: the pointer at a place given in fractions of the window.
+    def point(self, fx, fy):
+        x, y, w, h = self.geometry()
+        return x + int(fx * w), y + int(fy * h)
+
+    def move(self, fx, fy):
+        px, py = self.point(fx, fy)
+        self.desktop.xdotool("mousemove", "--sync", px, py)
+
+    def click(self, fx, fy, button=1):
+        self.move(fx, fy)
+        time.sleep(0.15)
+        self.desktop.xdotool("mousedown", button)
+        time.sleep(0.15)
+        self.desktop.xdotool("mouseup", button)
+
+    def key(self, name):
+        self.desktop.xdotool("keydown", name)
+        time.sleep(0.15)
+        self.desktop.xdotool("keyup", name)
+
+    def type(self, text):
+        self.desktop.xdotool("type", "--delay", "120", text)
+
+    def quit(self):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+# ---- The round ------------------------------------------------------------------------------------
+
+def signature(picture):
+    """A coarse picture of the window: the mean brightness of a 16 x 12 grid."""
+    return [picture.brightness(x / 16.0, y / 12.0, (x + 1) / 16.0, (y + 1) / 12.0) for y in range(12) for x in range(16)]
+
+
+def difference(a, b):
+    return sum(abs(p - q) for p, q in zip(a, b)) / len(a)
+
+
+def moving(a, b):
+    """How much the picture still moves: the median cell's change, so that a figure turning
+    in a preview or a slideshow in a corner does not keep a screen from counting as still."""
+    changes = sorted(abs(p - q) for p, q in zip(a, b))
+    return changes[len(changes) // 2]
+
+
+def settled(game, timeout=STEP_TIMEOUT, changed_from=None):
+    """Waits until the window stops changing (fades and loading done), and, when a picture is
+    given, until it differs from that one; the picture it settled on."""
+    deadline = time.monotonic() + timeout
+    last = signature(game.capture())
+    while True:
+        time.sleep(0.4)
+        picture = game.capture()
+        now = signature(picture)
+        still = moving(now, last) < 1.0
+        moved = changed_from is None or difference(now, changed_from) > 4.0
+        if still and moved:
+            return picture
+        if time.monotonic() > deadline:
+            raise Failure("the window did not settle on a new picture within %.0f s" % timeout)
+        last = now
+
+
+def click_and_settle(game, what, fx, fy, timeout=STEP_TIMEOUT):
+    """A click on what is drawn at the place, then the new picture it brings."""
+    before = signature(game.capture())
+    game.click(fx, fy)
+    try:
+        return settled(game, timeout, before)
+    except Failure as failure:
+        raise Failure("%s: %s" % (what, failure))
+
+
+def light(picture, box, level=150.0):
+    return picture.brightness(*box) > level
+
+
+def first_round(game):
+    # The language question of a first start: English, OK.
+    game.start()
+    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
+    game.keep("01_language", settled(game, START_TIMEOUT))
+    game.click(0.284, 0.470)
+    time.sleep(0.5)
+    game.click(0.716, 0.558)
+    game.wait_log("<-Zorvik2GameApplication::VInitialise")
+    # The main menu: Create, Play and Communicate over the slideshow (which never settles: its
+    # buttons are waited for instead).
+    wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
+    time.sleep(1.0)
+    game.keep("02_main_menu")
+    game.click(0.54, 0.635)
+    wait_for("the Play page's Load", lambda: light(game.capture(), (0.56, 0.80, 0.66, 0.83)), STEP_TIMEOUT)
+    time.sleep(1.0)
+    # Play: the wizard's course page on Sample Links with its holes; hole 3 left out.
+    page = click_and_settle(game, "Play", 0.52, 0.574)
+    game.click(0.604, 0.432)
+    time.sleep(0.5)
+    game.keep("03_course")
+    # The players: a new player of the two-click meter, chosen, and a computer golfer.
+    click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Create Player", 0.140, 0.743)
+    time.sleep(1.0)
+    game.click(0.217, 0.195)
+    time.sleep(0.5)
+    game.type(PLAYER)
+    game.click(0.605, 0.201)
+    time.sleep(0.5)
+    game.keep("04_create_player")
+    for page in range(3):
+        click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Create Player", 0.862, 0.961)
+    game.move(0.12, 0.245)
+    game.desktop.xdotool("click", "--repeat", 2, "--delay", 60, 1)
+    time.sleep(1.0)
+    game.click(0.727, 0.589)
+    picture = settled(game)
+    game.keep("05_players", picture)
+    # Two golfers chosen: Ada's row and the computer's in the chosen list.
+    if not (picture.brightness(0.54, 0.21, 0.58, 0.28) < 60 and picture.brightness(0.54, 0.29, 0.58, 0.36) > 60):
+        raise Failure("the chosen list does not show Ada and a computer golfer")
+    click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Next", 0.912, 0.961)
+    # Play: the loading screen, the fly-by (a click skips it), Ada at address under the HUD.
+    size = game.log_size()
+    game.click(0.912, 0.961)
+    game.wait_log("Finished Zorvik2GameModeController::OnBegin", START_TIMEOUT, size)
+
+    def at_address():
+        if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", size) >= 0:
+            return True
+        game.click(0.5, 0.5)
+        return False
+
+    wait_for("Ada at address", at_address, START_TIMEOUT, interval=2.0)
+    game.move(0.9, 0.5)
+    game.keep("06_address", settled(game))
+    # Escape, quit, save as "First Round": the main menu.
+    game.key("Escape")
+    settled(game)
+    game.keep("07_quit_question")
+    # The save question replaces the quit question in the same place: only its text differs.
+    game.click(0.588, 0.533)
+    time.sleep(2.0)
+    game.click(0.588, 0.533)
+    wait_for("the save requester", lambda: light(game.capture(), (0.32, 0.30, 0.68, 0.60), 140.0), STEP_TIMEOUT)
+    game.click(0.528, 0.778)
+    game.type(SAVED_ROUND)
+    time.sleep(0.5)
+    game.keep("08_save")
+    size = game.log_size()
+    game.click(0.675, 0.902)
+    game.wait_log("Game saved to", STEP_TIMEOUT, size)
+    wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
+    time.sleep(1.0)
+    # Load: the saved round from the Play page's Load, back at Ada's address.
+    game.click(0.54, 0.635)
+    wait_for("the Play page's Load", lambda: light(game.capture(), (0.56, 0.80, 0.66, 0.83)), STEP_TIMEOUT)
+    time.sleep(1.0)
+    click_and_settle(game, "Load", 0.616, 0.814)
+    game.click(0.345, 0.250)
+    time.sleep(0.5)
+    game.keep("09_load")
+    size = game.log_size()
+    game.click(0.675, 0.843)
+    game.wait_log("Finished Zorvik2GameModeController::OnBegin", START_TIMEOUT, size)
+    wait_for("Ada at address again", at_address, START_TIMEOUT, interval=2.0)
+    game.move(0.9, 0.5)
+    game.keep("10_resumed", settled(game))
+
+
+# ---- What the game folder gains -------------------------------------------------------------------
+
+def files_under(folder):
+    found = set()
+    for root, dirs, files in os.walk(folder):
+        for name in files + dirs:
+            found.add(os.path.join(root, name))
+    return found
+
+
+def remove_new(folder, before):
+    """Removes what the run added under the folder (deepest first): the player and the round it
+    made, nothing that was there and nothing another run may be making beside it."""
+    for path in sorted(files_under(folder) - before, key=len, reverse=True):
+        if not os.path.basename(path).lower().startswith(MADE_NAMES):
+            continue
+        if os.path.isdir(path) and not os.path.islink(path):
+            shutil.rmtree(path, ignore_errors=True)
+        elif os.path.lexists(path):
+            os.remove(path)
+
+
+def main(argv):
+    if len(argv) != 4:
+        print(__doc__)
+        return 2
+    program, game_dir, frames = os.path.abspath(argv[1]), os.path.abspath(argv[2]), os.path.abspath(argv[3])
+    os.makedirs(frames, exist_ok=True)
+    for old in os.listdir(frames):
+        if old.startswith("realwindow_"):
+            os.remove(os.path.join(frames, old))
+    # Only the folders the player's files may go to are watched: the whole game folder is
+    # large, and the log is the program's own.
+    watched = [os.path.join(game_dir, "Sys", "Saved Games"), os.path.join(game_dir, "Sys", "Players")]
+    before = {folder: files_under(folder) for folder in watched}
+    scratch = tempfile.mkdtemp(prefix="vz-realwindow-")
+    desktop = game = None
+    try:
+        desktop = Desktop(scratch)
+        home = os.path.join(scratch, "home")
+        os.makedirs(home)
+        game = Game(desktop, program, game_dir, home, frames)
+        first_round(game)
+        print("realwindow: the first round was played in a real window")
+        return 0
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        if game is not None and game.window is not None:
+            try:
+                game.keep("failed")
+                print("the window as it stood: %s" % os.path.join(frames, "realwindow_failed.png"))
+            except Exception:  # the capture is only a help
+                pass
+        return 1
+    finally:
+        if game is not None:
+            game.quit()
+        if desktop is not None:
+            desktop.close()
+        for folder in watched:
+            remove_new(folder, before[folder])
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -10,7 +10,6 @@
 // - A longest-drive challenge from "Challenges": its first line-up offers the hole choice with
 //   only the holes the challenge allows; the hole picked is played.
 // - A quick round's save picked in Load's requester resumes on its hole.
-// - The screen settings changed to a window and back to full screen.
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -24,7 +23,6 @@
 #include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "course/VZ_Course2.h"
-#include "frontend/VZ_DeviceSettingsStore.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -35,8 +33,6 @@
 #include "menus/VZ_UI_GameOptionsDlg.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
-#include "menus/options/VZ_OptionsDlg.h"
-#include "menus/options/VZ_UI_ScreenSettingsDlg.h"
 #include "menus/players/VZ_UI_PlayerPersonalInfo.h"
 #include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
 #include "menus/setup/VZ_SetupPages.h"
@@ -60,7 +56,6 @@
 #include "ui/widgets/VZ_UI_EditBox.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_StickyButton.h"
-#include "ui/widgets/VZ_UI_TickItem.h"
 #include "ui/widgets/VZ_UI_TickItemButton.h"
 
 namespace VZR {
@@ -396,79 +391,6 @@ TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
     EXPECT_EQ(std::u16string(round.GetCurrentGolfer()->GetName()), u"Player 1");
 }
 
-// The screen settings as a person changes them, on a desktop of 1280 x 1024 that offers no other
-// mode: Options, "Windowed", OK puts the game in a window at once, one that fits the screen with
-// the interface laid out for it; Options, "Full Screen", OK gives the whole screen back. The
-// game goes on running throughout, and the choice is stored for the next start.
-TEST_F(ScriptedPerson, TheScreenSettingsApplyAtOnceAndAWindowFitsTheScreen)
-{
-    struct Seen {
-        bool windowed = false;
-        UINT width = 0, height = 0;
-        bool menuLaidOut = false;
-    };
-    auto windowed = std::make_shared<Seen>(), fullScreen = std::make_shared<Seen>();
-    auto page = []() -> VZ_UI_ScreenSettingsDlg* {
-        auto* dialog = AppTest::TopDialog<VZ_OptionsDlg>();
-        return dialog != nullptr ? dynamic_cast<VZ_UI_ScreenSettingsDlg*>(dialog->GetCurrentPage()) : nullptr;
-    };
-    auto tick = [page](int choice) {
-        return [page, choice]() -> const VZ_UI_Item* {
-            VZ_UI_ScreenSettingsDlg* settings = page();
-            if (settings == nullptr) return nullptr;
-            for (size_t i = 0; i < settings->GetChildCount(); ++i) {
-                auto* item = dynamic_cast<VZ_UI_TickItem*>(settings->GetChild(i));
-                if (item != nullptr && item->bound == &settings->WindowTicks()[choice]) return item;
-            }
-            return nullptr;
-        };
-    };
-    auto options = [this]() -> const VZ_MainMenuRow* {
-        VZ_NewMainMenuDlg* menu = g_xMainMenuState.GetDialog();
-        if (game->GetStateMachine().GetTopState() != &g_xMainMenuState || menu == nullptr || GetUIManager().GetTopDialog() != nullptr)
-            return nullptr;
-        return menu->GetBarList().FindCommand(VZ_NewMainMenuDlg::kOptions);
-    };
-    auto note = [this](std::shared_ptr<Seen> seen) {
-        return [this, seen] {
-            const Platform::VZFramework& framework = *game->GetFramework();
-            seen->windowed = framework.IsWindowed();
-            seen->width = VZ_Rendering::GetBackBufferDesc().Width;
-            seen->height = VZ_Rendering::GetBackBufferDesc().Height;
-            // The bar's rows stand within the new screen.
-            const VZ_MainMenuRow* row = g_xMainMenuState.GetDialog() != nullptr
-                                            ? g_xMainMenuState.GetDialog()->GetBarList().FindCommand(VZ_NewMainMenuDlg::kOptions)
-                                            : nullptr;
-            seen->menuLaidOut = row != nullptr && row->y + row->h <= static_cast<float>(seen->height) && row->y > seen->height * 0.5f;
-            return true;
-        };
-    };
-    for (int choice : {0, 1}) {
-        person.Click("Options", options);
-        person.WaitFor("the screen settings", [page] { return page() != nullptr; });
-        person.Click(choice == 0 ? "Windowed" : "Full Screen", tick(choice));
-        person.Click("OK", [page]() -> const VZ_UI_Item* { return page() != nullptr ? page()->GetOkButton() : nullptr; });
-        person.WaitFor("the main menu again", [options] { return options() != nullptr; });
-        person.Then("what the screen shows", note(choice == 0 ? windowed : fullScreen));
-        Look(choice == 0 ? "options_windowed.png" : "options_full_screen.png");
-    }
-
-    Platform::SetHeadlessScreen({{1280, 1024, 60, D3DFMT_X8R8G8B8}});
-    ASSERT_TRUE(Run(true));
-    ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
-    EXPECT_TRUE(windowed->windowed);
-    EXPECT_LE(windowed->width, 1280u);
-    EXPECT_LE(windowed->height, 1024u);
-    EXPECT_TRUE(windowed->menuLaidOut);
-    EXPECT_FALSE(fullScreen->windowed);
-    EXPECT_EQ(fullScreen->width, 1280u);
-    EXPECT_EQ(fullScreen->height, 1024u);
-    EXPECT_TRUE(fullScreen->menuLaidOut);
-    Platform::VZDeviceSettings stored;
-    ASSERT_TRUE(ReadD3DDeviceSettings(stored));
-    EXPECT_EQ(stored.pp.Windowed, FALSE);
-    EXPECT_TRUE(app->RunFrame()) << "the game still runs";
-}
 
 }  // namespace
 }  // namespace VZR

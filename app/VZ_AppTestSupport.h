@@ -23,7 +23,8 @@
 
 namespace VZR::AppTest {
 
-// Made in the folder (which becomes the current folder) and initialised; started tells whether
+// Made in the folder (which becomes the current folder), with the settings store ("config") and
+// the user's data folder ("data") in it, and initialised; started tells whether
 // start-up succeeded. English is stored as the chosen language, so start-up does not wait for
 // the first run's language choice, unless languageChosen is false (fresh settings: the question
 // is asked). beforeStart runs on the made application before its start-up (settings of the
@@ -36,6 +37,7 @@ inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::strin
     if (::chdir(folder.c_str()) != 0) return nullptr;
     ::setenv("VZ_HEADLESS", "1", 1);
     ::setenv("VZ_CONFIG_DIR", (folder + "/config").c_str(), 1);
+    ::setenv("VZ_DATA_DIR", (folder + "/data").c_str(), 1);
     if (languageChosen) WriteLanguageIndex(0);
     RegisterEmbeddedResources();
     auto app = std::make_unique<Zorvik2GameApplication>();
@@ -46,7 +48,8 @@ inline std::unique_ptr<Zorvik2GameApplication> StartApplication(const std::strin
     return app;
 }
 
-// The folders under "Sys" the game writes its players and saved games into: always the
+// The folders under "Sys" that hold players and saved games (the game writes its own into the
+// user's data folder, "data" of the test's folder; tests put fixtures here): always the
 // scratch's own, never links into the content (a test's players must not reach the next test).
 inline const std::vector<std::string>& OwnWritableFolders()
 {

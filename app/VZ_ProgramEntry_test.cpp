@@ -178,7 +178,8 @@ TEST_F(ProgramTest, StartsHeadlessRunsTheFramesAndEndsCleanly)
     EXPECT_EQ(log.substr(log.size() - last.size()), last) << log;
     // Paths as the system names them, not the game's upper-case, backslash form.
     EXPECT_NE(log.find("   Set working folder to " + m_first + "\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("Path to Players: " + m_first + "/Sys/Players\r\n"), std::string::npos) << log;
+    // The player's own files go to the user's data folder (here under the run's home).
+    EXPECT_NE(log.find("Path to Players: " + m_shared + "/.local/share/zorvik2010/Players\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("(containing working folder '" + m_first + "')"), std::string::npos) << log;
     EXPECT_EQ(log.find("Warning: settings will not be saved"), std::string::npos) << log;
 }

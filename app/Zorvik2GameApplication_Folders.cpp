@@ -1,10 +1,12 @@
-// The application's folders at start-up and the move of an old "System" folder into the data
-// root.
+// The application's folders at start-up, where the player's own files go, and the move of an old
+// "System" folder into the data root.
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_ResourceList.h"
+#include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "platform/VZPlatformRegistry.h"
 #include "platform/VZPlatformText.h"
 
@@ -13,6 +15,32 @@ namespace VZR {
 namespace {
 
 constexpr const WCHAR* kLauncherKey = u"Software\\Tarvenn Games\\Velkhub";
+
+// What the player makes lives in the user's data folder, so that the game's folder can be
+// rebuilt or replaced without losing it; what the game ships stays where it is and is still
+// found (the file layer reads the user's folder first). The game keeps naming its own paths.
+void PairUserFolders(const WCHAR* workingFolder, const WCHAR* dataRoot, const WCHAR* coursesFolder)
+{
+    Platform::ClearUserFolders();
+    const std::string user = Platform::GetUserDataFolder();
+    if (user.empty()) return;
+    struct Pair {
+        const WCHAR* base;
+        const WCHAR* name;
+    };
+    const Pair pairs[] = {
+        {dataRoot, u"Players"}, {dataRoot, u"Saved Games"}, {dataRoot, u"CreatePlayer"}, {dataRoot, u"BallLogos"},
+        {dataRoot, u"SShots"},  {workingFolder, u"Replays"}, {workingFolder, u"Flybys"},
+    };
+    WCHAR folder[MAX_PATH];
+    for (const Pair& pair : pairs)
+        if (JoinFolder(folder, pair.base, pair.name))
+            Platform::PairUserFolder(folder, user + "/" + Platform::ToUtf8(pair.name));
+    // The courses the player makes, beside the built-in ones; a launcher's courses folder is the
+    // player's own already.
+    if (JoinFolder(folder, workingFolder, u"Courses") && Platform::WideCompareNoCase(folder, coursesFolder) == 0)
+        Platform::PairUserFolder(coursesFolder, user + "/Courses");
+}
 
 }  // namespace
 
@@ -32,8 +60,14 @@ void Zorvik2GameApplication::SetUpFolders()
     if (!JoinFolder(m_szInterfaceFolder, m_xFolders.m_szDataRoot, u"Interface")) m_szInterfaceFolder[0] = 0;
     // Code below the application (effects, sound effects) finds the archives through this.
     SetDataRootFolder(m_xFolders.m_szDataRoot);
-    LogMessage(u"Path to Players: %s\n", NativePathText(MakeDataPath(u"Sys\\Players")).c_str());
-    LogMessage(u"Path to Saved Games: %s\n", NativePathText(MakeDataPath(u"Sys\\Saved Games")).c_str());
+    ReadCoursesFolder();
+    PairUserFolders(m_szWorkingFolder, m_xFolders.m_szDataRoot, m_szCoursesFolder);
+    // Where the player's files are written.
+    const auto written = [](const WCHAR* folder) {
+        return Platform::ToUtf16(Platform::ToNativeWritePath(MakeDataPath(folder), false));
+    };
+    LogMessage(u"Path to Players: %s\n", written(u"Sys\\Players").c_str());
+    LogMessage(u"Path to Saved Games: %s\n", written(u"Sys\\Saved Games").c_str());
     m_xFolders.ReadResourcesFolder(m_szWorkingFolder);
     // Where published courses find the files they pack and register.
     VZ_ResourceFolders resources;
@@ -43,7 +77,6 @@ void Zorvik2GameApplication::SetUpFolders()
     Platform::WideCopy(resources.szTextures, MAX_PATH, m_xFolders.m_szTextures);
     Platform::WideCopy(resources.szSecondResourceBase, MAX_PATH, m_xFolders.m_szSecondResourceBase);
     VZ_ResourceList::SetFolders(resources);
-    ReadCoursesFolder();
 }
 
 // The launcher's "Courses Folder", else "Courses" under the working folder. (On Windows a

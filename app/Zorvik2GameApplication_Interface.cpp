@@ -73,8 +73,12 @@ bool Zorvik2GameApplication::VIsWindowActive()
 
 void Zorvik2GameApplication::VGetClientRect(int& left, int& top, int& right, int& bottom)
 {
+    // In the pointer's pixels, which are the back buffer's however large the window is.
     left = top = right = bottom = 0;
-    if (const Platform::VZFramework* framework = GetFramework()) framework->GetClientSize(right, bottom);
+    if (const Platform::VZFramework* framework = GetFramework()) {
+        right = static_cast<int>(framework->GetBackBufferSurfaceDesc().Width);
+        bottom = static_cast<int>(framework->GetBackBufferSurfaceDesc().Height);
+    }
 }
 
 void Zorvik2GameApplication::VSetSystemCursorPos(int x, int y)

@@ -41,6 +41,8 @@
 #include "menus/setup/VZ_UI_SelectHole.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
+#include "platform/d3d9/VZHeadlessScreen.h"
+#include "platform/framework/VZFramework.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/hud/VZ_HUD.h"
 #include "render/VZ_Rendering.h"
@@ -118,6 +120,7 @@ protected:
     {
         if (LoadingWatch::s_overlay != nullptr) VZ_Rendering::SetGrabFrameHook(LoadingWatch::s_overlay);
         AppTest::StopApplication(app);
+        Platform::SetHeadlessScreen({});
     }
 
     // Starts the game with the person at the screen (afterStart runs between start-up and the
@@ -258,7 +261,14 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     person.WaitFor("a look at the golfer", [this] { return HumanAtAddress(*game); });
     person.Wait(30);
 
+    // The desktop a new player has: larger than the first start's 800 x 600 and offering no other
+    // mode (as a virtual X server is). The game fills it at its own size, so the picture is sharp
+    // and every click above lands where the person aimed.
+    Platform::SetHeadlessScreen({{1280, 1024, 60, D3DFMT_X8R8G8B8}});
     ASSERT_TRUE(Run(false));
+    EXPECT_EQ(VZ_Rendering::GetBackBufferDesc().Width, 1280u);
+    EXPECT_EQ(VZ_Rendering::GetBackBufferDesc().Height, 1024u);
+    EXPECT_FALSE(app->GetFramework()->IsWindowed());
     EXPECT_EQ(ReadLanguageIndex(), 0u) << "English chosen and stored";
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "newuser_address.png"));
@@ -277,8 +287,10 @@ TEST_F(ScriptedPerson, NewUserFromFreshSettingsToTheFirstAddress)
     auto* hud = dynamic_cast<VZ_HUD*>(app->GetHUD());
     ASSERT_NE(hud, nullptr);
     EXPECT_NE(hud->GetFlags() & VZ_HUD::kFlagShown, 0u);
-    // The player's file, named for the player, is the default player for the next start.
-    EXPECT_TRUE(fs::exists(fs::path(scratch.Path()) / "Sys" / "Players" / "ALEX_00000.PLR"));
+    // The player's file, named for the player, is the default player for the next start. It is
+    // kept in the user's data folder; the game's folder is left as it was built.
+    EXPECT_TRUE(fs::exists(fs::path(scratch.Path()) / "data" / "Players" / "ALEX_00000.PLR"));
+    EXPECT_FALSE(fs::exists(fs::path(scratch.Path()) / "Sys" / "Players" / "ALEX_00000.PLR"));
     EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"ALEX_00000.PLR");
 }
 
@@ -378,6 +390,7 @@ TEST_F(ScriptedPerson, AQuickPlaySaveResumesThroughLoad)
     EXPECT_EQ(round.World().VGetCurrentHoleNumber(), 2);
     EXPECT_EQ(std::u16string(round.GetCurrentGolfer()->GetName()), u"Player 1");
 }
+
 
 }  // namespace
 }  // namespace VZR

@@ -160,7 +160,8 @@ TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
     std::string error;
     ASSERT_TRUE(ReadCustomPlaySetting("course=Sample Links;players=2;computers=2;scoring=1;weather=3", &s, &error));
     VZ_BaseGameModeData data;
-    const fs::path second = fs::path(s_folder) / "Sys" / "Players" / "Player 2.PLR";
+    // Made in the player's data folder (the game names its own "Sys\Players").
+    const fs::path second = fs::path(s_folder) / "data" / "Players" / "Player 2.PLR";
     ASSERT_FALSE(fs::exists(second));
     FillCustomPlay(s, u"", data);
     EXPECT_EQ(std::u16string(data.CoursePath), u"Sample Links");

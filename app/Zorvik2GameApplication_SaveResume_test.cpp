@@ -203,8 +203,10 @@ TEST_F(SaveAndResume, ARoundSavedMidHoleResumesThroughLoad)
     EXPECT_EQ(saved.hole, 1);
     EXPECT_EQ(saved.strokesTaken, 1) << "the tee shot is on the card";
     EXPECT_EQ(saved.hudShot, u" 2");
-    const fs::path file = fs::path(scratch.Path()) / "Sys" / "Saved Games" / "Mid round.VZS";
+    // In the player's data folder, not the game's.
+    const fs::path file = fs::path(scratch.Path()) / "data" / "Saved Games" / "Mid round.VZS";
     ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(fs::path(scratch.Path()) / "Sys" / "Saved Games" / "Mid round.VZS"));
     // A copy beside the frames, for people to read.
     fs::copy_file(file, fs::path(TestSupport::FramesFolder()) / "round_save.VZS", fs::copy_options::overwrite_existing);
     EXPECT_TRUE(menuAfterSave);

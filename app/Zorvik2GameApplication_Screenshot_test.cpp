@@ -1,8 +1,8 @@
 // The clean screenshot on the application started over the game's content (the built game
-// folder's files linked into a private working folder, so screenshots land in the test's own
-// "Sys\SShots"): a test round under way on the sample course and a test HUD. The HUD is hidden
-// for the picture and shown again, the world is drawn through the scenery, the file is the next
-// free number, and bound action 3 takes one. The picture is kept as a frame for eyes.
+// folder's files linked into a private working folder; screenshots land in "SShots" of the
+// test's own user data folder): a test round under way on the sample course and a test HUD. The
+// HUD is hidden for the picture and shown again, the world is drawn through the scenery, the
+// file is the next free number, and bound action 3 takes one. The picture is kept as a frame for eyes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,7 +188,7 @@ protected:
     static std::vector<std::string> Screenshots()
     {
         std::vector<std::string> names;
-        const fs::path shots = fs::path(s_folder) / "Sys" / "SShots";
+        const fs::path shots = fs::path(s_folder) / "data" / "SShots";
         if (fs::exists(shots))
             for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
@@ -249,9 +249,9 @@ TEST_F(CleanScreenshotTest, HidesTheHudDrawsTheWorldAndSavesTheNextFreeFile)
     StartRound();
     Zorvik2GameApplication& app = *s_app;
     // A file that is already there keeps its number.
-    fs::create_directories(fs::path(s_folder) / "Sys" / "SShots");
+    fs::create_directories(fs::path(s_folder) / "data" / "SShots");
     {
-        std::ofstream(fs::path(s_folder) / "Sys" / "SShots" / "SShot_000.bmp") << "taken before";
+        std::ofstream(fs::path(s_folder) / "data" / "SShots" / "SShot_000.bmp") << "taken before";
     }
     VZ_Rendering::ResetScreenshotCounter();
 
@@ -270,7 +270,7 @@ TEST_F(CleanScreenshotTest, HidesTheHudDrawsTheWorldAndSavesTheNextFreeFile)
     ASSERT_EQ(app.GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
                                                            D3DPOOL_SYSTEMMEM, &picture, nullptr),
               D3D_OK);
-    const std::u16string saved = ToUtf16(s_folder + "/Sys/SShots/SShot_001.bmp");
+    const std::u16string saved = ToUtf16(s_folder + "/data/SShots/SShot_001.bmp");
     ASSERT_EQ(D3DXLoadSurfaceFromFileW(picture, nullptr, nullptr, saved.c_str(), nullptr, D3DX_FILTER_NONE, 0, nullptr),
               D3D_OK);
     EXPECT_EQ(HudPixels(picture), 0) << "the HUD must not be in the clean picture";

@@ -6,6 +6,8 @@
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "play/camera/VZCameraStatesEditor.h"
 #include "foundation/VZ_GameClock.h"
+#include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "platform/input/VZPlatformInput.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "gameplay/VZ_PlayRoundView.h"
@@ -140,6 +142,7 @@ void Zorvik2GameApplication::VShutdown()
     LogMessage(u"   Input, renderer and window released\n");
     if (m_bLanguageLoaded) GetLanguage().FreeTables();
     m_bLanguageLoaded = false;
+    Platform::ClearUserFolders();
     LogMessage(u"<-Zorvik2GameApplication::VShutdown\n");
     // The last line of every run that ended in order; a log without it ended otherwise.
     LogMessage(u"\nApp Closed\n");

@@ -1,13 +1,16 @@
 #include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <shared_mutex>
 
 #include "platform/VZPlatformText.h"
 
@@ -109,7 +114,10 @@ bool MatchFrom(const WCHAR* p, const WCHAR* n) {
 
 }  // namespace
 
-std::string ToNativePath(const std::string& utf8Path) {
+namespace {
+
+// The native form of a path outside the pairs: slashes, each existing component in its own case.
+std::string ResolveCase(const std::string& utf8Path) {
     std::string path = utf8Path;
     for (char& c : path) {
         if (c == '\\') c = '/';
@@ -146,13 +154,168 @@ std::string ToNativePath(const std::string& utf8Path) {
     return result;
 }
 
+
+// --- Pairs of the game's folders with the user's ---------------------------------------------
+
+struct FolderPair {
+    std::string game;  // absolute, lexically normal; compared ignoring ASCII case
+    std::string user;  // native
+};
+
+std::shared_mutex g_pairsLock;
+std::vector<FolderPair> g_pairs;
+std::atomic<bool> g_anyPairs{false};
+
+// The path with slashes, made absolute against the current folder, without empty, "." or ".."
+// components: the form a pair's folder is compared in.
+std::string LexicalAbsolute(const std::string& utf8Path)
+{
+    std::string path = utf8Path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty() || path[0] != '/') {
+        const std::filesystem::path current = std::filesystem::current_path();
+        path = current.string() + "/" + path;
+    }
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        const std::string part = path.substr(pos, next - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = next + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts) result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
+// The two places a path inside a paired folder stands for (each in the case given).
+struct PairedPath {
+    std::string user;
+    std::string game;
+};
+
+bool FindPair(const std::string& utf8Path, PairedPath& out)
+{
+    if (!g_anyPairs.load(std::memory_order_acquire) || utf8Path.empty()) return false;
+    std::string absolute;
+    try {
+        absolute = LexicalAbsolute(utf8Path);
+    } catch (const std::filesystem::filesystem_error&) {
+        return false;  // no current folder: nothing relative can be paired
+    }
+    std::shared_lock<std::shared_mutex> guard(g_pairsLock);
+    const FolderPair* best = nullptr;
+    for (const FolderPair& pair : g_pairs) {
+        const size_t n = pair.game.size();
+        if (absolute.size() < n || ::strncasecmp(absolute.c_str(), pair.game.c_str(), n) != 0) continue;
+        if (absolute.size() > n && absolute[n] != '/') continue;
+        if (best == nullptr || n > best->game.size()) best = &pair;
+    }
+    if (best == nullptr) return false;
+    const std::string rest = absolute.substr(best->game.size());
+    out.user = best->user + rest;
+    out.game = best->game + rest;
+    return true;
+}
+
+// Where a path is written: the user's side of a pair (its missing folders up to the file's own
+// made when asked), else the path itself.
+std::string WritePath(const std::string& utf8Path, bool makeFolders)
+{
+    PairedPath paired;
+    if (!FindPair(utf8Path, paired)) return ResolveCase(utf8Path);
+    const std::string user = ResolveCase(paired.user);
+    if (makeFolders) CreatePrivateFoldersNative(ParentOf(user));
+    return user;
+}
+
+std::string WritePath(const WCHAR* path, bool makeFolders)
+{
+    return WritePath(ToUtf8(path), makeFolders);
+}
+
+}  // namespace
+
+std::string ToNativePath(const std::string& utf8Path) {
+    PairedPath paired;
+    if (!FindPair(utf8Path, paired)) return ResolveCase(utf8Path);
+    const std::string user = ResolveCase(paired.user);
+    if (Exists(user)) return user;
+    const std::string game = ResolveCase(paired.game);
+    return Exists(game) ? game : user;
+}
+
 std::string ToNativePath(const WCHAR* path) {
     return ToNativePath(ToUtf8(path));
 }
 
+std::string ToNativeWritePath(const WCHAR* path, bool makeFolders) {
+    if (!path || !*path) return {};
+    return WritePath(path, makeFolders);
+}
+
 std::FILE* OpenFile(const WCHAR* path, const char* mode) {
     if (!path || !mode) return nullptr;
-    return std::fopen(ToNativePath(path).c_str(), mode);
+    const bool writes = std::strpbrk(mode, "wa+") != nullptr;
+    return std::fopen(writes ? WritePath(path, true).c_str() : ToNativePath(path).c_str(), mode);
+}
+
+std::string GetHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    const struct passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+std::string GetGameFolder(const char* overrideVariable, const char* xdgVariable, const char* homeFallback)
+{
+    const char* overrideFolder = std::getenv(overrideVariable);
+    if (overrideFolder && *overrideFolder) return overrideFolder;
+    const char* xdg = std::getenv(xdgVariable);
+    // XDG folders must be absolute; a relative one is ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorvik2010";
+    return GetHomeFolder() + "/" + homeFallback + "/zorvik2010";
+}
+
+std::string GetUserDataFolder()
+{
+    return GetGameFolder("VZ_DATA_DIR", "XDG_DATA_HOME", ".local/share");
+}
+
+void PairUserFolder(const WCHAR* gameFolder, const std::string& nativeUserFolder)
+{
+    if (!gameFolder || !*gameFolder || nativeUserFolder.empty()) return;
+    std::string game;
+    try {
+        game = LexicalAbsolute(ToUtf8(gameFolder));
+    } catch (const std::filesystem::filesystem_error&) {
+        return;
+    }
+    std::string user = nativeUserFolder;
+    while (user.size() > 1 && user.back() == '/') user.pop_back();
+    std::unique_lock<std::shared_mutex> guard(g_pairsLock);
+    for (FolderPair& pair : g_pairs) {
+        if (pair.game.size() == game.size() && ::strcasecmp(pair.game.c_str(), game.c_str()) == 0) {
+            pair.user = user;
+            return;
+        }
+    }
+    g_pairs.push_back({game, user});
+    g_anyPairs.store(true, std::memory_order_release);
+}
+
+void ClearUserFolders()
+{
+    std::unique_lock<std::shared_mutex> guard(g_pairsLock);
+    g_pairs.clear();
+    g_anyPairs.store(false, std::memory_order_release);
 }
 
 bool SeekFile(std::FILE* file, uint64_t offset)
@@ -187,7 +350,7 @@ bool IsFolder(const WCHAR* path) {
 
 bool CreateSingleFolder(const WCHAR* path) {
     if (!path || !*path) return false;
-    const std::string native = ToNativePath(path);
+    const std::string native = WritePath(path, true);
     if (::mkdir(native.c_str(), 0777) == 0) return true;
     struct stat st;
     return errno == EEXIST && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -196,20 +359,20 @@ bool CreateSingleFolder(const WCHAR* path) {
 bool CreateFolder(const WCHAR* path) {
     if (!path || !*path) return false;
     std::error_code ec;
-    const std::filesystem::path native(ToNativePath(path));
+    const std::filesystem::path native(WritePath(path, true));
     std::filesystem::create_directories(native, ec);
     return std::filesystem::is_directory(native, ec);
 }
 
 bool RemoveFolder(const WCHAR* path) {
     if (!path || !*path) return false;
-    return ::rmdir(ToNativePath(path).c_str()) == 0;
+    return ::rmdir(WritePath(path, false).c_str()) == 0;
 }
 
 bool RemoveFolderTree(const WCHAR* path) {
     if (!path || !*path) return false;
     std::error_code ec;
-    const std::filesystem::path native(ToNativePath(path));
+    const std::filesystem::path native(WritePath(path, false));
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(native, ec))) return false;
     std::filesystem::remove_all(native, ec);
     return !ec && !std::filesystem::exists(std::filesystem::symlink_status(native, ec));
@@ -227,22 +390,23 @@ bool MatchWildcard(const WCHAR* pattern, const WCHAR* name) {
     return false;
 }
 
-bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries) {
-    entries.clear();
-    if (!pattern || !*pattern) return false;
-    const std::u16string full(pattern);
-    const size_t sep = full.find_last_of(u"\\/");
-    const std::u16string folder = sep == std::u16string::npos ? u"." : (sep == 0 ? u"/" : full.substr(0, sep));
-    const std::u16string mask = sep == std::u16string::npos ? full : full.substr(sep + 1);
+namespace {
 
-    const std::string nativeFolder = ToNativePath(folder.c_str());
+// Appends the entries of one native folder that match the mask, skipping names already listed
+// (ignoring case). False when the folder cannot be read.
+bool ListNativeFolder(const std::string& nativeFolder, const std::u16string& mask, std::vector<FolderEntry>& entries)
+{
     DIR* dir = ::opendir(nativeFolder.c_str());
     if (!dir) return false;
+    const size_t listed = entries.size();
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
         FolderEntry item;
         item.name = ToUtf16(entry->d_name);
         if (!MatchWildcard(mask.c_str(), item.name.c_str())) continue;
+        const bool shadowed = std::any_of(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(listed),
+                                          [&](const FolderEntry& e) { return WideCompareNoCase(e.name.c_str(), item.name.c_str()) == 0; });
+        if (shadowed) continue;
         struct stat st;
         const std::string child = nativeFolder + "/" + entry->d_name;
         if (::stat(child.c_str(), &st) != 0) continue;  // dangling link or gone meanwhile
@@ -252,6 +416,29 @@ bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries) {
         entries.push_back(std::move(item));
     }
     ::closedir(dir);
+    return true;
+}
+
+}  // namespace
+
+bool ListFolder(const WCHAR* pattern, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    if (!pattern || !*pattern) return false;
+    const std::u16string full(pattern);
+    const size_t sep = full.find_last_of(u"\\/");
+    const std::u16string folder = sep == std::u16string::npos ? u"." : (sep == 0 ? u"/" : full.substr(0, sep));
+    const std::u16string mask = sep == std::u16string::npos ? full : full.substr(sep + 1);
+
+    // A paired folder lists the user's entries first, then the game's that they do not shadow.
+    bool read = false;
+    PairedPath paired;
+    if (FindPair(ToUtf8(folder), paired)) {
+        read = ListNativeFolder(ResolveCase(paired.user), mask, entries);
+        read = ListNativeFolder(ResolveCase(paired.game), mask, entries) || read;
+    } else {
+        read = ListNativeFolder(ToNativePath(folder.c_str()), mask, entries);
+    }
+    if (!read) return false;
     std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
         const int c = WideCompareNoCase(a.name.c_str(), b.name.c_str());
         return c != 0 ? c < 0 : a.name < b.name;
@@ -297,7 +484,7 @@ bool CopyFile(const WCHAR* source, const WCHAR* target, bool failIfExists) {
 
 bool DeleteFile(const WCHAR* path) {
     if (!path || !*path) return false;
-    const std::string native = ToNativePath(path);
+    const std::string native = WritePath(path, false);
     struct stat st;
     if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return ::unlink(native.c_str()) == 0;
@@ -305,7 +492,7 @@ bool DeleteFile(const WCHAR* path) {
 
 bool RenameFile(const WCHAR* from, const WCHAR* to) {
     if (!from || !to || !*from || !*to) return false;
-    return ::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) == 0;
+    return ::rename(WritePath(from, false).c_str(), WritePath(to, true).c_str()) == 0;
 }
 
 bool GetFileSize(const WCHAR* path, uint64_t& size) {
@@ -325,7 +512,7 @@ bool GetFileWriteTime(const WCHAR* path, uint64_t& fileTime) {
 bool SetFileWriteTime(const WCHAR* path, uint64_t fileTime) {
     if (!path || !*path) return false;
     const struct timespec times[2] = {{0, UTIME_OMIT}, FromFileTime(fileTime)};
-    return ::utimensat(AT_FDCWD, ToNativePath(path).c_str(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, WritePath(path, false).c_str(), times, 0) == 0;
 }
 
 std::u16string GetTempFolder() {
@@ -336,7 +523,12 @@ std::u16string GetTempFolder() {
 }
 
 bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& path) {
-    std::string nativeFolder = folder && *folder ? ToNativePath(folder) : ToUtf8(GetTempFolder());
+    std::string nativeFolder = ToUtf8(GetTempFolder());
+    if (folder && *folder) {
+        nativeFolder = WritePath(folder, true);
+        PairedPath paired;
+        if (FindPair(ToUtf8(folder), paired)) CreatePrivateFoldersNative(nativeFolder);
+    }
     while (nativeFolder.size() > 1 && nativeFolder.back() == '/') nativeFolder.pop_back();
     const std::u16string shortPrefix = prefix ? std::u16string(prefix).substr(0, 3) : std::u16string();
     std::string name = nativeFolder + "/" + ToUtf8(shortPrefix) + "XXXXXX.tmp";
@@ -349,7 +541,7 @@ bool CreateTempFile(const WCHAR* folder, const WCHAR* prefix, std::u16string& pa
 
 bool BeginReplaceFile(const WCHAR* target, PendingFile& pending) {
     if (!target || !*target) return false;
-    return BeginReplaceFileNative(ToNativePath(target), pending);
+    return BeginReplaceFileNative(WritePath(target, true), pending);
 }
 
 namespace {
@@ -438,7 +630,7 @@ void AbandonReplaceFile(PendingFile& pending) {
 
 bool WriteFileAtomic(const WCHAR* path, const void* data, size_t size) {
     if (!path || !*path) return false;
-    return WriteFileAtomicNative(ToNativePath(path), data, size);
+    return WriteFileAtomicNative(WritePath(path, true), data, size);
 }
 
 bool CreatePrivateFoldersNative(const std::string& folder)

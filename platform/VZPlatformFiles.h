@@ -7,7 +7,10 @@
 // nativePath (UTF-8, as the OS takes it). Results that are paths come back in UTF-16 native
 // form, which the functions here accept again unchanged.
 //
-// Thread-safe; no state is kept between calls.
+// Paths inside a folder paired with one of the user's (VZPlatformUserFolders.h) are read from and
+// written to the user's side as that header says.
+//
+// Thread-safe; the pairs are the only state kept between calls.
 #pragma once
 
 #include <cstdint>

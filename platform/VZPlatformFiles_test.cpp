@@ -1,12 +1,16 @@
 #include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "platform/VZPlatformText.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -220,4 +224,85 @@ TEST_F(PlatformFilesDir, SeekAndTellOpenFiles)
     EXPECT_FALSE(SeekFileToEnd(nullptr));
     EXPECT_FALSE(TellFile(nullptr, at));
     std::fclose(f);
+}
+
+// A game folder paired with a user folder: the game names its own paths (here upper-cased, as
+// the game's working folder is), reads find the user's file first, every write lands in the
+// user's folder and the game's folder is never touched.
+TEST_F(PlatformFilesDir, PairedFolderReadsUserFirstAndWritesOnlyThere)
+{
+    fs::create_directories(root / "game" / "Sys" / "Players");
+    Touch("game/Sys/Players/Shipped.PLR", "shipped");
+    Touch("game/Sys/Players/Both.PLR", "shipped");
+    fs::create_directories(root / "user" / "Players");
+    Touch("user/Players/Both.PLR", "mine");
+    std::string upper = root.string() + "/GAME";
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::u16string players = ToUtf16(upper + "\\Sys\\Players");
+    PairUserFolder(players.c_str(), (root / "user" / "Players").string());
+    const auto at = [&](const char* name) { return players + u"\\" + ToUtf16(name); };
+
+    EXPECT_EQ(ToNativePath(at("both.plr").c_str()), (root / "user" / "Players" / "Both.PLR").string());
+    EXPECT_EQ(ToNativePath(at("SHIPPED.PLR").c_str()), (root / "game" / "Sys" / "Players" / "Shipped.PLR").string());
+    EXPECT_TRUE(IsFile(at("Shipped.PLR").c_str()));
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(at("*.PLR").c_str(), entries));
+    EXPECT_EQ(Names(entries), (std::vector<std::string>{"Both.PLR", "Shipped.PLR"}));
+    EXPECT_EQ(entries[0].size, 4u);  // the user's
+
+    // Writes of every kind, and a save into a folder the user side lacks yet.
+    ASSERT_TRUE(WriteFileAtomic(at("Shipped.PLR").c_str(), "edited", 6));
+    std::FILE* f = OpenFile(at("New.PLR").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    ASSERT_TRUE(CreateFolder((players + u"\\Portraits\\Big").c_str()));
+    ASSERT_TRUE(WriteFileAtomic((players + u"\\Portraits\\Big\\..\\p.png").c_str(), "p", 1));
+    EXPECT_TRUE(DeleteFile(at("Both.PLR").c_str()));
+    EXPECT_FALSE(DeleteFile(at("Both.PLR").c_str()));  // the game's copy is not the user's to remove
+
+    EXPECT_EQ(Slurp("user/Players/Shipped.PLR"), "edited");
+    EXPECT_TRUE(fs::is_regular_file(root / "user" / "Players" / "New.PLR"));
+    EXPECT_TRUE(fs::is_regular_file(root / "user" / "Players" / "Portraits" / "p.png"));
+    EXPECT_EQ(Slurp("game/Sys/Players/Shipped.PLR"), "shipped");
+    EXPECT_EQ(Slurp("game/Sys/Players/Both.PLR"), "shipped");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "game" / "Sys" / "Players"), fs::directory_iterator()), 2);
+    EXPECT_EQ(ToNativePath(at("Shipped.PLR").c_str()), (root / "user" / "Players" / "Shipped.PLR").string());
+
+    // A folder that only begins with the paired one's name is not inside it.
+    EXPECT_EQ(ToNativePath(upper + "/Sys/Players2/x"), root.string() + "/game/Sys/Players2/x");
+    ClearUserFolders();
+    EXPECT_EQ(ToNativePath(at("Shipped.PLR").c_str()), (root / "game" / "Sys" / "Players" / "Shipped.PLR").string());
+}
+
+TEST(PlatformFiles, UserDataFolderFollowsTheOverrideThenXdgThenHome)
+{
+    struct Case {
+        const char* data;
+        const char* xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/tmp/vz-data", "/x/share", "/tmp/vz-data"},
+        {nullptr, "/x/share", "/x/share/zorvik2010"},
+        {nullptr, "relative/share", "/home/someone/.local/share/zorvik2010"},
+        {nullptr, nullptr, "/home/someone/.local/share/zorvik2010"},
+    };
+    const auto saved = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const std::optional<std::string> data = saved("VZ_DATA_DIR"), xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    const auto put = [](const char* name, const char* value) {
+        if (value != nullptr) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    };
+    ::setenv("HOME", "/home/someone", 1);
+    for (const Case& c : cases) {
+        put("VZ_DATA_DIR", c.data);
+        put("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(GetUserDataFolder(), c.expected);
+    }
+    put("VZ_DATA_DIR", data ? data->c_str() : nullptr);
+    put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+    put("HOME", home ? home->c_str() : nullptr);
 }

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "platform/VZPlatformText.h"
 
 namespace VZR::Platform {
@@ -173,15 +173,6 @@ bool EraseValue(RegKeyData& key, const std::u16string& name)
 }
 
 // --- Folder and files ------------------------------------------------------------------------
-
-std::string HomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home) return home;
-    const struct passwd* entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
 
 std::string StorePath(RegistryRoot root)
 {
@@ -686,12 +677,7 @@ RegistryResult ReadValue(RegistryRoot root, const std::u16string& path, const WC
 
 std::string GetRegistryFolder()
 {
-    const char* overrideFolder = std::getenv("VZ_CONFIG_DIR");
-    if (overrideFolder && *overrideFolder) return overrideFolder;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // XDG folders must be absolute; a relative one is ignored.
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zorvik2010";
-    return HomeFolder() + "/.config/zorvik2010";
+    return GetGameFolder("VZ_CONFIG_DIR", "XDG_CONFIG_HOME", ".config");
 }
 
 bool CanWriteRegistryFolder()

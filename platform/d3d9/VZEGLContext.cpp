@@ -1,9 +1,12 @@
 #include "platform/d3d9/VZEGLContext.h"
+#include "platform/d3d9/VZHeadlessScreen.h"
 
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace VZR::Platform {
 
@@ -86,14 +89,33 @@ void VZEGLContext::GetScreenPosition(int& x, int& y) const
     y = 0;
 }
 
+// The screen a test set up (SetHeadlessScreen), current mode first; empty: the built-in one.
+static std::vector<D3DDISPLAYMODE>& ChosenScreen()
+{
+    static std::vector<D3DDISPLAYMODE> modes;
+    return modes;
+}
+
 D3DDISPLAYMODE VZEGLContext::GetCurrentMode() const
 {
-    return kHeadlessModes[2];
+    return ChosenScreen().empty() ? kHeadlessModes[2] : ChosenScreen().front();
 }
 
 void VZEGLContext::GetModes(std::vector<D3DDISPLAYMODE>& modes) const
 {
-    modes.assign(std::begin(kHeadlessModes), std::end(kHeadlessModes));
+    if (ChosenScreen().empty()) {
+        modes.assign(std::begin(kHeadlessModes), std::end(kHeadlessModes));
+        return;
+    }
+    modes = ChosenScreen();
+    std::sort(modes.begin(), modes.end(), [](const D3DDISPLAYMODE& a, const D3DDISPLAYMODE& b) {
+        return a.Width != b.Width ? a.Width < b.Width : a.Height != b.Height ? a.Height < b.Height : a.RefreshRate < b.RefreshRate;
+    });
+}
+
+void SetHeadlessScreen(std::vector<D3DDISPLAYMODE> modes)
+{
+    ChosenScreen() = std::move(modes);
 }
 
 void VZEGLContext::SetCursorImage(const uint32_t* pixels, int hotX, int hotY)

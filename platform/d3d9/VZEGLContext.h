@@ -1,6 +1,7 @@
 // Platform-internal: a headless OpenGL 3.3 core context on EGL's surfaceless platform (Mesa's
 // llvmpipe where there is no GPU). It has no default framebuffer and no window; the screen it
-// reports is a fixed list of modes with 1024 x 768 current. Used on the creating thread.
+// reports is a fixed list of modes with 1024 x 768 current unless a test chose another
+// (SetHeadlessScreen). Used on the creating thread.
 #pragma once
 
 #include <memory>

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZPixelCodec.h"
 
@@ -199,7 +200,7 @@ bool ReadFileBytes(const WCHAR* path, std::vector<BYTE>& bytes)
 
 bool WriteFileBytes(const WCHAR* path, const std::vector<BYTE>& bytes)
 {
-    const std::string target = ToNativePath(path);
+    const std::string target = ToNativeWritePath(path);
     const std::string temporary = target + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;

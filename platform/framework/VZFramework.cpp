@@ -112,10 +112,28 @@ bool VZFramework::GetClientScreenRect(RECT& rect) const
 
 void VZFramework::WarpCursor(int x, int y)
 {
-    if (m_window != nullptr && m_window->Sdl() != nullptr)
-        SDL_WarpMouseInWindow(m_window->Sdl(), x, y);
-    else
+    if (m_window != nullptr && m_window->Sdl() != nullptr) {
+        int width = 0, height = 0;
+        m_window->GetClientSize(width, height);
+        const UINT bbWidth = m_settings.pp.BackBufferWidth, bbHeight = m_settings.pp.BackBufferHeight;
+        const int wx = bbWidth > 0 && width > 0 ? static_cast<int>(static_cast<long long>(x) * width / bbWidth) : x;
+        const int wy = bbHeight > 0 && height > 0 ? static_cast<int>(static_cast<long long>(y) * height / bbHeight) : y;
+        SDL_WarpMouseInWindow(m_window->Sdl(), wx, wy);
+    } else {
         SetInputCursorPosition(x, y);
+    }
+}
+
+void VZFramework::WindowToBackBuffer(int& x, int& y) const
+{
+    if (m_window == nullptr || m_device == nullptr) return;
+    int width = 0, height = 0;
+    m_window->GetClientSize(width, height);
+    const UINT bbWidth = m_settings.pp.BackBufferWidth, bbHeight = m_settings.pp.BackBufferHeight;
+    if (width > 0 && bbWidth > 0 && static_cast<UINT>(width) != bbWidth)
+        x = static_cast<int>(static_cast<long long>(x) * bbWidth / width);
+    if (height > 0 && bbHeight > 0 && static_cast<UINT>(height) != bbHeight)
+        y = static_cast<int>(static_cast<long long>(y) * bbHeight / height);
 }
 
 void VZFramework::ResizeWindow(int clientWidth, int clientHeight)
@@ -130,6 +148,7 @@ void VZFramework::OnClientSizeChanged()
     if (m_window == nullptr || m_device == nullptr || !IsWindowed()) return;
     int width = 0, height = 0;
     m_window->GetClientSize(width, height);
+    if (width <= 0 || height <= 0) return;  // minimised: nothing to draw into
     if (static_cast<UINT>(width) == m_settings.pp.BackBufferWidth &&
         static_cast<UINT>(height) == m_settings.pp.BackBufferHeight)
         return;
@@ -156,17 +175,58 @@ HRESULT VZFramework::CreateDeviceFromSettings(const VZDeviceSettings& settings)
     return CreateDevice();
 }
 
+bool VZFramework::DisplayOffers(UINT width, UINT height) const
+{
+    const UINT count = m_d3d->GetAdapterModeCount(m_settings.AdapterOrdinal, D3DFMT_X8R8G8B8);
+    for (UINT i = 0; i < count; ++i) {
+        D3DDISPLAYMODE mode{};
+        if (SUCCEEDED(m_d3d->EnumAdapterModes(m_settings.AdapterOrdinal, D3DFMT_X8R8G8B8, i, &mode)) &&
+            mode.Width == width && mode.Height == height)
+            return true;
+    }
+    return false;
+}
+
+void VZFramework::FitWindowToScreen(UINT& width, UINT& height) const
+{
+    D3DDISPLAYMODE screen{};
+    if (FAILED(m_d3d->GetAdapterDisplayMode(m_settings.AdapterOrdinal, &screen))) return;
+    int usableWidth = 0, usableHeight = 0, frameWidth = 0, frameHeight = 0;
+    m_window->GetScreenRoom(static_cast<int>(screen.Width), static_cast<int>(screen.Height), usableWidth, usableHeight,
+                            frameWidth, frameHeight);
+    const int roomWidth = usableWidth - frameWidth, roomHeight = usableHeight - frameHeight;
+    if (roomWidth > 0 && width > static_cast<UINT>(roomWidth)) width = static_cast<UINT>(roomWidth);
+    if (roomHeight > 0 && height > static_cast<UINT>(roomHeight)) height = static_cast<UINT>(roomHeight);
+}
+
+// Full screen shows a display mode of the back buffer's size when the display offers one; else
+// (a screen that cannot change its mode, a size it lacks) the screen in its own mode, and the
+// back buffer takes that size, so that the picture is never stretched and the pointer lands
+// where it points. A window is made no larger than the screen shows with its frame, and the
+// back buffer takes the window's size.
 bool VZFramework::ApplyWindowMode()
 {
-    const D3DPRESENT_PARAMETERS& pp = m_settings.pp;
-    if (!pp.Windowed)
-        return m_window->SetFullScreen(true, static_cast<int>(pp.BackBufferWidth), static_cast<int>(pp.BackBufferHeight),
-                                       static_cast<int>(pp.FullScreen_RefreshRateInHz));
+    D3DPRESENT_PARAMETERS& pp = m_settings.pp;
+    if (!pp.Windowed) {
+        const bool offered = pp.BackBufferWidth > 0 && pp.BackBufferHeight > 0 &&
+                             DisplayOffers(pp.BackBufferWidth, pp.BackBufferHeight);
+        if (!offered) {
+            D3DDISPLAYMODE screen{};
+            if (FAILED(m_d3d->GetAdapterDisplayMode(m_settings.AdapterOrdinal, &screen))) return false;
+            pp.BackBufferWidth = screen.Width;
+            pp.BackBufferHeight = screen.Height;
+        }
+        return m_window->SetFullScreen(static_cast<int>(pp.BackBufferWidth), static_cast<int>(pp.BackBufferHeight),
+                                       static_cast<int>(pp.FullScreen_RefreshRateInHz), !offered);
+    }
     int width = 0, height = 0;
     m_window->GetClientSize(width, height);
     if (pp.BackBufferWidth == 0 || pp.BackBufferHeight == 0) return true;
-    if (static_cast<UINT>(width) == pp.BackBufferWidth && static_cast<UINT>(height) == pp.BackBufferHeight) return true;
-    return m_window->SetFullScreen(false, static_cast<int>(pp.BackBufferWidth), static_cast<int>(pp.BackBufferHeight), 0);
+    FitWindowToScreen(pp.BackBufferWidth, pp.BackBufferHeight);
+    if (!m_wasFullScreen && static_cast<UINT>(width) == pp.BackBufferWidth &&
+        static_cast<UINT>(height) == pp.BackBufferHeight)
+        return true;
+    return m_window->SetWindowed(static_cast<int>(pp.BackBufferWidth), static_cast<int>(pp.BackBufferHeight));
 }
 
 D3DPRESENT_PARAMETERS VZFramework::WindowPresentParameters() const
@@ -195,6 +255,7 @@ HRESULT VZFramework::CreateDevice()
     }
     m_createFailed = false;
     m_settings.pp = pp;
+    m_wasFullScreen = !pp.Windowed;
     m_deviceLost = false;
     UpdateBackBufferDesc();
     return CallDeviceReset();
@@ -213,6 +274,7 @@ HRESULT VZFramework::ResetDevice()
         return result;
     }
     m_settings.pp = pp;
+    m_wasFullScreen = !pp.Windowed;
     m_deviceLost = false;
     UpdateBackBufferDesc();
     return CallDeviceReset();

@@ -96,8 +96,9 @@ public:
     // The window's client size changed (as a user's drag would): a windowed device is reset
     // to the new size through the lost and reset callbacks.
     void ResizeWindow(int clientWidth, int clientHeight);
-    // Puts the system cursor at that client position (the user interface's captured mouse);
-    // headless only the software cursor moves there.
+    // Puts the system cursor at that position (the user interface's captured mouse); headless
+    // only the software cursor moves there. Pointer positions, here and in the mouse events the
+    // window delivers, are in the back buffer's pixels however large the window shows it.
     void WarpCursor(int x, int y);
 
     // --- Device --------------------------------------------------------------------------
@@ -137,12 +138,18 @@ private:
     // the size-changed event it answers with does not come round again.
     void OnClientSizeChanged();
     void HandleEvent(const void* event);
+    // A position in the window's pixels as the back buffer's pixel under it.
+    void WindowToBackBuffer(int& x, int& y) const;
     void FrameStep();
     HRESULT CreateDevice();
     HRESULT ResetDevice();
     void ReleaseDevice();
     HRESULT CallDeviceReset();
     bool ApplyWindowMode();
+    // The adapter has a display mode of that size.
+    bool DisplayOffers(UINT width, UINT height) const;
+    // Shrinks a window's client size to what the screen shows of a window with its frame.
+    void FitWindowToScreen(UINT& width, UINT& height) const;
     // The settings' present parameters for this window; a windowed size of 0 takes the client size.
     D3DPRESENT_PARAMETERS WindowPresentParameters() const;
     void UpdateBackBufferDesc();
@@ -155,6 +162,7 @@ private:
     VZDeviceSettings m_settings;
     D3DSURFACE_DESC m_backBufferDesc{};
     bool m_deviceLost = false;
+    bool m_wasFullScreen = false;  // the window is full screen (as the device was last made or reset)
     bool m_deviceObjectsReset = false;  // the reset callback ran for the current device
     bool m_createFailed = false;
     bool m_active = true;

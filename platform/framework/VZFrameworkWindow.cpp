@@ -1,5 +1,7 @@
 #include "platform/framework/VZFrameworkWindow.h"
 
+#include <algorithm>
+
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZImageFile.h"
 
@@ -62,23 +64,73 @@ void VZFrameworkWindow::SetClientSize(int width, int height)
     m_height = height;
 }
 
-bool VZFrameworkWindow::SetFullScreen(bool fullScreen, int width, int height, int refreshRate)
+bool VZFrameworkWindow::SetFullScreen(int width, int height, int refreshRate, bool desktop)
 {
     if (m_window == nullptr) {
         m_width = width;
         m_height = height;
         return true;
     }
-    if (!fullScreen) {
-        if (SDL_SetWindowFullscreen(m_window, 0) != 0) return false;
-        SDL_SetWindowSize(m_window, width, height);
-        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        return true;
-    }
+    if (desktop) return SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     SDL_DisplayMode wanted = {SDL_PIXELFORMAT_RGB888, width, height, refreshRate, nullptr};
     SDL_DisplayMode closest;
     if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_window), &wanted, &closest) == nullptr) return false;
     return SDL_SetWindowDisplayMode(m_window, &closest) == 0 && SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+bool VZFrameworkWindow::SetWindowed(int width, int height)
+{
+    if (m_window == nullptr) {
+        m_width = width;
+        m_height = height;
+        return true;
+    }
+    // A full-screen window goes back to its windowed size: that size is set first, and again
+    // once it is a window (a window manager restores the size it knew).
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowSize(m_window, width, height);
+        if (SDL_SetWindowFullscreen(m_window, 0) != 0) return false;
+    }
+    SetClientSize(width, height);
+    // Centred in the usable area with its frame, so that the title bar stays on the screen.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &usable) != 0) {
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return true;
+    }
+    const int outerWidth = width + m_frame[1] + m_frame[3], outerHeight = height + m_frame[0] + m_frame[2];
+    const int x = usable.x + std::max(0, (usable.w - outerWidth) / 2) + m_frame[1];
+    const int y = usable.y + std::max(0, (usable.h - outerHeight) / 2) + m_frame[0];
+    SDL_SetWindowPosition(m_window, x, y);
+    return true;
+}
+
+void VZFrameworkWindow::GetScreenRoom(int screenWidth, int screenHeight, int& usableWidth, int& usableHeight,
+                                      int& frameWidth, int& frameHeight) const
+{
+    usableWidth = screenWidth;
+    usableHeight = screenHeight;
+    frameWidth = m_frame[1] + m_frame[3];
+    frameHeight = m_frame[0] + m_frame[2];
+    if (m_window == nullptr) return;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
+        usableWidth = usable.w;
+        usableHeight = usable.h;
+    }
+}
+
+void VZFrameworkWindow::RememberFrame()
+{
+    // A full-screen window has no frame: the one it had as a window is kept.
+    if (m_window == nullptr || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right <= 0) return;
+    m_frame[0] = top;
+    m_frame[1] = left;
+    m_frame[2] = bottom;
+    m_frame[3] = right;
 }
 
 void VZFrameworkWindow::SetTitle(const WCHAR* title)

@@ -30,8 +30,18 @@ public:
 
     void GetClientSize(int& width, int& height) const;
     void SetClientSize(int width, int height);
-    // Full screen in a display mode of that size, or back to a centred window.
-    bool SetFullScreen(bool fullScreen, int width, int height, int refreshRate);
+    // Full screen: in the display mode of that size, or (desktop) over the whole screen in the
+    // screen's own mode, which then has that size.
+    bool SetFullScreen(int width, int height, int refreshRate, bool desktop);
+    // A window again, with that client size, placed on the screen with its frame.
+    bool SetWindowed(int width, int height);
+    // The room a window has on the screen: the usable area (without panels) and the size its
+    // frame adds (title bar and borders, as last seen framed). Headless: the given screen, no frame.
+    void GetScreenRoom(int screenWidth, int screenHeight, int& usableWidth, int& usableHeight, int& frameWidth,
+                       int& frameHeight) const;
+    // Notes the frame the window manager gives the window while it is not full screen (the
+    // window system's answer comes some time after the window is shown).
+    void RememberFrame();
     void SetTitle(const WCHAR* title);
     // The window's icon from an image file in memory (PNG and the other readable kinds); false,
     // and the icon left as it was, when the bytes are not a picture of at most 256 pixels a side.
@@ -52,6 +62,8 @@ private:
     std::u16string m_title;
     int m_iconWidth = 0;
     int m_iconHeight = 0;
+    // The frame (top, left, bottom, right) the window manager last gave the window.
+    int m_frame[4] = {};
 };
 
 }  // namespace VZR::Platform

@@ -73,7 +73,14 @@ void VZFramework::PumpMessages()
 
 void VZFramework::HandleEvent(const void* raw)
 {
-    const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+    // The pointer is placed in the back buffer's pixels, where the picture is drawn, whatever
+    // size the window shows it at.
+    SDL_Event event = *static_cast<const SDL_Event*>(raw);
+    if (event.type == SDL_MOUSEMOTION) {
+        WindowToBackBuffer(event.motion.x, event.motion.y);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        WindowToBackBuffer(event.button.x, event.button.y);
+    }
     if (g_eventListener) g_eventListener(event);
     bool handled = false;
     auto message = [&](UINT id, WPARAM wParam, LPARAM lParam) {
@@ -89,6 +96,9 @@ void VZFramework::HandleEvent(const void* raw)
             message(WM_ACTIVATE, m_active ? WA_ACTIVE : WA_INACTIVE, 0);
         }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnClientSizeChanged();
+        if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MOVED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            m_window->RememberFrame();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -147,6 +157,9 @@ void VZFramework::FrameStep()
         }
         m_deviceLost = false;
     }
+    // A window's back buffer follows the size the window system gave it, whether or not it
+    // said so with an event.
+    if (!m_deviceLost && IsWindowed()) OnClientSizeChanged();
     const UINT64 counter = QueryCounter();
     const UINT64 frequency = QueryCounterFrequency();
     if (m_constantFrameTime) {

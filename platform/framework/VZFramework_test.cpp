@@ -3,11 +3,15 @@
 // device choice.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <memory>
 #include <utility>
 
 #include <cstring>
 
 #include "platform/VZDirectX.h"
+#include "platform/d3d9/VZHeadlessScreen.h"
 #include "platform/framework/VZFramework.h"
 
 namespace VZR::Platform {
@@ -177,6 +181,84 @@ TEST(Framework, ResetThatCannotReleaseTheOwnersObjectsEndsTheLoop)
     ASSERT_EQ(framework.CreateDeviceFromSettings(WindowedSettings(16, 16)), D3D_OK);
     framework.SetFrameLimit(10);
     EXPECT_EQ(framework.MainLoop(), 1);
+}
+
+VZDeviceSettings FullScreenSettings(UINT width, UINT height)
+{
+    VZDeviceSettings settings = WindowedSettings(width, height);
+    settings.pp.Windowed = FALSE;
+    return settings;
+}
+
+// A screen of 1280 x 1024 that offers no other mode, as a virtual X server is.
+struct OnlyScreen {
+    explicit OnlyScreen(UINT width, UINT height) { SetHeadlessScreen({{width, height, 60, D3DFMT_X8R8G8B8}}); }
+    ~OnlyScreen() { SetHeadlessScreen({}); }
+};
+
+// Full screen shows a mode of the back buffer's size where the screen has one; else the screen's
+// own mode, and the back buffer takes its size, so nothing is stretched. A window fits the screen.
+TEST(Framework, FullScreenAndWindowsTakeSizesTheScreenShows)
+{
+    struct Case {
+        const char* what;
+        bool onlyScreenMode;  // the screen offers its own 1280 x 1024 alone
+        VZDeviceSettings settings;
+        UINT width, height;
+    };
+    const Case cases[] = {
+        {"a mode the screen offers", false, FullScreenSettings(800, 600), 800, 600},
+        {"a mode the screen lacks", true, FullScreenSettings(800, 600), 1280, 1024},
+        {"a window within the screen", true, WindowedSettings(1024, 768), 1024, 768},
+        {"a window larger than the screen", true, WindowedSettings(1600, 1200), 1280, 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<OnlyScreen> screen = c.onlyScreenMode ? std::make_unique<OnlyScreen>(1280, 1024) : nullptr;
+        Owner owner;
+        VZFramework framework;
+        framework.SetCallbacks(owner.Callbacks(framework));
+        ASSERT_TRUE(framework.CreateWindow(u"Mode test", 800, 600));
+        ASSERT_EQ(framework.CreateDeviceFromSettings(c.settings), D3D_OK);
+        int width = 0, height = 0;
+        framework.GetClientSize(width, height);
+        EXPECT_EQ(framework.GetBackBufferSurfaceDesc().Width, c.width);
+        EXPECT_EQ(framework.GetBackBufferSurfaceDesc().Height, c.height);
+        EXPECT_EQ(static_cast<UINT>(width), c.width);
+        EXPECT_EQ(static_cast<UINT>(height), c.height);
+        EXPECT_EQ(framework.GetDeviceSettings().pp.BackBufferWidth, c.width);
+    }
+}
+
+// The window shows the back buffer larger than it is (a window manager's size for a full-screen
+// window): the pointer's positions are the back buffer's pixels under it, where the picture is.
+TEST(Framework, PointerPositionsAreTheBackBuffersPixels)
+{
+    Owner owner;
+    VZFramework framework;
+    VZFrameworkCallbacks callbacks = owner.Callbacks(framework);
+    int x = -1, y = -1;
+    callbacks.mouse = [&](bool, bool, bool, bool, bool, int, int mx, int my) { x = mx, y = my; };
+    framework.SetCallbacks(callbacks);
+    ASSERT_TRUE(framework.CreateWindow(u"Pointer test", 800, 600));
+    ASSERT_EQ(framework.CreateDeviceFromSettings(FullScreenSettings(800, 600)), D3D_OK);
+    framework.ResizeWindow(1280, 1024);
+    ASSERT_EQ(framework.GetBackBufferSurfaceDesc().Width, 800u);
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 640;
+    event.motion.y = 512;
+    framework.DeliverEvent(&event);
+    EXPECT_EQ(x, 400);
+    EXPECT_EQ(y, 300);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 1279;
+    event.button.y = 0;
+    framework.DeliverEvent(&event);
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 0);
 }
 
 TEST(Framework, DeviceSettingsRecordIsSeventyTwoLittleEndianBytes)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/VZPlatformFiles.h"
+#include "platform/VZPlatformUserFolders.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -255,7 +256,7 @@ bool MovieFile::Open(const WCHAR* path, const MovieSettings& settings, std::stri
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     if (!(impl->settings.keyFrameSeconds > 0.0f)) impl->settings.keyFrameSeconds = 3.0f;
-    impl->finalPath = ToNativePath(path);
+    impl->finalPath = ToNativeWritePath(path);
     impl->tempPath = impl->finalPath + ".part";
     if (!impl->OpenCodec(error)) return false;
     impl->worker = std::thread([raw = impl.get()] { raw->Run(); });

@@ -1,5 +1,6 @@
 #include "play/golfer/VZ_Character.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -288,18 +289,43 @@ bool VZ_Character::GetClubMatrix(VZ_Matrix& out) const
     return true;
 }
 
+// The box that picks the golfer is the body as drawn: the clips move the body within the model
+// (an address is drawn from the ball, the golfer standing beside it), so the model's resting box
+// at the position would stand on the ball. It is the box of the skin in the current pose, with
+// the club head.
 void VZ_Character::UpdateBounds()
 {
     m_xBounds.Reset();
     if (m_pxModel == nullptr) return;
-    VZ_Vector3 corners[8];
-    m_pxModel->m_xBounds.GetCorners(corners);
     const VZ_Matrix world = GetWorldMatrix();
-    for (const VZ_Vector3& corner : corners) {
-        VZ_Vector3 p;
-        VZ_Vector3::TransformCoord(p, corner, world);
-        m_xBounds.AddPoint(p);
+    const std::vector<VZ_SkinRecord>* skin =
+        m_pxModel->m_apxMeshes.empty() ? nullptr : &m_pxModel->m_apxMeshes[0]->GetSkin();
+    if (skin != nullptr && GetBoneCount() > 0) {
+        for (const VZ_SkinRecord& s : *skin) {
+            VZ_Vector3 position(0.0f, 0.0f, 0.0f);
+            for (int j = 0; j < s.iInfluences && j < 4; ++j) {
+                if (s.auBones[j] >= GetBoneCount()) continue;
+                VZ_Vector3 p;
+                VZ_Vector3::TransformCoord(p, s.vPosition, GetBone(s.auBones[j]).xSkinning);
+                position += p * s.afWeights[j];
+            }
+            VZ_Vector3 p;
+            VZ_Vector3::TransformCoord(p, position, world);
+            m_xBounds.AddPoint(p);
+        }
     }
+    if (m_xBounds.IsEmptyX()) {
+        // A model without a skin: its resting box.
+        VZ_Vector3 corners[8];
+        m_pxModel->m_xBounds.GetCorners(corners);
+        for (const VZ_Vector3& corner : corners) {
+            VZ_Vector3 p;
+            VZ_Vector3::TransformCoord(p, corner, world);
+            m_xBounds.AddPoint(p);
+        }
+    }
+    VZ_Vector3 head;
+    if (GetClubHead(head)) m_xBounds.AddPoint(head);
 }
 
 bool VZ_Character::IsHitByRay(const VZ_Vector3& origin, const VZ_Vector3& direction) const

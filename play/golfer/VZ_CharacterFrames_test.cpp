@@ -1,16 +1,24 @@
 // Frames for eyes: the golfer character drawn in the sunny shadow scene, face on, through the
 // moments of a swing (address, top, impact, finish) with each club the game has a swing for,
 // a left-hander at address, the reactions and every computer look, from the game's own
-// content. Each frame also checks that the golfer is on it.
+// content. Each frame also checks that the golfer is on it. And where the cursor finds the golfer
+// drawn at address.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
+#include "play/camera/VZ_Camera.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/golfer/VZ_CharacterTestSupport.h"
+#include "play/golfer/VZ_GolferAnimations.h"
 #include "render/VZ_Animation.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelDrawing.h"
@@ -192,6 +200,112 @@ TEST_F(CharacterFrames, ReactionsAndLooks)
         }
     }
     EXPECT_GE(looks, 1);
+}
+
+}  // namespace
+}  // namespace VZR
+
+namespace VZR {
+namespace {
+
+constexpr UINT kPickWidth = 1024, kPickHeight = 768;
+
+// The golfer drawn without his shadow, or not at all while shown is false (the scene and its
+// shadows are the same either way), so that the pixels he changes are his own.
+struct UnshadowedGolfer : public VZ_Entity {
+    VZ_Character& golfer;
+    bool shown = true;
+    explicit UnshadowedGolfer(VZ_Character& c) : VZ_Entity(nullptr, c.GetPosition(), 1.0f, 1.0f, 1.0f), golfer(c)
+    {
+        SetBounds(VZ_AABB(c.GetPosition() - VZ_Vector3(3.0f, 3.0f, 3.0f), c.GetPosition() + VZ_Vector3(3.0f, 3.0f, 3.0f)));
+    }
+    INT RenderToShadowMap() override { return 0; }
+    void Render(DWORD flags) override
+    {
+        if (shown) golfer.Render(flags);
+    }
+};
+
+class CharacterPicking : public GolferTest::CharacterSceneFixture {
+protected:
+    CharacterPicking() : CharacterSceneFixture("vz-character-picking") {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(SetUpScene(kPickWidth, kPickHeight));
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+    }
+    GolferTest::FakeRound round;
+};
+
+// A player starts the swing by putting the cursor on the golfer: at address, from every side and
+// at a screen size other than the first start's, the ray through each pixel the golfer (with his
+// club) is drawn on meets his box, taken through the camera's own view and projection; and the
+// box is not much larger than what is drawn. The address clips are drawn from the ball, the body
+// standing beside it.
+TEST_F(CharacterPicking, TheGolferIsPickedWhereverHeIsDrawn)
+{
+    for (int hand : {0, 1}) {
+        round.club = 9;
+        auto c = std::make_unique<VZ_Character>(nullptr, u"Male 01.VQ2", hand);
+        c->SetRound(&round);
+        c->ClearFlags(VZ_ENTITY_HIDDEN);
+        c->SetPosition(kPlace);
+        c->SetClubForId(9);
+        c->PlayAnimation(GetAddressLoopAnimation(9, false), true);
+        c->GetController().Clear();  // no blend from the standing pose
+        c->Advance(0.0f);
+        VZ_Vector3 ball;
+        ASSERT_TRUE(c->GetClubHead(ball));
+        UnshadowedGolfer drawn(*c);
+        for (int side = 0; side < 4; ++side) {
+            SCOPED_TRACE(std::string(hand == 0 ? "right-handed" : "left-handed") + ", side " + std::to_string(side));
+            const float angle = 1.5707964f * static_cast<float>(side) + 0.4f;
+            const VZ_Vector3 eye = ball + VZ_Vector3(3.2f * std::sin(angle), 1.6f, 3.2f * std::cos(angle));
+            const VZ_SceneCamera view = VZ_SceneCamera::LookAt(eye, ball + VZ_Vector3(0.0f, 0.8f, 0.0f), 0.9f,
+                                                               static_cast<float>(kPickWidth) / kPickHeight, 0.1f, 3000.0f);
+            SetSceneCamera(view);
+            scene.AddEntity(&drawn);
+            drawn.shown = true;
+            ASSERT_TRUE(scene.RenderFrame(real));
+            if (hand == 0 && side == 0) scene.SaveFrame(real, "golfer_picking_address.png");
+            const std::vector<DWORD> with = RenderTest::ReadBackBuffer(real);
+            drawn.shown = false;
+            ASSERT_TRUE(scene.RenderFrame(real));
+            const std::vector<DWORD> without = RenderTest::ReadBackBuffer(real);
+            scene.ClearEntities();
+
+            VZ_Camera camera(nullptr, eye);
+            camera.SetViewMatrix(view.xView);
+            camera.SetProjectionMatrix(view.xProjection);
+            // Counted on every other pixel; rectangles as (left, top, right, bottom).
+            size_t drawnPixels = 0, drawnPicked = 0;
+            int drawnBox[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN}, pickedBox[4] = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            auto grow = [](int* box, int x, int y) {
+                box[0] = std::min(box[0], x), box[1] = std::min(box[1], y), box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+            };
+            for (UINT y = 0; y < kPickHeight; y += 2) {
+                for (UINT x = 0; x < kPickWidth; x += 2) {
+                    VZ_Vector3 origin, direction;
+                    camera.ScreenToWorldRay(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, &origin, &direction);
+                    const bool picked = c->IsHitByRay(origin, direction);
+                    const bool isGolfer = with[y * kPickWidth + x] != without[y * kPickWidth + x];
+                    drawnPixels += isGolfer;
+                    drawnPicked += isGolfer && picked;
+                    if (isGolfer) grow(drawnBox, static_cast<int>(x), static_cast<int>(y));
+                    if (picked) grow(pickedBox, static_cast<int>(x), static_cast<int>(y));
+                }
+            }
+            ASSERT_GT(drawnPixels, 1000u);
+            EXPECT_GE(drawnPicked, drawnPixels * 99 / 100) << drawnPicked << " of " << drawnPixels;
+            // Nothing picks far from the golfer: a box seen from an angle reaches past the figure by
+            // its depth, less than a third of the figure's drawn height.
+            const int marginX = (drawnBox[3] - drawnBox[1]) / 3, marginY = marginX;
+            EXPECT_GE(pickedBox[0], drawnBox[0] - marginX);
+            EXPECT_GE(pickedBox[1], drawnBox[1] - marginY);
+            EXPECT_LE(pickedBox[2], drawnBox[2] + marginX);
+            EXPECT_LE(pickedBox[3], drawnBox[3] + marginY);
+        }
+    }
 }
 
 }  // namespace

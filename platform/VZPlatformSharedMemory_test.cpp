@@ -125,7 +125,9 @@ TEST(SharedMemory, OnlyAPrivateBlockOfTheUserIsOpened)
         ::close(fd);
         SharedMemory opener;
         EXPECT_FALSE(opener.Open(name.c_str()));
-        if (c.plant == 2) EXPECT_FALSE(opener.Create(name.c_str(), 512)) << "never writes into another user's block";
+        if (c.plant == 2) {
+            EXPECT_FALSE(opener.Create(name.c_str(), 512)) << "never writes into another user's block";
+        }
         ::unlink(path.c_str());
     }
 }

@@ -19,7 +19,7 @@ constexpr const WCHAR* kLauncherKey = u"Software\\Tarvenn Games\\Velkhub";
 // What the player makes lives in the user's data folder, so that the game's folder can be
 // rebuilt or replaced without losing it; what the game ships stays where it is and is still
 // found (the file layer reads the user's folder first). The game keeps naming its own paths.
-void PairUserFolders(const WCHAR* workingFolder, const WCHAR* dataRoot, const WCHAR* coursesFolder)
+void PairUserFolders(const WCHAR* workingFolder, const WCHAR* dataRoot)
 {
     Platform::ClearUserFolders();
     const std::string user = Platform::GetUserDataFolder();
@@ -36,10 +36,6 @@ void PairUserFolders(const WCHAR* workingFolder, const WCHAR* dataRoot, const WC
     for (const Pair& pair : pairs)
         if (JoinFolder(folder, pair.base, pair.name))
             Platform::PairUserFolder(folder, user + "/" + Platform::ToUtf8(pair.name));
-    // The courses the player makes, beside the built-in ones; a launcher's courses folder is the
-    // player's own already.
-    if (JoinFolder(folder, workingFolder, u"Courses") && Platform::WideCompareNoCase(folder, coursesFolder) == 0)
-        Platform::PairUserFolder(coursesFolder, user + "/Courses");
 }
 
 }  // namespace
@@ -61,7 +57,7 @@ void Zorvik2GameApplication::SetUpFolders()
     // Code below the application (effects, sound effects) finds the archives through this.
     SetDataRootFolder(m_xFolders.m_szDataRoot);
     ReadCoursesFolder();
-    PairUserFolders(m_szWorkingFolder, m_xFolders.m_szDataRoot, m_szCoursesFolder);
+    PairUserFolders(m_szWorkingFolder, m_xFolders.m_szDataRoot);
     // Where the player's files are written.
     const auto written = [](const WCHAR* folder) {
         return Platform::ToUtf16(Platform::ToNativeWritePath(MakeDataPath(folder), false));

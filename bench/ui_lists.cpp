@@ -128,7 +128,7 @@ void TexturePreviewLoad(benchmark::State& state)
     for (UINT y = 0; y < 1024; ++y)
         for (UINT x = 0; x < 1024; ++x)
             reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] =
-                0xFF000000u | (x * 0x10101u) ^ (y << 8);
+                0xFF000000u | ((x * 0x10101u) ^ (y << 8));
     texture->UnlockRect(0);
     const std::u16string picture = Platform::ToUtf16(folder.Join("Picture.png"));
     D3DXSaveTextureToFileW(picture.c_str(), D3DXIFF_PNG, texture, nullptr);

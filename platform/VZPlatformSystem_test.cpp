@@ -36,7 +36,9 @@ TEST(PlatformSystem, ReportsMemoryDiskAndProcesses)
     GetProcessorInfo(processor);
     EXPECT_GE(processor.count, 1u);
     DWORD mhz = 0;
-    if (GetProcessorMHz(mhz)) EXPECT_GE(mhz, 1u);  // a container may state no speed at all
+    if (GetProcessorMHz(mhz)) {  // a container may state no speed at all
+        EXPECT_GE(mhz, 1u);
+    }
     OsVersion os;
     ASSERT_TRUE(GetOsVersion(os));
     EXPECT_FALSE(os.name.empty());

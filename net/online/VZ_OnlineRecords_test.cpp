@@ -233,8 +233,12 @@ TEST(OnlineRecordsTest, AListReplyIsBoundedInRecordsAndFrames)
             EXPECT_EQ(ended.lines.size(), 5u);
             EXPECT_EQ(ended.uRevision, 7u);
         }
-        if (id == MSGID_GET_USERS) EXPECT_EQ(ended.users.size(), 5u);
-        if (id == MSGID_LIST_GAMES) EXPECT_EQ(ended.uGamesKept, 3u);
+        if (id == MSGID_GET_USERS) {
+            EXPECT_EQ(ended.users.size(), 5u);
+        }
+        if (id == MSGID_LIST_GAMES) {
+            EXPECT_EQ(ended.uGamesKept, 3u);
+        }
     }
     VZ_ListReply other(MSGID_GET_VERSION);
     const BYTE value[4] = {};

@@ -2,7 +2,7 @@
 // benchmarks of a round's frame (header only: every bench/*.cpp is a program of its own).
 //
 // The game starts as the program does over the built game folder (linked into a scratch folder
-// with a private registry), with the custom round as VZ_CUSTOM_PLAY sets it; a click skips the
+// with a private registry and log, English chosen), with the custom round as VZ_CUSTOM_PLAY sets it; a click skips the
 // fly-by as a player's does.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "app/VZ_AppTestSupport.h"
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchGameFolder.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
@@ -22,9 +23,14 @@ namespace VZR::Bench {
 inline Zorvik2GameApplication* RoundAtAddress()
 {
     static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-round");
-    static std::unique_ptr<Zorvik2GameApplication> app = []() -> std::unique_ptr<Zorvik2GameApplication> {
-        if (!scratch.IsMade()) return nullptr;
-        AppTest::LinkTree(VZ_GAME_DIR, scratch.Path(), {"Sys"});
+    // Shut down in order when the program ends, as the game does: deleted without that, the
+    // round's view would outlive the world its walker stands in.
+    struct Running {
+        std::unique_ptr<Zorvik2GameApplication> app;
+        ~Running() { AppTest::StopApplication(app); }
+    };
+    static Running running{[]() -> std::unique_ptr<Zorvik2GameApplication> {
+        if (!scratch.IsMade() || !LinkGameFolder(VZ_GAME_DIR, scratch.Path())) return nullptr;
         bool started = false;
         auto made = AppTest::StartApplication(scratch.Path(), started, [](Zorvik2GameApplication& a) {
             VZ_CustomPlaySetting setting;
@@ -40,11 +46,14 @@ inline Zorvik2GameApplication* RoundAtAddress()
             if (round.IsBegun() && i % 20 == 11) Platform::SendSyntheticMouseButton(0, false, x, y);
             made->RunFrame();
         }
-        if (round.GetPhase() != RoundPhase::LineUpShot) return nullptr;
+        if (round.GetPhase() != RoundPhase::LineUpShot) {
+            AppTest::StopApplication(made);
+            return nullptr;
+        }
         for (int i = 0; i < 30; ++i) made->RunFrame();
         return made;
-    }();
-    return app.get();
+    }()};
+    return running.app.get();
 }
 
 } // namespace VZR::Bench

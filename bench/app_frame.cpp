@@ -3,7 +3,8 @@
 // the application's frame itself costs before any game content draws.
 //
 // The application starts as the program does (VInitialise) in a private working folder with a
-// private registry; the bare device is made directly with the same 800 by 600 back buffer.
+// private registry (English chosen, so start-up does not wait for the first run's language
+// question); the bare device is made directly with the same 800 by 600 back buffer.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "app/Zorvik2GameApplication.h"
 #include "bench/VZBenchSupport.h"
+#include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZDirectX.h"
 #include "platform/VZPlatformText.h"
@@ -23,14 +25,16 @@
 namespace {
 
 // A private folder and registry, headless; made once for the program and removed when it ends.
+// Empty when it could not be made.
 const std::string& BenchFolder()
 {
     static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-app");
-    static const std::string folder = [] {
-        std::string path = scratch.IsMade() ? scratch.Path() : "/tmp";
+    static const std::string folder = []() -> std::string {
+        if (!scratch.IsMade()) return std::string();
+        const std::string path = scratch.Path();
         ::setenv("VZ_HEADLESS", "1", 1);
         ::setenv("VZ_CONFIG_DIR", (path + "/config").c_str(), 1);
-        if (::chdir(path.c_str()) != 0) path = "/tmp";
+        if (!VZR::WriteLanguageIndex(0) || ::chdir(path.c_str()) != 0) return std::string();
         VZR::RegisterEmbeddedResources();
         return path;
     }();
@@ -40,6 +44,10 @@ const std::string& BenchFolder()
 void BM_AppEmptyFrame(benchmark::State& state)
 {
     const std::string& folder = BenchFolder();
+    if (folder.empty()) {
+        state.SkipWithError("no private working folder");
+        return;
+    }
     auto app = std::make_unique<VZR::Zorvik2GameApplication>();
     app->SetWorkingFolder(VZR::Platform::ToUtf16(folder).c_str());
     VZR::SetWorkingFolderPath(app->GetWorkingFolder());

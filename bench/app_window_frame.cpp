@@ -1,5 +1,6 @@
 // A frame of the game's start-up splash in a window beside the same frame headless: the
-// application starts as the program does (VInitialise) in the built game folder, once under
+// application starts as the program does (VInitialise) over the built game folder (linked into
+// a private folder with its own registry and log, English chosen), once under
 // the display and once on the headless device, and times whole frames of its loop (messages,
 // update, render, present). The figure to watch is "ratio", window over headless (the medians
 // of all their frame times): what the window path adds to a frame, its waits above all.
@@ -17,8 +18,10 @@
 #include <vector>
 
 #include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
 #include "bench/VZBenchSupport.h"
+#include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_PathUtils.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -37,16 +40,20 @@ bool HasDisplay()
     return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-// The built game folder, a private settings folder; made once for the program.
+// The built game folder linked into a private folder with its own settings; made once for the
+// program and removed when it ends. Empty when it could not be made.
 const std::string& GameFolder()
 {
     static VZR::TestSupport::ScopedTempFolder scratch("vz-bench-window");
-    static const std::string folder = [] {
+    static const std::string folder = []() -> std::string {
         const std::string game = VZR::Bench::GameDataRoot().parent_path().string();
-        if (scratch.IsMade()) ::setenv("VZ_CONFIG_DIR", (scratch.Path() + "/config").c_str(), 1);
-        if (::chdir(game.c_str()) != 0) return std::string();
+        if (!scratch.IsMade()) return std::string();
+        const std::string path = scratch.Path() + "/game";
+        if (!VZR::Bench::LinkGameFolder(game, path)) return std::string();
+        ::setenv("VZ_CONFIG_DIR", (scratch.Path() + "/config").c_str(), 1);
+        if (!VZR::WriteLanguageIndex(0) || ::chdir(path.c_str()) != 0) return std::string();
         VZR::RegisterEmbeddedResources();
-        return game;
+        return path;
     }();
     return folder;
 }

@@ -28,6 +28,7 @@
 #include "app/VZ_AppTestSupport.h"
 #include "app/VZ_ProgramEntry.h"
 #include "app/Zorvik2GameApplication.h"
+#include "bench/VZBenchGameFolder.h"
 #include "bench/VZBenchPairing.h"
 #include "foundation/VZ_GameOptions.h"
 #include "platform/VZTestFolders.h"
@@ -132,7 +133,7 @@ void TimeAgainstBarePresent(benchmark::State& state, const std::string& role, co
     }
     const std::string root = scratch.Path(), game = root + "/game";
     static const bool linked = [&] {
-        VZR::AppTest::LinkTree(VZ_GAME_DIR, game, {"Sys"});
+        if (!VZR::Bench::LinkGameFolder(VZ_GAME_DIR, game)) return false;
         ::mkdir((root + "/runtime").c_str(), 0700);
         ::setenv("VZ_CONFIG_DIR", (root + "/config").c_str(), 1);
         return VZR::WriteLanguageIndex(0);

@@ -23,6 +23,21 @@ function(vz_tests_need_content target)
   set_property(GLOBAL APPEND PROPERTY VZ_CONTENT_TESTS ${target})
 endfunction()
 
+# vz_test_cost(TARGET COST REGEX): the discovered tests of the test program TARGET (registered
+# with gtest_discover_tests before this call) whose names match REGEX get the CTest COST, so that
+# a run with no timings yet (a fresh clone) starts them first, beside the rest rather than after
+# it. Later runs order by the timings CTest keeps in the build tree.
+function(vz_test_cost target cost regex)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_cost_${cost}.cmake)
+  file(WRITE ${script} "foreach(test IN LISTS ${target}_TESTS)
+  if(test MATCHES [=[${regex}]=])
+    set_tests_properties(\"\${test}\" PROPERTIES COST ${cost})
+  endif()
+endforeach()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # vz_library(NAME [PUBLIC deps...] [PRIVATE deps...])
 # Sources are every .cpp in the calling folder (and its subfolders, but EXCLUDE_DIRS) except
 # tests (*_test.cpp).
@@ -46,6 +61,9 @@ function(vz_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  # A library is built for what links it: the sanitized build, which runs the tests of a few
+  # libraries and the fuzz targets, compiles none of the others.
+  set_property(TARGET ${name} PROPERTY EXCLUDE_FROM_ALL ON)
   set_property(GLOBAL APPEND PROPERTY VZ_ALL_LIBRARIES ${name})
   target_link_libraries(${name} PUBLIC vz_options ${VZ_PUBLIC} PRIVATE ${VZ_PRIVATE})
   if(VZ_TESTS AND tests AND (NOT VZ_TEST_LIBRARIES OR name IN_LIST VZ_TEST_LIBRARIES))

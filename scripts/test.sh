@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit tests through CTest, then each libFuzzer
-# target for a bounded time over its seed corpus.
+# Sets up, builds and runs every test: the unit tests through CTest (with a smoke run of each
+# benchmark: one iteration of every case, no figure checked), then each libFuzzer target for a
+# bounded time over its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build

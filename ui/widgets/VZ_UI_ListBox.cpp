@@ -422,6 +422,8 @@ int VZ_UI_ListBox::VUpdate()
             }
         } else if (released && mouse.GetLeftReleaseInterval() < kDoubleClickTime && m_iLastClicked >= 0 &&
                    PlaceOf(VRowUnderMouse()) == m_iLastClicked) {
+            // Only on the row clicked first: two quick clicks on two rows are two single clicks,
+            // not a double click that opens the second.
             mouse.CancelDoubleClick();
             m_iLastClicked = -1;
             VZ_UI_ListBoxElement* row = VRowUnderMouse();

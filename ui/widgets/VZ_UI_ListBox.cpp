@@ -399,7 +399,7 @@ VZ_UI_ListBoxElement* VZ_UI_ListBox::VRowUnderMouse() const
     if (rowH <= 0.0f) return nullptr;
     const float d = GetUICursor().uiY + (needV != 0 ? static_cast<float>(vModel.position) : 0.0f) - (y + MarginY());
     const float i = std::trunc(d / rowH);
-    if (d < 0.0f || i >= static_cast<float>(rows.size())) return nullptr;
+    if (i < 0.0f || i >= static_cast<float>(rows.size())) return nullptr;
     return rows[static_cast<size_t>(i)];
 }
 

@@ -55,7 +55,6 @@
 //                                           cleared at shutdown
 //   SetUISkinHooks                          the app's interface (game skin)  the base draws nothing
 //   SetUIPointedObjectName                  nobody yet                       no name in the row
-//   SetUITemplateItemFactory                nobody yet                       template items plain
 // course editor
 //   VZ_GameStateCreate::SetHooks (the       app start-up                     commands unanswered
 //     editor's own)                         (RegisterEditorHooks)

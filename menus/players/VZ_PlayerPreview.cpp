@@ -56,7 +56,8 @@ VZ_PreviewView::~VZ_PreviewView()
 
 void VZ_PreviewView::QueueOverlay(float x, float y, float w, float h, int layer)
 {
-    DrawSolidRect(x, y, w, h, UIColour(0, 64), layer);
+    // A light black shade (alpha 64) that leaves the model seen through it.
+    DrawSolidRect(x, y, w, h, 0x40000000u, layer);
     // The frame as four strips: the model already drawn inside must stay seen.
     const float m = UI::Round(0.0025f * UI::ScreenHeight() + 0.5f);
     DrawSolidRect(x - m, y - m, w + 2.0f * m, m, 0xFF000000u, layer + 1);

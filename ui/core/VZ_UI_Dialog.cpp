@@ -23,23 +23,6 @@
 
 namespace VZR {
 
-namespace {
-
-constexpr int kFactoryTypes = 7;
-
-VZ_UI_TemplateItemFactory& Factory(int type)
-{
-    static VZ_UI_TemplateItemFactory factories[kFactoryTypes] = {};
-    return factories[std::clamp(type, 0, kFactoryTypes - 1)];
-}
-
-}  // namespace
-
-void SetUITemplateItemFactory(int type, VZ_UI_TemplateItemFactory factory)
-{
-    if (type >= VZ_UI_ItemTemplate::kSlider && type < kFactoryTypes) Factory(type) = factory;
-}
-
 VZ_UI_Dialog::VZ_UI_Dialog(float px, float py, float pw, float ph, uint32_t dialogStyle)
 {
     x = px;
@@ -92,15 +75,11 @@ VZ_UI_Item* VZ_UI_Dialog::CreateTemplateItem(const VZ_UI_ItemTemplate& r) const
         return empty ? new VZ_UI_TickItem(px, py, pw, ph, r.textId, nullptr, r.style)
                      : new VZ_UI_TickItem(px, py, pw, ph, text, nullptr, r.style);
     case VZ_UI_ItemTemplate::kButton: return new VZ_UI_Button(px, py, pw, ph, text, nullptr, r.style, nullptr, 0);
-    case VZ_UI_ItemTemplate::kSlider:
+    // The caller binds the value, buffer or rows after the dialog is built.
+    case VZ_UI_ItemTemplate::kSlider: return new VZ_UI_SliderBar(px, py, pw, ph, nullptr, r.style);
     case VZ_UI_ItemTemplate::kEditBox:
-    case VZ_UI_ItemTemplate::kListBox:
-        if (VZ_UI_TemplateItemFactory factory = Factory(r.type)) return factory(r, px, py, pw, ph, colour);
-        // The caller binds the value, buffer or rows after the dialog is built.
-        if (r.type == VZ_UI_ItemTemplate::kSlider) return new VZ_UI_SliderBar(px, py, pw, ph, nullptr, r.style);
-        if (r.type == VZ_UI_ItemTemplate::kEditBox)
-            return new VZ_UI_EditBox(px, py, pw, ph, nullptr, 0, colour, r.style, nullptr, nullptr, 0);
-        return new VZ_UI_ListBox(px, py, pw, ph, nullptr, r.style, nullptr);
+        return new VZ_UI_EditBox(px, py, pw, ph, nullptr, 0, colour, r.style, nullptr, nullptr, 0);
+    case VZ_UI_ItemTemplate::kListBox: return new VZ_UI_ListBox(px, py, pw, ph, nullptr, r.style, nullptr);
     default: return nullptr;
     }
 }

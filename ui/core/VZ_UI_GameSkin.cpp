@@ -207,7 +207,10 @@ int VZ_UI_GameSkin::VDrawUIListBoxElement(VZ_UI_ListBoxElement& row, float x, fl
 {
     const int font = row.VGetFont();
     const float tx = row.DrawIcon(x, y, layer);
-    const DWORD colour = row.IsSelected() || row.IsUnderMouse(x, y, hot) ? kWhite : kBlack;
+    // Lit across the whole width of the list, not only over the text.
+    const bool under = hot != 0 && row.owner != nullptr && row.owner->VHitTest() != 0 &&
+                       UI_IsMouseInRect(x, y, row.owner->w, row.VGetHeight());
+    const DWORD colour = row.IsSelected() || under ? kWhite : kBlack;
     VZ_Rendering::DrawText(nullptr, tx, y, colour, 0, row.GetText(), layer + 1, 0, font, VZ_Rendering::GetTextScaleX(),
                            VZ_Rendering::GetTextScaleY());
     return 1;

@@ -91,6 +91,29 @@ TEST_F(GameSkinTest, ListBoxIsABorderedWellWithABlackSelectionBar)
     VZ_Rendering::FlushQuads();
 }
 
+TEST_F(GameSkinTest, ARowUnderTheMouseIsLitAcrossTheListsWidth)
+{
+    VZ_UI_ListBox list(100.0f, 100.0f, 200.0f, 300.0f, nullptr, 0, nullptr);
+    VZ_UI_ListBoxElement* row = list.AddRow(u"A");
+    const float rh = row->VGetHeight(), rowY = 100.0f + list.MarginY();
+    auto textColoured = [](DWORD colour) {
+        for (int i = 0; const VZ_Quad2D* q = VZ_Rendering::GetQueuedQuad(i); ++i)
+            if (q->iLayer == kLayer + 1 && q->adwColours[0] == colour) return true;
+        return false;
+    };
+    // Past the end of the short text, still on the row's line.
+    MoveTo(250.0f, rowY + rh / 2.0f);
+    VZ_Rendering::FlushQuads();
+    list.VDraw(1, kLayer);
+    EXPECT_TRUE(textColoured(kWhite)) << "the row under the mouse is lit";
+    EXPECT_FALSE(textColoured(kBlack));
+    MoveTo(250.0f, rowY + 3.0f * rh);
+    VZ_Rendering::FlushQuads();
+    list.VDraw(1, kLayer);
+    EXPECT_TRUE(textColoured(kBlack)) << "below the row: not lit";
+    VZ_Rendering::FlushQuads();
+}
+
 TEST_F(GameSkinTest, EditBoxIsABorderedBoxAtLeastAThirtySecondOfTheScreenHigh)
 {
     WCHAR text[32] = u"Ann";

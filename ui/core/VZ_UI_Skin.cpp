@@ -143,7 +143,8 @@ void SetUISprite(int n, VZ_Quad2D& quad, float* size)
 
 DWORD UIColour(int n, DWORD alpha)
 {
-    return (alpha << 24) | (VZ_UI_Skin::Get().uiColours[Clamp(n, VZ_UI_Skin::kUIColourCount)] & 0x00FFFFFFu);
+    // The entry is or-ed in whole: the game's entries carry their own opaque alpha.
+    return (alpha << 24) | VZ_UI_Skin::Get().uiColours[Clamp(n, VZ_UI_Skin::kUIColourCount)];
 }
 
 void SetUIColour(int n, DWORD value) { VZ_UI_Skin::Get().uiColours[Clamp(n, VZ_UI_Skin::kUIColourCount)] = value; }

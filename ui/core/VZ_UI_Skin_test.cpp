@@ -59,7 +59,7 @@ TEST_F(SkinTest, ColoursAndHeights)
 
     EXPECT_EQ(UIColour(1, 0x80), 0x804B6797u);
     SetUIColour(1, 0xFF000000u);
-    EXPECT_EQ(UIColour(1, 0xFF), 0xFF000000u);
+    EXPECT_EQ(UIColour(1, 0x80), 0xFF000000u) << "the game's black stays opaque whatever alpha is asked";
     EXPECT_EQ(TemplateColour(5), 0xFF8299C3u);
     EXPECT_EQ(TemplateColour(99), TemplateColour(11)) << "an index past the table stays inside it";
 }

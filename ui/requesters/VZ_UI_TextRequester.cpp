@@ -27,6 +27,7 @@ VZ_UI_TextRequester::VZ_UI_TextRequester(const WCHAR* title, Check checkFn, Resu
     AddChild(editBox);
     if (withChangeAll != 0) {
         const WCHAR* caption = GetUIString(kChangeAllTextId);
+        // Some room beside the caption: a button exactly as wide would shrink its caption to fit.
         const float bw = VZ_Rendering::GetTextWidth(caption, VZ_Rendering::GetDefaultFont(), 1.0f, 0.0f) + buttonH;
         const float bh = okButton != nullptr ? okButton->h : lineHeight;
         const float by = okButton != nullptr ? okButton->y : y + h - bh;

@@ -399,7 +399,7 @@ VZ_UI_ListBoxElement* VZ_UI_ListBox::VRowUnderMouse() const
     if (rowH <= 0.0f) return nullptr;
     const float d = GetUICursor().uiY + (needV != 0 ? static_cast<float>(vModel.position) : 0.0f) - (y + MarginY());
     const float i = std::trunc(d / rowH);
-    if (d < 0.0f || i >= static_cast<float>(rows.size())) return nullptr;
+    if (i < 0.0f || i >= static_cast<float>(rows.size())) return nullptr;
     return rows[static_cast<size_t>(i)];
 }
 
@@ -422,6 +422,8 @@ int VZ_UI_ListBox::VUpdate()
             }
         } else if (released && mouse.GetLeftReleaseInterval() < kDoubleClickTime && m_iLastClicked >= 0 &&
                    PlaceOf(VRowUnderMouse()) == m_iLastClicked) {
+            // Only on the row clicked first: two quick clicks on two rows are two single clicks,
+            // not a double click that opens the second.
             mouse.CancelDoubleClick();
             m_iLastClicked = -1;
             VZ_UI_ListBoxElement* row = VRowUnderMouse();

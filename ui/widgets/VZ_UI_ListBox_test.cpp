@@ -56,6 +56,27 @@ TEST_F(ListBoxTest, EmptyListYieldsNothing)
     EXPECT_EQ(list.needV, 0);
 }
 
+TEST_F(ListBoxTest, RowsAreHitByTheFirstRowsHeightFromTheTopMargin)
+{
+    VZ_UI_ListBox list(100, 100, 300, 200, nullptr, 0, nullptr);
+    VZ_UI_ListBoxElement* first = list.AddRow(u"One");
+    VZ_UI_ListBoxElement* second = list.AddRow(u"Two");
+    const float top = list.y + list.MarginY(), rowH = first->VGetHeight();
+    const struct {
+        float y;
+        VZ_UI_ListBoxElement* row;
+    } cases[] = {
+        {top - 2.0f, first},  // in the margin above the first row: still the first row
+        {top + 1.0f, first},
+        {top + rowH + 1.0f, second},
+        {top + 2.0f * rowH + 1.0f, nullptr},  // below the last row
+    };
+    for (const auto& c : cases) {
+        MoveTo(list.x + 20.0f, c.y);
+        EXPECT_EQ(list.VRowUnderMouse(), c.row) << "at y " << c.y;
+    }
+}
+
 TEST_F(ListBoxTest, SelectionRules)
 {
     VZ_UI_ListBox list(100, 100, 300, 200, nullptr, 0x4, nullptr);

@@ -148,6 +148,7 @@ public:
     bool IsWithinGimmieDistance() const;
     float DistanceFromLastHit() const;
     float CarryDistance() const;
+    // The current cup's height above the ground under the ball; 0 without a cup.
     float HeightAbovePin() const;
     float DistanceToGreenEdge() const;
     void GetGroundNormal(VZ_Vector3* pvOut) const;
@@ -176,6 +177,10 @@ public:
     void PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds);
     // Carry (metres) of a launch over flat ground in still air.
     float PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity);
+    // PredictCarry's stop test for each step of the ball's free flight (a golf ball's body): 1
+    // while the ball is not below height 0; at the first step below it, keeps that position
+    // (world units) as the carry crossing and returns 0.
+    static INT CarryCrossingCallback(VZ_RigidBody* pxBody);
     // The ball's own flight (wind included, no collisions) in the world's steps from its lie to
     // where it first touches the ground: its landing point (metres) and velocity there (m/s).
     // The launch is ComputeLaunch's for the HUD's velocity (m/s) and swing spin (-1..1), with

@@ -41,6 +41,7 @@ class VZ_GolfTemplate;
 class VZ_Model;
 class VZ_SoundWrapper;
 class VZ_Tee;
+class VZ_Texture;
 class VZ_WaterMarker;
 struct SurfaceProperties;
 
@@ -265,6 +266,8 @@ public:
     // logo's aspect. The four corners, clockwise from the top left before turning.
     static void LogoQuad(float fWidth, float fHeight, float u, float v, float fAngle, float fFactor, float n,
                          float (*pafCorners)[2]);
+    // Draws a logo texture as that quad, white, on the current render target (n its height).
+    static void DrawLogo(const VZ_Texture* pxLogo, float u, float v, float fAngle, float fFactor, float n);
 
 private:
     // The placement rule of a mode (ground, peg, peg at the given height) applied to q

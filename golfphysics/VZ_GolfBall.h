@@ -41,6 +41,7 @@ class VZ_GolfTemplate;
 class VZ_Model;
 class VZ_SoundWrapper;
 class VZ_Tee;
+class VZ_Texture;
 class VZ_WaterMarker;
 struct SurfaceProperties;
 
@@ -148,6 +149,7 @@ public:
     bool IsWithinGimmieDistance() const;
     float DistanceFromLastHit() const;
     float CarryDistance() const;
+    // The current cup's height above the ground under the ball; 0 without a cup.
     float HeightAbovePin() const;
     float DistanceToGreenEdge() const;
     void GetGroundNormal(VZ_Vector3* pvOut) const;
@@ -176,6 +178,10 @@ public:
     void PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds);
     // Carry (metres) of a launch over flat ground in still air.
     float PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity);
+    // PredictCarry's stop test for each step of the ball's free flight (a golf ball's body): 1
+    // while the ball is not below height 0; at the first step below it, keeps that position
+    // (world units) as the carry crossing and returns 0.
+    static INT CarryCrossingCallback(VZ_RigidBody* pxBody);
     // The ball's own flight (wind included, no collisions) in the world's steps from its lie to
     // where it first touches the ground: its landing point (metres) and velocity there (m/s).
     // The launch is ComputeLaunch's for the HUD's velocity (m/s) and swing spin (-1..1), with
@@ -260,6 +266,8 @@ public:
     // logo's aspect. The four corners, clockwise from the top left before turning.
     static void LogoQuad(float fWidth, float fHeight, float u, float v, float fAngle, float fFactor, float n,
                          float (*pafCorners)[2]);
+    // Draws a logo texture as that quad, white, on the current render target (n its height).
+    static void DrawLogo(const VZ_Texture* pxLogo, float u, float v, float fAngle, float fFactor, float n);
 
 private:
     // The placement rule of a mode (ground, peg, peg at the given height) applied to q

@@ -86,6 +86,16 @@ void VZ_GolfBall::LogoQuad(float fWidth, float fHeight, float u, float v, float 
     }
 }
 
+void VZ_GolfBall::DrawLogo(const VZ_Texture* pxLogo, float u, float v, float fAngle, float fFactor, float n)
+{
+    // A logo that did not load is left out: the ball shows its colour there.
+    if (!pxLogo || !pxLogo->GetTexture()) return;
+    float afCorners[4][2];
+    LogoQuad(static_cast<float>(pxLogo->GetWidth()), static_cast<float>(pxLogo->GetHeight()), u, v, fAngle, fFactor, n,
+             afCorners);
+    DrawTurnedQuad(afCorners, pxLogo->GetTexture());
+}
+
 void VZ_GolfBall::CreateBallTexture()
 {
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
@@ -141,12 +151,7 @@ void VZ_GolfBall::PaintBallTexture()
     }
     VZ_Rendering::SetBlendMode(1);
     for (const LogoPlace& xPlace : kLogoPlaces) {
-        const VZ_Texture* pxLogo = apxLogos[xPlace.iLogo];
-        if (!pxLogo || !pxLogo->GetTexture()) continue;
-        float afCorners[4][2];
-        LogoQuad(static_cast<float>(pxLogo->GetWidth()), static_cast<float>(pxLogo->GetHeight()), xPlace.u, xPlace.v,
-                 xPlace.fAngle, xPlace.fFactor, static_cast<float>(n), afCorners);
-        DrawTurnedQuad(afCorners, pxLogo->GetTexture());
+        DrawLogo(apxLogos[xPlace.iLogo], xPlace.u, xPlace.v, xPlace.fAngle, xPlace.fFactor, static_cast<float>(n));
     }
     pxDevice->EndScene();
     VZ_Rendering::SetBlendMode(0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_Cup.h"
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
 #include "features/VZ_Line.h"
@@ -213,12 +214,12 @@ float VZ_GolfBall::CarryDistance() const
 float VZ_GolfBall::HeightAbovePin() const
 {
     const VZ_Hole* pxHole = CurrentHole();
-    if (pxHole == nullptr || pxHole->m_iCurrentPin < 0 ||
-        pxHole->m_iCurrentPin >= static_cast<INT>(pxHole->m_xPins.size()))
-        return 0.0f;
+    // The cup stands on the ground at the pin: the pin record's stored height may not.
+    const VZ_Cup* pxCup = pxHole != nullptr ? pxHole->GetCurrentCup() : nullptr;
+    if (pxCup == nullptr) return 0.0f;
     float fGround = m_vPosition.y - kRadius;
     if (m_iOnTee != 0) fGround -= 0.025f;
-    return PinPosition(pxHole).y - fGround;
+    return pxCup->GetPosition().y - fGround;
 }
 
 float VZ_GolfBall::DistanceToGreenEdge() const

@@ -57,16 +57,6 @@ uint32_t FloatBits(float f)
     return u;
 }
 
-// The ball PredictCarry is flying (SimulateAlone takes a plain function).
-INT CarryCrossing(VZ_RigidBody* pxBody);
-VZ_Vector3* s_pvCarryCrossing = nullptr;
-
-INT CarryCrossing(VZ_RigidBody* pxBody)
-{
-    if (!(pxBody->GetPositionActual().y < 0.0f)) return 1;
-    *s_pvCarryCrossing = pxBody->GetPositionActual();
-    return 0;
-}
 } // namespace
 
 // --- Placement --------------------------------------------------------------------------------
@@ -412,6 +402,13 @@ void VZ_GolfBall::PredictRoll(VZ_Vector3* pvRest, const VZ_AABB* pxBounds)
     }
 }
 
+INT VZ_GolfBall::CarryCrossingCallback(VZ_RigidBody* pxBody)
+{
+    if (!(pxBody->GetPositionActual().y < 0.0f)) return 1;
+    static_cast<VZ_GolfBall*>(pxBody)->m_vCarryCrossing = pxBody->GetPositionActual();
+    return 0;
+}
+
 float VZ_GolfBall::PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelocity)
 {
     VZ_PhysicsWorld* pxWorld = GetWorld();
@@ -430,9 +427,7 @@ float VZ_GolfBall::PredictCarry(const VZ_Vector3& vSpin, const VZ_Vector3& vVelo
 
     m_iPredicting = 1;
     m_iWindEnabled = 0;
-    s_pvCarryCrossing = &m_vCarryCrossing;
-    pxWorld->SimulateAlone(this, CarryCrossing);
-    s_pvCarryCrossing = nullptr;
+    pxWorld->SimulateAlone(this, CarryCrossingCallback);
     m_iWindEnabled = 1;
     m_iPredicting = 0;
     ClearContactCount();

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_ParticleEmitterDesc.h"
 #include "features/VZ_ParticleHooks.h"
@@ -158,6 +160,16 @@ TEST_F(GolfBallTest, LieTableFollowsTheSurfaceUnderABallAtRest)
     xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, VZ_Vector3(78.0f, 0, 4.0f), Identity(), false);
     EXPECT_NEAR(xBall.DistanceToPin(), 5.0f - VZ_GolfBall::kPinReach, 1e-5f);
     EXPECT_FALSE(xBall.IsWithinGimmieDistance()); // gimme off never concedes
+
+    // The height above the pin is the cup's, standing on the ground, above the ground under the
+    // ball, whatever height the pin record keeps; without a cup there is none.
+    VZ_Hole* pxHole = xCourse.m_xCourse.GetCurrentHole();
+    pxHole->m_xPins[0].vPosition.y = 5.0f;
+    EXPECT_EQ(xBall.HeightAbovePin(), 0.0f);
+    VZ_Cup xCup(nullptr, VZ_Vector3(75.0f, 0.0f, 0.0f), xCourse.m_pxTerrain);
+    pxHole->m_xPins[0].pxCup = &xCup;
+    EXPECT_NEAR(xBall.HeightAbovePin(), 0.001f, 1e-5f);
+    pxHole->m_xPins[0].pxCup = nullptr;
 }
 
 // --- Drops -------------------------------------------------------------------------------------
@@ -545,6 +557,13 @@ TEST_F(GolfBallTest, CarryOfALaunchOverFlatGround)
         EXPECT_NEAR(fCarry, fTable, 0.05f * fTable) << iClub;
         EXPECT_EQ(WorldBits(xCourse.m_xWorld), auBefore);
     }
+
+    // The flight's stop test: on at height 0, stopped with the crossing kept just below it.
+    xBall.SetPositionActual(VZ_Vector3(300.0f, 0.0f, 500.0f), 1);
+    EXPECT_EQ(VZ_GolfBall::CarryCrossingCallback(&xBall), 1);
+    xBall.SetPositionActual(VZ_Vector3(310.0f, -0.5f, 520.0f), 1);
+    EXPECT_EQ(VZ_GolfBall::CarryCrossingCallback(&xBall), 0);
+    EXPECT_EQ(xBall.GetCarryCrossing(), VZ_Vector3(310.0f, -0.5f, 520.0f));
 }
 
 TEST_F(GolfBallTest, SimulateFlightLandsWhereTheBallsOwnFlightFirstTouchesTheGround)

@@ -312,6 +312,11 @@ TEST_F(PlayerEditor, NewUserCreatesPlayersAndFindsThemListed)
     EXPECT_TRUE(std::filesystem::exists(PlayersPath() + "/ANN_00000.PLR"));
     EXPECT_TRUE(std::filesystem::exists(PlayersPath() + "/ANN_00001.PLR"));
     EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"ANN_00000.PLR");
+    // She chose no picture: she keeps the default one, in her file and in her row.
+    std::vector<BYTE> picture;
+    EXPECT_TRUE(VZ_PlayerProfile::ReadPictureBytes(Platform::ToUtf16(PlayersPath() + "/ANN_00001.PLR").c_str(), picture));
+    EXPECT_FALSE(picture.empty());
+    for (size_t i = 0; i < list->GetRowCount(); ++i) EXPECT_NE(list->GetPlayerRow(i)->m_pxPicture, nullptr) << i;
 
     // Quitting the editor saves nothing.
     ViewScreen()->CreatePlayer();

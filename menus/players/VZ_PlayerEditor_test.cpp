@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Language.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
@@ -174,6 +175,15 @@ TEST_F(PlayerEditor, AppearanceModelsAndTextureSets)
         EXPECT_EQ(page.GetTextureList()->GetRow(0)->value, VZ_UI_PlayerCharacter::kDefaultRow);
         EXPECT_TRUE(page.GetTextureList()->GetRow(1)->IsSelected()) << "found ignoring case";
         page.ApplyTextureRow(page.GetTextureList()->GetRow(0));
+    }
+    {
+        // Opened minutes into the game, the preview still begins in front of the golfer.
+        VZ_GameClock::Advance(6.5f);
+        VZ_UI_PlayerCharacter page(folders, edit);
+        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), 0.0f);
+        VZ_GameClock::Advance(0.5f);
+        page.VUpdateContents();
+        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), 0.25f);
     }
     EXPECT_EQ(std::u16string(edit.m_xEditProfile.CharacterData.ModelFile), u"Male 01.VQ2");
     EXPECT_EQ(edit.m_xEditProfile.CharacterData.TextureFolder[0], 0) << "Default stores an empty folder";

@@ -1,5 +1,7 @@
 #include "foundation/VZ_Mouse.h"
 
+#include <algorithm>
+
 #include "foundation/VZ_GameClock.h"
 #include "platform/input/VZPlatformInput.h"
 
@@ -49,6 +51,7 @@ void VZ_Mouse::ResetState()
     m_fTimeSinceLeftRelease = 0.0f;
     m_fTimeSinceLastEvent = 0.0f;
     m_fLeftReleaseInterval = kNoRelease;
+    m_bReleaseHeldOver = false;
     m_axPath.clear();
 }
 
@@ -76,7 +79,9 @@ void VZ_Mouse::OnMouseMessage(bool bLeft, bool bRight, bool bMiddle, int iWheelD
 
 void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEvents)
 {
-    for (int i = 0; i < m_iQueued; ++i) {
+    int iApplied = 0;
+    bool bStop = false;
+    for (int i = 0; i < m_iQueued && !bStop; ++i, ++iApplied) {
         const InputEvent& xEvent = m_axQueue[i];
         if (xEvent.iType != kInputWheelBackwards && xEvent.iType != kInputWheelForwards) {
             m_iX = xEvent.iX;
@@ -84,7 +89,14 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
         }
         switch (xEvent.iType) {
         case kInputLeftDown: m_bLeft = true; ++*piLeftEvents; break;
-        case kInputLeftUp: m_bLeft = false; ++*piLeftEvents; break;
+        case kInputLeftUp:
+            m_bLeft = false;
+            ++*piLeftEvents;
+            m_dwLeftReleaseTime = static_cast<DWORD>(xEvent.iData);
+            // A second press queued behind a completed click (a double click within one slow
+            // frame) waits for the next frame, so that each click is seen on its own.
+            for (int j = i + 1; j < m_iQueued && !bStop; ++j) bStop = m_axQueue[j].iType == kInputLeftDown;
+            break;
         case kInputMiddleDown: m_bMiddle = true; ++*piMiddleEvents; break;
         case kInputMiddleUp: m_bMiddle = false; ++*piMiddleEvents; break;
         case kInputRightDown: m_bRight = true; ++*piRightEvents; break;
@@ -95,7 +107,9 @@ void VZ_Mouse::ApplyQueue(int* piLeftEvents, int* piMiddleEvents, int* piRightEv
         default: break;
         }
     }
-    m_iQueued = 0;
+    std::copy(m_axQueue.begin() + iApplied, m_axQueue.begin() + m_iQueued, m_axQueue.begin());
+    m_iQueued -= iApplied;
+    m_bReleaseHeldOver = bStop;
 }
 
 bool VZ_Mouse::Poll(int* piX, int* piY)
@@ -115,6 +129,8 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
     if (bEvents) {
         m_fTimeSinceLastEvent = 0.0f;
         int iLeft = 0, iMiddle = 0, iRight = 0;
+        const bool bAfterHeldOver = m_bReleaseHeldOver;
+        const DWORD dwPreviousRelease = m_dwLeftReleaseTime;
         ApplyQueue(&iLeft, &iMiddle, &iRight);
         // Down and up again within the frame: a click.
         m_bLeftClick = !m_bPrevLeft && !m_bLeft && iLeft > 0;
@@ -122,6 +138,10 @@ bool VZ_Mouse::Poll(int* piX, int* piY)
         m_bRightClick = !m_bPrevRight && !m_bRight && iRight > 0;
         if (m_bLeftClick || (m_bPrevLeft && !m_bLeft)) {
             m_fLeftReleaseInterval = m_fTimeSinceLeftRelease;
+            // The click held over from the last frame: the time between the two releases as
+            // the person made them, not the length of the frame between.
+            if (bAfterHeldOver && m_fLeftReleaseInterval < kNoRelease / 2.0f)
+                m_fLeftReleaseInterval = static_cast<float>(m_dwLeftReleaseTime - dwPreviousRelease) / 1000.0f;
             m_fTimeSinceLeftRelease = 0.0f;
         }
     }

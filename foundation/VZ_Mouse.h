@@ -70,6 +70,7 @@ public:
     {
         m_fLeftReleaseInterval = 1000.0f;
         m_fTimeSinceLeftRelease += 1000.0f;
+        m_bReleaseHeldOver = false;
     }
 
     // The user interface holds the mouse: set by the interface, cleared at each poll.
@@ -104,6 +105,8 @@ private:
     float m_fTimeSinceLeftRelease = 0.0f;
     float m_fLeftReleaseInterval = kNoRelease;
     float m_fTimeSinceLastEvent = 0.0f;
+    DWORD m_dwLeftReleaseTime = 0;    // input clock of the last left release applied
+    bool m_bReleaseHeldOver = false;  // the last poll left a second click queued
 
     // Button states as last queued: a press and release within one frame queue both.
     bool m_bQueuedLeft = false, m_bQueuedMiddle = false, m_bQueuedRight = false;

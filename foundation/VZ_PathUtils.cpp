@@ -7,6 +7,7 @@
 
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZPlatformUserFolders.h"
 
 namespace VZR {
 
@@ -114,6 +115,23 @@ const WCHAR* GetDataRootFolder() {
 std::u16string NativePathText(const WCHAR* path) {
     if (path == nullptr) return {};
     return Platform::ToUtf16(Platform::ToNativePath(path));
+}
+
+std::u16string ShownPathText(const WCHAR* path) {
+    if (path == nullptr) return {};
+    const std::string native = Platform::ToNativePath(path);
+    auto below = [&native](std::string base) -> std::string::size_type {
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        if (base.empty() || native.size() <= base.size() + 1 || native.compare(0, base.size(), base) != 0 ||
+            native[base.size()] != '/')
+            return std::string::npos;
+        return base.size() + 1;
+    };
+    const auto inGame = below(Platform::ToNativePath(GetWorkingFolderPath()));
+    if (inGame != std::string::npos) return Platform::ToUtf16(native.substr(inGame));
+    const auto inHome = below(Platform::GetHomeFolder());
+    if (inHome != std::string::npos) return Platform::ToUtf16("~/" + native.substr(inHome));
+    return Platform::ToUtf16(native);
 }
 
 const WCHAR* MakeDataPath(const WCHAR* relative) {

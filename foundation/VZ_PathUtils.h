@@ -42,6 +42,9 @@ const WCHAR* MakeDataPath(const WCHAR* relative);
 // A game path as the platform opens it (the native folder's own case, slashes), for the log
 // and messages a user reads; empty for a null path.
 std::u16string NativePathText(const WCHAR* path);
+// A game path as a screen shows it to the player: as NativePathText, but a path below the
+// working folder relative to it ("Courses/Golf") and one below the home folder from "~".
+std::u16string ShownPathText(const WCHAR* path);
 
 // "folder\PREFIX_nnnnn.ext": PREFIX is the prefix upper-cased, nnnnn one above the highest
 // number among the existing "PREFIX_*.ext" files of the folder (0 when none).

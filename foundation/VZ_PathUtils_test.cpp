@@ -9,6 +9,7 @@
 #include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_FileUtils.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZPlatformUserFolders.h"
 
 using namespace VZR;
 namespace fs = std::filesystem;
@@ -135,4 +136,20 @@ TEST(PathUtils, PathUnderFolderStaysInside) {
         EXPECT_EQ(IsPathUnderFolder(c.path, u"C:\\Game\\Courses\\"), c.inside) << Platform::ToUtf8(c.path);
     EXPECT_FALSE(IsPathUnderFolder(u"x", u""));
     EXPECT_FALSE(IsPathUnderFolder(nullptr, u"C:\\"));
+}
+
+TEST_F(DataFolderTest, ShownPathsAreBelowTheGameFolderOrHome) {
+    Put("Courses/Golf/keep");
+    const std::string home = Platform::GetHomeFolder();
+    struct Case {
+        std::u16string path;
+        std::u16string shown;
+    } cases[] = {
+        {MakeDataPath(u"COURSES\\GOLF"), u"Courses/Golf"},  // the folder's own case on disk
+        {GetWorkingFolderPath(), Platform::ToUtf16(root.string())},
+        {Platform::ToUtf16(home + "/.local/share/zorvik2010/Saved Games"), u"~/.local/share/zorvik2010/Saved Games"},
+        {u"/opt/other", u"/opt/other"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownPathText(c.path.c_str()), c.shown) << Platform::ToUtf8(c.path);
+    EXPECT_EQ(ShownPathText(nullptr), u"");
 }

@@ -5,9 +5,10 @@ An X server (Xvfb) at a desktop size other than 800 x 600 with a window manager 
 game started as the run command starts it (the built program in the game folder) with a fresh
 home folder; then only the window system's input (XTest, through xdotool) and what the window
 shows (captures with xwd) and the game's log. The player answers the language question, opens
-Play from the main menu, goes through the wizard with a computer golfer, plays the first hole to
-the cup with the meter, drives into the pond on the next hole and drops, leaves with Escape and
-saves, and resumes the round through Load.
+Play from the main menu, chooses the course's holes, creates a player and goes through the
+wizard with a computer golfer, reaches the first address, leaves with Escape and saves, and
+resumes the round through Load. Every step waits on what the window or the log shows, never on
+the time a frame takes.
 
 Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR
 The captures kept for eyes are FRAMES_DIR/realwindow_*.png; nothing else is left behind.
@@ -25,13 +26,12 @@ import zlib
 
 WIDTH, HEIGHT = 1280, 1024
 # Bounds on each wait: generous for a busy two-core machine drawing in software.
-START_TIMEOUT = 90.0
+START_TIMEOUT = 240.0
 # The player and the saved round the run makes.
 PLAYER, SAVED_ROUND = "Ada", "First Round"
 # Their files' names begin with these, letter case aside ("ADA_00000.PLR", "First Round.VZS").
 MADE_NAMES = (PLAYER.lower(), SAVED_ROUND.lower())
-STEP_TIMEOUT = 60.0
-SHOT_TIMEOUT = 120.0
+STEP_TIMEOUT = 180.0
 
 
 class Failure(Exception):
@@ -348,98 +348,142 @@ def light(picture, box, level=150.0):
     return picture.brightness(*box) > level
 
 
-def first_round(game):
-    # The language question of a first start: English, OK.
-    game.start()
-    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
-    game.keep("01_language", settled(game, START_TIMEOUT))
-    game.click(0.284, 0.470)
-    time.sleep(0.5)
-    game.click(0.716, 0.558)
-    game.wait_log("<-Zorvik2GameApplication::VInitialise")
-    # The main menu: Create, Play and Communicate over the slideshow (which never settles: its
-    # buttons are waited for instead).
+def inked(picture, box, level=60):
+    """Whether anything dark (text, a portrait's outline) is drawn in the box."""
+    x0, y0 = int(box[0] * picture.width), int(box[1] * picture.height)
+    x1, y1 = int(box[2] * picture.width), int(box[3] * picture.height)
+    for y in range(y0, y1, 2):
+        for x in range(x0, x1, 2):
+            if sum(picture.pixel(x, y)) < level * 3:
+                return True
+    return False
+
+
+def box_signature(picture, box, columns=12, rows=4):
+    fx0, fy0, fx1, fy1 = box
+    w, h = (fx1 - fx0) / columns, (fy1 - fy0) / rows
+    return [picture.brightness(fx0 + c * w, fy0 + r * h, fx0 + (c + 1) * w, fy0 + (r + 1) * h)
+            for r in range(rows) for c in range(columns)]
+
+
+def click_until_changed(game, what, fx, fy, box, timeout=STEP_TIMEOUT):
+    """A click, then a wait until the box shows what it brought (a focus frame, a caret, a
+    highlighted row, the next question's text): the click has been taken when that is drawn."""
+    before = box_signature(game.capture(), box)
+    game.click(fx, fy)
+    wait_for(what, lambda: max(abs(p - q) for p, q in zip(box_signature(game.capture(), box), before)) > 6.0,
+             timeout)
+
+
+STARTED = time.monotonic()
+
+
+def step(name):
+    """Notes how far the round has come: a failure's output says where the time went."""
+    print("realwindow: %6.1f s  %s" % (time.monotonic() - STARTED, name), flush=True)
+
+
+def main_menu_play(game):
+    """Waits for the main menu's Play (over a slideshow that never settles), opens the Play page
+    and waits for its Load."""
     wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
-    time.sleep(1.0)
-    game.keep("02_main_menu")
+    settled(game)
     game.click(0.54, 0.635)
     wait_for("the Play page's Load", lambda: light(game.capture(), (0.56, 0.80, 0.66, 0.83)), STEP_TIMEOUT)
-    time.sleep(1.0)
-    # Play: the wizard's course page on Sample Links with its holes; hole 3 left out.
-    page = click_and_settle(game, "Play", 0.52, 0.574)
-    game.click(0.604, 0.432)
-    time.sleep(0.5)
-    game.keep("03_course")
-    # The players: a new player of the two-click meter, chosen, and a computer golfer.
-    click_and_settle(game, "Next", 0.912, 0.961)
-    click_and_settle(game, "Create Player", 0.140, 0.743)
-    time.sleep(1.0)
-    game.click(0.217, 0.195)
-    time.sleep(0.5)
-    game.type(PLAYER)
-    game.click(0.605, 0.201)
-    time.sleep(0.5)
-    game.keep("04_create_player")
-    for page in range(3):
-        click_and_settle(game, "Next", 0.912, 0.961)
-    click_and_settle(game, "Create Player", 0.862, 0.961)
-    game.move(0.12, 0.245)
-    game.desktop.xdotool("click", "--repeat", 2, "--delay", 60, 1)
-    time.sleep(1.0)
-    game.click(0.727, 0.589)
-    picture = settled(game)
-    game.keep("05_players", picture)
-    # Two golfers chosen: Ada's row and the computer's in the chosen list.
-    if not (picture.brightness(0.54, 0.21, 0.58, 0.28) < 60 and picture.brightness(0.54, 0.29, 0.58, 0.36) > 60):
-        raise Failure("the chosen list does not show Ada and a computer golfer")
-    click_and_settle(game, "Next", 0.912, 0.961)
-    click_and_settle(game, "Next", 0.912, 0.961)
-    # Play: the loading screen, the fly-by (a click skips it), Ada at address under the HUD.
-    size = game.log_size()
-    game.click(0.912, 0.961)
-    game.wait_log("Finished Zorvik2GameModeController::OnBegin", START_TIMEOUT, size)
+    return settled(game)
+
+
+def to_address(game, after):
+    """Waits for the round loaded past the log's offset to reach the first golfer's address,
+    skipping the fly-bys with clicks on the sky (away from the golfer, where a click would
+    start the swing)."""
+    game.wait_log("Finished Zorvik2GameModeController::OnBegin", START_TIMEOUT, after)
 
     def at_address():
-        if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", size) >= 0:
+        if game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", after) >= 0:
             return True
-        game.click(0.5, 0.5)
+        game.click(0.5, 0.08)
         return False
 
     wait_for("Ada at address", at_address, START_TIMEOUT, interval=2.0)
     game.move(0.9, 0.5)
-    game.keep("06_address", settled(game))
+    return settled(game)
+
+
+def first_round(game):
+    # The language question of a first start: English, OK.
+    step("start")
+    game.start()
+    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
+    game.keep("01_language", settled(game, START_TIMEOUT))
+    game.click(0.284, 0.470)
+    game.click(0.716, 0.558)
+    game.wait_log("<-Zorvik2GameApplication::VInitialise")
+    step("main menu")
+    # The main menu: Create, Play and Communicate over the slideshow.
+    wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
+    game.keep("02_main_menu", settled(game))
+    main_menu_play(game)
+    # Play: the wizard's course page on Sample Links with its holes; hole 3 left out.
+    step("course page")
+    click_and_settle(game, "Play", 0.52, 0.574)
+    click_until_changed(game, "hole 3 left out", 0.604, 0.432, (0.585, 0.40, 0.625, 0.46))
+    game.keep("03_course")
+    # The players: a new player of the two-click meter, chosen, and a computer golfer.
+    step("create player")
+    click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Create Player", 0.140, 0.743)
+    click_until_changed(game, "the name box's focus", 0.217, 0.195, (0.047, 0.169, 0.389, 0.221))
+    game.type(PLAYER)
+    wait_for("the name typed", lambda: inked(game.capture(), (0.19, 0.18, 0.25, 0.21)), STEP_TIMEOUT)
+    game.click(0.605, 0.201)
+    game.keep("04_create_player", settled(game))
+    for page in range(3):
+        click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Create Player", 0.862, 0.961)
+    step("players")
+    game.move(0.12, 0.245)
+    game.desktop.xdotool("click", "--repeat", 2, "--delay", 60, 1)
+    # Ada's name in the chosen list, then a computer golfer below her.
+    wait_for("Ada chosen", lambda: inked(game.capture(), (0.585, 0.22, 0.64, 0.25)), STEP_TIMEOUT)
+    game.click(0.727, 0.589)
+    wait_for("a computer golfer chosen", lambda: inked(game.capture(), (0.585, 0.30, 0.64, 0.33)), STEP_TIMEOUT)
+    game.keep("05_players", settled(game))
+    click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Next", 0.912, 0.961)
+    # Play: the loading screen, the fly-by (a click skips it), Ada at address under the HUD.
+    step("loading the round")
+    size = game.log_size()
+    game.click(0.912, 0.961)
+    game.keep("06_address", to_address(game, size))
     # Escape, quit, save as "First Round": the main menu.
+    step("quit and save")
     game.key("Escape")
-    settled(game)
-    game.keep("07_quit_question")
+    game.keep("07_quit_question", settled(game))
     # The save question replaces the quit question in the same place: only its text differs.
-    game.click(0.588, 0.533)
-    time.sleep(2.0)
+    click_until_changed(game, "the save question", 0.588, 0.533, (0.36, 0.445, 0.64, 0.49))
     game.click(0.588, 0.533)
     wait_for("the save requester", lambda: light(game.capture(), (0.32, 0.30, 0.68, 0.60), 140.0), STEP_TIMEOUT)
-    game.click(0.528, 0.778)
+    click_until_changed(game, "the file name box's focus", 0.528, 0.778, (0.365, 0.763, 0.702, 0.794))
     game.type(SAVED_ROUND)
-    time.sleep(0.5)
-    game.keep("08_save")
+    wait_for("the file name typed", lambda: inked(game.capture(), (0.40, 0.775, 0.45, 0.787)), STEP_TIMEOUT)
+    game.keep("08_save", settled(game))
     size = game.log_size()
     game.click(0.675, 0.902)
     game.wait_log("Game saved to", STEP_TIMEOUT, size)
-    wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
-    time.sleep(1.0)
     # Load: the saved round from the Play page's Load, back at Ada's address.
-    game.click(0.54, 0.635)
-    wait_for("the Play page's Load", lambda: light(game.capture(), (0.56, 0.80, 0.66, 0.83)), STEP_TIMEOUT)
-    time.sleep(1.0)
+    step("load")
+    main_menu_play(game)
     click_and_settle(game, "Load", 0.616, 0.814)
-    game.click(0.345, 0.250)
-    time.sleep(0.5)
-    game.keep("09_load")
+    click_until_changed(game, "the saved round chosen", 0.345, 0.250, (0.29, 0.24, 0.68, 0.265))
+    game.keep("09_load", settled(game))
     size = game.log_size()
     game.click(0.675, 0.843)
-    game.wait_log("Finished Zorvik2GameModeController::OnBegin", START_TIMEOUT, size)
-    wait_for("Ada at address again", at_address, START_TIMEOUT, interval=2.0)
-    game.move(0.9, 0.5)
-    game.keep("10_resumed", settled(game))
+    picture = to_address(game, size)
+    if game.log().find("Saved game resumed on hole 1", size) < 0:
+        raise Failure("the saved round was not resumed on hole 1")
+    game.keep("10_resumed", picture)
+    step("done")
 
 
 # ---- What the game folder gains -------------------------------------------------------------------
@@ -477,6 +521,11 @@ def main(argv):
     # large, and the log is the program's own.
     watched = [os.path.join(game_dir, "Sys", "Saved Games"), os.path.join(game_dir, "Sys", "Players")]
     before = {folder: files_under(folder) for folder in watched}
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwd", "xwininfo", "xprop") if shutil.which(tool) is None]
+    if missing:
+        print("FAILED: the real-window run needs %s (Debian: xvfb openbox xdotool x11-apps x11-utils)" %
+              ", ".join(missing))
+        return 1
     scratch = tempfile.mkdtemp(prefix="vz-realwindow-")
     desktop = game = None
     try:

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Language.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
@@ -175,6 +176,15 @@ TEST_F(PlayerEditor, AppearanceModelsAndTextureSets)
         EXPECT_TRUE(page.GetTextureList()->GetRow(1)->IsSelected()) << "found ignoring case";
         page.ApplyTextureRow(page.GetTextureList()->GetRow(0));
     }
+    {
+        // Opened minutes into the game, the preview still begins in front of the golfer.
+        VZ_GameClock::Advance(6.5f);
+        VZ_UI_PlayerCharacter page(folders, edit);
+        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), 0.0f);
+        VZ_GameClock::Advance(0.5f);
+        page.VUpdateContents();
+        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), 0.25f);
+    }
     EXPECT_EQ(std::u16string(edit.m_xEditProfile.CharacterData.ModelFile), u"Male 01.VQ2");
     EXPECT_EQ(edit.m_xEditProfile.CharacterData.TextureFolder[0], 0) << "Default stores an empty folder";
 
@@ -312,6 +322,11 @@ TEST_F(PlayerEditor, NewUserCreatesPlayersAndFindsThemListed)
     EXPECT_TRUE(std::filesystem::exists(PlayersPath() + "/ANN_00000.PLR"));
     EXPECT_TRUE(std::filesystem::exists(PlayersPath() + "/ANN_00001.PLR"));
     EXPECT_EQ(std::u16string(GetGameOptions().m_szDefaultPlayer), u"ANN_00000.PLR");
+    // She chose no picture: she keeps the default one, in her file and in her row.
+    std::vector<BYTE> picture;
+    EXPECT_TRUE(VZ_PlayerProfile::ReadPictureBytes(Platform::ToUtf16(PlayersPath() + "/ANN_00001.PLR").c_str(), picture));
+    EXPECT_FALSE(picture.empty());
+    for (size_t i = 0; i < list->GetRowCount(); ++i) EXPECT_NE(list->GetPlayerRow(i)->m_pxPicture, nullptr) << i;
 
     // Quitting the editor saves nothing.
     ViewScreen()->CreatePlayer();

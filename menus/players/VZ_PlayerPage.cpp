@@ -18,17 +18,22 @@ void VZ_PlayerEditData::Reset()
 {
     ReleasePicture();
     m_xEditProfile.Reset();
+    m_pxPicture = PlayerPicture::SetDefaultPicture(m_xEditProfile);
     m_bEditingDefaultPlayer = 0;
 }
 
 bool VZ_PlayerEditData::LoadFile(const WCHAR* path)
 {
-    Reset();
+    ReleasePicture();
+    m_bEditingDefaultPlayer = 0;
+    m_xEditProfile.Reset();
     if (path == nullptr || !FileExists(path) || !m_xEditProfile.Load(path, true)) {
-        m_xEditProfile.Reset();
+        Reset();
         return false;
     }
     m_pxPicture = PlayerPicture::LoadProfileTexture(m_xEditProfile);
+    // A file without a picture (or with one that does not decode) shows the default one.
+    if (m_pxPicture == nullptr) m_pxPicture = PlayerPicture::SetDefaultPicture(m_xEditProfile);
     m_bEditingDefaultPlayer = IsDefaultPlayerFile(path) ? 1 : 0;
     return true;
 }

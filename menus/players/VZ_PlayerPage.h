@@ -26,7 +26,7 @@ struct VZ_PlayerEditData {
     VZ_PlayerEditData(const VZ_PlayerEditData&) = delete;
     VZ_PlayerEditData& operator=(const VZ_PlayerEditData&) = delete;
 
-    // A fresh profile, no picture, not the default player.
+    // A fresh profile with the default picture, not the default player.
     void Reset();
     // The profile of an existing player file with its picture; false (profile reset) when it
     // does not load. Sets the default flag when the file is the default player's.

@@ -33,12 +33,12 @@ IDirect3DTexture9* CreateTexture(const BYTE* data, size_t size)
     return PictureTexture::Create(data, size, kWidth, kHeight);
 }
 
-IDirect3DTexture9* SetPictureFromFile(VZ_PlayerProfile& profile, const WCHAR* path)
+namespace {
+
+// The picture file's bytes as the profile's DDS bytes; the texture, or null with the profile
+// left as it was.
+IDirect3DTexture9* StorePicture(VZ_PlayerProfile& profile, const WCHAR* file)
 {
-    if (path == nullptr) return nullptr;
-    WCHAR file[MAX_PATH] = {};
-    Platform::WideCopy(file, MAX_PATH, path);
-    if (!FileExists(file)) ChangeFileExtension(file, u"jpg");
     std::vector<BYTE> bytes;
     if (!ReadFile(file, bytes)) return nullptr;
     IDirect3DTexture9* texture = CreateTexture(bytes.data(), bytes.size());
@@ -53,6 +53,29 @@ IDirect3DTexture9* SetPictureFromFile(VZ_PlayerProfile& profile, const WCHAR* pa
     profile.Image.PictureSize = static_cast<INT>(profile.PictureBytes.size());
     dds->Release();
     return texture;
+}
+
+void DefaultPicturePath(WCHAR (&path)[MAX_PATH])
+{
+    Platform::FormatWideBuffer(path, MAX_PATH, u"%s\\CreatePlayer\\Def.tga", GetDataRootFolder());
+}
+
+}  // namespace
+
+IDirect3DTexture9* SetPictureFromFile(VZ_PlayerProfile& profile, const WCHAR* path)
+{
+    if (path == nullptr) return nullptr;
+    WCHAR file[MAX_PATH] = {};
+    Platform::WideCopy(file, MAX_PATH, path);
+    if (!FileExists(file)) ChangeFileExtension(file, u"jpg");
+    return StorePicture(profile, file);
+}
+
+IDirect3DTexture9* SetDefaultPicture(VZ_PlayerProfile& profile)
+{
+    WCHAR path[MAX_PATH] = {};
+    DefaultPicturePath(path);
+    return StorePicture(profile, path);
 }
 
 IDirect3DTexture9* LoadPictureTexture(const WCHAR* playerFile)
@@ -70,7 +93,7 @@ IDirect3DTexture9* LoadProfileTexture(const VZ_PlayerProfile& profile)
 IDirect3DTexture9* LoadDefaultPicture()
 {
     WCHAR path[MAX_PATH] = {};
-    Platform::FormatWideBuffer(path, MAX_PATH, u"%s\\CreatePlayer\\Def.tga", GetDataRootFolder());
+    DefaultPicturePath(path);
     std::vector<BYTE> bytes;
     if (!ReadFile(path, bytes)) return nullptr;
     return CreateTexture(bytes.data(), bytes.size());

@@ -33,6 +33,8 @@ IDirect3DTexture9* CreateTexture(const BYTE* data, size_t size);
 // its texture. A path that does not exist is tried again with the extension "jpg". On failure
 // the profile keeps its old picture and null is returned.
 IDirect3DTexture9* SetPictureFromFile(VZ_PlayerProfile& profile, const WCHAR* path);
+// The default picture (below) stored in the profile as for SetPictureFromFile: a new player's.
+IDirect3DTexture9* SetDefaultPicture(VZ_PlayerProfile& profile);
 // The picture a player file holds, as a texture; null when it has none.
 IDirect3DTexture9* LoadPictureTexture(const WCHAR* playerFile);
 // The picture of the profile's bytes; null when it has none.

@@ -164,6 +164,7 @@ void VZ_UI_PlayerCharacter::ApplyTextureRow(VZ_UI_ListBoxElement* row)
 
 void VZ_UI_PlayerCharacter::VUpdateContents()
 {
+    m_fShownSeconds += VZ_GameClock::GetFrameTime();
     if (m_pxGolfer != nullptr) m_pxGolfer->UpdatePreview(VZ_GameClock::GetFrameTime());
 }
 
@@ -174,7 +175,7 @@ void VZ_UI_PlayerCharacter::DrawPreviewCharacter(float x, float y, float w, floa
         VZ_Vector3 at = m_pxGolfer->GetPosition();
         VZ_Vector3 head;
         if (m_pxGolfer->GetEye(head)) at = VZ_Vector3(head.x, 0.0f, head.z);
-        const float turn = 0.5f * VZ_GameClock::GetTotalTime();
+        const float turn = GetPreviewTurn();
         // The golfer faces +z: the camera starts in front of him and walks round.
         const VZ_Vector3 eye(at.x + 2.0f * std::sin(turn), 1.0f, at.z + 2.0f * std::cos(turn));
         VZ_PreviewView view(x, y, w, h, eye, VZ_Vector3(at.x, 0.9f, at.z), 1.0471976f, 0.1f, 100.0f);

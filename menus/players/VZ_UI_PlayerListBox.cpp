@@ -120,6 +120,8 @@ void VZ_UI_ListBoxPlayerElement::LoadPictureFromFile()
     PlayerPicture::ReleasePicture(m_pxPicture);
     m_pxPicture = PlayerPicture::LoadPictureTexture(m_szPath);
     m_iDefaultPicture = 0;
+    // A file without a picture shows the default one rather than an empty black frame.
+    if (m_pxPicture == nullptr) SetDefaultPicture();
 }
 
 bool VZ_UI_ListBoxPlayerElement::SetPictureFromMemory(const BYTE* data, size_t size)

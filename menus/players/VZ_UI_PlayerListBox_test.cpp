@@ -53,8 +53,8 @@ TEST_F(PlayerLists, OnlyReadablePlayerFilesAreListed)
     ASSERT_EQ(Names(list), std::vector<std::u16string>{u"Ann"});
     const auto* row = list.GetPlayerRow(0);
     EXPECT_EQ(row->m_iHuman, 1);
-    EXPECT_EQ(row->m_iDefaultPicture, 0);
-    EXPECT_EQ(row->m_pxPicture, nullptr) << "a file without a picture shows only the frame";
+    EXPECT_EQ(row->m_iDefaultPicture, 1);
+    EXPECT_NE(row->m_pxPicture, nullptr) << "a file without a picture shows the default one, not a black frame";
     EXPECT_EQ(list.AddPlayerFile(Platform::ToUtf16(PlayersPath() + "/Missing.PLR").c_str()), nullptr);
 }
 

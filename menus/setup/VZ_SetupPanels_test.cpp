@@ -292,9 +292,9 @@ TEST_F(CourseSelectTest, FoldersPackagesAndTheNoCoursesText)
     ASSERT_EQ(panel->m_pxList->GetRowCount(), 1u);
     EXPECT_EQ(panel->m_pxList->GetRow(0)->userData, VZ_UI_CourseSelect::kRowParent);
     EXPECT_FALSE(panel->m_pxNoCoursesText->IsVisible());
-    // The folder shown as the system names it.
+    // The folder shown as the system names it, below the game's folder.
     panel->VDrawContents(0, 0);
-    EXPECT_EQ(std::u16string(panel->m_pxFolderText->GetText()), Platform::ToUtf16(scratch.Join("Courses/Golf/Empty")));
+    EXPECT_EQ(std::u16string(panel->m_pxFolderText->GetText()), u"Courses/Golf/Empty");
     // The parent entry comes back to the root and never above it.
     panel->OnListRow(1, panel->m_pxList->GetRow(0));
     EXPECT_EQ(panel->m_szFolder, panel->GetRootFolder());

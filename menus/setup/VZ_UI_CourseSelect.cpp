@@ -175,8 +175,9 @@ void VZ_UI_CourseSelect::FillList()
     m_pxList->Clear();
     m_szFolder = CleanFolder(m_szFolder);
     // Shown as the player's system names it (its own case and separators), not in the game's
-    // upper-case, backslash form; found once a folder, not every frame.
-    m_sFolderShown = NativePathText(m_szFolder.c_str());
+    // upper-case, backslash form, and below the game's folder ("Courses/Golf") so that it
+    // reads at the text's size; found once a folder, not every frame.
+    m_sFolderShown = ShownPathText(m_szFolder.c_str());
     const std::u16string root = GetRootFolder();
     const float iconHeight = static_cast<float>(
         static_cast<int>(GetFontLineHeight(VZ_Rendering::GetDefaultFont()) * 2.0f / 3.0f));

@@ -74,7 +74,7 @@ VZ_UI_FileRequester::VZ_UI_FileRequester(const FileList& d)
     CollapseBackslashes(collapsed, root);
     Platform::WideCopy(root, kPathCapacity, collapsed);
     StripTrailingBackslashes(root);
-    rootShown = NativePathText(root);
+    rootShown = ShownPathText(root);
     patterns = d.patterns;
     if (patterns.empty()) patterns.emplace_back(u"*.*");
     SetSubFolder(d.subFolder.c_str());

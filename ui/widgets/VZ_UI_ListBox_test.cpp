@@ -166,6 +166,25 @@ TEST_F(ListBoxTest, ClicksDoubleClicksAndToggles)
     EXPECT_EQ(calls.seen[0].first, 0);
     EXPECT_EQ(opened.GetSelected(), first);
 
+    // A double click made within one slow frame: both clicks were queued before the poll. Each
+    // is seen in a frame of its own, and the second counts as soon after the first as it was.
+    VZ_UI_ListBox slow(100, 100, 300, 200, &Record, 0, &calls);
+    VZ_UI_ListBoxElement* only = slow.AddRow(u"Row");
+    const float cy = slow.y + slow.MarginY() + only->VGetHeight() * 0.5f;
+    VZ_GameClock::Advance(1.0f);
+    MoveTo(slow.x + 20.0f, cy);
+    calls.seen.clear();
+    for (bool left : {true, false, true, false})
+        GetMouse().OnMouseMessage(left, false, false, 0, static_cast<int>(slow.x) + 20, static_cast<int>(cy));
+    for (int frame = 0; frame < 2; ++frame) {
+        VZ_GameClock::Advance(0.5f);
+        GetMouse().Poll(nullptr, nullptr);
+        slow.VUpdate();
+    }
+    ASSERT_EQ(calls.seen.size(), 2u);
+    EXPECT_EQ(calls.seen[0].first, 0);
+    EXPECT_EQ(calls.seen[1].first, 1) << "a double click";
+
     VZ_UI_ListBox multi(100, 400, 300, 200, &Record, VZ_UI_ListBox::kMultiSelect, &calls);
     VZ_UI_ListBoxElement* m0 = multi.AddRow(u"One");
     VZ_UI_ListBoxElement* m1 = multi.AddRow(u"Two");

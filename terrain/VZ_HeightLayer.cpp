@@ -343,11 +343,19 @@ void VZ_HeightLayer::GenerateNoiseTerrain(float fMagnitude, float fFrequency)
     if (!m_pxRoot) return;
     ResetTerrain();
     VZ_HeightBrushGrid xGrid;
-    xGrid.Build(m_xCourseBox, 2.0f, nullptr, true, fMagnitude, fFrequency);
-    xGrid.RefineUnder(*m_pxRoot, 0.1f);
-    xGrid.ApplyToVertices(*m_pxRoot);
+    xGrid.Build(FirstLineBox(), 2.0f, nullptr, true, fMagnitude, fFrequency);
+    m_pxRoot->ApplyHeightGrid(xGrid, 0.1f);
+    ApplyHeightGridToVertices(*m_pxRoot, xGrid);
     xGrid.Release();
     Finish(m_xCourseBox, true);
+}
+
+VZ_AABB VZ_HeightLayer::FirstLineBox() const
+{
+    if (!m_fnFirstLineBounds) return m_xCourseBox;
+    VZ_AABB xBox;
+    m_fnFirstLineBounds(xBox);
+    return xBox;
 }
 
 SHORT VZ_HeightLayer::NextTerrainEditSerial()

@@ -5,6 +5,7 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_EditPassword.h"
+#include "course/VZ_GrassSectionIO.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
@@ -19,6 +20,7 @@
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -121,6 +123,36 @@ TEST_F(CourseFileTest, ResetClearsTheHeightMarksAndPurgesUnusedTreeModelsAndSoun
     }
     std::filesystem::remove_all(sounds);
     EXPECT_TRUE(layer.GetFirstList().empty());
+}
+
+// A load starts the height layer's view afresh (its render tree named nodes of the old ground)
+// and, with the skip choice, leaves the stored grass unread as it does the triangle meshes.
+TEST_F(CourseFileTest, LoadResetsTheHeightLayerAndSkipsTheGrassWhenAsked)
+{
+    struct CountedGrass : VZ_GrassSectionIO {
+        bool ReadGrassData(VZ_FileStream*, DWORD, VZ_Course2&) override { return ++iReads, true; }
+        bool WriteGrassData(VZ_FileStream*, VZ_Course2&) override { return true; }
+        void Release() override {}
+        int iReads = 0;
+    } grass;
+    Fill(course);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("g.VJ2").c_str()));
+    std::vector<BYTE> bytes = ReadBytes(Path("g.VJ2"));
+    for (DWORD word : {0x8A3DDA02u, CourseSection::kGrass, 12u})
+        for (int i = 0; i < 4; ++i) bytes.push_back(BYTE(word >> (8 * i)));
+    const DWORD count = GetWord(bytes, 52) + 1;
+    std::memcpy(&bytes[52], &count, 4);
+    WriteBytes(Path("g.VJ2"), bytes);
+
+    VZ_HeightLayer layer;
+    layer.SetTerrain(course.GetTerrain(), course.GetOwnBounds());
+    layer.SmoothTerrain(4.0f, true);
+    ASSERT_TRUE(layer.IsTerrainChanged());
+    ASSERT_EQ(course.LoadFile(WidePath("g.VJ2").c_str(), COURSE_KIND_EDITOR, true), CourseLoadResult::Ok);
+    EXPECT_EQ(grass.iReads, 0);
+    EXPECT_FALSE(layer.IsTerrainChanged());
+    ASSERT_EQ(course.LoadFile(WidePath("g.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(grass.iReads, 1);
 }
 
 TEST_F(CourseFileTest, SaveLoadSaveGivesTheSameBytes)

@@ -7,6 +7,11 @@
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
+#include "foundation/TGlobal.h"
+#include "foundation/VZ_SoundManager.h"
+#include "render/VZ_ModelManager.h"
+#include "render/VZ_TextureManager.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
 
 namespace VZR {
@@ -33,9 +38,9 @@ void VZ_Course2::Reset()
     m_xSettings.SetDefaults();
     m_xWorldID.Clear();
     m_acFileName[0] = 0;
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->ClearMarks(false);
     VZ_BaseWorld::DeleteAllEntities();
-    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get())
-        PurgeUnreferencedGolfTemplates(*pxLibrary);
+    PurgeUnusedResources();
     m_pxSpecialLine[0].reset();
     m_pxSpecialLine[1].reset();
     m_bTriMeshesRead = false;
@@ -46,6 +51,16 @@ void VZ_Course2::Reset()
     m_xOtherResources.clear();
     SetBounds(VZ_AABB());
     ApplySettings();
+}
+
+void VZ_Course2::PurgeUnusedResources()
+{
+    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get()) PurgeUnreferencedGolfTemplates(*pxLibrary);
+    if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    // The tree engine sits above the course; without its hook there are no tree models.
+    if (const auto pfnPurgeTrees = s_xTreeHooks.purgeUnusedModels) pfnPurgeTrees();
+    if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
+    if (VZ_SoundManager* pxSounds = TGlobal<VZ_SoundManager>::Get()) pxSounds->ReleaseUnused();
 }
 
 void VZ_Course2::CreateEmpty()

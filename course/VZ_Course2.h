@@ -357,6 +357,9 @@ public:
     bool ReadTreeResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
     bool ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd);
     static void SetTreeResourceHooks(const TreeResourceHooks& xHooks);
+    // Drops what no course entity holds any more, in this order: surface templates, models, tree
+    // models, textures, sounds.
+    static void PurgeUnusedResources();
     static const TreeResourceHooks& GetTreeResourceHooks() { return s_xTreeHooks; }
 
     // Files packed as other resources, for their later readers: the full path they stand for,

@@ -14,6 +14,7 @@
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_UniqueID.h"
 #include "platform/VZPlatformSystem.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_LoadProgress.h"
 
 namespace VZR {
@@ -57,6 +58,7 @@ CourseLoadResult VZ_Course2::LoadFile(const WCHAR* pszPath, DWORD dwExpectedKind
     // Every entity and control point the load makes takes an identifier.
     VZ_UniqueIDBatch xIdentifiers;
     Reset();
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->Reset();
     LogMessage(u"---=== Loading course: %s ===---\n", LastComponent(pszPath));
     FixFileName(LastComponent(pszPath));
     m_bSkipHeavy = bSkipHeavy;
@@ -156,7 +158,7 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
             case CourseSection::kGrass:
                 // A grass section that does not fit the terrain is dropped (the grass is then
                 // grown from the areas); the course itself is fine.
-                if (VZ_GrassSectionIO* pxGrass = TGlobal<VZ_GrassSectionIO>::Get())
+                if (VZ_GrassSectionIO* pxGrass = m_bSkipHeavy ? nullptr : TGlobal<VZ_GrassSectionIO>::Get())
                     pxGrass->ReadGrassData(pxStream, dwEnd, *this);
                 break;
             default:

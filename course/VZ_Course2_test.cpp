@@ -5,6 +5,7 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_EditPassword.h"
+#include "course/VZ_GrassSectionIO.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
@@ -12,9 +13,15 @@
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileContainer.h"
+#include "foundation/VZ_HookRecords.h"
+#include "foundation/VZ_SoundManager.h"
+#include "foundation/VZ_SoundTestSupport.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 using namespace VZR;
@@ -81,6 +88,71 @@ TEST_F(CourseFileTest, NewCourseHasBoundaryAndFlatTerrain)
     ASSERT_NE(course.GetTerrain(), nullptr);
     EXPECT_FLOAT_EQ(course.GetTerrain()->GetHeight(10.0f, 10.0f), 0.0f);
     EXPECT_TRUE(course.GetHoles().empty());
+}
+
+// Emptying the course lets go of what only it held: the height layer's marks, the tree models
+// and the sounds nobody holds any more.
+TEST_F(CourseFileTest, ResetClearsTheHeightMarksAndPurgesUnusedTreeModelsAndSounds)
+{
+    course.CreateEmpty();
+    VZ_HeightLayer layer;
+    layer.SetTerrain(course.GetTerrain(), course.GetOwnBounds());
+    layer.SelectByLines([](const VZ_Vector3& p) { return p.x < 0.0f; }, course.GetOwnBounds(), nullptr, VZ_AABB(),
+                        nullptr, VZ_HeightLayer::FALLOFF_LINEAR);
+    ASSERT_FALSE(layer.GetFirstList().empty());
+
+    const std::filesystem::path sounds = SoundTest::MakeTempFolder();
+    ASSERT_TRUE(SoundTest::WriteBytes(sounds / "DROPPED.WAV",
+                                      SoundTest::MonoWave(SoundTest::Square(11025, 0.1f, 400.0f, 4000), 11025)));
+    {
+        VZ_SoundManager manager;
+        manager.Initialise(nullptr, SoundTest::Wide(sounds).c_str());
+        ASSERT_TRUE(manager.IsReady());
+        VZ_SoundWrapper* dropped = manager.LoadFromFolder(u"DROPPED.WAV", 0, nullptr, 1);
+        ASSERT_NE(dropped, nullptr);
+        dropped->ReleaseReference();
+        static int purges = 0;
+        {
+            const VZ_ScopedHook treeHooks(&VZ_Course2::GetTreeResourceHooks, &VZ_Course2::SetTreeResourceHooks,
+                                          TreeResourceHooks{.purgeUnusedModels = [] { ++purges; }});
+            course.Reset();
+        }
+        EXPECT_EQ(purges, 1);
+        EXPECT_EQ(manager.GetSoundCount(), 0u);
+        manager.Shutdown();
+    }
+    std::filesystem::remove_all(sounds);
+    EXPECT_TRUE(layer.GetFirstList().empty());
+}
+
+// A load starts the height layer's view afresh (its render tree named nodes of the old ground)
+// and, with the skip choice, leaves the stored grass unread as it does the triangle meshes.
+TEST_F(CourseFileTest, LoadResetsTheHeightLayerAndSkipsTheGrassWhenAsked)
+{
+    struct CountedGrass : VZ_GrassSectionIO {
+        bool ReadGrassData(VZ_FileStream*, DWORD, VZ_Course2&) override { return ++iReads, true; }
+        bool WriteGrassData(VZ_FileStream*, VZ_Course2&) override { return true; }
+        void Release() override {}
+        int iReads = 0;
+    } grass;
+    Fill(course);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("g.VJ2").c_str()));
+    std::vector<BYTE> bytes = ReadBytes(Path("g.VJ2"));
+    for (DWORD word : {0x8A3DDA02u, CourseSection::kGrass, 12u})
+        for (int i = 0; i < 4; ++i) bytes.push_back(BYTE(word >> (8 * i)));
+    const DWORD count = GetWord(bytes, 52) + 1;
+    std::memcpy(&bytes[52], &count, 4);
+    WriteBytes(Path("g.VJ2"), bytes);
+
+    VZ_HeightLayer layer;
+    layer.SetTerrain(course.GetTerrain(), course.GetOwnBounds());
+    layer.SmoothTerrain(4.0f, true);
+    ASSERT_TRUE(layer.IsTerrainChanged());
+    ASSERT_EQ(course.LoadFile(WidePath("g.VJ2").c_str(), COURSE_KIND_EDITOR, true), CourseLoadResult::Ok);
+    EXPECT_EQ(grass.iReads, 0);
+    EXPECT_FALSE(layer.IsTerrainChanged());
+    ASSERT_EQ(course.LoadFile(WidePath("g.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(grass.iReads, 1);
 }
 
 TEST_F(CourseFileTest, SaveLoadSaveGivesTheSameBytes)

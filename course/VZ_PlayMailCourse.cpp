@@ -151,15 +151,6 @@ void DropOtherHoles(VZ_Course2& xCourse, INT iHole)
     for (VZ_Hole* pxHole : xOthers) xCourse.DeleteHole(pxHole);
 }
 
-void PurgeUnused()
-{
-    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get()) PurgeUnreferencedGolfTemplates(*pxLibrary);
-    if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
-    // The tree engine sits above the course; without its hook there are no tree models.
-    if (const auto pfnPurgeTrees = VZ_Course2::GetTreeResourceHooks().purgeUnusedModels) pfnPurgeTrees();
-    if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
-    if (VZ_SoundManager* pxSounds = TGlobal<VZ_SoundManager>::Get()) pxSounds->ReleaseUnused();
-}
 
 } // namespace
 
@@ -188,7 +179,7 @@ void PlayMailCropCourse(VZ_Course2& xCourse, INT iHole, const VZ_AABB& xBox)
     CropEntities(xCourse, iHole, xBox);
     CropTreeRecords(xCourse, xBox);
     DropOtherHoles(xCourse, iHole);
-    PurgeUnused();
+    VZ_Course2::PurgeUnusedResources();
 }
 
 bool PlayMailSave(VZ_Course2& xCourse, const WCHAR* pszPath, const WCHAR* pszFallback)

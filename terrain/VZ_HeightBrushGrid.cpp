@@ -120,26 +120,27 @@ float VZ_HeightBrushGrid::Departure(const VZ_QTNode& xLeaf) const
     return fWorst;
 }
 
-int VZ_HeightBrushGrid::RefineUnder(VZ_QTNode& xNode, float fTolerance) const
+int VZ_QTNode::ApplyHeightGrid(const VZ_HeightBrushGrid& xGrid, float fTolerance)
 {
-    if (xNode.HasChildren()) {
+    if (HasChildren()) {
         int iSplits = 0;
-        for (VZ_QTNode* pxChild : xNode.m_apxChildren) iSplits += RefineUnder(*pxChild, fTolerance);
+        for (VZ_QTNode* pxChild : m_apxChildren) iSplits += pxChild->ApplyHeightGrid(xGrid, fTolerance);
         return iSplits;
     }
     bool bTouches = false;
-    for (const VZ_QTVertex* pxVertex : xNode.m_apxVertices)
-        bTouches |= BoxContainsPointXZ(m_xBox, pxVertex->m_vPosition);
+    for (const VZ_QTVertex* pxVertex : m_apxVertices) bTouches |= BoxContainsPointXZ(xGrid.GetBox(), pxVertex->m_vPosition);
     if (!bTouches) return 0;
-    const float w = xNode.GetWidth();
-    const bool bSplit = w >= 10.0f * m_fCellSize || (w > 2.0f * m_fCellSize && Departure(xNode) > fTolerance);
-    if (!bSplit || !xNode.Split()) return 0;
+    const float w = GetWidth();
+    const float c = xGrid.GetCellSize();
+    const bool bSplit = w >= 10.0f * c || (w > 2.0f * c && xGrid.Departure(*this) > fTolerance);
+    if (!bSplit || !Split()) return 0;
     int iSplits = 1;
-    for (VZ_QTNode* pxChild : xNode.m_apxChildren) iSplits += RefineUnder(*pxChild, fTolerance);
+    for (VZ_QTNode* pxChild : m_apxChildren) iSplits += pxChild->ApplyHeightGrid(xGrid, fTolerance);
     return iSplits;
 }
 
-template <class Visit> void VZ_HeightBrushGrid::ForEachLiveVertex(const Visit& fnVisit)
+namespace {
+template <class Visit> void ForEachLiveVertex(const Visit& fnVisit)
 {
     for (auto* pxBlock = QTVertexPool().Head(); pxBlock; pxBlock = pxBlock->m_pxNext) {
         for (int i = 0; i < pxBlock->m_iCapacity; ++i) {
@@ -148,42 +149,43 @@ template <class Visit> void VZ_HeightBrushGrid::ForEachLiveVertex(const Visit& f
         }
     }
 }
+} // namespace
 
-void VZ_HeightBrushGrid::ApplyToVertices(VZ_QTNode& xRoot) const
+void ApplyHeightGridToVertices(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid)
 {
-    ForEachLiveVertex([&](VZ_QTVertex& v) { v.m_vPosition.y = Sample(v.m_vPosition.x, v.m_vPosition.z); });
+    ForEachLiveVertex([&](VZ_QTVertex& v) { v.m_vPosition.y = xGrid.Sample(v.m_vPosition.x, v.m_vPosition.z); });
     xRoot.RecomputeHeights();
-    xRoot.RefreshNormals(m_xBox, false);
+    xRoot.RefreshNormals(xGrid.GetBox(), false);
 }
 
-void VZ_HeightBrushGrid::ApplyToMarked(VZ_QTNode& xRoot) const
+void ApplyHeightGridToMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid)
 {
     ForEachLiveVertex([&](VZ_QTVertex& v) {
         float& y = v.m_vPosition.y;
         if (v.m_wFlags & VZ_QTV_FIRST_MARKED) {
-            y = Sample(v.m_vPosition.x, v.m_vPosition.z);
+            y = xGrid.Sample(v.m_vPosition.x, v.m_vPosition.z);
         } else if (v.m_wFlags & VZ_QTV_SECOND_MARKED) {
             const float w = v.m_fMarkWeight;
-            y = (1.0f - w) * y + w * Sample(v.m_vPosition.x, v.m_vPosition.z);
+            y = (1.0f - w) * y + w * xGrid.Sample(v.m_vPosition.x, v.m_vPosition.z);
         }
     });
     xRoot.RecomputeHeights();
-    xRoot.RefreshNormals(m_xBox, true);
+    xRoot.RefreshNormals(xGrid.GetBox(), true);
 }
 
-void VZ_HeightBrushGrid::ApplyOutsideMarked(VZ_QTNode& xRoot) const
+void ApplyHeightGridOutsideMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid)
 {
     ForEachLiveVertex([&](VZ_QTVertex& v) {
         float& y = v.m_vPosition.y;
         if (v.m_wFlags & VZ_QTV_FIRST_MARKED) return;
         if (v.m_wFlags & VZ_QTV_SECOND_MARKED) {
             const float w = v.m_fMarkWeight;
-            y = w * y + (1.0f - w) * Sample(v.m_vPosition.x, v.m_vPosition.z);
+            y = w * y + (1.0f - w) * xGrid.Sample(v.m_vPosition.x, v.m_vPosition.z);
         } else {
-            y = Sample(v.m_vPosition.x, v.m_vPosition.z);
+            y = xGrid.Sample(v.m_vPosition.x, v.m_vPosition.z);
         }
     });
     xRoot.RecomputeHeights();
-    xRoot.RefreshNormals(m_xBox, true);
+    xRoot.RefreshNormals(xGrid.GetBox(), true);
 }
 } // namespace VZR

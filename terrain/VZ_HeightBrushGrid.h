@@ -1,6 +1,7 @@
 // VZ_HeightBrushGrid: a small temporary heightfield over a box, sampled bilinearly, that carries
 // a shape or a fractal noise pattern into the terrain: the tree is first refined where the grid
-// has detail (RefineUnder), then the grid's heights are written into the vertices.
+// has detail (VZ_QTNode::ApplyHeightGrid), then the grid's heights are written into the vertices
+// (ApplyHeightGridToVertices, ApplyHeightGridToMarked, ApplyHeightGridOutsideMarked).
 //
 // Cells are column-major (column c, row r at c x rows + r), one every cell size metres from the
 // box's minimum corner. Owner: the edit that builds it, for one edit. Main thread only.
@@ -44,17 +45,10 @@ public:
     VZ_Vector3 CellPoint(const Cell& xCell) const;
     void Release();
 
-    // Splits the leaves under the grid that are 10 cells wide or more, or more than 2 cells wide
-    // and further from the grid than the tolerance; the number of splits.
-    int RefineUnder(VZ_QTNode& xNode, float fTolerance) const;
-    // Every live vertex takes the grid's height; heights and normals in the box are refreshed.
-    void ApplyToVertices(VZ_QTNode& xRoot) const;
-    // The first marked list takes the grid's height, the band moves towards it by its weight w;
-    // heights and normals in the box refreshed (forced).
-    void ApplyToMarked(VZ_QTNode& xRoot) const;
-    // Every live vertex outside the first list takes the grid's height, the band moves towards
-    // it by 1 - w; heights and normals in the box refreshed (forced).
-    void ApplyOutsideMarked(VZ_QTNode& xRoot) const;
+    // The largest height of the grid's samples within the leaf above the leaf's surface (the
+    // plane through its centre and the two corners of each sample's quarter), from 0 up.
+    float Departure(const VZ_QTNode& xLeaf) const;
+    float GetCellSize() const { return m_fCellSize; }
 
     const VZ_AABB& GetBox() const { return m_xBox; }
     UINT GetColumns() const { return m_uColumns; }
@@ -62,8 +56,6 @@ public:
     Cell& At(UINT c, UINT r) { return m_xCells[c * m_uRows + r]; }
 
 private:
-    template <class Visit> static void ForEachLiveVertex(const Visit& fnVisit);
-    float Departure(const VZ_QTNode& xLeaf) const;
 
     VZ_AABB m_xBox;
     float m_fCellSize = 2.0f;
@@ -74,4 +66,14 @@ private:
     std::vector<float> m_xRowZ;
     float m_fInverse = 0.5f;
 };
+
+// Every live vertex takes the grid's height; heights recomputed, normals in the grid's box
+// refreshed.
+void ApplyHeightGridToVertices(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid);
+// The first marked list takes the grid's height, the band moves towards it by its weight w;
+// heights recomputed, normals in the grid's box refreshed (forced).
+void ApplyHeightGridToMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid);
+// Every live vertex outside the first list takes the grid's height, the band moves towards it by
+// 1 - w; heights recomputed, normals in the grid's box refreshed (forced).
+void ApplyHeightGridOutsideMarked(VZ_QTNode& xRoot, const VZ_HeightBrushGrid& xGrid);
 } // namespace VZR

@@ -55,6 +55,23 @@ TEST_F(BrushGridTest, NoiseTerrainRefinesWhereTheNoiseHasDetail)
         EXPECT_GT(fMax - fMin, 0.5f);
         EXPECT_LE(pxRoot->FindLeaf(0.0f, 0.0f)->GetWidth(), 20.0f); // under 10 cells of 2 metres
         EXPECT_EQ(QTTest::CheckTree(pxRoot), "");
+
+        // The grid covers the course's first line as it is now: the ground beyond it stays flat.
+        xLayer.SetFirstLineBounds([](VZ_AABB& xBox) { xBox = VZ_AABB(VZ_Vector3(0, 0, -40), VZ_Vector3(40, 0, 40)); });
+        xLayer.GenerateNoiseTerrain(6.0f, 1.0f);
+        size_t uWest = 0, uEastMoved = 0, uEast = 0;
+        for (const VZ_QTVertex* p : QTTest::DistinctVertices(pxRoot)) {
+            if (std::fabs(p->m_vPosition.z) > 40.0f || std::fabs(p->m_vPosition.x) > 40.0f) continue;
+            if (p->m_vPosition.x < -0.5f) {
+                ++uWest;
+                EXPECT_EQ(p->m_vPosition.y, 0.0f);
+            } else if (p->m_vPosition.x > 0.5f) {
+                ++uEast;
+                uEastMoved += p->m_vPosition.y != 0.0f;
+            }
+        }
+        EXPECT_GT(uWest, 0u);
+        EXPECT_GT(uEastMoved, uEast / 2);
     }
     Free(pxRoot);
 }

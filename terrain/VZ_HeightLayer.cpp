@@ -102,16 +102,12 @@ void VZ_HeightLayer::SelectByLines(const VZ_QTNode::LineTest& fnFirst, const VZ_
 {
     ClearMarks(!m_xFirst.empty() || !m_xSecond.empty());
     if (!m_pxRoot) return;
-    ForEachLiveVertex([&](VZ_QTVertex& v) {
-        if (BoxContainsPointXZ(xFirstBox, v.m_vPosition) && fnFirst(v.m_vPosition)) {
-            v.m_wFlags |= VZ_QTV_FIRST_MARKED;
-            m_xFirst.push_back(&v);
-        } else if (pfnSecond && BoxContainsPointXZ(xSecondBox, v.m_vPosition) && (*pfnSecond)(v.m_vPosition)) {
-            v.m_wFlags |= VZ_QTV_SECOND_MARKED;
-            v.m_fMarkWeight = FalloffWeight(fnBand ? fnBand(v.m_vPosition) : 1.0f, iFalloff);
-            m_xSecond.push_back(&v);
-        }
-    });
+    m_pxRoot->CollectVerticesInSpline(xFirstBox, fnFirst, 0, m_xFirst);
+    if (pfnSecond) {
+        m_pxRoot->CollectVerticesInSpline(xSecondBox, *pfnSecond, 1, m_xSecond);
+        for (VZ_QTVertex* pxVertex : m_xSecond)
+            pxVertex->m_fMarkWeight = FalloffWeight(fnBand ? fnBand(pxVertex->m_vPosition) : 1.0f, iFalloff);
+    }
     if (pfnSecond && !m_xSecond.empty()) {
         const float fExtent =
             ((xSecondBox.m_vMax.x - xSecondBox.m_vMin.x) + (xSecondBox.m_vMax.z - xSecondBox.m_vMin.z)) * 0.5f;
@@ -343,11 +339,19 @@ void VZ_HeightLayer::GenerateNoiseTerrain(float fMagnitude, float fFrequency)
     if (!m_pxRoot) return;
     ResetTerrain();
     VZ_HeightBrushGrid xGrid;
-    xGrid.Build(m_xCourseBox, 2.0f, nullptr, true, fMagnitude, fFrequency);
-    xGrid.RefineUnder(*m_pxRoot, 0.1f);
-    xGrid.ApplyToVertices(*m_pxRoot);
+    xGrid.Build(FirstLineBox(), 2.0f, nullptr, true, fMagnitude, fFrequency);
+    m_pxRoot->ApplyHeightGrid(xGrid, 0.1f);
+    ApplyHeightGridToVertices(*m_pxRoot, xGrid);
     xGrid.Release();
     Finish(m_xCourseBox, true);
+}
+
+VZ_AABB VZ_HeightLayer::FirstLineBox() const
+{
+    if (!m_fnFirstLineBounds) return m_xCourseBox;
+    VZ_AABB xBox;
+    m_fnFirstLineBounds(xBox);
+    return xBox;
 }
 
 SHORT VZ_HeightLayer::NextTerrainEditSerial()

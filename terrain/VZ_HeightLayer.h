@@ -51,6 +51,9 @@ public:
     // The terrain being edited and the course's box.
     void SetTerrain(VZ_QTNode* pxRoot, const VZ_AABB& xCourseBox);
     VZ_QTNode* GetTerrain() const { return m_pxRoot; }
+    // How the noise edits read the box of the course's first line, which their grid covers: the
+    // line as it stands at the edit. Without one the course box given with the terrain serves.
+    void SetFirstLineBounds(std::function<void(VZ_AABB&)> fnBounds) { m_fnFirstLineBounds = std::move(fnBounds); }
     // The fall-off type (FALLOFF_*) of the band weights when an edit has to reselect.
     void SetFalloff(int iFalloff) { m_iFalloff = iFalloff; }
     int GetFalloff() const { return m_iFalloff; }
@@ -134,7 +137,8 @@ public:
     void FlattenOutside(int iTarget);
     void ResetTerrain();
     // Resets the terrain, then presses fractal noise of the magnitude (metres) and frequency
-    // into it through a 2-metre brush grid over the course, refining where the noise has detail.
+    // into it through a 2-metre brush grid over the course's first line, refining where the
+    // noise has detail.
     void GenerateNoiseTerrain(float fMagnitude, float fFrequency);
 
     // ---- Exact heights for undo -----------------------------------------------------------------
@@ -172,7 +176,7 @@ public:
     // selection: the first list takes the grid's height, the band blends towards it by its
     // weight. Nothing without a first spline.
     void NoiseInSplines(float fMagnitude, float fFrequency);
-    // The same over the course for every vertex outside the first list, the band blending
+    // The same over the course's first line for every vertex outside the first list, the band blending
     // towards the noise by 1 - weight.
     void NoiseOutsideSplines(float fMagnitude, float fFrequency);
 
@@ -240,12 +244,14 @@ private:
     void RunSplinePass(bool bInside);
     // A made spline set into the slot and seated on the ground.
     void SetSeated(int iSlot, std::unique_ptr<VZ_HeightSpline> pxSpline);
+    VZ_AABB FirstLineBox() const;
     // The render quadtree rebuilt for the camera over the terrain.
     void UpdateView();
     static void OnVertexReleased(VZ_QTVertex* pxVertex, int iList);
 
     VZ_QTNode* m_pxRoot = nullptr;
     VZ_AABB m_xCourseBox;
+    std::function<void(VZ_AABB&)> m_fnFirstLineBounds;
     std::vector<VZ_QTVertex*> m_xFirst;
     std::vector<VZ_QTVertex*> m_xSecond;
     int m_iPendingPass = PASS_NONE;

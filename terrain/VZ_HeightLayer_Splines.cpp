@@ -266,8 +266,8 @@ void VZ_HeightLayer::NoiseInSplines(float fMagnitude, float fFrequency)
     // them the noise would reach only the vertices that were there before. They are collected
     // again without the simplification that clearing a selection runs, which would merge the
     // still flat refinement away.
-    if (xGrid.RefineUnder(*m_pxRoot, 0.1f) > 0) SelectBySplinesWith(m_iFalloff, false);
-    xGrid.ApplyToMarked(*m_pxRoot);
+    if (m_pxRoot->ApplyHeightGrid(xGrid, 0.1f) > 0) SelectBySplinesWith(m_iFalloff, false);
+    ApplyHeightGridToMarked(*m_pxRoot, xGrid);
     xGrid.Release();
     ReseatSplines();
     Refresh();
@@ -279,9 +279,9 @@ void VZ_HeightLayer::NoiseOutsideSplines(float fMagnitude, float fFrequency)
     if (!m_pxRoot) return;
     EnsureSelection();
     VZ_HeightBrushGrid xGrid;
-    xGrid.Build(m_xCourseBox, 2.0f, nullptr, true, fMagnitude, fFrequency);
-    if (xGrid.RefineUnder(*m_pxRoot, 0.1f) > 0) SelectBySplinesWith(m_iFalloff, false);
-    xGrid.ApplyOutsideMarked(*m_pxRoot);
+    xGrid.Build(FirstLineBox(), 2.0f, nullptr, true, fMagnitude, fFrequency);
+    if (m_pxRoot->ApplyHeightGrid(xGrid, 0.1f) > 0) SelectBySplinesWith(m_iFalloff, false);
+    ApplyHeightGridOutsideMarked(*m_pxRoot, xGrid);
     xGrid.Release();
     ReseatSplines();
     Refresh();

@@ -40,6 +40,7 @@ namespace VZR
 class VZ_BitReader;
 class VZ_Entity;
 class VZ_FaceMeshHeights;
+class VZ_HeightBrushGrid;
 class VZ_FileStream;
 class VZ_QTSectionCursor;
 struct VZ_Plane;
@@ -240,6 +241,11 @@ class VZ_QTNode
     // carry the drawing's heights, a box inside one cell included. False when a split was
     // refused (the pools ran dry); what was split stays.
     bool RefineUnderBox(const VZ_AABB& xBox, float fWidth);
+    // Refines the leaves under a height brush grid before its heights are written: a leaf with a
+    // vertex in the grid's box is split when it is 10 cells wide or more, or more than 2 cells
+    // wide and the grid stands further above its surface than the tolerance; its children are
+    // treated the same. The number of splits.
+    int ApplyHeightGrid(const VZ_HeightBrushGrid& xGrid, float fTolerance);
     // The heights of a drawing's face mesh placed with its origin at (x offset, z offset): every
     // live vertex over the placed mesh's box takes the mesh's height where a triangle lies under
     // it (a vertex between the triangles keeps its own); then the tree is simplified where the

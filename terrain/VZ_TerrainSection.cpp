@@ -8,6 +8,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTSectionCursor.h"
@@ -149,6 +150,9 @@ bool VZ_TerrainSection::Write(VZ_FileStream& xStream, const VZ_QTNode* pxRoot, I
     }
     if (xStream.Write(auCorners, kCornerBytes) != kCornerBytes || !pxRoot->WriteVertices(xStream, 4))
         return false;
+    // The height edits are in the file now.
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal())
+        pxLayer->ClearTerrainChanged();
     if (!WriteSectionEnd(&xStream, dwStart, kSectionID) || xStream.HasError())
         return false;
     iWritten = 1;

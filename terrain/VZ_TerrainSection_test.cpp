@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/VZ_FileStream.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_QTSectionCursor.h"
@@ -195,6 +196,20 @@ TEST_F(TerrainSectionTest, EditedHeightsSurviveWriteAndReadBitForBit)
         Free(pxRead);
         Free(pxRoot);
     }
+}
+
+TEST_F(TerrainSectionTest, WritingTheTerrainClearsTheHeightLayersChangedFlag)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
+    {
+        VZ_HeightLayer xLayer;
+        xLayer.SetTerrain(pxRoot, VZ_AABB(VZ_Vector3(-100, -10, -100), VZ_Vector3(100, 10, 100)));
+        xLayer.SmoothTerrain(4.0f, true);
+        ASSERT_TRUE(xLayer.IsTerrainChanged());
+        Write(xLayer.GetTerrain());
+        EXPECT_FALSE(xLayer.IsTerrainChanged());
+    }
+    Free(pxRoot);
 }
 
 TEST_F(TerrainSectionTest, HeaderOnlySectionIsNoTerrain)

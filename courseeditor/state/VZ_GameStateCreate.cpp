@@ -271,6 +271,9 @@ void VZ_GameStateCreate::InstallHeightLayer()
         m_pxSplineFactory = std::make_unique<VZ_HybridHeightSplineFactory>(m_xContext.m_pxEditorRegistry);
         m_pxOwnLayer = std::make_unique<VZ_HeightLayer>();
         m_pxOwnLayer->SetTerrain(pxCourse->GetTerrain(), xBox);
+        m_pxOwnLayer->SetFirstLineBounds([pxCourse](VZ_AABB& xLineBox) {
+            if (VZ_Line* pxLine = pxCourse->GetBoundary()) pxLine->GetPointBounds(xLineBox);
+        });
         m_pxOwnLayer->SetSplineFactory(m_pxSplineFactory.get());
     }
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();

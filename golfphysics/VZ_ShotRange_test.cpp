@@ -9,6 +9,7 @@
 #include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "golfphysics/VZ_ShotRange.h"
 
 using namespace VZR;
@@ -42,14 +43,18 @@ uint32_t Bits(float f)
 TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
 {
     VZ_ShotRange range(Fairway(), "Fairway");
+    // The default player's full swing, launched by the game's rule: 1.1 x (0.8 + 0.3 x 0.5^2) of
+    // the club's full-power ball speed, which is the ball speed of that swing power (the speed
+    // grows in step with the swing), so the model's carry is that swing's.
+    const float swing = VZ_LaunchRule::kFullSwing * VZ_LaunchRule::PowerVersusAccuracy(0.5f);
     for (int club : {CLUB_DRIVER, CLUB_7_IRON, CLUB_SAND_WEDGE}) {
         const VZ_ShotResult shot = range.Strike(club, 1.0f);
-        const float model = VZ_Clubs::Get(club)->Carries[10];
+        const float model = VZ_Clubs::SimulateCarry(club, swing);
         std::printf("%-10s carry model %.2f m, world flight %.2f m (roll %.2f m, apex %.2f m, %.2f s in the air)\n",
                     VZ_Clubs::NameText(club), model, shot.Carry, shot.Roll, shot.Apex, shot.FlightTime);
         EXPECT_TRUE(shot.Rested) << club;
         EXPECT_NEAR(shot.LaunchAngle, VZ_Clubs::Get(club)->LaunchLoft, 1e-4f) << club;
-        EXPECT_FLOAT_EQ(shot.LaunchSpeed, VZ_Clubs::BallSpeed(club, 1.0f)) << club;
+        EXPECT_NEAR(shot.LaunchSpeed, VZ_Clubs::BallSpeed(club, 1.0f) * swing, 1e-4f) << club;
         // The world's gravity (10 m/s^2) is a little stronger than the model's (9.81): the flight
         // lands at most a few percent short of the model's carry.
         EXPECT_LT(shot.Carry, model * 1.01f) << club;

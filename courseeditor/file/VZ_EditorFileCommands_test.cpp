@@ -13,16 +13,26 @@
 #include <csignal>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "course/VZ_Course2.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "platform/VZPlatformText.h"
 #include "terrain/VZ_LoadProgress.h"
 
 namespace VZR {
 namespace {
 namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& xPath)
+{
+    std::ifstream xIn(xPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(xIn), std::istreambuf_iterator<char>());
+}
 
 struct CountingProgress : VZ_LoadProgress {
     int iStages = 0;
@@ -256,6 +266,53 @@ TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
     EXPECT_EQ(iTests, 1);
     EXPECT_EQ(m_xCourse.GetCurrentHole()->m_iNumber, 1);
     EXPECT_EQ(OnMenuBarCommand(17, s, m_xAsk, xHoleAsk), 0);
+}
+
+// Every way the editor writes the course, and every round it starts, runs the one recipe first;
+// F5 and File > Save then write the same bytes for the same edits.
+TEST_F(FileCommandsTest, EveryWriteAndRoundRunsTheOneRecipeFirst)
+{
+    HoleTest::ScriptedAsk xHoleAsk;
+    std::vector<std::string> xSteps;
+    VZ_EditorCourseServices s;
+    s.pxCourse = &m_xCourse;
+    // The recipe here leaves a mark the file keeps, as storing the markers and the trees do.
+    WCHAR* pszMark = m_xCourse.m_xSettings.m_xData.acDescription;
+    s.fnPrepareWrite = [&] {
+        xSteps.push_back("recipe");
+        Platform::WideCopy(pszMark, 256, u"kept by the recipe");
+    };
+    s.fnStartPlay = [&] { xSteps.push_back("play"); };
+    s.fnStartTest = [&] { xSteps.push_back("test"); };
+    s.fnPlayerFileExists = [] { return true; };
+    using namespace EditorCourseCommands;
+
+    // F5 (a course without a name: asked for), then File > Save (always asked) under another
+    // name, the recipe's mark taken out in between: the same edits.
+    m_xCourse.AddHole(1);
+    m_xCourse.AddHole(2);
+    m_xAsk.xNames = {u"Recipe"};
+    ASSERT_TRUE(SaveCourse(s, m_xAsk, false));
+    const std::string sF5 = ReadBytes(m_xFolder / "Recipe.VJ2");
+    pszMark[0] = 0;
+    m_xAsk.xNames = {u"Recipe Twin"};
+    EXPECT_EQ(OnMenuBarCommand(Save, s, m_xAsk, xHoleAsk), 1);
+    EXPECT_EQ(xSteps, (std::vector<std::string>{"recipe", "recipe"}));
+    EXPECT_TRUE(sF5 == ReadBytes(m_xFolder / "Recipe Twin.VJ2")) << "F5 and File > Save write the same bytes";
+
+    const struct {
+        int iCommand;
+        const char* pszAfter;  // what follows the recipe ("" for a write)
+    } axCommands[] = {{Publish, ""}, {SaveAndZip, ""}, {Play, "play"}, {EditorCourseCommands::Test, "test"}};
+    for (const auto& c : axCommands) {
+        xSteps.clear();
+        m_xAsk.xNames = {u"Recipe"};
+        m_xAsk.bOptions = false;  // Publish stops at its options: only the order matters here
+        EXPECT_EQ(OnMenuBarCommand(c.iCommand, s, m_xAsk, xHoleAsk), 1) << c.iCommand;
+        ASSERT_FALSE(xSteps.empty()) << c.iCommand;
+        EXPECT_EQ(xSteps.front(), "recipe") << c.iCommand;
+        if (c.pszAfter[0]) EXPECT_EQ(xSteps.back(), c.pszAfter) << c.iCommand;
+    }
 }
 
 // The popup's hole rows follow what lies under the click: ground, a pin, a tee box.

@@ -23,23 +23,6 @@
 
 namespace VZR {
 
-namespace {
-
-constexpr int kFactoryTypes = 7;
-
-VZ_UI_TemplateItemFactory& Factory(int type)
-{
-    static VZ_UI_TemplateItemFactory factories[kFactoryTypes] = {};
-    return factories[std::clamp(type, 0, kFactoryTypes - 1)];
-}
-
-}  // namespace
-
-void SetUITemplateItemFactory(int type, VZ_UI_TemplateItemFactory factory)
-{
-    if (type >= VZ_UI_ItemTemplate::kSlider && type < kFactoryTypes) Factory(type) = factory;
-}
-
 VZ_UI_Dialog::VZ_UI_Dialog(float px, float py, float pw, float ph, uint32_t dialogStyle)
 {
     x = px;
@@ -95,7 +78,6 @@ VZ_UI_Item* VZ_UI_Dialog::CreateTemplateItem(const VZ_UI_ItemTemplate& r) const
     case VZ_UI_ItemTemplate::kSlider:
     case VZ_UI_ItemTemplate::kEditBox:
     case VZ_UI_ItemTemplate::kListBox:
-        if (VZ_UI_TemplateItemFactory factory = Factory(r.type)) return factory(r, px, py, pw, ph, colour);
         // The caller binds the value, buffer or rows after the dialog is built.
         if (r.type == VZ_UI_ItemTemplate::kSlider) return new VZ_UI_SliderBar(px, py, pw, ph, nullptr, r.style);
         if (r.type == VZ_UI_ItemTemplate::kEditBox)

@@ -97,10 +97,4 @@ protected:
     WCHAR m_szTitle[kTitleCapacity] = {};
 };
 
-// Builds the widgets of template record types that live outside the core (slider, edit box,
-// list box): installed by their module; null answers "not built".
-using VZ_UI_TemplateItemFactory = VZ_UI_Item* (*)(const VZ_UI_ItemTemplate& record, float x, float y, float w, float h,
-                                                  DWORD colour);
-void SetUITemplateItemFactory(int type, VZ_UI_TemplateItemFactory factory);
-
 }  // namespace VZR

@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,13 +186,15 @@ TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
 TEST_F(RoundInGameTest, StartUpLeavesNoHookEmpty)
 {
     EXPECT_EQ(s_app->EmptyProgramHooks(false), std::vector<std::u16string>{});
-    std::ifstream log(s_folder + "/LOGFILES/LOGFILE.TXT");
-    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Program hooks installed"), std::string::npos);
-    EXPECT_EQ(text.find("Hook not installed"), std::string::npos);
+    EXPECT_EQ(s_app->LogEmptyProgramHooks(false), 0);
     {
         const VZ_ScopedHook noTeeTest(&VZ_Tee::GetCurrentBallTest, &VZ_Tee::SetCurrentBallTest, nullptr);
         EXPECT_EQ(s_app->EmptyProgramHooks(false), std::vector<std::u16string>{u"VZ_Tee::SetCurrentBallTest"});
+        testing::internal::CaptureStderr();
+        const int logged = s_app->LogEmptyProgramHooks(false);
+        const std::string text = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(logged, 1);
+        EXPECT_NE(text.find("Hook not installed: VZ_Tee::SetCurrentBallTest"), std::string::npos) << text;
     }
     EXPECT_EQ(s_app->EmptyProgramHooks(false), std::vector<std::u16string>{});
 }
@@ -223,7 +223,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     SaveFrame("round_address.png");
 
     // The ball sits on its tee peg, drawn under it: the round tells the peg its ball is the
-    // current golfer's. A close look from beside the ball, the view then given back.
+    // current golfer's. A close look from in front of the ball, the view then given back.
     {
         VZ_GolfBall* ball = golfer->GetBall();
         ASSERT_TRUE(ball->IsOnTee());
@@ -235,7 +235,9 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         const VZ_Vector3 position = camera->GetPosition();
         const float pitch = camera->m_fPitch, yaw = camera->m_fYaw, roll = camera->m_fRoll;
         const VZ_Vector3 ballAt = ball->GetPositionMetres();
-        const VZ_Vector3 eye = ballAt + VZ_Vector3(0.32f, 0.06f, 0.18f);
+        // From in front of the ball, low: the club waits behind it.
+        const float aim = TGlobal<VZ_HUD>::Get() != nullptr ? TGlobal<VZ_HUD>::Get()->GetAimAngle() : 0.0f;
+        const VZ_Vector3 eye = ballAt + VZ_Vector3(std::sin(aim) * 0.4f, 0.03f, std::cos(aim) * 0.4f);
         const VZ_Vector3 look = ballAt - VZ_Vector3(0.0f, 0.03f, 0.0f) - eye;
         camera->SetState(&VZCameraStateFixed::Instance());
         camera->SetPosition(eye);

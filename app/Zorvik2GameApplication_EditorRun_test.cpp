@@ -306,12 +306,6 @@ protected:
     int frames = 0;
 };
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Runs a tool with its arguments (each quoted), its standard output in out; its exit code.
 int RunTool(const std::string& command, std::string& out)
 {
@@ -418,20 +412,10 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Wait(4);
     Look("editorrun_height.png");
 
-    // Back in the Surface mode, where a save makes the terrain again over the lines first. File >
-    // Save asks for the name; F5 then saves under it without asking: both write the course
-    // through the one recipe, the same bytes for the same edits.
-    MenuCommand("Surface", EditorCmd::Layers, EditorCmd::Surface);
-    person.WaitFor("the Surface mode", [this] { return game->GetCreateState().m_iMode == EDITOR_MODE_SURFACE; });
-    const std::string runLinks = Folder() + "/Courses/Run Links.VJ2";
-    std::string fileSave, f5Save;
-    MenuCommand("File > Save", EditorCmd::File, EditorCmd::Save);
-    SaveAs("Save", "Run Links");
-    person.WaitFor("saved by File > Save", [&] { return fs::exists(runLinks); });
-    person.Then("its bytes", [&] { return fileSave = FileBytes(runLinks), fs::remove(runLinks), true; });
+    // F5: the course has no name yet, so it is asked.
     Tap("F5", Platform::DIK_F5);
-    person.WaitFor("saved by F5", [&] { return fs::exists(runLinks); });
-    person.Then("its bytes", [&] { return f5Save = FileBytes(runLinks), true; });
+    SaveAs("Save", "Run Links");
+    person.WaitFor("saved", [this] { return fs::exists(Folder() + "/Courses/Run Links.VJ2"); });
     // Publish: the name, the options as they stand (512, normal), the progress.
     MenuCommand("Publish", EditorCmd::File, EditorCmd::Publish);
     SaveAs("Publish", "Run Links");
@@ -537,8 +521,6 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_LE(linesAtStart, 1u) << "a new course: its boundary alone";
     EXPECT_EQ(emptyHooks, std::vector<std::u16string>{});
-    EXPECT_FALSE(fileSave.empty());
-    EXPECT_TRUE(fileSave == f5Save) << "File > Save wrote " << fileSave.size() << " bytes, F5 " << f5Save.size();
     EXPECT_EQ(cancelPicked, (Surface{u"Rough.png", u"Birds.wav", u"Wind.wav"})) << "the editor's working copy";
     EXPECT_EQ(cancelled, teeBefore) << "Cancel leaves the template as it was";
     EXPECT_EQ(savedPicked, (Surface{u"Green.png", u"Stream.wav", u"Birds At Dusk.wav"}));

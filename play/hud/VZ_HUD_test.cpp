@@ -319,6 +319,9 @@ TEST_F(HUDTest, TheShotToolCarriesAsFarAsTheMetersSwing)
     golfer.CurrClubIndex = 0;
     course.m_xRound.m_iClub = CLUB_7_IRON;
     hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
+    // The ball turns its strike point and spin axis by the round's aim, as the game's round
+    // answers the HUD's: a round still aiming along +z put the backspin across the flight.
+    course.m_xRound.m_fAim = hud.GetAimAngle();
     for (const float pwrAcc : {0.5f, 0.9f}) {
         golfer.Profile.Personal.PwrAcc = pwrAcc;
         // The shot tool's range in the same world, from the same place, for the same golfer (the
@@ -353,9 +356,7 @@ TEST_F(HUDTest, TheShotToolCarriesAsFarAsTheMetersSwing)
         const VZ_Vector3 landing = ball->GetFirstLanding();
         const float carry = std::hypot(landing.x - from.x, landing.z - from.z);
         EXPECT_FLOAT_EQ(tool.LaunchSpeed, velocity.Length()) << pwrAcc;
-        // The carry of this hand-flown strike differs from the tool's (47 against 64 m at 0.5):
-        // not yet understood; only the launch is compared.
-        EXPECT_GT(carry, 0.0f) << pwrAcc;
+        EXPECT_FLOAT_EQ(tool.Carry, carry) << pwrAcc;
         // The club table's ball speed for that carry, x 1.1, x 0.8 + 0.3 p^2.
         const float swing = VZ_Clubs::PowerForCarry(CLUB_7_IRON, power * VZ_Clubs::Get(CLUB_7_IRON)->Carries[10]);
         EXPECT_NEAR(tool.LaunchSpeed, VZ_Clubs::BallSpeed(CLUB_7_IRON, swing) * 1.1f * (0.8f + 0.3f * pwrAcc * pwrAcc), 0.01f)

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseRecords.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "render/VZ_RenderTestSupport.h"
@@ -287,22 +289,31 @@ TEST_F(FileCommandsTest, EveryWriteAndRoundRunsTheOneRecipeFirst)
     s.fnPlayerFileExists = [] { return true; };
     using namespace EditorCourseCommands;
 
-    // F5 (a course without a name: asked for), then File > Save (always asked) under another
-    // name, the recipe's mark taken out in between: the same edits.
+    // F5 (a course without a name: asked for), then File > Save (always asked) under the same
+    // name, the recipe's mark taken out in between: the same edits. Each save draws the file's
+    // authenticity mark (16 to 32 random words) from the mark's generator, seeded alike here.
     m_xCourse.AddHole(1);
     m_xCourse.AddHole(2);
     m_xAsk.xNames = {u"Recipe"};
+    VZ_Course2::SeedMark(5);
     ASSERT_TRUE(SaveCourse(s, m_xAsk, false));
     const std::string sF5 = ReadBytes(m_xFolder / "Recipe.VJ2");
     pszMark[0] = 0;
-    m_xAsk.xNames = {u"Recipe Twin"};
+    m_xAsk.xNames = {u"Recipe"};
+    VZ_Course2::SeedMark(5);
     EXPECT_EQ(OnMenuBarCommand(Save, s, m_xAsk, xHoleAsk), 1);
     EXPECT_EQ(xSteps, (std::vector<std::string>{"recipe", "recipe"}));
-    // Both files carry what the recipe stored (two saves of one course differ in a few bytes
-    // of their own, so the files are not compared whole).
+    std::string sSave = ReadBytes(m_xFolder / "Recipe.VJ2");
+    // Every save also stamps the file with a new identifier (its time, a serial number and a
+    // GUID) in the header's payload, after the record's own 16 bytes: that field is set aside.
+    constexpr size_t kIDAt = 16 + offsetof(Course2FileHeaderPayload, xID);
+    ASSERT_GT(sF5.size(), kIDAt + sizeof(VZ_UniqueID));
+    ASSERT_EQ(sSave.size(), sF5.size());
+    EXPECT_NE(sSave.compare(kIDAt, sizeof(VZ_UniqueID), sF5, kIDAt, sizeof(VZ_UniqueID)), 0) << "a new identifier";
+    sSave.replace(kIDAt, sizeof(VZ_UniqueID), sF5, kIDAt, sizeof(VZ_UniqueID));
+    EXPECT_TRUE(sF5 == sSave) << "F5 and File > Save wrote different bytes";
     const std::string sMark("k\0e\0p\0t\0 \0b\0y\0 \0t\0h\0e\0 \0r\0e\0c\0i\0p\0e\0", 36);
-    EXPECT_NE(sF5.find(sMark), std::string::npos) << "F5";
-    EXPECT_NE(ReadBytes(m_xFolder / "Recipe Twin.VJ2").find(sMark), std::string::npos) << "File > Save";
+    EXPECT_NE(sSave.find(sMark), std::string::npos) << "what the recipe stored";
 
     const struct {
         int iCommand;
@@ -315,7 +326,9 @@ TEST_F(FileCommandsTest, EveryWriteAndRoundRunsTheOneRecipeFirst)
         EXPECT_EQ(OnMenuBarCommand(c.iCommand, s, m_xAsk, xHoleAsk), 1) << c.iCommand;
         ASSERT_FALSE(xSteps.empty()) << c.iCommand;
         EXPECT_EQ(xSteps.front(), "recipe") << c.iCommand;
-        if (c.pszAfter[0]) EXPECT_EQ(xSteps.back(), c.pszAfter) << c.iCommand;
+        if (c.pszAfter[0]) {
+            EXPECT_EQ(xSteps.back(), c.pszAfter) << c.iCommand;
+        }
     }
 }
 

@@ -254,6 +254,24 @@ public:
     void QuitEditor();
     // The editor's hooks: F5's save, and Quit (QuitEditor).
     void RegisterEditorHooks();
+
+    // --- Program-wide hooks (Zorvik2GameApplication_Hooks.cpp) --------------------------------
+    // Every program-wide hook of the index (foundation/VZ_HookRecords.h) that the program
+    // installs at start-up: the renderer's frame hooks at the first step, the interface's (host
+    // and skin) as the interface starts, the rest at one step once the course and the tree
+    // engine exist. Those that start-up alone installs are removed again at shutdown.
+    void InstallFrameHooks();
+    void InstallInterfaceHooks();
+    void InstallProgramHooks();
+    void RemoveProgramHooks();
+    // The hooks the running game needs (with editor, also the editor's) that are still empty,
+    // by name; the log gets one line for each ("Hook not installed: NAME"), at the end of
+    // start-up and on entering the editor.
+    std::vector<std::u16string> EmptyProgramHooks(bool editor);
+    int LogEmptyProgramHooks(bool editor);
+    bool HasGameSkinInstalled() const { return &GetUISkinHooks() == &m_xGameSkin; }
+    // Practice play is the state on top (flight trails are drawn only then).
+    bool IsPracticePlayOnTop();
     // What the editor's file, course and hole commands use of the program.
     VZ_EditorCourseServices& GetEditorServices() { return m_xEditorServices; }
     // An empty new course.
@@ -525,6 +543,7 @@ private:
     bool StepRainNetworkWind();
     bool StepTrees();
     bool StepCourse();
+    bool StepProgramHooks();
     bool StepFinishSetUp();
     bool StepCoursesFolderAndOptions();
     bool StepLanguageChoice();

@@ -17,17 +17,13 @@
 
 namespace VZR {
 namespace {
-// F5 and "Save": the editor save, asking for a name when the course has none; a failure is said.
+// F5: the editor save, asking for a name when the course has none; a failure is said.
 bool SaveFromEditor()
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp || !pxApp->GetCourse()) return false;
     VZ_EditorDialogAsk xAsk;
-    VZ_ShotMarker::StoreAll(*pxApp->GetCourse());
-    pxApp->StoreEditorTrees();
-    // Lines drawn since may reach past the terrain: it is made again over them first.
-    if (pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE) pxApp->GetCourse()->RebuildTerrain();
-    const bool bSaved = EditorFile::SaveAs(*pxApp->GetCourse(), xAsk, false);
+    const bool bSaved = EditorCourseCommands::SaveCourse(pxApp->GetEditorServices(), xAsk, false);
     LogMessage(bSaved ? u"   Course saved from the editor\n" : u"   Course not saved\n");
     return bSaved;
 }
@@ -97,10 +93,6 @@ int OnEditorMenuBarCommand(int iCommand)
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
     if (!pxApp) return 0;
     if (iCommand != EditorCmd::Quit) {
-        // What writes the course or plays it takes the trees as edited.
-        if (iCommand == EditorCmd::Save || iCommand == EditorCmd::Publish || iCommand == EditorCmd::SaveAndZip ||
-            iCommand == EditorCmd::Play || iCommand == EditorCmd::Test)
-            pxApp->StoreEditorTrees();
         VZ_EditorDialogAsk xAsk;
         return EditorCourseCommands::OnMenuBarCommand(iCommand, pxApp->GetEditorServices(), xAsk, xAsk);
     }
@@ -147,10 +139,19 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnUpdateToolsMenu = &UpdateEditorToolsMenu;
     xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
     VZ_EditorCourseServices& s = m_xEditorServices;
+    s.pxCourse = m_pxCourse.get();
     s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
     s.fnPlayerFileExists = [] {
         const std::u16string sName = DefaultPlayerFile();
         return !sName.empty() && FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());
+    };
+    // Before every write of the course and every round from the editor.
+    s.fnPrepareWrite = [this] {
+        VZ_ShotMarker::StoreAll(*m_pxCourse);
+        StoreEditorTrees();
+        // Lines drawn since may reach past the terrain: it is made again over them first (the
+        // Height mode edits the terrain itself).
+        if (m_xCreateState.m_iMode == EDITOR_MODE_SURFACE) m_pxCourse->RebuildTerrain();
     };
     // After a course is loaded or made new: its ground, and its trees for the editor to edit.
     s.fnRebuildTerrain = [this] {
@@ -237,6 +238,7 @@ bool Zorvik2GameApplication::OpenEditor(const WCHAR* name)
     VZCameraStateCreateHeight::Instance().SetFrameEntity(m_pxCourse.get());
     // The holes' aim points as handles the editor picks and moves.
     VZ_ShotMarker::MakeAll(*m_pxCourse);
+    LogEmptyProgramHooks(true);
     m_xStateMachine.SetPendingState(&m_xCreateState);
     return bLoaded;
 }

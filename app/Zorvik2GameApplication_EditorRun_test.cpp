@@ -327,6 +327,9 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     person.Wait(40);
     person.Click("Create Course", [this] { return MainMenuRow(*game, VZ_NewMainMenuDlg::kCreateCourse); });
     person.WaitFor("the editor", [this] { return InEditor(); });
+    // Every hook the running editor needs is installed (the check on entering logs none).
+    std::vector<std::u16string> emptyHooks{u"not checked"};
+    person.Then("the editor's hooks", [this, &emptyHooks] { return emptyHooks = game->EmptyProgramHooks(true), true; });
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
 
@@ -517,6 +520,7 @@ TEST_F(EditorRun, ANewHoleIsDrawnSavedPublishedAndPlayed)
     ASSERT_TRUE(Run());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     EXPECT_LE(linesAtStart, 1u) << "a new course: its boundary alone";
+    EXPECT_EQ(emptyHooks, std::vector<std::u16string>{});
     EXPECT_EQ(cancelPicked, (Surface{u"Rough.png", u"Birds.wav", u"Wind.wav"})) << "the editor's working copy";
     EXPECT_EQ(cancelled, teeBefore) << "Cancel leaves the template as it was";
     EXPECT_EQ(savedPicked, (Surface{u"Green.png", u"Stream.wav", u"Birds At Dusk.wav"}));

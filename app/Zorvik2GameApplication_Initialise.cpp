@@ -135,7 +135,7 @@ bool Zorvik2GameApplication::VInitialise()
         &Zorvik2GameApplication::StepSky,                &Zorvik2GameApplication::StepAnimationsAndAssets,
         &Zorvik2GameApplication::StepLinesAndPools,      &Zorvik2GameApplication::StepRainNetworkWind,
         &Zorvik2GameApplication::StepTrees,              &Zorvik2GameApplication::StepCourse,
-        &Zorvik2GameApplication::StepFinishSetUp,        &Zorvik2GameApplication::StepCoursesFolderAndOptions,
+        &Zorvik2GameApplication::StepProgramHooks,       &Zorvik2GameApplication::StepFinishSetUp,        &Zorvik2GameApplication::StepCoursesFolderAndOptions,
         &Zorvik2GameApplication::StepLanguageChoice,     &Zorvik2GameApplication::StepSelectFirstState,
         &Zorvik2GameApplication::StepPresence,           &Zorvik2GameApplication::StepLogEnd,
     };
@@ -145,13 +145,12 @@ bool Zorvik2GameApplication::VInitialise()
     return true;
 }
 
-// The icon and the renderer's frame hooks: none at the begin, the overlay at the end.
+// The icon and the renderer's frame hooks.
 bool Zorvik2GameApplication::StepIconAndHooks()
 {
     if (!Platform::FindResourceBytes(nullptr, u"ICON", kIconResource, m_xIcon))
         LogMessage(u"   Application icon missing\n");
-    VZ_Rendering::SetBeginFrameHook(nullptr);
-    VZ_Rendering::SetGrabFrameHook(&Zorvik2GameApplication::DebugOverlayHook);
+    InstallFrameHooks();
     m_bPublisher = IsPublisherBuild();
     m_bReviewVersion = IsReviewVersion();
     return true;
@@ -345,8 +344,6 @@ bool Zorvik2GameApplication::StepEntityCallbacks()
         CreateEntityDestroyCallbacks();
         m_bEntityCallbacksMade = true;
     }
-    RegisterEditorHooks();
-    LogMessage(u"   Editor hooks registered\n");
     return true;
 }
 
@@ -429,7 +426,6 @@ bool Zorvik2GameApplication::StepAnimationsAndAssets()
                                  m_xSystemAssets.GetModel(VZ_SystemAssets::kCylinderModel));
     WCHAR interfaceArchive[MAX_PATH];
     if (JoinFolder(interfaceArchive, m_xFolders.m_szDataRoot, u"UI.QXV")) VZ_Pin::SetInterfaceArchive(interfaceArchive);
-    VZ_Hole::SetPinFactory(&VZ_Pin::Create);
     m_xGolfTemplates.SetCurrent(m_xGolfTemplates.GetDefault());
     return true;
 }
@@ -473,7 +469,6 @@ bool Zorvik2GameApplication::StepTrees()
         m_pxTreeEngine.reset();
         return false;
     }
-    VZ_Environment::Get().SetTreeWindSink(m_pxTreeEngine.get());
     return true;
 }
 
@@ -482,18 +477,6 @@ bool Zorvik2GameApplication::StepCourse()
 {
     m_pxCourse = std::make_unique<VZ_Course2>();
     m_pxCourse->CreateEmpty();
-    InstallTreeResourceHooks();
-    // The editor's forest fills and a line's grass trees at play start plant through these.
-    InstallTreePopulationHooks();
-    // A course builds its reflecting water surfaces through these when a round starts; each
-    // draws the round's world into its mirror.
-    VZ_NormalMappedWater::InstallHooks();
-    VZ_NormalMappedWater::SetReflectedWorldRender(&Zorvik2GameApplication::ReflectedWorldHook);
-    // Flight trails are drawn only while practice play is the state on top.
-    g_xRenderBallTrail.SetStateHook([] {
-        Zorvik2GameApplication* app = Zorvik2GameApplication::Get();
-        return app && app->m_pxPracticePlay && app->m_xStateMachine.GetTopState() == app->m_pxPracticePlay.get();
-    });
     CourseSettingsPayload& settings = m_pxCourse->m_xSettings.m_xData;
     m_xAmbiencePlayer.SetSoundList(&settings.iAmbientCount, settings.axAmbient);
     m_xSky.SetAmbienceStep([] {
@@ -501,6 +484,19 @@ bool Zorvik2GameApplication::StepCourse()
             app->GetAmbiencePlayer().Update(VZ_GameClock::GetFrameTime());
     });
     return true;
+}
+
+// Every program-wide hook, now that the course and the tree engine exist.
+bool Zorvik2GameApplication::StepProgramHooks()
+{
+    InstallProgramHooks();
+    LogMessage(u"   Program hooks installed\n");
+    return true;
+}
+
+bool Zorvik2GameApplication::IsPracticePlayOnTop()
+{
+    return m_pxPracticePlay && m_xStateMachine.GetTopState() == m_pxPracticePlay.get();
 }
 
 // 31.
@@ -564,6 +560,7 @@ bool Zorvik2GameApplication::StepPresence()
 // 36.
 bool Zorvik2GameApplication::StepLogEnd()
 {
+    LogEmptyProgramHooks(false);
     LogMessage(u"<-Zorvik2GameApplication::VInitialise\n");
     return true;
 }

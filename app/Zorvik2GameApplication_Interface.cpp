@@ -35,12 +35,11 @@ void Zorvik2GameApplication::InitialiseUserInterface()
     VZ_UI_Manager& ui = GetUIManager();
     ui.Initialise(skin);
     ui.SetTintEnabled(true);
-    SetUIHost(this);
+    InstallInterfaceHooks();
     SetInputClient(&ui);
     if (LoadCursorImages(m_xTextureManager, archive) == 0) LogMessage(u"Missing File: %s\\Cursor0.png\n", archive);
     InitialiseCursor();
     VZ_UI_GameSkin::ApplyGameLayout();
-    SetUISkinHooks(&m_xGameSkin);
     m_bInterfaceReady = true;
     LogMessage(u"   User interface initialised OK\n");
 }

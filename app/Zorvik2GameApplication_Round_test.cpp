@@ -17,12 +17,15 @@
 #include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_HUDShow.h"
 #include "play/camera/VZ_Camera.h"
+#include "play/camera/VZCameraStatesFixed.h"
+#include "physics/VZ_Tee.h"
 #include "play/golfer/VZ_Character.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
@@ -178,6 +181,24 @@ TEST_F(RoundInGameTest, FillsTheSetUpAndMakesMissingPlayers)
     fs::remove(second);
 }
 
+// Every program-wide hook the running game needs is installed at start-up: the check at its end
+// names none, and names one that is taken out.
+TEST_F(RoundInGameTest, StartUpLeavesNoHookEmpty)
+{
+    EXPECT_EQ(s_app->EmptyProgramHooks(false), std::vector<std::u16string>{});
+    EXPECT_EQ(s_app->LogEmptyProgramHooks(false), 0);
+    {
+        const VZ_ScopedHook noTeeTest(&VZ_Tee::GetCurrentBallTest, &VZ_Tee::SetCurrentBallTest, nullptr);
+        EXPECT_EQ(s_app->EmptyProgramHooks(false), std::vector<std::u16string>{u"VZ_Tee::SetCurrentBallTest"});
+        testing::internal::CaptureStderr();
+        const int logged = s_app->LogEmptyProgramHooks(false);
+        const std::string text = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(logged, 1);
+        EXPECT_NE(text.find("Hook not installed: VZ_Tee::SetCurrentBallTest"), std::string::npos) << text;
+    }
+    EXPECT_EQ(s_app->EmptyProgramHooks(false), std::vector<std::u16string>{});
+}
+
 TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
 {
     Zorvik2GameApplication& app = *s_app;
@@ -200,6 +221,37 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     const VZ_Vector3 tee = golfer->GetBall()->GetPosition();
     RunFrames(30);
     SaveFrame("round_address.png");
+
+    // The ball sits on its tee peg, drawn under it: the round tells the peg its ball is the
+    // current golfer's. A close look from in front of the ball, the view then given back.
+    {
+        VZ_GolfBall* ball = golfer->GetBall();
+        ASSERT_TRUE(ball->IsOnTee());
+        ASSERT_NE(ball->GetTee(), nullptr);
+        EXPECT_TRUE(ball->GetTee()->IsDrawn()) << "the peg under the teed ball is drawn";
+        VZ_Camera* camera = VZ_Camera::GetCurrent();
+        ASSERT_NE(camera, nullptr);
+        BaseGameState* view = camera->GetStateMachine().GetTopState();
+        const VZ_Vector3 position = camera->GetPosition();
+        const float pitch = camera->m_fPitch, yaw = camera->m_fYaw, roll = camera->m_fRoll;
+        const VZ_Vector3 ballAt = ball->GetPositionMetres();
+        // From in front of the ball, low: the club waits behind it.
+        const float aim = TGlobal<VZ_HUD>::Get() != nullptr ? TGlobal<VZ_HUD>::Get()->GetAimAngle() : 0.0f;
+        const VZ_Vector3 eye = ballAt + VZ_Vector3(std::sin(aim) * 0.4f, 0.03f, std::cos(aim) * 0.4f);
+        const VZ_Vector3 look = ballAt - VZ_Vector3(0.0f, 0.03f, 0.0f) - eye;
+        camera->SetState(&VZCameraStateFixed::Instance());
+        camera->SetPosition(eye);
+        camera->m_fYaw = FacingYaw(look);
+        camera->m_fPitch = std::atan2(look.y, std::hypot(look.x, look.z));
+        camera->m_fRoll = 0.0f;
+        RunFrames(2);
+        SaveFrame("round_tee_peg.png");
+        camera->SetState(view);
+        camera->SetPosition(position);
+        camera->m_fPitch = pitch;
+        camera->m_fYaw = yaw;
+        camera->m_fRoll = roll;
+    }
 
     // The bound toggles at address: each press and release flips its HUD flag once (the round
     // runs the interface's keys once a frame), the grids laid over the ground when switched on.

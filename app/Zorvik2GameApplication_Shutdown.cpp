@@ -79,6 +79,7 @@ void Zorvik2GameApplication::VShutdown()
     // camera (one for the program) forgets it first.
     VZCameraStateCreateSurface::Instance().SetFrameEntity(nullptr);
     VZCameraStateCreateHeight::Instance().SetFrameEntity(nullptr);
+    RemoveProgramHooks();
     m_pxCourse.reset();
     m_xWaterManager.Clear();
     if (m_pxTreeEngine) {

@@ -158,6 +158,7 @@ public:
     // True on a practice range; else whether the entity is the current pin's flagstick.
     bool IsCurrentPin(const VZ_Entity* pxPin) const;
     static void SetPinFactory(VZ_PinObject::Factory pfnFactory) { s_pfnPinFactory = pfnFactory; }
+    static VZ_PinObject::Factory GetPinFactory() { return s_pfnPinFactory; }
     // The current pin taken out of the cup or put back: its flagstick hidden or shown, its
     // collision body switched off or on. Nothing on a practice range or without a current
     // pin's flagstick.

@@ -3,6 +3,13 @@
 // code that calls it; this is their one index. For each: where it is, who installs it and when,
 // and what its callers do while none is installed. All are main-thread only unless said.
 //
+// The application installs every hook that lives as long as the program in one place
+// (app/Zorvik2GameApplication_Hooks.cpp: the renderer's frame hooks at step 1, the interface's as
+// the interface starts, the rest at the start-up step after the course, the editor's own among
+// them) and removes them at shutdown;
+// at the end of start-up and on entering the editor it logs each one the running game needs
+// that is still empty ("Hook not installed: NAME"). The others live with their owner.
+//
 // platform
 //   Platform::SetFrameworkEventListener     the input layer while it runs    events go unheard
 //   Platform::SetInputTimeSource            the app for a scripted round     the platform clock
@@ -10,54 +17,74 @@
 //   SetTextInputHook, SetKeyInputHook       the focused edit box or chat     typed keys go nowhere
 //                                           box, while it has the focus
 // render
-//   VZ_Rendering::SetBeginFrameHook,        app start-up, step 1             no overlay, no grab
-//     SetGrabFrameHook                      (StepIconAndHooks)
+//   VZ_Rendering::SetGrabFrameHook          app start-up, step 1 (frame      no overlay, no grab
+//                                           hooks)
+//   VZ_Rendering::SetBeginFrameHook         nobody: the game sets none       nothing before a frame
 //   ModelDrawing::SetShadowHooks            VZ_ShadowMapManager while it     plain techniques, no
 //                                           has maps                         shadow step
-//   VZ_RenderBallTrail::SetStateHook        nobody in the game yet (tests)   no trail is drawn
+//   VZ_RenderBallTrail::SetStateHook        app start-up (program hooks)     no trail is drawn
 // terrain
 //   VZ_QTNode::SetVertexUnmarkHook          VZ_HeightLayer while one lives   freed vertices unlisted
 // physics
-//   VZ_Environment::SetTreeWindSink         app step 29 (StepTrees), cleared the wind moves no tree
-//                                           at shutdown
+//   VZ_Environment::SetTreeWindSink         app start-up (program hooks),    the wind moves no tree
+//                                           cleared at shutdown
+//   VZ_Tee::SetCurrentBallTest              app start-up (program hooks):    no tee peg is drawn
+//                                           the round's current ball
 // features
-//   PlacedServices()                        app start-up (objects folder,    documented fallbacks:
-//                                           placeholder), the options (draw  no terrain reads 0,
-//                                           distance), the golf ball each    no placeholder, no
-//                                           frame (view fade), the course    fade
-//                                           while its water markers refresh
-//                                           (terrain height); the terrain
-//                                           normal and water level: nobody
-//   LineServices()                          app start-up (default template), calls skipped
-//                                           the camera each frame; the three
-//                                           calls upwards: nobody yet
+//   PlacedServices()                        app start-up: objects folder,    documented fallbacks:
+//                                           placeholder, and the course's    no terrain reads 0,
+//                                           terrain height and normal and    no normal keeps the
+//                                           water level (program hooks); the yaw, no water keeps
+//                                           options (draw distance), the     the ground, no
+//                                           golf ball each frame (view       placeholder, no fade
+//                                           fade), the course while its
+//                                           water markers refresh (its own
+//                                           terrain height, for that time)
+//   LineServices()                          app start-up: default template,  calls skipped
+//                                           the course's bounds and boundary
+//                                           and the editor's changed flag
+//                                           (program hooks); the camera each
+//                                           frame
 //   ParticleHooks()                         VZ_ParticleSystemManager when it no system is made
-//                                           starts
+//                                           starts (a round's world)
 //   WaterSurfaceHooks()                     VZ_NormalMappedWater::           no surface made or
-//                                           InstallHooks, app step 30        drawn
-//   PopulateTreeHooks()                     InstallTreePopulationHooks, app  a tree fill places
-//                                           step 30                          nothing
+//                                           InstallHooks (program hooks)     drawn
+//   PopulateTreeHooks()                     InstallTreePopulationHooks       a tree fill places
+//                                           (program hooks)                  nothing
 // course
-//   VZ_Course2::SetTreeResourceHooks        InstallTreeResourceHooks, app    trees neither packed,
-//                                           step 30 and vzcourse             read nor purged
-//   VZ_Hole::SetPinFactory                  app step 26, the round's world,  pins get no object
-//                                           the play layer; cleared at
-//                                           shutdown
+//   VZ_Course2::SetTreeResourceHooks        InstallTreeResourceHooks         trees neither packed,
+//                                           (program hooks) and vzcourse     read nor purged
+//   VZ_Hole::SetPinFactory                  app start-up (program hooks),    pins get no object
+//                                           the round's world, the play
+//                                           layer; cleared at shutdown
 //   VZ_Course2::SetResetListener (one       the editor while it edits the    nobody hears a reset
 //     course's)                             course
 // golf physics
 //   VZ_Clubs::SetShotMeterHost              the HUD while it lives           no meter answers
+//   VZ_GolfBall::SetRound                   the round's world                the quiet round: no
+//                                           (VZ_CourseRoundWorld) while it   golfer, club 19,
+//                                           lives; VZ_ShotRange              every ball current
+//   VZ_GolfBall::SetContext                 the play layer while a course    no course: ground 0,
+//                                           is in play; VZ_ShotRange         no surfaces
 // scenery
-//   VZ_NormalMappedWater::                  app step 30, cleared at shutdown the mirror shows no
-//     SetReflectedWorldRender                                                world
+//   VZ_NormalMappedWater::                  app start-up (program hooks),    the mirror shows no
+//     SetReflectedWorldRender               cleared at shutdown              world
 // ui
 //   SetUIHost                               the app's interface start-up,    a quiet default host
 //                                           cleared at shutdown
 //   SetUISkinHooks                          the app's interface (game skin)  the base draws nothing
-//   SetUIPointedObjectName                  nobody yet                       no name in the row
+//   SetUIPointedObjectName                  app start-up (program hooks):    no name in the row
+//                                           the editor's picked object
+// net
+//   VZ_Zorvik2Client::SetCourseIDReader     app start-up (program hooks)     no course identifier
+//                                                                            is read: a joining
+//                                                                            peer's course is
+//                                                                            never found
 // course editor
-//   VZ_GameStateCreate::SetHooks (the       app start-up                     commands unanswered
-//     editor's own)                         (RegisterEditorHooks)
+//   VZ_GameStateCreate::SetHooks (the       app start-up (program hooks,     commands unanswered
+//     editor's own)                         RegisterEditorHooks)
+//   VZ_EditorCourseServices::fnPrepareWrite app start-up (RegisterEditorHooks) writes store only
+//                                                                            the shot markers
 //
 // A test that installs a hook does it through VZ_ScopedHook, which puts the program's value back
 // when the scope ends, also when an assertion leaves the test early.

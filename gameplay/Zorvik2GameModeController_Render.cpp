@@ -12,6 +12,7 @@
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "physics/VZ_Tee.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "golfphysics/VZ_GolfBall.h"
@@ -248,7 +249,10 @@ void Zorvik2GameModeController::RenderGolfBalls()
     if (!m_pxData) return;
     for (const auto& pxGolfer : m_pxData->Players) {
         VZ_GolfBall* pxBall = pxGolfer->GetBall();
-        if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->Render(VZ_GolfBall::kRenderBall);
+        if (!pxBall || !DrawsBallOf(*pxGolfer)) continue;
+        pxBall->Render(VZ_GolfBall::kRenderBall);
+        // The peg under a teed ball (it draws itself for the current golfer's ball only).
+        if (VZ_Tee* pxTee = pxBall->GetTee()) pxTee->Render(0);
     }
     // The current ball's flight trails (drawn only in practice play with the trail option on).
     g_xRenderBallTrail.Render();

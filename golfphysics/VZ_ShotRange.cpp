@@ -124,23 +124,20 @@ void VZ_ShotRange::Launch(int club, float power, float windSpeed, float windAngl
                     Identity(), false);
     m_pxBall->Update();
 
-    // A computer golfer's full normal swing from a clean lie: no random power, no strike error.
-    VZ_ClubGolfer golfer;
-    golfer.Bag[0] = club;
-    golfer.SwingType = 1;
-    VZ_ClubLie lie;
+    // The golfer's normal swing with the club; the lie is the surface under the ball (the range's
+    // ground where it has none), as the HUD reads it.
+    VZ_LaunchGolfer golfer = m_xGolfer;
+    golfer.Club.Bag[0] = club;
+    golfer.Club.CurrClubIndex = 0;
+    VZ_ClubLie lie = VZ_LaunchRule::LieOf(m_pxBall.get());
     const VZ_GolfTemplate* area = SurfaceUnderBall();
     lie.Surface = area != nullptr ? area->GetActiveProperties() : m_xGround;
-    VZ_Vector3 launch;
-    VZ_Clubs::GetInitialVelocity(0, &launch, power, lie.Surface.KineticFriction, lie.Surface.Rolling, golfer,
-                                 VZ_ShotSetup(), lie);
-    // The HUD's turn of the shot's frame (z along the aim) to the aim.
-    VZ_Matrix turn;
-    VZ_Matrix::RotationY(turn, m_pxRound->m_fAim);
-    VZ_Vector3 start;
-    VZ_Vector3::TransformNormal(start, launch, turn);
+    VZ_LaunchSwing swing;
+    swing.Power = power;
+    swing.AimAngle = m_pxRound->m_fAim;
+    const VZ_LaunchResult launch = VZ_LaunchRule::Launch(golfer, VZ_ShotSetup(), lie, swing, m_pxBall.get());
     VZ_Vector3 velocity, spin;
-    m_pxBall->ComputeLaunch(start, 0.0f, 0.0f, &velocity, &spin, false, true);
+    m_pxBall->ComputeLaunch(launch.Velocity, launch.Spin, 0.0f, &velocity, &spin, false, true);
     m_pxBall->StrikeBall(velocity, spin, false);
 
     *result = VZ_ShotResult();

@@ -1,5 +1,6 @@
 // VZ_ShotRange: golf shots struck with a club and followed until the ball rests, through the
-// game's own club table, ball and physics world, answering each shot's figures: launch, carry,
+// game's own launch rule (VZ_LaunchRule, as the shot meter's swing), ball and physics world, for
+// one golfer (the default player profile unless set), answering each shot's figures: launch, carry,
 // roll, apex, flight time and the lie. Two kinds: a practice range of flat ground it builds
 // itself (world scale 100, the world's own gravity, a plane at height 0 with the bounce, friction
 // and rolling of the given surface and no areas, so the ball sees no surface template), or the
@@ -17,6 +18,7 @@
 #include "course/SurfaceProperties.h"
 #include "foundation/VZ_Vector3.h"
 #include "golfphysics/VZ_GolfBallContext.h"
+#include "golfphysics/VZ_LaunchRule.h"
 
 namespace VZR {
 
@@ -62,8 +64,16 @@ public:
     // and the aim, radians about the vertical from +z towards +x. The origin along +z, on the
     // ground, unless set.
     void SetStart(const VZ_Vector3& position, float aim, bool onTee = false);
-    // The launch of a full-swing normal shot of the club at the shot meter's power from the
-    // start, in the given wind (m/s, radians). The ball is left flying.
+    // The golfer whose swing the shots are (its bag is not needed: each shot takes its club).
+    // Unless set: a human with the default player profile (power versus accuracy 0.5, swing
+    // type 0, no loft adjustments).
+    void SetGolfer(const VZ_LaunchGolfer& golfer) { m_xGolfer = golfer; }
+    const VZ_LaunchGolfer& GetGolfer() const { return m_xGolfer; }
+    // A normal shot of the club at the shot meter's power from the start, in the given wind
+    // (m/s, radians), launched by the launch rule as the meter's swing launches it (centre
+    // strike, power scale 1, no spread) and struck clean: without the golfer's random error of
+    // the strike (the ball's ComputeLaunch with no error, the strike point from the aim). The
+    // ball is left flying.
     void Launch(int club, float power, float windSpeed, float windAngle, VZ_ShotResult* result);
     // Steps the world once (0.01 s); false once the ball rests.
     bool Step();
@@ -88,6 +98,7 @@ private:
     SurfaceProperties m_xGround;
     std::string m_sGroundName;
     VZ_Vector3 m_vStart{0.0f, 0.0f, 0.0f};
+    VZ_LaunchGolfer m_xGolfer;
 };
 
 } // namespace VZR

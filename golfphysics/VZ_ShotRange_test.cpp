@@ -9,6 +9,7 @@
 #include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "golfphysics/VZ_ShotRange.h"
 
 using namespace VZR;
@@ -30,6 +31,9 @@ protected:
     }
 };
 
+// A state of the ball's generator whose next draw (0.26) is above the kick's chance.
+constexpr uint32_t kNoKickState = 1u;
+
 uint32_t Bits(float f)
 {
     uint32_t u;
@@ -42,28 +46,46 @@ uint32_t Bits(float f)
 TEST_F(ShotRangeTest, WorldFlightCarriesBesideTheCarryModel)
 {
     VZ_ShotRange range(Fairway(), "Fairway");
+    // The default player's full swing, launched by the game's rule: 1.1 x (0.8 + 0.3 x 0.5^2) of
+    // the club's full-power ball speed, which is the ball speed of that swing power (the speed
+    // grows in step with the swing), so the model's carry is that swing's.
+    const float swing = VZ_LaunchRule::kFullSwing * VZ_LaunchRule::PowerVersusAccuracy(0.5f);
     for (int club : {CLUB_DRIVER, CLUB_7_IRON, CLUB_SAND_WEDGE}) {
         const VZ_ShotResult shot = range.Strike(club, 1.0f);
-        const float model = VZ_Clubs::Get(club)->Carries[10];
-        std::printf("%-10s carry model %.2f m, world flight %.2f m (roll %.2f m, apex %.2f m, %.2f s in the air)\n",
-                    VZ_Clubs::NameText(club), model, shot.Carry, shot.Roll, shot.Apex, shot.FlightTime);
         EXPECT_TRUE(shot.Rested) << club;
         EXPECT_NEAR(shot.LaunchAngle, VZ_Clubs::Get(club)->LaunchLoft, 1e-4f) << club;
-        EXPECT_FLOAT_EQ(shot.LaunchSpeed, VZ_Clubs::BallSpeed(club, 1.0f)) << club;
-        // The world's gravity (10 m/s^2) is a little stronger than the model's (9.81): the flight
-        // lands at most a few percent short of the model's carry.
-        EXPECT_LT(shot.Carry, model * 1.01f) << club;
-        EXPECT_GT(shot.Carry, model * 0.97f) << club;
+        // The rule scales the club's velocity, the model the swing power: a rounding apart.
+        EXPECT_NEAR(shot.LaunchSpeed, VZ_Clubs::BallSpeed(club, 1.0f) * swing, 1e-4f) << club;
         EXPECT_GE(shot.Roll, 0.0f) << club;
         EXPECT_LT(shot.Roll, shot.Carry * 0.5f) << club;
         EXPECT_NEAR(shot.Rest.x, 0.0f, 2.0f) << club; // the ground's random kicks turn the roll a little
         // The strike's prediction flies the same shot: its landing and rest are the flight's.
         const VZ_GolfBall& ball = range.Ball();
         ASSERT_TRUE(ball.HasPredictedLanding()) << club;
-        const VZ_Vector3 landing = ball.GetPredictedLanding();
-        EXPECT_NEAR(std::hypot(landing.x, landing.z), shot.Carry, 0.5f) << club;
+        const VZ_Vector3 predicted = ball.GetPredictedLanding();
+        EXPECT_NEAR(std::hypot(predicted.x, predicted.z), shot.Carry, 0.5f) << club;
         EXPECT_NEAR(ball.GetPredictedRest().x, shot.Rest.x, 0.01f) << club;
         EXPECT_NEAR(ball.GetPredictedRest().z, shot.Rest.z, 0.01f) << club;
+
+        // The ball still touches its lie in the substep after the strike, where one shot in ten
+        // draws the ground's random kick (the sand wedge's numbers do at this swing: 73.7 m
+        // against 84.2 m without it). The model has no ground: it is set beside the same launch
+        // flown with the ball's generator set to draw no kick there.
+        VZ_ShotResult again;
+        range.Launch(club, 1.0f, 0.0f, 0.0f, &again);
+        range.Ball().SetRandomState(kNoKickState);
+        const VZ_Vector3 from = range.Ball().GetPositionMetres();
+        for (int i = 0; i < VZ_ShotRange::kMaxSteps && range.Ball().GetLandingCount() == 0; ++i) range.Step();
+        const VZ_Vector3 landing = range.Ball().GetFirstLanding();
+        const float carry = std::hypot(landing.x - from.x, landing.z - from.z);
+        const float model = VZ_Clubs::SimulateCarry(club, swing);
+        std::printf("%-10s carry model %.2f m, world flight %.2f m (as struck %.2f m, roll %.2f m, apex %.2f m, "
+                    "%.2f s in the air)\n",
+                    VZ_Clubs::NameText(club), model, carry, shot.Carry, shot.Roll, shot.Apex, shot.FlightTime);
+        // The world's gravity (10 m/s^2) is a little stronger than the model's (9.81): the flight
+        // lands at most a few percent short of the model's carry.
+        EXPECT_LT(carry, model * 1.01f) << club;
+        EXPECT_GT(carry, model * 0.97f) << club;
     }
 }
 

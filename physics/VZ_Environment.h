@@ -48,6 +48,7 @@ class VZ_Environment
 
     // The tree engine registers itself while it exists; null when there is none.
     void SetTreeWindSink(VZ_TreeWindSink* pxSink) { m_pxTreeWind = pxSink; }
+    VZ_TreeWindSink* GetTreeWindSink() const { return m_pxTreeWind; }
 
     // Direct field access, as the readers and writers of the record use it.
     VZ_Vector3 m_vGravity{0.0f, -9.81f, 0.0f}; // written into the shot log; not simulated

@@ -26,6 +26,11 @@ void VZ_Tee::SetCurrentBallTest(CurrentBallTest pfnTest)
     CurrentBall() = pfnTest;
 }
 
+VZ_Tee::CurrentBallTest VZ_Tee::GetCurrentBallTest()
+{
+    return CurrentBall();
+}
+
 VZ_Tee::VZ_Tee(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPositionMetres, VZ_GolfBall* pxBall)
     : VZ_RigidBody(pxRegistry, "Tee"), m_pxBall(pxBall)
 {

@@ -44,14 +44,18 @@ class VZ_Tee : public VZ_RigidBody
     VZ_GolfBall* GetBall() const { return m_pxBall; }
     VZ_Model* GetModel() const { return m_pxModel; }
 
-    // Whether a ball is the current golfer's; null: no round, no peg drawn.
+    // Whether a ball is the current golfer's (the application asks the round); null: no peg
+    // is drawn.
     typedef bool (*CurrentBallTest)(const VZ_GolfBall* pxBall);
     static void SetCurrentBallTest(CurrentBallTest pfnTest);
+    static CurrentBallTest GetCurrentBallTest();
 
     static constexpr float kDrawScale = 0.1f;
 
-  private:
+    // Drawn this frame: it has its model and its ball is the current golfer's.
     bool IsDrawn() const;
+
+  private:
     void BuildInstance(VZ_RenderInstance& xInstance) const;
 
     VZ_GolfBall* m_pxBall; // the ball that owns the peg

@@ -54,6 +54,7 @@ public:
     // The application's test that the practice play state is on top (null: never drawn).
     using StateHook = bool (*)();
     void SetStateHook(StateHook hook) { m_pfnStateHook = hook; }
+    StateHook GetStateHook() const { return m_pfnStateHook; }
 
     bool IsInitialised() const { return m_bInitialised; }
     int GetRingsBuilt() const { return m_iRingsBuilt; }

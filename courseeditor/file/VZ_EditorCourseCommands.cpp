@@ -10,6 +10,7 @@
 #include "courseeditor/holes/VZ_EditorHoleCommands.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
+#include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
@@ -81,6 +82,19 @@ int OnFlyByCommand(int iCommand, VZ_Hybrid& xLine, VZ_Course2& xCourse, IVZ_Edit
 }
 } // namespace
 
+void EditorCourseCommands::PrepareWrite(VZ_EditorCourseServices& s)
+{
+    if (s.fnPrepareWrite) s.fnPrepareWrite();
+    else if (s.pxCourse) VZ_ShotMarker::StoreAll(*s.pxCourse);
+}
+
+bool EditorCourseCommands::SaveCourse(VZ_EditorCourseServices& s, IVZ_EditorFileAsk& xFileAsk, bool bAskName)
+{
+    if (!s.pxCourse) return false;
+    PrepareWrite(s);
+    return EditorFile::SaveAs(*s.pxCourse, xFileAsk, bAskName);
+}
+
 bool EditorCourseCommands::StartPlay(VZ_EditorCourseServices& s, IVZ_EditorFileAsk& xFileAsk)
 {
     VZ_Course2& xCourse = *s.pxCourse;
@@ -120,13 +134,15 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         VZ_ShotMarker::MakeAll(xCourse);
         if (s.fnRefreshMenus) s.fnRefreshMenus();
         return 1;
-    case Save:
-        VZ_ShotMarker::StoreAll(xCourse);
-        EditorFile::SaveAs(xCourse, xFileAsk, true);
-        return 1;
+    case Save: SaveCourse(s, xFileAsk, true); return 1;
     case Publish:
-        VZ_ShotMarker::StoreAll(xCourse);
+        PrepareWrite(s);
         EditorFile::Publish(xCourse, xFileAsk);
+        return 1;
+    case SaveAndZip:
+        // The archive takes the file as last saved, with the resources the course uses now.
+        PrepareWrite(s);
+        SaveAndZipCourse(&xCourse);
         return 1;
     case Reset:
         if (EditorFile::NewCourse(xCourse, xFileAsk) && s.fnRebuildTerrain) s.fnRebuildTerrain();
@@ -165,9 +181,13 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         }
         xCourse.SetCurrentHole(1);
         if (!xCourse.GetCurrentHole()) xCourse.SetCurrentHole(EditorHoles::FirstPlayableHole(xCourse));
+        PrepareWrite(s);
         if (s.fnStartTest) s.fnStartTest();
         return 1;
-    case Play: StartPlay(s, xFileAsk); return 1;
+    case Play:
+        PrepareWrite(s);
+        StartPlay(s, xFileAsk);
+        return 1;
     case ScaleAll: {
         float fFactor = 1.0f;
         if (!xHoleAsk.AskNumber(ScaleAll, 0.01f, 10.0f, 636, fFactor, {})) return 1;

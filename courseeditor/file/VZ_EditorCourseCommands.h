@@ -1,5 +1,5 @@
 // The application's editor commands on the course as a whole and on its holes: the file menu
-// (Load, Save, Publish, New, Test, Play), the course dialogs (details, holes, tee names, the
+// (Load, Save, Publish, Save And Zip, New, Test, Play), the course dialogs (details, holes, tee names, the
 // edit password) and the hole rows of the Surface popup (pins, shot markers, tee boxes and
 // greens given to holes, tee numbers, pin looks). The application installs them as editor
 // hooks and supplies what lies outside the editor (VZ_EditorCourseServices).
@@ -23,6 +23,11 @@ struct VZ_EditorCourseServices {
     VZ_Course2* pxCourse = nullptr;
     // The terrain made again after a load.
     std::function<void()> fnRebuildTerrain;
+    // The course made ready to be written or played as edited: whatever the editor keeps
+    // outside the course's records (the shot markers' places, the trees) put back into them,
+    // and the terrain made again over the lines. Every save, publish, zip and round from the
+    // editor runs it first (PrepareWrite); without it only the shot markers are stored.
+    std::function<void()> fnPrepareWrite;
     // The editor's menus after the edit lock changed.
     std::function<void()> fnRefreshMenus;
     // After the whole course changed (Scale All): the editor forgets what pointed into it
@@ -44,7 +49,7 @@ struct VZ_EditorCourseServices {
 
 namespace EditorCourseCommands {
 enum : int {
-    Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, EditDetails = 95, Publish = 276, EnterPassword = 326,
+    Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, SaveAndZip = 92, EditDetails = 95, Publish = 276, EnterPassword = 326,
     Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75, ScaleAll = 135,
     AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
     PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
@@ -56,6 +61,13 @@ constexpr int kNeedPlayerText = 1001087;
 constexpr int kNoHoleText = 1000980; // "No hole selected.": Play or Test on a course without a hole
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
 constexpr float kPickRadius = 2.0f;
+
+// The one recipe of every write of the course from the editor (F5, File > Save, Publish, Save
+// And Zip) and of the rounds it starts: PrepareWrite, then the writer.
+void PrepareWrite(VZ_EditorCourseServices& xServices);
+// The editor save: F5 asks for a name only when the course has none (bAskName false), File >
+// Save always; false when nothing was written.
+bool SaveCourse(VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk, bool bAskName);
 
 // 1 when the command is one of these (handled), else 0.
 int OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk,

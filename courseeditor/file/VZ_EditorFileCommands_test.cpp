@@ -11,18 +11,30 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseRecords.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "render/VZ_RenderTestSupport.h"
+#include "platform/VZPlatformText.h"
 #include "terrain/VZ_LoadProgress.h"
 
 namespace VZR {
 namespace {
 namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& xPath)
+{
+    std::ifstream xIn(xPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(xIn), std::istreambuf_iterator<char>());
+}
 
 struct CountingProgress : VZ_LoadProgress {
     int iStages = 0;
@@ -256,6 +268,68 @@ TEST_F(FileCommandsTest, PlayAndTestChooseTheirHoleAndStartNothingWithoutOne)
     EXPECT_EQ(iTests, 1);
     EXPECT_EQ(m_xCourse.GetCurrentHole()->m_iNumber, 1);
     EXPECT_EQ(OnMenuBarCommand(17, s, m_xAsk, xHoleAsk), 0);
+}
+
+// Every way the editor writes the course, and every round it starts, runs the one recipe first;
+// what it stores reaches the file by F5 and by File > Save alike.
+TEST_F(FileCommandsTest, EveryWriteAndRoundRunsTheOneRecipeFirst)
+{
+    HoleTest::ScriptedAsk xHoleAsk;
+    std::vector<std::string> xSteps;
+    VZ_EditorCourseServices s;
+    s.pxCourse = &m_xCourse;
+    // The recipe here leaves a mark the file keeps, as storing the markers and the trees do.
+    WCHAR* pszMark = m_xCourse.m_xSettings.m_xData.acDescription;
+    s.fnPrepareWrite = [&] {
+        xSteps.push_back("recipe");
+        Platform::WideCopy(pszMark, 256, u"kept by the recipe");
+    };
+    s.fnStartPlay = [&] { xSteps.push_back("play"); };
+    s.fnStartTest = [&] { xSteps.push_back("test"); };
+    s.fnPlayerFileExists = [] { return true; };
+    using namespace EditorCourseCommands;
+
+    // F5 (a course without a name: asked for), then File > Save (always asked) under the same
+    // name, the recipe's mark taken out in between: the same edits. Each save draws the file's
+    // authenticity mark (16 to 32 random words) from the mark's generator, seeded alike here.
+    m_xCourse.AddHole(1);
+    m_xCourse.AddHole(2);
+    m_xAsk.xNames = {u"Recipe"};
+    VZ_Course2::SeedMark(5);
+    ASSERT_TRUE(SaveCourse(s, m_xAsk, false));
+    const std::string sF5 = ReadBytes(m_xFolder / "Recipe.VJ2");
+    pszMark[0] = 0;
+    m_xAsk.xNames = {u"Recipe"};
+    VZ_Course2::SeedMark(5);
+    EXPECT_EQ(OnMenuBarCommand(Save, s, m_xAsk, xHoleAsk), 1);
+    EXPECT_EQ(xSteps, (std::vector<std::string>{"recipe", "recipe"}));
+    std::string sSave = ReadBytes(m_xFolder / "Recipe.VJ2");
+    // Every save also stamps the file with a new identifier (its time, a serial number and a
+    // GUID) in the header's payload, after the record's own 16 bytes: that field is set aside.
+    constexpr size_t kIDAt = 16 + offsetof(Course2FileHeaderPayload, xID);
+    ASSERT_GT(sF5.size(), kIDAt + sizeof(VZ_UniqueID));
+    ASSERT_EQ(sSave.size(), sF5.size());
+    EXPECT_NE(sSave.compare(kIDAt, sizeof(VZ_UniqueID), sF5, kIDAt, sizeof(VZ_UniqueID)), 0) << "a new identifier";
+    sSave.replace(kIDAt, sizeof(VZ_UniqueID), sF5, kIDAt, sizeof(VZ_UniqueID));
+    EXPECT_TRUE(sF5 == sSave) << "F5 and File > Save wrote different bytes";
+    const std::string sMark("k\0e\0p\0t\0 \0b\0y\0 \0t\0h\0e\0 \0r\0e\0c\0i\0p\0e\0", 36);
+    EXPECT_NE(sSave.find(sMark), std::string::npos) << "what the recipe stored";
+
+    const struct {
+        int iCommand;
+        const char* pszAfter;  // what follows the recipe ("" for a write)
+    } axCommands[] = {{Publish, ""}, {SaveAndZip, ""}, {Play, "play"}, {EditorCourseCommands::Test, "test"}};
+    for (const auto& c : axCommands) {
+        xSteps.clear();
+        m_xAsk.xNames = {u"Recipe"};
+        m_xAsk.bOptions = false;  // Publish stops at its options: only the order matters here
+        EXPECT_EQ(OnMenuBarCommand(c.iCommand, s, m_xAsk, xHoleAsk), 1) << c.iCommand;
+        ASSERT_FALSE(xSteps.empty()) << c.iCommand;
+        EXPECT_EQ(xSteps.front(), "recipe") << c.iCommand;
+        if (c.pszAfter[0]) {
+            EXPECT_EQ(xSteps.back(), c.pszAfter) << c.iCommand;
+        }
+    }
 }
 
 // The popup's hole rows follow what lies under the click: ground, a pin, a tee box.

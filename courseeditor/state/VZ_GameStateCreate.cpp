@@ -22,6 +22,7 @@
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/core/VZ_UI_Screen.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -150,6 +151,13 @@ void VZ_GameStateCreate::VBuildMenu()
 {
     DeleteMenuBar();
     m_pxMenuBar = new VZ_UI_Menu(EditorMenuBarDescription(), &OnEditorMenuItem, this);
+    // After "Options", the row that names the object the editor has picked (the application's
+    // pointed-object hook answers), across the rest of the bar.
+    m_pxMenuBar->Layout();
+    if (const VZ_UI_MenuItem* pxOptions = FindRow(EditorCmd::Options)) {
+        const float fWidth = UI::ScreenWidth() - (pxOptions->x + pxOptions->w) - 2.0f * UI::ScreenWidth() / 128.0f;
+        if (fWidth > 0.0f) m_pxMenuBar->AddItem(new VZ_UI_MenuItem_Info(fWidth));
+    }
     if (m_xHooks.pfnBuildMenuBar) m_xHooks.pfnBuildMenuBar(m_pxMenuBar, &OnEditorMenuItem, this);
     m_pxFileItem = FindRow(EditorCmd::File);
     m_pxEditItem = FindRow(EditorCmd::Edit);

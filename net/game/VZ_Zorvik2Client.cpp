@@ -45,6 +45,12 @@ void VZ_Zorvik2Client::SetCourseIDReader(CourseIDReader reader)
     s_CourseIDReader = std::move(reader);
 }
 
+bool VZ_Zorvik2Client::HasCourseIDReader()
+{
+    std::lock_guard<std::mutex> lock(s_ReaderLock);
+    return static_cast<bool>(s_CourseIDReader);
+}
+
 VZ_Zorvik2Client::VZ_Zorvik2Client() { m_GameSocket.SetNoDelay(true); }
 
 VZ_Zorvik2Client::~VZ_Zorvik2Client()

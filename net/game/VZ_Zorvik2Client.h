@@ -80,6 +80,7 @@ public:
     // Reads a course file's 28-byte identifier; installed by the course layer.
     using CourseIDReader = std::function<bool(VZ_UniqueID* id, const WCHAR* path)>;
     static void SetCourseIDReader(CourseIDReader reader);
+    static bool HasCourseIDReader();
 
     VZ_Zorvik2Client();
     virtual ~VZ_Zorvik2Client();

@@ -7,6 +7,7 @@
 #include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "play/hud/VZ_HUD.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -31,15 +32,7 @@ float TerrainHeight(float x, float z)
 
 void VZ_HUD::RotateByAim(VZ_Vector3* v, bool spread, float width) const
 {
-    float angle = m_fAimAngle;
-    if (spread) {
-        const float r = static_cast<float>(RandomNext()) / 32767.0f;
-        angle = m_fAimAngle - width + 2.0f * width * r;
-    }
-    VZ_Matrix turn;
-    VZ_Matrix::RotationY(turn, angle);
-    VZ_Vector3 out;
-    *v = VZ_Vector3::TransformNormal(out, *v, turn);
+    VZ_LaunchRule::TurnByAim(v, m_fAimAngle, spread, width);
 }
 
 void VZ_HUD::SetAimFromDirection(VZ_Vector3 v)
@@ -173,13 +166,7 @@ bool VZ_HUD::PlaceCharacterAtBall(bool stopAnimation, bool snapToGround)
 
 void VZ_HUD::AlignToGroundPlane(VZ_Vector3* v) const
 {
-    const VZ_GolfBall* ball = CurrentBall();
-    VZ_Vector3 n;
-    if (ball == nullptr || !ball->AverageContactNormal(&n)) return;
-    const float speed = v->Length();
-    VZ_Vector3 along = -CrossVector3(n, CrossVector3(n, *v));
-    along.Normalise();
-    *v = along * speed;
+    VZ_LaunchRule::AlignToGround(v, CurrentBall());
 }
 
 void VZ_HUD::StoreFirstPersonView()

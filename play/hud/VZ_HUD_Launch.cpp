@@ -14,6 +14,7 @@
 #include "foundation/VZ_Random.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBall.h"
+#include "golfphysics/VZ_LaunchRule.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
@@ -24,17 +25,6 @@ namespace VZR {
 namespace {
 
 constexpr float kDegree = 0.017453292f;
-
-// The lie factors under the ball: the presets 0.5 and 0.2 stay where no surface lies.
-SurfaceProperties LieOf(const VZ_GolfBall* ball)
-{
-    SurfaceProperties lie;
-    lie.KineticFriction = 0.5f;
-    lie.Rolling = 0.2f;
-    SurfaceProperties found;
-    if (ball != nullptr && ball->GetSurfaceProperties(&found) != nullptr) lie = found;
-    return lie;
-}
 
 // A step of the launch, for a developer watching the debugger: never the log file.
 void DebugVelocity(const WCHAR* format, const VZ_Vector3& v)
@@ -118,59 +108,36 @@ float FreeRoll(VZ_GolfBall& ball, const VZ_Vector3& v)
 void VZ_HUD::GetVel(float* spin, const float* powerOverride, VZ_Vector3* velocity, bool spread,
                     const float* spinOverride, bool prediction)
 {
-    *velocity = VZ_Vector3(0.0f, 0.0f, 0.0f);
     VZ_Golfer* golfer = CurrentGolfer();
-    const int club = CurrentClub();
-    float power = powerOverride != nullptr ? *powerOverride : m_xMeter.GetPower();
-    if (!(power > 0.001f)) power = 0.001f;
-    power *= VZ_Clubs::GetShotPowerFactor(m_iShotType, club, m_fPowerScale);
-    m_fLastShotPower = power;
-    const int swingType = golfer != nullptr ? golfer->Profile.Personal.SwingType : 0;
-    if (club == kClubPutter && (swingType == 0 || swingType == 1)) power *= 0.75f;
-    power = std::clamp(power, 0.0f, 1.0f);
-
     const VZ_GolfBall* ball = CurrentBall();
-    const SurfaceProperties lie = LieOf(ball);
-    VZ_Vector3 v(0.0f, 0.0f, 0.0f);
+    VZ_LaunchGolfer who;
     if (golfer != nullptr) {
-        VZ_ClubGolfer inputs = golfer->ClubInputs();
-        // The club table's lie luck leaves out only the computer golfer.
-        inputs.SwingType = golfer->GetType() == VZ_Golfer::kTypeComputer ? 1 : 0;
-        VZ_ShotSetup shot;
-        shot.ShotType = m_iShotType;
-        shot.StrikeOffsetY = GetStanceY();
-        shot.PowerScale = m_fPowerScale;
-        VZ_ClubLie clubLie;
-        clubLie.Surface = lie;
-        if (ball != nullptr) {
-            clubLie.OnTeePeg = ball->IsOnTee();
-            clubLie.OnGreen = ball->IsOnGreen();
-            clubLie.DistanceToPin = ball->DistanceToPin();
-        }
-        const VZ_SwingInfo info = VZ_Clubs::GetInitialVelocity(prediction ? 1 : 0, &v, power, lie.KineticFriction,
-                                                               lie.Rolling, inputs, shot, clubLie);
-        // The trials behind the marker and the suggested power give their own power; only the
-        // meter's swing is the player's.
-        if (powerOverride == nullptr) SetLastSwing(power, info.HeadSpeed, info.BallSpeed);
-    }
-    DebugVelocity(u"HUD::GetVel - VZ_Clubs::GetInitialVelocity = %f, %f, %f\n", v);
-    if (club < kNoClub && VZ_Clubs::Category(club) == CLUB_CATEGORY_PUTTER) {
-        RotateByAim(&v, false, 0.0f);
-        AlignToGroundPlane(&v);
+        who.Club = golfer->ClubInputs();
+        who.Computer = golfer->GetType() == VZ_Golfer::kTypeComputer;
     } else {
-        v = v * 1.1f;
-        RotateByAim(&v, spread, 0.0f);
+        // No golfer, no club: only the spin's rule and the default power versus accuracy.
+        who.Club.CurrClubIndex = VZ_ClubGolfer::kBagSlots;
     }
-    DebugVelocity(u"HUD::GetVel - ApplyShotDir = %f, %f, %f\n", v);
-
-    float s = spinOverride != nullptr ? *spinOverride : m_xMeter.GetSpin();
-    if (swingType == 2) s = -s;
-    if (club == kClubPutter && (swingType == 3 || swingType == 2)) s = -s;
-    *spin = s;
-
-    const float p = golfer != nullptr ? golfer->Profile.Personal.PwrAcc : 0.5f;
-    const float p2 = p * p;
-    *velocity = v * (p2 * 0.3f + 0.8f);
+    VZ_ShotSetup shot;
+    shot.ShotType = m_iShotType;
+    shot.StrikeOffsetY = GetStanceY();
+    shot.PowerScale = m_fPowerScale;
+    VZ_LaunchSwing swing;
+    swing.Power = powerOverride != nullptr ? *powerOverride : m_xMeter.GetPower();
+    swing.Spin = spinOverride != nullptr ? *spinOverride : m_xMeter.GetSpin();
+    swing.AimAngle = m_fAimAngle;
+    swing.Spread = spread;
+    swing.Prediction = prediction;
+    const VZ_LaunchResult launch = VZ_LaunchRule::Launch(who, shot, VZ_LaunchRule::LieOf(ball), swing, ball);
+    m_fLastShotPower = launch.Power;
+    // The trials behind the marker and the suggested power give their own power; only the
+    // meter's swing is the player's.
+    if (golfer != nullptr && powerOverride == nullptr)
+        SetLastSwing(launch.SwingPower, launch.Swing.HeadSpeed, launch.Swing.BallSpeed);
+    DebugVelocity(u"HUD::GetVel - VZ_Clubs::GetInitialVelocity = %f, %f, %f\n", launch.ClubVelocity);
+    DebugVelocity(u"HUD::GetVel - ApplyShotDir = %f, %f, %f\n", launch.AimedVelocity);
+    *spin = launch.Spin;
+    *velocity = launch.Velocity;
     DebugVelocity(u"HUD::GetVel - PwrVsAcc = %f, %f, %f\n", *velocity);
 }
 

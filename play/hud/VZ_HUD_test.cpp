@@ -15,6 +15,7 @@
 #include "physics/VZ_PhysicsTestSupport.h"
 #include "golfphysics/VZ_Clubs.h"
 #include "golfphysics/VZ_GolfBallTestSupport.h"
+#include "golfphysics/VZ_ShotRange.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
@@ -306,6 +307,61 @@ TEST_F(HUDTest, PowerVersusAccuracyScalesTheLaunch)
     EXPECT_LT(first, turned);
     EXPECT_GT(debugger.find(last), turned) << debugger;
     EXPECT_NE(debugger.find(last), std::string::npos) << debugger;
+}
+
+// vzshot's figures are the meter's: the shot range launches a named club for a golfer at a power
+// as the HUD does for the same golfer, and the ball carries as far, for any power versus accuracy.
+TEST_F(HUDTest, TheShotToolCarriesAsFarAsTheMetersSwing)
+{
+    const VZ_Vector3 start(-40.0f, 0.0f, 0.0f);
+    const float power = 0.5f;
+    golfer.Bag[0] = CLUB_7_IRON;
+    golfer.CurrClubIndex = 0;
+    course.m_xRound.m_iClub = CLUB_7_IRON;
+    hud.SetAimFromDirection(VZ_Vector3(1.0f, 0.0f, 0.0f));
+    // The ball turns its strike point and spin axis by the round's aim, as the game's round
+    // answers the HUD's: a round still aiming along +z put the backspin across the flight.
+    course.m_xRound.m_fAim = hud.GetAimAngle();
+    for (const float pwrAcc : {0.5f, 0.9f}) {
+        golfer.Profile.Personal.PwrAcc = pwrAcc;
+        // The shot tool's range in the same world, from the same place, for the same golfer (the
+        // golfer's own ball out of its way).
+        PlaceBall(VZ_Vector3(-40.0f, 0.0f, -10.0f));
+        VZ_ShotResult tool;
+        {
+            VZ_ShotRange range(&course.m_xWorld);
+            VZ_LaunchGolfer who;
+            who.Club = VZ_Golfer::ClubInputsOf(golfer.Profile);
+            range.SetGolfer(who);
+            range.SetStart(start, hud.GetAimAngle());
+            tool = range.Strike(CLUB_7_IRON, power);
+        }
+        VZ_GolfBall::SetRound(&course.m_xRound);
+        ASSERT_TRUE(tool.Rested);
+
+        // The meter's swing at that power, struck clean as the tool strikes it.
+        PlaceBall(start);
+        float spin = 0.0f;
+        const float noSpin = 0.0f;
+        VZ_Vector3 v, velocity, spinVector;
+        hud.GetVel(&spin, &power, &v, false, &noSpin, false);
+        VZ_GolfBall* ball = golfer.GetBall();
+        ball->ComputeLaunch(v, spin, 0.0f, &velocity, &spinVector, false, true);
+        ball->StrikeBall(velocity, spinVector, false);
+        const VZ_Vector3 from = ball->GetPositionMetres();
+        for (int i = 0; i < 6000 && ball->GetLandingCount() == 0; ++i) {
+            course.m_xWorld.Update(course.m_xWorld.GetStep(), 1);
+            ball->Update();
+        }
+        const VZ_Vector3 landing = ball->GetFirstLanding();
+        const float carry = std::hypot(landing.x - from.x, landing.z - from.z);
+        EXPECT_FLOAT_EQ(tool.LaunchSpeed, velocity.Length()) << pwrAcc;
+        EXPECT_FLOAT_EQ(tool.Carry, carry) << pwrAcc;
+        // The club table's ball speed for that carry, x 1.1, x 0.8 + 0.3 p^2.
+        const float swing = VZ_Clubs::PowerForCarry(CLUB_7_IRON, power * VZ_Clubs::Get(CLUB_7_IRON)->Carries[10]);
+        EXPECT_NEAR(tool.LaunchSpeed, VZ_Clubs::BallSpeed(CLUB_7_IRON, swing) * 1.1f * (0.8f + 0.3f * pwrAcc * pwrAcc), 0.01f)
+            << pwrAcc;
+    }
 }
 
 TEST_F(HUDTest, AMeterResultOfNothingStillLaunches)

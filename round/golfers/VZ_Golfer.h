@@ -132,6 +132,9 @@ public:
     // What the club table needs of this golfer: bag, selected slot, loft adjustments, swing
     // type and strength.
     VZ_ClubGolfer ClubInputs() const;
+    // What a player profile gives the club table (lofts, swing type, power versus accuracy); its
+    // bag empty.
+    static VZ_ClubGolfer ClubInputsOf(const VZ_PlayerProfile& profile);
 
     // --- Ball and tee ---
     // A new ball in the course world's registry (256-texel texture, all levels), its first

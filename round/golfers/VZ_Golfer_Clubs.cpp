@@ -65,14 +65,20 @@ int VZ_Golfer::ClubForDistance(float distance, const VZ_ClubLie& lie)
     return choice;
 }
 
-VZ_ClubGolfer VZ_Golfer::ClubInputs() const
+VZ_ClubGolfer VZ_Golfer::ClubInputsOf(const VZ_PlayerProfile& profile)
 {
     VZ_ClubGolfer inputs;
+    for (int i = 0; i < VZ_ClubGolfer::kLoftSlots; ++i) inputs.LoftAdjust[i] = profile.Clubs.LoftAdjust[i];
+    inputs.SwingType = profile.Personal.SwingType;
+    inputs.Strength = profile.Personal.PwrAcc;
+    return inputs;
+}
+
+VZ_ClubGolfer VZ_Golfer::ClubInputs() const
+{
+    VZ_ClubGolfer inputs = ClubInputsOf(Profile);
     for (int i = 0; i < kBagSlots; ++i) inputs.Bag[i] = Bag[i];
     inputs.CurrClubIndex = CurrClubIndex;
-    for (int i = 0; i < VZ_ClubGolfer::kLoftSlots; ++i) inputs.LoftAdjust[i] = Profile.Clubs.LoftAdjust[i];
-    inputs.SwingType = Profile.Personal.SwingType;
-    inputs.Strength = Profile.Personal.PwrAcc;
     return inputs;
 }
 

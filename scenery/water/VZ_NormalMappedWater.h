@@ -32,6 +32,7 @@ public:
     using ReflectedWorldRender = void (*)(VZ_NormalMappedWater& xWater, const D3DXMATRIX& xReflection, float fHeight,
                                           const D3DXPLANE& xPlane);
     static void SetReflectedWorldRender(ReflectedWorldRender pfnRender) { s_pfnReflectedWorld = pfnRender; }
+    static ReflectedWorldRender GetReflectedWorldRender() { return s_pfnReflectedWorld; }
 
     VZ_NormalMappedWater(VZ_EntityRegistry* pxRegistry, float fHeight, float fMinX, float fMinZ, float fMaxX,
                          float fMaxZ);

@@ -19,6 +19,8 @@
 #include "golfphysics/VZ_ShotRange.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelManager.h"
+#include "round/golfers/VZ_Golfer.h"
+#include "round/golfers/VZ_PlayerProfile.h"
 
 namespace VZR {
 
@@ -32,6 +34,33 @@ SurfaceProperties FairwayGround()
     if (!VZ_ShotRange::ReadGround(path, &ground))
         std::fprintf(stderr, "vzshot: %s could not be read; default ground values used\n", path.c_str());
     return ground;
+}
+
+// The golfer whose swing the shots are: the player file's, else the default player profile.
+struct ShotGolfer {
+    VZ_LaunchGolfer Launch;
+    std::string Name;
+};
+
+bool ReadGolfer(const std::string& playerFile, ShotGolfer* golfer)
+{
+    VZ_PlayerProfile profile;
+    golfer->Name = "default";
+    if (!playerFile.empty()) {
+        if (!profile.Load(Platform::ToUtf16(playerFile).c_str(), false)) {
+            std::fprintf(stderr, "vzshot: the player file %s could not be read\n", playerFile.c_str());
+            return false;
+        }
+        golfer->Name = Platform::ToUtf8(profile.Personal.Name);
+    }
+    golfer->Launch.Club = VZ_Golfer::ClubInputsOf(profile);
+    return true;
+}
+
+void PrintGolfer(const ShotGolfer& golfer)
+{
+    std::printf("golfer=%s pwracc=%.2f swing=%d\n", golfer.Name.c_str(), golfer.Launch.Club.Strength,
+                golfer.Launch.Club.SwingType);
 }
 
 // The file's kind from its header: published, else the editor form.
@@ -93,7 +122,7 @@ private:
 
 // A shot from the centre of the hole's first tee, off a tee peg, towards its pin, in the course's
 // own world prepared for play as a round prepares it (cups cut, with their bodies, and pins).
-int StrikeOnCourse(const VZShotOptions& options)
+int StrikeOnCourse(const VZShotOptions& options, const ShotGolfer& golfer)
 {
     const std::u16string path = Platform::ToUtf16(options.CourseFile);
     // The course's surface templates resolve through a library over the shipped templates.
@@ -134,9 +163,11 @@ int StrikeOnCourse(const VZShotOptions& options)
     {
         VZ_ShotRange range(VZ_PlayLayer::GetWorld());
         range.SetStart(tee, AimTowards(tee, hole->GetPinPosition()), true);
+        range.SetGolfer(golfer.Launch);
         shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
     }
     PlayTest::EndPlay(course);
+    PrintGolfer(golfer);
     PrintShot(shot);
     return 0;
 }
@@ -154,9 +185,13 @@ void PrintShot(const VZ_ShotResult& shot)
 
 int StrikeShot(const VZShotOptions& options)
 {
-    if (!options.CourseFile.empty()) return StrikeOnCourse(options);
+    ShotGolfer golfer;
+    if (!ReadGolfer(options.PlayerFile, &golfer)) return 1;
+    if (!options.CourseFile.empty()) return StrikeOnCourse(options, golfer);
     VZ_ShotRange range(FairwayGround(), "Fairway");
+    range.SetGolfer(golfer.Launch);
     const VZ_ShotResult shot = range.Strike(options.Club, options.Power, options.WindSpeed, options.WindAngle);
+    PrintGolfer(golfer);
     PrintShot(shot);
     return 0;
 }

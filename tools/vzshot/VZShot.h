@@ -13,6 +13,7 @@ struct VZShotOptions {
     float WindAngle = 0.0f; // radians
     std::string CourseFile; // empty: flat fairway ground
     int Hole = 0;           // 1-based, with CourseFile
+    std::string PlayerFile; // a player file (.PLR) whose golfer swings; empty: the default player profile
 };
 
 struct VZ_ShotResult;
@@ -21,8 +22,9 @@ struct VZ_ShotResult;
 // apex=M flight=S lie=NAME (" (still moving)" after a ball that did not rest in 60 s).
 void PrintShot(const VZ_ShotResult& shot);
 
-// Strikes the shot, prints its line and returns the exit code (0, or 1 when the course or the
-// hole could not be used).
+// Strikes the shot, prints the golfer's line ("golfer=NAME pwracc=P swing=T", NAME "default"
+// for the default player profile, else the player file's name) and the shot's line, and returns
+// the exit code (0, or 1 when the player file, the course or the hole could not be used).
 int StrikeShot(const VZShotOptions& options);
 
 } // namespace VZR

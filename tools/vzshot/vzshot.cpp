@@ -2,17 +2,20 @@
 // prints one line per shot. For people tuning clubs and for tests.
 //
 //   vzshot --clubs                       the club table: each club's full-power carry
-//   vzshot [--club ID] [--power P] [--wind SPEED,ANGLE] [--course FILE --hole N]
+//   vzshot [--club ID] [--power P] [--wind SPEED,ANGLE] [--course FILE --hole N] [--player FILE]
 //
 // --club: the club id of the club table (0 driver ... 18 gap wedge; default 0); --power: the
-// swing power 0..1 (default 1); --wind: speed in m/s and angle in radians; --course and --hole:
+// shot meter's power 0..1 (default 1), launched by the game's launch rule as the meter's swing
+// launches it, for the golfer of --player (a player file, .PLR; default: the default player
+// profile), struck clean (without the golfer's random strike error); --wind: speed in m/s and angle in radians; --course and --hole:
 // the shot is struck off a tee peg at the centre of the first tee of hole N of the course file
 // towards its pin, in the course's own physics world prepared for play (cups with their bodies
 // and pins, whose models come from the game's Sys/Objs.QXV above the course's folder);
-// without them from flat fairway ground. The line: club=SHORT power=P speed=M/S angle=DEG
+// without them from flat fairway ground. First the golfer's line: golfer=NAME pwracc=P swing=T
+// (NAME "default" for the default player profile); then the shot's line: club=SHORT power=P speed=M/S angle=DEG
 // spin=RAD/S carry=M roll=M total=M apex=M flight=S lie=SURFACE. The shot record and the
-// collision lines of the game's log go to standard error. Exit codes: 0 done, 1 the course or hole could not be
-// used, 2 bad arguments.
+// collision lines of the game's log go to standard error. Exit codes: 0 done, 1 the player file,
+// the course or hole could not be used, 2 bad arguments.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +34,7 @@ int Usage(const char* problem)
 {
     if (problem != nullptr) std::fprintf(stderr, "vzshot: %s\n", problem);
     std::fprintf(stderr, "usage: vzshot --clubs\n"
-                         "       vzshot [--club ID] [--power P] [--wind SPEED,ANGLE] [--course FILE --hole N]\n");
+                         "       vzshot [--club ID] [--power P] [--wind SPEED,ANGLE] [--course FILE --hole N] [--player FILE]\n");
     return 2;
 }
 
@@ -97,6 +100,9 @@ int main(int argc, char** argv)
         } else if (arg == "--course") {
             if (!hasValue) return Usage("--course takes a course file");
             options.CourseFile = argv[++i];
+        } else if (arg == "--player") {
+            if (!hasValue) return Usage("--player takes a player file");
+            options.PlayerFile = argv[++i];
         } else if (arg == "--hole") {
             if (!hasValue || !ParseInt(argv[++i], &options.Hole) || options.Hole < 1)
                 return Usage("--hole takes a hole number from 1");

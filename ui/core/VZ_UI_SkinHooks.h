@@ -61,6 +61,7 @@ void SetUISkinHooks(VZ_UI_SkinHooks* hooks);
 // The object whose name the menu's information row shows, or null; the application answers.
 using VZ_UI_PointedObjectNameFn = const WCHAR* (*)();
 void SetUIPointedObjectName(VZ_UI_PointedObjectNameFn fn);
+VZ_UI_PointedObjectNameFn GetUIPointedObjectNameHook();
 // Null when nothing is pointed at.
 const WCHAR* GetUIPointedObjectName();
 

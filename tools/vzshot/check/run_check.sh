@@ -26,8 +26,9 @@ if [ "$rows" != 19 ]; then
 fi
 printf '%s\n' "$out" | grep -qE '^16 +Putter +PT .* 0\.00 +0\.00$' || { echo "the putter carries nothing"; fail=1; }
 
-# One shot: one line of figures on standard output.
+# One shot: the golfer's line, then one line of figures on standard output.
 num='-?[0-9]+\.[0-9]+'
+golfer_re="^golfer=default pwracc=0\.50 swing=[0-3]$"
 line_re="^club=[0-9A-Z]{2} power=$num speed=$num angle=$num spin=$num carry=$num roll=$num total=$num apex=$num flight=$num lie=[A-Za-z -]+$"
 for args in "" "--club 11 --power 0.5" "--club 15 --wind 5,1.57" "--club 16"; do
     out=$("$shot" $args 2>/dev/null)
@@ -37,14 +38,15 @@ for args in "" "--club 11 --power 0.5" "--club 15 --wind 5,1.57" "--club 16"; do
         fail=1
     fi
     lines=$(printf '%s\n' "$out" | grep -cE "$line_re")
-    if [ "$lines" != 1 ] || [ "$(printf '%s\n' "$out" | wc -l)" != 1 ]; then
-        echo "vzshot $args: expected one shot line, got:"
+    golfers=$(printf '%s\n' "$out" | head -n 1 | grep -cE "$golfer_re")
+    if [ "$lines" != 1 ] || [ "$golfers" != 1 ] || [ "$(printf '%s\n' "$out" | wc -l)" != 2 ]; then
+        echo "vzshot $args: expected the default golfer's line and one shot line, got:"
         printf '%s\n' "$out"
         fail=1
     fi
 done
 # The driver carries farther than the sand wedge.
-carry() { "$shot" "$@" 2>/dev/null | sed -E 's/.* carry=([0-9.]+) .*/\1/'; }
+carry() { "$shot" "$@" 2>/dev/null | grep ' carry=' | sed -E 's/.* carry=([0-9.]+) .*/\1/'; }
 awk -v a="$(carry --club 0)" -v b="$(carry --club 15)" 'BEGIN { exit !(a > b && b > 50) }' ||
     { echo "the driver should carry farther than the sand wedge"; fail=1; }
 
@@ -64,6 +66,7 @@ else
     echo "no sample course at '$course': the course shots are not struck"
 fi
 expect_code 1 --course /nonexistent/course.VJ2 --hole 1
+expect_code 1 --player /nonexistent/player.PLR
 
 # Bad arguments.
 expect_code 2 --club 19
@@ -74,5 +77,6 @@ expect_code 2 --wind 5
 expect_code 2 --course only.VJ2
 expect_code 2 --hole 1
 expect_code 2 --bogus
+expect_code 2 --player
 
 exit $fail

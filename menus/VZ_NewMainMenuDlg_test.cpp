@@ -250,6 +250,7 @@ TEST_F(MainMenuTest, StartPageAfterAWizardThenTheRoot)
     EXPECT_EQ(host.flags & VZ_NewMainMenuDlg::kMenuStatusFlag, VZ_NewMainMenuDlg::kMenuStatusFlag);
     g_xMainMenuState.Exit();
     EXPECT_EQ(g_xMainMenuState.GetDialog(), nullptr);
+    EXPECT_EQ(host.flags & VZ_NewMainMenuDlg::kMenuStatusFlag, 0u) << "the badge leaves with the menu";
     EXPECT_EQ(VZ_NewMainMenuDlg::s_eMainMenuStartPage, VZ_MainMenuPage::None);
     VZ_NewMainMenuDlg again(&host, &machine);
     EXPECT_EQ(again.GetPageList().GetPage(), VZ_MainMenuPage::Root);

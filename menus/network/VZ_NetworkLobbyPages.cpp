@@ -83,6 +83,8 @@ VZ_UI_NetworkPlayServerOptions::~VZ_UI_NetworkPlayServerOptions()
 {
     VZ_NetworkPlayData& data = m_pxContext->pxPlay->GetData();
     m_szName[kNameChars - 1] = 0;
+    // An emptied entry keeps the default name: a game listed without a name could not be told
+    // apart from the others in the server lists.
     Platform::WideCopy(data.GameName, kNameChars, IsBlankText(m_szName) ? GetUIString(NetText::kServerDefaultName) : m_szName);
     data.Setting = GetTypeChoice();
     data.MaxPlayers = int(m_xPlayers.value);

@@ -13,6 +13,8 @@
 #include "menus/network/VZ_UI_ChatBox.h"
 #include "menus/network/VZ_NetworkPlayPages.h"
 #include "net/game/VZ_GameProtocol.h"
+#include "menus/players/VZ_PlayerPicture.h"
+#include "menus/players/VZ_PlayersTestSupport.h"
 #include "menus/players/VZ_UI_PlayerListBox.h"
 #include "menus/setup/VZ_SetupTestSupport.h"
 #include "net/game/VZ_Zorvik2Client.h"
@@ -83,12 +85,25 @@ protected:
         hostPlay.DestroyServer();
         SetupTest::SetupFixture::TearDown();
     }
+    // A player file with a picture made from a photo; its path.
+    std::u16string MakePlayerWithPicture(const char16_t* name)
+    {
+        const std::string photo = scratch.Join("Photo.tga");
+        PlayersTest::WriteBytes(photo, PlayersTest::MakeTga(320, 400, 0xFF2060C0u));
+        VZ_PlayerProfile profile;
+        Platform::WideCopy(profile.Personal.Name, 16, name);
+        IDirect3DTexture9* texture = PlayerPicture::SetPictureFromFile(profile, Platform::ToUtf16(photo).c_str());
+        EXPECT_NE(texture, nullptr);
+        PlayerPicture::ReleasePicture(texture);
+        EXPECT_TRUE(profile.Save());
+        return profile.FilePath;
+    }
     // The host's server and client, then the guest's client, both connected.
-    void StartGame()
+    void StartGame(bool guestPicture = false)
     {
         for (Zorvik2GameStateNetworkPlay* play : {&hostPlay, &guestPlay}) play->SetCoursesFolder(kGameCourses.c_str());
         hostPlay.SetLocalProfile(MakePlayer(u"Anna").c_str());
-        guestPlay.SetLocalProfile(MakePlayer(u"Bob").c_str());
+        guestPlay.SetLocalProfile((guestPicture ? MakePlayerWithPicture(u"Bob") : MakePlayer(u"Bob")).c_str());
         hostPlay.SetPorts(0, 0);
         ASSERT_TRUE(hostPlay.CreateServer());
         hostPlay.SetLocalServerAddress();
@@ -221,6 +236,31 @@ TEST_F(LobbyTest, TwoPlayersChatAndTheHostStartsBothLobbies)
         return hostLobby.m_iResult == VZ_BaseMenuScreen::kNext;
     }));
     EXPECT_EQ(hostLobby.VValidate(), 1);
+}
+
+// The picture a guest's profile holds crosses the data channel and replaces the default one
+// in the host's list; the host without a picture keeps his.
+TEST_F(LobbyTest, AJoinedPlayersPictureShowsInTheHostsPlayerList)
+{
+    if (real == nullptr) return;
+    StartGame(true);
+    VZ_UI_NetworkPlayLobby hostLobby(folders, hostContext), guestLobby(folders, guestContext);
+    const auto rowOf = [&](const char16_t* name) -> const VZ_UI_ListBoxPlayerElement* {
+        const VZ_UI_PlayerListBox& list = *hostLobby.GetPlayerList();
+        for (size_t i = 0; i < list.GetRowCount(); ++i)
+            if (const VZ_UI_ListBoxPlayerElement* row = list.GetPlayerRow(i); row && std::u16string(row->GetText()) == name)
+                return row;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        Pump(hostLobby, guestLobby, 1);
+        const VZ_UI_ListBoxPlayerElement* bob = rowOf(u"Bob");
+        return bob != nullptr && bob->m_pxPicture != nullptr && bob->m_iDefaultPicture == 0;
+    }));
+    EXPECT_EQ(rowOf(u"Bob")->m_iPictureFailed, 0);
+    const VZ_UI_ListBoxPlayerElement* anna = rowOf(u"Anna");
+    ASSERT_NE(anna, nullptr);
+    EXPECT_TRUE(anna->m_pxPicture == nullptr || anna->m_iDefaultPicture != 0) << "no picture was sent for Anna";
 }
 
 TEST_F(LobbyTest, TheChatKeepsOneHundredAndTwentyNineLinesAndALostServerSendsTheGuestBack)

@@ -50,6 +50,8 @@ VZ_UI_Lobby::VZ_UI_Lobby(const VZ_MenuScreenFolders& folders, VZ_NetworkPlayCont
     if (m_pxBackButton != nullptr) m_pxBackButton->VSetText(GetUIString(NetText::kJoinGameLobby));
     if (m_pxNextButton != nullptr) m_pxNextButton->VSetText(GetUIString(NetText::kHostGame));
     ShowJoin(false);
+    // The captions' boxes are one line high, so none of them lies over the lists below; their
+    // text is drawn from the top either way.
     auto label = [&](float x, int id) {
         auto* item = new VZ_UI_StaticText(x * sw, 0.1f * sh, 0.5f * sw, 0.05f * sh, id, kBlack, 0);
         item->SetFont(2);

@@ -53,6 +53,15 @@ void* SurfaceOf(VZ_Entity* pxEntity)
 
 D3DFORMAT DepthFormat() { return VZ_Rendering::GetDepthStencilDesc().Format; }
 
+// One quad darkens every pixel marked in the stencil; the marks are then cleared.
+void ShadeStencilMarks()
+{
+    VZ_Rendering::SetWorldIdentity();
+    VZ_Rendering::DrawStencilShadowQuad();
+    VZ_Rendering::SetBlendMode(0);
+    ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
+}
+
 const std::vector<VZ_Entity*> kNoEntities;
 
 const std::vector<VZ_Entity*>& EntitiesOf(VZ_EntityRegistry* pxRegistry)
@@ -237,16 +246,22 @@ int Zorvik2GameModeController::RenderBallShadows()
                                  D3DCOLORWRITEENABLE_ALPHA);
     VZ_Rendering::SetZWrite(TRUE);
     VZ_Rendering::SetCullMode(D3DCULL_CCW);
-    VZ_Rendering::SetWorldIdentity();
-    VZ_Rendering::DrawStencilShadowQuad();
-    VZ_Rendering::SetBlendMode(0);
-    ClearDevice(D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    ShadeStencilMarks();
     return iCast;
 }
 
 void Zorvik2GameModeController::RenderGolfBalls()
 {
     if (!m_pxData) return;
+    // The current ball's marker column marks the ground round it in the stencil; that ground is
+    // shaded before any ball is drawn, so the ball itself stays bright.
+    if (CastsBallShadows(DepthFormat())) {
+        for (const auto& pxGolfer : m_pxData->Players) {
+            VZ_GolfBall* pxBall = pxGolfer->GetBall();
+            if (pxBall && DrawsBallOf(*pxGolfer)) pxBall->RenderBall();
+        }
+        ShadeStencilMarks();
+    }
     for (const auto& pxGolfer : m_pxData->Players) {
         VZ_GolfBall* pxBall = pxGolfer->GetBall();
         if (!pxBall || !DrawsBallOf(*pxGolfer)) continue;

@@ -1,8 +1,9 @@
 // The other ways to play as a player sees them, drawn headless on the sample course: the
 // nearest-the-pin marker standing at the best ball, seen from the tee, and a chipping range
 // with its balls round the green and the marks of earlier chips, and network play's leaderboard
-// over another golfer's line-up. Saved as modes_nearest_pin_marker.png,
-// modes_chipping_practice.png and modes_network_leaderboard.png in the frames folder.
+// over another golfer's line-up; and the round's own ball pass, which shades the ground round
+// the current ball. Saved as modes_nearest_pin_marker.png, modes_chipping_practice.png,
+// modes_network_leaderboard.png and round_current_ball_marker.png in the frames folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
 #include "gameplay/VZ_CourseRoundWorld.h"
+#include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/modes/VZ_ChallengeResults.h"
 #include "gameplay/modes/VZ_PracticeSpots.h"
 #include "golfphysics/VZ_GolfBall.h"
@@ -226,6 +228,66 @@ TEST_F(ModesFrame, ChippingPracticeWithItsMarks)
     const VZ_Vector3 vLook(vPin.x, Ground(vPin.x, vPin.z), vPin.z);
     Draw(VZ_SceneCamera::LookAt(vEye, vLook, 0.5f, Aspect(), 0.05f, 3000.0f), pxPin);
     SaveFrame("modes_chipping_practice.png");
+}
+
+// The round draws its balls with the ground round the current ball shaded (the ball's marker
+// column marks it in the stencil); another golfer's ball gets no shade, and the balls stay bright.
+TEST_F(ModesFrame, TheRoundShadesTheGroundRoundTheCurrentBallOnly)
+{
+    VZ_PracticePlayData xData;
+    VZ_CourseRoundWorld xWorld(m_xCourse, xData);  // the balls ask it which one is current
+    VZ_Golfer* apxGolfers[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        xData.Players.push_back(std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman));
+        apxGolfers[i] = xData.Players.back().get();
+        apxGolfers[i]->CreateBall(m_xCourse.GetRegistry());
+        // Resting on a flat green of height 0.
+        apxGolfers[i]->GetBall()->Place(2, VZ_Vector3(0.6f * static_cast<float>(i), VZ_GolfBall::kRadius - 0.001f, 0.0f),
+                                        VZ_Matrix::Identity(m_xIdentity), false);
+    }
+    apxGolfers[1]->ShotsTaken = 1;  // drawn too: it has played on this hole
+    xData.SetCurrentGolfer(apxGolfers[0]);
+    Zorvik2GameModeController ctl;
+    ctl.SetModeData(&xData);
+
+    // From 80 m the ball is drawn four times its size, and so is the shade round it.
+    const VZ_Vector3 vBall = apxGolfers[0]->GetBall()->GetPositionMetres();
+    const VZ_SceneCamera xCamera =
+        VZ_SceneCamera::LookAt(vBall + VZ_Vector3(0.0f, 8.0f, -80.0f), vBall, 0.04f, Aspect(), 1.0f, 500.0f);
+    VZ_Matrix xViewProjection;
+    std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
+    auto draw = [&](bool bThroughRound) {
+        UseCamera(xCamera);
+        real->BeginScene();
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF86B4E4, 1.0f, 0);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        DrawGreen(xViewProjection, 120.0f);
+        VZ_Rendering::SetCullMode(D3DCULL_CCW);
+        if (bThroughRound) ctl.RenderGolfBalls();
+        else
+            for (VZ_Golfer* g : apxGolfers) g->GetBall()->Render(VZ_GolfBall::kRenderBall);
+        real->EndScene();
+        return RenderTest::ReadBackBuffer(real);
+    };
+    draw(false);  // the green's states settle after a first frame
+    const std::vector<DWORD> xPlain = draw(false);
+    const std::vector<DWORD> xRound = draw(true);
+    SaveFrame("round_current_ball_marker.png");
+    ASSERT_EQ(xPlain.size(), xRound.size());
+    size_t uDarker = 0, uElsewhere = 0;
+    for (size_t i = 0; i < xPlain.size(); ++i) {
+        if (xPlain[i] == xRound[i]) continue;
+        const long x = static_cast<long>(i % m_uWidth) - static_cast<long>(m_uWidth / 2);
+        const long y = static_cast<long>(i / m_uWidth) - static_cast<long>(m_uHeight / 2);
+        if (x * x + y * y > 40 * 40) ++uElsewhere;
+        else if ((xRound[i] & 0xFF00) < (xPlain[i] & 0xFF00)) ++uDarker;
+    }
+    EXPECT_GT(uDarker, 20u) << "the ground round the current ball is shaded";
+    EXPECT_EQ(uElsewhere, 0u) << "and nothing else, not round the other golfer's ball";
+    const size_t uCentre = (m_uHeight / 2) * m_uWidth + m_uWidth / 2;
+    EXPECT_EQ(xRound[uCentre], xPlain[uCentre]) << "the ball itself stays bright";
+    for (VZ_Golfer* g : apxGolfers) g->DeleteBall();
 }
 
 // The English texts for the panels drawn over the scene.

@@ -207,34 +207,6 @@ void VZ_HeightLayer::SmoothOutside(float fFilterSize)
     Finish(m_xCourseBox, false);
 }
 
-// Unmarked centres and edge midpoints of nodes whose four corners all move take the mean of
-// their corners' changes, parents before children, so the change reaches every level below.
-void VZ_HeightLayer::SpreadDeltas(VZ_QTNode* pxNode, const VZ_AABB& xBox)
-{
-    const VZ_Vector3& vSW = pxNode->Corner(VZ_QT_SW);
-    const VZ_Vector3& vNE = pxNode->Corner(VZ_QT_NE);
-    if (vNE.x < xBox.m_vMin.x || vSW.x > xBox.m_vMax.x || vNE.z < xBox.m_vMin.z || vSW.z > xBox.m_vMax.z) return;
-    VZ_QTVertex* const* v = pxNode->m_apxVertices;
-    const float d[4] = {v[0]->m_fPendingDelta, v[1]->m_fPendingDelta, v[2]->m_fPendingDelta, v[3]->m_fPendingDelta};
-    auto Marked = [](const VZ_QTVertex* p) {
-        return (p->m_wFlags & (VZ_QTV_FIRST_MARKED | VZ_QTV_SECOND_MARKED)) != 0;
-    };
-    if (d[0] != 0.0f && d[1] != 0.0f && d[2] != 0.0f && d[3] != 0.0f) {
-        if (!Marked(v[VZ_QT_CENTRE])) v[VZ_QT_CENTRE]->m_fPendingDelta = (d[0] + d[1] + d[2] + d[3]) * 0.25f;
-        if (pxNode->HasChildren()) {
-            VZ_QTNode* const* c = pxNode->m_apxChildren;
-            VZ_QTVertex* apxMid[4] = {c[0]->m_apxVertices[VZ_QT_NE], c[1]->m_apxVertices[VZ_QT_SE],
-                                      c[2]->m_apxVertices[VZ_QT_SW], c[3]->m_apxVertices[VZ_QT_NW]};
-            for (int k = 0; k < 4; ++k) {
-                if (!Marked(apxMid[k])) apxMid[k]->m_fPendingDelta = (d[k] + d[(k + 1) % 4]) * 0.5f;
-            }
-        }
-    }
-    if (pxNode->HasChildren()) {
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SpreadDeltas(pxChild, xBox);
-    }
-}
-
 void VZ_HeightLayer::RaiseSelection(float fAmount)
 {
     if (!m_pxRoot) return;
@@ -249,7 +221,7 @@ void VZ_HeightLayer::RaiseSelection(float fAmount)
         p->m_fPendingDelta = p->m_fMarkWeight * fAmount;
         xBox.AddPoint(p->m_vPosition);
     }
-    SpreadDeltas(m_pxRoot, xBox);
+    m_pxRoot->SpreadDeltas(xBox);
     ApplyDeltas();
     Finish(xBox, false);
 }
@@ -291,7 +263,7 @@ void VZ_HeightLayer::Flatten(int iTarget)
         p->m_fPendingDelta = p->m_fMarkWeight * (b - p->m_vPosition.y);
         xBox.AddPoint(p->m_vPosition);
     }
-    SpreadDeltas(m_pxRoot, xBox);
+    m_pxRoot->SpreadDeltas(xBox);
     ApplyDeltas();
     Finish(xBox, true);
 }
@@ -313,7 +285,7 @@ void VZ_HeightLayer::FlattenOutside(int iTarget)
         p->m_fPendingDelta = (1.0f - p->m_fMarkWeight) * (b - p->m_vPosition.y);
         xBox.AddPoint(p->m_vPosition);
     }
-    SpreadDeltas(m_pxRoot, xBox);
+    m_pxRoot->SpreadDeltas(xBox);
     ApplyDeltas();
     m_pxRoot->RecomputeHeights();
     m_pxRoot->RefreshNormals(m_xCourseBox, true);

@@ -231,7 +231,6 @@ private:
     template <class Visit> void ForEachLiveVertex(const Visit& fnVisit);
     // Adds every non-zero pending delta to its height and clears it.
     void ApplyDeltas();
-    void SpreadDeltas(VZ_QTNode* pxNode, const VZ_AABB& xBox);
     void Finish(const VZ_AABB& xNormalsBox, bool bForce);
     // Reselects when a spline changed since the last selection.
     void EnsureSelection();

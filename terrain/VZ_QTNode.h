@@ -171,6 +171,9 @@ class VZ_QTNode
     // Leaves vertices in either marked list unchanged.
     void SetUnmarkedHeights(float y);
     void ClearInsideMarks();
+    // Unmarked centres and edge midpoints of nodes in the box whose four corners all have a
+    // pending delta take the mean of their corners' deltas, parents before children.
+    void SpreadDeltas(const VZ_AABB& xBox);
     void ClearPoolLinks();
 
     // ---- Triangle meshes (VZ_QTNode_Meshes.cpp) ------------------------------------------

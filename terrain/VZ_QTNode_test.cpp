@@ -206,6 +206,39 @@ TEST_F(QTNodeTest, FreeNodeLeavesChildrenAndFreeSubtreeTakesThem)
     Free(pxRoot);
 }
 
+// A node whose four corners all move hands the mean of their changes to its centre and the
+// edge midpoints to its children; one still corner leaves them as they are; marked vertices
+// keep their own change.
+TEST_F(QTNodeTest, SpreadDeltasFillsOnlyFullyMovedNodes)
+{
+    VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);
+    SplitUniform(pxRoot, 1);
+    VZ_QTVertex* const* v = pxRoot->m_apxVertices;
+    const float afCorner[4] = {1.0f, 2.0f, 3.0f, 4.0f}; // NW, NE, SE, SW
+    for (int i = 0; i < 4; ++i)
+        v[i]->m_fPendingDelta = afCorner[i];
+    VZ_QTVertex* pxNorth = pxRoot->m_apxChildren[0]->m_apxVertices[VZ_QT_NE];
+    VZ_QTVertex* pxEast = pxRoot->m_apxChildren[1]->m_apxVertices[VZ_QT_SE];
+    pxEast->m_wFlags |= VZ_QTV_SECOND_MARKED;
+    pxEast->m_fPendingDelta = 9.0f;
+    pxRoot->SpreadDeltas(Box(-256, -256, 256, 256));
+    EXPECT_FLOAT_EQ(v[VZ_QT_CENTRE]->m_fPendingDelta, 2.5f);
+    EXPECT_FLOAT_EQ(pxNorth->m_fPendingDelta, 1.5f);
+    EXPECT_FLOAT_EQ(pxEast->m_fPendingDelta, 9.0f);
+
+    v[VZ_QT_CENTRE]->m_fPendingDelta = 0.0f;
+    v[VZ_QT_SW]->m_fPendingDelta = 0.0f;
+    pxRoot->SpreadDeltas(Box(-256, -256, 256, 256));
+    EXPECT_EQ(v[VZ_QT_CENTRE]->m_fPendingDelta, 0.0f);
+    ForEachNode(pxRoot, [](VZ_QTNode* pxNode) {
+        for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices) {
+            pxVertex->m_fPendingDelta = 0.0f;
+            pxVertex->m_wFlags = 0;
+        }
+    });
+    Free(pxRoot);
+}
+
 TEST_F(QTNodeTest, FindersPlaceEdgePointsByTheirRules)
 {
     VZ_QTNode* pxRoot = MakeLeafRoot(256.0f);

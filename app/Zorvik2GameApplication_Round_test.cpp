@@ -129,6 +129,32 @@ protected:
 
     static void SaveFrame(const std::string& name) { EXPECT_TRUE(AppTest::SaveFrontBuffer(*s_app, name)) << name; }
 
+    // Pixels of the shown frame in the tee peg's wood colour (orange: red well above green, green
+    // well above blue), which neither the course, the ball, the club nor the sky has.
+    static int WoodPixels()
+    {
+        IDirect3DDevice9* device = s_app->GetDevice();
+        const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+        IDirect3DSurface9* shown = nullptr;
+        if (device == nullptr || FAILED(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
+                                                                            D3DPOOL_SYSTEMMEM, &shown, nullptr)))
+            return -1;
+        int count = 0;
+        D3DLOCKED_RECT locked;
+        if (SUCCEEDED(device->GetFrontBufferData(0, shown)) && SUCCEEDED(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+            for (UINT y = 0; y < screen.Height; ++y) {
+                const DWORD* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+                for (UINT x = 0; x < screen.Width; ++x) {
+                    const int r = (row[x] >> 16) & 0xFF, g = (row[x] >> 8) & 0xFF, b = row[x] & 0xFF;
+                    if (r > 120 && r > g + 40 && g > b + 30) ++count;
+                }
+            }
+            shown->UnlockRect();
+        }
+        shown->Release();
+        return count;
+    }
+
     static inline std::unique_ptr<TestSupport::ScopedTempFolder> s_scratch;
     static inline std::string s_folder;
     static inline std::unique_ptr<Zorvik2GameApplication> s_app;
@@ -223,7 +249,7 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
     SaveFrame("round_address.png");
 
     // The ball sits on its tee peg, drawn under it: the round tells the peg its ball is the
-    // current golfer's. A close look from in front of the ball, the view then given back.
+    // current golfer's. A close look at the ball, the view then given back.
     {
         VZ_GolfBall* ball = golfer->GetBall();
         ASSERT_TRUE(ball->IsOnTee());
@@ -235,17 +261,34 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         const VZ_Vector3 position = camera->GetPosition();
         const float pitch = camera->m_fPitch, yaw = camera->m_fYaw, roll = camera->m_fRoll;
         const VZ_Vector3 ballAt = ball->GetPositionMetres();
-        // From in front of the ball, low: the club waits behind it.
-        const float aim = TGlobal<VZ_HUD>::Get() != nullptr ? TGlobal<VZ_HUD>::Get()->GetAimAngle() : 0.0f;
-        const VZ_Vector3 eye = ballAt + VZ_Vector3(std::sin(aim) * 0.4f, 0.03f, std::cos(aim) * 0.4f);
-        const VZ_Vector3 look = ballAt - VZ_Vector3(0.0f, 0.03f, 0.0f) - eye;
+        // Low, 0.3 m from the ball, looking at the peg from eight sides in turn, three times
+        // round: the golfer's club waits across the ball and hides the peg from most sides but
+        // for a moment of its waggle. The frame kept is the look that shows most of the peg.
         camera->SetState(&VZCameraStateFixed::Instance());
-        camera->SetPosition(eye);
-        camera->m_fYaw = FacingYaw(look);
-        camera->m_fPitch = std::atan2(look.y, std::hypot(look.x, look.z));
-        camera->m_fRoll = 0.0f;
-        RunFrames(2);
-        SaveFrame("round_tee_peg.png");
+        const BOOL cursorShown = app.GetDevice()->ShowCursor(FALSE);
+        int woodDrawn = 0;
+        for (int look = 0; look < 24; ++look) {
+            const float from = 0.785398f * static_cast<float>(look % 8);
+            const VZ_Vector3 eye = ballAt + VZ_Vector3(std::sin(from) * 0.3f, -0.01f, std::cos(from) * 0.3f);
+            const VZ_Vector3 at = ballAt - VZ_Vector3(0.0f, 0.03f, 0.0f) - eye;
+            camera->SetPosition(eye);
+            camera->m_fYaw = FacingYaw(at);
+            camera->m_fPitch = std::atan2(at.y, std::hypot(at.x, at.z));
+            camera->m_fRoll = 0.0f;
+            RunFrames(2);
+            const int wood = WoodPixels();
+            if (wood <= woodDrawn) continue;
+            woodDrawn = wood;
+            SaveFrame("round_tee_peg.png");
+        }
+        EXPECT_GT(woodDrawn, 50) << "the peg shows in its wood colour under the ball";
+        {
+            // Without the round's answer the peg is never drawn.
+            const VZ_ScopedHook noTeeTest(&VZ_Tee::GetCurrentBallTest, &VZ_Tee::SetCurrentBallTest, nullptr);
+            RunFrames(2);
+            EXPECT_EQ(WoodPixels(), 0) << "no peg without the round's answer";
+        }
+        app.GetDevice()->ShowCursor(cursorShown);
         camera->SetState(view);
         camera->SetPosition(position);
         camera->m_fPitch = pitch;

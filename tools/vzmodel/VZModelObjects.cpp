@@ -71,7 +71,8 @@ VZ_MeshSource MakeTee()
                                          {0.0062f, 0.050f}, {0.0068f, 0.054f}, {0.0045f, 0.0535f}, {0.0f, 0.052f}};
     for (ProfilePoint& p : profile) p = {p.r * 10.0f, p.y * 10.0f};
     Append(mesh, Lathe(profile, 12, true), 0, UVRect{});
-    mesh.diffuse = {"Tee.PNG"};
+    // Its own name: textures are shared by file name, and "Tee.png" is the tee box surface's.
+    mesh.diffuse = {"TeePeg.PNG"};
     return mesh;
 }
 

@@ -232,7 +232,7 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
 
     Image tee(32, 32);
     tee.Fill(0, 0, 1, 1, {0.95f, 0.55f, 0.2f}, 0.15f, 21);
-    save(tee, objectTextures + "/Tee.PNG");
+    save(tee, objectTextures + "/TeePeg.PNG");
 
     Image cup(32, 64);  // dark soil below a white liner at the rim
     Paint(cup, 0, 0, 1, 1, [](float, float v, int x, int y) {

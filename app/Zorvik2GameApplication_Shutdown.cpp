@@ -118,7 +118,7 @@ void Zorvik2GameApplication::VShutdown()
         // Templates give their textures and sounds back while those managers still run.
         for (size_t i = 0; i < m_xGolfTemplates.GetCount(); ++i) m_xGolfTemplates.GetTemplate(i)->ReleaseResources();
         if (VZ_GolfTemplate* defaultTemplate = m_xGolfTemplates.GetDefault()) defaultTemplate->ReleaseResources();
-        PurgeUnreferencedGolfTemplates(m_xGolfTemplates);
+        PurgeUnusedGolfTemplates(m_xGolfTemplates);
     }
     SetDefaultLineTemplate(nullptr);
     m_bTemplatesReady = false;

@@ -35,7 +35,7 @@ void VZ_Course2::Reset()
     m_acFileName[0] = 0;
     VZ_BaseWorld::DeleteAllEntities();
     if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get())
-        PurgeUnreferencedGolfTemplates(*pxLibrary);
+        PurgeUnusedGolfTemplates(*pxLibrary);
     m_pxSpecialLine[0].reset();
     m_pxSpecialLine[1].reset();
     m_bTriMeshesRead = false;

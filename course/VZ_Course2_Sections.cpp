@@ -99,7 +99,7 @@ bool VZ_Course2::CheckAuthenticityMark(VZ_FileStream* pxStream, DWORD dwEnd, DWO
 INT VZ_Course2::WriteTemplates(VZ_FileStream* pxStream)
 {
     VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get();
-    if (pxLibrary) PurgeUnreferencedGolfTemplates(*pxLibrary);
+    if (pxLibrary) PurgeUnusedGolfTemplates(*pxLibrary);
     return Section(pxStream, CourseSection::kTemplates, [&] {
         const DWORD dwCount = pxLibrary ? static_cast<DWORD>(pxLibrary->GetCount()) : 0;
         pxStream->Write(&dwCount, 4);

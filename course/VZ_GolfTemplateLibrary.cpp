@@ -140,7 +140,7 @@ bool VZ_GolfTemplateLibrary::WriteAll(VZ_FileStream* stream) const {
     return ok;
 }
 
-int PurgeUnreferencedGolfTemplates(VZ_GolfTemplateLibrary& library) {
+int PurgeUnusedGolfTemplates(VZ_GolfTemplateLibrary& library) {
     auto& list = library.m_xTemplates;
     const size_t before = list.size();
     std::erase_if(list, [](const std::unique_ptr<VZ_GolfTemplate>& t) { return t->GetRefCount() == 0; });

@@ -8,7 +8,7 @@
 // Invariants: the default template (owned by the caller of Initialise, living for the whole
 // run) carries the null identifier, one reference that is never released and no active
 // variant, and is not in the list. List templates are owned here, kept in the order they were
-// added, and deleted only by PurgeUnreferencedGolfTemplates or when the list is rebuilt.
+// added, and deleted only by PurgeUnusedGolfTemplates or when the list is rebuilt.
 //
 // Reached through TGlobal<VZ_GolfTemplateLibrary>::Get(). Thread: main.
 #pragma once
@@ -72,7 +72,7 @@ public:
     bool WriteAll(VZ_FileStream* stream) const;
 
 private:
-    friend int PurgeUnreferencedGolfTemplates(VZ_GolfTemplateLibrary& library);
+    friend int PurgeUnusedGolfTemplates(VZ_GolfTemplateLibrary& library);
 
     VZ_GolfTemplate* m_pDefault = nullptr;
     VZ_GolfTemplate* m_pCurrent = nullptr;
@@ -81,7 +81,7 @@ private:
 };
 
 // Deletes every list template whose reference count is 0; returns how many went.
-int PurgeUnreferencedGolfTemplates(VZ_GolfTemplateLibrary& library);
+int PurgeUnusedGolfTemplates(VZ_GolfTemplateLibrary& library);
 
 // A texture reference kept by name (the course's panorama textures, the editor's texture
 // fields). Nothing happens when reference holds a texture whose path relative to the textures

@@ -184,10 +184,10 @@ TEST_F(GolfTemplateLibraryTest, WriteAllAndPurge) {
         EXPECT_TRUE(VZ_GolfTemplate::TemplatesEqual(t, *expected));
     }
 
-    EXPECT_EQ(PurgeUnreferencedGolfTemplates(library), 1);
+    EXPECT_EQ(PurgeUnusedGolfTemplates(library), 1);
     ASSERT_EQ(library.GetCount(), 1u);
     EXPECT_EQ(library.GetTemplate(0), alpha);
-    EXPECT_EQ(PurgeUnreferencedGolfTemplates(library), 0);
+    EXPECT_EQ(PurgeUnusedGolfTemplates(library), 0);
 }
 
 TEST_F(GolfTemplateLibraryTest, TheCurrentTemplateIsHeldUntilReplaced) {
@@ -196,13 +196,13 @@ TEST_F(GolfTemplateLibraryTest, TheCurrentTemplateIsHeldUntilReplaced) {
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(library.GetCurrent(), nullptr);
     library.SetCurrent(alpha);
-    EXPECT_EQ(PurgeUnreferencedGolfTemplates(library), 0);  // held by being current
+    EXPECT_EQ(PurgeUnusedGolfTemplates(library), 0);  // held by being current
     library.SetCurrent(nullptr);
     EXPECT_EQ(library.GetCurrent(), alpha);
     const int iDefaultRefs = defaultTemplate.GetRefCount();
     library.SetCurrent(&defaultTemplate);
     EXPECT_EQ(defaultTemplate.GetRefCount(), iDefaultRefs + 1);
-    EXPECT_EQ(PurgeUnreferencedGolfTemplates(library), 1);
+    EXPECT_EQ(PurgeUnusedGolfTemplates(library), 1);
     EXPECT_EQ(library.GetCount(), 0u);
 }
 

@@ -153,7 +153,7 @@ void DropOtherHoles(VZ_Course2& xCourse, INT iHole)
 
 void PurgeUnused()
 {
-    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get()) PurgeUnreferencedGolfTemplates(*pxLibrary);
+    if (VZ_GolfTemplateLibrary* pxLibrary = TGlobal<VZ_GolfTemplateLibrary>::Get()) PurgeUnusedGolfTemplates(*pxLibrary);
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
     // The tree engine sits above the course; without its hook there are no tree models.
     if (const auto pfnPurgeTrees = VZ_Course2::GetTreeResourceHooks().purgeUnusedModels) pfnPurgeTrees();

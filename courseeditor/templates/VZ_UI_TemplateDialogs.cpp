@@ -321,7 +321,7 @@ VZ_UI_TemplateDlg::VZ_UI_TemplateDlg(VZ_Line* pxArea) : VZ_UI_DlgOkCancel(kChoos
 
 VZ_UI_TemplateDlg::~VZ_UI_TemplateDlg()
 {
-    if (VZ_GolfTemplateLibrary* pxLibrary = Library()) PurgeUnreferencedGolfTemplates(*pxLibrary);
+    if (VZ_GolfTemplateLibrary* pxLibrary = Library()) PurgeUnusedGolfTemplates(*pxLibrary);
 }
 
 void VZ_UI_TemplateDlg::RefreshList()
@@ -461,7 +461,7 @@ void VZ_UI_GroupTemplateChangeDlg::ChangeTemplate(VZ_GolfTemplate* pxTo)
     } else {
         TemplateNames::ChangeTemplates(m_xCourse, xFrom, pxTo);
     }
-    if (VZ_GolfTemplateLibrary* pxLibrary = Library()) PurgeUnreferencedGolfTemplates(*pxLibrary);
+    if (VZ_GolfTemplateLibrary* pxLibrary = Library()) PurgeUnusedGolfTemplates(*pxLibrary);
     Refresh();
 }
 

@@ -445,6 +445,21 @@ bool Zorvik2GameApplication::StepLinesAndPools()
     SetUpPool(SimpleLineNodePool());
     SetUpPool(LinePointPool());
     SetUpPool(LineControlPointPool());
+    // The lines' calls upwards: the course recomputes its bounds when its boundary changes,
+    // the editor marks its course changed when a course shape is edited, and bands kept
+    // inside the course ask for its boundary.
+    VZ_LineServices& xLines = LineServices();
+    xLines.m_pfnWorldBoundsChanged = [] {
+        if (Zorvik2GameApplication* pxApp = TGlobal<Zorvik2GameApplication>::Get())
+            if (VZ_Course2* pxCourse = pxApp->GetCourse()) pxCourse->UpdateWorldBounds();
+    };
+    xLines.m_pfnEditorChanged = [] {
+        if (Zorvik2GameApplication* pxApp = TGlobal<Zorvik2GameApplication>::Get()) pxApp->GetCreateState().m_iChanged = 1;
+    };
+    xLines.m_pfnCourseBoundary = []() -> VZ_Line* {
+        Zorvik2GameApplication* pxApp = TGlobal<Zorvik2GameApplication>::Get();
+        return pxApp && pxApp->GetCourse() ? pxApp->GetCourse()->GetBoundary() : nullptr;
+    };
     return true;
 }
 

@@ -88,6 +88,9 @@ void Zorvik2GameApplication::VShutdown()
     }
     FreeObjectPools();
     DestroyInteractiveLineStatics();
+    LineServices().m_pfnWorldBoundsChanged = nullptr;
+    LineServices().m_pfnEditorChanged = nullptr;
+    LineServices().m_pfnCourseBoundary = nullptr;
     VZ_Hole::SetPinFactory(nullptr);
     VZ_Cup::SetSharedModel(nullptr);
     VZ_Pin::SetSharedModel(nullptr);

@@ -28,9 +28,9 @@
 //                                           while its water markers refresh
 //                                           (terrain height); the terrain
 //                                           normal and water level: nobody
-//   LineServices()                          app start-up (default template), calls skipped
-//                                           the camera each frame; the three
-//                                           calls upwards: nobody yet
+//   LineServices()                          app start-up (default template  calls skipped
+//                                           and the three calls upwards),
+//                                           the camera each frame
 //   ParticleHooks()                         VZ_ParticleSystemManager when it no system is made
 //                                           starts
 //   WaterSurfaceHooks()                     VZ_NormalMappedWater::           no surface made or

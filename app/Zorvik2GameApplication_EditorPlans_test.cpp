@@ -32,6 +32,7 @@
 #include "foundation/VZ_DistanceText.h"
 #include "foundation/VZ_Language.h"
 #include "features/VZ_Line.h"
+#include "features/VZ_LineServices.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
@@ -216,6 +217,20 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     person.Then("metres", [] { return GetGameOptions().m_iUnits = kUnitsMetric, true; });
     size_t linesAtStart = 0;
     person.Then("a new course", [this, &linesAtStart] { return linesAtStart = game->GetCourse()->GetLines().size(), true; });
+    // The lines reach the running course and editor: its boundary, and its changed flag.
+    person.Then("the lines' calls upwards", [this] {
+        const VZ_LineServices& xLines = LineServices();
+        EXPECT_TRUE(xLines.m_pfnCourseBoundary && xLines.m_pfnEditorChanged && xLines.m_pfnWorldBoundsChanged);
+        if (!xLines.m_pfnCourseBoundary || !xLines.m_pfnEditorChanged || !xLines.m_pfnWorldBoundsChanged) return true;
+        EXPECT_EQ(xLines.m_pfnCourseBoundary(), game->GetCourse()->GetBoundary());
+        const int iChanged = Editor().m_iChanged;
+        Editor().m_iChanged = 0;
+        xLines.m_pfnEditorChanged();
+        EXPECT_EQ(Editor().m_iChanged, 1);
+        Editor().m_iChanged = iChanged;
+        xLines.m_pfnWorldBoundsChanged();
+        return true;
+    });
     AppTest::FlyTowards(person, "over the course", VZ_Vector3(0.0f, 0.0f, 0.0f), 420.0f);
 
     // The grid: its dialog shows 10 (metres), "Enabled" ticked, OK.

@@ -9,6 +9,7 @@
 #include "course/VZ_WaterManager.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
+#include "features/VZ_MovingEntity.h"
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
@@ -92,6 +93,7 @@ CourseLoadResult VZ_Course2::ReadChunks(VZ_FileStream* pxStream, DWORD dwExpecte
     pxStream->Seek(0);
     VZ_Course2FileHeader xHeader;
     if (!xHeader.Read(pxStream)) return Fail(CourseLoadResult::BadHeader);
+    MovingEntityAbsoluteHeights = xHeader.GetVersion() < 2;
     m_dwFileKind = xHeader.m_xData.dwKind;
     m_xWorldID = xHeader.m_xData.xID;
     if (m_dwFileKind != dwExpectedKind) return Fail(CourseLoadResult::WrongKind);

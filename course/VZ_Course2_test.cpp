@@ -347,6 +347,23 @@ TEST_F(CourseFileTest, UnknownSectionsAreSkippedAndZeroSectionsLoad)
     EXPECT_EQ(loaded.GetTerrain(), nullptr);
 }
 
+// Moving models of files older than header version 2 keep absolute heights; newer files put
+// them on the ground under their path.
+TEST_F(CourseFileTest, HeaderVersionChoosesHowMovingModelsMeetTheGround)
+{
+    Fill(course);
+    ASSERT_TRUE(course.SaveEditorFile(WidePath("v.VJ2").c_str()));
+    VZ_Course2 loaded;
+    MovingEntityAbsoluteHeights = true;
+    ASSERT_EQ(loaded.LoadFile(WidePath("v.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_FALSE(MovingEntityAbsoluteHeights);
+    auto bytes = ReadBytes(Path("v.VJ2"));
+    PutWord(bytes, 8, 1);
+    WriteBytes(Path("v1.VJ2"), bytes);
+    ASSERT_EQ(loaded.LoadFile(WidePath("v1.VJ2").c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_TRUE(MovingEntityAbsoluteHeights);
+}
+
 TEST_F(CourseFileTest, TerrainSectionOfTwelveBytesReadsAsNoTerrain)
 {
     Fill(course);

@@ -4,7 +4,9 @@
 #include "course/VZ_GolfTemplate_SaveData.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_ResourceList.h"
+#include "foundation/VZ_SoundWrapper.h"
 #include "platform/VZPlatformText.h"
+#include "render/VZ_Texture.h"
 
 namespace VZR {
 
@@ -247,8 +249,15 @@ bool VZ_GolfTemplate::WriteChunk(VZ_FileStream* stream) {
 
 void VZ_GolfTemplate::CollectResources(VZ_ResourceList* list)
 {
-    VZ_BaseTemplate::CollectResources(list);
+    if (!list) return;
+    // Relative names are found in the textures and sounds folders by the list; each entry
+    // carries the load flags of what the template holds (0 when nothing is loaded).
+    if (m_szTexturePath[0]) list->AddTexture(m_szTexturePath, m_pTexture ? m_pTexture->GetKind() : 0);
+    if (m_szCollisionSoundPath[0])
+        list->AddFile(m_szCollisionSoundPath, m_pCollisionSound ? static_cast<INT>(m_pCollisionSound->GetFlags()) : 0);
+    if (m_szFootstepSoundPath[0])
+        list->AddFile(m_szFootstepSoundPath, m_pFootstepSound ? static_cast<INT>(m_pFootstepSound->GetFlags()) : 0);
     // Hazard-marker and cladding textures are drawn from the program's own files.
-    if (list && m_iBlendEdges != 0 && m_szBlendTexturePath[0]) list->AddTexture(m_szBlendTexturePath, 0);
+    if (m_iBlendEdges != 0 && m_szBlendTexturePath[0]) list->AddTexture(m_szBlendTexturePath, 0);
 }
 }  // namespace VZR

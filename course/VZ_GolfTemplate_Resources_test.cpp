@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "course/VZ_GolfTemplateLibrary.h"
+#include "features/VZ_ParticleSystemTemplate.h"
+#include "foundation/VZ_ResourceList.h"
 #include "foundation/VZ_FileTestSupport.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_PellweaveFile.h"
@@ -159,6 +161,33 @@ TEST_F(TemplateResourcesTest, ResolvedTemplatesShareCountedResources) {
     sounds.ReleaseUnused();
     EXPECT_EQ(textures.GetEntryCount(), 0u);
     EXPECT_EQ(sounds.GetSoundCount(), 0u);
+}
+
+// A published course carries the surface's files with the load flags of what the template
+// holds; a particle template's texture ships with the game and is not carried.
+TEST_F(TemplateResourcesTest, CollectedResourcesCarryTheHeldFlags) {
+    VZ_GolfTemplate surface;
+    Name(surface, u"Grass.tga", u"GOLF\\HIT.WAV", u"GOLF\\STEP.WAV");
+    surface.Resolve();
+    ASSERT_NE(surface.GetTexture(), nullptr);
+    VZ_ResourceList list;
+    surface.CollectResources(&list);
+    const auto& texturesListed = list.Entries(VZ_ResourceList::kTextures);
+    const auto& files = list.Entries(VZ_ResourceList::kFiles);
+    ASSERT_EQ(texturesListed.size(), 1u);
+    EXPECT_EQ(texturesListed[0].value, surface.GetTexture()->GetKind());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].value, static_cast<INT>(surface.GetCollisionSound()->GetFlags()));
+    EXPECT_EQ(files[1].value, static_cast<INT>(surface.GetFootstepSound()->GetFlags()));
+
+    VZ_ParticleSystemTemplate particles;
+    particles.SetTexturePath(u"Grass.tga");
+    particles.Resolve();
+    VZ_ResourceList none;
+    particles.CollectResources(&none);
+    EXPECT_TRUE(none.Entries(VZ_ResourceList::kTextures).empty());
+    particles.ReleaseResources();
+    surface.ReleaseResources();
 }
 
 TEST_F(TemplateResourcesTest, CopiesCountTheirOwnReferences) {

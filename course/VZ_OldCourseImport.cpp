@@ -34,22 +34,22 @@
 namespace VZR {
 namespace OldCourse {
 namespace {
-// Record sizes, tags and versions of the older format.
+// The older format's records, by their names: tag, size and highest version.
 struct RecordKind {
     const char* tag;
     INT size;
     INT version; // the highest accepted
 };
-constexpr RecordKind kHeader{"VZC", 9248, 1};
-constexpr RecordKind kSplineHead{"HLSP", 20, 1};
-constexpr RecordKind kBorderRecord{"BRDR", 3336, 1};
-constexpr RecordKind kBankRecord{"BANK", 2292, 1};
-constexpr RecordKind kCurveRecord{"CURV", 4524, 3};
-constexpr RecordKind kObjectRecord{"POBJ", 612, 0};
-constexpr RecordKind kTreeRecord{"PSPT", 612, 0};
-constexpr RecordKind kParticleRecord{"POBJ", 32, 0};
-constexpr RecordKind kGridRecord{"GHG", 72, 2};
-constexpr RecordKind kHoleRecord{"VZH", 14056, 10};
+constexpr RecordKind Zorvik1_VZCFileHeader{"VZC", 9248, 1};
+constexpr RecordKind VZ_SaveData_HoleSpline{"HLSP", 20, 1};
+constexpr RecordKind VZ_Border_SaveData{"BRDR", 3336, 1};
+constexpr RecordKind VZ_Banks_SaveData{"BANK", 2292, 1};
+constexpr RecordKind VZ_Hybrid_SaveData{"CURV", 4524, 3};
+constexpr RecordKind JXMPlacedObj{"POBJ", 612, 0};
+constexpr RecordKind JXMPlacedSPT{"PSPT", 612, 0};
+constexpr RecordKind JXMPlacedPS{"POBJ", 32, 0};
+constexpr RecordKind JXMHeightGrid{"GHG", 72, 2};
+constexpr RecordKind VZHFileHeader{"VZH", 14056, 10};
 constexpr INT kSplineBorder = 1011, kSplineBank = 1014, kSplineCurve = 1015;
 
 // Header fields (offsets from the record's first byte).
@@ -329,7 +329,7 @@ bool Importer::Run()
 {
     LogMessage(u"Importing header...\n");
     // Defaults of the header: the current settings record's, then the older ones.
-    m_xHeader.b.assign(size_t(kHeader.size), 0);
+    m_xHeader.b.assign(size_t(Zorvik1_VZCFileHeader.size), 0);
     const VZCFileHeader xDefaults;
     std::memcpy(m_xHeader.b.data() + 16, &xDefaults.m_xData, std::min(sizeof xDefaults.m_xData, size_t(9244 - 16)));
     auto PutI = [&](size_t at, INT v) { std::memcpy(&m_xHeader.b[at], &v, 4); };
@@ -344,7 +344,7 @@ bool Importer::Run()
     PutF(2184, 0.0f), PutF(2188, 0.0f), PutF(2192, 1.0f);
     PutI(4840, 1), PutI(4844, 1);
     PutF(9236, 4.47f), PutI(9240, 0), PutI(kLayout, 1);
-    if (!ReadRecord(m_xStream, kHeader, m_xHeader) || m_xHeader.version != 1) {
+    if (!ReadRecord(m_xStream, Zorvik1_VZCFileHeader, m_xHeader) || m_xHeader.version != 1) {
         LogMessage(u"Import: not a course file of the older format\n");
         return false;
     }
@@ -472,11 +472,11 @@ VZ_GolfTemplate* Importer::MakeTemplate(const Record& r, const SplineFields& f, 
 bool Importer::ReadSpline(VZ_Line*& pxLine, bool bCourseLevel)
 {
     pxLine = nullptr;
-    if (!ReadRecord(m_xStream, kSplineHead, m_xHead)) return false;
+    if (!ReadRecord(m_xStream, VZ_SaveData_HoleSpline, m_xHead)) return false;
     const INT iSplineKind = m_xHead.I(16);
-    const RecordKind* pxKind = iSplineKind == kSplineBorder ? &kBorderRecord
-                               : iSplineKind == kSplineBank ? &kBankRecord
-                               : iSplineKind == kSplineCurve ? &kCurveRecord
+    const RecordKind* pxKind = iSplineKind == kSplineBorder ? &VZ_Border_SaveData
+                               : iSplineKind == kSplineBank ? &VZ_Banks_SaveData
+                               : iSplineKind == kSplineCurve ? &VZ_Hybrid_SaveData
                                                              : nullptr;
     if (!pxKind) {
         LogMessage(u"Import: unknown spline kind %d\n", iSplineKind);
@@ -590,7 +590,7 @@ bool Importer::ReadObjects(INT iCount, bool bKeep)
     if (!Fits(iCount, 16)) return false;
     Record r;
     for (INT i = 0; i < iCount; ++i) {
-        if (!ReadRecord(m_xStream, kObjectRecord, r)) return false;
+        if (!ReadRecord(m_xStream, JXMPlacedObj, r)) return false;
         if (!bKeep) continue;
         // The same layout as the current record: name, eleven placement words, identifier.
         JXMObj3D xObject;
@@ -612,7 +612,7 @@ bool Importer::ReadTrees(INT iCount, bool bKeep)
     if (!Fits(iCount, 16)) return false;
     Record r;
     for (INT i = 0; i < iCount; ++i) {
-        if (!ReadRecord(m_xStream, kTreeRecord, r)) return false;
+        if (!ReadRecord(m_xStream, JXMPlacedSPT, r)) return false;
         if (!bKeep) continue;
         PlacedTreePayload xTree = VZ_PlacedTreeRecord().m_xData;
         const std::u16string sName = r.Name(16, 260);
@@ -635,15 +635,15 @@ bool Importer::ReadParticles(INT iCount)
     if (!Fits(iCount, 16)) return false;
     Record r;
     for (INT i = 0; i < iCount; ++i)
-        if (!ReadRecord(m_xStream, kParticleRecord, r)) return false;
+        if (!ReadRecord(m_xStream, JXMPlacedPS, r)) return false;
     return true;
 }
 
 bool Importer::ReadGrid()
 {
     Record r;
-    r.b.assign(size_t(kGridRecord.size), 0);
-    if (!ReadRecord(m_xStream, kGridRecord, r)) return false;
+    r.b.assign(size_t(JXMHeightGrid.size), 0);
+    if (!ReadRecord(m_xStream, JXMHeightGrid, r)) return false;
     Grid& g = m_xGrid;
     g.lowest = r.stored > kGridLowest ? r.F(kGridLowest, -64.0f) : -64.0f;
     g.highest = r.stored > kGridHighest ? r.F(kGridHighest, 64.0f) : 64.0f;
@@ -709,7 +709,7 @@ bool Importer::ReadHole(INT iIndex, INT iCount)
 {
     LogMessage(u"Importing hole %d of %d...\n", iIndex + 1, iCount);
     Record h;
-    if (!ReadRecord(m_xStream, kHoleRecord, h)) return false;
+    if (!ReadRecord(m_xStream, VZHFileHeader, h)) return false;
     const INT iNumber = h.I(kHoleNumber);
     VZ_Hole* pxHole = m_xCourse.AddHole(iNumber);
     pxHole->m_iPracticeKind = iNumber < 0 ? -iNumber : 0;

@@ -1,6 +1,5 @@
 #include "features/VZ_BaseTemplate.h"
 
-#include "foundation/VZ_ResourceList.h"
 #include "foundation/VZ_SoundManager.h"
 #include "foundation/VZ_SoundWrapper.h"
 #include "platform/VZPlatformText.h"
@@ -115,15 +114,6 @@ void VZ_BaseTemplate::SetFootstepSound(VZ_SoundWrapper* sound, const WCHAR* path
     DropSound(m_pFootstepSound);
     m_pFootstepSound = sound;
     CopyField(m_szFootstepSoundPath, kPathLength, path);
-}
-
-void VZ_BaseTemplate::CollectResources(VZ_ResourceList* list)
-{
-    if (!list) return;
-    // Relative names are found in the textures and sounds folders by the list.
-    if (m_szTexturePath[0]) list->AddTexture(m_szTexturePath, 0);
-    if (m_szCollisionSoundPath[0]) list->AddFile(m_szCollisionSoundPath, 0);
-    if (m_szFootstepSoundPath[0]) list->AddFile(m_szFootstepSoundPath, 0);
 }
 
 bool VZ_BaseTemplate::BaseEqual(const VZ_BaseTemplate& a, const VZ_BaseTemplate& b) {

@@ -58,8 +58,9 @@ public:
     // ReleaseResources, then the three paths with the other's references (each counted), the
     // name, Translucency and Colour. Not the identifier, the loaded flag or the count.
     virtual void CopyBase(const VZ_BaseTemplate& other);
-    // Adds the files the template needs to a course's resource list: its texture and sounds.
-    virtual void CollectResources(VZ_ResourceList* list);
+    // Adds the files the template needs to a course's resource list. Particle textures ship
+    // with the game, so only the surface template adds anything.
+    virtual void CollectResources(VZ_ResourceList* list) {}
     // Reads one saved record of the kind; false (template unchanged) when it is refused.
     virtual bool ReadChunk(VZ_FileStream* stream) = 0;
     // Writes one saved record of the kind; true when the stream took every byte.

@@ -7,6 +7,7 @@
 #include "features/VZ_OutlineTriangleSet.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Geometry.h"
+#include "foundation/VZ_ResourceList.h"
 #include "render/VZ_TextureManager.h"
 
 namespace VZR {
@@ -22,6 +23,12 @@ VZ_BlendLine::VZ_BlendLine(VZ_EntityRegistry* pxRegistry, VZ_Line* pxSource, flo
     m_fWidth = fWidth;
     Rebuild(1);
     SetBlendTexture(u"Default Blend.tga");
+}
+
+void VZ_BlendLine::CollectResources(VZ_ResourceList* pxList)
+{
+    VZ_Line::CollectResources(pxList);
+    if (pxList) pxList->AddTexture(m_awcBlendTexture, 0);
 }
 
 VZ_BlendLine::VZ_BlendLine(VZ_EntityRegistry* pxRegistry, const VZ_BlendLine_SaveData& xRecord)

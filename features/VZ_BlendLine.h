@@ -41,6 +41,8 @@ public:
     static VZ_BlendLine* Load(VZ_FileStream* pxStream, VZ_EntityRegistry* pxRegistry);
 
     VZ_Entity* RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection, float* pfT, INT iFlag) override;
+    // The line's resources, then the blend texture.
+    void CollectResources(VZ_ResourceList* pxList) override;
     void RenderArea(DWORD dwFlags, DWORD dwColour) override;
     void Rebuild(INT iFlag) override;
     INT OnNotify(INT iCode, VZ_Line* pxSource, const VZ_Vector3* pvVector) override;

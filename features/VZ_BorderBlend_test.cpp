@@ -11,7 +11,9 @@
 #include "features/VZ_Border.h"
 #include "features/VZ_Border_SaveData2.h"
 #include "features/VZ_LineTestSupport.h"
+#include "features/VZ_AreaPopulation.h"
 #include "features/VZ_OutlinePolygon.h"
+#include "foundation/VZ_ResourceList.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
 #include "platform/VZTestFolders.h"
@@ -233,6 +235,35 @@ TEST(BlendLine, RecordAndSourceAfterLoading)
     pxLoaded->Rebuild(0);
     EXPECT_EQ(pxLoaded->GetPointCount(), 10u);
     pxLoaded->SetSourceLine(nullptr);
+}
+// A published course carries what a line needs beyond its template: the blend texture of a
+// blend line, and the model of the grass objects its area grows at play.
+TEST(BlendLine, ResourcesTravelWithTheLine)
+{
+    VZ_Line xSource(nullptr, 1, 1);
+    AddPoints(xSource, {{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+    VZ_BlendLine xBlend(nullptr, &xSource, 2.0f);
+    VZ_ResourceList xList;
+    xBlend.CollectResources(&xList);
+    const auto& xTextures = xList.Entries(VZ_ResourceList::kTextures);
+    ASSERT_EQ(xTextures.size(), 1u);
+    EXPECT_EQ(std::u16string(xTextures[0].path), u"Default Blend.tga");
+
+    const VZ_PopulateTreeHooks xSaved = PopulateTreeHooks();
+    PopulateTreeHooks().pfnFind = [](const WCHAR*) -> void* { return nullptr; };
+    Platform::WideCopy(xSource.m_szGrassObjectPath, MAX_PATH, u"Trees\\OAK.VZM");
+    VZ_ResourceList xOff;
+    xSource.CollectResources(&xOff);
+    EXPECT_TRUE(xOff.Entries(VZ_ResourceList::kTrees).empty()); // grass objects off
+    xSource.m_iGrassObjectsEnabled = 1;
+    VZ_ResourceList xOn;
+    xSource.CollectResources(&xOn);
+    const auto& xTrees = xOn.Entries(VZ_ResourceList::kTrees);
+    ASSERT_EQ(xTrees.size(), 1u);
+    const std::u16string sTree(xTrees[0].path);
+    EXPECT_EQ(sTree.substr(sTree.size() - 13), u"Trees\\OAK.VZM");
+    PopulateTreeHooks() = xSaved;
+    xBlend.SetSourceLine(nullptr);
 }
 } // namespace
 } // namespace VZR

@@ -324,9 +324,4 @@ VZ_SoundWrapper* VZ_Line::GetSurfaceSound(const VZ_Vector3&)
     return m_pxTemplate ? m_pxTemplate->GetFootstepSound() : nullptr;
 }
 
-void VZ_Line::CollectResources(VZ_ResourceList* pxList)
-{
-    if (m_pxTemplate)
-        m_pxTemplate->CollectResources(pxList);
-}
 } // namespace VZR

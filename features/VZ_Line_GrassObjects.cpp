@@ -1,16 +1,43 @@
 #include <vector>
 
 #include "features/VZ_AreaPopulation.h"
+#include "features/VZ_BaseTemplate.h"
 #include "features/VZ_PlacedEntity.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_SimpleLine.h"
 #include "features/VZ_StoredName.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_ResourceList.h"
+#include "platform/VZPlatformText.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 
 namespace VZR {
+
+void VZ_Line::CollectResources(VZ_ResourceList* pxList)
+{
+    if (!pxList) return;
+    if (m_pxTemplate) m_pxTemplate->CollectResources(pxList);
+    // The grass objects are only scattered at play, so their model travels with the line.
+    if (!m_iGrassObjectsEnabled || !StoredName::IsBareRelative(m_szGrassObjectPath)) return;
+    const size_t uLength = Platform::WideLength(m_szGrassObjectPath);
+    const bool bTreeName =
+        uLength >= 4 && Platform::WideCompareNoCase(m_szGrassObjectPath + uLength - 4, u".VZM") == 0;
+    if (bTreeName && PopulateTreeHooks().pfnFind) {
+        WCHAR acPath[MAX_PATH];
+        Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", PlacedServices().m_sObjectsFolder.c_str(),
+                                   m_szGrassObjectPath);
+        pxList->AddTreeFile(acPath, 0, 0);
+        return;
+    }
+    VZ_ModelManager* pxManager = TGlobal<VZ_ModelManager>::Get();
+    if (!pxManager) return;
+    VZ_Model* pxModel = pxManager->GetInFolder(m_szGrassObjectPath, PlacedServices().m_sObjectsFolder.c_str(), 0);
+    if (!pxModel) return;
+    pxList->AddObject(pxModel, 0);
+    pxModel->ReleaseReference();  // the look-up's reference
+}
 
 int VZ_Line::ScatterGrassObjects()
 {

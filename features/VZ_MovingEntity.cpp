@@ -22,7 +22,7 @@
 #include "render/VZ_Rendering.h"
 
 namespace VZR {
-bool VZ_MovingEntity::s_bAbsoluteHeights = true;
+bool MovingEntityAbsoluteHeights = true;
 
 namespace {
 // A stored model height beyond this is taken as damaged and put on the ground.
@@ -159,7 +159,7 @@ float VZ_MovingEntity::GroundAt(float x, float z, const VZ_Vector3& vPoint) cons
 void VZ_MovingEntity::PlaceOnGround(float fPathTime)
 {
     if (!m_pxModel) return;
-    if (s_bAbsoluteHeights) {
+    if (MovingEntityAbsoluteHeights) {
         const VZ_Vector3 p = m_pxModel->GetPosition();
         const float fOffset = p.y - PlacedServices().TerrainHeight(p.x, p.z);
         m_pxModel->SetPosition(VZ_Vector3(p.x, GroundAt(p.x, p.z, p) + fOffset, p.z));
@@ -271,7 +271,7 @@ void VZ_MovingEntity::AddToPhysics(VZ_PhysicsWorld* pxWorld)
     VZ_Model* pxModel = m_pxModel->GetModel();
     if (!pxModel || !pxModel->m_pxCollisionMesh || pxModel->m_pxCollisionMesh->GetCount() == 0) return;
     RemoveFromPhysics(pxWorld);
-    if (m_iAnimationIndex >= 0 && m_pxHierarchy) {
+    if (HasAnimation()) {
         AddBoneBodies(pxWorld);
         MoveBodies(0.0f);
         return;
@@ -380,7 +380,7 @@ void VZ_MovingEntity::FillRecord(VZ_MovingEntity_SaveData& xRecord) const
     d.xID = m_xID;
     d.iHasModel = m_pxModel ? 1 : 0;
     if (m_pxModel) {
-        d.iModelKind = IsAnimated() ? PLACED_HIERARCHY : PLACED_OBJ3D;
+        d.iModelKind = HasAnimatedModel() ? PLACED_HIERARCHY : PLACED_OBJ3D;
         const VZ_Vector3& s = m_pxModel->GetScale();
         const VZ_Vector3& r = m_pxModel->GetRotationAngles();
         d.afModelScale[0] = s.x;

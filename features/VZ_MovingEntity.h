@@ -26,6 +26,11 @@
 #include "physics/VZ_SubstepListener.h"
 
 namespace VZR {
+// Course files older than version 2 keep the moving models' absolute heights; newer ones take
+// the path's heights as heights above the ground. Set by the course file's header reader; set
+// before any course is loaded.
+extern bool MovingEntityAbsoluteHeights;
+
 class VZ_Animation;
 class VZ_CollisionMesh;
 class VZ_RigidBody;
@@ -74,7 +79,9 @@ public:
     const MovingEntityClock& GetClock() const { return m_xClock; }
 
     // --- Animation (skinned models) ---------------------------------------------------------------
-    bool IsAnimated() const { return m_pxHierarchy != nullptr; }
+    bool HasAnimatedModel() const { return m_pxHierarchy != nullptr; }
+    // An animated model with a clip chosen.
+    bool HasAnimation() const { return HasAnimatedModel() && m_iAnimationIndex != -1; }
     VZ_Hierarchy* GetHierarchy() const { return m_pxHierarchy.get(); }
     // -1 unless the model is animated and has a clip of that index; a chosen clip makes the
     // model's scale uniform (its x factor).
@@ -116,10 +123,6 @@ public:
     void SetScaleXYZ(float x, float y, float z) override;
     // The model's files, and the animals' call under the data root's animations when present.
     void CollectResources(VZ_ResourceList* pxList) override;
-
-    // Course files older than version 2 keep the models' absolute heights; newer ones take the
-    // path's heights as heights above the ground. Set by the course file reader.
-    static bool s_bAbsoluteHeights;
 
     float m_fSpeed = 1.0f;
     INT m_iAnimationIndex = -1; // set through SetAnimationIndex

@@ -49,7 +49,7 @@ void VZ_MovingEntity::SetAnimationIndex(INT iIndex)
 
 const VZ_Animation* VZ_MovingEntity::SelectedAnimation() const
 {
-    if (!m_pxHierarchy || m_iAnimationIndex < 0) return nullptr;
+    if (!HasAnimation()) return nullptr;
     return m_pxHierarchy->GetModel()->GetAnimation(static_cast<size_t>(m_iAnimationIndex));
 }
 

@@ -85,7 +85,7 @@ TEST_F(AnimatedMover, TheClipPosesTheSkeletonFromTheClockAndTheRecordKeepsIt)
     VZ_MovingEntity mover(nullptr, object, VZ_Vector3(0, 0, 0));
     mover.SetPath(Loop());
     mover.m_fSpeed = 1.0f;
-    ASSERT_TRUE(mover.IsAnimated());
+    ASSERT_TRUE(mover.HasAnimatedModel());
 
     mover.SetAnimationIndex(1); // one past the last clip
     EXPECT_EQ(mover.m_iAnimationIndex, -1);

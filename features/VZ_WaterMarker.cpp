@@ -24,7 +24,7 @@ VZ_WaterMarker::VZ_WaterMarker(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& 
 {
     SetType(VZ_ENTITY_TYPE_WATER_MARKER);
     m_iKind = PLACED_WATER_MARKER;
-    const float s = HandleSize();
+    const float s = WaterMarkerHandleSize();
     m_vScale = VZ_Vector3(s, s, s);
     MakePlaneBuffer(u"VZ_WaterMarker::VZ_WaterMarker");
     UpdateBounds();
@@ -45,7 +45,7 @@ VZ_WaterMarker::~VZ_WaterMarker()
     DeleteOutlines();
 }
 
-float VZ_WaterMarker::HandleSize()
+float VZ_WaterMarker::WaterMarkerHandleSize()
 {
     const VZ_AABB& xBox = PlacedServices().m_xCourseBox;
     const float r = xBox.IsEmptyX() ? 0.0f : xBox.GetRadius();
@@ -227,7 +227,7 @@ VZ_Entity* VZ_WaterMarker::RayIntersect(const VZ_Vector3& vOrigin, const VZ_Vect
     // water markers are shown.
     const VZ_PlacedServices& s = PlacedServices();
     if (!s.m_bEditorActive || !s.m_bEditorHeightMode || !s.m_bShowWaterMarkers) return nullptr;
-    const float t = IntersectRaySphere(vOrigin, vDirection, m_vPosition, HandleSize());
+    const float t = IntersectRaySphere(vOrigin, vDirection, m_vPosition, WaterMarkerHandleSize());
     if (!(t >= 0.0f)) return nullptr;
     if (pfT) *pfT = t;
     return this;

@@ -92,7 +92,7 @@ public:
     // 0 boxes apart in x and z, else the ring relation of the two lines' integer rings.
     static INT RelateLineAreas(const VZ_Line& a, const VZ_Line& b);
     // The course's radius x 0.01 clamped to 0.1 .. 4.
-    static float HandleSize();
+    static float WaterMarkerHandleSize();
 
     float m_fLevel = 0.0f;
     INT m_iMode = 0;

@@ -129,7 +129,7 @@ void VZ_WaterMarker::RenderHandle()
     const float* pfColour = HasFlags(0x10) ? afWhite : (HasFlags(0x02) ? afRed : afBlue);
     for (int i = 0; i < 4; ++i) xStyle.afNoTexture[i] = pfColour[i];
     xStyle.bWireframe = true;
-    const float h = HandleSize();
+    const float h = WaterMarkerHandleSize();
     VZ_EditorMarker::Draw(m_vPosition, VZ_Vector3(h, h, h), xStyle);
 }
 

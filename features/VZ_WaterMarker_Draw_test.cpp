@@ -78,7 +78,7 @@ TEST(WaterMarkerDraw, HandlePickedOnlyInHeightModeWhileShown)
         s.m_bShowWaterMarkers = c.shown;
         EXPECT_EQ(marker.RayIntersect(origin, ahead, &t, 0) != nullptr, c.hit);
     }
-    EXPECT_NEAR(t, 10.0f - VZ_WaterMarker::HandleSize(), 1e-4f);
+    EXPECT_NEAR(t, 10.0f - VZ_WaterMarker::WaterMarkerHandleSize(), 1e-4f);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "play/camera/VZ_Camera.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "features/VZ_LineServices.h"
 #include "features/VZ_ViewCulling.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Geometry.h"
@@ -243,6 +245,10 @@ void VZ_Camera::WriteSceneView() const
     xScene.fNearPlane = kNearPlane;
     xScene.fFarPlane = kFarPlane;
     SetSceneCamera(xScene);
+    // The course lines size their control-point handles, space freehand strokes and draw
+    // their alpha and blend passes from this camera.
+    LineServices().m_vCameraPosition = m_vPosition;
+    std::memcpy(&LineServices().m_xViewProjection, &m_xViewProjection, sizeof(VZ_Matrix));
 }
 
 void VZ_Camera::GetForward(VZ_Vector3* pvOut) const { *pvOut = VZ_Vector3(m_xView._13, m_xView._23, m_xView._33); }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "features/VZ_LineServices.h"
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
@@ -152,6 +153,9 @@ TEST_F(CameraTest, AfterItsUpdateTheSceneViewIsTheCamerasAndFramingFitsTheBox)
     ExpectNear(xScene.vForward, m_pxCamera->GetForward());
     EXPECT_EQ(std::memcmp(&xScene.xViewProjection, &m_pxCamera->GetViewProjection(), sizeof(D3DXMATRIX)), 0);
     EXPECT_FLOAT_EQ(xScene.fFieldOfView, m_pxCamera->GetFov());
+    // The course lines see the same camera (handle sizes, stroke spacing, alpha passes).
+    ExpectNear(LineServices().m_vCameraPosition, VZ_Vector3(5.0f, 6.0f, 7.0f));
+    EXPECT_EQ(std::memcmp(&LineServices().m_xViewProjection, &m_pxCamera->GetViewProjection(), sizeof(D3DXMATRIX)), 0);
 
     // A 2 m box framed: the sphere of radius sqrt(3) fills the 60 degree view.
     VZ_Entity xBox;

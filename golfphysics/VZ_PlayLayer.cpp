@@ -212,6 +212,7 @@ void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)
     if (xCourse.GetTerrain()) {
         s.xMainRoot.ResetAsRoot(xCourse.GetTerrain());
         s.xReflectionRoot.ResetAsRoot(xCourse.GetTerrain());
+        RefineRootsAtStart(s);
     }
     BuildDrawingTree(s);
     BuildSurfaceTree(s);

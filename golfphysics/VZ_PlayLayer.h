@@ -97,6 +97,8 @@ public:
     // reflection root (cleared by Initialise). The root, or null while not asked for.
     static void SetTerrainReflection(bool bReflect);
     static VZ_RenderQTNode* GetReflectionRoot();
+    // The main view's render root, as the last refinement left it.
+    static const VZ_RenderQTNode& GetMainRoot();
     // The course's composite map (null when the course has none or there is no device) and
     // the matrix from world positions to its texture coordinates; the map view draws it.
     static IDirect3DTexture9* GetCompositeMap();

@@ -72,4 +72,7 @@ PlayLayerState& PlayLayer();
 void PlayLoadingMusic();
 void StartPlayScenery(PlayLayerState& s);
 void StopPlayScenery(PlayLayerState& s);
+// Both render roots refined once from the camera as play starts, so that a pick or draw before
+// the first scene pass finds the ground (VZ_PlayLayer_Render.cpp).
+void RefineRootsAtStart(PlayLayerState& s);
 } // namespace VZR

@@ -153,6 +153,21 @@ void AddShadowsAndOverlay(PlayLayerState& s, VZ_TerrainDrawRequest& xRequest)
 }
 } // namespace
 
+void RefineRootsAtStart(PlayLayerState& s)
+{
+    VZ_RenderQTView xView = ViewFrom(s, TerrainCamera());
+    xView.fNearSplitDistance = 20.0f;
+    xView.fDetailThreshold = 20.0f;
+    xView.fViewDistance = 10000.0f;
+    s.xMainRoot.Update(xView, false, false);
+    s.xReflectionRoot.Update(xView, false, false);
+}
+
+const VZ_RenderQTNode& VZ_PlayLayer::GetMainRoot()
+{
+    return PlayLayer().xMainRoot;
+}
+
 void VZ_PlayLayer::InvalidateTerrainTexture()
 {
     if (VZ_MegaTexture* p = PlayLayer().pxTerrainTexture.get()) p->InvalidateDeviceObjects();

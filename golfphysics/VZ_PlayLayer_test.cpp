@@ -26,12 +26,14 @@
 #include "golfphysics/VZ_PlayTestSupport.h"
 #include "golfphysics/VZ_TerrainRigidBody.h"
 #include "platform/VZPlatformText.h"
+#include "render/VZ_TextureManager.h"
 #include "platform/VZTestFolders.h"
 #include "scenery/trees/JXMPlacedSPT.h"
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_RenderQTNode.h"
 
 namespace VZR {
 namespace {
@@ -115,6 +117,23 @@ TEST_F(SampleCoursePlay, StartAndEndOfPlayLeaveTheSavedCourseByteEqual)
     EXPECT_TRUE(xDiff.first == xBefore.end()) << "first difference at byte " << (xDiff.first - xBefore.begin());
 }
 
+TEST_F(SampleCoursePlay, TheEndOfPlayPurgesTexturesNothingHolds)
+{
+    VZ_TextureManager xTextures;
+    VZ_Texture* pxHeld = xTextures.AddExisting(nullptr);
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_Texture* pxLetGo = xTextures.AddExisting(nullptr);
+    ReleaseTextureRef(pxLetGo);
+    PlayTest::EndPlay(m_xCourse);
+    bool bHeldKept = false;
+    for (size_t i = 0; i < xTextures.GetEntryCount(); ++i) {
+        EXPECT_GT(xTextures.GetEntry(i)->GetReferenceCount(), 0) << i;
+        bHeldKept |= xTextures.GetEntry(i) == pxHeld;
+    }
+    EXPECT_TRUE(bHeldKept);
+    ReleaseTextureRef(pxHeld);
+}
+
 TEST_F(SampleCoursePlay, TheWorldHoldsTheTerrainAndTheCupsNearTheHole)
 {
     PlayTest::BeginPlay(m_xCourse, 1);
@@ -126,6 +145,8 @@ TEST_F(SampleCoursePlay, TheWorldHoldsTheTerrainAndTheCupsNearTheHole)
     EXPECT_EQ(VZ_PlayLayer::GetTerrainBody()->GetOwner(), &m_xCourse);
     ASSERT_NE(VZ_PlayLayer::GetSurfaceTree(), nullptr);
     ASSERT_NE(VZ_PlayLayer::GetDrawingTree(), nullptr);
+    // The ground is refined from the camera as play starts, before any scene pass.
+    EXPECT_TRUE(VZ_PlayLayer::GetMainRoot().HasChildren());
 
     // The green under the first hole's pin is found through the line tree.
     VZ_Hole* pxHole = m_xCourse.FindHole(1);

@@ -130,7 +130,7 @@ class ListedModel final : public VZ_ResourceOwner {
 public:
     explicit ListedModel(std::u16string sPath) : m_sPath(std::move(sPath)) {}
     const WCHAR* GetResourceFilePath() const override { return m_sPath.c_str(); }
-    void CollectOwnResources(VZ_ResourceList*) const override {}
+    void CollectResources(VZ_ResourceList*) const override {}
 
 private:
     std::u16string m_sPath;

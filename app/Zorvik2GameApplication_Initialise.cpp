@@ -9,6 +9,7 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "render/VZ_Animation.h"
 #include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_MovieRecorder.h"
 #include "render/VZ_Render2DObjects.h"
@@ -482,6 +483,12 @@ bool Zorvik2GameApplication::StepCourse()
 {
     m_pxCourse = std::make_unique<VZ_Course2>();
     m_pxCourse->CreateEmpty();
+    // An animation clip that is not on disk may travel packed in the loaded course's file.
+    VZ_Animation::SetEmbeddedFileSource([](const WCHAR* name, DWORD* size) -> std::FILE* {
+        const Zorvik2GameApplication* app = Zorvik2GameApplication::Get();
+        const VZ_Course2* course = app ? app->GetCourse() : nullptr;
+        return course ? course->OpenEmbeddedFile(name, size) : nullptr;
+    });
     InstallTreeResourceHooks();
     // The editor's forest fills and a line's grass trees at play start plant through these.
     InstallTreePopulationHooks();

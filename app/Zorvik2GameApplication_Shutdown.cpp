@@ -1,6 +1,7 @@
 // Shutdown: what start-up made is released in the game's fixed order; the parts whose
 // subsystem does not exist yet keep their place as comments and join with it.
 #include "app/Zorvik2GameApplication.h"
+#include "render/VZ_Animation.h"
 #include "render/VZ_Texture.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "scenery/water/VZ_NormalMappedWater.h"
@@ -79,6 +80,7 @@ void Zorvik2GameApplication::VShutdown()
     // camera (one for the program) forgets it first.
     VZCameraStateCreateSurface::Instance().SetFrameEntity(nullptr);
     VZCameraStateCreateHeight::Instance().SetFrameEntity(nullptr);
+    VZ_Animation::SetEmbeddedFileSource(nullptr);
     m_pxCourse.reset();
     m_xWaterManager.Clear();
     if (m_pxTreeEngine) {

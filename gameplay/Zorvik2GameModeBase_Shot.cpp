@@ -349,6 +349,9 @@ void Zorvik2GameModeBase::ApplaudOnTheGreen(VZ_Golfer& xGolfer)
     if (!xWorld.VIsInsideGreen(xWorld.VGetBallPosition(xGolfer)) || xWorld.VIsInsideGreen(xWorld.VGetShotStart(xGolfer)))
         return;
     if (xGolfer.ShotsTaken >= xWorld.VGetCurrentHolePar()) return;
+    // The choice of applause leaves the game's random sequence as it was: what the crowd
+    // sounds like must not change how the round plays on.
+    const VZ_RandomSequenceKeeper xKeep;
     View().VPlaySound(RandomInt(kSoundApplauseMedium, kSoundApplauseLight));
 }
 

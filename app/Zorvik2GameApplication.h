@@ -520,8 +520,7 @@ private:
     static void ReflectedWorldHook(VZ_NormalMappedWater& water, const D3DXMATRIX& reflection, float height,
                                    const D3DXPLANE& plane);
     void RenderReflection(const D3DXMATRIX& reflection, float height, const D3DXPLANE& plane);
-    VZ_EntityList m_xReflectionFound;  // the mirror's query answers (trees go to their list)
-    BYTE m_uReflectionStamp = 0;
+    VZ_EntityList m_xReflectionFound;  // the objects a water mirror shows (trees go to their list)
     void InvalidateTreeEngine();
     void RestoreTreeEngine();
     void InvalidateRender2DObjects();

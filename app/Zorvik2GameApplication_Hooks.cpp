@@ -20,6 +20,7 @@
 #include "net/game/VZ_Zorvik2Client.h"
 #include "physics/VZ_Environment.h"
 #include "physics/VZ_Tee.h"
+#include "render/VZ_Animation.h"
 #include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_Rendering.h"
 #include "scenery/trees/VZ_TreePopulation.h"
@@ -109,6 +110,14 @@ const WCHAR* PointedObjectName()
     return picked != nullptr ? picked->GetDescription() : nullptr;
 }
 
+// An animation clip that is not on disk may travel packed in the loaded course's file.
+std::FILE* CourseEmbeddedFile(const WCHAR* name, DWORD* size)
+{
+    const Zorvik2GameApplication* app = Zorvik2GameApplication::Get();
+    const VZ_Course2* course = app ? app->GetCourse() : nullptr;
+    return course ? course->OpenEmbeddedFile(name, size) : nullptr;
+}
+
 bool PracticePlayOnTop()
 {
     Zorvik2GameApplication* app = Zorvik2GameApplication::Get();
@@ -125,6 +134,7 @@ struct ProgramHook {
 
 const ProgramHook kProgramHooks[] = {
     {u"VZ_Rendering::SetGrabFrameHook", false, [](Zorvik2GameApplication&) { return VZ_Rendering::GetGrabFrameHook() != nullptr; }},
+    {u"VZ_Animation::SetEmbeddedFileSource", false, [](Zorvik2GameApplication&) { return VZ_Animation::GetEmbeddedFileSource() != nullptr; }},
     {u"VZ_RenderBallTrail::SetStateHook", false, [](Zorvik2GameApplication&) { return g_xRenderBallTrail.GetStateHook() != nullptr; }},
     {u"VZ_Environment::SetTreeWindSink", false, [](Zorvik2GameApplication&) { return VZ_Environment::Get().GetTreeWindSink() != nullptr; }},
     {u"VZ_Tee::SetCurrentBallTest", false, [](Zorvik2GameApplication&) { return VZ_Tee::GetCurrentBallTest() != nullptr; }},
@@ -172,6 +182,7 @@ void Zorvik2GameApplication::InstallProgramHooks()
     g_xRenderBallTrail.SetStateHook(&PracticePlayOnTop);
     if (m_pxTreeEngine) VZ_Environment::Get().SetTreeWindSink(m_pxTreeEngine.get());
     VZ_Tee::SetCurrentBallTest(&IsCurrentGolfersBall);
+    VZ_Animation::SetEmbeddedFileSource(&CourseEmbeddedFile);
 
     VZ_PlacedServices& placed = PlacedServices();
     placed.m_pfnTerrainHeight = &CourseTerrainHeight;
@@ -200,6 +211,7 @@ void Zorvik2GameApplication::RemoveProgramHooks()
     SetUIPointedObjectName(nullptr);
     VZ_Zorvik2Client::SetCourseIDReader(nullptr);
     VZ_Tee::SetCurrentBallTest(nullptr);
+    VZ_Animation::SetEmbeddedFileSource(nullptr);
     VZ_PlacedServices& placed = PlacedServices();
     placed.m_pfnTerrainHeight = nullptr;
     placed.m_pfnTerrainNormal = nullptr;

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "app/Zorvik2GameApplication.h"
+#include "features/VZ_PlacedServices.h"
+#include "foundation/VZ_Entity.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "golfphysics/VZ_PlayLayer.h"
@@ -224,19 +226,18 @@ void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, floa
         SetWorldDepthStates(D3DCULL_CW);
         VZ_PlayLayer::RenderReflectedTerrain();
     }
-    if ((detail & 4) && m_pxTreeEngine)
-        if (VZ_EntityQuadTree* tree = VZ_PlayLayer::GetDrawingTree()) {
-            // Trees only: a query of their own (its stamp apart from the frame's passes).
-            const VZ_SceneCamera& eye = GetSceneCamera();
-            m_pxTreeEngine->ClearInstanceList(kReflectionTreeList);
-            VZ_EntityQuadTree::RadiusQuery query;
-            query.m_vCentre = main.vPosition;
-            query.m_fRadius = m_fReflectionDrawDistance;
-            query.m_uMark = static_cast<BYTE>(++m_uReflectionStamp | 0x80);
-            m_xReflectionFound.Reset();
-            query.m_pxOutput = &m_xReflectionFound;
-            query.m_pxFading = &m_xReflectionFound;
-            tree->QueryRadius(query, kReflectionTreeList);
+    if (detail & 4) {
+        // The objects and the trees the mirror shows, gathered and drawn with the reflection's
+        // draw distance as the objects' draw distance.
+        const VZ_SceneCamera& eye = GetSceneCamera();
+        VZ_PlacedServices& placed = PlacedServices();
+        const float drawDistance = placed.GetObjectDrawDistance();
+        placed.SetObjectDrawDistance(m_fReflectionDrawDistance);
+        if (m_pxTreeEngine) m_pxTreeEngine->ClearInstanceList(kReflectionTreeList);
+        VZ_PlayLayer::GatherReflected(eye, m_fReflectionDrawDistance, &m_xReflectionFound);
+        SetWorldDepthStates(D3DCULL_CW);
+        for (VZ_Entity* entity : m_xReflectionFound) entity->Render(0);
+        if (m_pxTreeEngine) {
             // Drawn as billboards: the levels the main view computed stay as they are.
             const float position[3] = {eye.vPosition.x, eye.vPosition.y, eye.vPosition.z};
             const float direction[3] = {eye.vForward.x, eye.vForward.y, eye.vForward.z};
@@ -244,6 +245,8 @@ void Zorvik2GameApplication::RenderReflection(const D3DXMATRIX& reflection, floa
             SetWorldDepthStates(D3DCULL_NONE);
             m_pxTreeEngine->RenderSunDimmed(eye.xViewProjection, position, direction);
         }
+        placed.SetObjectDrawDistance(drawDistance);
+    }
     SetWorldDepthStates(D3DCULL_CCW);
     SetSceneCamera(main);
     UseSceneCamera(main);

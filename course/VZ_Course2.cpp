@@ -49,6 +49,7 @@ void VZ_Course2::Reset()
     m_xCompositeTexture.clear();
     m_xSpatialReference.clear();
     m_xOtherResources.clear();
+    m_sOtherResourcesFile.clear();
     SetBounds(VZ_AABB());
     ApplySettings();
 }

@@ -21,6 +21,7 @@
 // Owner: the application (one instance). Units: metres. Thread: main.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -370,6 +371,11 @@ public:
         DWORD dwSize = 0;
     };
     const std::vector<OtherResource>& GetOtherResources() const { return m_xOtherResources; }
+    // The files packed in the loaded course file (its other resources), by their registered
+    // name, ignoring case: whether one is there, and the course file opened ("rb") at its data
+    // with its size (null and 0 when there is none; the caller closes the file).
+    bool HasEmbeddedFile(const WCHAR* pszName) const;
+    std::FILE* OpenEmbeddedFile(const WCHAR* pszName, DWORD* pdwSize) const;
 
     VZCFileHeader m_xSettings;
     VZ_FlyByList m_xFlyBys;
@@ -399,6 +405,7 @@ private:
     bool m_bSkipHeavy = false;
 
     std::vector<OtherResource> m_xOtherResources;
+    std::u16string m_sOtherResourcesFile;  // the course file that holds them
 
     // The heights LayFlatForPlan replaced, by entity identifier and place (x and z), with the
     // ground there at the time; kept until the course is reset.

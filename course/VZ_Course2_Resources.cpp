@@ -531,6 +531,33 @@ bool VZ_Course2::ReadOtherResources(VZ_FileStream* pxStream, DWORD dwSubEnd)
     xOther.dwOffset = dwData;
     xOther.dwSize = xRecord.m_xData.dwDataSize;
     m_xOtherResources.push_back(xOther);
+    m_sOtherResourcesFile = pxStream->GetPath();
     return true;
+}
+
+bool VZ_Course2::HasEmbeddedFile(const WCHAR* pszName) const
+{
+    if (!pszName) return false;
+    for (const OtherResource& xOther : m_xOtherResources)
+        if (Platform::WideCompareNoCase(xOther.acPath, pszName) == 0) return true;
+    return false;
+}
+
+std::FILE* VZ_Course2::OpenEmbeddedFile(const WCHAR* pszName, DWORD* pdwSize) const
+{
+    if (pdwSize) *pdwSize = 0;
+    if (!pszName || m_sOtherResourcesFile.empty()) return nullptr;
+    for (const OtherResource& xOther : m_xOtherResources) {
+        if (Platform::WideCompareNoCase(xOther.acPath, pszName) != 0) continue;
+        std::FILE* pFile = Platform::OpenFile(m_sOtherResourcesFile.c_str(), "rb");
+        if (!pFile) return nullptr;
+        if (std::fseek(pFile, static_cast<long>(xOther.dwOffset), SEEK_SET) != 0) {
+            std::fclose(pFile);
+            return nullptr;
+        }
+        if (pdwSize) *pdwSize = xOther.dwSize;
+        return pFile;
+    }
+    return nullptr;
 }
 } // namespace VZR

@@ -77,6 +77,20 @@ TEST_F(CourseResources, AnAmbientSoundTravelsAsAnOtherFile)
         << Platform::ToUtf8(xOther.acPath);
     ASSERT_EQ(xOther.dwSize, 7u);
     EXPECT_EQ(std::string(xBytes.begin() + xOther.dwOffset, xBytes.begin() + xOther.dwOffset + 7), "ambient");
+    // Found again by name, in any case, as an open file at its data.
+    std::u16string sUpper = WidePath("res\\Sounds\\Birds.wav");
+    for (char16_t& c : sUpper) c = (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    EXPECT_TRUE(loaded.HasEmbeddedFile(sUpper.c_str()));
+    EXPECT_FALSE(loaded.HasEmbeddedFile(u"Birds.wav"));
+    DWORD dwSize = 0;
+    std::FILE* pFile = loaded.OpenEmbeddedFile(sUpper.c_str(), &dwSize);
+    ASSERT_NE(pFile, nullptr);
+    char acData[8] = {};
+    EXPECT_EQ(std::fread(acData, 1, dwSize, pFile), 7u);
+    std::fclose(pFile);
+    EXPECT_EQ(std::string(acData), "ambient");
+    EXPECT_EQ(loaded.OpenEmbeddedFile(u"Birds.wav", &dwSize), nullptr);
+    EXPECT_EQ(dwSize, 0u);
 }
 
 TEST_F(CourseResources, DamagedOrHostileRecordsAreRefused)
@@ -130,7 +144,7 @@ class ListedModel final : public VZ_ResourceOwner {
 public:
     explicit ListedModel(std::u16string sPath) : m_sPath(std::move(sPath)) {}
     const WCHAR* GetResourceFilePath() const override { return m_sPath.c_str(); }
-    void CollectOwnResources(VZ_ResourceList*) const override {}
+    void CollectResources(VZ_ResourceList*) const override {}
 
 private:
     std::u16string m_sPath;

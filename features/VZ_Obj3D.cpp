@@ -158,8 +158,9 @@ INT VZ_Obj3D::GetViewFade()
     }
     if (!s.m_bViewFadeEnabled || m_xBounds.IsEmptyX() || s.m_xFadeBox.IsEmptyX()) return 0;
     if (!AABBsOverlap(m_xBounds.m_vMin, m_xBounds.m_vMax, s.m_xFadeBox.m_vMin, s.m_xFadeBox.m_vMax)) return 0;
-    if (s.m_bFadeProbeSet && (!m_xBounds.IntersectSegment(s.m_vFadeProbeStart, s.m_vFadeProbeEnd) ||
-                              !RayIntersectMesh(s.m_vFadeProbeStart, s.m_vFadeProbeEnd)))
+    const VZ_ViewProbe& xProbe = GetViewProbe();
+    if (s.m_bFadeProbeSet &&
+        (!m_xBounds.IntersectSegment(xProbe.vStart, xProbe.vEnd) || !RayIntersectMesh(xProbe.vStart, xProbe.vEnd)))
         return 0;
     m_fDrawAlpha = s.m_fFadeAlpha;
     return 1;

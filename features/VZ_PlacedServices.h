@@ -13,6 +13,7 @@
 
 #include "foundation/VZ_AABB.h"
 #include "foundation/VZ_Vector3.h"
+#include "foundation/VZ_ViewProbe.h"
 
 namespace VZR {
 class VZ_Model;
@@ -36,9 +37,8 @@ struct VZ_PlacedServices {
     // View fading: objects between the camera and the ball are drawn see-through.
     bool m_bViewFadeEnabled = false;
     VZ_AABB m_xFadeBox;
+    // The probe segment itself is the program-wide view probe (GetViewProbe).
     bool m_bFadeProbeSet = false;
-    VZ_Vector3 m_vFadeProbeStart{0.0f, 0.0f, 0.0f};
-    VZ_Vector3 m_vFadeProbeEnd{0.0f, 0.0f, 0.0f};
     float m_fFadeProbeRadius = 0.0f;
     float m_fFadeAlpha = 1.0f;
 
@@ -63,8 +63,7 @@ struct VZ_PlacedServices {
 
     void SetViewFadeProbe(const VZ_Vector3& vStart, const VZ_Vector3& vEnd, float fRadius)
     {
-        m_vFadeProbeStart = vStart;
-        m_vFadeProbeEnd = vEnd;
+        SetViewProbe(vStart, vEnd);
         m_fFadeProbeRadius = fRadius;
         m_bFadeProbeSet = true;
     }

@@ -23,6 +23,8 @@
 //   ModelDrawing::SetShadowHooks            VZ_ShadowMapManager while it     plain techniques, no
 //                                           has maps                         shadow step
 //   VZ_RenderBallTrail::SetStateHook        app start-up (program hooks)     no trail is drawn
+//   VZ_Animation::SetEmbeddedFileSource     app start-up (program hooks):    a clip not on disk is
+//                                           the loaded course's packed files not found
 // terrain
 //   VZ_QTNode::SetVertexUnmarkHook          VZ_HeightLayer while one lives   freed vertices unlisted
 // physics

@@ -6,6 +6,7 @@
 
 #include "foundation/VZ_CriticalSection.h"
 #include "foundation/VZ_PathUtils.h"
+#include "foundation/VZ_StringUtils.h"
 #include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
@@ -140,9 +141,7 @@ void ReportTime(std::FILE* file)
 {
     SYSTEMTIME now{};
     Platform::GetSystemTimeUtc(now);
-    ReportLine(file, u"%02d:%02d:%02d:%02d %02d/%02d/%d", now.wHour, now.wMinute, now.wSecond,
-               now.wMilliseconds, now.wDay, now.wMonth, now.wYear);
-    ReportLine(file, u"\n");
+    ReportLine(file, u"%S\n", FormatSystemTime(now));
 }
 
 void WriteSystemReport(std::FILE* file, const WCHAR* folder, UINT64 totalMemory)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,8 +61,8 @@ TEST_F(LogTest, OpenWritesHeaderAndSystemReport)
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("Total Physical RAM = 0 Mb"), std::string::npos);
     // The report ends with the time of day and a blank line.
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log.substr(log.size() - 4), "\r\n\r\n");
+    EXPECT_TRUE(std::regex_search(log, std::regex("\\n[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2,3} [0-9]{2}/[0-9]{2}/[0-9]{4}\r\n\r\n$")))
+        << log;
 }
 
 TEST_F(LogTest, LinesAreWrittenUnchangedToFileAndDebugger)

@@ -154,7 +154,7 @@ void VZ_ResourceList::AddObject(const VZ_ResourceOwner* pxModel, INT iValue)
     if (!pxModel) return;
     const WCHAR* pszPath = pxModel->GetResourceFilePath();
     if (!pszPath || !pszPath[0] || Contains(kObjects, pszPath)) return;
-    pxModel->CollectOwnResources(this);
+    pxModel->CollectResources(this);
     Append(kObjects, pszPath, iValue, kObject, 0);
 }
 

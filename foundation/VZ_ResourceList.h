@@ -41,7 +41,7 @@ public:
     // The owner's own file (full path, or relative to the resource base).
     virtual const WCHAR* GetResourceFilePath() const = 0;
     // Adds the owner's further files (textures, sounds) to the list.
-    virtual void CollectOwnResources(VZ_ResourceList* pxList) const = 0;
+    virtual void CollectResources(VZ_ResourceList* pxList) const = 0;
 };
 
 struct ResourceListEntry {

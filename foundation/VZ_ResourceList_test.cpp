@@ -113,7 +113,7 @@ TEST_F(ResourceListTest, SoundsMustExistAndEmptyListsCollectNothing)
 class FakeModel : public VZ_ResourceOwner {
 public:
     const WCHAR* GetResourceFilePath() const override { return u"Objects\\Hut.vzo"; }
-    void CollectOwnResources(VZ_ResourceList* pxList) const override
+    void CollectResources(VZ_ResourceList* pxList) const override
     {
         ++m_iCollected;
         pxList->AddTexture(u"HutWall.png", 0);

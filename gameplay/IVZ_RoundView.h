@@ -117,7 +117,13 @@ public:
     // flag, which the golfer model reads while the round lines up).
     virtual void VClearLineUpView() = 0;
     virtual void VToggleLineUpView() = 0;
+    // A row of the sound-effect table at full level.
     virtual void VPlaySound(int iEffect) = 0;
+    // The front end plays practice (the crowd keeps quiet then).
+    virtual bool VIsPracticePlay() const { return false; }
+    // The HUD's score name index of the current golfer on the hole (0 hole in one, 1 two under
+    // par, 2 one under, 3 par, more over par); -1 without a HUD.
+    virtual int VGetScoreNameIndex() const { return -1; }
 
     // --- A shot's set-up that practice and the challenges repeat (no HUD: nothing) ---
     virtual int VGetShotType() const { return 0; }

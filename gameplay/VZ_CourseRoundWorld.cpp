@@ -13,6 +13,7 @@
 #include "features/VZ_Line.h"
 #include "features/VZ_LinePoint.h"
 #include "foundation/VZ_Entity.h"
+#include "foundation/VZ_GameOptions.h"
 #include "physics/VZ_Contact.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "golfphysics/VZ_GolfBall.h"
@@ -468,6 +469,18 @@ INT VZ_CourseRoundWorld::GetStrokesOnHole() const
 }
 
 INT VZ_CourseRoundWorld::GetGimmeSetting() const { return m_xData.Gimmies; }
+
+bool VZ_CourseRoundWorld::CrowdSoundsOn() const { return GetGameOptions().m_iCrowdSounds != 0; }
+
+bool VZ_CourseRoundWorld::IsPracticePlay() const
+{
+    return m_pxController && m_pxController->HasView() && m_pxController->View().VIsPracticePlay();
+}
+
+INT VZ_CourseRoundWorld::GetScoreNameIndex() const
+{
+    return m_pxController && m_pxController->HasView() ? m_pxController->View().VGetScoreNameIndex() : -1;
+}
 
 RoundPhase VZ_CourseRoundWorld::Phase() const
 {

@@ -103,6 +103,10 @@ public:
     bool GetStrikePoint(VZ_Vector3* pvOut) const override;
     void SetTeeToggle(bool bOnTee) override;
     VZ_Vector3 GetDropPoint() const override;
+    // The crowd: the options' crowd-sound switch, practice play and the HUD's score name.
+    bool CrowdSoundsOn() const override;
+    bool IsPracticePlay() const override;
+    INT GetScoreNameIndex() const override;
 
     // The controller whose phases and replay the balls ask about (borrowed; null: none).
     void SetController(Zorvik2GameModeController* pxController) { m_pxController = pxController; }

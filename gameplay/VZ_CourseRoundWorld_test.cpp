@@ -9,6 +9,7 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
+#include "foundation/VZ_GameOptions.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
@@ -101,6 +102,18 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     EXPECT_FALSE(xRound.IsReplaying());
     EXPECT_FALSE(xRound.HasFinishedHole(g->GetBall()));
     EXPECT_EQ(xRound.GetCurrentClub(), g->GetSelectedClubType());
+    // The crowd: the options' switch, the view's practice flag and its HUD's score name.
+    const int iCrowd = GetGameOptions().m_iCrowdSounds;
+    for (int on : {0, 1}) {
+        GetGameOptions().m_iCrowdSounds = on;
+        EXPECT_EQ(xRound.CrowdSoundsOn(), on != 0);
+    }
+    GetGameOptions().m_iCrowdSounds = iCrowd;
+    m_xView.practice = true;
+    m_xView.scoreNameIndex = 2;
+    EXPECT_TRUE(xRound.IsPracticePlay());
+    EXPECT_EQ(xRound.GetScoreNameIndex(), 2);
+    m_xView.practice = false;
     // The golfer in play's ball is the one whose trails are drawn.
     EXPECT_TRUE(g_xRenderBallTrail.IsInitialised());
     EXPECT_EQ(g_xRenderBallTrail.GetOwner(), &g->GetBall()->GetTrails());

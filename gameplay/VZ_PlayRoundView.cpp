@@ -11,6 +11,7 @@
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Mouse.h"
+#include "foundation/VZ_SoundEffectTable.h"
 #include "gameplay/VZ_UI_DropOrRehitDlg.h"
 #include "gameplay/Zorvik2GameModeBase.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -305,6 +306,18 @@ void VZ_PlayRoundView::VDestroyHUD()
     m_pxSwingInput.reset();
     ShowMouseCursor();
 }
+
+void VZ_PlayRoundView::VPlaySound(int iEffect) { VZ_SoundEffectTable::Play(iEffect, 0, 1.0f); }
+
+int VZ_PlayRoundView::VGetScoreNameIndex() const
+{
+    int iDifference = 0;
+    return m_pxHud ? m_pxHud->GetScoreNameIndex(&iDifference) : -1;
+}
+
+int VZ_PlayRoundView::GetReplayCamera() const { return GetGameOptions().m_iBallCamera; }
+
+void VZ_PlayRoundView::SetReplayCamera(int iId) { GetGameOptions().m_iBallCamera = iId; }
 
 int VZ_PlayRoundView::GetPlayKind() const
 {

@@ -116,7 +116,9 @@ public:
     void VSkipNextRender() override;
     void VClearLineUpView() override;
     void VToggleLineUpView() override;
-    void VPlaySound(int iEffect) override {}
+    void VPlaySound(int iEffect) override;
+    bool VIsPracticePlay() const override { return IsPracticePlay(); }
+    int VGetScoreNameIndex() const override;
     int VGetShotType() const override;
     bool VGetStrikePoint(VZ_Vector3* pvOut) const override;
     void VSetShotType(int iType) override;
@@ -179,8 +181,9 @@ public:
     bool StartMovieRecording(const WCHAR* pszPath, int iResolution, int iFrameRate, int iDataRate) override;
     bool GetBallTrailOption() const override;
     void SetBallTrailOption(bool bOn) override;
-    int GetReplayCamera() const override { return m_iReplayCamera; }
-    void SetReplayCamera(int iId) override { m_iReplayCamera = iId; }
+    // The replay camera is the options record's ball camera: it outlives the round.
+    int GetReplayCamera() const override;
+    void SetReplayCamera(int iId) override;
     bool HasOptionsDialog() const override { return static_cast<bool>(m_xScreen.runOptions); }
     bool RunOptionsDialog() override { return m_xScreen.runOptions && m_xScreen.runOptions(); }
     void ApplyOptions() override
@@ -234,7 +237,6 @@ private:
     std::map<const VZ_Golfer*, std::unique_ptr<VZ_CharacterSwingFigure>> m_xFigures;
     DWORD m_dwHudBits = 0;  // kept while no HUD exists
     VZ_HudPlayState m_ePlayState = VZ_HudPlayState::Other;
-    int m_iReplayCamera = 0;
     float m_fAim = 0.0f;
     bool m_bMiniMapOption = true;
     // The golfers' pictures this round (null for a golfer without one), released at its end.

@@ -333,6 +333,10 @@ public:
     void VToggleLineUpView() override { lineUpView = !lineUpView; }
     bool lineUpView = false;
     void VPlaySound(int e) override { sounds.push_back(e); }
+    bool practice = false;
+    int scoreNameIndex = -1;
+    bool VIsPracticePlay() const override { return practice; }
+    int VGetScoreNameIndex() const override { return scoreNameIndex; }
 
     // The HUD's shot set-up and the keys held.
     int shotType = 0, practiceType = -1, shotTypeChoices = 0;

@@ -31,6 +31,9 @@ public:
     static constexpr int kComputerStrokeLimit = 10;
     // A flight the physics never settles still ends: the ball rests where it lies.
     static constexpr float kMaxFlightSeconds = 60.0f;
+    // Sound-effect table rows of the crowd's applause.
+    static constexpr int kSoundApplauseMedium = 60;
+    static constexpr int kSoundApplauseLight = 61;
 
     static bool IsWithinGimme(int iGimmies, float fDistanceToPin);
     // The swing band of a swing power: 10, 20, 50, 90 or 91.
@@ -148,6 +151,8 @@ protected:
     // turn, the flagstick, the visit counted. The practice rules also take the flagstick out on
     // a practice range and pass the ball's tee-up flag to the HUD.
     void ShowLineUp(bool bPracticeRules);
+    // The applause for a ball come to rest on the green (when the crowd sounds are on).
+    void ApplaudOnTheGreen(VZ_Golfer& xGolfer);
 
     VZ_ShotLaunch m_xShot;     // the launch of the stroke under way
     bool m_bSeeThroughHeld = false;  // the see-through action at the last line-up frame

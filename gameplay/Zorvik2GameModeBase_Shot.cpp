@@ -2,6 +2,7 @@
 // and the golfer's reaction.
 #include <cmath>
 
+#include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/Zorvik2GameModeBase.h"
@@ -295,7 +296,9 @@ void Zorvik2GameModeBase::VBeginShot()
     VZ_Golfer* pxGolfer = Current();
     if (!m_pxController->IsReplaying()) View().VShowCursor(false);
     int iSetting = 0;
-    if (pxGolfer)
+    if (m_pxController->IsReplaying())
+        iSetting = GetGameOptions().m_iBallCamera;  // the replay camera of the shot-cameras dialog
+    else if (pxGolfer)
         iSetting = pxGolfer->GetSelectedClubType() == VZ_Golfer::kClubPutter ? pxGolfer->PuttShotCam
                                                                              : pxGolfer->NormalShotCam;
     LogMessage(u"BallCam=%d\n", iSetting);
@@ -329,7 +332,27 @@ void Zorvik2GameModeBase::VUpdateShot()
         }
     }
     m_fShotTime += dt * fScale;
-    if (World().VIsBallAsleep(*pxGolfer) || m_fShotTime > kMaxFlightSeconds) SetPending(RoundPhase::EstablishBallPos);
+    if (World().VIsBallAsleep(*pxGolfer)) {
+        ApplaudOnTheGreen(*pxGolfer);
+        SetPending(RoundPhase::EstablishBallPos);
+    } else if (m_fShotTime > kMaxFlightSeconds) {
+        SetPending(RoundPhase::EstablishBallPos);
+    }
+}
+
+// A ball that came to rest on the green from off it, with a putt left for a score under par,
+// earns the crowd's applause.
+void Zorvik2GameModeBase::ApplaudOnTheGreen(VZ_Golfer& xGolfer)
+{
+    IVZ_RoundWorld& xWorld = World();
+    if (GetGameOptions().m_iCrowdSounds == 0 || View().VIsPracticePlay() || !xWorld.VHasCurrentHole()) return;
+    if (!xWorld.VIsInsideGreen(xWorld.VGetBallPosition(xGolfer)) || xWorld.VIsInsideGreen(xWorld.VGetShotStart(xGolfer)))
+        return;
+    if (xGolfer.ShotsTaken >= xWorld.VGetCurrentHolePar()) return;
+    // The choice of applause leaves the game's random sequence as it was: what the crowd
+    // sounds like must not change how the round plays on.
+    const VZ_RandomSequenceKeeper xKeep;
+    View().VPlaySound(RandomInt(kSoundApplauseMedium, kSoundApplauseLight));
 }
 
 void Zorvik2GameModeBase::VEndShot()

@@ -13,6 +13,7 @@
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_Random.h"
 #include "gameplay/VZ_RoundTestSupport.h"
@@ -855,6 +856,57 @@ TEST_F(Round, AReplayShowsTheReplayedGolferAndPutsBackWhoWasShown)
     EXPECT_EQ(world.trailBall, a);
     EXPECT_FLOAT_EQ(world.BallOf(*b).pos.z, 200.0f);
 }
+
+// A replay follows the ball with the options' replay camera, not the golfer's own setting.
+TEST_F(Round, AReplayWatchesThroughTheOptionsReplayCamera)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
+    g->NormalShotCam = 0;
+    const int before = GetGameOptions().m_iBallCamera;
+    GetGameOptions().m_iBallCamera = 3;
+    Begin();
+    Stroke(RestAt(180.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ctl.StartShotReplay(g);
+    ASSERT_TRUE(ctl.IsReplaying());
+    EXPECT_TRUE(RunTo(RoundPhase::Shot));
+    Frame();
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::TVStylePin));
+    GetGameOptions().m_iBallCamera = before;
+}
+
+// A ball come to rest on the green from off it, with strokes to spare under par, is applauded
+// (row 60 or 61) while the crowd sounds are on and the round is not practice.
+struct CrowdCase {
+    const char* name;
+    int crowd;
+    bool practice;
+    float rest;  // z of the rest point; the green lies within 15 of z 300
+    bool applause;
+};
+
+class CrowdRound : public Round, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(CrowdRound, ApplaudsABallOnTheGreenUnderPar)
+{
+    const CrowdCase& c = GetParam();
+    const int before = GetGameOptions().m_iCrowdSounds;
+    GetGameOptions().m_iCrowdSounds = c.crowd;
+    view.practice = c.practice;
+    AddGolfer(VZ_Golfer::kTypeComputer);
+    Begin();
+    Stroke(RestAt(c.rest));
+    const auto applause = std::count_if(view.sounds.begin(), view.sounds.end(), [](int e) { return e == 60 || e == 61; });
+    EXPECT_EQ(applause, c.applause ? 1 : 0);
+    GetGameOptions().m_iCrowdSounds = before;
+}
+
+INSTANTIATE_TEST_SUITE_P(Round, CrowdRound,
+                         ::testing::Values(CrowdCase{"OnTheGreen", 1, false, 295.0f, true},
+                                           CrowdCase{"CrowdSoundsOff", 0, false, 295.0f, false},
+                                           CrowdCase{"Practice", 1, true, 295.0f, false},
+                                           CrowdCase{"ShortOfTheGreen", 1, false, 250.0f, false}),
+                         [](const ::testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });
 
 TEST(RoundMarkers, The129thMarkerDropsTheOldest)
 {

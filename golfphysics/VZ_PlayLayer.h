@@ -26,11 +26,13 @@
 namespace VZR {
 class GeometryBuffer;
 class VZ_Course2;
+class VZ_EntityList;
 class VZ_EntityQuadTree;
 class VZ_Hole;
 class VZ_MegaTexture;
 class VZ_PhysicsWorld;
 class VZ_RenderQTNode;
+struct VZ_SceneCamera;
 class VZ_ShadowMapManager;
 class VZ_TerrainRigidBody;
 class VZ_TriMeshRenderer;
@@ -92,6 +94,10 @@ public:
     // root refined for that camera, coarser and nearer than the main view (no triangle meshes,
     // no outline), then drawn. Within the frame's scene pass, after RenderScene.
     static void RenderReflectedTerrain();
+    // What a water mirror shows of the course's objects, from the current (mirrored) camera
+    // out to the reflection's draw distance: the trees go to the tree engine's reflection list
+    // (4) and the other objects, the moving ones included, to the list (emptied first).
+    static void GatherReflected(const VZ_SceneCamera& xCamera, float fDistance, VZ_EntityList* pxObjects);
     static void SetTerrainPassEnabled(bool bEnabled);
     // Whether the ground is drawn into water reflections: RenderScene then also refines the
     // reflection root (cleared by Initialise). The root, or null while not asked for.

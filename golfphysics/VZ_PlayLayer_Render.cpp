@@ -5,7 +5,10 @@
 #include "course/VZ_Course2.h"
 #include "features/VZ_ViewCulling.h"
 #include "foundation/VZ_GameClock.h"
+#include "foundation/VZ_EntityList.h"
+#include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_GameOptions.h"
+#include "foundation/VZ_PlaneList.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "golfphysics/VZ_PlayLayerState.h"
 #include "render/VZ_Rendering.h"
@@ -275,4 +278,32 @@ void VZ_PlayLayer::RenderReflectedTerrain()
     AddShadowsAndOverlay(s, xRequest);
     s.pxTerrainTexture->Draw(xRequest, xCamera, -GetSceneLightDirection(), GetSceneAmbientColour());
 }
-} // namespace VZR
+void VZ_PlayLayer::GatherReflected(const VZ_SceneCamera& xCamera, float fDistance, VZ_EntityList* pxObjects)
+{
+    if (pxObjects) pxObjects->Reset();
+    PlayLayerState& s = PlayLayer();
+    VZ_EntityQuadTree* pxTree = s.pxDrawingTree;
+    if (!pxTree || !s.pxCourse) return;
+    VZ_Matrix xViewProjection;
+    std::memcpy(&xViewProjection, &xCamera.xViewProjection, sizeof(xViewProjection));
+    VZ_Plane axPlanes[6];
+    VZ_ViewCulling::FrustumPlanes(xViewProjection, axPlanes);
+    VZ_PlaneList xFrustum;
+    for (const VZ_Plane& xPlane : axPlanes) xFrustum.Append(xPlane);
+    const D3DXMATRIX& v = xCamera.xView;
+    VZ_EntityQuadTree::View xView;
+    xView.m_vPosition = xCamera.vPosition;
+    xView.m_vForward = xCamera.vForward;
+    xView.m_vRight = VZ_Vector3(v._11, v._21, v._31);
+    xView.m_vUp = VZ_Vector3(v._12, v._22, v._32);
+    xView.m_fFieldOfView = xCamera.fFieldOfView;
+    xView.m_pxFrustum = &xFrustum;
+    xView.m_fDistance = fDistance;
+    xView.m_pxCourseRegistry = s.pxCourse->GetRegistry();
+    // The object tree spans the course's square, its height that of everything filed in it.
+    const VZ_AABB xCourseBox = pxTree->GetBounds();
+    pxTree->GatherVisibleTrees(xCourseBox, xView);
+    if (pxObjects) pxTree->GatherVisibleObjects(xCourseBox, xView, pxObjects);
+}
+
+}  // namespace VZR

@@ -2,6 +2,7 @@
 // unchanged, the shadow splits follow the option, and the world holds the terrain body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,10 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
 #include "features/VZ_Line.h"
+#include "render/VZ_SceneView.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_EntityList.h"
+#include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_EntityQuadTree.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_GameOptions.h"
@@ -163,6 +168,37 @@ TEST_F(SampleCoursePlay, TheWorldHoldsTheTerrainAndTheCupsNearTheHole)
     PlayTest::EndPlay(m_xCourse);
     EXPECT_EQ(VZ_PlayLayer::GetWorld(), nullptr);
 }
+// A water mirror shows the course's objects in front of its camera and within the
+// reflection's draw distance.
+TEST_F(SampleCoursePlay, TheMirrorGathersTheObjectsInViewWithinItsDistance)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_PlacedEntity* pxObject = nullptr;
+    if (VZ_EntityRegistry* pxPlaced = m_xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false))
+        for (VZ_Entity* e : pxPlaced->GetEntities())
+            if (static_cast<VZ_PlacedEntity*>(e)->GetKind() != 1) pxObject = static_cast<VZ_PlacedEntity*>(e);
+    ASSERT_NE(pxObject, nullptr) << "the sample course places one object";
+    const VZ_Vector3 vAt = pxObject->GetBounds().GetCentre();
+    const VZ_Vector3 vEye = vAt + VZ_Vector3(0.0f, 5.0f, -30.0f);
+    struct Case {
+        const char* name;
+        VZ_Vector3 vTarget;
+        float fDistance;
+        bool bShown;
+    } cases[] = {{"in view", vAt, 100.0f, true},
+                 {"behind the camera", vEye + (vEye - vAt), 100.0f, false},
+                 {"beyond the distance", vAt, 10.0f, false}};
+    VZ_EntityList xFound;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VZ_SceneCamera xCamera = VZ_SceneCamera::LookAt(vEye, c.vTarget, 0.8f, 4.0f / 3.0f, 0.1f, 3000.0f);
+        VZ_PlayLayer::GatherReflected(xCamera, c.fDistance, &xFound);
+        const bool bFound = std::find(xFound.begin(), xFound.end(), pxObject) != xFound.end();
+        EXPECT_EQ(bFound, c.bShown);
+    }
+    PlayTest::EndPlay(m_xCourse);
+}
+
 TEST_F(SampleCoursePlay, PlayStartsAndStopsTheCourseScenery)
 {
     // The loading music (a silent track here: the file is not shipped), the course ambience

@@ -240,7 +240,8 @@ void GeometryBuffer::AddSkinRecord(const VZ_SkinRecord& record)
     VZ_SkinRecord stored = record;
     stored.iInfluences = std::clamp(record.iInfluences, 1, 4);
     m_axSkin.push_back(stored);
-    m_iMaxInfluences = std::max(m_iMaxInfluences, record.iInfluences);
+    // The count as the file gives it, but never past the four weights a skinned vertex has.
+    m_iMaxInfluences = std::max(m_iMaxInfluences, std::min(record.iInfluences, 4));
     if (v >= m_axSkinnedVertices.size()) return;
     VZ_SkinnedVertex& vertex = m_axSkinnedVertices[v];
     std::copy(record.afWeights, record.afWeights + 3, vertex.afWeights);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
@@ -40,18 +41,35 @@ VZ_Animation::VZ_Animation(const WCHAR* path, DWORD value) : m_dwValue(value)
 
 VZ_Animation::~VZ_Animation() = default;
 
+namespace {
+VZ_Animation::EmbeddedFileSource s_pfnEmbeddedFiles = nullptr;
+}  // namespace
+
+void VZ_Animation::SetEmbeddedFileSource(EmbeddedFileSource source) { s_pfnEmbeddedFiles = source; }
+VZ_Animation::EmbeddedFileSource VZ_Animation::GetEmbeddedFileSource() { return s_pfnEmbeddedFiles; }
+
 bool VZ_Animation::LoadFile(const WCHAR* path)
 {
     VZ_FileStream stream;
-    const DWORD size = path != nullptr && stream.OpenRead(path) ? stream.GetFileSize() : 0;
-    if (size == 0) {
-        LogMissingFile(path);
-        return false;
+    if (path != nullptr && stream.OpenRead(path)) {
+        const DWORD size = stream.GetFileSize();
+        if (size != 0) {
+            auto image = std::make_unique<BYTE[]>(size);
+            const DWORD read = stream.Read(image.get(), size);
+            stream.Close();
+            return read == size && Parse(image.get(), size);
+        }
+    } else if (path != nullptr && s_pfnEmbeddedFiles != nullptr) {
+        DWORD size = 0;
+        if (std::FILE* file = s_pfnEmbeddedFiles(path, &size)) {
+            std::unique_ptr<BYTE[]> image(size != 0 ? new (std::nothrow) BYTE[size] : nullptr);
+            const size_t read = image ? std::fread(image.get(), 1, size, file) : 0;
+            std::fclose(file);
+            if (image) return read == size && Parse(image.get(), size);
+        }
     }
-    auto image = std::make_unique<BYTE[]>(size);
-    const DWORD read = stream.Read(image.get(), size);
-    stream.Close();
-    return read == size && Parse(image.get(), size);
+    LogMissingFile(path);
+    return false;
 }
 
 bool VZ_Animation::Parse(const BYTE* block, size_t size)

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 #include "VZTypes.h"
@@ -54,11 +55,18 @@ public:
         std::vector<VZ_Vector3> positions;  // one per frame
     };
 
+    // Where a clip not on disk is looked for: the files packed in the loaded course file. The
+    // source opens the named file ("rb") at its data and gives its size, or gives null.
+    using EmbeddedFileSource = std::FILE* (*)(const WCHAR* name, DWORD* size);
+    static void SetEmbeddedFileSource(EmbeddedFileSource source);
+    static EmbeddedFileSource GetEmbeddedFileSource();
+
     VZ_Animation();
-    // Loads the file when it exists; a missing file logs "Missing File: %s".
+    // Loads the file (LoadFile); a missing file logs "Missing File: %s".
     VZ_Animation(const WCHAR* path, DWORD value);
     virtual ~VZ_Animation();
 
+    // The file on disk, else the course's packed file of that name.
     bool LoadFile(const WCHAR* path);
     // Fails, changing nothing, for a block it cannot read whole.
     bool Parse(const BYTE* block, size_t size);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "platform/VZPlatformFiles.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_AnimationController.h"
 #include "render/VZ_ModelWriter.h"
@@ -247,6 +250,29 @@ TEST(Animation, ClipFilesLoadFromDisk)
     EXPECT_EQ(loaded.GetValue(), 7u);
     const VZ_Animation missing(Platform::ToUtf16((folder / "NONE.VZA").string()).c_str(), 1);
     EXPECT_EQ(missing.GetFrameCount(), 0);
+
+    // A clip not on disk comes from the course's packed files: here a file holding a few other
+    // bytes before the clip, opened at the clip.
+    static std::u16string s_sPacked;
+    s_sPacked = Platform::ToUtf16((folder / "COURSE.VJP").string());
+    std::vector<BYTE> xPacked = {1, 2, 3};
+    const std::vector<BYTE> xClip = VZ_ModelWriter::WriteAnimationBlock(Clip(6, 10, 0.1f, 0.0f));
+    xPacked.insert(xPacked.end(), xClip.begin(), xClip.end());
+    ASSERT_TRUE(VZ_ModelWriter::SaveFile(s_sPacked.c_str(), xPacked));
+    static DWORD s_dwClipSize;
+    s_dwClipSize = static_cast<DWORD>(xClip.size());
+    VZ_Animation::SetEmbeddedFileSource([](const WCHAR* name, DWORD* size) -> std::FILE* {
+        if (std::u16string(name).find(u"PACKED.VZA") == std::u16string::npos) return nullptr;
+        std::FILE* file = Platform::OpenFile(s_sPacked.c_str(), "rb");
+        if (file) std::fseek(file, 3, SEEK_SET);
+        *size = s_dwClipSize;
+        return file;
+    });
+    const VZ_Animation packed(Platform::ToUtf16((folder / "PACKED.VZA").string()).c_str(), 2);
+    EXPECT_EQ(packed.GetFrameCount(), 6);
+    const VZ_Animation stillMissing(Platform::ToUtf16((folder / "NONE.VZA").string()).c_str(), 1);
+    EXPECT_EQ(stillMissing.GetFrameCount(), 0);
+    VZ_Animation::SetEmbeddedFileSource(nullptr);
     std::filesystem::remove_all(folder);
 }
 

@@ -264,7 +264,9 @@ void VZ_Hierarchy::DrawSkinnedBatches(VZ_RenderInstance& instance, bool shadowPa
     const ModelDrawing::ShadowHooks& hooks = ModelDrawing::GetShadowHooks();
     const bool overridden = (instance.dwFlags & kInstanceTextureOverride) != 0 && instance.pxTextureOverride != nullptr;
     if (!shadowPass && textures.empty()) VZ_Rendering::SetTexture(0, nullptr);
-    // Every batch is drawn, with the texture of its own material.
+    // Every batch is drawn, with the texture of its own material: taking texture i for batch i
+    // and stopping at the last texture would leave parts of a mesh with fewer textures than
+    // material batches undrawn or dressed in another part's texture.
     for (const VZ_MeshBatch& batch : mesh.GetBatches()) {
         const VZ_Texture* texture = batch.iMaterial >= 0 && static_cast<size_t>(batch.iMaterial) < textures.size()
                                         ? textures[static_cast<size_t>(batch.iMaterial)]

@@ -86,7 +86,7 @@ RenderEffectTechnique* VZ_Model::GetHierarchyTechnique() const
     return IsSkinned() ? &g_xObjectsEffect.GetHierarchyTechnique(0) : &g_xObjectsEffect.GetObjectTechnique(0);
 }
 
-void VZ_Model::CollectOwnResources(VZ_ResourceList* list) const
+void VZ_Model::CollectResources(VZ_ResourceList* list) const
 {
     if (list == nullptr) return;
     if (m_pxImpactSound != nullptr) list->AddFile(m_pxImpactSound->GetName(), static_cast<INT>(m_pxImpactSound->GetFlags()));

@@ -63,7 +63,7 @@ public:
     // For a course that travels with its resources: the model's file is its key path; its
     // impact sound's file and the file of every texture of every mesh go to the list.
     const WCHAR* GetResourceFilePath() const override { return m_sKeyPath.c_str(); }
-    void CollectOwnResources(VZ_ResourceList* list) const override;
+    void CollectResources(VZ_ResourceList* list) const override;
     // The first named point of exactly that name (case counts), or null.
     const VZ_NamedPoint* FindNamedRecord(const char* name) const;
     VZ_Animation* GetAnimation(size_t n) const;

@@ -145,8 +145,6 @@ TEST_F(ModelManagerTest, BadInputIsRefused)
     };
     const VZ_MeshSource badFace = withFace(24);
     const VZ_MeshSource badBone = withSkin([](VZ_MeshSource& m) { m.skin[5].auBones[0] = 2; });
-    const VZ_MeshSource noInfluence = withSkin([](VZ_MeshSource& m) { m.skin[0].iInfluences = 0; });
-    const VZ_MeshSource fiveInfluences = withSkin([](VZ_MeshSource& m) { m.skin[0].iInfluences = 5; });
 
     std::vector<BYTE> hugeMeshCount = VZ_ModelWriter::WriteObject1({}, 0);
     const DWORD huge = 0xFFFFFFFF;
@@ -175,8 +173,6 @@ TEST_F(ModelManagerTest, BadInputIsRefused)
         {"face naming a vertex the mesh lacks (format 1)", VZ_ModelWriter::WriteObject1({&badFace}, 0)},
         {"skin naming a bone the mesh lacks", VZ_ModelWriter::WriteContainer(badBone)},
         {"skin naming a bone the mesh lacks (format 1)", VZ_ModelWriter::WriteObject1({&badBone}, 0)},
-        {"no influence", VZ_ModelWriter::WriteContainer(noInfluence)},
-        {"five influences", VZ_ModelWriter::WriteObject1({&fiveInfluences}, 0)},
         {"mesh count 0xFFFFFFFF", hugeMeshCount},
         {"group sizes beyond the file", hugeGroups},
         {"section shorter than its header", zeroSection},
@@ -189,6 +185,28 @@ TEST_F(ModelManagerTest, BadInputIsRefused)
         EXPECT_EQ(Load(c.image), nullptr);
     }
     EXPECT_EQ(manager.GetModelCount(), 0u);
+}
+
+TEST_F(ModelManagerTest, InfluenceCountsOutsideOneToFourAreReadAsTheNearest)
+{
+    struct Case {
+        const char* name;
+        INT iStored;
+        INT iRead;
+        int iLargest;
+    } cases[] = {{"none", 0, 1, 0}, {"negative", -3, 1, 0}, {"five", 5, 4, 4}, {"two", 2, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VZ_MeshSource cube = ModelTest::SkinnedCube();
+        for (VZ_SkinRecord& record : cube.skin) record.iInfluences = c.iStored;
+        for (int format = 1; format <= 2; ++format) {
+            VZ_Model* model = Load(format == 1 ? VZ_ModelWriter::WriteObject1({&cube}, 0) : VZ_ModelWriter::WriteContainer(cube));
+            ASSERT_NE(model, nullptr) << "format " << format;
+            const GeometryBuffer& mesh = *model->m_apxMeshes[0];
+            EXPECT_EQ(mesh.GetSkin()[0].iInfluences, c.iRead);
+            EXPECT_EQ(mesh.GetMaxInfluences(), c.iLargest);
+        }
+    }
 }
 
 TEST_F(ModelManagerTest, BonesAfterUnskinnedVerticesAreRefused)
@@ -369,7 +387,7 @@ TEST_F(ModelManagerTest, CollectedTexturesKeepTheirLoadFlags)
     VZ_Model* model = Load(VZ_ModelWriter::WriteContainer(skinned), 0, u"C:\\SKINNED.VQ2");
     ASSERT_NE(model, nullptr);
     VZ_ResourceList list;
-    model->CollectOwnResources(&list);
+    model->CollectResources(&list);
     const auto& entries = list.Entries(VZ_ResourceList::kTextures);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].value, INT(VZ_TextureManager::kDeviceLimit));

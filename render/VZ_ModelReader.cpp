@@ -35,11 +35,6 @@ void AppendVertex(GeometryBuffer& mesh, const VZ_Vector3& position, const VZ_Vec
     mesh.AddSkinnedVertex(skinned);
 }
 
-bool InfluencesValid(const VZ_SkinRecord& record)
-{
-    return record.iInfluences >= 1 && record.iInfluences <= 4;
-}
-
 }  // namespace
 
 VZ_ModelReader::VZ_ModelReader(VZ_Model& model, const BYTE* image, size_t size, DWORD loadFlags)
@@ -160,9 +155,8 @@ bool VZ_ModelReader::ReadObject1Mesh(size_t& offset, size_t meshIndex, size_t me
     if (mesh.IsSkinned()) {
         if (static_cast<size_t>(vertexCount) * sizeof(VZ_SkinRecord) > remaining()) return false;
         for (UINT v = 0; v < vertexCount; ++v, offset += sizeof(VZ_SkinRecord)) {
-            const auto record = ReadAt<VZ_SkinRecord>(m_pImage + offset);
-            if (!InfluencesValid(record)) return false;
-            mesh.AddSkinRecord(record);
+            // An influence count outside 1..4 is read as the nearest of them (AddSkinRecord).
+            mesh.AddSkinRecord(ReadAt<VZ_SkinRecord>(m_pImage + offset));
         }
     }
 
@@ -372,9 +366,7 @@ bool VZ_ModelReader::ReadSkin(GeometryBuffer& mesh, const BYTE* records, size_t 
     // Skin records describe vertices: without them there is nothing to bind.
     if (!m_bVerticesRead || !mesh.IsSkinned()) return false;
     for (size_t s = 0; s < count; ++s) {
-        const auto record = ReadAt<VZ_SkinRecord>(records + s * sizeof(VZ_SkinRecord));
-        if (!InfluencesValid(record)) return false;
-        mesh.AddSkinRecord(record);
+        mesh.AddSkinRecord(ReadAt<VZ_SkinRecord>(records + s * sizeof(VZ_SkinRecord)));
     }
     return true;
 }

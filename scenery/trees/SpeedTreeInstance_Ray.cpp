@@ -117,8 +117,8 @@ INT SpeedTreeInstance::GetViewFade()
         own.m_vMax.y < box.m_vMin.y || own.m_vMin.z > box.m_vMax.z || own.m_vMax.z < box.m_vMin.z)
         return 0;
     if (services.m_bFadeProbeSet) {
-        const VZ_Vector3 start = services.m_vFadeProbeStart;
-        const VZ_Vector3 along = services.m_vFadeProbeEnd - start;
+        const VZ_Vector3 start = GetViewProbe().vStart;
+        const VZ_Vector3 along = GetViewProbe().vEnd - start;
         float t = 0.0f;
         if (!HitsRay(start, along, &t) || t < 0.0f || t > 1.0f) return 0;
     }

@@ -241,6 +241,12 @@ TEST_F(PlacedTreeTest, ViewFadeWhenTheProbeMeetsTheTree)
     services.SetViewFadeProbe(VZ_Vector3(0, 3, -30), VZ_Vector3(0, 3, 30), 0.5f);
     EXPECT_EQ(tree->GetViewFade(), 1);
     EXPECT_FLOAT_EQ(tree->m_fViewFade, 0.4f);
+    // The segment is the program-wide view probe: moved there, the tree reads it.
+    EXPECT_FLOAT_EQ(GetViewProbe().vEnd.z, 30.0f);
+    SetViewProbe(VZ_Vector3(0, 3, -30), VZ_Vector3(0, 3, -10));
+    EXPECT_EQ(tree->GetViewFade(), 0);
+    SetViewProbe(VZ_Vector3(0, 3, -30), VZ_Vector3(0, 3, 30));
+    EXPECT_EQ(tree->GetViewFade(), 1);
     // The probe ends before the tree: no fade.
     services.SetViewFadeProbe(VZ_Vector3(0, 3, -30), VZ_Vector3(0, 3, -10), 0.5f);
     EXPECT_EQ(tree->GetViewFade(), 0);

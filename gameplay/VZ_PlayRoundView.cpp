@@ -363,6 +363,11 @@ void VZ_PlayRoundView::VRebuildMiniMap()
     if (m_pxHud) m_pxHud->RenderMiniMap();
 }
 
+void VZ_PlayRoundView::VResetLineUpCamera()
+{
+    if (m_pxHud) m_pxHud->VResetLineUpCamera();
+}
+
 void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
 {
     // The round's bits are the HUD's own flag bits.

@@ -93,6 +93,7 @@ public:
     DWORD VGetHudBits() const override;
     void VSetHumanTurn(int iTurn) override;
     void VRebuildMiniMap() override;
+    void VResetLineUpCamera() override;
     void VSetAim(float fAngle) override;
     float VGetAim() const override;
     float VGetPredictedClubDistance() const override;

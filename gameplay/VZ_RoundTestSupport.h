@@ -276,6 +276,8 @@ public:
     DWORD VGetHudBits() const override { return hud; }
     void VSetHumanTurn(int) override {}
     void VRebuildMiniMap() override {}
+    int lineUpCameraResets = 0;
+    void VResetLineUpCamera() override { ++lineUpCameraResets; }
     void VSetAim(float a) override { aim = a; }
     float VGetAim() const override { return aim; }
     float VGetPredictedClubDistance() const override { return predictedDistance; }

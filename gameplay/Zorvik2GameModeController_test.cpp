@@ -20,6 +20,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/VZPlatformText.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
 namespace {
@@ -352,6 +353,36 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
+}
+
+// Each text of the start takes one of the loading stage's 21 steps, in order.
+TEST_F(Round, OnBeginShowsEachLoadingTextOnItsOwnStep)
+{
+    struct Loading : VZ_UI_BaseLoadingDlg {
+        Loading() : VZ_UI_BaseLoadingDlg(0, 0, 100, 100, u"", 0) {}
+        std::vector<std::pair<std::string, int>> shown;
+        void VDrawProgress(int done, int steps) override
+        {
+            EXPECT_EQ(steps, 21);
+            shown.emplace_back(GetMessage(), done);
+        }
+    } loading;
+    ctl.SetLoadingDialog(&loading);
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    ctl.SetLoadingDialog(nullptr);
+    const char* texts[] = {"Selecting pin positions", "Course Conditions", "Creating grass objects",
+                           "Initialising Play Layer", "Creating HUD", "Setting up wind", "Creating first person",
+                           "New game", "Setting entity positions with height", "Creating collision meshes",
+                           "Creating flags", "Initialising water", "Initialising grass", "Starting moving entities",
+                           "Creating particle systems", "Setting time of day", "Gathering entities",
+                           "Getting course logo", "Initialising weather", "Initialising post-processing effects"};
+    ASSERT_EQ(loading.shown.size(), std::size(texts));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(loading.shown[i].first, texts[i]);
+        EXPECT_EQ(loading.shown[i].second, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(loading.GetStageDepth(), 0u);
 }
 
 TEST_F(Round, ShutdownEndsTheRoundAndLeavesNoSetUp)

@@ -129,6 +129,7 @@ TEST_F(LongestDrive, TheFirstLineUpOffersTheHoleChoiceOnce)
     Begin();
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(view.holeChoices, 1);
+    EXPECT_EQ(view.lineUpCameraResets, 1);  // the restart puts the line-up camera back
     ASSERT_TRUE(RunTo(RoundPhase::AddressBall));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(world.VGetCurrentHoleNumber(), 4);

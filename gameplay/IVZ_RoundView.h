@@ -120,6 +120,8 @@ public:
     virtual void VClearLineUpView() = 0;
     virtual void VToggleLineUpView() = 0;
     virtual void VPlaySound(int iEffect) = 0;
+    // The shot-camera setting replays are watched with (the options' replay camera).
+    virtual int VGetReplayCamera() const { return 0; }
 
     // --- A shot's set-up that practice and the challenges repeat (no HUD: nothing) ---
     virtual int VGetShotType() const { return 0; }

@@ -118,6 +118,7 @@ public:
     void VClearLineUpView() override;
     void VToggleLineUpView() override;
     void VPlaySound(int iEffect) override {}
+    int VGetReplayCamera() const override { return m_iReplayCamera; }
     int VGetShotType() const override;
     bool VGetStrikePoint(VZ_Vector3* pvOut) const override;
     void VSetShotType(int iType) override;
@@ -137,6 +138,7 @@ public:
     // --- VZ_HUDRound ---
     int GetPhase() const override;
     void SetPendingPhase(int iPhase) override;
+    void PushCourseOverhead() override;
     VZ_Golfer* GetCurrentGolfer() const override;
     VZ_SwingFigure* GetFigure(const VZ_Golfer* pxGolfer) const override;
     bool IsReplayPlaying() const override;

@@ -64,6 +64,17 @@ TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
     }
 }
 
+// The HUD's course-overhead key pushes the overhead view over play; a click pops it.
+TEST_F(RoundViewShows, TheCourseOverheadKeyPushesTheOverheadView)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    ASSERT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    view.PushCourseOverhead();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::ShowCourseOverhead);
+}
+
 TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)
 {
     Zorvik2GameModeNearestPin nearest;

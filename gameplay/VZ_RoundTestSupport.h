@@ -335,6 +335,8 @@ public:
     void VToggleLineUpView() override { lineUpView = !lineUpView; }
     bool lineUpView = false;
     void VPlaySound(int e) override { sounds.push_back(e); }
+    int replayCamera = 0;
+    int VGetReplayCamera() const override { return replayCamera; }
 
     // The HUD's shot set-up and the keys held.
     int shotType = 0, practiceType = -1, shotTypeChoices = 0;

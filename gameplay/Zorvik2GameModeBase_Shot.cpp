@@ -143,7 +143,8 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
         // practice range too under the practice rules).
         const bool bPinPlays = xWorld.VHasCurrentHole() && (bPracticeRules || xWorld.VGetCurrentHoleNumber() >= 0);
         if (bPinPlays && xWorld.VHasPin()) xWorld.VSetPinOut(xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g)));
-        if (bPracticeRules) xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
+        xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
+        if (g.VisitsLineUp == 0) xView.VResetLineUpCamera();
         ++g.VisitsLineUp;
     }
     if (m_pxController->IsReplaying()) {
@@ -295,7 +296,9 @@ void Zorvik2GameModeBase::VBeginShot()
     VZ_Golfer* pxGolfer = Current();
     if (!m_pxController->IsReplaying()) View().VShowCursor(false);
     int iSetting = 0;
-    if (pxGolfer)
+    if (m_pxController->IsReplaying())
+        iSetting = View().VGetReplayCamera();
+    else if (pxGolfer)
         iSetting = pxGolfer->GetSelectedClubType() == VZ_Golfer::kClubPutter ? pxGolfer->PuttShotCam
                                                                              : pxGolfer->NormalShotCam;
     LogMessage(u"BallCam=%d\n", iSetting);

@@ -164,6 +164,9 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     Frame();
     view.pressed = view.held = false;
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    // The hole's first line-up puts the line-up camera back; the tee toggle shows the teed ball.
+    EXPECT_EQ(view.lineUpCameraResets, 1);
+    EXPECT_TRUE(view.teeToggle);
     Stroke(RestAt(150.0f));
     const std::vector<RoundPhase> expected = {
         RoundPhase::InitCourse,  RoundPhase::CourseFlyBy,      RoundPhase::InitHole, RoundPhase::SelectPlayer,
@@ -173,6 +176,8 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(mode.begun.back(), RoundPhase::LineUpShot);
     EXPECT_EQ(golfers[0]->ShotsTaken, 1);
+    EXPECT_EQ(view.lineUpCameraResets, 1);
+    EXPECT_FALSE(view.teeToggle);
 }
 
 // The figure holds the strike from TakeShot and plays on (its follow-through) once the flight
@@ -850,9 +855,15 @@ TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallBack
     EXPECT_FALSE(ctl.IsReplaying());
     Stroke(RestAt(180.0f));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    g->NormalShotCam = 0;
+    view.replayCamera = 2;
     ctl.StartShotReplay(g);
     ASSERT_TRUE(ctl.IsReplaying());
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 0.0f);  // back where the shot was struck
+    // The replay is watched with the replay camera, not the golfer's own.
+    ASSERT_TRUE(RunTo(RoundPhase::Shot));
+    Frame();
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::ChaseBallCam));
     ctl.EndShotReplay();
     EXPECT_FALSE(ctl.IsReplaying());
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 180.0f);

@@ -123,13 +123,14 @@ TEST_F(LongestDrive, TheFirstLineUpOffersTheHoleChoiceOnce)
     AddGolfer();
     view.chooseHole = [this] {
         world.current = 1;
+        const int resets = view.lineUpCameraResets;
         ctl.RestartHole();
+        EXPECT_EQ(view.lineUpCameraResets, resets + 1);  // the restart puts the line-up camera back
         return true;
     };
     Begin();
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(view.holeChoices, 1);
-    EXPECT_EQ(view.lineUpCameraResets, 1);  // the restart puts the line-up camera back
     ASSERT_TRUE(RunTo(RoundPhase::AddressBall));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(world.VGetCurrentHoleNumber(), 4);

@@ -108,6 +108,14 @@ public:
     // Where the ball was last struck, and whether it was teed then.
     virtual VZ_Vector3 VGetShotStart(const VZ_Golfer& xGolfer) const = 0;
     virtual bool VWasStruckFromTee(const VZ_Golfer& xGolfer) const = 0;
+    // The last shot's horizontal distance from where it was struck to where the ball lies, and
+    // its carry (struck to first landing; 0 before it lands), metres.
+    virtual float VGetDistanceFromLastHit(const VZ_Golfer& xGolfer) const
+    {
+        const VZ_Vector3 vFrom = VGetShotStart(xGolfer), vAt = VGetBallPosition(xGolfer);
+        return std::hypot(vAt.x - vFrom.x, vAt.z - vFrom.z);
+    }
+    virtual float VGetShotCarry(const VZ_Golfer& xGolfer) const { return VGetDistanceFromLastHit(xGolfer); }
     // Where the ball entered water (valid after VCheckWater found it in water).
     virtual VZ_Vector3 VGetWaterEntry(const VZ_Golfer& xGolfer) const = 0;
     // The water check after a flight: a ball lying in water gets its in-water mark and moves to
@@ -137,6 +145,7 @@ public:
     {
         *pxOut = VZ_GolfBallRecord{};
         pxOut->m_vPosition = VGetBallPosition(xGolfer);
+        VZ_Matrix::Identity(pxOut->m_xOrientation);
         pxOut->m_iInCup = VIsBallInCup(xGolfer) ? 1 : 0;
         pxOut->m_iInWater = VIsBallInWater(xGolfer) ? 1 : 0;
         if (pxOut->m_iInWater) pxOut->m_vWaterEntry = VGetWaterEntry(xGolfer);

@@ -128,6 +128,7 @@ public:
     void VPlaceGolferAtBall() override;
     void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
     void VSetTeeToggle(bool bOn) override;
+    void VShowStatusText(int iTextId) override;
     bool VIsKeyDown(int iKey) const override;
     void VCreateWalker() override;
     void VDeleteWalker() override;

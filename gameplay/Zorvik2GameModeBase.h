@@ -145,9 +145,10 @@ protected:
     void PrepareHole();
     bool DropPointValid(const VZ_Vector3& vPoint) const;
     // The line-up's view without its log lines: cursor, camera, HUD bits for the golfer's
-    // turn, the flagstick, the visit counted. The practice rules also take the flagstick out on
-    // a practice range and pass the ball's tee-up flag to the HUD.
-    void ShowLineUp(bool bPracticeRules);
+    // turn, the tee toggle, the flagstick, the visit counted. The practice rules also take the
+    // flagstick out on a practice range. Modes that repeat the last shot's set-up keep the shot
+    // type; the others let the HUD choose it for the lie.
+    void ShowLineUp(bool bPracticeRules, bool bChooseShotType);
 
     VZ_ShotLaunch m_xShot;     // the launch of the stroke under way
     bool m_bSeeThroughHeld = false;  // the see-through action at the last line-up frame

@@ -113,11 +113,11 @@ void Zorvik2GameModeBase::VBeginAddressBall()
 void Zorvik2GameModeBase::VBeginLineUpShot()
 {
     LogMessage(u"->Zorvik2GameModeBase::VBeginLineUpShot\n");
-    ShowLineUp(false);
+    ShowLineUp(false, true);
     LogMessage(u"<-Zorvik2GameModeBase::VBeginLineUpShot\n");
 }
 
-void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
+void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
 {
     VZ_Golfer* pxGolfer = Current();
     IVZ_RoundView& xView = View();
@@ -125,6 +125,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
     xView.VShowCursor(true);
     xView.VSetCamera(VZ_RoundCamera::LineUpShot);
     xView.VSetHumanTurn(0);
+    if (bChooseShotType) xView.VChooseShotType();
     // The last shot's result lines go: the golfer now at the ball plays afresh.
     xView.VSetHudBits(RoundHud::kMiniMap | RoundHud::kSwingMeter,
                       RoundHud::kHumanAiming | RoundHud::kVisible | RoundHud::kModelFollowsAim |

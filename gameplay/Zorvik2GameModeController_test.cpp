@@ -167,6 +167,7 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     // The hole's first line-up puts the line-up camera back; the tee toggle shows the teed ball.
     EXPECT_EQ(view.lineUpCameraResets, 1);
     EXPECT_TRUE(view.teeToggle);
+    EXPECT_EQ(view.shotTypeChoices, 1);  // the HUD chooses the shot type for the lie
     Stroke(RestAt(150.0f));
     const std::vector<RoundPhase> expected = {
         RoundPhase::InitCourse,  RoundPhase::CourseFlyBy,      RoundPhase::InitHole, RoundPhase::SelectPlayer,
@@ -178,6 +179,25 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     EXPECT_EQ(golfers[0]->ShotsTaken, 1);
     EXPECT_EQ(view.lineUpCameraResets, 1);
     EXPECT_FALSE(view.teeToggle);
+    EXPECT_EQ(view.shotTypeChoices, 2);
+}
+
+// A shot's length from where it was struck reaches the golfer's statistics (a drive's carry
+// too), so the statistics screen shows longest and average drives and the distance hit.
+TEST_F(Round, AShotsLengthReachesTheGolfersStatistics)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeHuman);
+    g->Profile.Personal.SwingType = 0;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    g->SelectClub(VZ_Golfer::kClubDriver, true);
+    Stroke(RestAt(230.0f, 3.0f));
+    const VZ_PlayerDataStats& stats = g->Profile.Stats;
+    EXPECT_EQ(stats.Shots, 1);
+    EXPECT_NEAR(stats.TotalDistance, std::hypot(3.0f, 230.0f), 1e-3f);
+    EXPECT_EQ(stats.Drives, 1);
+    EXPECT_NEAR(stats.LongestDrive, std::hypot(3.0f, 230.0f), 1e-3f);
+    EXPECT_EQ(stats.LongestDriveHole, 1);
 }
 
 // The figure holds the strike from TakeShot and plays on (its follow-through) once the flight

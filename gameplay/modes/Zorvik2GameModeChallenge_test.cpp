@@ -138,6 +138,7 @@ TEST_F(LongestDrive, TheFirstLineUpOffersTheHoleChoiceOnce)
     Stroke(RestAt(0.0f, 650.0f));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(view.holeChoices, 1);
+    EXPECT_EQ(view.shotTypeChoices, 0);  // the shot type is the last tee shot's, not the HUD's choice
 }
 
 TEST_F(NearestPin, TwoGolfersReplayTheHoleAfterBothHit)

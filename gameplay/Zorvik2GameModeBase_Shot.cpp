@@ -162,6 +162,16 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
     if (!pxGolfer) return;
     if (pxGolfer->GetType() == VZ_Golfer::kTypeComputer && View().VRunComputerTurn(*pxGolfer, &m_xShot))
         SetPending(RoundPhase::AnimatePlayerTakingShot);
+    // A golfer still to tee off may press on the ball and move it about the tee box.
+    if (Data().Genre <= VZ_BaseGameModeData::kGenrePar3 && pxGolfer->GetType() == VZ_Golfer::kTypeHuman &&
+        pxGolfer->ShotsTaken == 0 && View().VButtonPressed()) {
+        VZ_Vector3 vTee, vOrigin, vDirection;
+        if (World().VGetTeeCentre(*pxGolfer, &vTee) && View().VGetMouseRay(&vOrigin, &vDirection) &&
+            World().VRayHitsBall(*pxGolfer, vOrigin, vDirection)) {
+            m_pxController->PushPhase(RoundPhase::MoveGolfBall);
+            return;
+        }
+    }
     // The see-through toggle flips when its action is released.
     const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
     if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();

@@ -200,6 +200,38 @@ TEST_F(Round, AShotsLengthReachesTheGolfersStatistics)
     EXPECT_EQ(stats.LongestDriveHole, 1);
 }
 
+// A press on the ball of a golfer still to tee off picks it up to move it on the tee box; a
+// press beside it, or once the golfer has struck, does not.
+TEST_F(Round, APressOnTheTeedBallMovesItOnTheTeeBox)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeHuman);
+    g->Profile.Personal.SwingType = 0;
+    Begin();
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    const VZ_Vector3 ball = world.VGetBallPosition(*g);
+    view.hasRay = true;
+    view.rayDirection = VZ_Vector3(0.0f, -1.0f, 0.0f);
+    view.rayOrigin = VZ_Vector3(ball.x + 0.2f, ball.y + 2.0f, ball.z);  // beside the ball
+    view.pressed = view.held = true;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    view.rayOrigin = VZ_Vector3(ball.x + 0.02f, ball.y + 2.0f, ball.z);  // on it
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::MoveGolfBall);
+    view.pressed = view.held = false;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    autoSwing = true;
+    Stroke(RestAt(150.0f));
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    view.rayOrigin = world.VGetBallPosition(*g) + VZ_Vector3(0.0f, 2.0f, 0.0f);
+    view.pressed = view.held = true;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+}
+
 // The figure holds the strike from TakeShot and plays on (its follow-through) once the flight
 // runs; the last shot's result lines go when the next golfer lines up.
 TEST_F(Round, TheSwingPlaysOnThroughTheFlightAndTheLastResultGoesAtTheNextLineUp)

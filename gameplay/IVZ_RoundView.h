@@ -61,6 +61,8 @@ public:
     virtual DWORD VGetHudBits() const = 0;
     virtual void VSetHumanTurn(int iTurn) = 0;
     virtual void VRebuildMiniMap() = 0;
+    // The line-up camera back behind the golfer at the view's lowest height.
+    virtual void VResetLineUpCamera() = 0;
     // The aim as a rotation about the vertical: the shot goes along (sin a, 0, cos a).
     virtual void VSetAim(float fAngle) = 0;
     virtual float VGetAim() const = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "VZTypes.h"
@@ -108,6 +109,36 @@ public:
     // Where the ball was last struck, and whether it was teed then.
     virtual VZ_Vector3 VGetShotStart(const VZ_Golfer& xGolfer) const = 0;
     virtual bool VWasStruckFromTee(const VZ_Golfer& xGolfer) const = 0;
+    // The last shot's horizontal distance from where it was struck to where the ball lies, and
+    // its carry (struck to first landing; 0 before it lands), metres.
+    virtual float VGetDistanceFromLastHit(const VZ_Golfer& xGolfer) const
+    {
+        const VZ_Vector3 vFrom = VGetShotStart(xGolfer), vAt = VGetBallPosition(xGolfer);
+        return std::hypot(vAt.x - vFrom.x, vAt.z - vFrom.z);
+    }
+    virtual float VGetShotCarry(const VZ_Golfer& xGolfer) const { return VGetDistanceFromLastHit(xGolfer); }
+    // The ray (unit direction) meets the golfer's ball's bounding box grown by 1.25 about its
+    // centre: the pointer is on the ball.
+    virtual bool VRayHitsBall(const VZ_Golfer& xGolfer, const VZ_Vector3& vOrigin, const VZ_Vector3& vDirection) const
+    {
+        const VZ_Vector3 vBall = VGetBallPosition(xGolfer);
+        const float fHalf = VZ_GolfBall::kRadius * 1.25f;
+        const float afOrigin[3] = {vOrigin.x - vBall.x, vOrigin.y - vBall.y, vOrigin.z - vBall.z};
+        const float afDirection[3] = {vDirection.x, vDirection.y, vDirection.z};
+        float fNear = 0.0f, fFar = 1e30f;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(afDirection[i]) < 1e-12f) {
+                if (std::fabs(afOrigin[i]) > fHalf) return false;
+                continue;
+            }
+            float t0 = (-fHalf - afOrigin[i]) / afDirection[i], t1 = (fHalf - afOrigin[i]) / afDirection[i];
+            if (t0 > t1) std::swap(t0, t1);
+            fNear = std::fmax(fNear, t0);
+            fFar = std::fmin(fFar, t1);
+            if (fNear > fFar) return false;
+        }
+        return true;
+    }
     // Where the ball entered water (valid after VCheckWater found it in water).
     virtual VZ_Vector3 VGetWaterEntry(const VZ_Golfer& xGolfer) const = 0;
     // The water check after a flight: a ball lying in water gets its in-water mark and moves to
@@ -137,6 +168,7 @@ public:
     {
         *pxOut = VZ_GolfBallRecord{};
         pxOut->m_vPosition = VGetBallPosition(xGolfer);
+        VZ_Matrix::Identity(pxOut->m_xOrientation);
         pxOut->m_iInCup = VIsBallInCup(xGolfer) ? 1 : 0;
         pxOut->m_iInWater = VIsBallInWater(xGolfer) ? 1 : 0;
         if (pxOut->m_iInWater) pxOut->m_vWaterEntry = VGetWaterEntry(xGolfer);

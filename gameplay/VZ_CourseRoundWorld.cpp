@@ -306,6 +306,16 @@ bool VZ_CourseRoundWorld::VWasStruckFromTee(const VZ_Golfer& g) const
     return g.GetBall() && g.GetBall()->WasStruckFromTee();
 }
 
+float VZ_CourseRoundWorld::VGetDistanceFromLastHit(const VZ_Golfer& g) const
+{
+    return g.GetBall() ? g.GetBall()->DistanceFromLastHit() : 0.0f;
+}
+
+float VZ_CourseRoundWorld::VGetShotCarry(const VZ_Golfer& g) const
+{
+    return g.GetBall() ? g.GetBall()->CarryDistance() : 0.0f;
+}
+
 VZ_Vector3 VZ_CourseRoundWorld::VGetWaterEntry(const VZ_Golfer& g) const
 {
     return g.GetBall() ? g.GetBall()->GetWaterEntry() : VZ_Vector3{};

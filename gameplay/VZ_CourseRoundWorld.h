@@ -64,6 +64,8 @@ public:
     bool VIsBallTeed(const VZ_Golfer& xGolfer) const override;
     VZ_Vector3 VGetShotStart(const VZ_Golfer& xGolfer) const override;
     bool VWasStruckFromTee(const VZ_Golfer& xGolfer) const override;
+    float VGetDistanceFromLastHit(const VZ_Golfer& xGolfer) const override;
+    float VGetShotCarry(const VZ_Golfer& xGolfer) const override;
     VZ_Vector3 VGetWaterEntry(const VZ_Golfer& xGolfer) const override;
     void VCheckWater(VZ_Golfer& xGolfer) override;
     void VDeleteTee(VZ_Golfer& xGolfer) override;

@@ -9,6 +9,7 @@
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_KeyBindings.h"
+#include "foundation/VZ_Language.h"
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Mouse.h"
 #include "foundation/VZ_SoundEffectTable.h"
@@ -376,6 +377,11 @@ void VZ_PlayRoundView::VRebuildMiniMap()
     if (m_pxHud) m_pxHud->RenderMiniMap();
 }
 
+void VZ_PlayRoundView::VResetLineUpCamera()
+{
+    if (m_pxHud) m_pxHud->VResetLineUpCamera();
+}
+
 void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
 {
     // The round's bits are the HUD's own flag bits.
@@ -620,6 +626,19 @@ void VZ_PlayRoundView::VPlaceGolferAtBall()
 void VZ_PlayRoundView::VSetTeeToggle(bool bOn)
 {
     if (m_pxHud) m_pxHud->SetToggleTee(bOn);
+}
+
+void VZ_PlayRoundView::VShowStatusText(int iTextId)
+{
+    if (!m_pxHud) return;
+    // The status line is the HUD's message line, drawn while its waiting bit is set.
+    if (iTextId != 0) {
+        m_pxHud->SetMessageLines(GetUIString(iTextId), u"");
+        m_pxHud->SetFlags(VZ_HUD::kFlagWaiting);
+    } else {
+        m_pxHud->ClearFlags(VZ_HUD::kFlagWaiting);
+        m_pxHud->SetMessageLines(u"", u"");
+    }
 }
 
 bool VZ_PlayRoundView::VIsKeyDown(int iKey) const { return GetKeyboard().IsKeyDown(static_cast<UINT>(iKey)); }

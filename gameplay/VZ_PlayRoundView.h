@@ -93,6 +93,7 @@ public:
     DWORD VGetHudBits() const override;
     void VSetHumanTurn(int iTurn) override;
     void VRebuildMiniMap() override;
+    void VResetLineUpCamera() override;
     void VSetAim(float fAngle) override;
     float VGetAim() const override;
     float VGetPredictedClubDistance() const override;
@@ -128,6 +129,7 @@ public:
     void VPlaceGolferAtBall() override;
     void VSetPracticeType(int iType) override { m_iPracticeType = iType; }
     void VSetTeeToggle(bool bOn) override;
+    void VShowStatusText(int iTextId) override;
     bool VIsKeyDown(int iKey) const override;
     void VCreateWalker() override;
     void VDeleteWalker() override;
@@ -138,6 +140,7 @@ public:
     // --- VZ_HUDRound ---
     int GetPhase() const override;
     void SetPendingPhase(int iPhase) override;
+    void PushCourseOverhead() override;
     VZ_Golfer* GetCurrentGolfer() const override;
     VZ_SwingFigure* GetFigure(const VZ_Golfer* pxGolfer) const override;
     bool IsReplayPlaying() const override;

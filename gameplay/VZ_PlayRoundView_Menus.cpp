@@ -71,6 +71,8 @@ void VZ_PlayRoundView::RestartHole() { m_xController.RestartHole(); }
 
 void VZ_PlayRoundView::PushHoleFlyBy() { m_xController.PushPhase(RoundPhase::HoleFlyBy); }
 
+void VZ_PlayRoundView::PushCourseOverhead() { m_xController.PushPhase(RoundPhase::ShowCourseOverhead); }
+
 void VZ_PlayRoundView::StartShotReplay()
 {
     if (VZ_Golfer* pxGolfer = GetCurrentGolfer()) m_xController.StartShotReplay(pxGolfer);

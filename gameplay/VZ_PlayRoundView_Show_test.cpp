@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "course/VZ_Course2.h"
+#include "foundation/VZ_Language.h"
 #include "foundation/VZ_Random.h"
+#include "play/hud/VZ_HUD.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -62,6 +64,37 @@ TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
         view.VSetPracticeType(c.practiceType);
         EXPECT_EQ(view.GetPlayKind(), c.kind);
     }
+}
+
+// The HUD's course-overhead key pushes the overhead view over play; a click pops it.
+TEST_F(RoundViewShows, TheCourseOverheadKeyPushesTheOverheadView)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    ASSERT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    view.PushCourseOverhead();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::ShowCourseOverhead);
+}
+
+// A status text is the HUD's message line with its waiting bit; text 0 takes both away.
+TEST_F(RoundViewShows, AStatusTextShowsOnTheHudUntilCleared)
+{
+    VZ_Course2 course;
+    ctl.SetModeData(&data);
+    VZ_PlayRoundView::Screen screen;
+    screen.course = [&course] { return &course; };
+    screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
+    VZ_PlayRoundView shown(ctl, std::move(screen));
+    shown.VCreateHUD();
+    ASSERT_NE(shown.GetHUD(), nullptr);
+    shown.VShowStatusText(1000556);
+    EXPECT_NE(shown.GetHUD()->GetFlags() & VZ_HUD::kFlagWaiting, 0u);
+    EXPECT_EQ(Platform::ToUtf8(shown.GetHUD()->GetMessageLine1()), Platform::ToUtf8(GetUIString(1000556)));
+    shown.VShowStatusText(0);
+    EXPECT_EQ(shown.GetHUD()->GetFlags() & VZ_HUD::kFlagWaiting, 0u);
+    EXPECT_EQ(shown.GetHUD()->GetMessageLine1()[0], 0);
+    shown.VDestroyHUD();
 }
 
 TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)

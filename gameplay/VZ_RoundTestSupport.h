@@ -48,6 +48,8 @@ public:
         VZ_Vector3 waterEntry{};
         bool asleep = true, inCup = false, water = false, hazard = false, outOfBounds = false;
         bool teed = false, struckFromTee = false, shown = true, exists = false;
+        bool turned = false;
+        VZ_Matrix turn{};  // the ball's orientation, when turned
         float flight = -1.0f;  // seconds left in the air; below 0 at rest
         Outcome pending;
     };
@@ -143,6 +145,11 @@ public:
     }
     void VCreateBall(VZ_Golfer& g) override { BallOf(g) = Ball{}, BallOf(g).exists = true; }
     void VDeleteBall(VZ_Golfer& g) override { balls.erase(&g); }
+    void VGetBallRecord(const VZ_Golfer& g, VZ_GolfBallRecord* out) const override
+    {
+        IVZ_RoundWorld::VGetBallRecord(g, out);
+        if (auto it = balls.find(&g); it != balls.end() && it->second.turned) out->m_xOrientation = it->second.turn;
+    }
     VZ_Vector3 VGetBallPosition(const VZ_Golfer& g) const override
     {
         auto it = balls.find(&g);
@@ -276,6 +283,8 @@ public:
     DWORD VGetHudBits() const override { return hud; }
     void VSetHumanTurn(int) override {}
     void VRebuildMiniMap() override {}
+    int lineUpCameraResets = 0;
+    void VResetLineUpCamera() override { ++lineUpCameraResets; }
     void VSetAim(float a) override { aim = a; }
     float VGetAim() const override { return aim; }
     float VGetPredictedClubDistance() const override { return predictedDistance; }

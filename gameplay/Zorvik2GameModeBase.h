@@ -148,9 +148,10 @@ protected:
     void PrepareHole();
     bool DropPointValid(const VZ_Vector3& vPoint) const;
     // The line-up's view without its log lines: cursor, camera, HUD bits for the golfer's
-    // turn, the flagstick, the visit counted. The practice rules also take the flagstick out on
-    // a practice range and pass the ball's tee-up flag to the HUD.
-    void ShowLineUp(bool bPracticeRules);
+    // turn, the tee toggle, the flagstick, the visit counted. The practice rules also take the
+    // flagstick out on a practice range and pass the ball's tee-up flag to the HUD. Modes that
+    // repeat the last shot's set-up keep the shot type; the others let the HUD choose it for the lie.
+    void ShowLineUp(bool bPracticeRules, bool bChooseShotType);
     // The applause for a ball come to rest on the green (when the crowd sounds are on).
     void ApplaudOnTheGreen(VZ_Golfer& xGolfer);
 

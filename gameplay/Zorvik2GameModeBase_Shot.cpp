@@ -114,11 +114,11 @@ void Zorvik2GameModeBase::VBeginAddressBall()
 void Zorvik2GameModeBase::VBeginLineUpShot()
 {
     LogMessage(u"->Zorvik2GameModeBase::VBeginLineUpShot\n");
-    ShowLineUp(false);
+    ShowLineUp(false, true);
     LogMessage(u"<-Zorvik2GameModeBase::VBeginLineUpShot\n");
 }
 
-void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
+void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
 {
     VZ_Golfer* pxGolfer = Current();
     IVZ_RoundView& xView = View();
@@ -126,6 +126,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
     xView.VShowCursor(true);
     xView.VSetCamera(VZ_RoundCamera::LineUpShot);
     xView.VSetHumanTurn(0);
+    if (bChooseShotType) xView.VChooseShotType();
     // The last shot's result lines go: the golfer now at the ball plays afresh.
     xView.VSetHudBits(RoundHud::kMiniMap | RoundHud::kSwingMeter,
                       RoundHud::kHumanAiming | RoundHud::kVisible | RoundHud::kModelFollowsAim |
@@ -144,7 +145,8 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules)
         // practice range too under the practice rules).
         const bool bPinPlays = xWorld.VHasCurrentHole() && (bPracticeRules || xWorld.VGetCurrentHoleNumber() >= 0);
         if (bPinPlays && xWorld.VHasPin()) xWorld.VSetPinOut(xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g)));
-        if (bPracticeRules) xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
+        xView.VSetTeeToggle(xWorld.VIsBallTeed(g));
+        if (g.VisitsLineUp == 0) xView.VResetLineUpCamera();
         ++g.VisitsLineUp;
     }
     if (m_pxController->IsReplaying()) {
@@ -161,6 +163,16 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
     if (!pxGolfer) return;
     if (pxGolfer->GetType() == VZ_Golfer::kTypeComputer && View().VRunComputerTurn(*pxGolfer, &m_xShot))
         SetPending(RoundPhase::AnimatePlayerTakingShot);
+    // A golfer still to tee off may press on the ball and move it about the tee box.
+    if (Data().Genre <= VZ_BaseGameModeData::kGenrePar3 && pxGolfer->GetType() == VZ_Golfer::kTypeHuman &&
+        pxGolfer->ShotsTaken == 0 && View().VButtonPressed()) {
+        VZ_Vector3 vTee, vOrigin, vDirection;
+        if (World().VGetTeeCentre(*pxGolfer, &vTee) && View().VGetMouseRay(&vOrigin, &vDirection) &&
+            World().VRayHitsBall(*pxGolfer, vOrigin, vDirection)) {
+            m_pxController->PushPhase(RoundPhase::MoveGolfBall);
+            return;
+        }
+    }
     // The see-through toggle flips when its action is released.
     const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
     if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();

@@ -96,9 +96,8 @@ RoundPhase Zorvik2GameModeController::GetPhase() const
 
 void Zorvik2GameModeController::StepLoading(const char* pszText)
 {
-    if (!m_pxLoading) return;
-    m_pxLoading->SetMessage(pszText);
-    m_pxLoading->Step();
+    // The message is shown with its own step: one step per text.
+    if (m_pxLoading) m_pxLoading->SetMessage(pszText);
 }
 
 void Zorvik2GameModeController::LogSetUp()
@@ -199,6 +198,7 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Grass, d);
     StepLoading("Starting moving entities");
     LogMessage(u"Starting moving entities\n");
+    StepLoading("Creating particle systems");
     LogMessage(u"Creating particle systems\n");
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::MovingEntities, d);
     StepLoading("Setting time of day");
@@ -304,6 +304,7 @@ void Zorvik2GameModeController::RestartHole()
         g.VisitsLineUp = g.ShotsTaken = g.Putts = g.EndedOnGimmie = g.AIState = 0;
         g.GreenInReg = g.GreenShots = g.HoleFinished = 0;
     }
+    m_pxView->VResetLineUpCamera();
     m_pxData->MakeRandomWind();
     m_pxView->VRebuildMiniMap();
     m_pxMode->VResetModeFlag();

@@ -21,6 +21,7 @@
 #include "platform/VZTestFolders.h"
 #include "platform/VZPlatformText.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
+#include "ui/requesters/VZ_UI_BaseLoadingDlg.h"
 
 namespace VZR {
 namespace {
@@ -164,6 +165,10 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     Frame();
     view.pressed = view.held = false;
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    // The hole's first line-up puts the line-up camera back; the tee toggle shows the teed ball.
+    EXPECT_EQ(view.lineUpCameraResets, 1);
+    EXPECT_TRUE(view.teeToggle);
+    EXPECT_EQ(view.shotTypeChoices, 1);  // the HUD chooses the shot type for the lie
     Stroke(RestAt(150.0f));
     const std::vector<RoundPhase> expected = {
         RoundPhase::InitCourse,  RoundPhase::CourseFlyBy,      RoundPhase::InitHole, RoundPhase::SelectPlayer,
@@ -173,6 +178,59 @@ TEST_F(Round, AStrokeRunsThePhasesInOrder)
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(mode.begun.back(), RoundPhase::LineUpShot);
     EXPECT_EQ(golfers[0]->ShotsTaken, 1);
+    EXPECT_EQ(view.lineUpCameraResets, 1);
+    EXPECT_FALSE(view.teeToggle);
+    EXPECT_EQ(view.shotTypeChoices, 2);
+}
+
+// A shot's length from where it was struck reaches the golfer's statistics (a drive's carry
+// too), so the statistics screen shows longest and average drives and the distance hit.
+TEST_F(Round, AShotsLengthReachesTheGolfersStatistics)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeHuman);
+    g->Profile.Personal.SwingType = 0;
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    g->SelectClub(VZ_Golfer::kClubDriver, true);
+    Stroke(RestAt(230.0f, 3.0f));
+    const VZ_PlayerDataStats& stats = g->Profile.Stats;
+    EXPECT_EQ(stats.Shots, 1);
+    EXPECT_NEAR(stats.TotalDistance, std::hypot(3.0f, 230.0f), 1e-3f);
+    EXPECT_EQ(stats.Drives, 1);
+    EXPECT_NEAR(stats.LongestDrive, std::hypot(3.0f, 230.0f), 1e-3f);
+    EXPECT_EQ(stats.LongestDriveHole, 1);
+}
+
+// A press on the ball of a golfer still to tee off picks it up to move it on the tee box; a
+// press beside it, or once the golfer has struck, does not.
+TEST_F(Round, APressOnTheTeedBallMovesItOnTheTeeBox)
+{
+    VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeHuman);
+    g->Profile.Personal.SwingType = 0;
+    Begin();
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    const VZ_Vector3 ball = world.VGetBallPosition(*g);
+    view.hasRay = true;
+    view.rayDirection = VZ_Vector3(0.0f, -1.0f, 0.0f);
+    view.rayOrigin = VZ_Vector3(ball.x + 0.2f, ball.y + 2.0f, ball.z);  // beside the ball
+    view.pressed = view.held = true;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    view.rayOrigin = VZ_Vector3(ball.x + 0.02f, ball.y + 2.0f, ball.z);  // on it
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::MoveGolfBall);
+    view.pressed = view.held = false;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+    autoSwing = true;
+    Stroke(RestAt(150.0f));
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    view.rayOrigin = world.VGetBallPosition(*g) + VZ_Vector3(0.0f, 2.0f, 0.0f);
+    view.pressed = view.held = true;
+    Frame();
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
 }
 
 // The figure holds the strike from TakeShot and plays on (its follow-through) once the flight
@@ -353,6 +411,36 @@ TEST_F(Round, OnBeginRunsItsStepsAndLogLinesInOrderAndDrawsNothingBefore)
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
+}
+
+// Each text of the start takes one of the loading stage's 21 steps, in order.
+TEST_F(Round, OnBeginShowsEachLoadingTextOnItsOwnStep)
+{
+    struct Loading : VZ_UI_BaseLoadingDlg {
+        Loading() : VZ_UI_BaseLoadingDlg(0, 0, 100, 100, u"", 0) {}
+        std::vector<std::pair<std::string, int>> shown;
+        void VDrawProgress(int done, int steps) override
+        {
+            EXPECT_EQ(steps, 21);
+            shown.emplace_back(GetMessage(), done);
+        }
+    } loading;
+    ctl.SetLoadingDialog(&loading);
+    AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    ctl.SetLoadingDialog(nullptr);
+    const char* texts[] = {"Selecting pin positions", "Course Conditions", "Creating grass objects",
+                           "Initialising Play Layer", "Creating HUD", "Setting up wind", "Creating first person",
+                           "New game", "Setting entity positions with height", "Creating collision meshes",
+                           "Creating flags", "Initialising water", "Initialising grass", "Starting moving entities",
+                           "Creating particle systems", "Setting time of day", "Gathering entities",
+                           "Getting course logo", "Initialising weather", "Initialising post-processing effects"};
+    ASSERT_EQ(loading.shown.size(), std::size(texts));
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        EXPECT_EQ(loading.shown[i].first, texts[i]);
+        EXPECT_EQ(loading.shown[i].second, static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(loading.GetStageDepth(), 0u);
 }
 
 TEST_F(Round, ShutdownEndsTheRoundAndLeavesNoSetUp)
@@ -820,9 +908,17 @@ TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallBack
     EXPECT_FALSE(ctl.IsReplaying());
     Stroke(RestAt(180.0f));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    g->NormalShotCam = 0;
+    const int before = GetGameOptions().m_iBallCamera;
+    GetGameOptions().m_iBallCamera = 2;
     ctl.StartShotReplay(g);
     ASSERT_TRUE(ctl.IsReplaying());
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 0.0f);  // back where the shot was struck
+    // The replay is watched with the replay camera, not the golfer's own.
+    ASSERT_TRUE(RunTo(RoundPhase::Shot));
+    Frame();
+    EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::ChaseBallCam));
+    GetGameOptions().m_iBallCamera = before;
     ctl.EndShotReplay();
     EXPECT_FALSE(ctl.IsReplaying());
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 180.0f);

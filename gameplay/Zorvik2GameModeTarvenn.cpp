@@ -51,6 +51,8 @@ void Zorvik2GameModeTarvenn::VBeginShotOver()
         VZ_StatsShot xShot;
         xShot.Holed = World().VIsBallInCup(*pxGolfer);
         xShot.OnGreen = World().VIsInsideGreen(World().VGetBallPosition(*pxGolfer));
+        xShot.Carry = World().VGetShotCarry(*pxGolfer);
+        xShot.DistanceFromLastHit = World().VGetDistanceFromLastHit(*pxGolfer);
         pxGolfer->Profile.Stats.ShotStats(pxGolfer, StatsHole(), xShot);
     }
     Zorvik2GameModeBase::VBeginShotOver();

@@ -59,6 +59,7 @@ public:
     std::map<DWORD, VZ_PlayerStage> stages;
     DWORD onTurn = 0;
     int playerToPlayCount = 0;
+    VZ_NetBallPlacement lastPlayerToPlay;
 
     void Broadcast(const VZ_NetMessage& m)
     {
@@ -116,6 +117,7 @@ inline void Machine::VBroadcastPlayerToPlay(const VZ_NetBallPlacement& p)
     if (!host) return;
     relay->onTurn = p.m_uPlayerID;
     ++relay->playerToPlayCount;
+    relay->lastPlayerToPlay = p;
     VZ_NetMessage m;
     BuildRecordMessage(m, MSGID_PLAYER_AT_BALL, p);
     relay->Broadcast(m);

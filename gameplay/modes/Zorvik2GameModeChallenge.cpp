@@ -21,7 +21,7 @@ void Zorvik2GameModeChallenge::VBeginInitHole()
 
 void Zorvik2GameModeChallenge::VBeginLineUpShot()
 {
-    ShowLineUp(false);
+    ShowLineUp(false, false);
     // The first line-up of the course offers the hole choice; a chosen hole restarts play
     // there, and that line-up asks no more.
     if (courseStartPending == 0) return;

@@ -123,7 +123,9 @@ TEST_F(LongestDrive, TheFirstLineUpOffersTheHoleChoiceOnce)
     AddGolfer();
     view.chooseHole = [this] {
         world.current = 1;
+        const int resets = view.lineUpCameraResets;
         ctl.RestartHole();
+        EXPECT_EQ(view.lineUpCameraResets, resets + 1);  // the restart puts the line-up camera back
         return true;
     };
     Begin();
@@ -136,6 +138,7 @@ TEST_F(LongestDrive, TheFirstLineUpOffersTheHoleChoiceOnce)
     Stroke(RestAt(0.0f, 650.0f));
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     EXPECT_EQ(view.holeChoices, 1);
+    EXPECT_EQ(view.shotTypeChoices, 0);  // the shot type is the last tee shot's, not the HUD's choice
 }
 
 TEST_F(NearestPin, TwoGolfersReplayTheHoleAfterBothHit)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/VZ_Log.h"
 #include "foundation/VZ_LogThrottle.h"
@@ -133,6 +134,9 @@ void Zorvik2GameModeNetworkPlay::BroadcastPlayerToPlay()
     xPlacement.m_Position[0] = v.x;
     xPlacement.m_Position[1] = v.y;
     xPlacement.m_Position[2] = v.z;
+    VZ_GolfBallRecord xBall;
+    World().VGetBallRecord(*g, &xBall);
+    std::memcpy(xPlacement.m_Orientation, &xBall.m_xOrientation.m[0][0], sizeof xPlacement.m_Orientation);
     xPlacement.m_uOnTee = World().VIsBallTeed(*g) ? 1 : 0;
     Link().VBroadcastPlayerToPlay(xPlacement);
     m_bHostSent = true;

@@ -52,6 +52,25 @@ template <class R> VZ_NetMessage Record(WORD id, const R& r)
     return m;
 }
 
+// The host's turn message carries the ball's orientation with its position.
+TEST_F(NetRound, ThePlayerToPlayMessageCarriesTheBallsOrientation)
+{
+    Begin();
+    VZ_Matrix turn;
+    VZ_Matrix::Identity(turn);
+    turn.m[0][0] = turn.m[2][2] = 0.0f;
+    turn.m[0][2] = 1.0f;
+    turn.m[2][0] = -1.0f;
+    for (const auto& g : a.data.Players) {
+        a.world.BallOf(*g).turned = true;
+        a.world.BallOf(*g).turn = turn;
+    }
+    for (int i = 0; i < 400 && relay.playerToPlayCount == 0; ++i) Frame();
+    ASSERT_GT(relay.playerToPlayCount, 0);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(relay.lastPlayerToPlay.m_Orientation[r * 4 + c], turn.m[r][c]);
+}
+
 TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
 {
     Begin();

@@ -89,7 +89,7 @@ void Zorvik2GameModePracticePlay::VComputeDefaultAim()
     else Zorvik2GameModeBase::VComputeDefaultAim();
 }
 
-void Zorvik2GameModePracticePlay::VBeginLineUpShot() { ShowLineUp(true); }
+void Zorvik2GameModePracticePlay::VBeginLineUpShot() { ShowLineUp(true, false); }
 
 void Zorvik2GameModePracticePlay::VBeginShot()
 {

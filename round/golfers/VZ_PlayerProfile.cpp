@@ -10,6 +10,8 @@
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_StringUtils.h"
 #include "platform/VZPlatformText.h"
+#include "platform/d3dx/VZD3DXTexture.h"
+#include "render/VZ_PictureTexture.h"
 
 namespace VZR {
 
@@ -98,6 +100,51 @@ void VZ_PlayerProfile::Reset() {
     BallData.SetDefaults();
     Stats.Reset();
     ReleasePicture();
+    SetDefaultPicture();
+}
+
+void VZ_PlayerProfile::SetDefaultPicture() {
+    // The picture held so far stays when the default one cannot be made.
+    WCHAR path[MAX_PATH] = {};
+    Platform::FormatWideBuffer(path, MAX_PATH, u"%s\\CreatePlayer\\Def.tga", GetDataRootFolder());
+    VZ_FileStream stream;
+    if (!stream.OpenRead(path)) {
+        return;
+    }
+    const DWORD size = stream.GetFileSize();
+    if (size == 0 || size > PictureTexture::kMaxPictureBytes) {
+        return;
+    }
+    std::vector<BYTE> file(size);
+    if (stream.Read(file.data(), size) != size) {
+        return;
+    }
+    IDirect3DTexture9* texture = PictureTexture::Create(file.data(), file.size(), kPictureWidth, kPictureHeight);
+    if (!texture) {
+        return;
+    }
+    ID3DXBuffer* dds = nullptr;
+    if (SUCCEEDED(D3DXSaveTextureToFileInMemory(&dds, D3DXIFF_DDS, texture, nullptr)) && dds) {
+        const BYTE* start = static_cast<const BYTE*>(dds->GetBufferPointer());
+        PictureBytes.assign(start, start + dds->GetBufferSize());
+        PictureBytes.shrink_to_fit();
+        Image.PictureSize = static_cast<INT>(PictureBytes.size());
+        dds->Release();
+    }
+    texture->Release();
+}
+
+bool VZ_PlayerProfile::HasUsablePicture() const {
+    if (PictureBytes.empty()) {
+        return false;
+    }
+    IDirect3DTexture9* texture =
+        PictureTexture::Create(PictureBytes.data(), PictureBytes.size(), kPictureWidth, kPictureHeight);
+    if (!texture) {
+        return false;
+    }
+    texture->Release();
+    return true;
 }
 
 void VZ_PlayerProfile::ReleasePicture() {
@@ -138,9 +185,11 @@ bool VZ_PlayerProfile::Load(const WCHAR* path, bool withPicture) {
     }
     Platform::WideCopy(FilePath, MAX_PATH, path);
     Loaded = 1;
-    // The picture's texture is made from PictureBytes by the drawing code; withPicture only
-    // decides whether the caller wants it.
-    (void)withPicture;
+    // The picture's texture is made from PictureBytes by the drawing code; a file without a
+    // picture that makes one shows the default picture.
+    if (withPicture && !HasUsablePicture()) {
+        SetDefaultPicture();
+    }
     return true;
 }
 

@@ -48,13 +48,17 @@ public:
 
     VZ_PlayerProfile();
 
-    // Defaults in every record, no picture, no file.
+    // Defaults in every record and the default picture, no file.
     void Reset();
-    // Reads the player file. On failure the records read so far stay in the profile.
+    // Reads the player file. On failure the records read so far stay in the profile. With
+    // withPicture, a file without a usable picture gets the default one.
     bool Load(const WCHAR* path, bool withPicture);
     // Writes the player file, naming a new one from the player's name first.
     bool Save();
     void ReleasePicture();
+    // The picture becomes the DDS image of "CreatePlayer\Def.tga" under the data root (160 x
+    // 200); the picture held so far stays when that file is missing or unreadable.
+    void SetDefaultPicture();
 
     // The data folder's "Sys\Players" folder.
     static std::u16string PlayersFolder();
@@ -75,7 +79,11 @@ public:
     WCHAR FilePath[MAX_PATH] = {};   // empty for a new profile
     int Loaded = 0;
 
+    static constexpr UINT kPictureWidth = 160;
+    static constexpr UINT kPictureHeight = 200;
+
 private:
+    bool HasUsablePicture() const;
     bool ReadSections(VZ_FileStream& stream);
     bool WriteFile(const WCHAR* path);
     bool MakeFileName(WCHAR* path) const;

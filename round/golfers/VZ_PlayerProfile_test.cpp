@@ -12,6 +12,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_PathUtils.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "round/golfers/VZ_RoundTestData.h"
 
 namespace VZR {
@@ -153,6 +154,37 @@ TEST_F(PlayerFile, RoundTripWithPicture) {
     EXPECT_TRUE(VZ_PlayerProfile::LoadStats(statsOnly, profile.FilePath));
     EXPECT_EQ(statsOnly.Stats.Rounds, 3);
     EXPECT_EQ(VZ_PlayerProfile::PlayerFileCount(), 1);
+}
+
+// Player files with the rendering module up, so that pictures make textures.
+class PlayerPicture : public RenderTest::RenderingFixture {
+protected:
+    void SetUp() override {
+        SetUpModule(false);
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+    }
+    VZ_RoundTestData data;
+};
+
+// With the default picture in the data root, a new profile and a file without a picture read
+// with its picture show it; a file read without asking for the picture stays without.
+TEST_F(PlayerPicture, TheDefaultPictureStandsInForAMissingOne) {
+    data.WriteDefaultPicture();
+
+    VZ_PlayerProfile fresh;
+    fresh.Reset();
+    ASSERT_GT(fresh.PictureBytes.size(), 4u);
+    EXPECT_EQ(std::memcmp(fresh.PictureBytes.data(), "DDS ", 4), 0);
+    EXPECT_EQ(fresh.Image.PictureSize, static_cast<INT>(fresh.PictureBytes.size()));
+
+    VZ_PlayerProfile profile = SampleProfile();
+    ASSERT_TRUE(profile.Save());
+    VZ_PlayerProfile with;
+    ASSERT_TRUE(with.Load(profile.FilePath, true));
+    EXPECT_EQ(with.PictureBytes, fresh.PictureBytes);
+    VZ_PlayerProfile without;
+    ASSERT_TRUE(without.Load(profile.FilePath, false));
+    EXPECT_TRUE(without.PictureBytes.empty());
 }
 
 TEST_F(PlayerFile, NewFileIsNamedFromThePlayer) {
@@ -305,7 +337,7 @@ TEST_F(PlayerFile, MissingFileAndReset) {
     profile.Reset();
     const VZ_PlayerProfile fresh;
     ExpectSameRecords(profile, fresh);
-    EXPECT_TRUE(profile.PictureBytes.empty());
+    EXPECT_TRUE(profile.PictureBytes.empty());  // no default picture in this data root
     EXPECT_EQ(profile.Personal.SwingType, 2);
     EXPECT_EQ(profile.Personal.NormalShotCam, 4);
     EXPECT_EQ(profile.Personal.PuttShotCam, 3);

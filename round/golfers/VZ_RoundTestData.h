@@ -1,9 +1,11 @@
 // Test support: a private data root folder (a scoped temporary folder) with an empty
-// "Sys\Players" folder, removed again with everything in it when the object goes. Used by the
-// round's tests only.
+// "Sys\Players" folder (and, when asked, the default player picture), removed again with
+// everything in it when the object goes. Used by the round's tests only.
 #pragma once
 
 #include <cstdlib>
+#include <fstream>
+#include <vector>
 #include <string>
 
 #include "foundation/VZ_PathUtils.h"
@@ -28,6 +30,19 @@ public:
     VZ_RoundTestData& operator=(const VZ_RoundTestData&) = delete;
 
     const std::u16string& Root() const { return m_sRoot; }
+    // Puts a small default player picture ("Sys\CreatePlayer\Def.tga", 4 x 4) in the root.
+    void WriteDefaultPicture() const {
+        std::vector<BYTE> tga(18, 0);
+        tga[2] = 2;  // uncompressed true colour
+        tga[12] = 4;
+        tga[14] = 4;
+        tga[16] = 32;
+        tga[17] = 0x28;  // top-left origin, 8 alpha bits
+        for (int i = 0; i < 16; ++i) tga.insert(tga.end(), {0x40, 0x80, 0xC0, 0xFF});
+        Platform::CreateFolder((m_sRoot + u"/Sys/CreatePlayer").c_str());
+        std::ofstream out(Platform::ToNativePath((m_sRoot + u"/Sys/CreatePlayer/Def.tga").c_str()), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
+    }
     // A path under the data root, Windows style.
     std::u16string Path(const char16_t* relative) const { return m_sRoot + u"\\" + relative; }
 

@@ -328,7 +328,10 @@ bool VZ_BaseGameModeData::SaveProfiles() {
         // A profile read from a player file counts even when the file holds no picture:
         // no default picture is made here, and its round must still reach its file.
         const VZ_PlayerProfile& profile = golfer->Profile;
-        const bool fromPlayerFile = profile.Loaded != 0 || profile.Image.PictureSize != 0;
+        // Every profile holds at least the default picture: a picture counts only for a human
+        // golfer's, so a computer or network golfer never gets a player file.
+        const bool fromPlayerFile = profile.Loaded != 0 ||
+                                    (profile.Image.PictureSize != 0 && golfer->GetType() == VZ_Golfer::kTypeHuman);
         if (fromPlayerFile && !golfer->SaveProfile()) {
             allSaved = false;
         }

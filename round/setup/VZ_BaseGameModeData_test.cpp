@@ -11,6 +11,7 @@
 #include "physics/VZ_TreeWindSink.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "round/golfers/VZ_RoundTestData.h"
 
 namespace VZR {
@@ -471,8 +472,17 @@ TEST(GameModeData, CreatePlayersAndEndRound) {
     EXPECT_EQ(data.Players.size(), 2u);
 }
 
-TEST(GameModeData, SaveProfilesReachesFilesWithoutPicture) {
+class GameModeDataPictures : public RenderTest::RenderingFixture {
+protected:
+    void SetUp() override {
+        SetUpModule(false);
+        if (real == nullptr) GTEST_SKIP() << "no headless device";
+    }
+};
+
+TEST_F(GameModeDataPictures, SaveProfilesReachesFilesWithoutPicture) {
     VZ_RoundTestData files;
+    files.WriteDefaultPicture();  // every golfer's profile holds at least this picture
     VZ_PlayerProfile profile;
     Platform::WideCopy(profile.Personal.Name, 16, u"Bo");
     ASSERT_TRUE(profile.Save());  // no picture: no PIMG section
@@ -495,7 +505,8 @@ TEST(GameModeData, SaveProfilesReachesFilesWithoutPicture) {
     ASSERT_TRUE(back.Load(profile.FilePath, false));
     EXPECT_EQ(back.Stats.Rounds, 1);
     EXPECT_EQ(back.Stats.BestRound, 2);
-    // The computer golfer has no player file and gets none.
+    // The computer golfer has no player file and gets none, though it shows a picture.
+    EXPECT_NE(data.Players[1]->Profile.Image.PictureSize, 0);
     EXPECT_EQ(VZ_PlayerProfile::PlayerFileCount(), 1);
 }
 

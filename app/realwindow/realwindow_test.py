@@ -439,7 +439,9 @@ def first_round(game):
     game.click(0.605, 0.201)
     game.keep("04_create_player", settled(game))
     for page in range(3):
-        click_and_settle(game, "Next", 0.912, 0.961)
+        picture = click_and_settle(game, "Next", 0.912, 0.961)
+        if page == 0:
+            game.keep("04b_appearance", picture)
     click_and_settle(game, "Create Player", 0.862, 0.961)
     step("players")
     game.move(0.12, 0.245)

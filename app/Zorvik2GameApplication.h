@@ -455,6 +455,10 @@ public:
     std::u16string VGetDataFolder() override;
     std::u16string VGetDefaultPlayer() override;
     bool VSendTournamentRecord(const BYTE* pRecord, size_t uSize) override;
+    // A network round's end: the leaderboard, then the scorecard, each modal.
+    void VShowRoundResults() override;
+    // The cursor shown and a captured mouse let go, before a box over the round.
+    void VReleaseMouse() override;
 
     // --- Online service (Zorvik2GameApplication_Online.cpp) ---------------------------------
     // Where the user is, for the presence thread (3 in the menus, 2 setting up network play).

@@ -21,6 +21,7 @@
 #include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUD2010.h"
 #include "scenery/grass/VZ_Grass.h"
+#include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
 
 namespace VZR {
@@ -134,6 +135,17 @@ void Zorvik2GameApplication::VShowMessage(int iTextId, int iTitleId)
     LogMessage(u"%s: %s\n", title ? title : u"", text ? text : u"");
     // With its OK button: a box without one is a modal loop no player can leave.
     if (m_bInterfaceReady) VMessageBox(title ? title : u"", text ? text : u"", VZ_UI_Dialog::kOkButton);
+}
+
+void Zorvik2GameApplication::VShowRoundResults()
+{
+    if (m_bInterfaceReady && m_pxPlayView) m_pxPlayView->VShowRoundEndPanels();
+}
+
+void Zorvik2GameApplication::VReleaseMouse()
+{
+    ShowMouseCursor();
+    LeaveCapturedMouse();
 }
 
 VZ_UI_BaseLoadingDlg* Zorvik2GameApplication::VShowLoading()

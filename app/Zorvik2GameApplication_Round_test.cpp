@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_KeyBindings.h"
@@ -37,6 +39,7 @@
 #include "round/golfers/VZ_Golfer.h"
 #include "round/golfers/VZ_PlayerProfile.h"
 #include "round/setup/VZ_BaseGameModeData.h"
+#include "ui/core/VZ_UI_Cursor.h"
 
 namespace VZR {
 namespace {
@@ -294,6 +297,22 @@ TEST_F(RoundInGameTest, TeeShotFromAddressToFlight)
         camera->m_fPitch = pitch;
         camera->m_fYaw = yaw;
         camera->m_fRoll = roll;
+    }
+
+    // What a network round asks of the game over the round: the mouse let go before a box, and
+    // at its end the leaderboard and then the scorecard, each modal (left unanswered here after
+    // a few frames each, as in a run nobody watches).
+    {
+        HideMouseCursor();
+        EnterCapturedMouse();
+        app.VReleaseMouse();
+        EXPECT_TRUE(IsMouseCursorShown());
+        ::setenv("VZ_MAX_FRAMES", "3", 1);
+        const UINT before = VZ_GameClock::GetFrameCount();
+        app.VShowRoundResults();
+        ::unsetenv("VZ_MAX_FRAMES");
+        EXPECT_GE(VZ_GameClock::GetFrameCount() - before, 6u) << "two dialogs, three frames each";
+        EXPECT_EQ(round.GetPhase(), RoundPhase::LineUpShot);
     }
 
     // The bound toggles at address: each press and release flips its HUD flag once (the round

@@ -510,6 +510,22 @@ def remove_new(folder, before):
             os.remove(path)
 
 
+def linked_game_folder(game_dir, scratch):
+    """The game folder linked into the scratch folder, with a log folder and a "Sys" of its own,
+    so that the run leaves the build's game folder as it found it."""
+    linked = os.path.join(scratch, "game")
+    os.makedirs(os.path.join(linked, "LOGFILES"))
+    os.makedirs(os.path.join(linked, "Sys"))
+    for name in os.listdir(game_dir):
+        if name not in ("LOGFILES", "Sys"):
+            os.symlink(os.path.join(game_dir, name), os.path.join(linked, name))
+    system = os.path.join(game_dir, "Sys")
+    if os.path.isdir(system):
+        for name in os.listdir(system):
+            os.symlink(os.path.join(system, name), os.path.join(linked, "Sys", name))
+    return linked
+
+
 def main(argv):
     if len(argv) != 4:
         print(__doc__)
@@ -534,7 +550,7 @@ def main(argv):
         desktop = Desktop(scratch)
         home = os.path.join(scratch, "home")
         os.makedirs(home)
-        game = Game(desktop, program, game_dir, home, frames)
+        game = Game(desktop, program, linked_game_folder(game_dir, scratch), home, frames)
         first_round(game)
         print("realwindow: the first round was played in a real window")
         return 0

@@ -176,7 +176,8 @@ TEST_F(SampleCoursePlay, TheMirrorGathersTheObjectsInViewWithinItsDistance)
     VZ_PlacedEntity* pxObject = nullptr;
     if (VZ_EntityRegistry* pxPlaced = m_xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false))
         for (VZ_Entity* e : pxPlaced->GetEntities())
-            if (static_cast<VZ_PlacedEntity*>(e)->GetKind() != 1) pxObject = static_cast<VZ_PlacedEntity*>(e);
+            if (auto* pxPlacedEntity = dynamic_cast<VZ_PlacedEntity*>(e); pxPlacedEntity && pxPlacedEntity->GetKind() != 1)
+                pxObject = pxPlacedEntity;
     ASSERT_NE(pxObject, nullptr) << "the sample course places one object";
     const VZ_Vector3 vAt = pxObject->GetBounds().GetCentre();
     const VZ_Vector3 vEye = vAt + VZ_Vector3(0.0f, 5.0f, -30.0f);

@@ -35,6 +35,7 @@ bool WriteD3DDeviceSettings(const Platform::VZDeviceSettings& settings)
     written.pp.Flags &= ~kDroppedPresentFlags;
     BYTE stored[Platform::VZDeviceSettings::kStoredSize];
     written.Store(stored);
+    // A refused write is reported too, so the caller can log that the choice was not kept.
     return key.SetBinary(kValueName, stored, sizeof stored) == Platform::RegistryResult::Ok;
 }
 

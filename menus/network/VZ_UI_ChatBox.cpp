@@ -111,6 +111,7 @@ void VZ_UI_ChatBox::Close()
 
 void VZ_UI_ChatBox::OnSend()
 {
+    // An empty entry is not sent: it would only show every player a name with nothing said.
     if (m_pxPeer != nullptr && m_szEntry[0] != 0) m_pxPeer->SendChat(m_szEntry);
     Close();
 }

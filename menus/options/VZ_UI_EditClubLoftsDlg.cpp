@@ -35,10 +35,11 @@ VZ_UI_EditClubLoftsDlg::VZ_UI_EditClubLoftsDlg(VZ_Golfer& golfer, std::function<
         label->SetFont(kLoftFont);
         AddChild(label);
         if (club == kPutter) continue;
-        auto* minus = new VZ_UI_PlusMinusButton(x + 0.2f * sw, y + top * sh, 0.02f * sw, 0.025f * sh,
-                                                VZ_UI_PlusMinusButton::kMinus, &OnLoftDown, this);
-        auto* plus = new VZ_UI_PlusMinusButton(x + 0.3f * sw, y + top * sh, 0.02f * sw, 0.025f * sh,
-                                               VZ_UI_PlusMinusButton::kPlus, &OnLoftUp, this);
+        const float bw = VZ_UI_PlusMinusButton::kWidthOfH * sh, bh = VZ_UI_PlusMinusButton::kHeightOfH * sh;
+        auto* minus = new VZ_UI_PlusMinusButton(x + 0.2f * sw, y + top * sh, bw, bh, VZ_UI_PlusMinusButton::kMinus,
+                                                &OnLoftDown, this);
+        auto* plus = new VZ_UI_PlusMinusButton(x + 0.3f * sw, y + top * sh, bw, bh, VZ_UI_PlusMinusButton::kPlus,
+                                               &OnLoftUp, this);
         minus->VSetCallback(&OnLoftDown, this, club);
         plus->VSetCallback(&OnLoftUp, this, club);
         AddChild(minus);

@@ -8,6 +8,7 @@
 #include "golfphysics/VZ_Clubs.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
+#include "ui/core/VZ_UI_Screen.h"
 
 namespace VZR {
 namespace {
@@ -19,7 +20,12 @@ protected:
     {
         int n = 0;
         for (VZ_UI_Item* child : dialog.children)
-            if (dynamic_cast<VZ_UI_PlusMinusButton*>(child)) ++n;
+            if (dynamic_cast<VZ_UI_PlusMinusButton*>(child)) {
+                ++n;
+                // 0.02 by 0.025 of the screen's height.
+                EXPECT_FLOAT_EQ(child->w, 0.02f * UI::ScreenHeight());
+                EXPECT_FLOAT_EQ(child->h, 0.025f * UI::ScreenHeight());
+            }
         return n;
     }
 };

@@ -10,6 +10,7 @@
 #include "foundation/VZ_Language.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/players/VZ_PlayerPreview.h"
 #include "menus/players/VZ_PlayersTestSupport.h"
 #include "menus/players/VZ_UI_PlayerCameras.h"
 #include "menus/players/VZ_UI_PlayerCharacter.h"
@@ -21,7 +22,10 @@
 #include "menus/players/Zorvik2GameStateCreateEditPlayer.h"
 #include "menus/players/Zorvik2GameStateViewPlayers.h"
 #include "golfphysics/VZ_Clubs.h"
+#include "render/VZ_Quad2D.h"
+#include "render/VZ_Rendering.h"
 #include "ui/core/VZ_UI_Screen.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
@@ -177,13 +181,16 @@ TEST_F(PlayerEditor, AppearanceModelsAndTextureSets)
         page.ApplyTextureRow(page.GetTextureList()->GetRow(0));
     }
     {
-        // Opened minutes into the game, the preview still begins in front of the golfer.
+        // The preview's camera walks round the golfer with the game's total time, half a
+        // radian a second, however long the page has been open.
         VZ_GameClock::Advance(6.5f);
         VZ_UI_PlayerCharacter page(folders, edit);
-        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), 0.0f);
+        const float opened = page.GetPreviewTurn();
+        EXPECT_FLOAT_EQ(opened, 0.5f * VZ_GameClock::GetTotalTime());
+        EXPECT_GT(opened, 0.0f);
         VZ_GameClock::Advance(0.5f);
         page.VUpdateContents();
-        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), 0.25f);
+        EXPECT_FLOAT_EQ(page.GetPreviewTurn(), opened + 0.25f);
     }
     EXPECT_EQ(std::u16string(edit.m_xEditProfile.CharacterData.ModelFile), u"Male 01.VQ2");
     EXPECT_EQ(edit.m_xEditProfile.CharacterData.TextureFolder[0], 0) << "Default stores an empty folder";
@@ -197,6 +204,24 @@ TEST_F(PlayerEditor, AppearanceModelsAndTextureSets)
         EXPECT_EQ(page.GetGolfer(), nullptr);
     }
     EXPECT_EQ(std::u16string(edit.m_xEditProfile.CharacterData.ModelFile), u"Male 01.VQ2");
+}
+
+TEST_F(PlayerEditor, PreviewsAreTintedWithTheInterfaceColour)
+{
+    // Even an entry that carries its own opaque alpha shades the preview at alpha 64 only.
+    const DWORD saved = UIColour(0, 0);
+    for (DWORD entry : {0x00B0BCD0u, 0xFF203040u}) {
+        SetUIColour(0, entry);
+        const int before = VZ_Rendering::GetQueuedQuadCount();
+        VZ_PreviewView::QueueOverlay(100.0f, 80.0f, 300.0f, 220.0f, 40);
+        ASSERT_EQ(VZ_Rendering::GetQueuedQuadCount() - before, 5) << "the tint and the frame's four strips";
+        const VZ_Quad2D* tint = VZ_Rendering::GetQueuedQuad(before);
+        ASSERT_NE(tint, nullptr);
+        EXPECT_EQ(tint->adwColours[0], 0x40000000u | (entry & 0x00FFFFFFu)) << std::hex << entry;
+        EXPECT_EQ(tint->iLayer, 40);
+    }
+    SetUIColour(0, saved);
+    VZ_Rendering::FlushQuads();
 }
 
 TEST_F(PlayerEditor, EquipmentBagRules)
@@ -277,9 +302,14 @@ TEST_F(PlayerEditor, LoftsCamerasAndTheFinishButton)
     EXPECT_EQ(adjust[2], 0.0f) << "exactly 0 again, drawn in black";
     VZ_UI_PlayerCameras::OnLoftDown(0, page.get(), 99);
     // The putter's row has no buttons: every loft button of the page belongs to another club.
+    // Each button is 0.02 by 0.025 of the screen's height.
     int buttons = 0;
     for (VZ_UI_Item* child : page->children)
-        if (dynamic_cast<VZ_UI_PlusMinusButton*>(child) != nullptr) ++buttons;
+        if (dynamic_cast<VZ_UI_PlusMinusButton*>(child) != nullptr) {
+            ++buttons;
+            EXPECT_FLOAT_EQ(child->w, 0.02f * UI::ScreenHeight());
+            EXPECT_FLOAT_EQ(child->h, 0.025f * UI::ScreenHeight());
+        }
     EXPECT_EQ(buttons, 2 * 13);
     page.reset();
     EXPECT_EQ(edit.m_xEditProfile.Personal.NormalShotCam, 0);

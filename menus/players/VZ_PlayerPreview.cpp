@@ -54,10 +54,16 @@ VZ_PreviewView::~VZ_PreviewView()
     VZ_Rendering::ResetViewport();
 }
 
+DWORD VZ_PreviewView::TintColour()
+{
+    // The skin's entries may carry their own opaque alpha: only the colour is taken.
+    return 0x40000000u | (UIColour(0, 0) & 0x00FFFFFFu);
+}
+
 void VZ_PreviewView::QueueOverlay(float x, float y, float w, float h, int layer)
 {
-    // A light black shade (alpha 64) that leaves the model seen through it.
-    DrawSolidRect(x, y, w, h, 0x40000000u, layer);
+    // A light shade of the interface's colour (alpha 64) that leaves the model seen through it.
+    DrawSolidRect(x, y, w, h, TintColour(), layer);
     // The frame as four strips: the model already drawn inside must stay seen.
     const float m = UI::Round(0.0025f * UI::ScreenHeight() + 0.5f);
     DrawSolidRect(x - m, y - m, w + 2.0f * m, m, 0xFF000000u, layer + 1);

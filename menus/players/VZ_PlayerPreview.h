@@ -23,6 +23,7 @@ public:
 
     // The tint (UI colour 0 at alpha 64) and the frame, queued on the page's layer.
     static void QueueOverlay(float x, float y, float w, float h, int layer);
+    static DWORD TintColour();
 
 private:
     bool m_bSaved = false;

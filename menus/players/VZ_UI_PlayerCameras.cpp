@@ -151,10 +151,11 @@ VZ_UI_PlayerCameras::VZ_UI_PlayerCameras(const VZ_MenuScreenFolders& folders, VZ
         label->SetFont(2);
         AddChild(label);
         if (club == 16) continue;  // the putter's loft is fixed
-        auto* minus = new VZ_UI_PlusMinusButton(0.15f * w, (top + 0.011f) * H(), 0.02f * w, 0.025f * H(),
-                                                VZ_UI_PlusMinusButton::kMinus, &OnLoftDown, this);
-        auto* plus = new VZ_UI_PlusMinusButton(0.25f * w, (top + 0.011f) * H(), 0.02f * w, 0.025f * H(),
-                                               VZ_UI_PlusMinusButton::kPlus, &OnLoftUp, this);
+        const float bw = VZ_UI_PlusMinusButton::kWidthOfH * H(), bh = VZ_UI_PlusMinusButton::kHeightOfH * H();
+        auto* minus = new VZ_UI_PlusMinusButton(0.15f * w, (top + 0.011f) * H(), bw, bh, VZ_UI_PlusMinusButton::kMinus,
+                                                &OnLoftDown, this);
+        auto* plus = new VZ_UI_PlusMinusButton(0.25f * w, (top + 0.011f) * H(), bw, bh, VZ_UI_PlusMinusButton::kPlus,
+                                               &OnLoftUp, this);
         minus->VSetCallback(&OnLoftDown, this, club);
         plus->VSetCallback(&OnLoftUp, this, club);
         AddChild(minus);

@@ -18,6 +18,8 @@ namespace VZR {
 class VZ_UI_PlusMinusButton : public VZ_UI_Item {
 public:
     enum Direction : int { kMinus = 0, kPlus = 1 };
+    // The loft rows' buttons, both sides as fractions of the screen's height.
+    static constexpr float kWidthOfH = 0.02f, kHeightOfH = 0.025f;
 
     VZ_UI_PlusMinusButton(float x, float y, float w, float h, int direction, VZ_UI_Callback callback, void* data);
 

@@ -162,9 +162,10 @@ void VZ_UI_PlayerCharacter::ApplyTextureRow(VZ_UI_ListBoxElement* row)
                             Platform::FormatWide(u"%s\\%s Spec.%s", folder, model.c_str(), u"PNG").c_str());
 }
 
+float VZ_UI_PlayerCharacter::GetPreviewTurn() { return 0.5f * VZ_GameClock::GetTotalTime(); }
+
 void VZ_UI_PlayerCharacter::VUpdateContents()
 {
-    m_fShownSeconds += VZ_GameClock::GetFrameTime();
     if (m_pxGolfer != nullptr) m_pxGolfer->UpdatePreview(VZ_GameClock::GetFrameTime());
 }
 

@@ -39,9 +39,9 @@ public:
     VZ_Character* GetGolfer() const { return m_pxGolfer.get(); }
     const WCHAR* GetModelName() const { return m_szModel; }
     const WCHAR* GetTextureFolder() const { return m_szTextureFolder; }
-    // How far the preview's camera has walked round the golfer (radians): from in front of
-    // him when the page opens, whatever the game's clock reads then.
-    float GetPreviewTurn() const { return 0.5f * m_fShownSeconds; }
+    // How far the preview's camera has walked round the golfer (radians): half a radian per
+    // second of the game's total time.
+    static float GetPreviewTurn();
 
 private:
     static void OnModelRow(int code, VZ_UI_ListBoxElement* row, void* page);
@@ -51,7 +51,6 @@ private:
     WCHAR m_szModel[MAX_PATH] = {};
     WCHAR m_szTextureFolder[MAX_PATH] = {};
     std::unique_ptr<VZ_Character> m_pxGolfer;
-    float m_fShownSeconds = 0.0f;  // game time the page has been updated for
     VZ_UI_ListBox* m_pxModels = nullptr;  // children
     VZ_UI_ListBox* m_pxTextures = nullptr;
 };

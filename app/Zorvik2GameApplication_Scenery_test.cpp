@@ -430,12 +430,16 @@ TEST(RoundScenery, TheSkyStepsAndTheCloudsDriftThroughTheRound)
     app->GetDevice()->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_sky_later.png"));
 
-    // Turned towards the sun, the round's frames measure it with their occlusion queries and
-    // draw its glare and flares (the results arrive a frame after each query).
+    // Turned towards the sun (a little to its right, so the flares spread across the picture),
+    // the round's frames measure it with their occlusion queries and draw its glare and flares
+    // (the results arrive a frame after each query).
     VZ_Camera* camera = VZ_Camera::GetCurrent();
     ASSERT_NE(camera, nullptr);
     const VZ_Vector3 eye = camera->GetPosition();
-    const D3DXVECTOR3 from(eye.x, eye.y, eye.z), at(eye.x + towardsSun.x, eye.y + towardsSun.y, eye.z + towardsSun.z),
+    VZ_Vector3 right = CrossVector3(VZ_Vector3(0.0f, 1.0f, 0.0f), towardsSun);
+    right.Normalise();
+    const VZ_Vector3 look = towardsSun + right * 0.25f;
+    const D3DXVECTOR3 from(eye.x, eye.y, eye.z), at(eye.x + look.x, eye.y + look.y, eye.z + look.z),
         up(0.0f, 1.0f, 0.0f);
     D3DXMATRIX view, viewProjection;
     D3DXMatrixLookAtLH(&view, &from, &at, &up);

@@ -43,6 +43,7 @@
 #include "scenery/sky/VZ_Sky.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "physics/VZ_Environment.h"
+#include "play/camera/VZ_Camera.h"
 #include "scenery/weather/VZ_Rain.h"
 #include "scenery/weather/VZ_Weather.h"
 
@@ -428,6 +429,31 @@ TEST(RoundScenery, TheSkyStepsAndTheCloudsDriftThroughTheRound)
     app->VRender();
     app->GetDevice()->Present(nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_sky_later.png"));
+
+    // Turned towards the sun (a little to its right, so the flares spread across the picture),
+    // the round's frames measure it with their occlusion queries and draw its glare and flares
+    // (the results arrive a frame after each query).
+    VZ_Camera* camera = VZ_Camera::GetCurrent();
+    ASSERT_NE(camera, nullptr);
+    const VZ_Vector3 eye = camera->GetPosition();
+    VZ_Vector3 right = CrossVector3(VZ_Vector3(0.0f, 1.0f, 0.0f), towardsSun);
+    right.Normalise();
+    const VZ_Vector3 look = towardsSun + right * 0.25f;
+    const D3DXVECTOR3 from(eye.x, eye.y, eye.z), at(eye.x + look.x, eye.y + look.y, eye.z + look.z),
+        up(0.0f, 1.0f, 0.0f);
+    D3DXMATRIX view, viewProjection;
+    D3DXMatrixLookAtLH(&view, &from, &at, &up);
+    D3DXMatrixMultiply(&viewProjection, &view, &camera->GetProjection());
+    camera->SetViewMatrix(view);
+    camera->SetViewProjectionMatrix(viewProjection);
+    for (int frame = 0; frame < 3; ++frame) {
+        app->VRender();
+        app->GetDevice()->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    EXPECT_TRUE(sky.IsSunInFront());
+    EXPECT_GT(sky.GetTotalPixels(), 0u) << "every pixel of the sun, counted in the round's frame";
+    EXPECT_GT(sky.GetVisiblePixels(), 0u) << "the sun's visible pixels, counted in the round's frame";
+    EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_sun_flares.png"));
 
     AppTest::StopApplication(app);
 }

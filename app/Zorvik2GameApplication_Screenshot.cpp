@@ -147,7 +147,8 @@ void Zorvik2GameApplication::RenderCleanWorld()
     if (m_pxCamera) m_pxCamera->Apply();
 
     m_xSky.RenderSkyDome();
-    m_xSky.RenderSun(false);
+    // The sun's occlusion queries run in the main view: they measure it for the glare and flares.
+    m_xSky.RenderSun(true);
     m_xSky.RenderClouds();
     VZ_Rendering::FlushQuads();
     // The sky lies behind everything.
@@ -178,7 +179,7 @@ void Zorvik2GameApplication::RenderCleanWorld()
     m_xWaterManager.DrawWaterSurfaces();
 
     SetFogStates(m_pxWeather, fog);
-    m_xSky.RenderLensFlares(false);
+    m_xSky.RenderLensFlares(true);
     VZ_ParticleSystemManager::Render();
     if (m_pxHUD != nullptr) {
         if (m_pxHUD->VIsAimMarkerOnScreen()) m_pxHUD->VDrawAimMarker();

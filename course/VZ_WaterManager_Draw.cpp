@@ -6,6 +6,7 @@
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffects.h"
 
 namespace VZR {
@@ -38,6 +39,8 @@ void VZ_WaterManager::DrawWaterSurfaces()
     const VZ_Vector3& sun = GetSceneLightDirection();
     fx.Parameter(VZ_WaterEffect::kLightDir).SetFloat3(-sun.x, -sun.y, -sun.z);
     fx.Parameter(VZ_WaterEffect::kEyePos).SetFloat3(cam.vPosition.x, cam.vPosition.y, cam.vPosition.z);
+    // The water darkens where the sun's shadow maps say it is shaded.
+    if (VZ_ShadowMapManager* shadows = VZ_ShadowMapManager::Current()) shadows->SetEffectMatrices(nullptr, fx);
     VZ_Rendering::SetBlendMode(0);
 
     VZ_WaterPass::SetWindParameters();

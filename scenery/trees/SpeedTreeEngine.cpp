@@ -45,17 +45,24 @@ SpeedTreeEngine::~SpeedTreeEngine()
 
 bool SpeedTreeEngine::LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath)
 {
-    if (!EndsWithVzm(strPath)) {
-        if (!pxModel->LoadFromFile(Platform::ToNativePath(strPath.c_str()), m_pxVertexStream)) return false;
-        const size_t cut = strPath.find_last_of(u"\\/");
-        pxModel->LoadTexturesFromFolder(cut == std::u16string::npos ? std::u16string() : strPath.substr(0, cut + 1));
-        return true;
-    }
+    return EndsWithVzm(strPath) ? LoadPackedFile(pxModel, strPath) : LoadSptFile(pxModel, strPath);
+}
+
+bool SpeedTreeEngine::LoadSptFile(SpeedTreeObject* pxModel, const std::u16string& strPath)
+{
+    if (!pxModel->LoadFromFile(Platform::ToNativePath(strPath.c_str()), m_pxVertexStream)) return false;
+    const size_t cut = strPath.find_last_of(u"\\/");
+    pxModel->LoadTexturesFromFolder(cut == std::u16string::npos ? std::u16string() : strPath.substr(0, cut + 1));
+    return true;
+}
+
+bool SpeedTreeEngine::LoadPackedFile(SpeedTreeObject* pxModel, const std::u16string& strPath)
+{
     VZ_PellweaveFile archive;
     return archive.Open(strPath.c_str()) && archive.LoadDirectory() && LoadFromArchive(pxModel, archive);
 }
 
-bool SpeedTreeEngine::LoadMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize)
+bool SpeedTreeEngine::LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize)
 {
     if (uiSize > 0xffffffffu) return false;
     // The archive reader only reads the block; it takes a writable pointer for its other uses.

@@ -142,7 +142,11 @@ protected:
     // A path ending in ".VZM" and every course resource are packed archives whose first entry
     // is the tree; anything else is a tree description read directly.
     bool LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath) override;
-    bool LoadMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize) override;
+    // The tree description file with its textures beside it.
+    bool LoadSptFile(SpeedTreeObject* pxModel, const std::u16string& strPath);
+    // The packed archive file, or the block of a course's tree resource.
+    bool LoadPackedFile(SpeedTreeObject* pxModel, const std::u16string& strPath);
+    bool LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize) override;
     bool LoadFromArchive(SpeedTreeObject* pxModel, class VZ_PellweaveFile& xArchive);
 
     std::deque<uint32_t> m_xFailedNames;

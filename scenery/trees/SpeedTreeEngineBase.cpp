@@ -98,7 +98,7 @@ bool SpeedTreeEngineBase::LoadFile(SpeedTreeObject* pxModel, const std::u16strin
     return pxModel->LoadFromFile(Platform::ToNativePath(strPath.c_str()));
 }
 
-bool SpeedTreeEngineBase::LoadMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize)
+bool SpeedTreeEngineBase::LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize)
 {
     return pxModel->LoadFromMemory(pData, unsigned(uiSize));
 }
@@ -130,7 +130,7 @@ SpeedTreeObject* SpeedTreeEngineBase::LoadModelFromResource(const VZ_ResSpeedTre
     auto it = m_xModels.find(key);
     if (it != m_xModels.end()) return it->second.get();
     std::unique_ptr<SpeedTreeObject> model(CreateTreeObject());
-    if (!model || xRecord.m_vData.empty() || !LoadMemory(model.get(), xRecord.m_vData.data(), xRecord.m_vData.size()))
+    if (!model || xRecord.m_vData.empty() || !LoadPackedMemory(model.get(), xRecord.m_vData.data(), xRecord.m_vData.size()))
         return nullptr;
     model->m_strName = name;
     SpeedTreeObject* p = model.get();

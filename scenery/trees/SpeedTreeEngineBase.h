@@ -97,7 +97,7 @@ public:
 
 protected:
     virtual bool LoadFile(SpeedTreeObject* pxModel, const std::u16string& strPath);
-    virtual bool LoadMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize);
+    virtual bool LoadPackedMemory(SpeedTreeObject* pxModel, const uint8_t* pData, size_t uiSize);
     std::map<uint32_t, std::unique_ptr<SpeedTreeObject>> m_xModels;
     int m_iLodLevelCap = 10;
 };

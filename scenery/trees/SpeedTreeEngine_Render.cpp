@@ -121,7 +121,7 @@ void SpeedTreeEngine::Update(float fSeconds, const float* pCameraPosition)
     const float colour[3] = {float((glare >> 16) & 0xFF) / 255.0f, float((glare >> 8) & 0xFF) / 255.0f,
                              float(glare & 0xFF) / 255.0f};
     SetLight(dir, colour);
-    m_xEffect.SetWindMatrices(m_xWind);
+    m_xWind.SetEffectWindMatrices(m_xEffect);
     m_xEffect.SetCameraAngles();
 }
 
@@ -216,7 +216,7 @@ void SpeedTreeEngine::RenderInstance(SpeedTreeInstance& xInstance)
     m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDiffuse)
         .SetFloat3(m_afLightColour[0], m_afLightColour[1], m_afLightColour[2]);
     m_xEffect.Parameter(SpeedTreeRenderEffect::kLightDir).SetFloat3(m_afLightDir[0], m_afLightDir[1], m_afLightDir[2]);
-    m_xEffect.SetWindMatrices(m_xWind);
+    m_xWind.SetEffectWindMatrices(m_xEffect);
     SpeedTreeInstance* const one[1] = {&xInstance};
     ForEachGeometryKind([&](int kind) { GeometryItems(*model, kind, one, 1, false, false); });
     if (m_uiPassMask & kPassBillboards) {

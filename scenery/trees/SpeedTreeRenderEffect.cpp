@@ -1,11 +1,9 @@
 #include "scenery/trees/SpeedTreeRenderEffect.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "platform/treekit/CSpeedTreeRT.h"
 #include "render/MyEffectIncludeHandler.h"
-#include "scenery/trees/SpeedTreeWind.h"
 
 namespace VZR {
 
@@ -107,15 +105,6 @@ void SpeedTreeRenderEffect::SetCameraAngles()
     CSpeedTreeRT::GetCameraAngles(azimuth, pitch);
     if (azimuth < 0.0f) azimuth += 360.0f;
     Parameter(kCameraAngles).SetFloat2(azimuth * 0.017453292f, pitch * 0.017453292f);
-}
-
-void SpeedTreeRenderEffect::SetWindMatrices(const SpeedTreeWind& xWind)
-{
-    const int n = xWind.GetNumWindMatrices();
-    if (n <= 0) return;
-    std::vector<D3DMATRIX> matrices;
-    for (int i = 0; i < n; ++i) matrices.push_back(*xWind.GetWindMatrix(i));
-    Parameter(kWindMatrices).SetMatrixArray(matrices.data(), UINT(n));
 }
 
 } // namespace VZR

@@ -10,8 +10,6 @@
 
 namespace VZR {
 
-class SpeedTreeWind;
-
 struct SpeedTreeRenderEffectIds {
     enum TechniqueId {
         kBranches,
@@ -97,8 +95,6 @@ public:
     int GetCurrentVariant(Kind k) const { return m_aiCurrent[k]; }
     // The kit camera's angles into "gCameraAngles" (radians, azimuth 0..2 pi).
     void SetCameraAngles();
-    // The wind's matrices into "gWindMatrices".
-    void SetWindMatrices(const SpeedTreeWind& xWind);
 
 private:
     int m_aiCurrent[kKindCount] = {1, 1, 1, 1, 1};

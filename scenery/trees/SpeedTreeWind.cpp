@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/VZPlatformFiles.h"
+#include "scenery/trees/SpeedTreeRenderEffect.h"
 
 namespace VZR {
 
@@ -195,6 +196,15 @@ const D3DXMATRIX* SpeedTreeWind::GetLeafMatrix(int i) const
 {
     if (i < 0 || size_t(i) >= m_vLeafMatrices.size()) return nullptr;
     return &m_vLeafMatrices[size_t(i)];
+}
+
+void SpeedTreeWind::SetEffectWindMatrices(SpeedTreeRenderEffect& xEffect) const
+{
+    const int n = GetNumWindMatrices();
+    if (n <= 0) return;
+    std::vector<D3DMATRIX> matrices;
+    for (int i = 0; i < n; ++i) matrices.push_back(*GetWindMatrix(i));
+    xEffect.Parameter(SpeedTreeRenderEffectIds::kWindMatrices).SetMatrixArray(matrices.data(), UINT(n));
 }
 
 bool SpeedTreeWind::GetLeafRockingAngles(float* pDest, int n) const

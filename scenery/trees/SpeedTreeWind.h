@@ -18,6 +18,8 @@
 
 namespace VZR {
 
+class SpeedTreeRenderEffect;
+
 class SpeedTreeWind {
 public:
     SpeedTreeWind();
@@ -42,6 +44,8 @@ public:
 
     int GetNumWindMatrices() const { return int(m_vWindMatrices.size()); }
     const D3DXMATRIX* GetWindMatrix(int i) const;
+    // Every wind matrix into the effect's "gWindMatrices" (nothing without matrices).
+    void SetEffectWindMatrices(SpeedTreeRenderEffect& xEffect) const;
     int GetNumLeafAngles() const { return int(m_axOsc[2].m_vAngles.size()); }
     const D3DXMATRIX* GetLeafMatrix(int i) const;
     // Copy min(n, count) angles; false when that is below 1.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "course/VZ_WaterManager.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_WaterMarker.h"
@@ -15,8 +16,13 @@
 #include "platform/VZPlatformText.h"
 #include "platform/d3d9/VZD3D9TestDevice.h"
 #include "render/GeometryBuffer.h"
+#include "render/RenderEffect.h"
 #include "render/VZ_ModelManager.h"
+#include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_SceneView.h"
+#include "render/VZ_ShadowMapCount.h"
+#include "render/VZ_ShadowMapManager.h"
+#include "render/VZ_StandardEffects.h"
 #include "scenery/trees/SpeedTreeTestStand.h"
 #include "scenery/VZ_GroundTestSupport.h"
 #include "scenery/sky/VZ_CloudLayer.h"
@@ -170,6 +176,44 @@ TEST_F(MirrorPass, DrawsIntoTheMirrorAndRestoresTheTargetsOnce)
     EXPECT_EQ(References(target), targetRefs);
     target->Release();
     depth->Release();
+}
+
+// The course's water mesh samples the sun's shadow maps with the matrices of the maps drawn
+// this frame, not with whatever an earlier pass left in the water effect.
+TEST_F(MirrorPass, TheWaterMeshTakesTheShadowMapsMatrices)
+{
+    SetUpModule(false, 64, 64);
+    if (real == nullptr) return;
+    RenderEffect::SetShaderModel(2);
+    SetShadowMapCount(1);
+    ASSERT_TRUE(RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder("water_mesh_shadows")));
+    g_xWaterEffect.LoadFromArchive(u"Water.FX", 0);
+    RenderEffectParameter& light = g_xWaterEffect.Shadow(VZ_BaseEffectUsesShadow::kLightMatrix1);
+    ASSERT_FALSE(light.IsEmpty());
+    VZ_WaterManager mesh;
+    const float a[6] = {0, 0, 0, 0, 1, 0}, b[6] = {10, 0, 0, 0, 1, 0}, c[6] = {0, 0, 10, 0, 1, 0};
+    mesh.AddTriangle(0xFF3060A0u, a, b, c);
+    mesh.BuildMesh();
+    mesh.FinishMesh();
+    VZ_ShadowMapManager shadows(std::vector<float>{0.1f, 80.0f}, 1, 18);
+    ASSERT_EQ(shadows.GetSliceCount(), 1);
+
+    auto read = [&light] {
+        std::vector<float> m(16);
+        light.pxEffect->GetFloatArray(light.hParameter, m.data(), 16);
+        return m;
+    };
+    D3DXMATRIX stale;
+    D3DXMatrixScaling(&stale, 7.0f, 7.0f, 7.0f);
+    light.SetMatrix(&stale);
+    real->BeginScene();
+    mesh.DrawWaterSurfaces();
+    real->EndScene();
+    const std::vector<float> drawn = read();
+    light.SetMatrix(&shadows.GetSlice(0).xTextureMatrix);
+    EXPECT_EQ(drawn, read()) << "the shadow map's world-to-map matrix, as the other shadowed effects get it";
+    g_xWaterEffect.Release();
+    SetShadowMapCount(0);
 }
 
 // --- The lake ------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
+#include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "resources/VZ_TestLanguage.h"
 
@@ -250,6 +251,26 @@ TEST_F(HUDTest, ToggleHUDHidesTheBarButKeepsTheMeter)
     hud.VDraw(1, 0);
     EXPECT_EQ(barDraws, 1);
     EXPECT_GT(round.figureAsks, asks);
+}
+
+TEST_F(HUDTest, TheMessageLinesStandWhileTheRestOfTheHUDIsAway)
+{
+    hud.SetMessageLines(u"Hole 1", u"Par 4 - 380 yds");
+    // A rule above and one below the first line, each of two halves.
+    const auto rulesDrawn = [&] {
+        const int before = VZ_Rendering::GetQueuedQuadCount();
+        hud.VDraw(1, 0);
+        return VZ_Rendering::GetQueuedQuadCount() - before;
+    };
+    hud.ClearFlags(VZ_HUD::kFlagShown);
+    EXPECT_EQ(rulesDrawn(), 0);  // no message wanted
+    hud.SetFlags(VZ_HUD::kFlagMessages);  // the hole's caption over the fly-by, the HUD away
+    EXPECT_EQ(rulesDrawn(), 4);
+    hud.VSetShown(false);  // Toggle HUD
+    EXPECT_EQ(rulesDrawn(), 4);
+    hud.ClearFlags(VZ_HUD::kFlagMessages);
+    hud.SetFlags(VZ_HUD::kFlagWaiting);
+    EXPECT_EQ(rulesDrawn(), 4);
 }
 
 // --- Shot type and power scale -------------------------------------------------------------------------

@@ -271,6 +271,8 @@ void VZ_PlayRoundView::VCreateHUD()
     if (!m_pxHud) return;
     m_pxHud->SetFlags(m_dwHudBits | VZ_HUD::kFlagDisplay);
     m_pxHud->SetAimAngle(m_fAim);
+    // The line-up camera frames the HUD's view: both start a round at the first.
+    VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
     GetUIManager().AddItem(m_pxHud.get());
 }
 
@@ -586,6 +588,13 @@ void VZ_PlayRoundView::VClearLineUpView()
 void VZ_PlayRoundView::VToggleLineUpView()
 {
     if (m_xScreen.toggleLineUpView) m_xScreen.toggleLineUpView();
+}
+
+void VZ_PlayRoundView::VCycleLineUpView()
+{
+    if (!m_pxHud) return;
+    m_pxHud->CycleAimView();
+    VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
 }
 
 int VZ_PlayRoundView::VGetShotType() const { return m_pxHud ? m_pxHud->GetShotType() : 0; }

@@ -117,6 +117,7 @@ public:
     void VSkipNextRender() override;
     void VClearLineUpView() override;
     void VToggleLineUpView() override;
+    void VCycleLineUpView() override;
     void VPlaySound(int iEffect) override;
     bool VIsPracticePlay() const override { return IsPracticePlay(); }
     int VGetScoreNameIndex() const override;

@@ -12,6 +12,7 @@
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
 #include "platform/VZPlatformText.h"
+#include "play/camera/VZCameraStatesGolfer.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
@@ -28,6 +29,15 @@ protected:
         world.current = 0;
     }
     void TearDown() override { ctl.SetModeData(nullptr); }
+    // A view over that course that makes a plain HUD, with the fixture's mode data.
+    VZ_PlayRoundView::Screen HudScreen(VZ_Course2& course)
+    {
+        ctl.SetModeData(&data);
+        VZ_PlayRoundView::Screen screen;
+        screen.course = [&course] { return &course; };
+        screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
+        return screen;
+    }
     void Begin(Zorvik2GameMode& mode)
     {
         data.SelectedHoles = {1};
@@ -81,11 +91,7 @@ TEST_F(RoundViewShows, TheCourseOverheadKeyPushesTheOverheadView)
 TEST_F(RoundViewShows, AStatusTextShowsOnTheHudUntilCleared)
 {
     VZ_Course2 course;
-    ctl.SetModeData(&data);
-    VZ_PlayRoundView::Screen screen;
-    screen.course = [&course] { return &course; };
-    screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
-    VZ_PlayRoundView shown(ctl, std::move(screen));
+    VZ_PlayRoundView shown(ctl, HudScreen(course));
     shown.VCreateHUD();
     ASSERT_NE(shown.GetHUD(), nullptr);
     shown.VShowStatusText(1000556);
@@ -94,6 +100,24 @@ TEST_F(RoundViewShows, AStatusTextShowsOnTheHudUntilCleared)
     shown.VShowStatusText(0);
     EXPECT_EQ(shown.GetHUD()->GetFlags() & VZ_HUD::kFlagWaiting, 0u);
     EXPECT_EQ(shown.GetHUD()->GetMessageLine1()[0], 0);
+    shown.VDestroyHUD();
+}
+
+// The cycle key turns the HUD's line-up view and the line-up camera's framing together, and a
+// new HUD starts both at the first view.
+TEST_F(RoundViewShows, TheLineUpViewCyclesTheHudAndTheCameraTogether)
+{
+    VZ_Course2 course;
+    VZ_PlayRoundView shown(ctl, HudScreen(course));
+    VZCameraStateLineUpShot::SetViewMode(2);
+    shown.VCreateHUD();
+    ASSERT_NE(shown.GetHUD(), nullptr);
+    EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), 0);
+    for (int view : {1, 2, 0}) {
+        shown.VCycleLineUpView();
+        EXPECT_EQ(shown.GetHUD()->GetAimView(), view);
+        EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), view);
+    }
     shown.VDestroyHUD();
 }
 

@@ -155,6 +155,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
     }
     xView.VClearLineUpView();
     m_bSeeThroughHeld = xView.VIsActionHeld(VZ_RoundAction::SeeThrough);
+    m_bCycleViewHeld = xView.VIsActionHeld(VZ_RoundAction::CycleShotCamera);
 }
 
 void Zorvik2GameModeBase::VUpdateLineUpShot()
@@ -173,6 +174,10 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
             return;
         }
     }
+    // The line-up view cycles when its action is released.
+    const bool bCycleHeld = View().VIsActionHeld(VZ_RoundAction::CycleShotCamera);
+    if (m_bCycleViewHeld && !bCycleHeld) View().VCycleLineUpView();
+    m_bCycleViewHeld = bCycleHeld;
     // The see-through toggle flips when its action is released.
     const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
     if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();

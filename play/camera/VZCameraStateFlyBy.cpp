@@ -91,16 +91,23 @@ void VZCameraStateFlyBy::BuildPositionSpline()
         return;
     }
     std::vector<VZ_Vector3> xPoints;
+    bool bClosed = false;
     if (const auto* pxLine = dynamic_cast<const VZ_Line*>(m_pxSource->m_pxKey)) {
-        // A path drawn in the editor travels along its line; its keys are only targets.
+        // A path drawn in the editor travels along its line; its keys are only targets. Its
+        // points stand at their heights above the ground (the editor shows them as stored).
         const VZ_LinePoint* p = pxLine->GetFirstPoint();
-        for (UINT k = 0; p && k < pxLine->GetPointCount(); ++k, p = p->next) xPoints.push_back(p->Position());
+        for (UINT k = 0; p && k < pxLine->GetPointCount(); ++k, p = p->next) {
+            VZ_Vector3 v = p->Position();
+            v.y += GroundOutsideEditor(v);
+            xPoints.push_back(v);
+        }
+        bClosed = pxLine->m_iClosed != 0;
     } else {
         // The course's other paths keep their points as keys with heights as placed.
         for (const VZ_FlyByKey& k : KeysInOrder(*m_pxSource)) xPoints.push_back(k.vPosition);
     }
     m_dwEase = static_cast<DWORD>(m_pxSource->m_iExtra) & 3u;
-    m_pxPositionSpline = VZ_CameraSpline::Make(xPoints, false);
+    m_pxPositionSpline = VZ_CameraSpline::Make(xPoints, bClosed);
     m_fLength = m_pxPositionSpline->GetLength();
 }
 

@@ -205,6 +205,9 @@ void VZ_ShotMeter::DrawClickMarker(int pos)
 
 float VZ_ShotMeter::GetGuidePower() const
 {
+    // The suggested power is already the meter's power under the chosen power scale (its trials
+    // launch through the scale), so it is not divided by the scale again: a mark raised by the
+    // scale would send the ball well past the pin.
     return std::clamp(m_xContext.VGetSuggestedPower(), 0.0f, 1.0f);
 }
 

@@ -630,6 +630,13 @@ TEST_F(PlayStatesTest, AnEditorLinePathFliesAtItsHeightsAboveTheGround)
         VZ_Hybrid xLine(m_xCourse.GetRegistry(), a, 4, xParams);
         VZ_FlyByPath xPath;
         xPath.m_pxKey = &xLine;
+        // Its target keys too: before the first key the camera looks at that key's target.
+        xPath.m_iLookAtMode = 2;
+        const VZ_Vector3 vKey = m_vTee + m_vDir * 80.0f;
+        for (const float fTime : {0.3f, 0.7f, 0.9f}) {
+            VZ_FlyByKey& xKey = xPath.m_xKeys[xPath.AddKey(fTime)];
+            xKey.vPosition = VZ_Vector3(vKey.x + 10.0f * fTime, 2.0f, vKey.z);
+        }
         VZCameraStateFlyBy& xFly = VZCameraStateFlyBy::Instance();
         xFly.SetSourcePath(&xPath);
         m_pxCamera->SetState(&xFly);
@@ -637,6 +644,8 @@ TEST_F(PlayStatesTest, AnEditorLinePathFliesAtItsHeightsAboveTheGround)
         ASSERT_NE(pxFirst, nullptr);
         const VZ_Vector3 p = m_pxCamera->GetPosition();
         EXPECT_NEAR(p.y, Ground(p) + pxFirst->Position().y, 0.05f) << iClosed;
+        const VZ_Vector3 vLook = m_pxCamera->m_pxLookAtTarget->GetPosition();
+        EXPECT_NEAR(vLook.y, Ground(vLook) + 2.0f, 0.05f) << iClosed;
         // Closed, the run goes back to its first point: longer than the open line by the last side.
         // Closed, the end of the run meets its start again.
         if (iClosed) {

@@ -180,7 +180,7 @@ void VZ_HUD::VDraw(int active, int layer)
         VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
         panel.x = VGetScreenWidth() * 0.009765625f;
         panel.y = VGetScreenHeight() * 0.013020833f;
-        panel.VDraw(active, 80);
+        panel.VDraw(active, 85);
     }
 }
 

@@ -3,6 +3,7 @@
 // round's HUD (first-person toggle, short-game marker) and the stance pad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,7 @@
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
+#include "render/VZ_Quad2D.h"
 #include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "resources/VZ_TestLanguage.h"
@@ -271,6 +273,17 @@ TEST_F(HUDTest, TheMessageLinesStandWhileTheRestOfTheHUDIsAway)
     hud.ClearFlags(VZ_HUD::kFlagMessages);
     hud.SetFlags(VZ_HUD::kFlagWaiting);
     EXPECT_EQ(rulesDrawn(), 4);
+}
+
+TEST_F(HUDTest, ThePlayerPanelStandsOnTheMetersLayer)
+{
+    hud.SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagPlayerInfo);
+    const int first = VZ_Rendering::GetQueuedQuadCount();
+    hud.VDraw(1, 0);
+    std::vector<int> layers;
+    for (int i = first; i < VZ_Rendering::GetQueuedQuadCount(); ++i) layers.push_back(VZ_Rendering::GetQueuedQuad(i)->iLayer);
+    // Its black bar seven layers behind the panel's own layer, 85.
+    EXPECT_NE(std::find(layers.begin(), layers.end(), 92), layers.end());
 }
 
 // --- Shot type and power scale -------------------------------------------------------------------------

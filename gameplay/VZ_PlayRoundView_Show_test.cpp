@@ -11,6 +11,7 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
+#include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
 #include "platform/VZPlatformText.h"
 #include "play/camera/VZCameraStatesGolfer.h"
 #include "play/golfer/VZ_Character.h"
@@ -74,6 +75,49 @@ TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
         view.VSetPracticeType(c.practiceType);
         EXPECT_EQ(view.GetPlayKind(), c.kind);
     }
+}
+
+// Only the own player's id matters to the board.
+class OwnIdLink : public IVZ_NetRoundLink {
+public:
+    DWORD VOwnPlayerID() const override { return 2; }
+    void VSend(const VZ_NetMessage&) override {}
+    void VSendTarget(const float[3]) override {}
+    bool VIsHost() const override { return false; }
+    bool VAllAtStage(VZ_PlayerStage) override { return false; }
+    void VBroadcast(const VZ_NetMessage&) override {}
+    void VBroadcastPlayerToPlay(const VZ_NetBallPlacement&) override {}
+};
+
+// The leaderboard reads the challenges by their distances and wins, and in network play marks
+// this machine's own player whoever plays.
+TEST_F(RoundViewShows, TheLeaderboardFollowsTheModeAndMarksTheOwnPlayer)
+{
+    Zorvik2GameModeTarvenn custom;
+    Zorvik2GameModeNearestPin nearest;
+    Zorvik2GameModeLongestDrive longest;
+    struct Case { Zorvik2GameMode* mode; int kind; };
+    for (const Case& c : {Case{&custom, VZ_LeaderboardView::kRound}, Case{&nearest, VZ_LeaderboardView::kNearestPin},
+                          Case{&longest, VZ_LeaderboardView::kLongestDrive}}) {
+        ctl.SetCurrentMode(c.mode);
+        const VZ_LeaderboardView board = view.GetLeaderboardView();
+        EXPECT_EQ(board.kind, c.kind);
+        ASSERT_TRUE(board.distance && board.holedOut && board.onFairwayOrGreen);
+    }
+
+    for (int id : {1, 2}) {
+        auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+        g->NetPlayerID = id;
+        data.AddGolfer(std::move(g));
+    }
+    ctl.SetModeData(&data);
+    Zorvik2GameModeNetworkPlay network;
+    OwnIdLink link;
+    network.SetLink(&link);
+    ctl.SetCurrentMode(&network);
+    const VZ_LeaderboardView board = view.GetLeaderboardView();
+    ASSERT_NE(board.local, nullptr);
+    EXPECT_EQ(board.local->NetPlayerID, 2);
 }
 
 // The HUD's course-overhead key pushes the overhead view over play; a click pops it.

@@ -51,6 +51,8 @@ public:
     bool IsRoundOverReceived() const { return m_bRoundOver; }
     // The current golfer is this machine's own player.
     bool IsLocalTurn() const;
+    // The golfer is this machine's own player.
+    bool IsOwnPlayer(const VZ_Golfer& xGolfer) const;
     const VZ_NetBallState& GetRemoteBall() const { return m_xRemoteBall; }
     // A launch some club of the golfer's bag could give.
     static bool IsPlausibleLaunch(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin);

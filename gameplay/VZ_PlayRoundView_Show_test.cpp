@@ -77,12 +77,16 @@ TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
     }
 }
 
-// Only the own player's id matters to the board.
+// This machine's player is id 2; what the round sends is kept.
 class OwnIdLink : public IVZ_NetRoundLink {
 public:
     DWORD VOwnPlayerID() const override { return 2; }
-    void VSend(const VZ_NetMessage&) override {}
+    void VSend(const VZ_NetMessage& xMessage) override { sent.push_back(xMessage); }
     void VSendTarget(const float[3]) override {}
+    void VSendAim(DWORD uPlayerID, float fAngle, bool bFinal) override { aims.push_back({uPlayerID, fAngle, bFinal}); }
+    struct Aim { DWORD id; float angle; bool final; };
+    std::vector<VZ_NetMessage> sent;
+    std::vector<Aim> aims;
     bool VIsHost() const override { return false; }
     bool VAllAtStage(VZ_PlayerStage) override { return false; }
     void VBroadcast(const VZ_NetMessage&) override {}
@@ -118,6 +122,25 @@ TEST_F(RoundViewShows, TheLeaderboardFollowsTheModeAndMarksTheOwnPlayer)
     const VZ_LeaderboardView board = view.GetLeaderboardView();
     ASSERT_NE(board.local, nullptr);
     EXPECT_EQ(board.local->NetPlayerID, 2);
+
+    // The HUD's aim and club reach the other machines; only the own player counts as local.
+    EXPECT_TRUE(view.IsNetworkPlay());
+    EXPECT_FALSE(view.IsLocalPlayer(data.Players[0].get()));
+    EXPECT_TRUE(view.IsLocalPlayer(data.Players[1].get()));
+    view.SendAim(2, 0.5f, true);
+    ASSERT_EQ(link.aims.size(), 1u);
+    EXPECT_EQ(link.aims[0].id, 2u);
+    EXPECT_FLOAT_EQ(link.aims[0].angle, 0.5f);
+    EXPECT_TRUE(link.aims[0].final);
+    view.SendClub(7);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].GetID(), MSGID_CLUB_CHANGE);
+    VZ_NetValue xClub;
+    ASSERT_TRUE(ParseRecordMessage(link.sent[0], xClub));
+    EXPECT_EQ(xClub.m_uValue, 7u);
+    ctl.SetCurrentMode(&custom);
+    EXPECT_FALSE(view.IsNetworkPlay());
+    EXPECT_TRUE(view.IsLocalPlayer(data.Players[0].get()));
 }
 
 // The HUD's course-overhead key pushes the overhead view over play; a click pops it.

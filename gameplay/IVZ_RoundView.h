@@ -119,6 +119,9 @@ public:
     // flag, which the golfer model reads while the round lines up).
     virtual void VClearLineUpView() = 0;
     virtual void VToggleLineUpView() = 0;
+    // The HUD's line-up camera to its next view (behind, close behind, from beyond the ball),
+    // and the line-up camera state with it.
+    virtual void VCycleLineUpView() = 0;
     // A row of the sound-effect table at full level.
     virtual void VPlaySound(int iEffect) = 0;
     // The front end plays practice (the crowd keeps quiet then).

@@ -19,6 +19,7 @@
 #include "gameplay/ai/VZ_AIHudRound.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
+#include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
 #include "features/VZ_PlacedEntity.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "golfphysics/VZ_PlayLayer.h"
@@ -271,6 +272,8 @@ void VZ_PlayRoundView::VCreateHUD()
     if (!m_pxHud) return;
     m_pxHud->SetFlags(m_dwHudBits | VZ_HUD::kFlagDisplay);
     m_pxHud->SetAimAngle(m_fAim);
+    // The line-up camera frames the HUD's view: both start a round at the first.
+    VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
     GetUIManager().AddItem(m_pxHud.get());
 }
 
@@ -319,6 +322,32 @@ int VZ_PlayRoundView::VGetScoreNameIndex() const
 int VZ_PlayRoundView::GetReplayCamera() const { return GetGameOptions().m_iBallCamera; }
 
 void VZ_PlayRoundView::SetReplayCamera(int iId) { GetGameOptions().m_iBallCamera = iId; }
+
+namespace {
+Zorvik2GameModeNetworkPlay* NetworkMode(const Zorvik2GameModeController& xController)
+{
+    auto* pxMode = dynamic_cast<Zorvik2GameModeNetworkPlay*>(xController.GetCurrentMode());
+    return pxMode && pxMode->HasLink() ? pxMode : nullptr;
+}
+}  // namespace
+
+bool VZ_PlayRoundView::IsNetworkPlay() const { return NetworkMode(m_xController) != nullptr; }
+
+bool VZ_PlayRoundView::IsLocalPlayer(const VZ_Golfer* pxGolfer) const
+{
+    const Zorvik2GameModeNetworkPlay* pxMode = NetworkMode(m_xController);
+    return !pxMode || (pxGolfer && pxMode->IsOwnPlayer(*pxGolfer));
+}
+
+void VZ_PlayRoundView::SendAim(int iNetworkId, float fAimAngle, bool bFinal)
+{
+    if (Zorvik2GameModeNetworkPlay* pxMode = NetworkMode(m_xController)) pxMode->SendAim(DWORD(iNetworkId), fAimAngle, bFinal);
+}
+
+void VZ_PlayRoundView::SendClub(int iClub)
+{
+    if (Zorvik2GameModeNetworkPlay* pxMode = NetworkMode(m_xController)) pxMode->SendClub(iClub);
+}
 
 int VZ_PlayRoundView::GetPlayKind() const
 {
@@ -586,6 +615,13 @@ void VZ_PlayRoundView::VClearLineUpView()
 void VZ_PlayRoundView::VToggleLineUpView()
 {
     if (m_xScreen.toggleLineUpView) m_xScreen.toggleLineUpView();
+}
+
+void VZ_PlayRoundView::VCycleLineUpView()
+{
+    if (!m_pxHud) return;
+    m_pxHud->CycleAimView();
+    VZCameraStateLineUpShot::SetViewMode(m_pxHud->GetAimView());
 }
 
 int VZ_PlayRoundView::VGetShotType() const { return m_pxHud ? m_pxHud->GetShotType() : 0; }

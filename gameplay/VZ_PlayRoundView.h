@@ -117,6 +117,7 @@ public:
     void VSkipNextRender() override;
     void VClearLineUpView() override;
     void VToggleLineUpView() override;
+    void VCycleLineUpView() override;
     void VPlaySound(int iEffect) override;
     bool VIsPracticePlay() const override { return IsPracticePlay(); }
     int VGetScoreNameIndex() const override;
@@ -155,6 +156,11 @@ public:
     VZ_SwingInput* GetSwingInput() override;
     // The player's mini-map choice, kept from one round's HUD to the next.
     bool IsMiniMapOptionOn() const override { return m_bMiniMapOption; }
+    // Network play: the HUD's aim and club reach the other machines through the mode's link.
+    bool IsNetworkPlay() const override;
+    bool IsLocalPlayer(const VZ_Golfer* pxGolfer) const override;
+    void SendAim(int iNetworkId, float fAimAngle, bool bFinal) override;
+    void SendClub(int iClub) override;
     // Practice, the two challenges by the current mode, else a round.
     int GetPlayKind() const override;
     // The golfer's best result on the current hole of a challenge.

@@ -15,6 +15,8 @@
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
+#include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
+#include "golfphysics/VZ_GolfBall.h"
 #include "platform/VZPlatformText.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "play/hud/VZ_HUD.h"
@@ -113,9 +115,34 @@ VZ_LeaderboardView VZ_PlayRoundView::GetLeaderboardView() const
     VZ_LeaderboardView xView;
     xView.round = GetModeData();
     xView.local = GetCurrentGolfer();
+    // In network play the board marks this machine's own player, whoever's turn it is.
+    const auto* pxNetwork = dynamic_cast<const Zorvik2GameModeNetworkPlay*>(m_xController.GetCurrentMode());
+    if (pxNetwork && xView.round)
+        for (const auto& pxGolfer : xView.round->Players)
+            if (pxNetwork->IsOwnPlayer(*pxGolfer)) {
+                xView.local = pxGolfer.get();
+                break;
+            }
     xView.currentHole = GetCurrentHoleNumber();
     xView.formatDistance = m_xScreen.formatDistance;
     xView.picture = [this](const VZ_Golfer& xGolfer) { return GetGolferPicture(&xGolfer); };
+    // The challenges' boards rank by distance and count wins.
+    const int iKind = GetPlayKind();
+    if (iKind == kPlayNearestPin) xView.kind = VZ_LeaderboardView::kNearestPin;
+    if (iKind == kPlayLongestDrive) xView.kind = VZ_LeaderboardView::kLongestDrive;
+    xView.holedOut = [](const VZ_Golfer& xGolfer) {
+        const VZ_GolfBall* pxBall = xGolfer.GetBall();
+        return pxBall && pxBall->BallInCup != 0;
+    };
+    xView.distance = [iKind](const VZ_Golfer& xGolfer) {
+        const VZ_GolfBall* pxBall = xGolfer.GetBall();
+        if (!pxBall) return 0.0f;
+        return iKind == kPlayLongestDrive ? pxBall->DistanceFromLastHit() : pxBall->DistanceToPin();
+    };
+    xView.onFairwayOrGreen = [](const VZ_Golfer& xGolfer) {
+        const VZ_GolfBall* pxBall = xGolfer.GetBall();
+        return pxBall && (pxBall->IsOnFairway() || pxBall->IsOnGreen());
+    };
     return xView;
 }
 

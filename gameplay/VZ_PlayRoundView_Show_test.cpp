@@ -11,7 +11,9 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
+#include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
 #include "platform/VZPlatformText.h"
+#include "play/camera/VZCameraStatesGolfer.h"
 #include "play/golfer/VZ_Character.h"
 #include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
@@ -28,6 +30,15 @@ protected:
         world.current = 0;
     }
     void TearDown() override { ctl.SetModeData(nullptr); }
+    // A view over that course that makes a plain HUD, with the fixture's mode data.
+    VZ_PlayRoundView::Screen HudScreen(VZ_Course2& course)
+    {
+        ctl.SetModeData(&data);
+        VZ_PlayRoundView::Screen screen;
+        screen.course = [&course] { return &course; };
+        screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
+        return screen;
+    }
     void Begin(Zorvik2GameMode& mode)
     {
         data.SelectedHoles = {1};
@@ -66,6 +77,72 @@ TEST_F(RoundViewShows, ThePlayKindFollowsTheMode)
     }
 }
 
+// This machine's player is id 2; what the round sends is kept.
+class OwnIdLink : public IVZ_NetRoundLink {
+public:
+    DWORD VOwnPlayerID() const override { return 2; }
+    void VSend(const VZ_NetMessage& xMessage) override { sent.push_back(xMessage); }
+    void VSendTarget(const float[3]) override {}
+    void VSendAim(DWORD uPlayerID, float fAngle, bool bFinal) override { aims.push_back({uPlayerID, fAngle, bFinal}); }
+    struct Aim { DWORD id; float angle; bool final; };
+    std::vector<VZ_NetMessage> sent;
+    std::vector<Aim> aims;
+    bool VIsHost() const override { return false; }
+    bool VAllAtStage(VZ_PlayerStage) override { return false; }
+    void VBroadcast(const VZ_NetMessage&) override {}
+    void VBroadcastPlayerToPlay(const VZ_NetBallPlacement&) override {}
+};
+
+// The leaderboard reads the challenges by their distances and wins, and in network play marks
+// this machine's own player whoever plays.
+TEST_F(RoundViewShows, TheLeaderboardFollowsTheModeAndMarksTheOwnPlayer)
+{
+    Zorvik2GameModeTarvenn custom;
+    Zorvik2GameModeNearestPin nearest;
+    Zorvik2GameModeLongestDrive longest;
+    struct Case { Zorvik2GameMode* mode; int kind; };
+    for (const Case& c : {Case{&custom, VZ_LeaderboardView::kRound}, Case{&nearest, VZ_LeaderboardView::kNearestPin},
+                          Case{&longest, VZ_LeaderboardView::kLongestDrive}}) {
+        ctl.SetCurrentMode(c.mode);
+        const VZ_LeaderboardView board = view.GetLeaderboardView();
+        EXPECT_EQ(board.kind, c.kind);
+        ASSERT_TRUE(board.distance && board.holedOut && board.onFairwayOrGreen);
+    }
+
+    for (int id : {1, 2}) {
+        auto g = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman);
+        g->NetPlayerID = id;
+        data.AddGolfer(std::move(g));
+    }
+    ctl.SetModeData(&data);
+    Zorvik2GameModeNetworkPlay network;
+    OwnIdLink link;
+    network.SetLink(&link);
+    ctl.SetCurrentMode(&network);
+    const VZ_LeaderboardView board = view.GetLeaderboardView();
+    ASSERT_NE(board.local, nullptr);
+    EXPECT_EQ(board.local->NetPlayerID, 2);
+
+    // The HUD's aim and club reach the other machines; only the own player counts as local.
+    EXPECT_TRUE(view.IsNetworkPlay());
+    EXPECT_FALSE(view.IsLocalPlayer(data.Players[0].get()));
+    EXPECT_TRUE(view.IsLocalPlayer(data.Players[1].get()));
+    view.SendAim(2, 0.5f, true);
+    ASSERT_EQ(link.aims.size(), 1u);
+    EXPECT_EQ(link.aims[0].id, 2u);
+    EXPECT_FLOAT_EQ(link.aims[0].angle, 0.5f);
+    EXPECT_TRUE(link.aims[0].final);
+    view.SendClub(7);
+    ASSERT_EQ(link.sent.size(), 1u);
+    EXPECT_EQ(link.sent[0].GetID(), MSGID_CLUB_CHANGE);
+    VZ_NetValue xClub;
+    ASSERT_TRUE(ParseRecordMessage(link.sent[0], xClub));
+    EXPECT_EQ(xClub.m_uValue, 7u);
+    ctl.SetCurrentMode(&custom);
+    EXPECT_FALSE(view.IsNetworkPlay());
+    EXPECT_TRUE(view.IsLocalPlayer(data.Players[0].get()));
+}
+
 // The HUD's course-overhead key pushes the overhead view over play; a click pops it.
 TEST_F(RoundViewShows, TheCourseOverheadKeyPushesTheOverheadView)
 {
@@ -81,11 +158,7 @@ TEST_F(RoundViewShows, TheCourseOverheadKeyPushesTheOverheadView)
 TEST_F(RoundViewShows, AStatusTextShowsOnTheHudUntilCleared)
 {
     VZ_Course2 course;
-    ctl.SetModeData(&data);
-    VZ_PlayRoundView::Screen screen;
-    screen.course = [&course] { return &course; };
-    screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
-    VZ_PlayRoundView shown(ctl, std::move(screen));
+    VZ_PlayRoundView shown(ctl, HudScreen(course));
     shown.VCreateHUD();
     ASSERT_NE(shown.GetHUD(), nullptr);
     shown.VShowStatusText(1000556);
@@ -94,6 +167,24 @@ TEST_F(RoundViewShows, AStatusTextShowsOnTheHudUntilCleared)
     shown.VShowStatusText(0);
     EXPECT_EQ(shown.GetHUD()->GetFlags() & VZ_HUD::kFlagWaiting, 0u);
     EXPECT_EQ(shown.GetHUD()->GetMessageLine1()[0], 0);
+    shown.VDestroyHUD();
+}
+
+// The cycle key turns the HUD's line-up view and the line-up camera's framing together, and a
+// new HUD starts both at the first view.
+TEST_F(RoundViewShows, TheLineUpViewCyclesTheHudAndTheCameraTogether)
+{
+    VZ_Course2 course;
+    VZ_PlayRoundView shown(ctl, HudScreen(course));
+    VZCameraStateLineUpShot::SetViewMode(2);
+    shown.VCreateHUD();
+    ASSERT_NE(shown.GetHUD(), nullptr);
+    EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), 0);
+    for (int view : {1, 2, 0}) {
+        shown.VCycleLineUpView();
+        EXPECT_EQ(shown.GetHUD()->GetAimView(), view);
+        EXPECT_EQ(VZCameraStateLineUpShot::GetViewMode(), view);
+    }
     shown.VDestroyHUD();
 }
 

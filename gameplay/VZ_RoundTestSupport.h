@@ -341,6 +341,8 @@ public:
     void VClearLineUpView() override { lineUpView = false; }
     void VToggleLineUpView() override { lineUpView = !lineUpView; }
     bool lineUpView = false;
+    int lineUpViewCycles = 0;
+    void VCycleLineUpView() override { ++lineUpViewCycles; }
     void VPlaySound(int e) override { sounds.push_back(e); }
     bool practice = false;
     int scoreNameIndex = -1;

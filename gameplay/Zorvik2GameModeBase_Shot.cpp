@@ -9,6 +9,7 @@
 #include "gameplay/Zorvik2GameModeController.h"
 #include "gameplay/ai/VZ_ComputerGolfer.h"
 #include "golfphysics/VZ_Clubs.h"
+#include "play/camera/VZ_ShotCameras.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 
 namespace VZR {
@@ -33,10 +34,7 @@ int Zorvik2GameModeBase::SwingBand(float fPower)
 
 VZ_RoundCamera Zorvik2GameModeBase::FlightCamera(int iSetting)
 {
-    while (iSetting == 6) {
-        iSetting = static_cast<int>(static_cast<float>(RandomNext()) / 32767.0f * 13.99f);
-        if (iSetting == 5) iSetting = 6;  // never the fixed camera
-    }
+    iSetting = VZ_ShotCameras::ResolveId(iSetting);  // "Random": any but the fixed camera
     static constexpr VZ_RoundCamera kTable[14] = {
         VZ_RoundCamera::BallCam,         VZ_RoundCamera::ReverseBall,        VZ_RoundCamera::ChaseBallCam,
         VZ_RoundCamera::TVStylePin,      VZ_RoundCamera::TVStyleDest,        VZ_RoundCamera::Fixed,
@@ -155,6 +153,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
     }
     xView.VClearLineUpView();
     m_bSeeThroughHeld = xView.VIsActionHeld(VZ_RoundAction::SeeThrough);
+    m_bCycleViewHeld = xView.VIsActionHeld(VZ_RoundAction::CycleShotCamera);
 }
 
 void Zorvik2GameModeBase::VUpdateLineUpShot()
@@ -173,6 +172,10 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
             return;
         }
     }
+    // The line-up view cycles when its action is released.
+    const bool bCycleHeld = View().VIsActionHeld(VZ_RoundAction::CycleShotCamera);
+    if (m_bCycleViewHeld && !bCycleHeld) View().VCycleLineUpView();
+    m_bCycleViewHeld = bCycleHeld;
     // The see-through toggle flips when its action is released.
     const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
     if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();

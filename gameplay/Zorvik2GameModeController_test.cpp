@@ -274,6 +274,23 @@ TEST_F(Round, TheSeeThroughToggleFlipsOnReleaseAndClearsAtTheNextLineUp)
     EXPECT_FALSE(view.lineUpView) << "a new line-up clears it";
 }
 
+// The line-up view cycles on a release of the cycle-shot-camera action, once per release.
+TEST_F(Round, TheLineUpViewCyclesWhenItsActionIsReleased)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    Begin();
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    view.actions[VZ_RoundAction::CycleShotCamera] = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(view.lineUpViewCycles, 0) << "held";
+    view.actions[VZ_RoundAction::CycleShotCamera] = false;
+    Frame();
+    Frame();
+    EXPECT_EQ(view.lineUpViewCycles, 1) << "released";
+}
+
 TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
 {
     world.flyBys = 2;

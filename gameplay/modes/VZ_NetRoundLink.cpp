@@ -17,6 +17,11 @@ void VZ_ClientServerLink::VSendTarget(const float point[3])
     if (m_pxClient) m_pxClient->SendTarget(m_pxClient->GetOwnPlayerID(), point);
 }
 
+void VZ_ClientServerLink::VSendAim(DWORD uPlayerID, float fAngle, bool bFinal)
+{
+    if (m_pxClient) m_pxClient->SendAim(uPlayerID, fAngle, bFinal);
+}
+
 bool VZ_ClientServerLink::VAllAtStage(VZ_PlayerStage eStage) { return m_pxServer && m_pxServer->AllPlayersAtStage(eStage); }
 
 void VZ_ClientServerLink::VBroadcast(const VZ_NetMessage& xMessage)

@@ -23,6 +23,8 @@ public:
     virtual void VSend(const VZ_NetMessage& xMessage) = 0;
     // The own target point (rate-limited by the client).
     virtual void VSendTarget(const float point[3]) = 0;
+    // The player's aim angle (rate-limited by the client unless final).
+    virtual void VSendAim(DWORD uPlayerID, float fAngle, bool bFinal) = 0;
     // --- Host only (false and nothing elsewhere) ---
     virtual bool VIsHost() const = 0;
     // Every joined player stands at the stage.
@@ -39,6 +41,7 @@ public:
     DWORD VOwnPlayerID() const override;
     void VSend(const VZ_NetMessage& xMessage) override;
     void VSendTarget(const float point[3]) override;
+    void VSendAim(DWORD uPlayerID, float fAngle, bool bFinal) override;
     bool VIsHost() const override { return m_pxServer != nullptr; }
     bool VAllAtStage(VZ_PlayerStage eStage) override;
     void VBroadcast(const VZ_NetMessage& xMessage) override;

@@ -45,6 +45,15 @@ struct Machine : IVZ_NetRoundLink {
         BuildRecordMessage(m, MSGID_TARGET, t);
         VSend(m);
     }
+    void VSendAim(DWORD uPlayerID, float fAngle, bool) override
+    {
+        VZ_NetAim a;
+        a.m_uPlayerID = uPlayerID;
+        a.m_fAngle = fAngle;
+        VZ_NetMessage m;
+        BuildRecordMessage(m, MSGID_AIM, a);
+        VSend(m);
+    }
     bool VIsHost() const override { return host; }
     bool VAllAtStage(VZ_PlayerStage e) override;
     void VBroadcast(const VZ_NetMessage& m) override;

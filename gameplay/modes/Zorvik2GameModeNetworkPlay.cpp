@@ -58,13 +58,28 @@ bool Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(const VZ_Vector3& v, const VZ
 bool Zorvik2GameModeNetworkPlay::IsLocalTurn() const
 {
     const VZ_Golfer* g = m_pxController ? m_pxController->GetCurrentGolfer() : nullptr;
-    return g && m_pxLink && DWORD(g->NetPlayerID) == Link().VOwnPlayerID();
+    return g && IsOwnPlayer(*g);
 }
 
-bool Zorvik2GameModeNetworkPlay::VKeepsStatisticsFor(const VZ_Golfer& g) const
+bool Zorvik2GameModeNetworkPlay::IsOwnPlayer(const VZ_Golfer& g) const
 {
     return m_pxLink && DWORD(g.NetPlayerID) == Link().VOwnPlayerID();
 }
+
+void Zorvik2GameModeNetworkPlay::SendAim(DWORD uPlayerID, float fAngle, bool bFinal)
+{
+    if (m_pxLink) Link().VSendAim(uPlayerID, fAngle, bFinal);
+}
+
+void Zorvik2GameModeNetworkPlay::SendClub(int iClub)
+{
+    if (!m_pxLink) return;
+    VZ_NetMessage xMessage;
+    BuildValueMessage(xMessage, MSGID_CLUB_CHANGE, DWORD(iClub));
+    Link().VSend(xMessage);
+}
+
+bool Zorvik2GameModeNetworkPlay::VKeepsStatisticsFor(const VZ_Golfer& g) const { return IsOwnPlayer(g); }
 
 void Zorvik2GameModeNetworkPlay::Send(WORD id) { Link().VSend(VZ_NetMessage(id)); }
 

@@ -51,6 +51,13 @@ public:
     bool IsRoundOverReceived() const { return m_bRoundOver; }
     // The current golfer is this machine's own player.
     bool IsLocalTurn() const;
+    // The golfer is this machine's own player.
+    bool IsOwnPlayer(const VZ_Golfer& xGolfer) const;
+    bool HasLink() const { return m_pxLink != nullptr; }
+    // The own player's aim while it turns (and once more, final, when it stops) and each change
+    // of club, for the other machines to show.
+    void SendAim(DWORD uPlayerID, float fAngle, bool bFinal);
+    void SendClub(int iClub);
     const VZ_NetBallState& GetRemoteBall() const { return m_xRemoteBall; }
     // A launch some club of the golfer's bag could give.
     static bool IsPlausibleLaunch(const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin);

@@ -56,6 +56,14 @@ void VZCameraStateFlyBy::KeepAboveGround(VZ_Vector3& p) const
     if (p.y < g + kAboveGround) p.y = g + kAboveGround;
 }
 
+VZ_Vector3 VZCameraStateFlyBy::KeyTarget(const VZ_Vector3& p) const
+{
+    // An editor path's targets, like its points, stand at heights above the ground; the
+    // course's own key paths keep their keys where they were placed.
+    if (m_pxSource == nullptr || dynamic_cast<const VZ_Line*>(m_pxSource->m_pxKey) == nullptr) return p;
+    return VZ_Vector3(p.x, p.y + GroundOutsideEditor(p), p.z);
+}
+
 VZ_Vector3 VZCameraStateFlyBy::GetHoleTarget() const
 {
     const VZ_CameraPlayInput& xInput = Input();
@@ -91,16 +99,23 @@ void VZCameraStateFlyBy::BuildPositionSpline()
         return;
     }
     std::vector<VZ_Vector3> xPoints;
+    bool bClosed = false;
     if (const auto* pxLine = dynamic_cast<const VZ_Line*>(m_pxSource->m_pxKey)) {
-        // A path drawn in the editor travels along its line; its keys are only targets.
+        // A path drawn in the editor travels along its line; its keys are only targets. Its
+        // points stand at their heights above the ground (the editor shows them as stored).
         const VZ_LinePoint* p = pxLine->GetFirstPoint();
-        for (UINT k = 0; p && k < pxLine->GetPointCount(); ++k, p = p->next) xPoints.push_back(p->Position());
+        for (UINT k = 0; p && k < pxLine->GetPointCount(); ++k, p = p->next) {
+            VZ_Vector3 v = p->Position();
+            v.y += GroundOutsideEditor(v);
+            xPoints.push_back(v);
+        }
+        bClosed = pxLine->m_iClosed != 0;
     } else {
         // The course's other paths keep their points as keys with heights as placed.
         for (const VZ_FlyByKey& k : KeysInOrder(*m_pxSource)) xPoints.push_back(k.vPosition);
     }
     m_dwEase = static_cast<DWORD>(m_pxSource->m_iExtra) & 3u;
-    m_pxPositionSpline = VZ_CameraSpline::Make(xPoints, false);
+    m_pxPositionSpline = VZ_CameraSpline::Make(xPoints, bClosed);
     m_fLength = m_pxPositionSpline->GetLength();
 }
 
@@ -162,17 +177,17 @@ void VZCameraStateFlyBy::BuildTargetSpline()
     const bool bClosed = m_pxPositionSpline != nullptr && m_pxPositionSpline->m_iClosed != 0;
     std::vector<VZ_Vector3> xPoints;
     if (!bClosed && xKeys.size() > 1) {
-        const VZ_Vector3 K1 = xKeys[0].vPosition, K2 = xKeys[1].vPosition;
-        const VZ_Vector3 KL = xKeys.back().vPosition, KP = xKeys[xKeys.size() - 2].vPosition;
+        const VZ_Vector3 K1 = KeyTarget(xKeys[0].vPosition), K2 = KeyTarget(xKeys[1].vPosition);
+        const VZ_Vector3 KL = KeyTarget(xKeys.back().vPosition), KP = KeyTarget(xKeys[xKeys.size() - 2].vPosition);
         xPoints.push_back(K1 + Normalised(K1 - K2) * 10.0f);
         for (size_t i = 0; i < xKeys.size(); ++i) {
-            xPoints.push_back(xKeys[i].vPosition);
+            xPoints.push_back(KeyTarget(xKeys[i].vPosition));
             m_xKeyPoints.push_back(i + 1);
         }
         xPoints.push_back(KL + Normalised(KL - KP) * 10.0f);
     } else if (bClosed && xKeys.size() > 2) {
         for (size_t i = 0; i < xKeys.size(); ++i) {
-            xPoints.push_back(xKeys[i].vPosition);
+            xPoints.push_back(KeyTarget(xKeys[i].vPosition));
             m_xKeyPoints.push_back(i);
         }
     } else {
@@ -289,7 +304,7 @@ void VZCameraStateFlyBy::UpdateLookPoint(const VZ_Vector3& S)
             if (m_pxTargetSpline != nullptr)
                 m_xTarget.SetPosition(m_pxTargetSpline->m_iClosed ? SampleTargetKeys(t) : SampleTargetSpline(t));
             else
-                m_xTarget.SetPosition(xPath.Sample(t, m_pxPositionSpline->m_iClosed != 0));
+                m_xTarget.SetPosition(KeyTarget(xPath.Sample(t, m_pxPositionSpline->m_iClosed != 0)));
             break;
         }
         default:
@@ -313,7 +328,7 @@ VZ_Vector3 VZCameraStateFlyBy::SampleTargetSpline(float t) const
         KeepAboveGround(p);
         return p;
     }
-    return K->vPosition;
+    return KeyTarget(K->vPosition);
 }
 
 VZ_Vector3 VZCameraStateFlyBy::SampleTargetKeys(float t) const

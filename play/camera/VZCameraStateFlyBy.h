@@ -76,6 +76,9 @@ public:
     VZ_Vector3 SampleTargetKeys(float t) const;
     void KeepAboveGround(VZ_Vector3& vPoint) const;
     VZ_Vector3 GetHoleTarget() const;
+    // A target key's point to look at: raised by the ground outside the editor for a path
+    // drawn in the editor.
+    VZ_Vector3 KeyTarget(const VZ_Vector3& vKey) const;
 
 private:
     void HandleRecordRequest();

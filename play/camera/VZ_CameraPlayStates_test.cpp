@@ -20,6 +20,7 @@
 #include "golfphysics/VZ_PlayLayer.h"
 #include "golfphysics/VZ_PlayTestSupport.h"
 #include "platform/VZPlatformText.h"
+#include "features/VZ_Hybrid.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZCameraStatesBall.h"
 #include "play/camera/VZCameraStatesFixed.h"
@@ -615,6 +616,48 @@ TEST_F(PlayStatesTest, DefaultFlyByTakesEightSecondsKeepsAboveGroundAndRecordsOn
     const std::u16string s(szPath);
     EXPECT_EQ(s.find(u".."), std::u16string::npos);
     EXPECT_EQ(s.substr(s.rfind(u'\\') + 1), u"evilname.WMV");
+}
+
+// A path drawn in the editor keeps its points' heights above the ground, and a closed one flies
+// round to its start.
+TEST_F(PlayStatesTest, AnEditorLinePathFliesAtItsHeightsAboveTheGround)
+{
+    const VZ_Vector3 a[4] = {m_vTee + VZ_Vector3(0, 4, 0), m_vTee + m_vDir * 40.0f + VZ_Vector3(0, 4, 0),
+                             m_vTee + m_vDir * 40.0f + VZ_Vector3(40, 4, 0), m_vTee + VZ_Vector3(40, 4, 0)};
+    for (const int iClosed : {0, 1}) {
+        VZ_HybridParams xParams;
+        xParams.m_iClosed = iClosed;
+        VZ_Hybrid xLine(m_xCourse.GetRegistry(), a, 4, xParams);
+        VZ_FlyByPath xPath;
+        xPath.m_pxKey = &xLine;
+        // Its target keys too: before the first key the camera looks at that key's target.
+        xPath.m_iLookAtMode = 2;
+        const VZ_Vector3 vKey = m_vTee + m_vDir * 80.0f;
+        for (const float fTime : {0.3f, 0.7f, 0.9f}) {
+            VZ_FlyByKey& xKey = xPath.m_xKeys[xPath.AddKey(fTime)];
+            xKey.vPosition = VZ_Vector3(vKey.x + 10.0f * fTime, 2.0f, vKey.z);
+        }
+        VZCameraStateFlyBy& xFly = VZCameraStateFlyBy::Instance();
+        xFly.SetSourcePath(&xPath);
+        m_pxCamera->SetState(&xFly);
+        const VZ_LinePoint* pxFirst = xLine.GetFirstPoint();
+        ASSERT_NE(pxFirst, nullptr);
+        const VZ_Vector3 p = m_pxCamera->GetPosition();
+        EXPECT_NEAR(p.y, Ground(p) + pxFirst->Position().y, 0.05f) << iClosed;
+        const VZ_Vector3 vLook = m_pxCamera->m_pxLookAtTarget->GetPosition();
+        EXPECT_NEAR(vLook.y, Ground(vLook) + 2.0f, 0.05f) << iClosed;
+        // Closed, the run goes back to its first point: longer than the open line by the last side.
+        // Closed, the end of the run meets its start again.
+        if (iClosed) {
+            const VZ_Vector3 vStart = m_pxCamera->GetPosition();
+            const float fStep = (xFly.GetLength() - 0.01f) / xFly.GetSpeed();
+            m_pxCamera->UpdateWithTimes(fStep, fStep);
+            EXPECT_GT(xFly.GetDistance(), xFly.GetLength() - 0.1f);
+            ExpectNear(m_pxCamera->GetPosition(), vStart, 0.2f);
+        }
+        m_pxCamera->SetState(&VZCameraStateFixed::Instance());
+        xFly.SetSourcePath(nullptr);
+    }
 }
 
 TEST_F(PlayStatesTest, CourseFlyByFliesThroughItsKeysLookingAtItsTarget)

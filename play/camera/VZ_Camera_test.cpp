@@ -163,6 +163,10 @@ TEST_F(CameraTest, AfterItsUpdateTheSceneViewIsTheCamerasAndFramingFitsTheBox)
     LookNorth();
     m_pxCamera->FrameObject(&xBox);
     EXPECT_NEAR(m_pxCamera->GetPosition().z, 100.0f - std::sqrt(3.0f) / std::tan(kPi / 6.0f), 1e-3f);
+    // The widest view, 90 degrees, frames with its own half-angle of 45.
+    m_pxCamera->SetFov(kPi / 2.0f);
+    m_pxCamera->FrameObject(&xBox);
+    EXPECT_NEAR(m_pxCamera->GetPosition().z, 100.0f - std::sqrt(3.0f), 1e-3f);
     m_pxCamera->FrameObject(nullptr);  // nothing
 }
 

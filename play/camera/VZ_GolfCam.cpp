@@ -41,7 +41,8 @@ void VZ_GolfCam::FrameObject(VZ_Entity* pxEntity)
     const float r = (xBox.m_vMax - xBox.m_vMin).Length() * 0.5f;
     const VZ_Vector3 c = (xBox.m_vMin + xBox.m_vMax) * 0.5f;
     const VZ_Vector3 f = GetForward();
-    const float h = (GetFov() >= kMaxFov ? kMaxFov - kMinFov : GetFov()) * 0.5f;  // 90 degrees frames with 89
+    float h = GetFov() * 0.5f;
+    if (h == kMaxFov) h -= kMinFov;  // a half-angle of 90 degrees has no tangent
     const float d = r / std::tan(h);
     SetPosition(c - f * d);
 }

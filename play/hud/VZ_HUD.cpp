@@ -164,18 +164,23 @@ void VZ_HUD::VDraw(int active, int layer)
 {
     const int phase = CurrentPhase();
     if (phase == VZ_HUDRound::kPhaseCourseFlyBy || phase == VZ_HUDRound::kPhaseHoleFlyBy) VDrawRoundPicture();
-    if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
+    // The lines stand while the rest of the HUD is away: the hole's caption over the fly-by,
+    // the result once the ball is at rest, the wait for the other players, with Toggle HUD off.
+    if ((m_uFlags & (kFlagMessages | kFlagWaiting)) != 0) DrawMessageLines(80);
     // The swing information follows the ball's flight, while the rest of the HUD is away.
-    if ((m_uFlags & kFlagDisplay) != 0 && !m_xRound.IsReplayPlaying()) m_pxShow->swingInfo.VDraw(active, 76);
+    const bool replay = m_xRound.IsReplayPlaying();
+    if (!replay) m_pxShow->swingInfo.VDraw(active, 76);
+    // A replay shows its own bar (a top-level item of its own) and nothing of the line-up.
+    if (replay && !m_xRound.IsRecordingMovie()) return;
+    if (m_uFlags & kFlagMeterDrawn) m_xMeter.VDraw(active, 85);
     if ((m_uFlags & kFlagShown) == 0 || (m_uFlags & kFlagDisplay) == 0) return;
     for (size_t i = 0; i < GetChildCount(); ++i) GetChild(i)->VDraw(active, 76);
-    if ((m_uFlags & (kFlagMessages | kFlagWaiting)) != 0) DrawMessageLines(80);
     if (IsMiniMapShown()) m_pxShow->miniMap.VDraw(active, 85);
     if (m_uFlags & kFlagPlayerInfo) {
         VZ_UI_HudPlayerInfo& panel = m_pxShow->playerInfo;
         panel.x = VGetScreenWidth() * 0.009765625f;
         panel.y = VGetScreenHeight() * 0.013020833f;
-        panel.VDraw(active, 80);
+        panel.VDraw(active, 85);
     }
 }
 

@@ -190,6 +190,7 @@ void VZ_HUD::PlaceGreenGrids()
         target.y = terrain != nullptr ? terrain->GetHeight(target.x, target.z) : 0.0f;
         v = target - b;
     }
+    // Levelled before it is normalised, so that the rows stay a cell apart on a slope.
     v.y = 0.0f;
     const float length = v.Length();
     if (length > 0.0f) v = v * (1.0f / length);

@@ -3,6 +3,7 @@
 // round's HUD (first-person toggle, short-game marker) and the stance pad.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -19,6 +20,8 @@
 #include "play/hud/VZ_HUD2010.h"
 #include "play/hud/VZ_HUDTestSupport.h"
 #include "play/hud/VZ_UI_HudStanceControl.h"
+#include "render/VZ_Quad2D.h"
+#include "render/VZ_Rendering.h"
 #include "round/golfers/VZ_Golfer.h"
 #include "resources/VZ_TestLanguage.h"
 
@@ -250,6 +253,37 @@ TEST_F(HUDTest, ToggleHUDHidesTheBarButKeepsTheMeter)
     hud.VDraw(1, 0);
     EXPECT_EQ(barDraws, 1);
     EXPECT_GT(round.figureAsks, asks);
+}
+
+TEST_F(HUDTest, TheMessageLinesStandWhileTheRestOfTheHUDIsAway)
+{
+    hud.SetMessageLines(u"Hole 1", u"Par 4 - 380 yds");
+    // A rule above and one below the first line, each of two halves.
+    const auto rulesDrawn = [&] {
+        const int before = VZ_Rendering::GetQueuedQuadCount();
+        hud.VDraw(1, 0);
+        return VZ_Rendering::GetQueuedQuadCount() - before;
+    };
+    hud.ClearFlags(VZ_HUD::kFlagShown);
+    EXPECT_EQ(rulesDrawn(), 0);  // no message wanted
+    hud.SetFlags(VZ_HUD::kFlagMessages);  // the hole's caption over the fly-by, the HUD away
+    EXPECT_EQ(rulesDrawn(), 4);
+    hud.VSetShown(false);  // Toggle HUD
+    EXPECT_EQ(rulesDrawn(), 4);
+    hud.ClearFlags(VZ_HUD::kFlagMessages);
+    hud.SetFlags(VZ_HUD::kFlagWaiting);
+    EXPECT_EQ(rulesDrawn(), 4);
+}
+
+TEST_F(HUDTest, ThePlayerPanelStandsOnTheMetersLayer)
+{
+    hud.SetFlags(VZ_HUD::kFlagShown | VZ_HUD::kFlagPlayerInfo);
+    const int first = VZ_Rendering::GetQueuedQuadCount();
+    hud.VDraw(1, 0);
+    std::vector<int> layers;
+    for (int i = first; i < VZ_Rendering::GetQueuedQuadCount(); ++i) layers.push_back(VZ_Rendering::GetQueuedQuad(i)->iLayer);
+    // Its black bar seven layers behind the panel's own layer, 85.
+    EXPECT_NE(std::find(layers.begin(), layers.end(), 92), layers.end());
 }
 
 // --- Shot type and power scale -------------------------------------------------------------------------

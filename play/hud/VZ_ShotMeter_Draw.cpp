@@ -178,6 +178,7 @@ void VZ_ShotMeter::VDraw(int active, int layer)
         VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_ADD);
         for (int pos : {m_iPowerPosition, m_iAccuracyPosition}) {
             if (pos < 0) continue;
+            // The band's last quad starts at 253: one further on would take the fill's vertices.
             if (pos > 253) pos = 253;
             DrawIndexedPrims(D3DPT_TRIANGLESTRIP, 2 * pos, 0, 4, 0, 2);
             DrawClickMarker(pos);
@@ -205,6 +206,9 @@ void VZ_ShotMeter::DrawClickMarker(int pos)
 
 float VZ_ShotMeter::GetGuidePower() const
 {
+    // The suggested power is already the meter's power under the chosen power scale (its trials
+    // launch through the scale), so it is not divided by the scale again: a mark raised by the
+    // scale would send the ball well past the pin.
     return std::clamp(m_xContext.VGetSuggestedPower(), 0.0f, 1.0f);
 }
 

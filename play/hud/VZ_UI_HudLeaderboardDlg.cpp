@@ -108,6 +108,8 @@ void VZ_UI_HudLeaderboardDlg::VDraw(int active, int layer)
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     HudDialog::DrawBackdrop(x, y, w, h, layer);
     VDrawChildren(active, layer);
+    // The caption is the board's own title, so that a challenge's board reads "Nearest To Pin" or
+    // "Longest Drive" rather than a plain "Leaderboard".
     VZ_Rendering::DrawText(nullptr, x + W * 0.0146484375f, y + H * 0.01953125f, 0xFFFFFFFFu, 0, GetTitle(), layer + 1,
                            0xFFFFFFFFu, kFont, 1.0f, 1.0f);
     DrawUIFrame(m_fListX, m_fListY, m_fListW, m_fListH, layer, 0xF0FFFFFFu);

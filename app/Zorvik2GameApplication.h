@@ -559,8 +559,6 @@ private:
     void StartPresenceThread();
     void StopOnlineThreads();
 
-    // Logs that a part of start-up waits for its subsystem.
-    static void NotBuiltYet(const WCHAR* what);
     // Records the failure text for the user and returns false.
     bool FailStartup(const WCHAR* text);
 
@@ -684,6 +682,8 @@ private:
     VZ_ChallengeData m_xChallengeData;
     std::unique_ptr<Zorvik2GameStateNearestPin> m_pxNearestPin;
     std::unique_ptr<Zorvik2GameStateLongestDrive> m_pxLongestDrive;
+    // The tournament round the launcher starts with "-tour".
+    std::unique_ptr<Zorvik2GameStateTournamentPlay> m_pxTournamentPlay;
     // The editor's test play and play (made at the first use) and what its commands use.
     std::unique_ptr<Zorvik2GameStateCreateTest> m_pxCreateTest;
     std::unique_ptr<Zorvik2GameStateCreatePlay> m_pxCreatePlay;

@@ -24,6 +24,7 @@
 #include "menus/VZ_SavedGameLoader.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "menus/Zorvik2GameStateMainMenu.h"
+#include "menus/players/Zorvik2GameStateViewPlayers.h"
 #include "platform/VZPlatformText.h"
 #include "platform/VZTestFolders.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
@@ -85,6 +86,7 @@ TEST_F(FrontEndInGameTest, PlayStatesAndTheEditorAreOnTheMachine)
     EXPECT_EQ(Machine().GetState(VZ_FrontEndState::Tarvenn), &app.GetCustomPlayState());
     EXPECT_EQ(Machine().GetState(VZ_FrontEndState::QuickPlay), &app.GetQuickPlayState());
     EXPECT_EQ(Machine().GetState(VZ_FrontEndState::Create), &app.GetCreateState());
+    EXPECT_NE(Machine().GetState(VZ_FrontEndState::TournamentPlay), nullptr) << "what \"-tour\" starts";
     EXPECT_NE(dynamic_cast<IVZ_SavedGameReceiver*>(&app.GetCustomPlayState()), nullptr);
     EXPECT_NE(dynamic_cast<IVZ_SavedGameReceiver*>(&app.GetQuickPlayState()), nullptr);
 }
@@ -145,6 +147,17 @@ TEST_F(FrontEndInGameTest, LeavingARoundGoesToTheModesExitState)
         Machine().SetPendingState(nullptr);
     }
     VZ_NewMainMenuDlg::s_eMainMenuStartPage = VZ_MainMenuPage::None;
+
+    // A tournament without a default player opens the player list, whose quit starts the
+    // tournament again.
+    app.VLeaveFor(RoundExit::ViewPlayers);
+    EXPECT_EQ(Machine().GetPendingState(), &g_xViewPlayersState);
+    ASSERT_NE(g_xViewPlayersState.m_pfnQuitCallback, nullptr);
+    const auto quit = g_xViewPlayersState.m_pfnQuitCallback;
+    g_xViewPlayersState.m_pfnQuitCallback = nullptr;
+    quit(g_xViewPlayersState);
+    EXPECT_EQ(Machine().GetPendingState(), Machine().GetState(VZ_FrontEndState::TournamentPlay));
+    Machine().SetPendingState(nullptr);
 }
 
 // A custom round loads under the loading screen (seen climbing at the end of each frame it

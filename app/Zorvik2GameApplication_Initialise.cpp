@@ -1,6 +1,5 @@
 // Start-up: the steps of VInitialise in their fixed order. A step returns false to end start-up;
-// it then leaves the text the user is shown (FailStartup). Parts of a step whose subsystem does
-// not exist yet say so in the log (NotBuiltYet) and do nothing.
+// it then leaves the text the user is shown (FailStartup).
 #include <iterator>
 
 #include "scenery/trees/VZ_TreePopulation.h"
@@ -103,11 +102,6 @@ bool Zorvik2GameApplication::SetUpDuringFade()
 void Zorvik2GameApplication::LoadRemainingEffects()
 {
     while (m_iEffectsLoaded < VZ_StandardEffectFiles::kCount) VZ_Rendering::LoadStandardEffect(m_iEffectsLoaded++, nullptr);
-}
-
-void Zorvik2GameApplication::NotBuiltYet(const WCHAR* what)
-{
-    LogMessage(u"   Not built yet: %s\n", what);
 }
 
 bool Zorvik2GameApplication::FailStartup(const WCHAR* text)
@@ -542,10 +536,7 @@ bool Zorvik2GameApplication::StepSelectFirstState()
     if (StartPendingCustomPlay()) return true;
     if (StartPendingResume()) return true;
     BaseGameState* first = m_xStateMachine.GetState(VZ_FrontEndState::MainMenu);
-    if (m_bTournamentStart) {
-        if (BaseGameState* tour = m_xStateMachine.GetState(VZ_FrontEndState::TournamentPlay)) first = tour;
-        else NotBuiltYet(u"tournament-play state (the main menu instead)");
-    }
+    if (m_bTournamentStart) first = m_xStateMachine.GetState(VZ_FrontEndState::TournamentPlay);
     m_xStateMachine.SetPendingState(first);
     return true;
 }

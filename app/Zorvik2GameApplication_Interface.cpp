@@ -148,6 +148,8 @@ void Zorvik2GameApplication::RegisterFrontEndStates()
     m_xStateMachine.SetState(VZ_FrontEndState::PracticePlay, m_pxPracticePlay.get());
     m_xStateMachine.SetState(VZ_FrontEndState::NearestPin, m_pxNearestPin.get());
     m_xStateMachine.SetState(VZ_FrontEndState::LongestDrive, m_pxLongestDrive.get());
+    if (!m_pxTournamentPlay) m_pxTournamentPlay = std::make_unique<Zorvik2GameStateTournamentPlay>(*this);
+    m_xStateMachine.SetState(VZ_FrontEndState::TournamentPlay, m_pxTournamentPlay.get());
     m_xPracticeMenu.SetData(&m_pxPracticePlay->GetData());
     m_xChallengesMenu.SetData(&m_xChallengeData);
     // The other wizards' rows show once the play states they start are registered above.

@@ -15,6 +15,7 @@
 #include "foundation/VZ_GameClock.h"
 #include "menus/VZ_NewMainMenuDlg.h"
 #include "menus/VZ_SavedGameLoader.h"
+#include "menus/players/Zorvik2GameStateViewPlayers.h"
 #include "platform/input/VZPlatformInput.h"
 #include "menus/VZ_UI_LoadingScreen.h"
 #include "menus/setup/VZ_UI_SelectHole.h"
@@ -176,12 +177,26 @@ VZ_Texture* Zorvik2GameApplication::VGetChallengeMarkerTexture()
     return m_xTextureManager.GetFromArchive(archive, u"ChallengeMarker.png", 0);
 }
 
+namespace {
+// The player list left after a tournament found no default player: the tournament again.
+void EnterTournamentPlay(Zorvik2GameStateViewPlayers&)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    if (pxApp == nullptr) return;
+    Zorvik2GameStateMachine& xMachine = pxApp->GetStateMachine();
+    if (BaseGameState* pxTour = xMachine.GetState(VZ_FrontEndState::TournamentPlay)) xMachine.SetPendingState(pxTour);
+}
+} // namespace
+
 void Zorvik2GameApplication::VLeaveFor(RoundExit eExit)
 {
     LogMessage(u"Round left (exit %d)\n", static_cast<int>(eExit));
     BaseGameState* target = nullptr;
     if (eExit == RoundExit::CourseEditor) {
         target = &m_xCreateState;
+    } else if (eExit == RoundExit::ViewPlayers) {
+        g_xViewPlayersState.m_pfnQuitCallback = &EnterTournamentPlay;
+        target = &g_xViewPlayersState;
     } else {
         VZ_NewMainMenuDlg::s_eMainMenuStartPage =
             eExit == RoundExit::ChallengePage ? VZ_MainMenuPage::Play : VZ_MainMenuPage::None;

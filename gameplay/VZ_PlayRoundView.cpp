@@ -420,6 +420,9 @@ void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
     m_pxHud->ClearFlags(dwClear);
     // The round shows the hole's caption by this bit; the HUD writes its lines.
     if ((dwSet & VZ_HUD::kFlagMessages) != 0) m_pxHud->SetHoleCaption();
+    // Showing the HUD for a turn brings its menu up to date: after a stroke, a replay or a
+    // mulligan the commands on offer change though the golfer stays the same.
+    if ((dwSet & VZ_HUD::kFlagShown) != 0) m_pxHud->UpdateMenuBar();
 }
 
 DWORD VZ_PlayRoundView::VGetHudBits() const { return m_pxHud ? m_pxHud->GetFlags() : m_dwHudBits; }

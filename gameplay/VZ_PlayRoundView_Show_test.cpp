@@ -188,6 +188,34 @@ TEST_F(RoundViewShows, TheLineUpViewCyclesTheHudAndTheCameraTogether)
     shown.VDestroyHUD();
 }
 
+// Each time the round shows the HUD for a turn its menu is brought up to date (the commands
+// on offer follow the strokes, replays and mulligans of the same golfer); other bits leave it.
+TEST_F(RoundViewShows, ShowingTheHudForATurnRefreshesItsMenu)
+{
+    struct CountingHud : VZ_HUD {
+        using VZ_HUD::VZ_HUD;
+        void UpdateMenuBar() override { ++refreshes; }
+        int refreshes = 0;
+    };
+    VZ_Course2 course;
+    ctl.SetModeData(&data);
+    VZ_PlayRoundView::Screen screen;
+    screen.course = [&course] { return &course; };
+    screen.makeHud = [](VZ_HUDRound& round) -> std::unique_ptr<VZ_HUD> { return std::make_unique<CountingHud>(round); };
+    VZ_PlayRoundView shown(ctl, std::move(screen));
+    shown.VCreateHUD();
+    auto* hud = dynamic_cast<CountingHud*>(shown.GetHUD());
+    ASSERT_NE(hud, nullptr);
+    const int before = hud->refreshes;
+    shown.VSetHudBits(RoundHud::kHumanAiming, 0);
+    EXPECT_EQ(hud->refreshes, before);
+    shown.VSetHudBits(RoundHud::kVisible | RoundHud::kHumanAiming, 0);
+    EXPECT_EQ(hud->refreshes, before + 1);
+    shown.VSetHudBits(0, RoundHud::kVisible);
+    EXPECT_EQ(hud->refreshes, before + 1);
+    shown.VDestroyHUD();
+}
+
 TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)
 {
     Zorvik2GameModeNearestPin nearest;

@@ -40,11 +40,11 @@ VZ_BaseMenuScreen::VZ_BaseMenuScreen(const WCHAR* interfaceFolder)
     const float bw = 0.1f * sw, bh = 0.052083332f * sh;
     const float top = UI::Trunc(sh - 0.0375f * sh - 0.5f * bh);
     m_pxNextButton = new VZ_UI_Button(UI::Trunc(sw - 0.0375f * sh - 0.0125f * sh - 0.1f * sw), top, bw, bh, kNextText,
-                                      &OnButton, 0, this, kNext);
-    m_pxBackButton = new VZ_UI_Button(UI::Trunc(0.0375f * sh + 0.0125f * sh), top, bw, bh, kBackText, &OnButton, 0, this,
-                                      kBack);
-    m_pxCancelButton = new VZ_UI_Button(UI::Trunc(0.5f * sw - 0.05f * sw), top, bw, bh, kCancelText, &OnButton, 0, this,
-                                        kQuit);
+                                      &OnButton, kButtonStyle, this, kNext);
+    m_pxBackButton = new VZ_UI_Button(UI::Trunc(0.0375f * sh + 0.0125f * sh), top, bw, bh, kBackText, &OnButton, kButtonStyle,
+                                      this, kBack);
+    m_pxCancelButton = new VZ_UI_Button(UI::Trunc(0.5f * sw - 0.05f * sw), top, bw, bh, kCancelText, &OnButton,
+                                        kButtonStyle, this, kQuit);
     AddChild(m_pxNextButton);
     AddChild(m_pxBackButton);
     AddChild(m_pxCancelButton);

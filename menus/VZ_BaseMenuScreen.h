@@ -25,6 +25,7 @@ class VZ_BaseMenuScreen : public VZ_UI_Dialog {
 public:
     enum Result : int { kNone = 0, kBack = 1, kNext = 2, kQuit = 3 };
     static constexpr uint32_t kScreenStyle = 0x140;
+    static constexpr uint32_t kButtonStyle = 2;  // the skin draws the buttons
     static constexpr int kNoPage = 0x7fffffff;
     static constexpr int kNextText = 1000121;
     static constexpr int kBackText = 329;

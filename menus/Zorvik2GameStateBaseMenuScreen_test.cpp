@@ -170,6 +170,7 @@ TEST_F(BaseScreenTest, ButtonsFollowTheScreenSize)
             EXPECT_FLOAT_EQ(b.button->y, top) << w;
             EXPECT_FLOAT_EQ(b.button->w, 0.1f * sw);
             EXPECT_FLOAT_EQ(b.button->h, bh);
+            EXPECT_EQ(b.button->style, VZ_BaseMenuScreen::kButtonStyle);
             EXPECT_EQ(std::u16string(b.button->GetText()), b.caption);
             page.m_iResult = 0;
             b.button->Fire();

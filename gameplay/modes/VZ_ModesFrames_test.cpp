@@ -389,6 +389,9 @@ TEST_F(NetLeaderboardFrame, TheRankingTheSizeAndTheLinesOfThePanel)
     panel.SetView(practice);
     EXPECT_EQ(panel.NameLine(*a), u"Ann");
     EXPECT_EQ(panel.StrokeLine(*a), u"");
+    // The header names the area in the player's language.
+    const std::pair<int, DWORD> areas[] = {{1, 1000993u}, {2, 1000995u}, {3, 1000997u}, {0, 1000378u}};
+    for (const auto& [kind, text] : areas) EXPECT_EQ(VZ_UI_HudNetLeaderboard::PracticeAreaText(kind), text) << kind;
 }
 
 TEST_F(NetLeaderboardFrame, OverAnotherGolfersLineUp)

@@ -50,8 +50,8 @@ const R kHudRows[] = {
     {R::kBack, 0, nullptr, 0, 0},
     {R::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription kHudBar = {0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kHudRows,
-                                       sizeof(kHudRows) / sizeof(kHudRows[0])};
+const VZ_UI_MenuDescription g_axHud2010MenuDesc = {0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kHudRows,
+                                                  sizeof(kHudRows) / sizeof(kHudRows[0])};
 
 const R kReplayRows[] = {
     {R::kRow, HudCmd::kQuit, nullptr, 0, HudCmd::kQuit},
@@ -61,8 +61,8 @@ const R kReplayRows[] = {
     {R::kRow, HudCmd::kSaveReplay, nullptr, 0, HudCmd::kSaveReplay},
     {R::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription kReplayBar = {0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kReplayRows,
-                                          sizeof(kReplayRows) / sizeof(kReplayRows[0])};
+const VZ_UI_MenuDescription g_axReplayMenuDesc = {0.0f, kBarY, HudCmd::kMenu, nullptr, kBarStyle, kReplayRows,
+                                                 sizeof(kReplayRows) / sizeof(kReplayRows[0])};
 
 void HudBarCallback(int id, void* data) { static_cast<VZ_HUDMenus*>(data)->OnMenuCommand(id); }
 void ReplayBarCallback(int id, void* data) { static_cast<VZ_HUDMenus*>(data)->OnReplayMenuCommand(id); }
@@ -94,7 +94,8 @@ std::set<int> VZ_HUDMenus::VisibleCommands(const VZ_HudMenuState& s)
     const bool practice = s.state == VZ_HudPlayState::Practice;
     if (practice) {
         shown.insert(HudCmd::kBallTrail);
-        // Practice kinds change play on the course's holes, not on its practice areas.
+        // Practice kinds change play on the course's holes, not on its practice areas: a range
+        // keeps its own kind of shot, and the chip and putt placements need a hole's green.
         if (s.hasHole && s.holeNumber >= 0) shown.insert(HudCmd::kPracticeMode);
     }
     if (s.state == VZ_HudPlayState::EditorPlay) {
@@ -137,8 +138,8 @@ void VZ_HUDMenus::Remove()
 void VZ_HUDMenus::Rebuild()
 {
     Remove();
-    m_pxBar = new VZ_UI_Menu(kHudBar, &HudBarCallback, this);
-    m_pxReplayBar = new VZ_UI_Menu(kReplayBar, &ReplayBarCallback, this);
+    m_pxBar = new VZ_UI_Menu(g_axHud2010MenuDesc, &HudBarCallback, this);
+    m_pxReplayBar = new VZ_UI_Menu(g_axReplayMenuDesc, &ReplayBarCallback, this);
     m_pxReplayBar->SetVisible(false);
     GetUIManager().AddItem(m_pxBar);
     GetUIManager().AddItem(m_pxReplayBar);

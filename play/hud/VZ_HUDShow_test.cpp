@@ -402,6 +402,16 @@ TEST_F(HUDShowTest, PlayerPanelLines)
     EXPECT_EQ(U8(lines.area), "Driving Range");
     EXPECT_EQ(U8(lines.name), "Ann");
     EXPECT_EQ(U8(lines.right), "Practice");
+    // The width is measured on the name with the score and the mode's part after it.
+    WCHAR score[64], measure[512];
+    golfer.GetScoreText(score, 64, round.mode, -1);
+    panel.PlayerLineMeasure(measure, 512);
+    EXPECT_EQ(U8(measure), "Ann (" + U8(score) + ")    Practice");
+    round.kind = VZ_HUDRound::kPlayRound;
+    hole().m_iNumber = 1;
+    golfer.GetScoreText(score, 64, round.mode, 1);
+    panel.PlayerLineMeasure(measure, 512);
+    EXPECT_EQ(U8(measure), "Ann (" + U8(score) + ")   Shot 1  Value: 3 Skins");
     hole().m_iNumber = 1;
     hole().m_iPracticeKind = 0;
 }

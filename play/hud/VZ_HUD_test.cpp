@@ -737,6 +737,18 @@ TEST_F(HUDTest, TheKnobStaysOnTheUnitCircleAndFlopRaisesTheShot)
     pad.Drag(&cx, &cy);
     EXPECT_NEAR(pad.GetStanceX() * pad.GetStanceX() + pad.GetStanceY() * pad.GetStanceY(), 1.0f, 1e-5f);
 
+    // The frame the button comes up still keeps the cursor inside, and the knob stays put.
+    pad.SetStance(0.5f, 0.0f);
+    cx = 1000.0f;
+    cy = 1000.0f;
+    EXPECT_FALSE(pad.DragFrame(&cx, &cy, false, false));
+    EXPECT_FLOAT_EQ(cx, pad.x + pad.w);
+    EXPECT_FLOAT_EQ(cy, pad.y + pad.h);
+    EXPECT_FLOAT_EQ(pad.GetStanceX(), 0.5f);
+    cx = 0.0f;
+    EXPECT_TRUE(pad.DragFrame(&cx, &cy, false, true));
+    EXPECT_FLOAT_EQ(cx, pad.x);
+
     pad.SetStance(0.3f, 0.0f);
     hud.SetShotType(3);
     EXPECT_FLOAT_EQ(hud.GetStanceX(), 0.3f);

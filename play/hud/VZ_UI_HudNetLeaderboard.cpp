@@ -34,16 +34,6 @@ std::u16string Number(int n)
 
 std::u16string Signed(int n) { return (n >= 0 ? u"+" : u"") + Number(n); }
 
-const char16_t* PracticeName(int kind)
-{
-    switch (kind) {
-        case 1: return u"Driving Range";
-        case 2: return u"Chipping Range";
-        case 3: return u"Putting Range";
-        default: return u"Hole";
-    }
-}
-
 int Font() { return VZ_Rendering::GetDefaultFont(); }
 float Width(const std::u16string& s) { return VZ_Rendering::GetTextWidth(s.c_str(), Font(), 1.0f, 0.0f); }
 
@@ -83,6 +73,16 @@ Measures Measure()
 int Scoring(const VZ_BaseGameModeData* round) { return round ? round->Scoring : 0; }
 
 } // namespace
+
+DWORD VZ_UI_HudNetLeaderboard::PracticeAreaText(int kind)
+{
+    switch (kind) {
+    case 1: return 1000993;  // "Driving Range"
+    case 2: return 1000995;  // "Chipping Range"
+    case 3: return 1000997;  // "Putting Range"
+    default: return 1000378;  // "Hole"
+    }
+}
 
 bool CompareGolferScores(const VZ_Golfer* a, const VZ_Golfer* b, int scoring)
 {
@@ -158,7 +158,7 @@ void VZ_UI_HudNetLeaderboard::VDraw(int active, int layer)
     if (m_xView.hasHole) {
         const float top = y + M.g;
         if (OnPracticeArea()) {
-            Draw(x + M.m + M.b, top, 0, PracticeName(m_xView.practiceKind), a + 1);
+            Draw(x + M.m + M.b, top, 0, Text(static_cast<int>(PracticeAreaText(m_xView.practiceKind))), a + 1);
         } else {
             VZ_Vector2 end{};
             Draw(x + M.m + M.b, top, 0, Text(kHoleText), a + 1, &end);

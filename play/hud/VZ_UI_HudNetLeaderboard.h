@@ -67,6 +67,9 @@ public:
     std::u16string NameLine(const VZ_Golfer& golfer) const;
     std::u16string StrokeLine(const VZ_Golfer& golfer) const;
     std::u16string HeaderLength() const;
+    // The language text that names a practice area by its kind (1 driving, 2 chipping, 3
+    // putting range; else "Hole").
+    static DWORD PracticeAreaText(int kind);
 
 private:
     bool OnPracticeArea() const { return m_xView.hasHole && m_xView.holeNumber < 0; }

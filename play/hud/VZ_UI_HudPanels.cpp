@@ -94,17 +94,35 @@ void VZ_UI_HudPlayerInfo::BuildLines(Lines* out) const
     }
 }
 
+void VZ_UI_HudPlayerInfo::PlayerLineMeasure(WCHAR* out, size_t capacity) const
+{
+    out[0] = 0;
+    VZ_HUDRound& round = m_xHUD.GetRound();
+    const VZ_Golfer* golfer = round.GetCurrentGolfer();
+    if (golfer == nullptr) return;
+    Lines lines;
+    BuildLines(&lines);
+    // The score is measured even where line 3 leaves it out, so the panel keeps one width.
+    WCHAR score[64] = {};
+    const VZ_BaseGameModeData* mode = round.GetModeData();
+    const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
+    const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
+    if (mode != nullptr) golfer->GetScoreText(score, 64, *mode, hole != nullptr ? hole->m_iNumber : 0);
+    WCHAR part[256] = {};
+    if (lines.right[0] != 0 && !lines.skins)
+        FormatWideBuffer(part, 256, u"  %s", lines.right);
+    else if (lines.shot[0] != 0)
+        FormatWideBuffer(part, 256, u" %s%s%s%s", GetUIString(kTextShot), lines.shot, lines.skins ? u"  " : u"",
+                         lines.right);
+    FormatWideBuffer(out, capacity, u"%s (%s)  %s", golfer->GetName(), score, part);
+}
+
 void VZ_UI_HudPlayerInfo::FitWidth()
 {
     Lines lines;
     BuildLines(&lines);
     WCHAR player[512];
-    if (lines.right[0] != 0 && !lines.skins)
-        FormatWideBuffer(player, 512, u"%s  %s", lines.name, lines.right);
-    else if (lines.shot[0] != 0)
-        FormatWideBuffer(player, 512, u"%s  %s%s%s%s", lines.name, GetUIString(kTextShot), lines.shot,
-                         lines.skins ? u"  " : u"", lines.right);
-    else FormatWideBuffer(player, 512, u"%s  ", lines.name);
+    PlayerLineMeasure(player, 512);
     const float widest = std::max({Width(lines.course), Width(lines.hole), Width(player)});
     w = std::max(UI::ScreenWidth() * 175.0f / 1024.0f, (h - 8.0f) * 0.8f + 6.0f + 6.0f + widest + 6.0f);
 }

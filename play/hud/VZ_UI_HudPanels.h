@@ -30,6 +30,9 @@ public:
         bool skins = false;
     };
     void BuildLines(Lines* out) const;
+    // The player line FitWidth measures: the name with the score, then what line 3 shows of the
+    // mode ("  Practice", " Shot 2", " Shot 1  Value: 1 Skin"); empty without a golfer.
+    void PlayerLineMeasure(WCHAR* out, size_t capacity) const;
 
 private:
     VZ_HUD& m_xHUD;

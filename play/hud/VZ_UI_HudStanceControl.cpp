@@ -60,14 +60,27 @@ float VZ_UI_HudStanceControl::PadHalfSize() const
 
 void VZ_UI_HudStanceControl::Drag(float* cx, float* cy)
 {
-    *cx = *cx < x ? x : (*cx > x + w ? x + w : *cx);
-    *cy = *cy < y ? y : (*cy > y + h ? y + h : *cy);
+    Clamp(cx, cy);
     const float reach = PadHalfSize() - KnobHalfSize();
     float sx = (*cx - (x + w * 0.5f)) / reach, sy = (*cy - (y + h * 0.5f)) / reach;
     const float len = SquareRoot(sx * sx + sy * sy);
     if (len > 1.0f) sx /= len, sy /= len;
     m_fStanceX = sx;
     m_fStanceY = sy;
+}
+
+void VZ_UI_HudStanceControl::Clamp(float* cx, float* cy) const
+{
+    *cx = *cx < x ? x : (*cx > x + w ? x + w : *cx);
+    *cy = *cy < y ? y : (*cy > y + h ? y + h : *cy);
+}
+
+bool VZ_UI_HudStanceControl::DragFrame(float* cx, float* cy, bool interfaceHoldsMouse, bool leftDown)
+{
+    Clamp(cx, cy);
+    if (interfaceHoldsMouse || !leftDown) return false;
+    Drag(cx, cy);
+    return true;
 }
 
 int VZ_UI_HudStanceControl::VUpdate()
@@ -84,11 +97,7 @@ int VZ_UI_HudStanceControl::VUpdate()
     VZ_UI_CursorState& cursor = GetUICursor();
     if (m_bDragging) {
         float cx = cursor.uiX, cy = cursor.uiY;
-        if (MouseHeld() || !GetMouse().IsLeftButtonDown()) {
-            m_bDragging = false;
-            return 0;
-        }
-        Drag(&cx, &cy);
+        m_bDragging = DragFrame(&cx, &cy, MouseHeld(), GetMouse().IsLeftButtonDown());
         cursor.uiX = cx;
         cursor.uiY = cy;
         return 0;

@@ -35,6 +35,10 @@ public:
     // Dragging with the cursor at (cx, cy) and the left button: the knob follows; the cursor is
     // kept inside the control (written back). Returns the cursor as kept.
     void Drag(float* cx, float* cy);
+    // One frame of a drag: the cursor at (cx, cy) is first kept inside the control (written
+    // back), then the drag ends when the interface holds the mouse or the button is up, else the
+    // knob follows. Returns whether the drag goes on.
+    bool DragFrame(float* cx, float* cy, bool interfaceHoldsMouse, bool leftDown);
 
     // The stance as the stance widget shows it (256 characters at most): "Normal", or one of the
     // eight directions ("Low", "Low Fade", ...); the right-hand word is "Fade", "Draw" for a
@@ -42,6 +46,8 @@ public:
     static void GetStanceText(WCHAR* out, size_t capacity, float x, float y, bool leftHanded, bool noStance);
 
 private:
+    void Clamp(float* cx, float* cy) const;
+
     VZ_HUD& m_xHUD;
     bool m_bDragging = false;
     float m_fStanceX = 0.0f, m_fStanceY = 0.0f;

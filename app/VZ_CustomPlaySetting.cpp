@@ -103,7 +103,7 @@ void FillCustomPlay(const VZ_CustomPlaySetting& setting, const std::u16string& d
     }
     data.ComputerPlayers.clear();
     for (int i = 0; i < setting.computers; ++i) {
-        VZ_ComputerPlayerEntry entry;
+        VZ_ComputerPlayer entry;
         const std::u16string name = u"Computer " + Platform::ToUtf16(std::to_string(i + 1));
         Platform::WideCopy(entry.Name, 16, name.c_str());
         data.ComputerPlayers.push_back(entry);

@@ -195,7 +195,7 @@ void VZ_MainMenuItemList::Draw(const DrawContext& context)
     }
 }
 
-void VZ_MainMenuItemList::DrawRow(const VZ_MainMenuRow& row, bool highlighted, const DrawContext& context) const
+void VZ_MainMenuItemList::DrawRow(const VZ_MainMenuRow& row, bool highlighted, const DrawContext& context)
 {
     const float sw = UI::ScreenWidth(), sh = UI::ScreenHeight();
     const int layer = context.layer;
@@ -237,11 +237,11 @@ void VZ_MainMenuItemList::DrawRow(const VZ_MainMenuRow& row, bool highlighted, c
     const float left = row.x + c + 0.00375f * sw;
     const float space = row.w - c - 0.00375f * sw - c;
     const float labelWidth = VZ_Rendering::GetTextWidth(label, MenuFont(), 1.0f, 0.0f);
-    const float scale = labelWidth > space && labelWidth > 0.0f ? space / labelWidth : 1.0f;
+    labelScale = labelWidth > space && labelWidth > 0.0f ? space / labelWidth : 1.0f;
     const DWORD labelColour = disabled ? kDisabledLabel : (pressed ? kPressedLabel : kLabel);
     VZ_Rendering::SetClipRect(row.x, row.y, width, row.h);
     VZ_Rendering::DrawText(nullptr, left, row.y + row.h / 2.0f, labelColour, VZ_TextRecord::kVCentred, label, layer + 1,
-                           0xffffffffu, MenuFont(), scale, scale);
+                           0xffffffffu, MenuFont(), labelScale, labelScale);
     VZ_Rendering::ClearClip();
 }
 

@@ -85,12 +85,12 @@ public:
 
     int state = kNone;
     int kind = kPage;
-    float labelScale = 1.0f;
+    float labelScale = 1.0f;  // the last drawn label's: below 1 when it had to shrink to fit its row
     Handler handler = nullptr;
     void* user = nullptr;
 
 private:
-    void DrawRow(const VZ_MainMenuRow& row, bool highlighted, const DrawContext& context) const;
+    void DrawRow(const VZ_MainMenuRow& row, bool highlighted, const DrawContext& context);
     float LabelWidth(const VZ_MainMenuRow& row) const;
 
     const VZ_MainMenuItem* m_pxTable = nullptr;

@@ -55,6 +55,16 @@ TEST_F(MainMenuTest, RowsStepDownFromTheMiddleAndTheBarSitsLow)
     EXPECT_FLOAT_EQ(bar[1].y, 0.88f * sh);
     EXPECT_FLOAT_EQ(bar[1].h, 0.04f * sh);
     EXPECT_FLOAT_EQ(bar[1].x + bar[1].w, sw - 0.01f * sw) << "right-aligned";
+
+    // A label wider than its row shrinks to fit, and the list keeps the scale it drew with.
+    VZ_MainMenuItemList& page = menu.GetPageList();
+    VZ_MainMenuItemList::DrawContext context;
+    page.Draw(context);
+    EXPECT_FLOAT_EQ(page.labelScale, 1.0f) << "laid-out rows fit their labels";
+    for (VZ_MainMenuRow& row : page.GetRows()) row.w *= 0.6f;
+    page.Draw(context);
+    EXPECT_GT(page.labelScale, 0.0f);
+    EXPECT_LT(page.labelScale, 1.0f);
 }
 
 TEST_F(MainMenuTest, RowsOfScreensNotBuiltStayHidden)

@@ -39,7 +39,7 @@ void VZ_ChallengeMarker::Refresh(const VZ_Golfer* pxGolfer, int iHole)
 {
     if (m_pxGolfer && pxGolfer == m_pxGolfer && iHole == m_iHole) return;
     if (!m_xSource.pxData) return;
-    const int iKind = m_xSource.pxData->ChallengeKind;
+    const int iKind = m_xSource.pxData->m_iChallengeType;
     if (iKind != 0 && iKind != 1) return;
     const VZ_ChallengeResultList* pxList = m_xSource.apxLists[iKind];
     const VZ_ChallengeResult* pxEntry = nullptr;

@@ -20,7 +20,7 @@ protected:
         this->world.holes = {RoundTest::Hole{3, 3, {0, 0, 0}, {0, 0, 150}, 15.0f},
                              RoundTest::Hole{4, 4, {0, 0, 400}, {0, 0, 800}, 15.0f}};
         this->world.current = 0;
-        this->data.ChallengeKind = std::is_same_v<Mode, Zorvik2GameModeNearestPin> ? 0 : 1;
+        this->data.m_iChallengeType = std::is_same_v<Mode, Zorvik2GameModeNearestPin> ? 0 : 1;
         marker.SetSource(VZ_ChallengeMarker::Source{&this->data, {&results, &results}, &this->ctl});
         this->mode.SetResults(&results, &marker);
     }

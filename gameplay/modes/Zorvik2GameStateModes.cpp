@@ -69,7 +69,7 @@ void Zorvik2GameStateChallenge::VBeforeBegin()
 
 void Zorvik2GameStateChallenge::VEnter()
 {
-    m_xData.ChallengeKind = m_iKind;
+    m_xData.m_iChallengeType = m_iKind;
     StartRound(m_xData, m_xMode);
 }
 

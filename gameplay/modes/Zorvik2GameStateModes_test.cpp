@@ -76,7 +76,7 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
             return h->m_iNumber >= 0 && VZ_BaseGameModeData::ResolvePar(h->m_iPar, h->GetLength(data.Tee)) == 3;
         });
         EXPECT_TRUE(anyPar3 ? par == 3 : hole->m_iNumber == 1);
-        EXPECT_EQ(data.ChallengeKind, 0);
+        EXPECT_EQ(data.m_iChallengeType, 0);
         ASSERT_NE(state.GetMarker(), nullptr);
         EXPECT_TRUE(state.GetMarker()->HasFlags(VZ_ChallengeMarker::kMarkerFlags));
         EXPECT_FALSE(state.GetMarker()->IsShown());
@@ -115,7 +115,7 @@ TEST_F(ModeStates, ChallengesStartOnTheirKindOfHoleAndEmptyTheirListWhenLeft)
     Zorvik2GameStateLongestDrive drive(host, data);
     drive.Enter(nullptr);
     ASSERT_TRUE(drive.IsRoundRunning());
-    EXPECT_EQ(data.ChallengeKind, 1);
+    EXPECT_EQ(data.m_iChallengeType, 1);
     const VZ_Hole* hole = host.course.GetCurrentHole();
     EXPECT_TRUE(hole->m_iNumber == 1 || VZ_BaseGameModeData::ResolvePar(hole->m_iPar, hole->GetLength(data.Tee)) != 3);
     drive.Exit();

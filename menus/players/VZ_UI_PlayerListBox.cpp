@@ -199,7 +199,7 @@ VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerListBox::AddPlayerFile(const WCHAR* path
     return row;
 }
 
-VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerListBox::AddLocalPlayer(const VZ_ComputerPlayerEntry& player)
+VZ_UI_ListBoxPlayerElement* VZ_UI_PlayerListBox::AddLocalPlayer(const VZ_ComputerPlayer& player)
 {
     auto* row = new (std::nothrow) VZ_UI_ListBoxPlayerElement(this);
     if (row == nullptr) return nullptr;

@@ -49,7 +49,7 @@ public:
     DWORD m_uNetworkKey = 0;
     // Set when a network player's picture arrived but did not decode: the row stops asking.
     int m_iPictureFailed = 0;
-    VZ_ComputerPlayerEntry m_xComputer;
+    VZ_ComputerPlayer m_xComputer;
 };
 
 class VZ_UI_PlayerListBox : public VZ_UI_ListBox {
@@ -64,7 +64,7 @@ public:
     void FillFromPlayerFiles();
     // A row for the player file; null (nothing added) when its personal record cannot be read.
     VZ_UI_ListBoxPlayerElement* AddPlayerFile(const WCHAR* path);
-    VZ_UI_ListBoxPlayerElement* AddLocalPlayer(const VZ_ComputerPlayerEntry& player);
+    VZ_UI_ListBoxPlayerElement* AddLocalPlayer(const VZ_ComputerPlayer& player);
     VZ_UI_ListBoxPlayerElement* AddPlayer(const VZ_NetPlayerInfo& player);
     void RemovePlayer(DWORD key);
     // Pictures of network rows that still show the default one, from the client.

@@ -61,7 +61,7 @@ TEST_F(PlayerLists, OnlyReadablePlayerFilesAreListed)
 TEST_F(PlayerLists, ComputerAndNetworkRows)
 {
     VZ_UI_PlayerListBox list(10, 10, 400, 300, nullptr, 0, nullptr);
-    VZ_ComputerPlayerEntry computer;
+    VZ_ComputerPlayer computer;
     Platform::WideCopy(computer.Name, 16, u"Robo");
     const auto* robot = list.AddLocalPlayer(computer);
     ASSERT_NE(robot, nullptr);

@@ -145,6 +145,8 @@ int SendHole(VZ_PlayMailData& data, IVZ_FrontEndHost& host, ProgressBox& progres
     // The loader reports its own failure.
     if (!PlayMailLoadCourse(*course, name.c_str())) return 0;
 
+    // A hole that gives no bounds is reported like the other failures, so the wizard does not
+    // fall back to the menu with nothing said.
     VZ_AABB box;
     if (data.SelectedHoles.empty() || !PlayMailCourseBounds(*course, box, data.SelectedHoles.front()))
         return Fail(progress, kCreateFailed);
@@ -184,9 +186,9 @@ int UploadPlayMail(const VZ_PlayMailData& data, VZ_UI_MessageBox* progress, cons
     const VZ_OnlineSettings settings = VZ_OnlineSettings::Load();
     if (!settings.HasService()) return 0;
     VZ_UploadHeader header;
-    header.sRecipient = std::u16string(data.To, Platform::WideLengthBounded(data.To, std::size(data.To)));
-    header.sSender = std::u16string(data.From, Platform::WideLengthBounded(data.From, std::size(data.From)));
-    header.sMessage = std::u16string(data.Message, Platform::WideLengthBounded(data.Message, std::size(data.Message)));
+    header.sRecipient = std::u16string(data.m_szTo, Platform::WideLengthBounded(data.m_szTo, std::size(data.m_szTo)));
+    header.sSender = std::u16string(data.m_szFrom, Platform::WideLengthBounded(data.m_szFrom, std::size(data.m_szFrom)));
+    header.sMessage = std::u16string(data.m_szMessage, Platform::WideLengthBounded(data.m_szMessage, std::size(data.m_szMessage)));
     header.uFileSize = GetFileSizeByName(path.c_str());
     VZ_ClientSock client(settings);
     const bool queued = client.UploadFile(header, Platform::ToUtf8(path));
@@ -223,7 +225,8 @@ int SubmitTournament(VZ_CreateTournamentData& data, IVZ_FrontEndHost& host)
         }
         const std::vector<BYTE> record = MakeTournamentCreateRecord(data, sAccount).Encode();
         VZ_ClientSock client(settings);
-        // The record goes only to the service whose key matches the pinned fingerprint.
+        // The box keeps drawing while the service answers, so the window never stops
+        // responding. The record goes only to the service whose key matches the pinned fingerprint.
         client.RequestServerPublicKey();
         if (AwaitWithFrames(client, progress.Box(), false) == VZ_ClientSock::kSucceeded &&
             client.SendRecord840(record.data(), record.size()))

@@ -66,9 +66,9 @@ protected:
         host.course = &course;
         Platform::WideCopy(mail.CoursePath, MAX_PATH, Golf(u"Sample Links.VJP").c_str());
         mail.SelectedHoles = {1, 2};
-        Platform::WideCopy(mail.To, 256, u"friend@example.org");
-        Platform::WideCopy(mail.From, 256, u"Walker");
-        Platform::WideCopy(mail.Message, 1024, u"Your turn");
+        Platform::WideCopy(mail.m_szTo, 256, u"friend@example.org");
+        Platform::WideCopy(mail.m_szFrom, 256, u"Walker");
+        Platform::WideCopy(mail.m_szMessage, 1024, u"Your turn");
     }
     void TearDown() override
     {
@@ -141,7 +141,7 @@ TEST_F(PlayMailSendTest, AHoleGoesToTheServiceAndTheLauncherHearsAfterwards)
         EXPECT_EQ(log.find(secret), std::string::npos) << secret << " reached the log";
     EXPECT_TRUE(Saw(PlayMailText::kSent));
     EXPECT_TRUE(TempFolderEmpty()) << "the saved course and the archive are gone";
-    EXPECT_EQ(mail.To[0] + mail.From[0] + mail.Message[0], 0) << "the addressing is wiped after the send";
+    EXPECT_EQ(mail.m_szTo[0] + mail.m_szFrom[0] + mail.m_szMessage[0], 0) << "the addressing is wiped after the send";
 
     // What the progress box said, in order, with the upload's percentage.
     const std::u16string uploading = GetUIString(PlayMailText::kUploading);
@@ -225,7 +225,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
                                                           : Courses() + u"\\" + c.course;
         Platform::WideCopy(mail.CoursePath, MAX_PATH, path.c_str());
         mail.SelectedHoles = c.holes;
-        Platform::WideCopy(mail.To, 256, u"friend@example.org");
+        Platform::WideCopy(mail.m_szTo, 256, u"friend@example.org");
         ::setenv("TMPDIR", scratch.Join(c.noTempFolder ? "no such folder" : "tmp").c_str(), 1);
         EXPECT_EQ(BuildPlayMailFile(mail, host, c.pack), 0);
         ::setenv("TMPDIR", scratch.Join("tmp").c_str(), 1);
@@ -235,7 +235,7 @@ TEST_F(PlayMailSendTest, EachFailureSaysSoAndLeavesNothingBehind)
         else EXPECT_TRUE(Saw(c.message));
         EXPECT_FALSE(Saw(PlayMailText::kSent));
         EXPECT_TRUE(TempFolderEmpty());
-        EXPECT_EQ(mail.To[0], 0);
+        EXPECT_EQ(mail.m_szTo[0], 0);
         std::u16string heard;
         EXPECT_FALSE(launcher.WaitForPlayMailSent(heard, 0)) << "no notice without a sent game";
         EXPECT_TRUE(PeerFile("uploads/0.bin").empty());
@@ -249,10 +249,10 @@ TEST_F(PlayMailSendTest, ATournamentIsCreatedWithItsSetUpWhileFramesKeepComing)
     if (real == nullptr) return;
     VZ_CreateTournamentData data;
     Platform::WideCopy(data.CoursePath, MAX_PATH, Golf(u"Sample Links.VJP").c_str());
-    Platform::WideCopy(data.TournamentName, 32, u"MyCupHome");
+    Platform::WideCopy(data.m_szTournamentName, 32, u"MyCupHome");
     data.SelectedHoles = {1, 2, 3};
-    data.StartChoice = 1;
-    data.DurationChoice = 5;
+    data.m_iStartChoice = 1;
+    data.m_iDurationChoice = 5;
     data.WindSpeed = 3.0f;
     host.connected = true;
     host.accountName = u"player a";
@@ -306,7 +306,7 @@ TEST_F(PlayMailSendTest, APlayerUnderTheLauncherSendsAHoleAndCreatesATournament)
 
     VZ_CreateTournamentData data;
     Platform::WideCopy(data.CoursePath, MAX_PATH, Golf(u"Sample Links.VJP").c_str());
-    Platform::WideCopy(data.TournamentName, 32, u"Links Cup");
+    Platform::WideCopy(data.m_szTournamentName, 32, u"Links Cup");
     data.SelectedHoles = {1};
     ASSERT_EQ(SubmitTournament(data, host), 1);
     EXPECT_TRUE(Saw(PlayMailText::kTournamentCreated));

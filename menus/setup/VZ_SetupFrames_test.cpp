@@ -108,7 +108,7 @@ TEST_F(SetupFramesTest, ChallengeTypePage)
 {
     if (real == nullptr) return;
     VZ_ChallengeData challenge;
-    challenge.ChallengeKind = 1;
+    challenge.m_iChallengeType = 1;
     EXPECT_FALSE((Show<VZ_UI_ChallengeTypeSelect>("setup_challenge_type", challenge)).empty());
 }
 

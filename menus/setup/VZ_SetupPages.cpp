@@ -165,7 +165,7 @@ VZ_UI_ChallengeTypeSelect::VZ_UI_ChallengeTypeSelect(const VZ_MenuScreenFolders&
     m_iPageNumber = 0;
     HideBack(*this);
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
-    const int type = data.ChallengeKind >= 0 && data.ChallengeKind <= 1 ? data.ChallengeKind : 0;
+    const int type = data.m_iChallengeType >= 0 && data.m_iChallengeType <= 1 ? data.m_iChallengeType : 0;
     Setup::SetOnly(m_abChallengeType, 2, type);
     for (int i = 0; i < 2; ++i)
         Setup::AddStickyButton(*this, 0.09765625f * sw, (0.26041666f + static_cast<float>(i) * (0.078125f + 0.026041666f)) * sh,
@@ -181,7 +181,7 @@ void VZ_UI_ChallengeTypeSelect::OnTypeButton(int type)
 {
     const int chosen = type >= 0 && type <= 1 ? type : 0;
     Setup::SetOnly(m_abChallengeType, 2, chosen);
-    m_pxData->ChallengeKind = chosen;
+    m_pxData->m_iChallengeType = chosen;
     m_pxDescription->VSetText(GetUIString(static_cast<DWORD>(kDescriptions[chosen])));
 }
 

@@ -11,6 +11,7 @@
 #include "menus/setup/VZ_UI_PlayConditions.h"
 #include "menus/setup/VZ_UI_PlayerSelect.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
@@ -285,6 +286,12 @@ TEST_F(CourseSelectTest, FoldersPackagesAndTheNoCoursesText)
     std::filesystem::create_directories(scratch.Join("Courses/Golf/.hidden"));
     auto panel = Make();
     EXPECT_EQ(Rows(*panel), std::vector<std::u16string>{u"Empty"});
+    // Folder rows in the skin's folder colour, unlit and unselectable, their icons centred.
+    const VZ_UI_ListBoxElement* folder = panel->m_pxList->GetRow(0);
+    EXPECT_EQ(static_cast<DWORD>(folder->value), TemplateColour(8));
+    constexpr uint32_t kFolderFlags = VZ_UI_ListBoxElement::kNoHighlight | VZ_UI_ListBoxElement::kNotSelectable |
+                                      VZ_UI_ListBoxElement::kIconCentred;
+    EXPECT_EQ(folder->flags & kFolderFlags, kFolderFlags);
     EXPECT_TRUE(panel->m_pxNoCoursesText->IsVisible());
     EXPECT_FALSE(Setup::IsNextShown(&page));
     // Inside the empty folder: only the parent entry, no no-courses text.
@@ -314,6 +321,8 @@ TEST_F(CourseSelectTest, AClickTakesTheCourseAndItsHoles)
     std::vector<std::u16string> rows = Rows(*panel);
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"Links", u"Nine", u"Resort"}));
+    // Packages in the skin's file colour.
+    EXPECT_EQ(static_cast<DWORD>(panel->m_pxList->FindRow(u"Links")->value), TemplateColour(9));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holes);
         // The double click that follows a click changes nothing.

@@ -14,6 +14,7 @@
 #include "render/VZ_RenderingText.h"
 #include "round/setup/VZ_BaseGameModeData.h"
 #include "round/setup/VZ_ModeDataCourseInfo.h"
+#include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
 #include "ui/widgets/VZ_UI_ListBoxElement.h"
@@ -181,10 +182,13 @@ void VZ_UI_CourseSelect::FillList()
     const std::u16string root = GetRootFolder();
     const float iconHeight = static_cast<float>(
         static_cast<int>(GetFontLineHeight(VZ_Rendering::GetDefaultFont()) * 2.0f / 3.0f));
+    // Folders in the skin's folder colour, packages in its file colour, as the file requester
+    // lists them.
     auto addFolderRow = [&](const WCHAR* text, int kind, int sprite) {
-        VZ_UI_ListBoxElement* row = m_pxList->AddRow(text, static_cast<int>(kBlack), kind);
+        VZ_UI_ListBoxElement* row = m_pxList->AddRow(text, static_cast<int>(TemplateColour(8)), kind);
         if (row == nullptr) return;
-        row->flags |= VZ_UI_ListBoxElement::kNotSelectable;
+        row->flags |= VZ_UI_ListBoxElement::kNoHighlight | VZ_UI_ListBoxElement::kNotSelectable |
+                      VZ_UI_ListBoxElement::kIconCentred;
         row->SetIcon(sprite, -1.0f, iconHeight);
     };
     if (m_szFolder.size() > root.size()) addFolderRow(GetUIString(kParentText), kRowParent, kParentSprite);
@@ -198,7 +202,7 @@ void VZ_UI_CourseSelect::FillList()
     bool found = false;
     for (const Platform::FolderEntry& entry : entries) {
         if (entry.isFolder) continue;
-        m_pxList->AddRow(BaseName(entry.name).c_str(), static_cast<int>(kBlack), kRowPackage);
+        m_pxList->AddRow(BaseName(entry.name).c_str(), static_cast<int>(TemplateColour(9)), kRowPackage);
         found = true;
     }
     m_pxNoCoursesText->SetVisible(!found && Platform::WideCompareNoCase(m_szFolder.c_str(), root.c_str()) == 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "foundation/VZ_DistanceText.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_Language.h"
 #include "menus/VZ_BaseMenuScreen.h"
@@ -27,8 +28,6 @@ constexpr float kTeeW = 0.146484375f, kSmallW = 0.09765625f, kMulliganW = 0.0878
 constexpr int kNoneText = 157;
 constexpr int kNoticeText = 1001236;
 constexpr float kInchesPerMetre = 39.37f;
-constexpr float kYardsPerMetre = 1.09361f;
-constexpr DWORD kYardsShort = 303, kMetresShort = 305;
 
 using Callback = int (*)(int, void*, int);
 
@@ -43,15 +42,6 @@ void AddRow(VZ_BaseMenuScreen& page, float left, float top, float width, int cou
                                    kButtonH * sh, texts[i], &flags[i], callback, panel, i);
         if (out != nullptr) out[i] = button;
     }
-}
-
-// The tee's length in the player's units with the short unit name.
-void FormatLength(float metres, WCHAR* text, size_t capacity)
-{
-    const bool metric = GetGameOptions().m_iUnits == 1;
-    const double value = metric ? metres : metres * kYardsPerMetre;
-    const WCHAR* unit = GetUIString(metric ? kMetresShort : kYardsShort);
-    Platform::FormatWideBuffer(text, capacity, u"%.0f %s", value, unit != nullptr ? unit : u"");
 }
 
 } // namespace
@@ -193,7 +183,9 @@ void VZ_UI_GameOptions::BuildTeeRow()
         else button->font = 1;
         if (tees.empty()) continue;
         WCHAR length[64];
-        FormatLength(tees[static_cast<size_t>(i)].Length, length, 64);
+        // The application's distance text: the player's units with the short unit name.
+        FormatDistanceText(length, 64, tees[static_cast<size_t>(i)].Length, kDistanceUnitName | kDistanceShortName,
+                           GetGameOptions().m_iUnits);
         auto* text = new VZ_UI_StaticText(button->x, button->y + button->h + 0.0052083335f * sh, button->w, button->h,
                                           length, 0xff000000u, VZ_UI_StaticText::kCentreX);
         text->SetFont(0);

@@ -85,7 +85,7 @@ void VZ_UI_PlayerSelect::LoadPlayers()
         }
     }
     if (data.ComputerPlayersEnabled != 0)
-        for (const VZ_ComputerPlayerEntry& player : data.ComputerPlayers) m_pxSelectedList->AddLocalPlayer(player);
+        for (const VZ_ComputerPlayer& player : data.ComputerPlayers) m_pxSelectedList->AddLocalPlayer(player);
     Setup::ShowNext(m_pxPage, m_pxSelectedList->GetRowCount() != 0);
 }
 
@@ -153,7 +153,7 @@ void VZ_UI_PlayerSelect::AddComputerPlayer()
     if (static_cast<int>(m_pxSelectedList->GetRowCount()) >= m_iMaxPlayers) return;
     WCHAR name[64];
     Platform::FormatWideBuffer(name, 64, u"%s (CPU)", s_apszComputerNames[RandomInt(0, kComputerNameCount - 1)]);
-    VZ_ComputerPlayerEntry player;
+    VZ_ComputerPlayer player;
     for (int i = 0; i < 16 && name[i] != 0; ++i) player.Name[i] = name[i];
     m_pxSelectedList->AddLocalPlayer(player);
 }

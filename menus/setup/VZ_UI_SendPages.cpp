@@ -57,9 +57,9 @@ VZ_UI_PlayMailEmail::VZ_UI_PlayMailEmail(const VZ_MenuScreenFolders& folders, VZ
         uint32_t style;
         VZ_UI_EditBox** edit;
     } rows[] = {
-        {1000673, 0.22135417f, 0.21484375f, lineH, data.To, 256, kLineStyle, &m_pxToEdit},
-        {1000674, 0.28645834f, 0.2799479f, lineH, data.From, 256, kLineStyle, &m_pxFromEdit},
-        {1000738, 0.3515625f, 0.3450521f, 0.5208333f * sh, data.Message, 1024, kMessageStyle, &m_pxMessageEdit},
+        {1000673, 0.22135417f, 0.21484375f, lineH, data.m_szTo, 256, kLineStyle, &m_pxToEdit},
+        {1000674, 0.28645834f, 0.2799479f, lineH, data.m_szFrom, 256, kLineStyle, &m_pxFromEdit},
+        {1000738, 0.3515625f, 0.3450521f, 0.5208333f * sh, data.m_szMessage, 1024, kMessageStyle, &m_pxMessageEdit},
     };
     for (const auto& row : rows) {
         auto* label = new VZ_UI_StaticText(0.0f, row.labelY * sh, labelW, labelH, row.label, UIColour(0, 0xffu),
@@ -71,7 +71,7 @@ VZ_UI_PlayMailEmail::VZ_UI_PlayMailEmail(const VZ_MenuScreenFolders& folders, VZ
 
     WCHAR name[256] = {};
     if (host != nullptr && host->VIsLauncherConnected() && host->VGetLauncherPlayerName(name, 256) && name[0] != 0) {
-        Platform::WideCopy(data.From, 256, name);
+        Platform::WideCopy(data.m_szFrom, 256, name);
         m_pxFromEdit->style |= kLocked;
     }
 }
@@ -84,7 +84,7 @@ bool VZ_UI_PlayMailEmail::IsPlausibleAddress(const WCHAR* to)
 
 int VZ_UI_PlayMailEmail::VValidate()
 {
-    if (IsPlausibleAddress(m_pxData->To)) return 1;
+    if (IsPlausibleAddress(m_pxData->m_szTo)) return 1;
     RunMessageBox(GetUIString(kPlayMailTitle), GetUIString(kInvalidTo), kOkButton);
     return 0;
 }
@@ -98,10 +98,10 @@ VZ_UI_CreateTournamentTourDetails::VZ_UI_CreateTournamentTourDetails(const VZ_Me
     m_iTitleId = kTitle;
     m_iPageNumber = 3;
     SetNextCaption(*this, kUpload);
-    Platform::WideCopy(m_szName, kNameChars, data.TournamentName[0] != 0 ? data.TournamentName
+    Platform::WideCopy(m_szName, kNameChars, data.m_szTournamentName[0] != 0 ? data.m_szTournamentName
                                                                            : GetUIString(kDefaultName));
-    Setup::SetOnly(m_abStart, 5, data.StartChoice);
-    Setup::SetOnly(m_abDuration, 8, data.DurationChoice);
+    Setup::SetOnly(m_abStart, 5, data.m_iStartChoice);
+    Setup::SetOnly(m_abDuration, 8, data.m_iDurationChoice);
 
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
     const float x = 0.046875f * sw, captionW = 0.341796875f * sw, captionH = 0.065104164f * sh;
@@ -146,9 +146,9 @@ int VZ_UI_CreateTournamentTourDetails::VValidate()
 
 void VZ_UI_CreateTournamentTourDetails::Commit()
 {
-    Platform::WideCopy(m_pxData->TournamentName, 32, m_szName);
-    m_pxData->StartChoice = Setup::FirstSet(m_abStart, 5);
-    m_pxData->DurationChoice = Setup::FirstSet(m_abDuration, 8);
+    Platform::WideCopy(m_pxData->m_szTournamentName, 32, m_szName);
+    m_pxData->m_iStartChoice = Setup::FirstSet(m_abStart, 5);
+    m_pxData->m_iDurationChoice = Setup::FirstSet(m_abDuration, 8);
 }
 
 void VZ_UI_CreateTournamentTourDetails::OnStartButton(int index)

@@ -112,7 +112,7 @@ TEST_F(SendWizardsTest, CreateTournamentRoutesAndTheSendsOutcomeBox)
                 VZ_MainMenuPage::Create, [](auto&) {});
     // No service is set: the send fails and says so.
     EXPECT_EQ(answers.texts.back(), GetUIString(PlayMailText::kTournamentFailed));
-    EXPECT_EQ(std::u16string(wizard.GetData().TournamentName), GetUIString(VZ_UI_CreateTournamentTourDetails::kDefaultName));
+    EXPECT_EQ(std::u16string(wizard.GetData().m_szTournamentName), GetUIString(VZ_UI_CreateTournamentTourDetails::kDefaultName));
 }
 
 TEST_F(SendWizardsTest, PlayMailRoutesLeaveAnEmptyCourse)
@@ -155,25 +155,25 @@ TEST_F(SendWizardsTest, TheEmailPageChecksTheAddressAndStartsEmpty)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.to, c.to + std::char_traits<char16_t>::length(c.to)));
         answers.texts.clear();
-        Platform::WideCopy(data.To, 256, c.to);
+        Platform::WideCopy(data.m_szTo, 256, c.to);
         EXPECT_EQ(page.VValidate(), c.ok ? 1 : 0);
         EXPECT_EQ(answers.texts.empty(), c.ok);
         if (!c.ok) { EXPECT_EQ(answers.texts.back(), GetUIString(VZ_UI_PlayMailEmail::kInvalidTo)); }
     }
-    EXPECT_EQ(page.m_pxToEdit->buffer, data.To) << "the fields edit the set-up itself";
+    EXPECT_EQ(page.m_pxToEdit->buffer, data.m_szTo) << "the fields edit the set-up itself";
     EXPECT_EQ(page.m_pxFromEdit->style & VZ_UI_PlayMailEmail::kLocked, 0u);
 
     // Back to the course page and forward again: every field starts empty.
-    Platform::WideCopy(data.From, 256, u"me");
-    Platform::WideCopy(data.Message, 1024, u"hello");
+    Platform::WideCopy(data.m_szFrom, 256, u"me");
+    Platform::WideCopy(data.m_szMessage, 1024, u"hello");
     VZ_UI_PlayMailEmail again(folders, data, &host);
-    EXPECT_EQ(data.To[0] + data.From[0] + data.Message[0], 0);
+    EXPECT_EQ(data.m_szTo[0] + data.m_szFrom[0] + data.m_szMessage[0], 0);
 
     // A linked launcher names the sender, and the field takes no input.
     host.connected = true;
     host.playerName = u"Launcher Walker";
     VZ_UI_PlayMailEmail linked(folders, data, &host);
-    EXPECT_EQ(std::u16string(data.From), u"Launcher Walker");
+    EXPECT_EQ(std::u16string(data.m_szFrom), u"Launcher Walker");
     EXPECT_NE(linked.m_pxFromEdit->style & VZ_UI_PlayMailEmail::kLocked, 0u);
     EXPECT_EQ(linked.m_pxToEdit->style & VZ_UI_PlayMailEmail::kLocked, 0u);
 }
@@ -204,7 +204,7 @@ TEST_F(SendWizardsTest, TheDetailsPageCleansTheNameAndKeepsTheChoices)
             Platform::WideCopy(page.m_szName, 32, c.typed);
             EXPECT_EQ(page.VValidate(), c.stored ? 1 : 0);
             if (c.stored) {
-                EXPECT_EQ(std::u16string(data.TournamentName), c.stored);
+                EXPECT_EQ(std::u16string(data.m_szTournamentName), c.stored);
             } else {
                 EXPECT_EQ(page.m_szName[0], 0) << "the cleaned, empty name stays";
                 ASSERT_FALSE(answers.texts.empty());
@@ -216,9 +216,9 @@ TEST_F(SendWizardsTest, TheDetailsPageCleansTheNameAndKeepsTheChoices)
         // Going back stores what was typed, uncleaned.
         Platform::WideCopy(page.m_szName, 32, u"Late?Cup");
     }
-    EXPECT_EQ(std::u16string(data.TournamentName), u"Late?Cup");
-    EXPECT_EQ(data.StartChoice, 2);
-    EXPECT_EQ(data.DurationChoice, 0);
+    EXPECT_EQ(std::u16string(data.m_szTournamentName), u"Late?Cup");
+    EXPECT_EQ(data.m_iStartChoice, 2);
+    EXPECT_EQ(data.m_iDurationChoice, 0);
     VZ_UI_CreateTournamentTourDetails next(folders, data);
     EXPECT_EQ(std::u16string(next.m_szName), u"Late?Cup");
     EXPECT_EQ(next.m_abStart[2], 1);
@@ -230,9 +230,9 @@ TEST_F(SendWizardsTest, PagesAndTheProgressBoxForEyes)
     const VZ_MenuScreenFolders folders{host.VGetInterfaceFolder(), host.VGetDataRoot()};
     VZ_PlayMailData mail;
     auto* email = new VZ_UI_PlayMailEmail(folders, mail, &host);
-    Platform::WideCopy(mail.To, 256, u"sam.fairway@example.org");
-    Platform::WideCopy(mail.From, 256, u"Anna");
-    Platform::WideCopy(mail.Message, 1024, u"Hole 1 of Sample Links, your turn. Mind the pond on the left!");
+    Platform::WideCopy(mail.m_szTo, 256, u"sam.fairway@example.org");
+    Platform::WideCopy(mail.m_szFrom, 256, u"Anna");
+    Platform::WideCopy(mail.m_szMessage, 1024, u"Hole 1 of Sample Links, your turn. Mind the pond on the left!");
     GetUIManager().AddItem(email);
     EXPECT_FALSE(SaveFrame("send_email").empty());
 

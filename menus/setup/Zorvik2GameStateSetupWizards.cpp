@@ -109,7 +109,7 @@ void Zorvik2GameStateChallengesMenu::VNextScreen(int pageNumber)
         break;
     case 3: Show<VZ_UI_ChallengePlayConditions>(); break;
     case 4:
-        StartPlay(GetData().ChallengeKind == 1 ? VZ_FrontEndState::LongestDrive : VZ_FrontEndState::NearestPin);
+        StartPlay(GetData().m_iChallengeType == 1 ? VZ_FrontEndState::LongestDrive : VZ_FrontEndState::NearestPin);
         break;
     default: break;
     }

@@ -168,9 +168,9 @@ TEST_F(SetupWizardsTest, ChallengeRoutes)
                     {toConditions, kBack, 3, kNone},
                     {toConditions, kQuit, kMain, kNone},
                 },
-                [&] { wizard.GetData().ChallengeKind = 0; });
+                [&] { wizard.GetData().m_iChallengeType = 0; });
     CheckRoutes(wizard, {{toConditions, kNext, 0, VZ_FrontEndState::LongestDrive}},
-                [&] { wizard.GetData().ChallengeKind = 1; });
+                [&] { wizard.GetData().m_iChallengeType = 1; });
 }
 
 TEST_F(SetupWizardsTest, ChallengeTypeIsKeptWhenTheUserBacksOut)
@@ -184,13 +184,13 @@ TEST_F(SetupWizardsTest, ChallengeTypeIsKeptWhenTheUserBacksOut)
     EXPECT_EQ(std::u16string(page->m_pxDescription->GetText()), GetUIString(1001222));
     Step(wizard, kBack);
     wizard.Exit();
-    EXPECT_EQ(wizard.GetData().ChallengeKind, 1);
+    EXPECT_EQ(wizard.GetData().m_iChallengeType, 1);
     // Shown again on the next entry; an out-of-range choice picks the first type.
     wizard.Enter(&machine);
     page = dynamic_cast<VZ_UI_ChallengeTypeSelect*>(wizard.GetScreen());
     EXPECT_EQ(page->m_abChallengeType[1], 1);
     page->OnTypeButton(5);
-    EXPECT_EQ(wizard.GetData().ChallengeKind, 0);
+    EXPECT_EQ(wizard.GetData().m_iChallengeType, 0);
     wizard.Exit();
 }
 
@@ -265,7 +265,7 @@ TEST_F(RulesPagesTest, MatchPlayAndSkinsNeedTheirPlayers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scoring * 100 + c.humans * 10 + c.computers);
         data.ProfilePaths.assign(static_cast<size_t>(c.humans), u"player.PLR");
-        data.ComputerPlayers.assign(static_cast<size_t>(c.computers), VZ_ComputerPlayerEntry{});
+        data.ComputerPlayers.assign(static_cast<size_t>(c.computers), VZ_ComputerPlayer{});
         data.Scoring = VZ_BaseGameModeData::kScoringStroke;
         VZ_UI_TarvennGameOptions page({}, data);
         data.ComputerPlayersEnabled = c.enabled;

@@ -42,13 +42,13 @@ VZ_TournamentCreateRecord MakeTournamentCreateRecord(const VZ_CreateTournamentDa
 {
     VZ_TournamentCreateRecord record;
     record.sAccount = account;
-    record.sName = std::u16string(data.TournamentName, Platform::WideLengthBounded(data.TournamentName, 32));
+    record.sName = std::u16string(data.m_szTournamentName, Platform::WideLengthBounded(data.m_szTournamentName, 32));
     record.sCourse = CourseFileTitle(data.CoursePath);
     WCHAR tee[32] = {};
     data.GetTeeName(tee, 32);
     record.sTeeName = tee;
-    record.iStart = data.StartChoice;
-    record.iDuration = data.DurationChoice;
+    record.iStart = data.m_iStartChoice;
+    record.iDuration = data.m_iDurationChoice;
     record.iWeather = data.Weather;
     record.iWind = data.Wind;
     record.fWindSpeed = data.WindSpeed;

@@ -29,9 +29,9 @@ TEST_F(TournamentUploadTest, TheRecordArrivesByteForByteOnlyAtThePinnedService)
 TEST(TournamentCreateRecordTest, TheRecordCopiesTheSetUpAndNamesTheCourseByItsTitle)
 {
     VZ_CreateTournamentData data;
-    Platform::WideCopy(data.TournamentName, 32, u"Spring Cup");
-    data.StartChoice = 4;
-    data.DurationChoice = 0;
+    Platform::WideCopy(data.m_szTournamentName, 32, u"Spring Cup");
+    data.m_iStartChoice = 4;
+    data.m_iDurationChoice = 0;
     data.SelectedHoles = {3, 1};
     data.Tee = 2;
     data.TeeList.push_back({});

@@ -367,7 +367,7 @@ void VZ_BaseGameModeData::CreatePlayers() {
         AddGolfer(std::move(golfer));
     }
     if (ComputerPlayersEnabled && !ComputerPlayers.empty() && (Flags & kFlagComputerPlayers)) {
-        for (const VZ_ComputerPlayerEntry& entry : ComputerPlayers) {
+        for (const VZ_ComputerPlayer& entry : ComputerPlayers) {
             auto golfer = std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeComputer);
             golfer->Team = 2;
             golfer->SetName(entry.Name);

@@ -27,7 +27,7 @@ namespace VZR {
 class VZ_Golfer;
 
 // An extra computer golfer requested in the set-up.
-struct VZ_ComputerPlayerEntry {
+struct VZ_ComputerPlayer {
     WCHAR Name[16] = {};
 };
 
@@ -166,7 +166,7 @@ public:
     std::vector<int> CourseHoles;         // negative numbers are practice areas
     std::vector<int> SelectedHoles;       // in playing order
     std::vector<std::u16string> ProfilePaths;  // human players' files, full paths
-    std::vector<VZ_ComputerPlayerEntry> ComputerPlayers;
+    std::vector<VZ_ComputerPlayer> ComputerPlayers;
     int ComputerPlayersEnabled = 0;
     std::vector<std::unique_ptr<VZ_Golfer>> Players;  // owned, in creation order
     std::vector<VZ_Golfer*> OrderOfPlay;              // borrowed from Players, turn order

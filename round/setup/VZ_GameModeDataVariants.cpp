@@ -49,9 +49,9 @@ VZ_PlayMailData::VZ_PlayMailData() { GameMode = 0; }
 void VZ_PlayMailData::ClearAddressing()
 {
     // Volatile stores: the wipe of texts that are never read again must not be dropped.
-    for (WCHAR* text : {To, From, Message}) {
+    for (WCHAR* text : {m_szTo, m_szFrom, m_szMessage}) {
         volatile WCHAR* p = text;
-        const size_t n = text == Message ? std::size(Message) : std::size(To);
+        const size_t n = text == m_szMessage ? std::size(m_szMessage) : std::size(m_szTo);
         for (size_t i = 0; i < n; ++i) p[i] = 0;
     }
 }

@@ -79,16 +79,16 @@ public:
 class VZ_ChallengeData : public VZ_BaseGameModeData {
 public:
     VZ_ChallengeData();
-    int ChallengeKind = 0;
+    int m_iChallengeType = 0;
 };
 
 class VZ_PlayMailData : public VZ_BaseGameModeData {
 public:
     VZ_PlayMailData();
     // The addressing the e-mail page edits in place; wiped after every send.
-    WCHAR To[256] = {};
-    WCHAR From[256] = {};
-    WCHAR Message[1024] = {};
+    WCHAR m_szTo[256] = {};
+    WCHAR m_szFrom[256] = {};
+    WCHAR m_szMessage[1024] = {};
     void ClearAddressing();
 };
 
@@ -96,9 +96,9 @@ class VZ_CreateTournamentData : public VZ_BaseGameModeData {
 public:
     VZ_CreateTournamentData();
     bool IsGenreSupported(int) const override { return true; }
-    WCHAR TournamentName[32] = {};
-    int StartChoice = 0;     // 0 at once, 1..4 in that many weeks
-    int DurationChoice = 3;  // 0..7: one to eight weeks
+    WCHAR m_szTournamentName[32] = {};
+    int m_iStartChoice = 0;     // 0 at once, 1..4 in that many weeks
+    int m_iDurationChoice = 3;  // 0..7: one to eight weeks
 };
 
 } // namespace VZR

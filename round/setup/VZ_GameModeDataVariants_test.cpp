@@ -34,7 +34,7 @@ TEST(GameModeDataVariants, ModesAndDefaults)
     EXPECT_EQ(quick.CourseFolder[0], 0);
     EXPECT_EQ(quick.CourseKindFilter, 3);
     EXPECT_EQ(network.MaxPlayers, 4);
-    EXPECT_EQ(create.DurationChoice, 3);
+    EXPECT_EQ(create.m_iDurationChoice, 3);
     EXPECT_NE(tournament.TournamentID, VZ_TournamentPlayData().TournamentID);
 
     EXPECT_TRUE(custom.CanSaveGame());

@@ -649,7 +649,13 @@ void VZ_CreateStateHeight::VRender()
         VZ_Rendering::SetZFunc(dwZFunc);
     }
     RenderEditorTrees(m_xContext);
-    if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
+    if (VZ_Course2* pxCourse = m_xContext.m_pxCourse) {
+        // With the objects hidden the water markers still show while "Show Water" is on.
+        if (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS) pxCourse->GetRegistry()->RenderAll(0);
+        else if (m_xContext.GetFlags() & EDITOR_SHOW_WATER)
+            if (VZ_EntityRegistry* pxWater = pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false))
+                pxWater->RenderAll(0);
+    }
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
     if (VZ_Entity* pxMarker = m_xTools.GetCommands().GetMarker()) pxMarker->Render(0);

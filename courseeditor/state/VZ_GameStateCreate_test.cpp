@@ -12,6 +12,7 @@
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_LineControlPt.h"
 #include "features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedServices.h"
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
@@ -267,10 +268,12 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
     EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
     EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
 
-    // A course reset (a load resets first) empties the histories.
+    // A course reset (a load resets first) empties the histories and clears the changed flag.
     m_xStack.Push(new CountingAction(&iCount));
+    m_xEditor.m_iChanged = 1;
     m_pxCourse->Reset();
     EXPECT_TRUE(m_xStack.GetHistory(0).GetList(0).empty());
+    EXPECT_EQ(m_xEditor.m_iChanged, 0);
 }
 // A short editing run driven only by synthetic mouse and keys: drag an area, Ctrl+Z, Ctrl+Y;
 // right-click it, choose "Delete" in the popup, Ctrl+Z.
@@ -665,6 +668,41 @@ TEST_F(EditorStateTest, TheHeightModeShowsTheGroundAndItsSplinesOutliveAVisitToT
     EXPECT_EQ(pxLayer->GetMegaTexture(), nullptr) << "the plan again";
     EXPECT_TRUE(m_pxCourse->IsLaidFlat());
     EXPECT_EQ(pxLayer->GetSpline(0), pxRed);
+}
+
+// "Show Water" reaches the water markers: they draw (and pick) only while it is on, and the
+// Height mode with the objects hidden still draws them, and only them.
+TEST_F(EditorStateTest, TheWaterTickShowsTheWaterMarkersWithTheObjectsHidden)
+{
+    struct Counted : VZ_Entity {
+        Counted(VZ_EntityRegistry* pxRegistry, INT iType) : VZ_Entity(pxRegistry, VZ_Vector3(), 1, 1, 1) { SetType(iType); }
+        void Render(DWORD) override { ++iDrawn; }
+        int iDrawn = 0;
+    };
+    auto* pxMarker = new Counted(m_pxCourse->GetRegistry(), VZ_ENTITY_TYPE_WATER_MARKER);
+    auto* pxObject = new Counted(m_pxCourse->GetRegistry(), VZ_ENTITY_TYPE_PLACED);
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    EXPECT_TRUE(PlacedServices().m_bShowWaterMarkers);
+    m_xEditor.m_uFlags &= ~EDITOR_SHOW_OBJECTS;
+    auto Draw = [&] {
+        ASSERT_EQ(real->BeginScene(), D3D_OK);
+        m_xMachine.Render();
+        real->EndScene();
+    };
+    Draw();
+    EXPECT_EQ(pxMarker->iDrawn, 1);
+    EXPECT_EQ(pxObject->iDrawn, 0);
+    m_xEditor.m_uFlags &= ~EDITOR_SHOW_WATER;
+    Frame();
+    EXPECT_FALSE(PlacedServices().m_bShowWaterMarkers);
+    Draw();
+    EXPECT_EQ(pxMarker->iDrawn, 1);
+    m_xEditor.m_uFlags |= EDITOR_SHOW_WATER | EDITOR_SHOW_OBJECTS;
+    m_xMachine.ExitTopState();
+    EXPECT_TRUE(PlacedServices().m_bShowWaterMarkers) << "outside the editor the water draws as it is";
+    m_xMachine.SetPendingState(&m_xEditor);
+    Frame();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -154,6 +155,41 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
         for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
         for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << c.iMode << " unlocked " << c.bUnlocked << " row " << iRow;
     }
+}
+
+// The application's rows: Tee Names and Holes in Edit; Scale All and Group Template Change in
+// the Surface mode's Tools; Help always and Terrain Detail in the Height mode under Options.
+TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
+{
+    static int* s_piMode = &m_xEditor.m_iMode;
+    VZ_EditorHooks xHooks = m_xEditor.GetHooks();
+    xHooks.pfnBuildMenuBar = [](VZ_UI_Menu* pxBar, void (*pfnCallback)(int, void*), void* pData) {
+        EditorCourseCommands::AddMenuBarRows(*pxBar, EditorCmd::Edit, pfnCallback, pData);
+    };
+    xHooks.pfnUpdateToolsMenu = [](VZ_UI_Menu* pxTools) {
+        EditorCourseCommands::ShowToolsRows(*pxTools, *s_piMode == EDITOR_MODE_SURFACE);
+    };
+    xHooks.pfnUpdateOptionsMenu = [](VZ_UI_Menu* pxBar) {
+        EditorCourseCommands::ShowOptionsRows(*pxBar, *s_piMode == EDITOR_MODE_HEIGHT);
+    };
+    m_xEditor.SetHooks(xHooks);
+    using namespace EditorCourseCommands;
+    struct Case { int iCommand; std::vector<int> xShown; std::vector<int> xHidden; };
+    const Case axCases[] = {
+        {EditorCmd::Surface, {TeeNames, Holes, ScaleAll, GroupTemplateChange, Help, EditorCmd::Options}, {TerrainDetail}},
+        {EditorCmd::Height, {TeeNames, Holes, Help, TerrainDetail}, {ScaleAll, GroupTemplateChange}},
+        {EditorCmd::Sky, {Help}, {TerrainDetail, ScaleAll, GroupTemplateChange, EditorCmd::Tools}},
+    };
+    for (const Case& c : axCases) {
+        m_xEditor.VOnMenuCommand(c.iCommand);
+        if (c.iCommand == EditorCmd::Surface) m_xEditor.VBuildMenu(); // the rows the hook adds
+        Frame();
+        for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << m_xEditor.m_iMode << " row " << iRow;
+        for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << m_xEditor.m_iMode << " row " << iRow;
+    }
+    const VZ_UI_MenuItem* pxEdit = m_xEditor.FindRow(EditorCmd::Edit);
+    ASSERT_TRUE(pxEdit && pxEdit->submenu);
+    EXPECT_EQ(pxEdit->submenu->FindItem(GroupTemplateChange), nullptr) << "a Tools row, not an Edit one";
 }
 
 // The View ticks start as the editor opens (objects, water and trees shown, hole numbers on)

@@ -150,6 +150,7 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     VZ_EditorCourseServices& s = m_xEditorServices;
     s.pxCourse = m_pxCourse.get();
     s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
+    s.fnResetCamera = [this] { m_xCreateState.ResetCamera(); };
     s.fnPlayerFileExists = [] {
         const std::u16string sName = DefaultPlayerFile();
         return !sName.empty() && FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());

@@ -153,8 +153,15 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         if (s.fnRefreshMenus) s.fnRefreshMenus();
         return 1;
     case Reset:
-        if (EditorFile::NewCourse(xCourse, xFileAsk) && s.fnRebuildTerrain) s.fnRebuildTerrain();
+        // Asked first; an unsaved course asks again in NewCourse.
+        if (!xFileAsk.Confirm(EditorFile::kWarningTitle, kResetText)) return 1;
+        if (EditorFile::NewCourse(xCourse, xFileAsk)) {
+            if (s.fnRebuildTerrain) s.fnRebuildTerrain();
+            if (s.fnResetCamera) s.fnResetCamera();
+        }
         VZ_ShotMarker::MakeAll(xCourse);
+        // A new course is unlocked: the editing rows come back.
+        if (s.fnRefreshMenus) s.fnRefreshMenus();
         return 1;
     case EnterPassword:
         EditorFile::AskEditPassword(xCourse, xFileAsk);

@@ -30,6 +30,8 @@ struct VZ_EditorCourseServices {
     std::function<void()> fnPrepareWrite;
     // The editor's menus after the edit lock changed.
     std::function<void()> fnRefreshMenus;
+    // The camera of the editor's mode framed again (after Reset).
+    std::function<void()> fnResetCamera;
     // After the whole course changed (Scale All): the editor forgets what pointed into it
     // (selection, undo histories).
     std::function<void()> fnCourseReplaced;
@@ -62,6 +64,7 @@ enum : int {
 constexpr int kOptionsMenu = 4;
 constexpr int kHelpText = 1001191; // how shapes are drawn and objects added
 constexpr int kNeedPlayerText = 1001087;
+constexpr int kResetText = 295; // "Are you sure you want to reset?"
 constexpr int kNoHoleText = 1000980; // "No hole selected.": Play or Test on a course without a hole
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
 constexpr float kPickRadius = 2.0f;

@@ -27,6 +27,7 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
 #include "ui/VZ_UITestSupport.h"
@@ -558,12 +559,20 @@ TEST_F(EditorStateTest, ASimplifyLeftPendingRunsOnTheHeightModesNextFrame)
 
 TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced)
 {
+    // The course's ambient sounds (one entry) play while the walk lasts.
+    VZ_CourseAmbiencePlayer xAmbience;
+    const INT iAmbientCount = 1;
+    AmbientSoundEntry axAmbient[VZCFileHeader::kMaxAmbient]{};
+    axAmbient[0].fMinDelay = axAmbient[0].fMaxDelay = 1.0f;
+    xAmbience.SetSoundList(&iAmbientCount, axAmbient);
     m_xEditor.VOnMenuCommand(EditorCmd::Height);
     Frame();
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 0);
     m_xEditor.VOnMenuCommand(EditorCmd::Test);
     Frame();
     VZ_CreateStateTest& xWalk = m_xEditor.GetWalkThrough();
     ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &xWalk);
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 1);
     EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateFreeRoaming::Instance());
     EXPECT_TRUE(xWalk.IsBannerShown());
     auto MenuBarShown = [this] {
@@ -583,6 +592,7 @@ TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
     EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_HEIGHT);
     EXPECT_TRUE(MenuBarShown());
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 0) << "the sounds stop with the walk";
     // Left within its first seconds, the banner leaves with it.
     m_xEditor.VOnMenuCommand(EditorCmd::Test);
     Frame();

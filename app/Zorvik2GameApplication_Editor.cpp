@@ -82,6 +82,14 @@ void UpdateEditorToolsMenu(VZ_UI_Menu* pxTools)
     if (pxApp && pxTools) EditorCourseCommands::ShowToolsRows(*pxTools, pxApp->GetCreateState().m_iMode == EDITOR_MODE_SURFACE);
 }
 
+// The application's Options rows: Terrain Detail in the Height mode only.
+void UpdateEditorOptionsMenu(VZ_UI_Menu* pxMenuBar)
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    if (pxApp && pxMenuBar)
+        EditorCourseCommands::ShowOptionsRows(*pxMenuBar, pxApp->GetCreateState().m_iMode == EDITOR_MODE_HEIGHT);
+}
+
 void ShowEditorSurfacePopupItems(VZ_UI_Menu* pxPopup, VZ_Entity* pxEntity)
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
@@ -137,10 +145,12 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnBuildMenuBar = &BuildEditorMenuBar;
     xHooks.pfnBuildSurfacePopup = &BuildEditorSurfacePopup;
     xHooks.pfnUpdateToolsMenu = &UpdateEditorToolsMenu;
+    xHooks.pfnUpdateOptionsMenu = &UpdateEditorOptionsMenu;
     xHooks.pfnShowSurfacePopupItems = &ShowEditorSurfacePopupItems;
     VZ_EditorCourseServices& s = m_xEditorServices;
     s.pxCourse = m_pxCourse.get();
     s.fnRefreshMenus = [this] { m_xCreateState.UpdateMenus(); };
+    s.fnResetCamera = [this] { m_xCreateState.ResetCamera(); };
     s.fnPlayerFileExists = [] {
         const std::u16string sName = DefaultPlayerFile();
         return !sName.empty() && FileExists((VZ_Golfer::PlayersFolder() + u"\\" + sName).c_str());

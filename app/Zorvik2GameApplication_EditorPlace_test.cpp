@@ -19,6 +19,7 @@
 #include "app/VZ_ScriptedPersonTestSupport.h"
 #include "app/Zorvik2GameApplication.h"
 #include "course/VZ_Course2.h"
+#include "courseeditor/dialogs/VZ_UI_MovingEntityPathDlgs.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
@@ -377,7 +378,8 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
     Key("Undo", Platform::DIK_LCONTROL, false);
     person.Then("back", [&] { return treesBack = CountNamed(Course(), tree), true; });
 
-    // The goose: added, made a moving object, a path drawn round it.
+    // The goose: added, made a moving object, which asks for its path at once; a path drawn
+    // round it.
     std::vector<VZ_Entity*> goose;
     AddObject(kGooseSpot, "Goose", before, goose);
     VZ_Entity* gooseEntity = nullptr;
@@ -391,8 +393,7 @@ TEST_F(EditorPlace, ObjectsArePlacedEditedSavedAndLoadedAgain)
             if (auto* m = dynamic_cast<VZ_MovingEntity*>(entity)) moving = m;
         return moving != nullptr && (gooseEntity = moving) != nullptr;
     });
-    ClickOn("the moving goose", &gooseEntity, 1);
-    PopupRows("Create Path", PopupCmd::EditMenu, PopupCmd::CreatePath);
+    person.WaitFor("the path dialog", [] { return AppTest::TopDialog<VZ_UI_MovingEntityCreatePathDlg>() != nullptr; });
     auto next = std::make_shared<int>(0);
     person.Then("the path", [&, next] {
         const VZ_Vector3 centre = moving->GetPosition();

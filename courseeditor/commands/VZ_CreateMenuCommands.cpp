@@ -12,6 +12,11 @@
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_TestStartPos.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "features/VZ_SplineCommands.h"
+#include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "play/camera/VZ_Camera.h"
 #include "courseeditor/dialogs/VZ_UI_AngleRequester.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
@@ -153,6 +158,8 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::EditHeight:
     case P::RotateObject:
     case P::RotateMoving:
+    case P::RotateShared:
+    case P::ScaleShared:
     case P::ScaleObject:
     case P::Dimensions:
     case P::Mirror:
@@ -177,7 +184,15 @@ bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
     case P::Orientation:
     case P::SetAnimation:
     case P::EditHeightMoving:
-    case P::ScaleMoving: return true;
+    case P::ScaleMoving:
+    case P::MakeStraight:
+    case P::MakeCurve:
+    case P::StraightenAll:
+    case P::CurveAll:
+    case P::AddControlPoint:
+    case P::DoubleControlPoints:
+    case P::DeletePoint:
+    case P::ZoomTo: return true;
     default: return false;
     }
 }
@@ -194,8 +209,10 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::Duplicate: Duplicate(rpxEntity); break;
     case P::EditHeight: EditHeight(rpxEntity); break;
     case P::RotateObject:
-    case P::RotateMoving: Rotate(rpxEntity); break;
-    case P::ScaleObject: Scale(rpxEntity); break;
+    case P::RotateMoving:
+    case P::RotateShared: Rotate(rpxEntity); break;
+    case P::ScaleObject:
+    case P::ScaleShared: Scale(rpxEntity); break;
     case P::Dimensions: Dimensions(rpxEntity); break;
     case P::Mirror: Mirror(rpxEntity); break;
     case P::ChangeTexture: ChangeTexture(rpxEntity); break;
@@ -208,7 +225,13 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::ChangeParticleSystem: ChangeParticleSystem(rpxEntity); break;
     case P::PreviewParticles: PreviewParticleSystem(rpxEntity); break;
     case P::Paste: Paste(); break;
-    case P::CreateMovingObject: CreateMovingObject(rpxEntity); break;
+    case P::CreateMovingObject:
+        // The object is now the new moving object's model, which asks for its path at once.
+        if (VZ_Entity* pxMoving = CreateMovingObject(rpxEntity)) {
+            rpxEntity = nullptr;
+            CreatePath(pxMoving);
+        }
+        break;
     case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
     case P::CreatePath: CreatePath(rpxEntity); break;
     case P::EditPath: EditPath(rpxEntity); break;
@@ -220,6 +243,14 @@ bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
     case P::SetAnimation: SetAnimation(rpxEntity); break;
     case P::EditHeightMoving: EditMovingHeight(rpxEntity); break;
     case P::ScaleMoving: ScaleMoving(rpxEntity); break;
+    case P::MakeStraight:
+    case P::MakeCurve:
+    case P::StraightenAll:
+    case P::CurveAll:
+    case P::AddControlPoint:
+    case P::DoubleControlPoints: RunSplineCommand(iCommand, rpxEntity); break;
+    case P::DeletePoint: DeleteControlPoint(rpxEntity); break;
+    case P::ZoomTo: ZoomTo(rpxEntity); break;
     default: return false;
     }
     return true;
@@ -231,6 +262,7 @@ void VZ_CreateSurfaceMenuCommands::DeleteEntity(VZ_Entity* pxEntity, VZ_UndoReco
 {
     if (!pxEntity || !m_pxCourse) return;
     m_xState.ReleaseGizmoFor(pxEntity);
+    // Blend lines too leave through a held group, so their deletion is undone like any line's.
     if (VZ_Line::IsLineType(pxEntity->GetType())) {
         xRecording.Record(new UndoActionDeleteLine(m_pxCourse, static_cast<VZ_Line*>(pxEntity)));
         return;
@@ -436,6 +468,54 @@ void VZ_CreateSurfaceMenuCommands::SetTestStart()
     if (!m_bPickValid || !m_pxCourse) return;
     if (VZ_PlacedEntity* pxStart = m_pxCourse->FindTestStart()) pxStart->SetPosition(m_vPick);
     else new VZ_TestStartPos(CourseRegistry(), m_vPick);
+}
+
+// ---- Control points and the camera --------------------------------------------------------------
+
+void VZ_CreateSurfaceMenuCommands::RunSplineCommand(int iCommand, VZ_Entity* pxEntity)
+{
+    namespace P = PopupCmd;
+    auto* pxLine = dynamic_cast<VZ_Hybrid*>(pxEntity);
+    if (!pxLine || !pxLine->GetFirstControlPoint()) return;
+    VZ_LineControlPt* pxPoint = pxLine->m_pxPickedControlPoint;
+    if (!pxPoint || pxPoint->m_pxOwner != pxLine) {
+        // Only the one-section commands need the clicked section; the others act on the whole line.
+        if (iCommand == P::MakeStraight || iCommand == P::MakeCurve || iCommand == P::AddControlPoint) return;
+        pxPoint = pxLine->GetFirstControlPoint();
+    }
+    SplineCommandTarget& xTarget = GetSplineCommandTarget();
+    xTarget.m_pxSpline = pxLine;
+    xTarget.m_pxControlPoint = pxPoint;
+    switch (iCommand) {
+    case P::MakeStraight: OnMakeSelectedPointCorner(); break;
+    case P::MakeCurve: OnMakeSelectedPointSmooth(); break;
+    case P::StraightenAll: OnMakeAllPointsCorner(); break;
+    case P::CurveAll: OnMakeAllPointsSmooth(); break;
+    case P::AddControlPoint: OnInsertPointAfterSelected(); break;
+    default: OnSubdivideAllSegments(); break;
+    }
+    xTarget = SplineCommandTarget{};
+    pxLine->NotifyDependents(LINE_NOTIFY_REBUILT, pxLine, nullptr);
+}
+
+void VZ_CreateSurfaceMenuCommands::DeleteControlPoint(VZ_Entity*& rpxEntity)
+{
+    auto* pxPoint = dynamic_cast<VZ_LineControlPt*>(rpxEntity);
+    VZ_InteractiveLine* pxLine = pxPoint ? pxPoint->m_pxOwner : nullptr;
+    if (!pxLine) return;
+    for (VZ_CreateStateSurfaceHeight* pxMode : {&m_xState, m_pxHeightMode})
+        if (pxMode) pxMode->ReleaseGizmoFor(pxPoint);
+    // The point goes back to the pool: no selection, group or grab may keep it.
+    NotifyEntityDestroyed(pxPoint);
+    pxLine->RemoveControlPoint(pxPoint);
+    pxLine->NotifyDependents(LINE_NOTIFY_REBUILT, pxLine, nullptr);
+    rpxEntity = nullptr;
+}
+
+void VZ_CreateSurfaceMenuCommands::ZoomTo(VZ_Entity* pxEntity)
+{
+    VZ_Camera* pxCamera = m_xState.GetContext().GetCamera();
+    if (pxEntity && pxCamera) pxCamera->FrameObject(pxEntity);
 }
 
 // ---- Placing ----------------------------------------------------------------------------------

@@ -86,6 +86,13 @@ public:
     void Mirror(VZ_Entity* pxEntity);
     void ChangeTexture(VZ_Entity* pxEntity);
     void SetTestStart();
+    // The control-point commands (50 to 55) on a spline line at its picked control point (the
+    // one that starts the clicked section); the line rebuilt and its followers told.
+    void RunSplineCommand(int iCommand, VZ_Entity* pxEntity);
+    // Delete of a control point (no question, no undo step); the arrows gizmo leaves it.
+    void DeleteControlPoint(VZ_Entity*& rpxEntity);
+    // The current camera frames the entity.
+    void ZoomTo(VZ_Entity* pxEntity);
     // Add Object (47) at the pick point: the chooser's file, scale 1; one add action.
     VZ_Entity* AddObject();
     // Add 2D Object (46) at the pick point: the texture chooser's picture.

@@ -12,6 +12,8 @@
 
 #include "course/VZ_BaseWorld.h"
 #include "features/VZ_Hybrid.h"
+#include "features/VZ_LineControlPt.h"
+#include "play/camera/VZ_GolfCam.h"
 #include "features/VZ_MovingEntity.h"
 #include "features/VZ_Obj3D.h"
 #include "features/VZ_ParticleTemplateManager.h"
@@ -31,6 +33,7 @@
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -527,6 +530,66 @@ TEST_F(CommandsTest, MovingObjectsTakeTheObjectAsModelAndKeepTheirSettings)
     m_pxCommands->DeletePath(pxMoving);
     EXPECT_EQ(pxMoving->GetPath(), nullptr);
     EXPECT_EQ(m_pxCommands->CreateMovingObject(pxMoving), nullptr) << "only a 3D object with a model";
+
+    // The popup's Create Moving Object goes straight on to the new object's path (the path
+    // command empties the Height mode's selection too).
+    VZ_Entity* pxSecond = Place(u"SIGN.VZO", VZ_Vector3(-30, 0, 3));
+    xHeightMode.Select(pxOther);
+    m_pxCommands->SetHeightMode(&xHeightMode);
+    VZ_Entity* pxPopup = pxSecond;
+    EXPECT_TRUE(m_pxCommands->Execute(PopupCmd::CreateMovingObject, pxPopup));
+    EXPECT_EQ(pxPopup, nullptr) << "the object became the model";
+    EXPECT_EQ(xHeightMode.GetSelected(), nullptr);
+    m_pxCommands->SetHeightMode(nullptr);
+}
+
+// The control-point rows act on the clicked section's point or the whole line; Delete takes a
+// point out (and out of the group); Zoom To frames the entity with the editor's camera.
+TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
+{
+    const VZ_Vector3 a[4] = {{0, 0, 0}, {40, 0, 0}, {40, 0, 40}, {0, 0, 40}};
+    VZ_HybridParams xParams;
+    xParams.m_iClosed = 1;
+    auto* pxLine = new VZ_Hybrid(m_xWorld.GetRegistry(), a, 4, xParams);
+    m_xWorld.AddEntity(pxLine);
+    VZ_LineControlPt* pxSecond = pxLine->GetFirstControlPoint()->m_pxNext;
+    auto Corners = [&] {
+        int n = 0;
+        VZ_LineControlPt* p = pxLine->GetFirstControlPoint();
+        for (UINT i = 0; i < pxLine->GetControlPointCount(); ++i, p = p->m_pxNext) n += p->m_iCorner ? 1 : 0;
+        return n;
+    };
+    VZ_Entity* pxPopup = pxLine;
+    pxLine->m_pxPickedControlPoint = pxSecond;
+    struct Case { int iCommand; int iCorners; UINT uPoints; };
+    const Case axCases[] = {{PopupCmd::CurveAll, 0, 4},      {PopupCmd::MakeStraight, 1, 4},
+                            {PopupCmd::StraightenAll, 4, 4}, {PopupCmd::MakeCurve, 3, 4},
+                            {PopupCmd::AddControlPoint, -1, 5}, {PopupCmd::DoubleControlPoints, -1, 10}};
+    for (const Case& c : axCases) {
+        pxLine->m_pxPickedControlPoint = pxSecond;
+        EXPECT_TRUE(m_pxCommands->Execute(c.iCommand, pxPopup)) << c.iCommand;
+        if (c.iCorners >= 0) EXPECT_EQ(Corners(), c.iCorners) << c.iCommand;
+        EXPECT_EQ(pxLine->GetControlPointCount(), c.uPoints) << c.iCommand;
+    }
+
+    // As the entered mode does, the state hears of entities that go.
+    ASSERT_TRUE(AddEntityDestroyCallback(&VZ_CreateStateSurfaceHeight::OnEntityDestroyed, &m_xState));
+    m_xState.AddToGroup(pxSecond, 0);
+    VZ_Entity* pxPoint = pxSecond;
+    EXPECT_TRUE(m_pxCommands->Execute(PopupCmd::DeletePoint, pxPoint));
+    EXPECT_EQ(pxPoint, nullptr);
+    EXPECT_EQ(pxLine->GetControlPointCount(), 9u);
+    EXPECT_EQ(m_xState.GetGroupCount(), 0) << "the group lets the point go";
+    RemoveEntityDestroyCallback(&VZ_CreateStateSurfaceHeight::OnEntityDestroyed, &m_xState);
+
+    VZ_GolfCam xCamera(nullptr, VZ_Vector3(500, 300, 500));
+    VZ_EditorContext xContext;
+    xContext.m_pxCamera = &xCamera;
+    m_xState.SetContext(xContext);
+    EXPECT_TRUE(m_pxCommands->Execute(PopupCmd::ZoomTo, pxPopup));
+    const VZ_Vector3 c = (pxLine->GetBounds().m_vMin + pxLine->GetBounds().m_vMax) * 0.5f;
+    EXPECT_LT((xCamera.GetPosition() - c).Length(), (VZ_Vector3(500, 300, 500) - c).Length()) << "the camera came close";
+    m_xState.SetContext(VZ_EditorContext{});
 }
 
 TEST_F(CommandsTest, PasteTwiceGivesIndependentCopiesEachUndoneAlone)

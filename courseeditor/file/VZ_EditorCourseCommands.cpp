@@ -12,6 +12,8 @@
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
 #include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
+#include "foundation/VZ_GameOptions.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -144,9 +146,22 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         PrepareWrite(s);
         SaveAndZipCourse(&xCourse);
         return 1;
-    case Reset:
-        if (EditorFile::NewCourse(xCourse, xFileAsk) && s.fnRebuildTerrain) s.fnRebuildTerrain();
+    case Import:
+        // An imported course is edited like a loaded one: its ground, trees and shot markers.
+        if (EditorImportOldCourse(&xCourse) && s.fnRebuildTerrain) s.fnRebuildTerrain();
         VZ_ShotMarker::MakeAll(xCourse);
+        if (s.fnRefreshMenus) s.fnRefreshMenus();
+        return 1;
+    case Reset:
+        // Asked first; an unsaved course asks again in NewCourse.
+        if (!xFileAsk.Confirm(EditorFile::kWarningTitle, kResetText)) return 1;
+        if (EditorFile::NewCourse(xCourse, xFileAsk)) {
+            if (s.fnRebuildTerrain) s.fnRebuildTerrain();
+            if (s.fnResetCamera) s.fnResetCamera();
+        }
+        VZ_ShotMarker::MakeAll(xCourse);
+        // A new course is unlocked: the editing rows come back.
+        if (s.fnRefreshMenus) s.fnRefreshMenus();
         return 1;
     case EnterPassword:
         EditorFile::AskEditPassword(xCourse, xFileAsk);
@@ -188,6 +203,15 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         PrepareWrite(s);
         StartPlay(s, xFileAsk);
         return 1;
+    case Help: xFileAsk.ShowMessage(Help, kHelpText); return 1;
+    case TerrainDetail: {
+        // Kept with the options for the next visit; the Height mode draws and picks at it.
+        float fDetail = GetGameOptions().m_fEditorTerrainDetail;
+        if (!xHoleAsk.AskNumber(TerrainDetail, 0.0f, 2000.0f, 636, fDetail, {})) return 1;
+        GetGameOptions().m_fEditorTerrainDetail = fDetail;
+        if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetDetail(fDetail);
+        return 1;
+    }
     case ScaleAll: {
         float fFactor = 1.0f;
         if (!xHoleAsk.AskNumber(ScaleAll, 0.01f, 10.0f, 636, fFactor, {})) return 1;
@@ -308,14 +332,29 @@ void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity
 
 void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData)
 {
-    VZ_UI_MenuItem* pxEdit = xMenuBar.FindItem(iEditMenu);
-    if (pxEdit && pxEdit->submenu)
-        for (int iId : {Holes, TeeNames, GroupTemplateChange})
-            pxEdit->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
-    VZ_UI_MenuItem* pxTools = xMenuBar.FindItem(kToolsMenu);
-    if (pxTools && pxTools->submenu)
-        pxTools->submenu->AddItem(new VZ_UI_MenuItem(ScaleAll, pfnCallback, VZ_UI_MenuItem::kClosesPopup, ScaleAll, pData));
+    const struct {
+        int iMenu;
+        std::initializer_list<int> xRows;
+    } axMenus[] = {{iEditMenu, {TeeNames, Holes}}, {kToolsMenu, {ScaleAll, GroupTemplateChange}}, {kOptionsMenu, {Help, TerrainDetail}}};
+    for (const auto& xMenu : axMenus) {
+        VZ_UI_MenuItem* pxMenu = xMenuBar.FindItem(xMenu.iMenu);
+        if (!pxMenu || !pxMenu->submenu) continue;
+        for (int iId : xMenu.xRows)
+            pxMenu->submenu->AddItem(new VZ_UI_MenuItem(iId, pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
+    }
 }
 
-void EditorCourseCommands::ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode) { xTools.ShowItem(ScaleAll, bSurfaceMode); }
+void EditorCourseCommands::ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode)
+{
+    xTools.ShowItem(ScaleAll, bSurfaceMode);
+    xTools.ShowItem(GroupTemplateChange, bSurfaceMode);
+}
+
+void EditorCourseCommands::ShowOptionsRows(VZ_UI_Menu& xMenuBar, bool bHeightMode)
+{
+    VZ_UI_MenuItem* pxOptions = xMenuBar.FindItem(kOptionsMenu);
+    if (!pxOptions || !pxOptions->submenu) return;
+    pxOptions->submenu->ShowItem(Help, true);
+    pxOptions->submenu->ShowItem(TerrainDetail, bHeightMode);
+}
 } // namespace VZR

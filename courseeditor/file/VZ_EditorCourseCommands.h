@@ -30,6 +30,8 @@ struct VZ_EditorCourseServices {
     std::function<void()> fnPrepareWrite;
     // The editor's menus after the edit lock changed.
     std::function<void()> fnRefreshMenus;
+    // The camera of the editor's mode framed again (after Reset).
+    std::function<void()> fnResetCamera;
     // After the whole course changed (Scale All): the editor forgets what pointed into it
     // (selection, undo histories).
     std::function<void()> fnCourseReplaced;
@@ -49,15 +51,20 @@ struct VZ_EditorCourseServices {
 
 namespace EditorCourseCommands {
 enum : int {
-    Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, SaveAndZip = 92, EditDetails = 95, Publish = 276, EnterPassword = 326,
+    Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, SaveAndZip = 92, EditDetails = 95, Import = 117, Publish = 276,
+    EnterPassword = 326,
     Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75, ScaleAll = 135,
     AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
     PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
     AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989, ScaleShotMarker = 0x40000016,
     AssignFlyBy = 0x40000014, OpenSpline = 1001004, CloseSpline = 1001005, FlyBySpeed = 1001007,
     FlyByCameraType = 1001008, EditCamera = 1001012, PreviewFlyBy = 0x40000015,
+    Help = 1000692, TerrainDetail = 1000925,
 };
+constexpr int kOptionsMenu = 4;
+constexpr int kHelpText = 1001191; // how shapes are drawn and objects added
 constexpr int kNeedPlayerText = 1001087;
+constexpr int kResetText = 295; // "Are you sure you want to reset?"
 constexpr int kNoHoleText = 1000980; // "No hole selected.": Play or Test on a course without a hole
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
 constexpr float kPickRadius = 2.0f;
@@ -83,10 +90,13 @@ bool StartCreatePlay(VZ_EditorCourseServices& xServices);
 // The popup's hole rows, and which of them the entity and the ground point allow.
 void AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData);
 void ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& xServices);
-// The holes, tee names and group template change rows of the menu bar's Edit menu; Scale All
-// in its Tools menu.
+// The tee names and holes rows of the menu bar's Edit menu; Scale All and Group Template Change
+// in its Tools menu; Help and Terrain Detail in its Options menu.
 void AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData);
-// The Tools rows shown while editing is unlocked: Scale All in the Surface mode.
+// The Tools rows shown while editing is unlocked: Scale All and Group Template Change in the
+// Surface mode.
 void ShowToolsRows(VZ_UI_Menu& xTools, bool bSurfaceMode);
+// The Options rows: Help always, Terrain Detail in the Height mode.
+void ShowOptionsRows(VZ_UI_Menu& xMenuBar, bool bHeightMode);
 } // namespace EditorCourseCommands
 } // namespace VZR

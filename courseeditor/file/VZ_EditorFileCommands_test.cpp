@@ -207,6 +207,35 @@ TEST_F(FileCommandsTest, LoadAsksBeforeDroppingAnUnsavedCourseAndRefusesAPublish
     EXPECT_EQ(m_xCourse.GetFileName()[0], 0);
 }
 
+// Reset asks first (Cancel keeps the course); confirmed, the new course's ground is made, the
+// camera framed again and the menus refreshed, which shows the editing rows of the unlocked course.
+TEST_F(FileCommandsTest, ResetAsksThenMakesANewUnlockedCourseAndRefreshesTheMenus)
+{
+    m_xAsk.xNames = {u"Saved"};
+    ASSERT_TRUE(EditorFile::SaveAs(m_xCourse, m_xAsk, false));
+    m_xCourse.AddHole(3);
+    VZ_Course2::SetEditingAllowed(false);
+    VZ_EditorCourseServices xServices;
+    xServices.pxCourse = &m_xCourse;
+    int iRebuilt = 0, iCamera = 0, iRefreshed = 0;
+    xServices.fnRebuildTerrain = [&] { ++iRebuilt; };
+    xServices.fnResetCamera = [&] { ++iCamera; };
+    xServices.fnRefreshMenus = [&] { ++iRefreshed; };
+    HoleTest::ScriptedAsk xHoleAsk;
+    m_xAsk.bConfirm = false;
+    EXPECT_EQ(EditorCourseCommands::OnMenuBarCommand(EditorCourseCommands::Reset, xServices, m_xAsk, xHoleAsk), 1);
+    EXPECT_EQ(m_xAsk.iConfirms, 1);
+    EXPECT_NE(m_xCourse.FindHole(3), nullptr) << "Cancel keeps the course";
+    EXPECT_EQ(iRebuilt + iCamera + iRefreshed, 0);
+    m_xAsk.bConfirm = true;
+    EXPECT_EQ(EditorCourseCommands::OnMenuBarCommand(EditorCourseCommands::Reset, xServices, m_xAsk, xHoleAsk), 1);
+    EXPECT_EQ(m_xCourse.FindHole(3), nullptr);
+    EXPECT_TRUE(VZ_Course2::IsEditingAllowed());
+    EXPECT_EQ(iRebuilt, 1);
+    EXPECT_EQ(iCamera, 1);
+    EXPECT_EQ(iRefreshed, 1);
+}
+
 TEST_F(FileCommandsTest, TheEditPasswordUnlocksOnlyWhenItMatches)
 {
     m_xCourse.SetEditPassword(PasswordChange::Set, u"Secret");

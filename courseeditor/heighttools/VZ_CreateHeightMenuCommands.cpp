@@ -2,6 +2,7 @@
 
 #include "course/VZ_Course2.h"
 #include "features/VZ_Hybrid.h"
+#include "features/VZ_PlacedEntity.h"
 #include "features/VZ_WaterMarker.h"
 #include "terrain/VZ_QTNode.h"
 #include "courseeditor/heighttools/VZ_CameraMarkerObj.h"
@@ -30,7 +31,8 @@ using namespace HeightCmd;
 
 const Row kRows[] = {
     {Row::kSubmenu, AddMenu, nullptr, 4, AddMenu},
-    VZ_ROW(109, AddWater), VZ_ROW(328, AddWaterFromShape), VZ_ROW(47, 47), VZ_ROW(46, 46), VZ_ROW(245, 245),
+    VZ_ROW(109, AddWater), VZ_ROW(328, AddWaterFromShape), VZ_ROW(47, AddObject), VZ_ROW(46, Add2DObject),
+    VZ_ROW(245, AddParticleSystem),
     VZ_ROW(108, AddCamera),
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kSubmenu, EditMenu, nullptr, 4, EditMenu},
@@ -40,12 +42,12 @@ const Row kRows[] = {
     VZ_ROW(32, FlattenOutside), VZ_ROW(33, RandomizeOutside), VZ_ROW(34, SmoothOutside), VZ_ROW(35, SimplifyOutside),
     VZ_ROW(50, 50), VZ_ROW(51, 51), VZ_ROW(52, 52), VZ_ROW(53, 53), VZ_ROW(54, 54), VZ_ROW(55, 55),
     VZ_ROW(48, 0x40000007), VZ_ROW(49, 0x40000005), VZ_ROW(49, ScaleWater), VZ_ROW(110, EditWaterHeight),
-    VZ_ROW(111, UpdateWaterShapes), VZ_ROW(156, ChangeColour), VZ_ROW(12, 12), VZ_ROW(114, FlattenAroundObject),
-    VZ_ROW(48, 48), VZ_ROW(49, 49), VZ_ROW(80, 80),
+    VZ_ROW(111, UpdateWaterShapes), VZ_ROW(156, ChangeColour), VZ_ROW(12, EditHeight), VZ_ROW(114, FlattenAroundObject),
+    VZ_ROW(48, Rotate), VZ_ROW(49, Scale), VZ_ROW(80, Duplicate),
     {Row::kBack, 0, nullptr, 0, 0},
     VZ_ROW(98, DeletePoint), VZ_ROW(98, DeleteSpline), VZ_ROW(98, DeleteObject), VZ_ROW(113, RemoveCamera),
     {Row::kSubmenu, ViewMenu, nullptr, 4, ViewMenu},
-    VZ_ROW(71, 71),
+    VZ_ROW(71, ZoomTo),
     {Row::kBack, 0, nullptr, 0, 0},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
@@ -82,6 +84,9 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         if (VZ_CreateHeightMenuCommands::SplineOf(*pxLayer, pxEntity)) ShowItem(DeleteSpline, true);
     }
     if (!bMarker) ShowItem(AddCamera, true);
+    // Objects are placed where the popup was opened.
+    if (pvPoint) for (int iRow : {AddObject, Add2DObject, AddParticleSystem}) ShowItem(iRow, true);
+    ShowObjectRows(pxEntity);
     if (pvPoint) ShowItem(AddWater, true);
     // A body from a shape lies where the popup was opened: without a ground point there is none.
     if (pvPoint) ShowItem(AddWaterFromShape, true);
@@ -91,6 +96,7 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         ShowItem(UpdateWaterShapes, true);
         ShowItem(ScaleWater, true);
         ShowItem(ChangeColour, true);
+        ShowItem(DeleteObject, true);
     }
     if (dynamic_cast<VZ_CameraMarkerObj*>(pxEntity)) ShowItem(RemoveCamera, true);
     ShowItem(EditMenu, true);
@@ -99,6 +105,26 @@ VZ_CreateHeightPopupMenu::VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ
         if (pxRow->submenu) pxRow->SetVisible(pxRow->submenu->HasVisibleItems());
     Layout();
     KeepOnScreen(nullptr);
+}
+
+void VZ_CreateHeightPopupMenu::ShowObjectRows(VZ_Entity* pxEntity)
+{
+    if (!pxEntity || pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) return;
+    // Rows with no command in this mode ("Flatten Around Object", a 2D object's texture and
+    // dimensions) are not offered.
+    switch (PlacedKindOf(pxEntity)) {
+    case PLACED_OBJ3D:
+    case PLACED_TREE:
+    case PLACED_GRASS_OBJECT:
+    case PLACED_GRASS_TREE:
+        for (int iRow : {EditHeight, Rotate, Scale, Duplicate, DeleteObject, ZoomTo}) ShowItem(iRow, true);
+        break;
+    case PLACED_OBJ2D:
+        for (int iRow : {EditHeight, Duplicate, DeleteObject, ZoomTo}) ShowItem(iRow, true);
+        break;
+    case PLACED_CAMERA_MARKER: ShowItem(EditHeight, true); break;
+    default: break;
+    }
 }
 
 // ---- Commands -----------------------------------------------------------------------------------
@@ -353,6 +379,11 @@ bool VZ_CreateHeightMenuCommands::Execute(int iCommand, VZ_Entity* pxEntity)
         return true;
     case DeleteSpline:
         if (VZ_HeightSpline* pxSpline = SplineOf(L, pxEntity)) L.DeleteSpline(pxSpline);
+        return true;
+    case DeleteObject:
+        // A water body goes without an undo step; other entities are the shared commands'.
+        if (!dynamic_cast<VZ_WaterMarker*>(pxEntity)) return false;
+        delete pxEntity;
         return true;
     default: return false;
     }

@@ -37,6 +37,8 @@ enum : int {
     UpdateWaterShapes = 111, RemoveCamera = 113, FlattenAroundObject = 114, ChangeColour = 156,
     AddWaterFromShape = 0x4000000A, ScaleWater = 0x4000000B,
     DeletePoint = 0x40000002, DeleteSpline = 0x40000003, DeleteObject = 0x40000001, Delete = 98,
+    AddObject = 47, Add2DObject = 46, AddParticleSystem = 245, EditHeight = 12, Rotate = 48, Scale = 49,
+    Duplicate = 80, ZoomTo = 71,
 };
 }
 
@@ -57,6 +59,10 @@ public:
     VZ_CreateHeightPopupMenu(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, bool bMarker, VZ_UI_MenuCallback pfnCallback,
                              void* pData);
     static const VZ_UI_MenuDescription& Description();
+
+private:
+    // A placed entity's rows, by its kind.
+    void ShowObjectRows(VZ_Entity* pxEntity);
 };
 
 class VZ_CreateHeightMenuCommands {

@@ -64,7 +64,8 @@ void VZ_HeightTools::OpenPopup(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, f
 void VZ_HeightTools::OnPopupItem(int iCommand, void* pData)
 {
     auto* pxThis = static_cast<VZ_HeightTools*>(pData);
-    pxThis->m_xCommands.Execute(iCommand, pxThis->m_pxPopupEntity);
+    VZ_Entity* pxEntity = pxThis->m_pxPopupEntity;
     pxThis->m_pxPopupEntity = nullptr;
+    if (!pxThis->m_xCommands.Execute(iCommand, pxEntity) && pxThis->m_fnShared) pxThis->m_fnShared(iCommand, pxEntity);
 }
 } // namespace VZR

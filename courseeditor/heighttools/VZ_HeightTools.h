@@ -4,6 +4,7 @@
 // Main thread.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
@@ -32,11 +33,15 @@ public:
     // mouse ray met (or null), at the mouse; its rows run the Height commands.
     void OpenPopup(VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, float fMouseX, float fMouseY);
     VZ_CreateHeightMenuCommands& GetCommands() { return m_xCommands; }
+    // The commands both modes share (objects: height, rotation, scale, duplicate, delete, zoom),
+    // which get every row the Height commands do not take.
+    void SetSharedCommands(std::function<void(int, VZ_Entity*)> fnShared) { m_fnShared = std::move(fnShared); }
 
 private:
     static void OnPopupItem(int iCommand, void* pData);
 
     VZ_CreateHeightMenuCommands m_xCommands;
+    std::function<void(int, VZ_Entity*)> m_fnShared;
     VZ_Entity* m_pxPopupEntity = nullptr;
     VZ_UI_HeightSliderDlg* m_pxSlider = nullptr; // owned while open
     VZ_UI_FallOffDlg* m_pxFallOff = nullptr;     // owned while open

@@ -9,6 +9,7 @@
 
 #include "course/VZ_Course2.h"
 #include "features/VZ_HybridHeightSpline.h"
+#include "features/VZ_Obj3D.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "features/VZ_HybridHeightSplineFactory.h"
@@ -431,6 +432,59 @@ TEST_F(HeightCommandsTest, PopupRowsFollowWhereTheMouseMetTheTerrain)
         for (int iId : c.xShown) EXPECT_TRUE(Shown(xMenu, iId)) << iId;
         for (int iId : c.xHidden) EXPECT_FALSE(Shown(xMenu, iId)) << iId;
     }
+}
+
+// An object under the click offers its rows (height, rotation, scale, duplicate, delete, zoom);
+// what the Height commands do not take goes on to the shared commands; a water body's Delete
+// takes it away.
+TEST_F(HeightCommandsTest, ObjectRowsGoOnToTheSharedCommandsAndDeleteTakesAWaterBody)
+{
+    auto Row = [](VZ_UI_Menu& xMenu, int iId) -> VZ_UI_MenuItem* {
+        for (VZ_UI_MenuItem* pxRow : xMenu.GetRows()) {
+            if (pxRow->id == iId) return pxRow->IsVisible() ? pxRow : nullptr;
+            if (pxRow->submenu)
+                for (VZ_UI_MenuItem* pxSub : pxRow->submenu->GetRows())
+                    if (pxSub->id == iId) return pxSub->IsVisible() && pxRow->IsVisible() ? pxSub : nullptr;
+        }
+        return nullptr;
+    };
+    using namespace HeightCmd;
+    CreateEntityDestroyCallbacks();
+    {
+        VZ_Course2 xCourse;
+        auto* pxObject = new VZ_Obj3D(xCourse.GetRegistry(), VZ_Vector3(3, 0, 3), nullptr, u"SIGN.VZO");
+        const VZ_Vector3 vPoint(3, 0, 3);
+        {
+            VZ_CreateHeightPopupMenu xMenu(pxObject, &vPoint, false, nullptr, nullptr);
+            for (int iId : {EditHeight, Rotate, Scale, Duplicate, DeleteObject, ZoomTo, AddObject, Add2DObject, AddParticleSystem})
+                EXPECT_NE(Row(xMenu, iId), nullptr) << iId;
+            for (int iId : {FlattenAroundObject, RemoveCamera, DeleteSpline}) EXPECT_EQ(Row(xMenu, iId), nullptr) << iId;
+        }
+        std::vector<std::pair<int, VZ_Entity*>> xShared;
+        m_xTools.SetSharedCommands([&](int iCommand, VZ_Entity* pxEntity) { xShared.emplace_back(iCommand, pxEntity); });
+        m_xTools.GetCommands().SetCourse(&xCourse);
+        auto Choose = [&](VZ_Entity* pxEntity, int iId) {
+            m_xTools.OpenPopup(pxEntity, &vPoint, 100.0f, 100.0f);
+            VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+            ASSERT_NE(pxPopup, nullptr);
+            VZ_UI_MenuItem* pxRow = Row(*pxPopup, iId);
+            ASSERT_NE(pxRow, nullptr) << iId;
+            pxRow->callback(pxRow->id, pxRow->data);
+            GetUIManager().ClosePopup(pxPopup);
+        };
+        Choose(pxObject, DeleteObject);
+        ASSERT_EQ(xShared.size(), 1u);
+        EXPECT_EQ(xShared[0], (std::pair<int, VZ_Entity*>{DeleteObject, pxObject}));
+
+        VZ_WaterMarker* pxWater = xCourse.CreateWaterMarker(vPoint);
+        ASSERT_NE(pxWater, nullptr);
+        Choose(pxWater, DeleteObject);
+        EXPECT_TRUE(xCourse.GetWaterMarkers().empty());
+        EXPECT_EQ(xShared.size(), 1u) << "the Height commands took it";
+        m_xTools.SetSharedCommands(nullptr);
+        m_xTools.GetCommands().SetCourse(nullptr);
+    }
+    FreeEntityDestroyCallbacks();
 }
 
 TEST_F(HeightCommandsTest, AddCameraMakesOneMarkerAndCWalksAndGivesTheCameraBackExactly)

@@ -17,7 +17,9 @@
 #include "courseeditor/undo/UndoActionsLine.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameOptions.h"
 #include "platform/VZPlatformText.h"
+#include "terrain/VZ_HeightLayer.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -228,6 +230,25 @@ TEST_F(FlyByCommandsTest, ScaleAllScalesTheCourseAndItsMarkers)
     EXPECT_FLOAT_EQ(m_xAsk.xNumberStarts[0], 1.0f);
     VZ_ShotMarker::StoreAll(m_xCourse);
     EXPECT_EQ(pxHole->m_xShotMarkers[0].vPosition, VZ_Vector3(-50, 0, 12.5f)) << "the marker moved with its record";
+}
+
+// Terrain Detail starts at the options' value and keeps an accepted one there (and in the
+// height layer); Cancel keeps the old one.
+TEST_F(FlyByCommandsTest, TerrainDetailIsKeptWithTheOptions)
+{
+    VZ_HeightLayer xLayer;
+    const float fBefore = GetGameOptions().m_fEditorTerrainDetail;
+    GetGameOptions().m_fEditorTerrainDetail = 40.0f;
+    VZ_EditorDialogAsk xFileAsk; // asked nothing here
+    struct { std::vector<float> xAnswer; float fKept; } axCases[] = {{{std::nanf("")}, 40.0f}, {{250.0f}, 250.0f}};
+    for (const auto& c : axCases) {
+        m_xAsk.xNumbers = {c.xAnswer};
+        EXPECT_EQ(OnMenuBarCommand(TerrainDetail, m_xServices, xFileAsk, m_xAsk), 1);
+        EXPECT_FLOAT_EQ(GetGameOptions().m_fEditorTerrainDetail, c.fKept);
+    }
+    EXPECT_FLOAT_EQ(m_xAsk.xNumberStarts[0], 40.0f);
+    EXPECT_FLOAT_EQ(xLayer.GetDetail(), 250.0f);
+    GetGameOptions().m_fEditorTerrainDetail = fBefore;
 }
 
 // A path that follows its line is saved and read back with the course, keyed to the same line.

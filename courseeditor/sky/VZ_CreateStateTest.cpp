@@ -3,6 +3,7 @@
 #include "course/VZ_Course2.h"
 #include "features/VZ_Line.h"
 #include "render/VZ_Rendering.h"
+#include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_EditorTrees.h"
 #include "courseeditor/state/VZ_GameStateCreate.h"
@@ -41,6 +42,8 @@ void VZ_CreateStateTest::VEnter()
     if (VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera()) pxCamera->SetState(&VZCameraStateFreeRoaming::Instance());
     EnterCapturedMouse();
     HideMouseCursor();
+    // The course's ambient sounds play for the walk.
+    if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Start();
 }
 
 void VZ_CreateStateTest::VUpdate(float fDt)
@@ -50,6 +53,7 @@ void VZ_CreateStateTest::VUpdate(float fDt)
     const VZ_EditorContext& x = m_pxEditor->GetContext();
     // The flight comes near the trees the plan saw from afar: their detail follows the camera.
     UpdateEditorTrees(x, fDt);
+    if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Update(fDt);
     if (x.WasKeyDown(Platform::DIK_ESCAPE) && !x.IsKeyDown(Platform::DIK_ESCAPE) && m_pxReturnTo)
         m_pxEditor->GetInnerMachine().SetPendingState(m_pxReturnTo);
 }
@@ -80,6 +84,7 @@ void VZ_CreateStateTest::VExit()
     m_pxEditor->ShowMenuBar(true);
     LeaveCapturedMouse();
     ShowMouseCursor();
+    if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Stop();
     m_pxEditor->ResetCamera();
 }
 

@@ -522,7 +522,19 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
     m_xTools.GetCommands().SetMouseRay([this](VZ_Vector3& o, VZ_Vector3& d) { return m_xContext.MouseRay(o, d); });
+    m_xTools.SetSharedCommands([this](int iCommand, VZ_Entity* pxEntity) { GetSharedCommands().Execute(iCommand, pxEntity); });
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
+}
+
+VZ_CreateStateHeight::VZ_CreateStateHeight(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+VZ_CreateStateHeight::~VZ_CreateStateHeight() = default;
+
+VZ_CreateSurfaceMenuCommands& VZ_CreateStateHeight::GetSharedCommands()
+{
+    if (!m_pxShared) m_pxShared = std::make_unique<VZ_CreateSurfaceMenuCommands>(*this, m_xContext.m_pxCourse);
+    m_pxShared->SetCourse(m_xContext.m_pxCourse);
+    m_pxShared->SetHeightMode(m_pxEditor ? &m_pxEditor->GetSurface() : nullptr);
+    return *m_pxShared;
 }
 
 void VZ_CreateStateHeight::VExit()
@@ -598,6 +610,7 @@ void VZ_CreateStateHeight::HandleMouse()
     } else if (xMouse.WasRightButtonReleased()) {
         VZ_Vector3 vPoint;
         const bool bHit = MouseGroundPoint(1, vPoint);
+        GetSharedCommands().SetPick(bHit, vPoint);
         VZ_Vector3 vOrigin, vDirection;
         VZ_Entity* pxMarker =
             m_xContext.MouseRay(vOrigin, vDirection) ? m_xTools.GetCommands().PickMarker(vOrigin, vDirection) : nullptr;
@@ -649,7 +662,13 @@ void VZ_CreateStateHeight::VRender()
         VZ_Rendering::SetZFunc(dwZFunc);
     }
     RenderEditorTrees(m_xContext);
-    if (m_xContext.m_pxCourse && (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS)) m_xContext.m_pxCourse->GetRegistry()->RenderAll(0);
+    if (VZ_Course2* pxCourse = m_xContext.m_pxCourse) {
+        // With the objects hidden the water markers still show while "Show Water" is on.
+        if (m_xContext.GetFlags() & EDITOR_SHOW_OBJECTS) pxCourse->GetRegistry()->RenderAll(0);
+        else if (m_xContext.GetFlags() & EDITOR_SHOW_WATER)
+            if (VZ_EntityRegistry* pxWater = pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_WATER_MARKER, false))
+                pxWater->RenderAll(0);
+    }
     if (m_xContext.m_pxEditorRegistry) m_xContext.m_pxEditorRegistry->RenderAll(0);
     if (m_pxStroke) m_pxStroke->RenderArea(17, 0xff000000);
     if (VZ_Entity* pxMarker = m_xTools.GetCommands().GetMarker()) pxMarker->Render(0);

@@ -80,7 +80,8 @@ private:
 
 class VZ_CreateStateHeight : public VZ_CreateStateSurfaceHeight {
 public:
-    explicit VZ_CreateStateHeight(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    explicit VZ_CreateStateHeight(VZ_GameStateCreate* pxEditor);
+    ~VZ_CreateStateHeight() override;
     void VEnter() override;
     void VUpdate(float fDt) override;
     void VRender() override;
@@ -94,6 +95,8 @@ public:
     // the terrain for more than a second).
     bool IsHeightReadoutShown() const { return m_bHeightReadout; }
     VZ_HeightTools& GetTools() { return m_xTools; }
+    // The commands the Height popup shares with the Surface one, on this mode's selection.
+    VZ_CreateSurfaceMenuCommands& GetSharedCommands();
 
 private:
     void FinishHeightStroke();
@@ -107,6 +110,7 @@ private:
     bool m_bHeightReadout = false;
     VZ_GameStateCreate* m_pxEditor;
     VZ_HeightTools m_xTools;
+    std::unique_ptr<VZ_CreateSurfaceMenuCommands> m_pxShared;
     // The course as the terrain texture paints it.
     VZ_PlayCourseLinks m_xGroundCourse;
 };

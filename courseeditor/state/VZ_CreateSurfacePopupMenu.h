@@ -28,6 +28,8 @@ enum : int {
     Grass = 312, GrassObjects = 346, ChangeColour = 156,
     DeletePoint = 0x40000002, Delete = 0x40000001, DeleteAllOfType = 84, DeleteSelected = 85,
     ZoomTo = 71, HideAllOfType = 83, UnhideAll = 72,
+    // The Height popup's object rotation and scale, under their own texts' ids.
+    RotateShared = 48, ScaleShared = 49,
 };
 }
 

@@ -11,6 +11,8 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_OldCourseFixture.h"
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_ZipTestSupport.h"
 #include "ui/VZ_UITestSupport.h"
@@ -126,7 +128,17 @@ TEST_F(EditorZipImportTest, ImportAsksAboutTheUnsavedCourseThenReadsTheChosenFil
     xOther.CreateEmpty();
     ASSERT_TRUE(xOther.SaveEditorFile(WidePath("Links.VJ2").c_str()));
     host.choose = u"Old Links.VZC";
-    ASSERT_TRUE(EditorImportOldCourse(&course));
+    // Through the menu bar's command: the imported course's ground and trees made for the
+    // editor as after a load, its shot markers as handles, and the menus refreshed.
+    VZ_EditorCourseServices xServices;
+    xServices.pxCourse = &course;
+    int iRebuilt = 0, iRefreshed = 0;
+    xServices.fnRebuildTerrain = [&] { ++iRebuilt; };
+    xServices.fnRefreshMenus = [&] { ++iRefreshed; };
+    VZ_EditorDialogAsk xAsk; // asked nothing here
+    EXPECT_EQ(EditorCourseCommands::OnMenuBarCommand(EditorCourseCommands::Import, xServices, xAsk, xAsk), 1);
+    EXPECT_EQ(iRebuilt, 1);
+    EXPECT_EQ(iRefreshed, 1);
     ASSERT_EQ(host.messages.size(), 1u); // the unsaved course's question
     EXPECT_EQ(host.messages[0], GetUIString(1000771));
     EXPECT_EQ(host.listed, std::vector<std::u16string>{u"Old Links.VZC"}); // only older course files

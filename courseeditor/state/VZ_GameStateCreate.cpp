@@ -82,10 +82,12 @@ void VZ_GameStateCreate::VEnter()
         pxStack->ClearAll();
     }
     InstallHeightLayer();
-    // A course reset or load while editing empties the histories too, and drops the editor's
-    // own height layer with the terrain it worked on (the Height mode makes it again).
+    // A course reset or load while editing empties the histories too, drops the editor's own
+    // height layer with the terrain it worked on (the Height mode makes it again) and, with every
+    // entity gone, clears the changed flag.
     if (m_xContext.m_pxCourse)
         m_xContext.m_pxCourse->SetResetListener([this] {
+            m_iChanged = 0;
             if (VZ_UndoStack* pxUndo = VZ_UndoStack::Get()) pxUndo->ClearAll();
             DropOwnHeightLayer();
         });
@@ -99,6 +101,8 @@ bool VZ_GameStateCreate::IsCourseBeingRead() const { return m_xContext.m_pxCours
 void VZ_GameStateCreate::VUpdate(float fDt)
 {
     if (IsCourseBeingRead()) return;
+    // The water markers draw and pick themselves while the "Show Water" tick is on.
+    PlacedServices().m_bShowWaterMarkers = (m_uFlags & EDITOR_SHOW_WATER) != 0;
     m_xMachine.Update(fDt);
     SyncHotKeyPanel(m_xHotKeys, (m_uFlags & EDITOR_HOT_KEY_PANEL) != 0);
 }
@@ -122,6 +126,7 @@ void VZ_GameStateCreate::VExit()
     if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->SetResetListener(nullptr);
     DeleteMenuBar();
     PlacedServices().m_bEditorActive = false;
+    PlacedServices().m_bShowWaterMarkers = true;
 }
 
 // ---- Menus ------------------------------------------------------------------------------------

@@ -12,8 +12,10 @@
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_LineControlPt.h"
 #include "features/VZ_PlacedEntity.h"
+#include "features/VZ_PlacedServices.h"
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -25,6 +27,7 @@
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "terrain/VZ_QTNode.h"
 #include "ui/VZ_UITestSupport.h"
@@ -155,6 +158,41 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
     }
 }
 
+// The application's rows: Tee Names and Holes in Edit; Scale All and Group Template Change in
+// the Surface mode's Tools; Help always and Terrain Detail in the Height mode under Options.
+TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
+{
+    static int* s_piMode = &m_xEditor.m_iMode;
+    VZ_EditorHooks xHooks = m_xEditor.GetHooks();
+    xHooks.pfnBuildMenuBar = [](VZ_UI_Menu* pxBar, void (*pfnCallback)(int, void*), void* pData) {
+        EditorCourseCommands::AddMenuBarRows(*pxBar, EditorCmd::Edit, pfnCallback, pData);
+    };
+    xHooks.pfnUpdateToolsMenu = [](VZ_UI_Menu* pxTools) {
+        EditorCourseCommands::ShowToolsRows(*pxTools, *s_piMode == EDITOR_MODE_SURFACE);
+    };
+    xHooks.pfnUpdateOptionsMenu = [](VZ_UI_Menu* pxBar) {
+        EditorCourseCommands::ShowOptionsRows(*pxBar, *s_piMode == EDITOR_MODE_HEIGHT);
+    };
+    m_xEditor.SetHooks(xHooks);
+    using namespace EditorCourseCommands;
+    struct Case { int iCommand; std::vector<int> xShown; std::vector<int> xHidden; };
+    const Case axCases[] = {
+        {EditorCmd::Surface, {TeeNames, Holes, ScaleAll, GroupTemplateChange, Help, EditorCmd::Options}, {TerrainDetail}},
+        {EditorCmd::Height, {TeeNames, Holes, Help, TerrainDetail}, {ScaleAll, GroupTemplateChange}},
+        {EditorCmd::Sky, {Help}, {TerrainDetail, ScaleAll, GroupTemplateChange, EditorCmd::Tools}},
+    };
+    for (const Case& c : axCases) {
+        m_xEditor.VOnMenuCommand(c.iCommand);
+        if (c.iCommand == EditorCmd::Surface) m_xEditor.VBuildMenu(); // the rows the hook adds
+        Frame();
+        for (int iRow : c.xShown) EXPECT_TRUE(Shown(iRow)) << "mode " << m_xEditor.m_iMode << " row " << iRow;
+        for (int iRow : c.xHidden) EXPECT_FALSE(Shown(iRow)) << "mode " << m_xEditor.m_iMode << " row " << iRow;
+    }
+    const VZ_UI_MenuItem* pxEdit = m_xEditor.FindRow(EditorCmd::Edit);
+    ASSERT_TRUE(pxEdit && pxEdit->submenu);
+    EXPECT_EQ(pxEdit->submenu->FindItem(GroupTemplateChange), nullptr) << "a Tools row, not an Edit one";
+}
+
 // The View ticks start as the editor opens (objects, water and trees shown, hole numbers on)
 // and each flips only its own bit of the view word.
 TEST_F(EditorStateTest, ViewTicksStartOnAndFlipTheirOwnBits)
@@ -267,10 +305,12 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
     EXPECT_TRUE(m_xStack.GetHistory(1).GetList(0).empty());
     EXPECT_EQ(m_xEditor.m_uFlags & EDITOR_SHOW_TREES, 0u);
 
-    // A course reset (a load resets first) empties the histories.
+    // A course reset (a load resets first) empties the histories and clears the changed flag.
     m_xStack.Push(new CountingAction(&iCount));
+    m_xEditor.m_iChanged = 1;
     m_pxCourse->Reset();
     EXPECT_TRUE(m_xStack.GetHistory(0).GetList(0).empty());
+    EXPECT_EQ(m_xEditor.m_iChanged, 0);
 }
 // A short editing run driven only by synthetic mouse and keys: drag an area, Ctrl+Z, Ctrl+Y;
 // right-click it, choose "Delete" in the popup, Ctrl+Z.
@@ -519,12 +559,20 @@ TEST_F(EditorStateTest, ASimplifyLeftPendingRunsOnTheHeightModesNextFrame)
 
 TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced)
 {
+    // The course's ambient sounds (one entry) play while the walk lasts.
+    VZ_CourseAmbiencePlayer xAmbience;
+    const INT iAmbientCount = 1;
+    AmbientSoundEntry axAmbient[VZCFileHeader::kMaxAmbient]{};
+    axAmbient[0].fMinDelay = axAmbient[0].fMaxDelay = 1.0f;
+    xAmbience.SetSoundList(&iAmbientCount, axAmbient);
     m_xEditor.VOnMenuCommand(EditorCmd::Height);
     Frame();
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 0);
     m_xEditor.VOnMenuCommand(EditorCmd::Test);
     Frame();
     VZ_CreateStateTest& xWalk = m_xEditor.GetWalkThrough();
     ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &xWalk);
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 1);
     EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateFreeRoaming::Instance());
     EXPECT_TRUE(xWalk.IsBannerShown());
     auto MenuBarShown = [this] {
@@ -544,6 +592,7 @@ TEST_F(EditorStateTest, TheWalkThroughLeavesOnEscapesReleaseForTheModeItReplaced
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetHeight());
     EXPECT_EQ(m_xEditor.m_iMode, EDITOR_MODE_HEIGHT);
     EXPECT_TRUE(MenuBarShown());
+    EXPECT_EQ(xAmbience.GetUsedSlots(), 0) << "the sounds stop with the walk";
     // Left within its first seconds, the banner leaves with it.
     m_xEditor.VOnMenuCommand(EditorCmd::Test);
     Frame();
@@ -665,6 +714,41 @@ TEST_F(EditorStateTest, TheHeightModeShowsTheGroundAndItsSplinesOutliveAVisitToT
     EXPECT_EQ(pxLayer->GetMegaTexture(), nullptr) << "the plan again";
     EXPECT_TRUE(m_pxCourse->IsLaidFlat());
     EXPECT_EQ(pxLayer->GetSpline(0), pxRed);
+}
+
+// "Show Water" reaches the water markers: they draw (and pick) only while it is on, and the
+// Height mode with the objects hidden still draws them, and only them.
+TEST_F(EditorStateTest, TheWaterTickShowsTheWaterMarkersWithTheObjectsHidden)
+{
+    struct Counted : VZ_Entity {
+        Counted(VZ_EntityRegistry* pxRegistry, INT iType) : VZ_Entity(pxRegistry, VZ_Vector3(), 1, 1, 1) { SetType(iType); }
+        void Render(DWORD) override { ++iDrawn; }
+        int iDrawn = 0;
+    };
+    auto* pxMarker = new Counted(m_pxCourse->GetRegistry(), VZ_ENTITY_TYPE_WATER_MARKER);
+    auto* pxObject = new Counted(m_pxCourse->GetRegistry(), VZ_ENTITY_TYPE_PLACED);
+    m_xEditor.VOnMenuCommand(EditorCmd::Height);
+    Frame();
+    EXPECT_TRUE(PlacedServices().m_bShowWaterMarkers);
+    m_xEditor.m_uFlags &= ~EDITOR_SHOW_OBJECTS;
+    auto Draw = [&] {
+        ASSERT_EQ(real->BeginScene(), D3D_OK);
+        m_xMachine.Render();
+        real->EndScene();
+    };
+    Draw();
+    EXPECT_EQ(pxMarker->iDrawn, 1);
+    EXPECT_EQ(pxObject->iDrawn, 0);
+    m_xEditor.m_uFlags &= ~EDITOR_SHOW_WATER;
+    Frame();
+    EXPECT_FALSE(PlacedServices().m_bShowWaterMarkers);
+    Draw();
+    EXPECT_EQ(pxMarker->iDrawn, 1);
+    m_xEditor.m_uFlags |= EDITOR_SHOW_WATER | EDITOR_SHOW_OBJECTS;
+    m_xMachine.ExitTopState();
+    EXPECT_TRUE(PlacedServices().m_bShowWaterMarkers) << "outside the editor the water draws as it is";
+    m_xMachine.SetPendingState(&m_xEditor);
+    Frame();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
@@ -54,10 +55,10 @@ void VZ_UI_ObjectPreview::VLoadPreview(const WCHAR* pszPath)
 void VZ_UI_ObjectPreview::VReleasePreview()
 {
     m_pxTree = nullptr;
-    if (!m_pxPreview) return;
     delete m_pxPreview;
     m_pxPreview = nullptr;
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    if (auto* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) pxEngine->PurgeUnusedModels();
     if (auto* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

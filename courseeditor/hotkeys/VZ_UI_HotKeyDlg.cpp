@@ -13,6 +13,7 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
 #include "scenery/trees/SpeedTreeObject.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -128,7 +129,10 @@ VZ_UI_HotKeyRandomSettings::~VZ_UI_HotKeyRandomSettings()
         pxPreview = nullptr;
     }
     if (m_pxModel) m_pxModel->ReleaseReference();
+    m_pxTree = nullptr;
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    if (auto* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) pxEngine->PurgeUnusedModels();
+    if (auto* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 
 int VZ_UI_HotKeyRandomSettings::VUpdate()

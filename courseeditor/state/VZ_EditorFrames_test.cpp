@@ -1038,6 +1038,22 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
     const D3DXMATRIX xView = m_pxCamera->GetView();
     ASSERT_FALSE(Draw("editor_object_chooser.png").empty());
     EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
+    {
+        // The pane's black frame is the UI's outline width: none without one.
+        float af[4];
+        xChooser.GetPaneRect(af);
+        auto LeftOfPane = [&] {
+            const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+            const size_t y = static_cast<size_t>(af[1] + af[3] * 0.5f), x = static_cast<size_t>(std::floor(af[0] - 0.5f));
+            return xScreen[y * 1024 + x] & 0x00ffffffu;
+        };
+        EXPECT_EQ(LeftOfPane(), 0u) << "framed in black";
+        const float fInset = VZ_UI_Skin::Get().inset;
+        VZ_UI_Skin::Get().inset = 0.0f;
+        ASSERT_FALSE(Draw("editor_object_chooser_unframed.png").empty());
+        VZ_UI_Skin::Get().inset = fInset;
+        EXPECT_NE(LeftOfPane(), 0u) << "no frame without an outline width";
+    }
     GetUIManager().Remove(&xChooser);
     {
         // A tree over the objects folder the tree engine reads: the engine's model, its height.

@@ -8,7 +8,6 @@
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
-#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_ListBox.h"
@@ -58,7 +57,7 @@ void VZ_UI_ObjectPreview::VReleasePreview()
     delete m_pxPreview;
     m_pxPreview = nullptr;
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
-    if (auto* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) pxEngine->PurgeUnusedModels();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (auto* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

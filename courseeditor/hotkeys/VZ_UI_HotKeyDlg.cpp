@@ -13,7 +13,6 @@
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_TextureManager.h"
 #include "scenery/trees/SpeedTreeObject.h"
-#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -131,7 +130,7 @@ VZ_UI_HotKeyRandomSettings::~VZ_UI_HotKeyRandomSettings()
     if (m_pxModel) m_pxModel->ReleaseReference();
     m_pxTree = nullptr;
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
-    if (auto* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) pxEngine->PurgeUnusedModels();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (auto* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

@@ -17,7 +17,6 @@
 #include "render/VZ_Obj2D.h"
 #include "render/VZ_TextureManager.h"
 #include "scenery/trees/VZ_TreePopulation.h"
-#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/requesters/VZ_UI_FileRequester.h"
@@ -93,7 +92,7 @@ void VZ_UI_ForestDlg::ReleaseObject()
     m_pxTree = nullptr;
     std::fill(std::begin(m_acName), std::end(m_acName), u'\0');
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
-    if (Zorvik2SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) pxEngine->PurgeUnusedModels();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

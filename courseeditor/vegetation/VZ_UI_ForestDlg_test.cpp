@@ -211,7 +211,6 @@ TEST_F(ForestDialog, AChosenTreeFillsTheStrokeWithEngineTrees)
     EXPECT_EQ(iPlanted, iTrees);
     registry.Clear();  // the trees leave before their engine
     xForest.ReleaseObject();
-    EXPECT_TRUE(xTrees.Engine().GetModels().empty()) << "the tree model nothing plants any more is freed";
     EXPECT_FALSE(xForest.ChooseObject(u"Missing.VZM"));
     EXPECT_EQ(xForest.GetTreeModel(), nullptr);
 }

@@ -20,7 +20,6 @@
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 #include "scenery/trees/VZ_TreePopulation.h"
-#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
@@ -284,7 +283,7 @@ void VZ_UI_GrassObjsDlg::ReleaseObject()
     m_pxModel = nullptr;
     m_pxTree = nullptr;
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
-    if (Zorvik2SpeedTreeEngine* pxEngine = TGlobal<Zorvik2SpeedTreeEngine>::Get()) pxEngine->PurgeUnusedModels();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

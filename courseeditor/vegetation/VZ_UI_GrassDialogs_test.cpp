@@ -171,8 +171,6 @@ TEST_F(GrassDialogs, ATreeGrowsTheGrassTreesPlayScattersAndOkKeepsItsName)
         if (dynamic_cast<SpeedTreeGrassInstance*>(e)) xPlay.push_back(e->GetPosition().x);
     EXPECT_EQ(xPlay, xPreview);
     line->RemoveGrassObjects();  // before their engine goes
-    xDialog.ReleaseObject();
-    EXPECT_TRUE(xTrees.Engine().GetModels().empty()) << "the tree model nothing grows any more is freed";
 }
 
 TEST_F(GrassDialogs, APreviewGivesTheLineASeedThatCancelKeeps)

@@ -33,7 +33,8 @@
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
-#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
@@ -764,6 +765,21 @@ TEST_F(CommandsTest, RandomScaleSlidersPushEachOtherAndOnlyOkStores)
     xSettings.VOnOk();
     EXPECT_EQ(xKeys.GetMinScale(4), 0.5f);
     EXPECT_EQ(xKeys.GetMaxScale(4), 1.75f);
+}
+
+TEST_F(CommandsTest, RandomScaleSettingsGiveBackUnusedTexturesWhenClosed)
+{
+    VZ_HotKeyTable xTable;
+    VZ_HotKeyContext xKeys;
+    xKeys.SetTable(&xTable);
+    xKeys.SetObjectFile(4, u"SIGN.VZO");
+    VZ_TextureManager xTextures;
+    {
+        VZ_UI_HotKeyRandomSettings xSettings(4, xKeys);
+        VZ_Texture* pxLeftOver = xTextures.AddExisting(nullptr);
+        ReleaseTextureRef(pxLeftOver);
+    }
+    EXPECT_EQ(xTextures.GetEntryCount(), 0u);
 }
 } // namespace
 } // namespace VZR

@@ -82,6 +82,19 @@ TEST_F(GameObjectsChooser, ItsFoldersListEveryCourseObjectAndEachLoads)
     EXPECT_GE(goose.GetPreview()->GetModel()->m_axAnimations.size(), 2u);
 }
 
+TEST_F(GameObjectsChooser, ClosingWithNothingPreviewedStillGivesBackUnusedTextures)
+{
+    {
+        VZ_UI_ObjectPreview chooser(list, nullptr);
+        ASSERT_EQ(chooser.GetPreview(), nullptr);
+        const size_t before = textures.GetEntryCount();
+        VZ_Texture* leftOver = textures.AddExisting(nullptr);
+        ReleaseTextureRef(leftOver);
+        ASSERT_EQ(textures.GetEntryCount(), before + 1);
+    }
+    for (size_t i = 0; i < textures.GetEntryCount(); ++i) EXPECT_GT(textures.GetEntry(i)->GetReferenceCount(), 0);
+}
+
 TEST_F(GameObjectsChooser, PicturesAndThePlanLoadFromTheTexturesFolder)
 {
     const std::u16string folder = Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Textures");

@@ -233,7 +233,7 @@ void DrawObjectPreviews(VZ_PreviewPane* pxPanes, int iCount, const VZ_PreviewFit
     FlushOverEverything();
 
     // 13. A black frame around each, the pane's nearer depth hiding its inside.
-    const float f = std::floor(0.0025f * UI::ScreenHeight());
+    const float f = std::floor(VZ_UI_Skin::Get().inset * UI::ScreenHeight());
     if (f <= 0.0f) return;
     for (int i = 0; i < iCount; ++i) {
         const VZ_PreviewPane& p = pxPanes[i];

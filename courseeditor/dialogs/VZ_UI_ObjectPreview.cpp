@@ -54,10 +54,10 @@ void VZ_UI_ObjectPreview::VLoadPreview(const WCHAR* pszPath)
 void VZ_UI_ObjectPreview::VReleasePreview()
 {
     m_pxTree = nullptr;
-    if (!m_pxPreview) return;
     delete m_pxPreview;
     m_pxPreview = nullptr;
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (auto* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

@@ -128,7 +128,10 @@ VZ_UI_HotKeyRandomSettings::~VZ_UI_HotKeyRandomSettings()
         pxPreview = nullptr;
     }
     if (m_pxModel) m_pxModel->ReleaseReference();
+    m_pxTree = nullptr;
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
+    if (auto* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 
 int VZ_UI_HotKeyRandomSettings::VUpdate()

@@ -292,6 +292,7 @@ int VZ_UI_PanoramaDlg::VUpdate()
 int VZ_UI_PanoramaDlg::VOnOk()
 {
     m_xEnvironment.acPanorama1[kPathCapacity - 1] = 0;
+    // A typed name that leaves the textures folder is refused: the course carries it to every player.
     if (!IsNameInsideFolder(m_xEnvironment.acPanorama1)) return 0;
     return VZ_UI_DlgOkCancel::VOnOk();
 }

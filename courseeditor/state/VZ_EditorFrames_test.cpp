@@ -1038,6 +1038,22 @@ TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
     const D3DXMATRIX xView = m_pxCamera->GetView();
     ASSERT_FALSE(Draw("editor_object_chooser.png").empty());
     EXPECT_EQ(std::memcmp(&xView, &m_pxCamera->GetView(), sizeof xView), 0);
+    {
+        // The pane's black frame is the UI's outline width: none without one.
+        float af[4];
+        xChooser.GetPaneRect(af);
+        auto LeftOfPane = [&] {
+            const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+            const size_t y = static_cast<size_t>(af[1] + af[3] * 0.5f), x = static_cast<size_t>(std::floor(af[0] - 0.5f));
+            return xScreen[y * 1024 + x] & 0x00ffffffu;
+        };
+        EXPECT_EQ(LeftOfPane(), 0u) << "framed in black";
+        const float fInset = VZ_UI_Skin::Get().inset;
+        VZ_UI_Skin::Get().inset = 0.0f;
+        ASSERT_FALSE(Draw("editor_object_chooser_unframed.png").empty());
+        VZ_UI_Skin::Get().inset = fInset;
+        EXPECT_NE(LeftOfPane(), 0u) << "no frame without an outline width";
+    }
     GetUIManager().Remove(&xChooser);
     {
         // A tree over the objects folder the tree engine reads: the engine's model, its height.
@@ -1335,10 +1351,23 @@ TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
     m_pxCamera->m_fYaw = m_pxCamera->m_fRoll = 0.0f;
     m_pxCamera->UpdateView();
     m_pxCamera->Apply();
+    // The colour just left of a rectangle's middle, where its frame lies.
+    auto LeftOf = [&](float fX, float fY, float fH) {
+        const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+        const size_t y = static_cast<size_t>(fY + fH * 0.5f), x = static_cast<size_t>(std::floor(fX - 0.5f));
+        return xScreen[y * 1024 + x] & 0x00ffffffu;
+    };
+    const float fInset = VZ_UI_Skin::Get().inset;
     {
         VZ_UI_GrassDlg xGrass(pxPond);
         GetUIManager().Push(&xGrass);
         ASSERT_FALSE(Draw("editor_grass_dialog.png").empty());
+        const VZ_UI_Item& xSwatch = xGrass.GetSwatch(0);
+        EXPECT_EQ(LeftOf(xSwatch.x, xSwatch.y, xSwatch.h), 0u) << "the swatch framed in black";
+        VZ_UI_Skin::Get().inset = 0.0f;
+        ASSERT_FALSE(Draw("editor_grass_dialog_unframed.png").empty());
+        VZ_UI_Skin::Get().inset = fInset;
+        EXPECT_NE(LeftOf(xSwatch.x, xSwatch.y, xSwatch.h), 0u) << "no frame without an outline width";
         GetUIManager().Remove(&xGrass);
     }
     pxPond->m_iGrassObjectsEnabled = 1;
@@ -1375,6 +1404,13 @@ TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
     VZ_UI_TextureRotScale xTexture(afValues, pxTexture);
     GetUIManager().Push(&xTexture);
     ASSERT_FALSE(Draw("editor_texture_dialog.png").empty());
+    const VZ_Quad2D xPreview = xTexture.BuildPreview();
+    const float fTop = xPreview.axCorners[0].y, fHeight = xPreview.axCorners[2].y - fTop;
+    EXPECT_EQ(LeftOf(xPreview.axCorners[0].x, fTop, fHeight), 0u) << "the preview framed in black";
+    VZ_UI_Skin::Get().inset = 0.0f;
+    ASSERT_FALSE(Draw("editor_texture_dialog_unframed.png").empty());
+    VZ_UI_Skin::Get().inset = fInset;
+    EXPECT_NE(LeftOf(xPreview.axCorners[0].x, fTop, fHeight), 0u) << "no frame without an outline width";
     GetUIManager().Remove(&xTexture);
 }
 } // namespace

@@ -92,6 +92,7 @@ void VZ_UI_ForestDlg::ReleaseObject()
     m_pxTree = nullptr;
     std::fill(std::begin(m_acName), std::end(m_acName), u'\0');
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

@@ -40,7 +40,6 @@ enum : int {
     kTextDensity = 144, kTextMinSpacing = 145, kTextMaxSpacing = 146, kTextPreviewGrassObjects = 367
 };
 constexpr uint32_t kTwoDecimals = 0xD;
-constexpr float kFrame = 0.003f;  // swatch frame, fraction of the screen height
 } // namespace
 
 void KeepRangeOrdered(VZ_UI_SliderValue& xMin, VZ_UI_SliderValue& xMax, float& m, float& x, bool bOneEnd)
@@ -171,11 +170,11 @@ int VZ_UI_GrassDlg::VUpdate()
 void VZ_UI_GrassDlg::VDraw(int active, int layer)
 {
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    const float t = kFrame * UI::ScreenHeight();
+    const float t = VZ_UI_Skin::Get().inset * UI::ScreenHeight();
     for (int i = 0; i < 3; ++i) {
         const VZ_UI_Item& s = *m_apxSwatches[i];
         DrawUISolid(s.x, s.y, s.x + s.w, s.y + s.h, m_adwColours[i] | 0xff000000u, layer - 1);
-        DrawUISolid(s.x - t, s.y - t, s.x + s.w + t, s.y + s.h + t, 0xff000000u, layer);
+        if (t > 0.0f) DrawUISolid(s.x - t, s.y - t, s.x + s.w + t, s.y + s.h + t, 0xff000000u, layer);
     }
 }
 
@@ -284,6 +283,7 @@ void VZ_UI_GrassObjsDlg::ReleaseObject()
     m_pxModel = nullptr;
     m_pxTree = nullptr;
     if (VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    // No tree-model purge: the open previews (hot-key panel, placing dialogs) hold tree models without instances.
     if (VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get()) pxTextures->PurgeUnreferenced();
 }
 

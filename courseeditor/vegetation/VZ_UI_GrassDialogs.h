@@ -64,6 +64,8 @@ public:
     DWORD m_dwSurfaceColour = 0;
     int m_iEnabled = 0;
 
+    const VZ_UI_Item& GetSwatch(int i) const { return *m_apxSwatches[i]; }
+
 private:
     float m_afSeen[4] = {};
     VZ_Line* m_pxLine;

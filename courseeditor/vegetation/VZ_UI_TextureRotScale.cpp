@@ -60,7 +60,7 @@ void VZ_UI_TextureRotScale::VDraw(int active, int layer)
     xQuad.SetTexture(m_pxTexture);
     xQuad.iLayer = layer - 1;
     VZ_Rendering::AddOpaqueQuad(xQuad, 2);
-    const float f = std::floor(0.0025f * UI::ScreenHeight());
+    const float f = VZ_UI_Skin::Get().inset * UI::ScreenHeight();
     if (f <= 0.0f) return;
     VZ_Quad2D xFrame;
     xFrame.Initialise();

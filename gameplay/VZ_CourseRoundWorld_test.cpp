@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
+#include "course/VZ_Hole.h"
+#include "features/VZ_Line.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -20,10 +24,15 @@
 #include "golfphysics/VZ_Pin.h"
 #include "golfphysics/VZ_PlayLayer.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "render/VZ_Model.h"
 #include "render/VZ_ModelManager.h"
 #include "render/VZ_RenderBallTrail.h"
+#include "render/VZ_SceneView.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
+#include "scenery/trees/JXMPlacedSPT.h"
+#include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
 namespace {
@@ -53,6 +62,18 @@ protected:
         VZ_Pin::SetSharedModel(nullptr);
     }
 
+    // The round on the course for the golfers added so far, begun as the play state begins it.
+    bool Begin()
+    {
+        m_pxWorld = std::make_unique<VZ_CourseRoundWorld>(m_xCourse, m_xData);
+        m_xController.SetCurrentMode(&m_xMode);
+        m_xController.SetModeData(&m_xData);
+        m_xController.SetWorld(m_pxWorld.get());
+        m_xController.SetView(&m_xView);
+        m_pxWorld->SetController(&m_xController);
+        return m_xController.OnBegin(nullptr);
+    }
+
     // The application's frame: the physics, then the round.
     void Frame(float dt)
     {
@@ -78,13 +99,7 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     pxGolfer->Profile.Personal.SwingType = 0;
     VZ_Golfer* g = pxGolfer.get();
     m_xData.AddGolfer(std::move(pxGolfer));
-    m_pxWorld = std::make_unique<VZ_CourseRoundWorld>(m_xCourse, m_xData);
-    m_xController.SetCurrentMode(&m_xMode);
-    m_xController.SetModeData(&m_xData);
-    m_xController.SetWorld(m_pxWorld.get());
-    m_xController.SetView(&m_xView);
-    m_pxWorld->SetController(&m_xController);
-    ASSERT_TRUE(m_xController.OnBegin(nullptr));
+    ASSERT_TRUE(Begin());
     ASSERT_NE(VZ_PlayLayer::GetWorld(), nullptr);
 
     const float dt = 1.0f / 30.0f;
@@ -150,13 +165,7 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
 TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
 {
     m_xData.AddGolfer(std::make_unique<VZ_Golfer>(VZ_Golfer::kTypeHuman));
-    m_pxWorld = std::make_unique<VZ_CourseRoundWorld>(m_xCourse, m_xData);
-    m_xController.SetCurrentMode(&m_xMode);
-    m_xController.SetModeData(&m_xData);
-    m_xController.SetWorld(m_pxWorld.get());
-    m_xController.SetView(&m_xView);
-    m_pxWorld->SetController(&m_xController);
-    ASSERT_TRUE(m_xController.OnBegin(nullptr));
+    ASSERT_TRUE(Begin());
     const float dt = 1.0f / 30.0f;
     for (int i = 0; i < 300 && m_xController.GetPhase() != RoundPhase::LineUpShot; ++i) {
         m_xView.pressed = m_xController.GetPhase() == RoundPhase::CourseFlyBy;
@@ -221,5 +230,62 @@ TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
     EXPECT_EQ(m_xController.GetPhase(), RoundPhase::LineUpShot);
 }
 
+// While the play layer focuses the trees on the hole, the round's visibility pass keeps the
+// levels of detail the focus gave them; with no hole in focus it works them out from the
+// camera's distance again.
+TEST_F(SampleRound, TheHoleFocusKeepsItsTreeDetailThroughTheVisibilityPass)
+{
+    TestSupport::ScopedTempFolder xFolder("vz-round-trees");
+    std::ofstream(xFolder.Join("OAK.SPT"), std::ios::binary)
+        << "VZTREE 1\nkind broadleaf\nsize 30 0\ntrunk 0.8 0.3\nlimbs 6 2\nleaves 6 2 2\nlods 3\nimages 4\n";
+    Zorvik2SpeedTreeEngine xEngine;
+    ASSERT_EQ(xEngine.Initialise(SpeedTreeEngineParams()), 1);
+    xEngine.m_strObjectsFolder = xFolder.WidePath();
+    VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
+    ASSERT_TRUE(pxHole != nullptr && pxHole->m_pxGreen != nullptr);
+    // A tree by the green, placed on the course: the registry owns it until the end of the test,
+    // which gives it back before the engine goes.
+    JXMPlacedSPT xRecord;
+    xRecord.SetName(u"OAK.SPT");
+    const VZ_Vector3 vTree = pxHole->m_pxGreen->GetCentroid() + VZ_Vector3(8.0f, 0.0f, 0.0f);
+    xRecord.m_xData.afPosition[0] = vTree.x;
+    xRecord.m_xData.afPosition[1] = vTree.y;
+    xRecord.m_xData.afPosition[2] = vTree.z;
+    auto* pxTree = new SpeedTreeInstance(&xEngine, xRecord, 0);
+    VZ_EntityRegistry* pxRegistry = m_xCourse.GetRegistry();
+    pxRegistry->Add(pxTree);
+    pxRegistry->FileByType(pxTree);
+    struct GiveBack {
+        Zorvik2GameModeController& ctl;
+        VZ_EntityRegistry* pxRegistry;
+        SpeedTreeInstance* pxTree;
+        ~GiveBack()
+        {
+            ctl.Shutdown();
+            pxRegistry->Remove(pxTree);
+            delete pxTree;
+        }
+    } xGiveBack{m_xController, pxRegistry, pxTree};
+
+    VZ_GameOptions& xOptions = GetGameOptions();
+    const VZ_GameOptions xSaved = xOptions;
+    xOptions.m_iTreeDetail = 2;  // full detail for the trees the focus holds nearest
+    ASSERT_TRUE(Begin());
+    // A camera 600 m off: the tree is within the near query, beyond the far detail distance.
+    SetSceneCamera(VZ_SceneCamera::LookAt(vTree + VZ_Vector3(0.0f, 50.0f, -600.0f), vTree, 1.0471976f, 4.0f / 3.0f,
+                                          0.1f, 3000.0f));
+
+    VZ_PlayLayer::SetUpHole(pxHole);
+    EXPECT_TRUE(VZ_PlayLayer::IsTreeDetailFocused());
+    EXPECT_EQ(pxTree->m_fLod, 1.0f);
+    for (int i = 0; i < 2; ++i) m_xController.UpdateVisibleSets();
+    EXPECT_EQ(pxTree->m_fLod, 1.0f) << "the focus's level stands from frame to frame";
+
+    VZ_PlayLayer::SetUpHole(nullptr);
+    EXPECT_FALSE(VZ_PlayLayer::IsTreeDetailFocused());
+    m_xController.UpdateVisibleSets();
+    EXPECT_EQ(pxTree->m_fLod, 0.0f) << "without a hole in focus the distance sets it";
+    xOptions = xSaved;
+}
 } // namespace
 } // namespace VZR

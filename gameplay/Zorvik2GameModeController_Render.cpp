@@ -128,7 +128,9 @@ void Zorvik2GameModeController::UpdateVisibleSets()
     m_xQueryNear.Reset();
     pxTree->QueryRadius(xQuery, kNearTreeList);
     m_xVisibility.AppendLate(m_xQueryNear);
-    if (pxTrees) pxTrees->ComputeLods(afEye, kNearTreeList, xCamera.fFieldOfView);
+    // While the play layer focuses the trees on the hole, the levels it gave them stand.
+    const bool bDistanceLods = pxTrees && !VZ_PlayLayer::IsTreeDetailFocused();
+    if (bDistanceLods) pxTrees->ComputeLods(afEye, kNearTreeList, xCamera.fFieldOfView);
     m_xVisibility.SortLateFarthestFirst(xCamera.vPosition);
 
     // What else the camera sees: the application's entities (the figures), the course's moving
@@ -154,7 +156,7 @@ void Zorvik2GameModeController::UpdateVisibleSets()
     m_xQueryFar.Reset();
     pxTree->QueryRadiusSecondary(xFar, kFarTreeList);
     m_xVisibility.AppendSecond(m_xQueryFar);
-    if (pxTrees) pxTrees->ComputeLods(afEye, kFarTreeList, xCamera.fFieldOfView);
+    if (bDistanceLods) pxTrees->ComputeLods(afEye, kFarTreeList, xCamera.fFieldOfView);
 
     // The fly-bys and the overhead view show every tree in full (and so does a recorded movie).
     const RoundPhase ePhase = GetPhase();

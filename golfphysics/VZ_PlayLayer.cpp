@@ -39,6 +39,7 @@ namespace {
 void ClearHoleState(PlayLayerState& s)
 {
     s.bHoleSetUp = false;
+    s.bTreeDetailFocus = false;
     s.pxHole = nullptr;
     s.xFocusBox.Reset();
     s.xGuideBox.Reset();
@@ -188,6 +189,11 @@ void CreateMeshRenderer(PlayLayerState& s)
 bool VZ_PlayLayer::IsActive()
 {
     return PlayLayer().bActive;
+}
+
+bool VZ_PlayLayer::IsTreeDetailFocused()
+{
+    return PlayLayer().bTreeDetailFocus;
 }
 
 void VZ_PlayLayer::Initialise(VZ_Course2& xCourse)

@@ -75,6 +75,11 @@ public:
     // hole set up or without a tree engine): trees along the hole and round its areas in full,
     // the rest by distance; without a guide line by the guide and combined boxes.
     static void UpdateVegetationFocus();
+    // The tree-detail switch: on from the hole focus's first pass until the hole state clears
+    // (another hole, none, the end of play). While it is on the trees keep the levels of detail
+    // the focus gave them, and the round's visibility pass does not work them out again from
+    // the camera's distance each frame.
+    static bool IsTreeDetailFocused();
     // One frame of physics: the world stepped with the game clock's frame time (more substeps
     // when the clock runs fast), then every rigid body's update.
     static void UpdatePhysics();

@@ -51,6 +51,8 @@ struct PlayLayerState {
     VZ_Hole* pxHole = nullptr;
     VZ_AABB xFocusBox, xGuideBox, xCombinedBox;
     std::vector<VZ_Vector3> xGuideLine;
+    // The tree-detail switch: on once the hole focus has set the trees' levels of detail.
+    bool bTreeDetailFocus = false;
     INT iLastPhysicsHole = -1;
     INT iPhysicsActivations = 0;
 

@@ -106,6 +106,7 @@ void VZ_PlayLayer::UpdateVegetationFocus()
     PlayLayerState& s = PlayLayer();
     Zorvik2SpeedTreeEngine* pxTrees = Zorvik2SpeedTreeEngine::Get();
     if (!s.bHoleSetUp || !pxTrees) return;
+    s.bTreeDetailFocus = true;
     const VZ_GameOptions& xOptions = GetGameOptions();
     const VegetationFocus f = VegetationFocusFor(xOptions.m_iTreeDetail, xOptions.m_fTreeLod);
     if (!s.pxHole || s.xGuideLine.size() < 2) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/VZ_Language.h"
+
 namespace VZR {
 namespace {
 void CopyText(WCHAR* pxOut, size_t uCapacity, const char16_t* pszText)
@@ -9,6 +11,13 @@ void CopyText(WCHAR* pxOut, size_t uCapacity, const char16_t* pszText)
     size_t i = 0;
     for (; i + 1 < uCapacity && pszText[i]; ++i) pxOut[i] = pszText[i];
     for (; i < uCapacity; ++i) pxOut[i] = 0;
+}
+
+// The language's text, or the English one while no table holds it (before the tables load).
+const char16_t* DefaultText(DWORD dwId, const char16_t* pszEnglish)
+{
+    const WCHAR* pszText = GetUIString(dwId);
+    return pszText && pszText[0] ? pszText : pszEnglish;
 }
 
 template <size_t N> void Terminate(WCHAR (&acText)[N])
@@ -26,8 +35,8 @@ VZCFileHeader::VZCFileHeader() : VZ_SaveData(kSize, "VZC", kVersion)
 void VZCFileHeader::SetDefaults()
 {
     CourseSettingsPayload& d = m_xData;
-    CopyText(d.acAuthor, 128, u"Anonymous");
-    CopyText(d.acName, 128, u"Unnamed");
+    CopyText(d.acAuthor, 128, DefaultText(1000202, u"Anonymous"));
+    CopyText(d.acName, 128, DefaultText(1000201, u"Unnamed"));
     CopyText(d.acDescription, 256, u"");
     d.iReserved = 0;
     for (int i = 0; i < 4; ++i) d.aiPlayWords[i] = 0;

@@ -323,13 +323,15 @@ protected:
     }
     void SetUp() override
     {
-        std::vector<std::u16string> texts(1000998 - 1000378 + 1);
-        const auto at = [&](DWORD id) -> std::u16string& { return texts[id - 1000378]; };
+        std::vector<std::u16string> texts(1000998 - 1000201 + 1);
+        const auto at = [&](DWORD id) -> std::u16string& { return texts[id - 1000201]; };
+        at(1000201) = u"Unbenannt";
+        at(1000202) = u"Anonym";
         at(1000378) = u"Loch";
         at(1000994) = u"AB";
         at(1000996) = u"CB";
         at(1000998) = u"PB";
-        m_game = Container(VZ_LanguageTable::Build(1000378, {u"Hole"}, 1, 2), VZ_LanguageTable::Build(1000378, texts, 1, 2));
+        m_game = Container(VZ_LanguageTable::Build(1000378, {u"Hole"}, 1, 2), VZ_LanguageTable::Build(1000201, texts, 1, 2));
         m_editor = Container(VZ_LanguageTable::Build(0, {u"Select"}, 3, 4), VZ_LanguageTable::Build(0, {u"Auswahl"}, 3, 4));
         Platform::RegisterResource(kLanguageResourceType, kGameResource, m_game.data(), static_cast<DWORD>(m_game.size()));
         Platform::RegisterResource(kLanguageResourceType, kEditorResource, m_editor.data(),
@@ -369,6 +371,15 @@ TEST_F(PlayMailGermanTitle, FirstHoleTitleComesFromTheLanguageTable)
         EXPECT_NE(std::search(bytes.begin(), bytes.end(), pBegin, pBegin + terminated.size() * 2), bytes.end())
             << Platform::ToUtf8(c.title);
     }
+}
+
+// A new course is named and signed in the player's language.
+TEST_F(PlayMailGermanTitle, ANewCourseTakesItsNameAndAuthorFromTheLanguageTable)
+{
+    VZ_Course2 course;
+    course.CreateEmpty();
+    EXPECT_EQ(std::u16string(course.m_xSettings.m_xData.acName), u"Unbenannt");
+    EXPECT_EQ(std::u16string(course.m_xSettings.m_xData.acAuthor), u"Anonym");
 }
 
 TEST_F(PlayMailTitle, HoleLabels)

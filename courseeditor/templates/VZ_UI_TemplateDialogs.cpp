@@ -285,23 +285,25 @@ bool VZ_UI_EditTemplateDlg::SaveAs(const WCHAR* pszName)
     return true;
 }
 
+int VZ_UI_EditTemplateDlg::CheckTemplateName(const WCHAR* pszName)
+{
+    if (!TemplateNames::IsUsable(pszName)) return 0;
+    VZ_GolfTemplateLibrary* pxLibrary = Library();
+    const std::u16string sFolder = pxLibrary ? pxLibrary->GetFolder() : u"";
+    CreateFolder(sFolder.c_str());
+    const std::u16string sFile = sFolder + u"\\" + pszName + u".XML";
+    if (!FileExists(sFile.c_str())) return 1;
+    VZ_UI_MessageBox xBox(GetUIString(kWarning), GetUIString(kOverwriteTemplate), 0x8030);
+    return RunEditorDialog(xBox);
+}
+
 void VZ_UI_EditTemplateDlg::AskSaveAs()
 {
-    for (;;) {
-        VZ_UI_TextRequester xRequester(kEnterTemplateName, &TemplateNames::IsUsableCheck, nullptr, 0,
-                                       int(TemplateNames::kMaxName) + 1, 0);
-        if (!RunEditorDialog(xRequester)) return;
-        const std::u16string sName = xRequester.GetText();
-        VZ_GolfTemplateLibrary* pxLibrary = Library();
-        const std::u16string sFile =
-            std::u16string(pxLibrary ? pxLibrary->GetFolder() : u"") + u"\\" + sName + u".XML";
-        if (FileExists(sFile.c_str())) {
-            VZ_UI_MessageBox xBox(GetUIString(kWarning), GetUIString(kOverwriteTemplate), 0x8030);
-            if (!RunEditorDialog(xBox)) continue; // No: the name is asked again
-        }
-        SaveAs(sName.c_str());
-        return;
-    }
+    // The name is checked on the requester's OK, so after No to overwriting it stays open with
+    // the name as typed.
+    VZ_UI_TextRequester xRequester(kEnterTemplateName, &CheckTemplateName, nullptr, 0, int(TemplateNames::kMaxName) + 1, 0);
+    if (!RunEditorDialog(xRequester)) return;
+    SaveAs(xRequester.GetText());
 }
 
 // ---- Chooser ---------------------------------------------------------------------------------------

@@ -33,8 +33,6 @@ namespace TemplateNames {
 constexpr size_t kMaxName = 64;
 // Whether the text may name a template and its file.
 bool IsUsable(const WCHAR* pszName);
-// The same as a text requester's check (1: accepted).
-inline int IsUsableCheck(const WCHAR* pszName) { return IsUsable(pszName) ? 1 : 0; }
 std::vector<std::u16string> SplitKeywords(const WCHAR* pszFilter);
 bool NameMatchesKeywords(const std::vector<std::u16string>& xKeywords, const WCHAR* pszName);
 // Every line of the course on one of the templates switches to the chosen one.
@@ -52,6 +50,9 @@ public:
     // The working copy as a new template of that name, written as its XML file; false (with
     // the message, nothing changed) when the name is refused or the file cannot be written.
     bool SaveAs(const WCHAR* pszName);
+    // The Save As requester's check (1: accepted): a usable name whose file, in the templates
+    // folder (made when missing), is new or may be overwritten after the question.
+    static int CheckTemplateName(const WCHAR* pszName);
     // The working copy's variant 0 normal, 1 soft, 2 dry through the surface properties dialog.
     void EditProperties(int iKind);
     VZ_GolfTemplate& Working() { return *m_pxWorking; }

@@ -10,6 +10,7 @@
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
+#include "foundation/VZ_FileUtils.h"
 #include "foundation/VZ_PathUtils.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "foundation/VZ_Language.h"
@@ -144,6 +145,25 @@ TEST_F(TemplateDialogsTest, TheEditorWorksOnACopyAndTheChooserShowsTheAreasTempl
 
 // Save As over a template that is loaded: the file is written and the loaded template takes
 // the saved values, as its file now holds, keeping its identity and its areas.
+// The Save As requester's check: it makes the templates folder, takes a new name at once and
+// an existing file's name only after Yes (no one answers here: No).
+TEST_F(TemplateDialogsTest, TheSaveAsNameCheckMakesTheFolderAndAsksBeforeOverwriting)
+{
+    const std::u16string sRoot = RenderTest::MakeTestFolder("editor-template-names");
+    const std::u16string sFolder = sRoot + u"\\Templates\\Golf";
+    SetWorkingFolderPath(sRoot.c_str());
+    ASSERT_TRUE(CreateFolder((sRoot + u"\\Templates").c_str()));
+    m_xLibrary.Initialise(&m_xDefault, sFolder.c_str());
+    EXPECT_EQ(VZ_UI_EditTemplateDlg::CheckTemplateName(u"Rough"), 1);
+    EXPECT_TRUE(FolderExists(sFolder.c_str()));
+    VZ_GolfTemplate xRough;
+    xRough.SetName(u"Rough");
+    ASSERT_TRUE(xRough.SaveXML(u"Rough"));
+    EXPECT_EQ(VZ_UI_EditTemplateDlg::CheckTemplateName(u"Rough"), 0);
+    EXPECT_EQ(VZ_UI_EditTemplateDlg::CheckTemplateName(u".."), 0);
+    SetWorkingFolderPath(nullptr);
+}
+
 TEST_F(TemplateDialogsTest, SaveAsOverALoadedTemplateGivesItTheSavedValues)
 {
     const std::u16string sRoot = RenderTest::MakeTestFolder("editor-templates");

@@ -427,8 +427,8 @@ void VZ_MegaTexture::Update(const VZ_TerrainCamera& xCamera)
 
 void VZ_MegaTexture::InvalidateDeviceObjects()
 {
-    if (!m_pxWorldTexture) return;
-    // The world texture is managed and survives.
+    // The render targets go whether or not a world picture could be made: a device keeps none
+    // of its default-pool objects through a reset. The world texture is managed and survives.
     ReleaseDeviceObjects();
     m_bLost = true;
 }

@@ -660,9 +660,19 @@ TEST_F(TerrainFrame, TheWorldPictureIsAManagedCopyThatOutlivesADeviceReset)
 
     xTexture.InvalidateDeviceObjects();
     EXPECT_EQ(xTexture.GetWorldTexture(), pxWorld);
+    EXPECT_EQ(xTexture.GetLevel(0).pxTexture, nullptr);
     xTexture.RestoreDeviceObjects(LookingCamera(D3DXVECTOR3(0, 20, 0), D3DXVECTOR3(0, 0, 50), 0.75f));
     EXPECT_EQ(xTexture.GetWorldTexture(), pxWorld);
+    EXPECT_NE(xTexture.GetLevel(0).pxTexture, nullptr);
     FreeHole(pxRoot);
+
+    // Without ground there is no world picture, but the levels' render targets still go.
+    HoleCourse xNoGround;
+    VZ_MegaTexture xBare(xNoGround, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    EXPECT_EQ(xBare.GetWorldTexture(), nullptr);
+    ASSERT_NE(xBare.GetLevel(0).pxTexture, nullptr);
+    xBare.InvalidateDeviceObjects();
+    EXPECT_EQ(xBare.GetLevel(0).pxTexture, nullptr);
 }
 
 TEST_F(TerrainFrame, GroundBeyondEveryLineTakesTheCoursesGroundColour)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/VZ_Language.h"
+
 namespace VZR {
 namespace {
 void CopyText(WCHAR* pxOut, size_t uCapacity, const char16_t* pszText)
@@ -26,8 +28,11 @@ VZCFileHeader::VZCFileHeader() : VZ_SaveData(kSize, "VZC", kVersion)
 void VZCFileHeader::SetDefaults()
 {
     CourseSettingsPayload& d = m_xData;
-    CopyText(d.acAuthor, 128, u"Anonymous");
-    CopyText(d.acName, 128, u"Unnamed");
+    // In the player's language; the English words when no table is loaded.
+    const WCHAR* pszAuthor = GetUIString(1000202); // "Anonymous"
+    const WCHAR* pszName = GetUIString(1000201);   // "Unnamed"
+    CopyText(d.acAuthor, 128, pszAuthor && pszAuthor[0] ? pszAuthor : u"Anonymous");
+    CopyText(d.acName, 128, pszName && pszName[0] ? pszName : u"Unnamed");
     CopyText(d.acDescription, 256, u"");
     d.iReserved = 0;
     for (int i = 0; i < 4; ++i) d.aiPlayWords[i] = 0;

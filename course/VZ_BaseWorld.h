@@ -48,6 +48,12 @@ public:
     virtual void RemoveEntity(VZ_Entity* pxEntity);
     // The world box becomes the boundary's box.
     virtual void UpdateWorldBounds();
+    // Draws every line's painted area with the current view (the top-down pictures of the
+    // course); nothing here.
+    virtual void RenderWorld() {}
+    // The editor's two terrain-mode passes; nothing here.
+    virtual void DrapeForHeightMode() {}
+    virtual void FlattenForSurfaceMode() {}
     VZ_Line* FindEntityByID(const VZ_UniqueID& xID) const;
     VZ_Line* PreviousEntity(const VZ_Line* pxLine) const;
     void MoveEntityBefore(VZ_Line* pxLine, VZ_Line* pxReference);

@@ -108,6 +108,12 @@ public:
     void DeleteAllEntities() override { Reset(); }
     // The boundary (2000 m by 1000 m unless set otherwise) and a flat terrain.
     void CreateEmpty();
+    // Every line's painted area, in list order, with the current view and world identity, the
+    // depth test passed always (later areas paint over earlier ones). A line whose template has
+    // neither picture nor colour (the default template when its picture is missing) would paint
+    // plain white: it paints nothing, and the ground below shows.
+    void RenderWorld() override;
+    static bool PaintsNothing(const VZ_Line& xLine);
     void RemoveEntity(VZ_Entity* pxEntity) override;
 
     // --- Holes ---------------------------------------------------------------------------------------
@@ -250,15 +256,15 @@ public:
     void ScaleCourse(float fFactor);
     // Editor plan view: every placed entity at height 0, the fine-step lines rebuilt (water
     // markers draw their outlines flat in the plan by themselves). The heights it replaces are
-    // kept, so nothing is lost: PutBackOnTerrain gives an entity standing at a place it was
+    // kept, so nothing is lost: DrapeForHeightMode gives an entity standing at a place it was
     // laid flat at its height there back (moved with the ground when the terrain changed
     // since; elsewhere it stands on the terrain), and every save writes those heights, never
     // the plan's zeros. Nothing while it lies flat.
-    void LayFlatForPlan();
+    void FlattenForSurfaceMode() override;
     // Back to the heights the course is saved and played with: placed entities as above, the
     // lines whose surface follows the terrain (hole-spline type 46) rebuilt. Nothing unless the
     // course lies flat.
-    void PutBackOnTerrain();
+    void DrapeForHeightMode() override;
     bool IsLaidFlat() const { return m_bLaidFlat; }
     // Every water marker of the registry, in registry order.
     std::vector<VZ_WaterMarker*> GetWaterMarkers();
@@ -407,8 +413,8 @@ private:
     std::vector<OtherResource> m_xOtherResources;
     std::u16string m_sOtherResourcesFile;  // the course file that holds them
 
-    // The heights LayFlatForPlan replaced, by entity identifier and place (x and z), with the
-    // ground there at the time; kept until the course is reset.
+    // The heights FlattenForSurfaceMode replaced, by entity identifier and place (x and z), with
+    // the ground there at the time; kept until the course is reset.
     struct KeptHeight {
         float fHeight, fGround;
     };

@@ -122,10 +122,10 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     auto* pxRaised = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(0, 6.5f, 0), nullptr, u"Raised");
     auto* pxMoved = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(70, 0, 70), nullptr, u"Moved");
     auto* pxStays = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(10, 6, 10), nullptr, u"Stays");
-    course.LayFlatForPlan();
+    course.FlattenForSurfaceMode();
     ASSERT_TRUE(course.IsLaidFlat());
     for (const VZ_Obj3D* p : {pxRaised, pxMoved, pxStays}) EXPECT_EQ(p->GetPosition().y, 0.0f);
-    course.LayFlatForPlan(); // again: nothing changes, nothing is forgotten
+    course.FlattenForSurfaceMode(); // again: nothing changes, nothing is forgotten
     pxMoved->SetPosition(VZ_Vector3(20, 0, -20));
     auto* pxNew = new VZ_Obj3D(course.GetRegistry(), VZ_Vector3(-30, 0, 30), nullptr, u"New");
 
@@ -133,7 +133,7 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     EXPECT_TRUE(course.IsLaidFlat()) << "the plan stays flat after a save";
     for (const VZ_Obj3D* p : {pxRaised, pxMoved, pxStays, pxNew}) EXPECT_EQ(p->GetPosition().y, 0.0f);
 
-    course.PutBackOnTerrain();
+    course.DrapeForHeightMode();
     EXPECT_FALSE(course.IsLaidFlat());
     const struct {
         const VZ_Obj3D* pxObject;
@@ -147,26 +147,26 @@ TEST_F(CourseEditorOpsTest, LayingFlatAndPuttingBackKeepEveryHeightAndSavesWrite
     ASSERT_NE(pxPlaced, nullptr);
     ASSERT_EQ(pxPlaced->GetEntities().size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(pxPlaced->GetEntities()[i]->GetPosition(), axCases[i].vAt) << i;
-    course.PutBackOnTerrain(); // not flat: nothing
+    course.DrapeForHeightMode(); // not flat: nothing
     EXPECT_EQ(pxRaised->GetPosition().y, 6.5f);
 
     // Moved away and brought back to the very place (as an Undo does): its height there again.
-    course.LayFlatForPlan();
+    course.FlattenForSurfaceMode();
     pxRaised->SetPosition(VZ_Vector3(30, 0, -30));
-    course.PutBackOnTerrain();
+    course.DrapeForHeightMode();
     EXPECT_EQ(pxRaised->GetPosition().y, 6.0f);
-    course.LayFlatForPlan();
+    course.FlattenForSurfaceMode();
     pxRaised->SetPosition(VZ_Vector3(0, 0, 0));
-    course.PutBackOnTerrain();
+    course.DrapeForHeightMode();
     EXPECT_EQ(pxRaised->GetPosition().y, 6.5f);
     // The ground raised under a laid-flat object carries it up by as much.
-    course.LayFlatForPlan();
+    course.FlattenForSurfaceMode();
     course.GetTerrain()->SetHeightsInLine(
         VZ_AABB(VZ_Vector3(0, -10, 0), VZ_Vector3(50, 10, 50)),
         [](const VZ_Vector3& p) { return p.x > 0 && p.x < 50 && p.z > 0 && p.z < 50; }, 9.0f, 2);
     const float fRaised = course.GetTerrain()->GetHeight(10, 10);
     ASSERT_GT(fRaised, 6.5f);
-    course.PutBackOnTerrain();
+    course.DrapeForHeightMode();
     EXPECT_EQ(pxStays->GetPosition().y, fRaised);
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The preview picture of the Info section: the settings' own picture when it names one that
 // can be loaded, otherwise the course drawn from straight above; stored as a JPEG file.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_SceneView.h"
 #include "render/VZ_Texture.h"
 #include "render/VZ_TextureManager.h"
 
@@ -72,6 +74,24 @@ bool VZ_Course2::EncodeNamedCompositeTexture(std::vector<BYTE>& xPng) const
     return NamedPicture(acName, xPng, D3DXIFF_PNG);
 }
 
+bool VZ_Course2::PaintsNothing(const VZ_Line& xLine)
+{
+    const VZ_BaseTemplate* pxTemplate = xLine.GetTemplate();
+    return pxTemplate && !(pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetTexture()) &&
+           pxTemplate->Colour == -1;
+}
+
+void VZ_Course2::RenderWorld()
+{
+    const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+    VZ_Rendering::SetWorldIdentity();
+    // The next SetIndices must reach the device whatever the cache last bound.
+    VZ_Rendering::ForgetStreamAndIndices();
+    for (VZ_Line* pxLine : m_xLines)
+        if (!PaintsNothing(*pxLine)) pxLine->RenderArea(LINE_DRAW_FILL, 0xFF000000);
+    VZ_Rendering::SetZFunc(dwZFunc);
+}
+
 bool VZ_Course2::RenderPreview(std::vector<BYTE>& xJpeg)
 {
     return RenderFromAbove(kPreviewSide, kPreviewSide, false, xJpeg);
@@ -108,7 +128,11 @@ bool VZ_Course2::RenderFromAbove(UINT uWidth, UINT uHeight, bool bPng, std::vect
     const D3DXVECTOR3 vEye(vCentre.x, vCentre.y + 1000.0f, vCentre.z), vUp(0.0f, 0.0f, 1.0f);
     D3DXMATRIX xView, xProjection, xViewProjection;
     D3DXMatrixLookAtLH(&xView, &vEye, &vCentre, &vUp);
-    D3DXMatrixOrthoLH(&xProjection, fWidth, fDepth, 1.0f, 5000.0f);
+    // Between the camera's own near and far planes; the far plane reaches the ground at least
+    // (1000 m below the eye), as the terrain's top-down picture does.
+    const VZ_SceneCamera& xCamera = GetSceneCamera();
+    const float fNear = xCamera.fNearPlane > 0.0f ? xCamera.fNearPlane : VZ_SceneCamera().fNearPlane;
+    D3DXMatrixOrthoLH(&xProjection, fWidth, fDepth, fNear, std::max(xCamera.fFarPlane, 2000.0f));
     D3DXMatrixMultiply(&xViewProjection, &xView, &xProjection);
 
     pxDevice->GetRenderTarget(0, &xOldTarget.p);
@@ -118,21 +142,14 @@ bool VZ_Course2::RenderFromAbove(UINT uWidth, UINT uHeight, bool bPng, std::vect
     pxDevice->SetDepthStencilSurface(xDepth.p);
     pxDevice->BeginScene();
     ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, kPreviewBackground, 1.0f, 0);
-    VZ_Rendering::SetZEnable(FALSE); // the areas lie in one plane: later ones paint over
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
     std::memcpy(&LineServices().m_xViewProjection, &xViewProjection, sizeof(VZ_Matrix));
-    // Lines without a surface picture (the boundary, water lines) leave the background.
-    for (VZ_Line* pxLine : m_xLines) {
-        const VZ_BaseTemplate* pxTemplate = pxLine->GetTemplate();
-        if (pxTemplate && pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetTexture())
-            pxLine->RenderAreaWithAlpha(255);
-    }
-    VZ_Rendering::SetZEnable(TRUE);
-    // Placed objects from above; shot markers stay out of the picture.
     VZ_Rendering::SetTransform(D3DTS_VIEW, &xView);
     VZ_Rendering::SetTransform(D3DTS_PROJECTION, &xProjection);
+    RenderWorld();
+    // Placed objects from above; shot markers and the editor's handles stay out of the picture.
     for (VZ_Entity* pxEntity : m_xRegistry.GetEntities())
-        if (pxEntity && !pxEntity->IsHidden() && pxEntity->GetType() == 13) pxEntity->Render(0);
+        if (pxEntity && !pxEntity->IsHidden() && pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED) pxEntity->Render(0);
     pxDevice->EndScene();
     LineServices().m_xViewProjection = xOldViewProjection;
     pxDevice->SetRenderTarget(0, xOldTarget.p);

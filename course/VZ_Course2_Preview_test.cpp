@@ -25,6 +25,7 @@
 #include "platform/d3dx/VZD3DXTexture.h"
 #include "render/VZ_RenderTestSupport.h"
 #include "render/VZ_Rendering.h"
+#include "render/VZ_SceneView.h"
 #include "render/VZ_ShadowMapManager.h"
 #include "render/VZ_StandardEffectFiles.h"
 #include "render/VZ_TextureManager.h"
@@ -109,6 +110,56 @@ TEST_F(CoursePreview, PreviewFromAbove)
     const DWORD preview = names + CourseTest::GetWord(bytes, names + 8);
     EXPECT_EQ(CourseTest::GetWord(bytes, preview + 4), 0xE67FCB10u);
     EXPECT_EQ(CourseTest::GetWord(bytes, preview + 12) + 16, CourseTest::GetWord(bytes, preview + 8));
+}
+
+// The preview paints the course's areas through its world drawing, the same that paints the
+// terrain's top-down world texture.
+TEST_F(CoursePreview, ThePreviewPaintsTheAreasThroughTheWorldDrawing)
+{
+    struct Counting : VZ_Course2 {
+        int iWorldDraws = 0;
+        void RenderWorld() override
+        {
+            ++iWorldDraws;
+            VZ_Course2::RenderWorld();
+        }
+    } xCourse;
+    Start();
+    if (!started) return;
+    ASSERT_EQ(xCourse.LoadFile(Platform::ToUtf16(VZ_SAMPLE_COURSE).c_str(), COURSE_KIND_PUBLISHED, false),
+              CourseLoadResult::Ok);
+    std::vector<BYTE> jpeg;
+    ASSERT_TRUE(xCourse.RenderPreview(jpeg));
+    EXPECT_EQ(xCourse.iWorldDraws, 1);
+
+    // It looks down between the camera's own near and far planes: with the near plane beyond
+    // the ground (1000 m below the eye) nothing but the background is left.
+    const auto CentreOfMap = [&]() -> DWORD {
+        std::vector<BYTE> png;
+        if (!xCourse.RenderMap(64, 64, png)) return 0;
+        IDirect3DTexture9* pxDecoded = nullptr;
+        if (FAILED(D3DXCreateTextureFromFileInMemoryEx(source.device, png.data(), static_cast<UINT>(png.size()), 64, 64,
+                                                       1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_NONE,
+                                                       D3DX_FILTER_NONE, 0, nullptr, nullptr, &pxDecoded)))
+            return 0;
+        D3DLOCKED_RECT xLocked{};
+        DWORD dw = 0;
+        if (SUCCEEDED(pxDecoded->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY))) {
+            dw = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) + 32 * xLocked.Pitch)[32];
+            pxDecoded->UnlockRect(0);
+        }
+        pxDecoded->Release();
+        return dw & 0x00FFFFFF;
+    };
+    const VZ_SceneCamera xBefore = GetSceneCamera();
+    EXPECT_NE(CentreOfMap(), 0x617AA1u); // the course
+    VZ_SceneCamera xFar = xBefore;
+    xFar.fNearPlane = 1500.0f;
+    xFar.fFarPlane = 3000.0f;
+    SetSceneCamera(xFar);
+    EXPECT_EQ(CentreOfMap(), 0x617AA1u);
+    SetSceneCamera(xBefore);
+    xCourse.Reset();
 }
 
 // Publishing packs the composite map texture that the settings name, encoded as a PNG file.

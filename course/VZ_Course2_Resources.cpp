@@ -214,11 +214,11 @@ INT VZ_Course2::WriteTextureResources(VZ_FileStream* pxStream, const VZ_Resource
             if (!pxHeld) continue;
         }
         std::vector<BYTE> xDDS;
-        if (!EncodeTextureForPacking(bFound ? acFile : nullptr, pxHeld, static_cast<UINT>(std::max(iMaxTextureSize, 1)),
-                                     bPlayMail, (xEntry.value & 2) != 0, xDDS)) {
-            LogMessage(u"[Publish] Failed to output texture: %s\n", xEntry.path);
-            continue;
-        }
+        const PackedTexture eResult =
+            EncodeTextureForPacking(bFound ? acFile : nullptr, pxHeld, static_cast<UINT>(std::max(iMaxTextureSize, 1)),
+                                    bPlayMail, (xEntry.value & 2) != 0, xDDS);
+        if (eResult == PackedTexture::NotEncoded) LogMessage(u"[Publish] Failed to output texture: %s\n", xEntry.path);
+        if (eResult != PackedTexture::Encoded) continue;
         VZ_ResTextureHeader xRecord;
         SetName(xRecord.m_xData.acName, xEntry.path);
         xRecord.m_xData.dwFlags = static_cast<DWORD>(xEntry.value);

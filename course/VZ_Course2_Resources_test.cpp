@@ -14,10 +14,13 @@
 #include "foundation/VZ_HookRecords.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_LanguageTable.h"
+#include "foundation/VZ_Log.h"
 #include "platform/VZPlatformResources.h"
 #include "foundation/VZ_ResourceList.h"
 #include "foundation/VZ_ZipTestSupport.h"
 #include "resources/VZ_TestLanguage.h"
+#include "terrain/VZ_QTNode.h"
+#include "terrain/VZ_LoadProgress.h"
 
 using namespace VZR;
 using namespace VZR::CourseTest;
@@ -91,6 +94,52 @@ TEST_F(CourseResources, AnAmbientSoundTravelsAsAnOtherFile)
     EXPECT_EQ(std::string(acData), "ambient");
     EXPECT_EQ(loaded.OpenEmbeddedFile(u"Birds.wav", &dwSize), nullptr);
     EXPECT_EQ(dwSize, 0u);
+}
+
+// A texture file that does not load is logged once as not loaded and left out; the save goes on.
+TEST_F(CourseResources, ATextureThatDoesNotLoadIsLoggedOnceAndLeftOut)
+{
+    std::filesystem::create_directories(Path("res/Textures"));
+    WriteBytes(Path("res/Textures/Preview.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    Platform::WideCopy(course.m_xSettings.m_xData.acPreview, 260, u"Preview.png");
+    std::filesystem::create_directories(Path("log"));
+    ASSERT_TRUE(OpenLogFile(u"test\n", WidePath("log").c_str()));
+    DWORD dwResources = 0;
+    const std::vector<BYTE> xBytes = Published(&dwResources);
+    CloseLogFile();
+    const std::vector<BYTE> xLog = ReadBytes(Path("log/LOGFILES/LOGFILE.TXT"));
+    const std::string sLog(xLog.begin(), xLog.end());
+    EXPECT_NE(sLog.find("<Publish>: Failed to load texture"), std::string::npos) << sLog;
+    EXPECT_EQ(sLog.find("[Publish] Failed to output texture"), std::string::npos) << sLog;
+    ASSERT_NE(dwResources, 0u);
+    EXPECT_EQ(GetWord(xBytes, dwResources + 16), 1u); // the ambient sound only
+}
+
+// A publish shows the triangle meshes as a stage of one step for every 64-metre node, each
+// stage closed again.
+TEST_F(CourseResources, PublishingShowsTheTriangleMeshesAsAStageOfTheirNodes)
+{
+    struct Recorder : VZ_LoadProgress {
+        std::vector<int> xBegun;
+        int iOpen = 0;
+        void BeginStage(int iSteps) override
+        {
+            xBegun.push_back(iSteps);
+            ++iOpen;
+        }
+        void SetMessage(const char*) override {}
+        void EndStage() override { --iOpen; }
+    } xProgress;
+    int iNodes = 0;
+    course.GetTerrain()->CountMeshNodes(VZ_Course2::kMeshNodeSize, iNodes);
+    ASSERT_GT(iNodes, 6);
+    course.SetLoadProgress(&xProgress);
+    DWORD dwResources = 0;
+    Published(&dwResources);
+    course.SetLoadProgress(nullptr);
+    EXPECT_EQ(xProgress.iOpen, 0);
+    EXPECT_NE(std::find(xProgress.xBegun.begin(), xProgress.xBegun.end(), iNodes), xProgress.xBegun.end())
+        << ::testing::PrintToString(xProgress.xBegun);
 }
 
 TEST_F(CourseResources, DamagedOrHostileRecordsAreRefused)

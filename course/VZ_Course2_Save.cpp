@@ -12,9 +12,9 @@ template <class Body> bool VZ_Course2::SaveWith(const WCHAR* pszPath, DWORD dwKi
 {
     // The plan's flat heights are the editor's drawing: the file gets the real ones.
     if (m_bLaidFlat) {
-        PutBackOnTerrain();
+        DrapeForHeightMode();
         const bool bOk = SaveWith(pszPath, dwKind, xBody);
-        LayFlatForPlan();
+        FlattenForSurfaceMode();
         return bOk;
     }
     VZ_FileStream xStream;

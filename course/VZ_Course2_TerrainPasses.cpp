@@ -35,7 +35,7 @@ std::vector<VZ_Entity*> PlacedOf(VZ_EntityRegistry& xRegistry)
 }
 } // namespace
 
-void VZ_Course2::LayFlatForPlan()
+void VZ_Course2::FlattenForSurfaceMode()
 {
     if (m_bLaidFlat) return;
     m_bLaidFlat = true;
@@ -49,7 +49,7 @@ void VZ_Course2::LayFlatForPlan()
         if (pxLine->GetType() == VZ_ENTITY_TYPE_HYBRID && pxLine->m_iRole == LINE_ROLE_FINE_STEP) pxLine->Rebuild(0);
 }
 
-void VZ_Course2::PutBackOnTerrain()
+void VZ_Course2::DrapeForHeightMode()
 {
     if (!m_bLaidFlat) return;
     m_bLaidFlat = false;

@@ -10,6 +10,7 @@
 #include "foundation/VZ_FileContainer.h"
 #include "foundation/VZ_FileStream.h"
 #include "foundation/VZ_Log.h"
+#include "terrain/VZ_LoadProgress.h"
 #include "terrain/VZ_QTNode.h"
 #include "terrain/VZ_TriMesh.h"
 #include "terrain/VZ_TriMesh_SaveData.h"
@@ -65,6 +66,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
     VZ_QTNode* pxTerrain = GetTerrain();
     int iTotal = 0;
     if (pxTerrain) pxTerrain->CountMeshNodes(kMeshNodeSize, iTotal);
+    if (m_pxProgress) m_pxProgress->BeginStage(iTotal);
 
     const DWORD dwStart = WriteSectionStart(pxStream, CourseSection::kTriMesh);
     const DWORD dwCountAt = pxStream->Tell();
@@ -95,6 +97,7 @@ INT VZ_Course2::WriteTriMesh(VZ_FileStream* pxStream)
     pxStream->Write(&dwCount, 4);
     pxStream->Seek(dwEnd);
     WriteSectionEnd(pxStream, dwStart, CourseSection::kTriMesh);
+    if (m_pxProgress) m_pxProgress->EndStage();
     // The meshes live in the file only; a course read with meshes no longer holds them.
     if (pxTerrain) pxTerrain->FreeTriMeshes();
     m_bTriMeshesRead = false;

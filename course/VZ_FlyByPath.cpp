@@ -130,6 +130,22 @@ void VZ_FlyByPath::RemoveKey(size_t uIndex)
     if (uIndex < m_xKeys.size()) m_xKeys.erase(m_xKeys.begin() + static_cast<std::ptrdiff_t>(uIndex));
 }
 
+const VZ_FlyByKey* VZ_FlyByPath::NextKey(const VZ_FlyByKey* pxKey) const
+{
+    if (m_xKeys.empty()) return nullptr;
+    for (size_t i = 0; i + 1 < m_xKeys.size(); ++i)
+        if (&m_xKeys[i] == pxKey) return &m_xKeys[i + 1];
+    return &m_xKeys.front();
+}
+
+const VZ_FlyByKey* VZ_FlyByPath::PrevKey(const VZ_FlyByKey* pxKey) const
+{
+    if (m_xKeys.empty()) return nullptr;
+    for (size_t i = 1; i < m_xKeys.size(); ++i)
+        if (&m_xKeys[i] == pxKey) return &m_xKeys[i - 1];
+    return &m_xKeys.back();
+}
+
 namespace {
 VZ_Vector3 Lerp(const VZ_Vector3& a, const VZ_Vector3& b, float f)
 {

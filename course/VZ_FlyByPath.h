@@ -61,6 +61,11 @@ public:
     // Inserted after every key of equal or smaller time, at the previous key's position.
     size_t AddKey(float fTime);
     void RemoveKey(size_t uIndex);
+    // The key after the given one: the first key when it is the last or is not in the path.
+    const VZ_FlyByKey* NextKey(const VZ_FlyByKey* pxKey) const;
+    // The key before the given one: the last key when it is the first or is not in the path.
+    // Both null without keys.
+    const VZ_FlyByKey* PrevKey(const VZ_FlyByKey* pxKey) const;
     // The camera position at time t.
     VZ_Vector3 Sample(float t, bool bLoop) const;
     // The last key whose time lies before t (the first key when none does) in *ppxKey, and the

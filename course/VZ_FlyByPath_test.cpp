@@ -1,4 +1,5 @@
-// Fly-by paths: the key at a time, as the fly-by camera samples its target spline.
+// Fly-by paths: the key at a time, as the fly-by camera samples its target spline, and the keys
+// on either side of a key round the route.
 #include "course/VZ_FlyByPath.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,33 @@ TEST(FlyByPath, KeyAtTimeFindsTheLastKeyBeforeAndTheOneAfter)
         EXPECT_EQ(K, &xPath.m_xKeys[static_cast<size_t>(c.key)]) << c.t;
         EXPECT_EQ(N, c.next < 0 ? nullptr : &xPath.m_xKeys[static_cast<size_t>(c.next)]) << c.t;
     }
+}
+
+TEST(FlyByPath, NextAndPreviousKeysGoRoundTheRoute)
+{
+    VZ_FlyByPath xPath;
+    const VZ_FlyByKey xElsewhere;
+    EXPECT_EQ(xPath.NextKey(&xElsewhere), nullptr);
+    EXPECT_EQ(xPath.PrevKey(&xElsewhere), nullptr);
+    for (float t : {0.2f, 0.5f, 0.8f}) xPath.m_xKeys.push_back({t, VZ_Vector3(t, 0.0f, 0.0f), 0});
+    const VZ_FlyByKey* k = xPath.m_xKeys.data();
+    const struct {
+        const VZ_FlyByKey* key;
+        const VZ_FlyByKey *next, *prev;
+    } kCases[] = {
+        {&k[0], &k[1], &k[2]},         // the first: before it, the last
+        {&k[1], &k[2], &k[0]},
+        {&k[2], &k[0], &k[1]},         // the last: after it, the first
+        {&xElsewhere, &k[0], &k[2]},   // not in the path
+        {nullptr, &k[0], &k[2]},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(xPath.NextKey(c.key), c.next);
+        EXPECT_EQ(xPath.PrevKey(c.key), c.prev);
+    }
+    xPath.m_xKeys.resize(1);
+    EXPECT_EQ(xPath.NextKey(k), k); // one key: itself both ways
+    EXPECT_EQ(xPath.PrevKey(k), k);
 }
 
 }  // namespace

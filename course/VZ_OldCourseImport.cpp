@@ -17,6 +17,7 @@
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_LineControlPt.h"
 #include "features/VZ_Obj3D.h"
+#include "features/VZ_PlacedServices.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
@@ -311,6 +312,7 @@ private:
     void SortByPrecedence();
     void DeleteLine(VZ_Line* pxLine);
     void CopySettings();
+    void SetPasswordFlags();
     void ConvertWater();
     void ShapeTerrain(const VZ_AABB& xBox, const std::function<void(VZ_QTVertex&)>& fnShape);
     void RaiseIsland(const VZ_Line& xIsland, const VZ_Line& xWater, const VZ_AABB& xIslandBox, float fHeight);
@@ -355,6 +357,13 @@ bool Importer::Run()
     SortByPrecedence();
     ConvertWater();
     CopySettings();
+    // In the open editor the course takes the mode's heights: flat in the Surface mode's plan,
+    // on its ground in the Height mode.
+    if (PlacedServices().m_bEditorActive) {
+        if (PlacedServices().m_bEditorSurfaceMode) m_xCourse.FlattenForSurfaceMode();
+        else m_xCourse.DrapeForHeightMode();
+    }
+    SetPasswordFlags();
     LogMessage(u"Finished importing\n");
     return true;
 }
@@ -1074,11 +1083,16 @@ void Importer::CopySettings()
     CourseSettingsPayload& d = m_xCourse.m_xSettings.m_xData;
     std::memcpy(reinterpret_cast<BYTE*>(&d), m_xHeader.b.data() + kSettingsFrom, kSettingsTo - kSettingsFrom);
     m_xCourse.m_xSettings.Sanitise();
+    m_xCourse.ApplySettings();
+}
+
+void Importer::SetPasswordFlags()
+{
+    CourseSettingsPayload& d = m_xCourse.m_xSettings.m_xData;
     bool bDigest = false;
     for (BYTE by : d.abyPasswordDigest) bDigest = bDigest || by != 0;
     VZ_Course2::SetEditingAllowed(!bDigest);
     d.iUpperCasePassword = 1; // the older game upper-cased passwords before taking their digest
-    m_xCourse.ApplySettings();
 }
 } // namespace
 } // namespace OldCourse

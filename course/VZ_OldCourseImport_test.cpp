@@ -14,6 +14,7 @@
 #include "course/VZ_GolfTemplate.h"
 #include "course/VZ_OldCourseFixture.h"
 #include "features/VZ_Hybrid.h"
+#include "features/VZ_PlacedServices.h"
 #include "features/VZ_WaterMarker.h"
 #include "foundation/VZ_FileStream.h"
 #include "terrain/VZ_QTNode.h"
@@ -223,6 +224,26 @@ TEST_F(OldCourseImport, ShortCentreLineGivesOneShotMarker)
     ASSERT_TRUE(Import(F::Write(FixtureCourse(200.0f)), c));
     ASSERT_EQ(c.GetHoles().size(), 1u);
     EXPECT_EQ(c.GetHoles()[0]->m_xShotMarkers.size(), 1u);
+}
+
+// Imported into the open editor, the course takes the mode's heights: laid flat for the Surface
+// mode's plan, on its ground in the Height mode; outside the editor it is left as read.
+TEST_F(OldCourseImport, InTheOpenEditorTheCourseTakesTheModesHeights)
+{
+    struct Case {
+        const char* name;
+        bool bEditor, bSurface, bFlat;
+    } cases[] = {{"surface mode", true, true, true}, {"height mode", true, false, false}, {"no editor", false, false, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PlacedServices().m_bEditorActive = k.bEditor;
+        PlacedServices().m_bEditorSurfaceMode = k.bSurface;
+        VZ_Course2 c;
+        const bool bImported = Import(F::Write(FixtureCourse(300.0f)), c);
+        PlacedServices().m_bEditorActive = PlacedServices().m_bEditorSurfaceMode = false;
+        ASSERT_TRUE(bImported);
+        EXPECT_EQ(c.IsLaidFlat(), k.bFlat);
+    }
 }
 
 TEST_F(OldCourseImport, PasswordOfTheOlderFileIsAcceptedInAnyCase)

@@ -228,6 +228,31 @@ void VZ_MovingEntity::StopMoving()
     ResetPath();
 }
 
+void VZ_MovingEntity::SetClockTimes(float fAnimationTime, float fPathTime)
+{
+    // The previous times too: the next drawn frame must not sweep from where it was.
+    m_xClock.fPrevAnimationTime = m_xClock.fAnimationTime = fAnimationTime;
+    m_xClock.fPrevPathTime = m_xClock.fPathTime = fPathTime;
+}
+
+void CollectMovingEntities(VZ_EntityRegistry* pxRegistry, std::vector<VZ_MovingEntityState>& xList)
+{
+    VZ_EntityRegistry* pxMoving = pxRegistry ? pxRegistry->GetTypeRegistry(VZ_ENTITY_TYPE_MOVING, false) : nullptr;
+    if (!pxMoving) return;
+    for (INT i = 0; i < pxMoving->GetCount(); ++i) {
+        auto* pxEntity = dynamic_cast<VZ_MovingEntity*>(pxMoving->GetAt(i));
+        if (!pxEntity) continue;
+        const MovingEntityClock& xClock = pxEntity->GetClock();
+        xList.push_back({pxEntity, xClock.fAnimationTime, xClock.fPathTime});
+    }
+}
+
+void RestoreMovingEntityStates(const std::vector<VZ_MovingEntityState>& xList)
+{
+    for (const VZ_MovingEntityState& x : xList)
+        if (x.pxEntity) x.pxEntity->SetClockTimes(x.fAnimationTime, x.fPathTime);
+}
+
 void VZ_MovingEntity::MoveBodies(float fDt)
 {
     const VZ_Matrix T = BuildTransform();

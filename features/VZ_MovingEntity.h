@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "features/VZ_MovingEntityClock.h"
+#include "features/VZ_MovingEntityState.h"
 #include "features/VZ_PlacedEntity.h"
 #include "physics/VZ_SubstepListener.h"
 
@@ -77,6 +78,8 @@ public:
     void StepModel(float fFraction) override;
     void PreviewStep(float fDt);
     const MovingEntityClock& GetClock() const { return m_xClock; }
+    // Puts the running movement back at these times (a shot taken again).
+    void SetClockTimes(float fAnimationTime, float fPathTime);
 
     // --- Animation (skinned models) ---------------------------------------------------------------
     bool HasAnimatedModel() const { return m_pxHierarchy != nullptr; }
@@ -163,4 +166,9 @@ private:
     std::unique_ptr<VZ_AnimationController> m_pxController; // while moving with a clip
     std::vector<BoneBody> m_axBoneBodies;
 };
+
+// Appends the state of every entity filed under type 15 (moving) in the registry.
+void CollectMovingEntities(VZ_EntityRegistry* pxRegistry, std::vector<VZ_MovingEntityState>& xList);
+// Writes each entry's two times back into its entity.
+void RestoreMovingEntityStates(const std::vector<VZ_MovingEntityState>& xList);
 } // namespace VZR

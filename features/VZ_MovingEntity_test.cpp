@@ -14,6 +14,7 @@
 #include "features/VZ_MovingEntity_SaveData.h"
 #include "features/VZ_Obj3D.h"
 #include "foundation/VZ_CollisionMesh.h"
+#include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_FileStream.h"
 #include "physics/VZ_PhysicsWorld.h"
 #include "physics/VZ_RigidBody.h"
@@ -87,6 +88,34 @@ TEST(MovingEntity, TwoMetresAlongATenMetreLoopAfterSixSeconds)
     EXPECT_NEAR((p - vStart).Length(), 2.0f, 0.01f); // the first side is straight
     xMover.StopMoving();
     EXPECT_EQ(xMover.GetType(), VZ_ENTITY_TYPE_PLACED);
+}
+
+// A shot's snapshot holds the moving objects in motion; written back, they stand where they
+// stood when the shot was struck.
+TEST(MovingEntity, AShotsSnapshotPutsTheMovingObjectsBackWhereTheyStood)
+{
+    auto pxModel = BoxModel();
+    VZ_EntityRegistry xRegistry(0);
+    VZ_MovingEntity xMover(&xRegistry, Box(*pxModel), VZ_Vector3(0, 0, 0));
+    VZ_MovingEntity xStill(&xRegistry, Box(*pxModel), VZ_Vector3(5, 0, 5));
+    xMover.SetPath(SquarePath(2.5f));
+    xMover.m_fSpeed = 2.0f;
+    xMover.StartMoving(1);
+    for (int i = 0; i < 150; ++i) xMover.StepPath(0.01f);
+    std::vector<VZ_MovingEntityState> xSnapshot;
+    CollectMovingEntities(&xRegistry, xSnapshot);
+    ASSERT_EQ(xSnapshot.size(), 1u); // the one in motion only
+    EXPECT_EQ(xSnapshot[0].pxEntity, &xMover);
+    EXPECT_NEAR(xSnapshot[0].fPathTime, 1.5f, 1e-3f);
+    const VZ_Vector3 vThen = xMover.GetModelObject()->GetPosition();
+
+    for (int i = 0; i < 100; ++i) xMover.StepPath(0.01f);
+    RestoreMovingEntityStates(xSnapshot);
+    EXPECT_NEAR(xMover.GetClock().fPathTime, 1.5f, 1e-3f);
+    xMover.StepPath(0.0f);
+    xMover.StepModel(1.0f);
+    EXPECT_NEAR((xMover.GetModelObject()->GetPosition() - vThen).Length(), 0.0f, 1e-3f);
+    xMover.StopMoving();
 }
 
 TEST(MovingEntity, ZeroLengthPathOrSpeedKeepsTheStart)

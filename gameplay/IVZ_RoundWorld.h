@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "features/VZ_MovingEntityState.h"
 #include "foundation/VZ_Vector3.h"
 #include "foundation/VZ_Matrix.h"
 #include "golfphysics/VZ_Clubs.h"
@@ -150,6 +151,10 @@ public:
     // What the club choice needs of the ball's lie.
     virtual VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const = 0;
     virtual void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) = 0;
+    // The course's moving objects in motion as they stand (kept with a shot), and put back
+    // where a shot found them (its replay).
+    virtual void VCollectMovingObjects(std::vector<VZ_MovingEntityState>& xOut) const = 0;
+    virtual void VRestoreMovingObjects(const std::vector<VZ_MovingEntityState>& xStates) = 0;
 
     // --- A ball's state from another machine (network play) ---
     // The ball put down at a position with an orientation; false (nothing changed) for a

@@ -3,6 +3,7 @@
 #include "gameplay/Zorvik2GameModeBase.h"
 #include "gameplay/Zorvik2GameModeController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 
@@ -12,6 +13,7 @@
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
 #include "features/VZ_LinePoint.h"
+#include "features/VZ_MovingEntity.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_GameOptions.h"
 #include "physics/VZ_Contact.h"
@@ -344,6 +346,24 @@ VZ_ClubLie VZ_CourseRoundWorld::VGetClubLie(const VZ_Golfer& g) const
 void VZ_CourseRoundWorld::VStrikeBall(VZ_Golfer& g, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin)
 {
     if (VZ_GolfBall* pxBall = g.GetBall()) pxBall->StrikeBall(vVelocity, vSpin, false);
+}
+
+void VZ_CourseRoundWorld::VCollectMovingObjects(std::vector<VZ_MovingEntityState>& xOut) const
+{
+    xOut.clear();
+    CollectMovingEntities(m_xCourse.GetRegistry(), xOut);
+}
+
+void VZ_CourseRoundWorld::VRestoreMovingObjects(const std::vector<VZ_MovingEntityState>& xStates)
+{
+    std::vector<VZ_MovingEntityState> xMoving;
+    CollectMovingEntities(m_xCourse.GetRegistry(), xMoving);
+    std::vector<VZ_MovingEntityState> xLive;
+    for (const VZ_MovingEntityState& x : xStates)
+        if (std::any_of(xMoving.begin(), xMoving.end(),
+                        [&](const VZ_MovingEntityState& m) { return m.pxEntity == x.pxEntity; }))
+            xLive.push_back(x);
+    RestoreMovingEntityStates(xLive);
 }
 
 // --- Practice spots ---

@@ -71,6 +71,9 @@ public:
     void VDeleteTee(VZ_Golfer& xGolfer) override;
     VZ_ClubLie VGetClubLie(const VZ_Golfer& xGolfer) const override;
     void VStrikeBall(VZ_Golfer& xGolfer, const VZ_Vector3& vVelocity, const VZ_Vector3& vSpin) override;
+    void VCollectMovingObjects(std::vector<VZ_MovingEntityState>& xOut) const override;
+    // Only objects still moving on this course: a shot's list may outlive them.
+    void VRestoreMovingObjects(const std::vector<VZ_MovingEntityState>& xStates) override;
     // Through the ball's own checks (finite, on the course).
     bool VSetBallState(VZ_Golfer& xGolfer, VZ_BallPlacement eKind, const VZ_Vector3& vPoint,
                        const VZ_Matrix& xOrientation) override;

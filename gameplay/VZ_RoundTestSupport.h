@@ -64,6 +64,8 @@ public:
     std::vector<VZ_RoundStartStep> steps;
     int endRounds = 0;
     int strikes = 0;
+    std::vector<VZ_MovingEntityState> movingNow;      // what the course's moving objects hold
+    std::vector<VZ_MovingEntityState> movingRestored; // what the last replay put back
     std::function<float(float, float)> slope = [](float, float) { return 0.0f; };
     std::function<bool(const VZ_Vector3&)> dropValid = [](const VZ_Vector3&) { return true; };
     std::function<bool(const VZ_Vector3&)> fairway = [](const VZ_Vector3&) { return true; };
@@ -205,6 +207,9 @@ public:
         lie.DistanceToPin = std::hypot(Get(g).pos.x - pin.x, Get(g).pos.z - pin.z);
         return lie;
     }
+    // The script's moving objects: one state a test sets, and what the last replay restored.
+    void VCollectMovingObjects(std::vector<VZ_MovingEntityState>& xOut) const override { xOut = movingNow; }
+    void VRestoreMovingObjects(const std::vector<VZ_MovingEntityState>& xStates) override { movingRestored = xStates; }
     void VStrikeBall(VZ_Golfer& g, const VZ_Vector3&, const VZ_Vector3&) override
     {
         Ball& b = BallOf(g);

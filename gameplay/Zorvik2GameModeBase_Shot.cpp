@@ -275,6 +275,7 @@ void Zorvik2GameModeBase::VBeginTakeShot()
         const bool bReplaying = m_pxController->IsReplaying();
         if (bReplaying) {
             const VZ_ShotHistoryRecord& xRecord = m_pxController->GetReplayShot();
+            xWorld.VRestoreMovingObjects(xRecord.MovingObjects);
             m_xShot.vVelocity = xRecord.LVel;
             m_xShot.vSpin = xRecord.AVel;
         } else if (g.GetType() == VZ_Golfer::kTypeHuman) {
@@ -293,6 +294,7 @@ void Zorvik2GameModeBase::VBeginTakeShot()
             xStart.HoleNumber = xStart.HasHole ? xWorld.VGetCurrentHoleNumber() : 0;
             xStart.HoleHasPin = xWorld.VHasPin();
             xStart.HolePinShown = xStart.HoleHasPin && !xWorld.VIsPinOut();
+            xWorld.VCollectMovingObjects(xStart.MovingObjects);
             CountStroke(g);
             g.ShotHistory.RecordShot(xStart, g.ShotsTaken, g.TotalShotsTaken);
         }

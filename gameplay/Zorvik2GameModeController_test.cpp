@@ -916,15 +916,18 @@ TEST_F(Round, TwoGolfersPlayTwoHolesToTheRoundsEndAndTheirCardsMatchACount)
 
 // --- Replays and markers ---
 
-TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallBack)
+TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallAndMovingObjectsBack)
 {
     VZ_Golfer* g = AddGolfer(VZ_Golfer::kTypeComputer);
     Begin();
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
     ctl.StartShotReplay(g);
     EXPECT_FALSE(ctl.IsReplaying());
+    world.movingNow = {{nullptr, 1.5f, 3.25f}}; // a moving object as the shot is struck
     Stroke(RestAt(180.0f));
+    world.movingNow.clear();
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    EXPECT_TRUE(world.movingRestored.empty());
     g->NormalShotCam = 0;
     const int before = GetGameOptions().m_iBallCamera;
     GetGameOptions().m_iBallCamera = 2;
@@ -933,6 +936,10 @@ TEST_F(Round, AReplayWithoutARecordedShotChangesNothingAndAReplayPutsTheBallBack
     EXPECT_FLOAT_EQ(world.BallOf(*g).pos.z, 0.0f);  // back where the shot was struck
     // The replay is watched with the replay camera, not the golfer's own.
     ASSERT_TRUE(RunTo(RoundPhase::Shot));
+    // The moving objects stand where they stood when the shot was struck.
+    ASSERT_EQ(world.movingRestored.size(), 1u);
+    EXPECT_EQ(world.movingRestored[0].fAnimationTime, 1.5f);
+    EXPECT_EQ(world.movingRestored[0].fPathTime, 3.25f);
     Frame();
     EXPECT_TRUE(view.VIsCameraOn(VZ_RoundCamera::ChaseBallCam));
     GetGameOptions().m_iBallCamera = before;

@@ -88,23 +88,12 @@ DWORD VZ_PlayCourseLinks::BackgroundColour() const
     return 0xFF3E6A2C;
 }
 
-namespace {
-// A line whose template has neither a texture nor a colour of its own (the default template
-// when its picture is missing) would paint plain white; the ground below shows instead.
-bool PaintsNothing(const VZ_Line& xLine)
-{
-    const VZ_BaseTemplate* pxTemplate = xLine.GetTemplate();
-    return pxTemplate && !(pxTemplate->GetTexture() && pxTemplate->GetTexture()->GetTexture()) &&
-           pxTemplate->Colour == -1;
-}
-} // namespace
-
 void VZ_PlayCourseLinks::DrawLineArea(VZ_Entity* pxLine, int, DWORD dwColour, const D3DXMATRIX& xViewProjection)
 {
     auto* pxArea = dynamic_cast<VZ_Line*>(pxLine);
     if (!pxArea) return;
     if (pxArea == m_pxCourse->GetBoundary()) ClearDevice(D3DCLEAR_TARGET, BackgroundColour(), 1.0f, 0);
-    if (PaintsNothing(*pxArea)) return;
+    if (VZ_Course2::PaintsNothing(*pxArea)) return;
     SetTopDown(xViewProjection);
     pxArea->RenderArea(LINE_DRAW_FILL, dwColour);
 }
@@ -114,8 +103,7 @@ void VZ_PlayCourseLinks::DrawWorld(const D3DXMATRIX& xViewProjection)
     if (!m_pxCourse) return;
     ClearDevice(D3DCLEAR_TARGET, BackgroundColour(), 1.0f, 0);
     SetTopDown(xViewProjection);
-    for (VZ_Line* pxLine : m_pxCourse->GetLines())
-        if (!PaintsNothing(*pxLine)) pxLine->RenderArea(LINE_DRAW_FILL, 0xFFFFFFFF);
+    m_pxCourse->RenderWorld();
 }
 
 void VZ_PlayCourseLinks::DrawBatches(const VZ_QTNode* pxNode, const VZ_AABB& xTerrainSquare,

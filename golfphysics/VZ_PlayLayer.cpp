@@ -4,7 +4,9 @@
 
 #include "course/VZ_Course2.h"
 #include "features/VZ_BaseTemplate.h"
+#include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
+#include "features/VZ_LinePoint.h"
 #include "features/VZ_SimpleLine.h"
 #include "features/VZ_TriangleList.h"
 #include "render/VZ_Texture.h"
@@ -300,16 +302,16 @@ void VZ_PlayLayer::SetUpHole(VZ_Hole* pxHole)
     if (!pxHole) return;
     s.bHoleSetUp = true;
     s.pxHole = pxHole;
-    // The focus area is the hole's own box (pins, tees, markers); the guide box that of its
-    // guide points from the first tee to the green.
-    pxHole->GetBounds(s.xFocusBox);
-    const std::vector<VZ_Vector3> xGuide =
-        pxHole->m_xTees.empty() ? std::vector<VZ_Vector3>() : pxHole->GetGuidePoints(&pxHole->m_xTees.front());
-    if (xGuide.size() >= 2) {
-        for (const VZ_Vector3& p : xGuide) s.xGuideBox.AddPoint(p);
+    // The focus is the band along the guide line. A hole with nothing to frame (no guide line)
+    // keeps its own box (pins, tees, markers), so the physics still wakes what is near it.
+    if (std::unique_ptr<VZ_Line> pxFocus = pxHole->BuildFocusArea(0)) s.xFocusBox = pxFocus->GetBounds();
+    else pxHole->GetBounds(s.xFocusBox);
+    if (const VZ_Hybrid* pxGuide = pxHole->GetGuideLine()) {
+        s.xGuideBox = pxGuide->GetOwnBounds();
         s.xCombinedBox.m_vMin = (s.xFocusBox.m_vMin + s.xGuideBox.m_vMin) * 0.5f;
         s.xCombinedBox.m_vMax = (s.xFocusBox.m_vMax + s.xGuideBox.m_vMax) * 0.5f;
-        s.xGuideLine = xGuide;
+        const VZ_LinePoint* p = pxGuide->GetFirstPoint();
+        for (UINT i = 0; i < pxGuide->GetPointCount() && p; ++i, p = p->next) s.xGuideLine.emplace_back(p->x, p->y, p->z);
     }
     UpdateVegetationFocus();
     if (s.pxShadows) s.pxShadows->SetBounds(s.xCombinedBox);
@@ -350,6 +352,8 @@ void VZ_PlayLayer::UpdatePhysics()
     const float fScale = VZ_GameClock::GetTimeScale();
     const int iSubsteps = fScale > 1.1f ? 4 * static_cast<int>(fScale) : 0;
     s.pxWorld->Update(VZ_GameClock::GetFrameTime(), iSubsteps);
+    // The round's bodies (the balls and their tee pegs) are filed in the course's registry,
+    // not the application's: that is where they are updated.
     if (VZ_EntityRegistry* pxBodies = s.pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_RIGID_BODY, false))
         for (INT i = 0; i < pxBodies->GetCount(); ++i) pxBodies->GetAt(i)->Update();
 }

@@ -11,6 +11,7 @@
 
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_Cup.h"
+#include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
 #include "render/VZ_SceneView.h"
 #include "foundation/VZ_EntityRegistry.h"
@@ -168,6 +169,28 @@ TEST_F(SampleCoursePlay, TheWorldHoldsTheTerrainAndTheCupsNearTheHole)
     PlayTest::EndPlay(m_xCourse);
     EXPECT_EQ(VZ_PlayLayer::GetWorld(), nullptr);
 }
+// The play layer frames a hole by the band along its guide line, and the shadows by the mean of
+// that band's box and the guide line's.
+TEST_F(SampleCoursePlay, AHoleIsFramedByTheBandAlongItsGuideLine)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_Hole* pxHole = m_xCourse.FindHole(1);
+    ASSERT_NE(pxHole, nullptr);
+    VZ_PlayLayer::SetUpHole(pxHole);
+    const std::unique_ptr<VZ_Line> pxBand = pxHole->BuildFocusArea(0);
+    ASSERT_NE(pxBand, nullptr);
+    ASSERT_NE(pxHole->GetGuideLine(), nullptr);
+    const VZ_AABB xBand = pxBand->GetBounds();
+    const VZ_AABB xGuide = pxHole->GetGuideLine()->GetOwnBounds();
+    const VZ_AABB& xFocus = VZ_PlayLayer::GetFocusBox();
+    const VZ_AABB& xCombined = VZ_PlayLayer::GetCombinedBox();
+    EXPECT_FLOAT_EQ(xFocus.m_vMin.x, xBand.m_vMin.x);
+    EXPECT_FLOAT_EQ(xFocus.m_vMax.z, xBand.m_vMax.z);
+    EXPECT_FLOAT_EQ(xCombined.m_vMin.x, (xBand.m_vMin.x + xGuide.m_vMin.x) * 0.5f);
+    EXPECT_FLOAT_EQ(xCombined.m_vMax.z, (xBand.m_vMax.z + xGuide.m_vMax.z) * 0.5f);
+    PlayTest::EndPlay(m_xCourse);
+}
+
 // A water mirror shows the course's objects in front of its camera and within the
 // reflection's draw distance.
 TEST_F(SampleCoursePlay, TheMirrorGathersTheObjectsInViewWithinItsDistance)

@@ -97,8 +97,8 @@ PackedTextureSize DecidePackedTextureSize(UINT uWidth, UINT uHeight, UINT uLarge
     return xSize;
 }
 
-bool EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* pxHeld, UINT uLargest, bool bPlayMail,
-                             bool bNeverShrink, std::vector<BYTE>& xDDS, PackedTextureSize* pxSize)
+PackedTexture EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* pxHeld, UINT uLargest, bool bPlayMail,
+                                      bool bNeverShrink, std::vector<BYTE>& xDDS, PackedTextureSize* pxSize)
 {
     xDDS.clear();
     Held<IDirect3DTexture9> xLoaded;
@@ -107,19 +107,20 @@ bool EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* pxHeld, UIN
         xLoaded.p = LoadOneLevel(pszFile);
         if (!xLoaded.p) {
             LogMessage(u"<Publish>: Failed to load texture %s\n", pszFile);
-            return false;
+            return PackedTexture::NotLoaded;
         }
         pxSource = xLoaded.p;
     } else if (pxHeld) {
         pxSource = pxHeld->GetTexture();
     }
-    if (!pxSource) return false;
+    if (!pxSource) return PackedTexture::NotLoaded;
     Held<IDirect3DSurface9> xSurface;
     D3DSURFACE_DESC xDesc{};
-    if (FAILED(pxSource->GetSurfaceLevel(0, &xSurface.p)) || FAILED(xSurface.p->GetDesc(&xDesc))) return false;
+    if (FAILED(pxSource->GetSurfaceLevel(0, &xSurface.p)) || FAILED(xSurface.p->GetDesc(&xDesc)))
+        return PackedTexture::NotLoaded;
     const PackedTextureSize xSize = DecidePackedTextureSize(xDesc.Width, xDesc.Height, uLargest, bPlayMail, bNeverShrink);
     if (pxSize) *pxSize = xSize;
-    return EncodeAtSize(xSurface.p, xSize, xDDS);
+    return EncodeAtSize(xSurface.p, xSize, xDDS) ? PackedTexture::Encoded : PackedTexture::NotEncoded;
 }
 
 void ShrinkTextureToDDS(const WCHAR* pszPath, UINT uLargest)

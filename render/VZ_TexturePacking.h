@@ -27,11 +27,15 @@ struct PackedTextureSize {
 };
 PackedTextureSize DecidePackedTextureSize(UINT uWidth, UINT uHeight, UINT uLargest, bool bPlayMail, bool bNeverShrink);
 
+enum class PackedTexture {
+    Encoded,
+    NotLoaded,  // nothing to load ("<Publish>: Failed to load texture %s\n" logged for a file)
+    NotEncoded, // loaded, but the DDS encoding failed
+};
 // The image file (or, with a null path, the held texture's top level) as DDS bytes of the
-// packed size. False when nothing could be loaded ("<Publish>: Failed to load texture %s\n"
-// logged for a file that does not load) or the encoding failed.
-bool EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* pxHeld, UINT uLargest, bool bPlayMail,
-                             bool bNeverShrink, std::vector<BYTE>& xDDS, PackedTextureSize* pxSize = nullptr);
+// packed size.
+PackedTexture EncodeTextureForPacking(const WCHAR* pszFile, const VZ_Texture* pxHeld, UINT uLargest, bool bPlayMail,
+                                      bool bNeverShrink, std::vector<BYTE>& xDDS, PackedTextureSize* pxSize = nullptr);
 
 void ShrinkTextureToDDS(const WCHAR* pszPath, UINT uLargest);
 

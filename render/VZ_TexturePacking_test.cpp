@@ -71,14 +71,15 @@ TEST_F(TexturePacking, PublishedAndShrunkFilesAreDDSOfTheLimitedSize)
     const std::u16string path = WritePicture();
     std::vector<BYTE> dds;
     PackedTextureSize size;
-    ASSERT_TRUE(EncodeTextureForPacking(path.c_str(), nullptr, 32, true, false, dds, &size));
+    ASSERT_EQ(EncodeTextureForPacking(path.c_str(), nullptr, 32, true, false, dds, &size), PackedTexture::Encoded);
     UINT w = 0, h = 0;
     DdsSize(dds, &w, &h);
     EXPECT_EQ(w, 32u);
     EXPECT_EQ(h, 8u);
 
-    EXPECT_FALSE(EncodeTextureForPacking(Platform::ToUtf16(folder.Join("missing.png")).c_str(), nullptr, 32, false,
-                                         false, dds));
+    EXPECT_EQ(EncodeTextureForPacking(Platform::ToUtf16(folder.Join("missing.png")).c_str(), nullptr, 32, false,
+                                      false, dds),
+              PackedTexture::NotLoaded);
 
     ShrinkTextureToDDS(path.c_str(), 128);
     D3DXIMAGE_INFO info{};

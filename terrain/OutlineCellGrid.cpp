@@ -136,7 +136,8 @@ bool OutlineCellGrid::AddLine(std::vector<VZ_Vector3>& xLine, float fHeight)
         const Segment c = m_xCells[iFoundCell][uFound];
         m_xCells[iFoundCell].erase(m_xCells[iFoundCell].begin() + static_cast<ptrdiff_t>(uFound));
         --m_iSegmentCount;
-        // Continue from the segment's other end.
+        // Continue from the end that did not match, also when the match was only within the
+        // tolerance: going on from the matching end would step back onto the current point.
         if (bFirstEnd) {
             iX = c.x2;
             iZ = c.z2;

@@ -149,11 +149,19 @@ void VZ_MegaTexture::CreateTextures()
     VZ_Rendering::HelperCreateRenderSurface(uWidth, uHeight, &m_pxWorkTexture, &m_pxWorkSurface,
                                             &m_pxWorkRenderToSurfaceInterface);
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
-    UINT uSize = kLevelSize;
+    const DWORD dwUsage = D3DUSAGE_RENDERTARGET | D3DUSAGE_AUTOGENMIPMAP;
+    UINT uSize = kLevelSize, uLevels = 1;
+    UINT uCheckedHeight = kLevelSize;
+    D3DFORMAT eFormat = D3DFMT_A8R8G8B8;
+    if (FAILED(D3DXCheckTextureRequirements(pxDevice, &uSize, &uCheckedHeight, &uLevels, dwUsage, &eFormat,
+                                            D3DPOOL_DEFAULT)))
+        LogMessage(u"CheckTextureReqs failed in VZ_HeightLayer::CreateHoleTexture");
+    // The levels are square: the smaller side the device takes.
+    uSize = std::min(uSize, uCheckedHeight);
     for (Level& xLevel : m_xLevels) {
         while (pxDevice && uSize >= 2) {
-            if (SUCCEEDED(pxDevice->CreateTexture(uSize, uSize, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
-                                                  D3DPOOL_DEFAULT, &xLevel.pxTexture, nullptr)))
+            if (SUCCEEDED(pxDevice->CreateTexture(uSize, uSize, 1, dwUsage, eFormat, D3DPOOL_DEFAULT,
+                                                  &xLevel.pxTexture, nullptr)))
                 break;
             LogMessage(u"Failed to create detail texture in VZ_MegaTexture::CreateTextures\n");
             xLevel.pxTexture = nullptr;
@@ -197,10 +205,21 @@ void VZ_MegaTexture::CreateWorldTexture()
     m_pxWorldTexture = nullptr;
     const VZ_AABB xBounds = CourseBounds();
     if (xBounds.IsEmptyX()) return;
-    UINT uWidth = kLevelSize, uHeight = kLevelSize;
+    IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
+    const D3DCAPS9& xCaps = VZ_Rendering::GetCaps();
+    UINT uSize = kLevelSize;
+    if (xCaps.MaxTextureWidth > 0 && xCaps.MaxTextureHeight > 0)
+        uSize = std::min({uSize, static_cast<UINT>(xCaps.MaxTextureWidth), static_cast<UINT>(xCaps.MaxTextureHeight)});
+    UINT uWidth = uSize, uHeight = uSize;
+    IDirect3DTexture9* pxTarget = nullptr;
     IDirect3DSurface9* pxSurface = nullptr;
     ID3DXRenderToSurface* pxRenderToSurface = nullptr;
-    VZ_Rendering::HelperCreateRenderSurface(uWidth, uHeight, &m_pxWorldTexture, &pxSurface, &pxRenderToSurface);
+    VZ_Rendering::HelperCreateRenderSurface(uWidth, uHeight, &pxTarget, &pxSurface, &pxRenderToSurface);
+    UINT uCheckWidth = uWidth, uCheckHeight = uHeight, uLevels = 1;
+    D3DFORMAT eFormat = D3DFMT_A8R8G8B8;
+    if (FAILED(D3DXCheckTextureRequirements(pxDevice, &uCheckWidth, &uCheckHeight, &uLevels, D3DUSAGE_RENDERTARGET,
+                                            &eFormat, D3DPOOL_DEFAULT)))
+        LogMessage(u"CheckTextureReqs failed in VZ_MegaTexture::CreateWorldTexture");
     if (pxSurface && pxRenderToSurface && SUCCEEDED(pxRenderToSurface->BeginScene(pxSurface, nullptr))) {
         ClearDevice(D3DCLEAR_TARGET, 0, 1.0f, 0);
         VZ_Rendering::SetWorldIdentity();
@@ -208,8 +227,24 @@ void VZ_MegaTexture::CreateWorldTexture()
         m_xCourse.DrawWorld(TopDown(xBounds, xCamera));
         pxRenderToSurface->EndScene(D3DTEXF_LINEAR);
     }
-    if (pxSurface) pxSurface->Release();
     if (pxRenderToSurface) pxRenderToSurface->Release();
+    // The picture is kept in a managed copy with its mipmaps: it survives a device reset, and
+    // the far ground reads it without shimmering.
+    for (UINT w = uWidth, h = uHeight; pxDevice && pxSurface && w > 1 && h > 1; w /= 2, h /= 2) {
+        IDirect3DTexture9* pxManaged = nullptr;
+        if (FAILED(pxDevice->CreateTexture(w, h, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                           &pxManaged, nullptr)))
+            continue;
+        IDirect3DSurface9* pxLevel = nullptr;
+        if (SUCCEEDED(pxManaged->GetSurfaceLevel(0, &pxLevel))) {
+            D3DXLoadSurfaceFromSurface(pxLevel, nullptr, nullptr, pxSurface, nullptr, nullptr, D3DX_FILTER_NONE, 0);
+            pxLevel->Release();
+        }
+        m_pxWorldTexture = pxManaged;
+        break;
+    }
+    if (pxSurface) pxSurface->Release();
+    if (pxTarget) pxTarget->Release();
 }
 
 void VZ_MegaTexture::SetBoxes(Level& xLevel)
@@ -392,11 +427,9 @@ void VZ_MegaTexture::Update(const VZ_TerrainCamera& xCamera)
 
 void VZ_MegaTexture::InvalidateDeviceObjects()
 {
-    if (!m_pxWorldTexture) return;
+    // The render targets go whether or not a world picture could be made: a device keeps none
+    // of its default-pool objects through a reset. The world texture is managed and survives.
     ReleaseDeviceObjects();
-    // The world picture is a render target too: made and painted again on restore.
-    m_pxWorldTexture->Release();
-    m_pxWorldTexture = nullptr;
     m_bLost = true;
 }
 
@@ -405,8 +438,6 @@ void VZ_MegaTexture::RestoreDeviceObjects(const VZ_TerrainCamera& xCamera)
     m_bReset = true;
     if (!m_bLost) return;
     CreateTextures();
-    // The world picture is a render target here: it is painted again with the levels.
-    CreateWorldTexture();
     m_bLost = false;
     ResetLevels();
     Update(xCamera);

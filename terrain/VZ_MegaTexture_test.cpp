@@ -637,6 +637,44 @@ TEST_F(TerrainFrame, GolfHoleFromThePlayersEye)
 
 // Where the camera stands beyond every line (an editor flying off the course) the finer levels
 // draw no line at all: the ground under it is the course's own ground colour, not black.
+// The picture of the whole course is painted once, into a managed copy with its mipmaps, which
+// a device reset does not take.
+TEST_F(TerrainFrame, TheWorldPictureIsAManagedCopyThatOutlivesADeviceReset)
+{
+    HoleCourse xCourse;
+    VZ_QTNode* pxRoot = nullptr;
+    if (!MakeHole(xCourse, pxRoot)) return;
+    VZ_MegaTexture xTexture(xCourse, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    IDirect3DTexture9* pxWorld = xTexture.GetWorldTexture();
+    ASSERT_NE(pxWorld, nullptr);
+    D3DSURFACE_DESC xDesc;
+    ASSERT_EQ(pxWorld->GetLevelDesc(0, &xDesc), D3D_OK);
+    EXPECT_EQ(xDesc.Pool, D3DPOOL_MANAGED);
+    EXPECT_NE(xDesc.Usage & D3DUSAGE_AUTOGENMIPMAP, 0u);
+    D3DLOCKED_RECT xLocked;
+    ASSERT_EQ(pxWorld->LockRect(0, &xLocked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    const DWORD dwMiddle =
+        reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(xLocked.pBits) + xDesc.Height / 2 * xLocked.Pitch)[xDesc.Width / 2];
+    pxWorld->UnlockRect(0);
+    EXPECT_NE(dwMiddle & 0x00FFFFFF, 0u); // the rough, painted
+
+    xTexture.InvalidateDeviceObjects();
+    EXPECT_EQ(xTexture.GetWorldTexture(), pxWorld);
+    EXPECT_EQ(xTexture.GetLevel(0).pxTexture, nullptr);
+    xTexture.RestoreDeviceObjects(LookingCamera(D3DXVECTOR3(0, 20, 0), D3DXVECTOR3(0, 0, 50), 0.75f));
+    EXPECT_EQ(xTexture.GetWorldTexture(), pxWorld);
+    EXPECT_NE(xTexture.GetLevel(0).pxTexture, nullptr);
+    FreeHole(pxRoot);
+
+    // Without ground there is no world picture, but the levels' render targets still go.
+    HoleCourse xNoGround;
+    VZ_MegaTexture xBare(xNoGround, VZ_MegaTexture::kMaxLevels, VZ_MegaTexture::kLevelExtents, 0, 0.0f);
+    EXPECT_EQ(xBare.GetWorldTexture(), nullptr);
+    ASSERT_NE(xBare.GetLevel(0).pxTexture, nullptr);
+    xBare.InvalidateDeviceObjects();
+    EXPECT_EQ(xBare.GetLevel(0).pxTexture, nullptr);
+}
+
 TEST_F(TerrainFrame, GroundBeyondEveryLineTakesTheCoursesGroundColour)
 {
     struct OffCourse : HoleCourse {

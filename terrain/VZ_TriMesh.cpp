@@ -75,7 +75,9 @@ void VZ_TriMesh::AddTriangle(const VZ_TriMeshCorner& a, const VZ_TriMeshCorner& 
         const int64_t iCellZ = static_cast<int64_t>(std::floor(pxCorner->position.z / kReuseCell));
         DWORD uFound = static_cast<DWORD>(m_xInput.size());
         // The earliest vertex within reach: the cells are twice the reach, so the 3 x 3 block
-        // around the corner's cell holds every candidate.
+        // around the corner's cell holds every candidate. Only corners added here are
+        // candidates: a blend corner carries its mask's coordinates and takes no part in the
+        // splits, so an area sharing it would keep its T-junctions.
         for (int64_t dx = -1; dx <= 1; ++dx) {
             for (int64_t dz = -1; dz <= 1; ++dz) {
                 auto it = m_xReuseCells.find(CellKey(iCellX + dx, iCellZ + dz));

@@ -92,7 +92,7 @@ void VZ_CreateStateSurface::VEnter()
     VZ_CreateStateSurfaceHeight::VEnter();
     EnterCameraState(m_xContext, VZCameraStateCreateSurface::Instance());
     PlacedServices().m_bEditorSurfaceMode = true;
-    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->LayFlatForPlan();
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->FlattenForSurfaceMode();
     m_xGrid.Rebuild(m_xContext.m_pxCourse);
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
     m_xCourseOverlay.Initialise(m_xContext.m_pxCourse);
@@ -106,14 +106,14 @@ void VZ_CreateStateSurface::VExit()
     LeaveBlueprintMode(VZ_BluePrint::Global());
     m_xCourseOverlay.Release();
     m_xDxfTool.Close();
-    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->PutBackOnTerrain();
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->DrapeForHeightMode();
     VZ_CreateStateSurfaceHeight::VExit();
 }
 
 void VZ_CreateStateSurface::VUpdate(float fDt)
 {
     // A course loaded, made new or reset meanwhile stands on its ground: the plan lays it flat.
-    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->LayFlatForPlan();
+    if (m_xContext.m_pxCourse) m_xContext.m_pxCourse->FlattenForSurfaceMode();
     m_pxEditor->HandleFunctionKeys();
     if (!m_pxGrabbed) m_pxEditor->HandleUndoKeys();
     HandleMouse();

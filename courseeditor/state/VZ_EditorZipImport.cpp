@@ -26,6 +26,7 @@ bool SaveAndZipCourse(VZ_Course2* pxCourse)
         return true;
     }
     LogMessage(u"Course not zipped: %s\n", pxCourse->GetZipPath().c_str());
+    // The author is told: a package that was not written must not look as if it were.
     RunMessageBox(GetUIString(kSaveAndZipTitle), GetUIString(kErrorWithFile), kErrorStyle);
     return false;
 }

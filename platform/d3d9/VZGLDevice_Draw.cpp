@@ -54,10 +54,10 @@ void VZGLDevice::ApplyStages(UINT stageCount)
             continue;
         }
         // A new texture needs new sampler parameters only when its mip levels change the filter.
-        const int mipmapped = texture->LevelCount() > 1 ? 1 : 0;
+        const int mipmapped = texture->SampledLevelCount() > 1 ? 1 : 0;
         const bool samplerChanged = (m_samplerDirty & bit) != 0 || mipmapped != m_samplerMipmapped[stage];
         m_pipeline->ApplyStage(stage, m_state.samplerStates[stage], texture->Name(), texture->IsDepth(),
-                               texture->LevelCount(), samplerChanged);
+                               texture->SampledLevelCount(), samplerChanged);
         m_samplerDirty &= ~bit;
         m_samplerMipmapped[stage] = mipmapped;
     }

@@ -116,6 +116,32 @@ TEST_F(DeviceTest, TexturedQuadMapsEachTexelToItsPixel)
     }
 }
 
+TEST_F(DeviceTest, AutomaticMipmapsFollowWhatIsWrittenToTheFirstLevel)
+{
+    Held<IDirect3DTexture9> texture;
+    ASSERT_EQ(device->CreateTexture(8, 8, 0, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Out(),
+                                    nullptr),
+              D3D_OK);
+    EXPECT_EQ(texture->GetLevelCount(), 1u); // as Direct3D reports it: the rest are the device's
+    D3DLOCKED_RECT locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) reinterpret_cast<DWORD*>(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch)[x] = 0xFF40C080;
+    ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+    device->SetTexture(0, texture.Get());
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_POINT);
+    // The whole texture in one pixel reads its last level, made from the first.
+    Fill(1.5f, 1.5f, 2.5f, 2.5f, 0xFFFFFFFF);
+    device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_NONE);
+    device->SetTexture(0, nullptr);
+    EXPECT_EQ(Pixel(2, 2), 0xFF40C080u);
+    Held<IDirect3DTexture9> target;
+    EXPECT_EQ(device->CreateTexture(8, 8, 2, D3DUSAGE_AUTOGENMIPMAP, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, target.Out(),
+                                    nullptr),
+              D3DERR_INVALIDCALL); // the device makes the levels: none may be asked for
+}
+
 struct BlendCase {
     DWORD src, dest;
     DWORD expected;  // over a background of 0xFF204060 with a source colour of 0x80FF8000

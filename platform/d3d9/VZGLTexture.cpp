@@ -48,6 +48,12 @@ VZGLTexture* VZGLTexture::Create(VZGLDevice* device, UINT width, UINT height, UI
     result = ValidateTexture(*device, width, height, usage, info, pool);
     if (FAILED(result)) return nullptr;
     const UINT chain = FullChainLength(width, height);
+    const bool autoMips = (usage & D3DUSAGE_AUTOGENMIPMAP) != 0;
+    if (autoMips && (levels > 1 || pool == D3DPOOL_SYSTEMMEM || pool == D3DPOOL_SCRATCH)) {
+        result = D3DERR_INVALIDCALL;
+        return nullptr;
+    }
+    if (autoMips) levels = 1;
     if (levels == 0) levels = chain;
     if (levels > chain) {
         result = D3DERR_INVALIDCALL;
@@ -56,6 +62,11 @@ VZGLTexture* VZGLTexture::Create(VZGLDevice* device, UINT width, UINT height, UI
     VZGLTexture* texture = new VZGLTexture(device, pool);
     texture->m_format = info;
     texture->m_usage = usage;
+    // Generated on write: only textures whose level 0 is written from memory (not render
+    // targets, depth or block formats).
+    texture->m_generateMips = autoMips && (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL)) == 0 &&
+                              info->blockBytes == 0;
+    texture->m_sampledLevels = texture->m_generateMips ? chain : levels;
     result = texture->Allocate(width, height, levels);
     if (FAILED(result)) {
         delete texture;
@@ -99,7 +110,7 @@ bool VZGLTexture::CreateGLTexture()
     }
     glGenTextures(1, &m_name);
     device->BindScratchTexture(m_name);
-    const GLint lastLevel = static_cast<GLint>(m_levels.size()) - 1;
+    const GLint lastLevel = static_cast<GLint>(m_sampledLevels) - 1;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, lastLevel);
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_format->swizzle);
@@ -118,6 +129,14 @@ bool VZGLTexture::CreateGLTexture()
                          m_format->transferFormat, m_format->transferType, pixels);
         }
     }
+    // The generated levels below the one Direct3D sees.
+    for (UINT level = static_cast<UINT>(m_levels.size()); level < m_sampledLevels; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(m_format->internalFormat),
+                     static_cast<GLsizei>(std::max(1u, m_levels[0].width >> level)),
+                     static_cast<GLsizei>(std::max(1u, m_levels[0].height >> level)), 0, m_format->transferFormat,
+                     m_format->transferType, nullptr);
+    }
+    if (m_generateMips) glGenerateMipmap(GL_TEXTURE_2D);
     device->BindScratchTexture(0);
     if (glGetError() == GL_NO_ERROR) return true;
     glDeleteTextures(1, &m_name);
@@ -215,6 +234,7 @@ void VZGLTexture::Upload(UINT level, const RECT& rect)
                         rect.bottom - rect.top, m_format->transferFormat, m_format->transferType, first);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     }
+    if (m_generateMips && level == 0) glGenerateMipmap(GL_TEXTURE_2D);
     device->BindScratchTexture(0);
 }
 

@@ -5,7 +5,9 @@
 // memory, which is what LockRect hands out and what Unlock uploads (so MANAGED textures keep
 // their pixels through a device reset, and D3DX can read any texture back). Locks follow
 // Direct3D's rules: DEFAULT-pool textures lock only when DYNAMIC; render targets and depth
-// textures never. Created by the device; main thread.
+// textures never. A texture with D3DUSAGE_AUTOGENMIPMAP that keeps its pixels in memory has one
+// level as Direct3D reports it; GL holds the whole chain, made again from level 0 whenever level
+// 0 is written. Created by the device; main thread.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -39,6 +41,8 @@ public:
 
     GLuint Name() const { return m_name; }
     UINT LevelCount() const { return static_cast<UINT>(m_levels.size()); }
+    // Levels the sampler sees: the generated chain of an automatic-mipmap texture.
+    UINT SampledLevelCount() const { return m_sampledLevels; }
     bool IsDepth() const { return m_format->depth; }
     bool IsRenderTarget() const { return (m_usage & D3DUSAGE_RENDERTARGET) != 0; }
     bool HasMemory() const { return m_hasMemory; }
@@ -74,6 +78,8 @@ private:
     bool m_hasMemory = false;
     GLuint m_name = 0;
     std::vector<LevelData> m_levels;
+    UINT m_sampledLevels = 1;
+    bool m_generateMips = false;
 };
 
 }  // namespace VZR::Platform

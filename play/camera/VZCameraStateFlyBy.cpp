@@ -340,8 +340,9 @@ VZ_Vector3 VZCameraStateFlyBy::SampleTargetKeys(float t) const
     size_t k = 0;
     for (size_t i = 0; i < n; ++i)
         if (xKeys[i].fTime < t) k = i;
-    const size_t p = k == 0 ? n - 1 : k - 1;
-    const size_t q = k + 1 == n ? 0 : k + 1;
+    // The keys on either side of K, round the closed route.
+    const size_t p = static_cast<size_t>(m_pxSource->PrevKey(&xKeys[k]) - xKeys.data());
+    const size_t q = static_cast<size_t>(m_pxSource->NextKey(&xKeys[k]) - xKeys.data());
     size_t uStart;
     float u;
     if (t < xKeys[k].fTime) {

@@ -21,6 +21,7 @@ void VZ_ShotHistoryRecord::Reset() {
     HoleNum = 0;
     PinInCup = 0;
     CharPos = VZ_Vector3{};
+    MovingObjects.clear();
     HudMsg1[0] = 0;
     HudMsg2[0] = 0;
 }
@@ -34,6 +35,7 @@ void VZ_ShotHistoryRecord::RecordShot(const VZ_ShotStart& start, int shotsTaken,
     AVel = start.BallAngularVelocity;
     NumShots = shotsTaken;
     TotalNumShots = totalShotsTaken;
+    MovingObjects = start.MovingObjects;
     CharPos = start.CharPos;
     ShotPower = start.ShotPower;
     HasHole = start.HasHole;

@@ -1,6 +1,6 @@
 // The start state of a golfer's current shot: ball, club, stroke counts, character position,
-// the hole and its flagstick, and the HUD's two message lines at the moment the shot was
-// struck. The round puts it all back for a mulligan or a replay of the shot, and saves it
+// the course's moving objects, the hole and its flagstick, and the HUD's two message lines at
+// the moment the shot was struck. The round puts it all back for a mulligan or a replay of the shot, and saves it
 // with the golfer as the "Replay" element.
 //
 // Owner: embedded in every golfer; the round controller keeps two copies of its own.
@@ -10,7 +10,10 @@
 // the shot finds the hole by that number on the loaded course.
 #pragma once
 
+#include <vector>
+
 #include "VZTypes.h"
+#include "features/VZ_MovingEntityState.h"
 #include "foundation/VZ_Matrix.h"
 #include "foundation/VZ_Vector3.h"
 
@@ -34,6 +37,7 @@ struct VZ_ShotStart {
     int HoleNumber = 0;
     bool HolePinShown = true;      // the hole has a pin and it is shown
     bool HoleHasPin = false;
+    std::vector<VZ_MovingEntityState> MovingObjects; // the course's moving objects in motion
 };
 
 class VZ_ShotHistoryRecord {
@@ -65,6 +69,7 @@ public:
     int HoleNum = 0;       // the hole's number when set
     int PinInCup = 0;
     VZ_Vector3 CharPos{};
+    std::vector<VZ_MovingEntityState> MovingObjects; // not saved
     WCHAR HudMsg1[kMessageLength] = {};
     WCHAR HudMsg2[kMessageLength] = {};
 };

@@ -248,21 +248,13 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
 void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
 {
     VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (iCommand != PopupCmd::Delete &&
-        (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity) ||
-         RunLineOrderCommand(iCommand, pxCourse, pxEntity))) {
+    if (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity) ||
+        RunLineOrderCommand(iCommand, pxCourse, pxEntity)) {
         m_pxPopupEntity = nullptr;
         return;
     }
     if (!pxEntity || !pxCourse) return;
     switch (iCommand) {
-    case PopupCmd::Delete:
-        if (VZ_Line::IsLineType(pxEntity->GetType())) {
-            PushUndoAction(new UndoActionDeleteLine(pxCourse, static_cast<VZ_Line*>(pxEntity)));
-        } else if (pxEntity->GetType() == VZ_ENTITY_TYPE_PLACED) {
-            PushUndoAction(new UndoActionDeleteObject(pxEntity));
-        }
-        break;
     case PopupCmd::Lock:
     case PopupCmd::Unlock: {
         const bool bLock = iCommand == PopupCmd::Lock;

@@ -772,7 +772,17 @@ TEST_F(EditorFrames, ScriptedEditingRunSavesWhatWasDrawn)
     Click(1, 360, 300);
     VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
     ASSERT_NE(pxPopup, nullptr);
+    // Its question answered with OK, as a person does.
+    auto QuestionUp = [] { return EditorTest::DeleteQuestionButton(true).first >= 0; };
+    for (const bool bDown : {true, false})
+        xHost.Then(QuestionUp, [bDown] {
+            const std::pair<int, int> xOk = EditorTest::DeleteQuestionButton(true);
+            if (bDown) SendSyntheticMouseMotion(xOk.first, xOk.second, 0, 0);
+            SendSyntheticMouseButton(0, bDown, xOk.first, xOk.second);
+        });
     ClickItem(pxPopup->FindItem(PopupCmd::Delete));
+    EXPECT_TRUE(xHost.Done()) << "the delete question was asked and answered";
+    xHost.Clear();
     EXPECT_TRUE(NewLines(xStartLines).empty()) << "deleted";
     Chord(Platform::DIK_Z);
     EXPECT_EQ(NewLines(xStartLines).size(), 1u) << "back";

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "course/VZ_Course2.h"
@@ -12,6 +13,8 @@
 #include "foundation/VZ_Mouse.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+#include "ui/widgets/VZ_UI_Button.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "platform/input/VZPlatformSyntheticInput.h"
 
@@ -90,4 +93,18 @@ struct SyntheticUser {
         fnFrame();
     }
 };
+
+// Where a person clicks to answer the Surface popup's delete question ("Confirm", "Delete All
+// Selected Objects?", OK and Cancel): the centre of its OK or Cancel button. (-1, -1) when the
+// top dialog is not that question.
+inline std::pair<int, int> DeleteQuestionButton(bool bOk)
+{
+    const auto* pxBox = dynamic_cast<const VZ_UI_MessageBox*>(GetUIManager().GetTopDialog());
+    if (!pxBox || std::u16string(pxBox->GetTitle()) != u"Confirm" ||
+        std::u16string(pxBox->GetText()) != u"Delete All Selected Objects?")
+        return {-1, -1};
+    const VZ_UI_Button* pxButton = bOk ? pxBox->GetOkButton() : pxBox->GetCancelButton();
+    if (!pxButton || !pxButton->IsVisible()) return {-1, -1};
+    return {static_cast<int>(pxButton->x + pxButton->w * 0.5f), static_cast<int>(pxButton->y + pxButton->h * 0.5f)};
+}
 } // namespace VZR::EditorTest

@@ -16,6 +16,7 @@
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "courseeditor/undo/UndoActionsEntity.h"
@@ -52,6 +53,40 @@ bool CountSave()
     ++g_iSaves;
     return true;
 }
+
+// Inside a modal loop: one scripted event per frame.
+struct StepHost : IVZ_UI_Host {
+    std::deque<std::function<void()>> xSteps;
+    void VPumpMessages() override
+    {
+        if (xSteps.empty()) return;
+        auto fn = std::move(xSteps.front());
+        xSteps.pop_front();
+        fn();
+    }
+    void VRunInputUpdate() override
+    {
+        UpdateInputIdleTimers();
+        OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
+        GetMouse().SetInterfaceHoldsMouse(false);
+        GetUIManager().VUpdate();
+    }
+    bool VIsEnding() override { return xSteps.empty() && ++iIdle > 4; }
+    int iIdle = 0;
+
+    // The delete question answered as a person does: to its OK or Cancel button and a click.
+    void AnswerDeleteQuestion(bool bOk)
+    {
+        auto pPos = std::make_shared<std::pair<int, int>>(-1, -1);
+        xSteps.push_back([pPos, bOk] {
+            *pPos = EditorTest::DeleteQuestionButton(bOk);
+            ASSERT_GE(pPos->first, 0) << "the delete question is up";
+            SendSyntheticMouseMotion(pPos->first, pPos->second, 0, 0);
+        });
+        for (const bool bDown : {true, false})
+            xSteps.push_back([pPos, bDown] { SendSyntheticMouseButton(0, bDown, pPos->first, pPos->second); });
+    }
+};
 
 class EditorStateTest : public UITest::UIFixture {
 protected:
@@ -313,9 +348,11 @@ TEST_F(EditorStateTest, EnteringAgainStartsInSurfaceWithEmptyHistoriesAndKeepsTh
     EXPECT_EQ(m_xEditor.m_iChanged, 0);
 }
 // A short editing run driven only by synthetic mouse and keys: drag an area, Ctrl+Z, Ctrl+Y;
-// right-click it, choose "Delete" in the popup, Ctrl+Z.
+// right-click it, choose "Delete" in the popup, cancel the question, again and OK, Ctrl+Z.
 TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
 {
+    HoleTest::ShippedTexts xTexts; // the delete question's words
+    xTexts.Register();
     auto Area = [&](float h) { return EditorTest::AddArea(*m_pxCourse, -h, -h, h, h); };
     Area(500.0f); // the boundary
     VZ_Hybrid* pxArea = Area(20.0f);
@@ -362,10 +399,32 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
     EXPECT_TRUE(pxPopup->FindItem(PopupCmd::MoveAbove)->IsVisible());
     EXPECT_FALSE(pxPopup->FindItem(PopupCmd::DoubleControlPoints)->IsVisible()) << "a later command's row stays hidden";
     EXPECT_TRUE(pxPopup->FindItem(PopupCmd::Grass)->IsVisible());
-    const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
-    Move(iX, iY);
-    Button(0, true, iX, iY);
-    Button(0, false, iX, iY);
+    auto ClickDelete = [&] {
+        const int iX = static_cast<int>(pxDelete->x + pxDelete->w * 0.5f), iY = static_cast<int>(pxDelete->y + pxDelete->h * 0.5f);
+        Move(iX, iY);
+        Button(0, true, iX, iY);
+        Button(0, false, iX, iY);
+    };
+    // "Delete" asks first: Cancel keeps the area, OK deletes it.
+    StepHost xHost;
+    SetUIHost(&xHost);
+    struct HostOff {
+        ~HostOff() { SetUIHost(nullptr); }
+    } xHostOff;
+    xHost.AnswerDeleteQuestion(false);
+    ClickDelete();
+    EXPECT_TRUE(xHost.xSteps.empty()) << "the question was asked and cancelled";
+    EXPECT_EQ(m_pxCourse->GetLines().size(), 2u) << "Cancel keeps the area";
+    Move(600, 384);
+    Button(1, true, 600, 384);
+    Button(1, false, 600, 384);
+    pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr) << "the popup opened again";
+    pxDelete = pxPopup->FindItem(PopupCmd::Delete);
+    ASSERT_TRUE(pxDelete && pxDelete->IsVisible());
+    xHost.AnswerDeleteQuestion(true);
+    ClickDelete();
+    EXPECT_TRUE(xHost.xSteps.empty()) << "the question was asked and answered";
     EXPECT_EQ(m_pxCourse->GetLines().size(), 1u) << "the area was deleted";
     Chord(DIK_Z);
     ASSERT_EQ(m_pxCourse->GetLines().size(), 2u);
@@ -377,25 +436,7 @@ TEST_F(EditorStateTest, ScriptedDragUndoRedoAndPopupDelete)
 TEST_F(EditorStateTest, MoveAboveThroughThePickLinePanel)
 {
     // Inside the panel's modal loop: one scripted event per frame.
-    struct StepHost : IVZ_UI_Host {
-        std::deque<std::function<void()>> xSteps;
-        void VPumpMessages() override
-        {
-            if (xSteps.empty()) return;
-            auto fn = std::move(xSteps.front());
-            xSteps.pop_front();
-            fn();
-        }
-        void VRunInputUpdate() override
-        {
-            UpdateInputIdleTimers();
-            OnMouseMove(GetMouse().GetX(), GetMouse().GetY());
-            GetMouse().SetInterfaceHoldsMouse(false);
-            GetUIManager().VUpdate();
-        }
-        bool VIsEnding() override { return xSteps.empty() && ++iIdle > 4; }
-        int iIdle = 0;
-    } xHost;
+    StepHost xHost;
     SetUIHost(&xHost);
     EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500); // the boundary
     VZ_Hybrid* pxWide = EditorTest::AddArea(*m_pxCourse, -20, -20, 20, 20);

@@ -5,6 +5,8 @@
 // Terrain and mesh borrowed. Main thread only.
 #pragma once
 
+#include <functional>
+
 #include "foundation/VZ_AABB.h"
 
 namespace VZR {
@@ -16,9 +18,10 @@ class VZ_QTNode;
 // half-diagonal in x and z (the course's when equal) gives diagonal x 0.00075, at least 1 m.
 float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBox);
 
-// Refines the terrain under the placed mesh and imports its heights. False when the pools ran
-// dry while refining: the heights are still taken where the ground has vertices.
+// Refines the terrain under the placed mesh and imports its heights; fnRefined, when given, runs
+// between the two (the caller's progress text). False when the pools ran dry while refining: the
+// heights are still taken where the ground has vertices.
 bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF_FaceMesh& xMesh, float fOffsetX,
-                             float fOffsetZ);
+                             float fOffsetZ, const std::function<void()>& fnRefined = {});
 
 } // namespace VZR

@@ -153,8 +153,8 @@ VZ_UI_DXF::VZ_UI_DXF(VZ_Course2* pxCourse, int* piShow, std::function<void()> fn
     Text(0.0125f, 0.66f, 0.06f, 0.0233f, GetUIString(kPosition));
     Text(0.0225f, 0.7f, 0.06f, 0.0233f, u"X");
     Text(0.0225f, 0.74f, 0.06f, 0.0233f, u"Z");
-    Text(0.0225f, 0.52f, 0.2f, 0.0233f, u"Closed");
-    Text(0.0225f, 0.58f, 0.2f, 0.0233f, u"CP distance");
+    Text(0.0225f, 0.52f, 0.06f, 0.0233f, u"Closed");
+    Text(0.0225f, 0.58f, 0.06f, 0.0233f, u"CP distance");
 
     const VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
     m_pxClear->SetEnabled(pxDrawing != nullptr);

@@ -471,7 +471,12 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     // The scale slider's label reads the editor's text.
     std::vector<std::u16string> asLabels;
     for (size_t i = 0; i < pxWindow->GetChildCount(); ++i)
-        if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxWindow->GetChild(i))) asLabels.emplace_back(pxText->GetText());
+        if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxWindow->GetChild(i))) {
+            asLabels.emplace_back(pxText->GetText());
+            // The slider captions all have the one narrow label box.
+            if (asLabels.back() == u"Closed" || asLabels.back() == u"CP distance")
+                EXPECT_NEAR(pxText->w, 0.06f * UI::ScreenWidth(), 0.01f) << Platform::ToUtf8(asLabels.back());
+        }
     EXPECT_EQ(std::count(asLabels.begin(), asLabels.end(), u"Scale"), 1);
     EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
     // The progress box of each frame the import and the height import draw, with the width of

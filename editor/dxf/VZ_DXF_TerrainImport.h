@@ -1,6 +1,8 @@
 // The terrain's heights from a height layer of an imported drawing: the ground under the face
 // mesh (placed at the drawing overlay's X and Z offsets) is refined until its leaves are fine
-// enough to carry the drawing's detail, then every vertex over a triangle takes its height.
+// enough to carry the drawing's detail, then every vertex over a triangle takes its height. A
+// vertex in the mesh's box but between its triangles keeps its own: the drawing says nothing of
+// the ground there, and sinking it to 0 would cut pits into the course.
 //
 // Terrain and mesh borrowed. Main thread only.
 #pragma once

@@ -340,6 +340,7 @@ TEST_F(EditorPlans, ACourseIsLaidOutFromItsPlanAndDrawing)
     ASSERT_TRUE(Run());
     ASSERT_TRUE(person.Done()) << "waiting on " << person.Waiting();
     AppTest::StopApplication(app);
+    EXPECT_EQ(GetCurrentDXFDocument(), nullptr) << "the drawing goes with the program";
 
     EXPECT_FLOAT_EQ(std::stof(Platform::ToUtf8(gridShown)), 10.0f) << Platform::ToUtf8(gridShown);
     EXPECT_EQ(grid.m_iEnabled, 1);

@@ -24,6 +24,7 @@
 #include "foundation/VZ_EntityQuadTree.h"
 #include "course/VZ_Cup.h"
 #include "course/VZ_Hole.h"
+#include "editor/dxf/VZ_DXF_Document.h"
 #include "physics/VZ_Environment.h"
 #include "golfphysics/VZ_Pin.h"
 #include "play/golfer/VZ_GolferAnimations.h"
@@ -72,9 +73,9 @@ void Zorvik2GameApplication::VShutdown()
     // loops while the sound lives.
     if (VZ_Grass* pxGrass = TGlobal<VZ_Grass>::Get()) pxGrass->Release();
     EndRoundWeather();
-    // Here go the DXF document; the course; the background and panorama models
-    // and the sky; the tree
-    // engine's resources and the rain. WinSock has nothing to clean up on this platform.
+    // The imported drawing outlives the editor's window; it goes with the program. WinSock has
+    // nothing to clean up on this platform.
+    FreeDXFDocument();
     // The course gives its lines, nodes and vertices back before the pools go; the editor's
     // camera (one for the program) forgets it first.
     VZCameraStateCreateSurface::Instance().SetFrameEntity(nullptr);

@@ -73,9 +73,10 @@ void ConvertDXFEntityToLine(VZ_Course2& xCourse, const VZ_DXF_Document& xDrawing
         const VZ_DXF_Placement xInner(xInsert.m_vPosition, VZ_Vector3(s.x * xPlacement.m_vScale.x, s.y * xPlacement.m_vScale.y,
                                                                       s.z * xPlacement.m_vScale.z),
                                       xDrawing.AngleToRadians(xInsert.m_fRotation));
+        // An INSERT within the block converts its own block in turn; the drawing refused every
+        // INSERT that would reach its own block again or nest too deep, so this ends.
         for (const auto& pxInner : xInsert.m_pBlock->m_xEntities)
-            if (pxInner && pxInner->m_iType != Entity::kInsert)
-                ConvertDXFEntityToLine(xCourse, xDrawing, pxTemplate, *pxInner, pxLayer, xInner, xMade);
+            if (pxInner) ConvertDXFEntityToLine(xCourse, xDrawing, pxTemplate, *pxInner, pxLayer, xInner, xMade);
         return;
     }
     if (!pxLayer || xEntity.m_pLayer != pxLayer) return;

@@ -94,6 +94,27 @@ TEST_F(DxfLines, TheChosenLayersShapesBecomeLinesOfTheirKind)
     }
 }
 
+// A block that inserts another: the inner block's line is made too, placed by the inner INSERT's
+// own position only (the outer INSERT's position is not added).
+TEST_F(DxfLines, BlocksWithinBlocksMakeTheirLines)
+{
+    DXFTest::DrawingWriter w;
+    w.Header(-100, -100, 0, 100, 100, 0).Layers({"FAIRWAY", "OTHER"});
+    w.BeginSection("BLOCKS").Group(0, "BLOCK").Group(2, "INNER").Point(10, 0, 0, 0);
+    w.Line("FAIRWAY", 0, 0, 0, 10, 0, 0).Group(0, "ENDBLK");
+    w.Group(0, "BLOCK").Group(2, "OUTER").Point(10, 0, 0, 0);
+    w.Group(0, "INSERT").Group(8, "OTHER").Group(2, "INNER").Point(10, 5, 0, 0).Group(0, "ENDBLK").EndSection();
+    w.BeginSection("ENTITIES").Group(0, "INSERT").Group(8, "OTHER").Group(2, "OUTER").Point(10, -50, -50, 0);
+    auto pxDrawing = Import(w.EndSection().EndOfFile().Text());
+    const std::vector<VZ_Line*> xMade = MakeLinesFromLayer(*m_pxCourse, *pxDrawing, &m_xTemplate, Layer(*pxDrawing, "FAIRWAY"));
+    ASSERT_EQ(xMade.size(), 1u);
+    VZ_AABB xBox;
+    xMade[0]->GetPointBounds(xBox);
+    EXPECT_NEAR(xBox.m_vMin.x, 5.0f, 1.5f);
+    EXPECT_NEAR(xBox.m_vMax.x, 15.0f, 1.5f);
+    EXPECT_NEAR(xBox.m_vMin.z, 0.0f, 1.5f);
+}
+
 TEST_F(DxfLines, NoLayerOrNoTemplateMakesNothing)
 {
     auto pxDrawing = Import(Routing(false));

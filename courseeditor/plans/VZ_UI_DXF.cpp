@@ -9,6 +9,7 @@
 #include "editor/VZ_StageStates.h"
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_FaceMesh.h"
+#include "editor/dxf/VZ_DXF_ImportProgress.h"
 #include "editor/dxf/VZ_DXF_Layer.h"
 #include "editor/dxf/VZ_DXF_TerrainImport.h"
 #include "foundation/VZ_Language.h"
@@ -29,7 +30,7 @@
 namespace VZR {
 namespace {
 constexpr int kShapes = 362, kOpenDxf = 282, kClear = 181, kTemplate = 376, kFile = 90, kMeshes = 377, kImportMesh = 378,
-              kScaleText = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279, kQuadTree = 1001160,
+              kScaleText = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279, kLoading = 277, kQuadTree = 1001160,
               kHeights = 1001161;
 constexpr uint32_t kOkCancelStyle = 0x30;
 
@@ -42,15 +43,40 @@ std::u16string Upper(std::u16string s)
     return s;
 }
 
-// One modal frame of a message box without buttons, left on screen until the work is done.
-struct Notice {
-    VZ_UI_MessageBox xBox;
-    explicit Notice(int iText) : xBox(GetUIString(kImportDxf), GetUIString(iText), 0)
+// A message box without buttons, drawn by one modal frame for each text and left on screen until
+// the work is done.
+class ProgressBox {
+public:
+    ProgressBox(int iTitle, int iText) : m_xBox(GetUIString(iTitle), GetUIString(iText), 0)
     {
-        GetUIManager().Push(&xBox);
-        GetUIManager().ModalFrame(&xBox);
+        GetUIManager().Push(&m_xBox);
+        GetUIManager().ModalFrame(&m_xBox);
     }
-    ~Notice() { GetUIManager().Remove(&xBox); }
+    ~ProgressBox() { GetUIManager().Remove(&m_xBox); }
+    ProgressBox(const ProgressBox&) = delete;
+    ProgressBox& operator=(const ProgressBox&) = delete;
+    void Show(int iText)
+    {
+        m_xBox.VSetText(GetUIString(iText));
+        GetUIManager().ModalFrame(&m_xBox);
+    }
+
+private:
+    VZ_UI_MessageBox m_xBox;
+};
+
+// The box that names each section while a drawing is read.
+class ImportBox : public VZ_DXF_ImportProgress {
+public:
+    void VBegin() override { m_pxBox = std::make_unique<ProgressBox>(kLoading, kImportDxf); }
+    void VStep(int iText) override
+    {
+        if (m_pxBox) m_pxBox->Show(iText);
+    }
+    void VEnd() override { m_pxBox.reset(); }
+
+private:
+    std::unique_ptr<ProgressBox> m_pxBox;
 };
 } // namespace
 
@@ -127,8 +153,8 @@ VZ_UI_DXF::VZ_UI_DXF(VZ_Course2* pxCourse, int* piShow, std::function<void()> fn
     Text(0.0125f, 0.66f, 0.06f, 0.0233f, GetUIString(kPosition));
     Text(0.0225f, 0.7f, 0.06f, 0.0233f, u"X");
     Text(0.0225f, 0.74f, 0.06f, 0.0233f, u"Z");
-    Text(0.0225f, 0.52f, 0.2f, 0.0233f, u"Closed");
-    Text(0.0225f, 0.58f, 0.2f, 0.0233f, u"CP distance");
+    Text(0.0225f, 0.52f, 0.06f, 0.0233f, u"Closed");
+    Text(0.0225f, 0.58f, 0.06f, 0.0233f, u"CP distance");
 
     const VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
     m_pxClear->SetEnabled(pxDrawing != nullptr);
@@ -181,7 +207,8 @@ bool VZ_UI_DXF::Open(const WCHAR* szPath)
     m_pxMeshes->Clear();
     m_iSelected = -1;
     SetCurrentDXFDocument(std::make_unique<VZ_DXF_Document>());
-    if (!GetCurrentDXFDocument()->Import(szPath)) {
+    ImportBox xProgress;
+    if (!GetCurrentDXFDocument()->Import(szPath, &xProgress)) {
         m_pxClear->SetEnabled(false);
         return false;
     }
@@ -257,9 +284,9 @@ bool VZ_UI_DXF::ImportMesh()
     m_pxCourse->UpdateWorldBounds();
     const VZ_AABB xCourseBox = m_pxCourse->GetBounds();
     {
-        Notice xRefining(kQuadTree);
-        Notice xHeights(kHeights);
-        ImportDXFTerrainHeights(*m_pxCourse->GetTerrain(), xCourseBox, *pxMesh, pxDrawing->m_fOffsetX, pxDrawing->m_fOffsetZ);
+        ProgressBox xProgress(kImportDxf, kQuadTree);
+        ImportDXFTerrainHeights(*m_pxCourse->GetTerrain(), xCourseBox, *pxMesh, pxDrawing->m_fOffsetX, pxDrawing->m_fOffsetZ,
+                                [&xProgress] { xProgress.Show(kHeights); });
     }
     return true;
 }

@@ -52,6 +52,8 @@
 #include "courseeditor/plans/VZ_EditorCourseOverlay.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/plans/VZ_UI_DXF.h"
+#include "ui/requesters/VZ_UI_MessageBox.h"
+#include "ui/core/IVZ_UI_Host.h"
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_DrawingWriter.h"
 #include "editor/dxf/VZ_DXF_FaceMesh.h"
@@ -469,10 +471,36 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     // The scale slider's label reads the editor's text.
     std::vector<std::u16string> asLabels;
     for (size_t i = 0; i < pxWindow->GetChildCount(); ++i)
-        if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxWindow->GetChild(i))) asLabels.emplace_back(pxText->GetText());
+        if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxWindow->GetChild(i))) {
+            asLabels.emplace_back(pxText->GetText());
+            // The slider captions all have the one narrow label box.
+            if (asLabels.back() == u"Closed" || asLabels.back() == u"CP distance")
+                EXPECT_NEAR(pxText->w, 0.06f * UI::ScreenWidth(), 0.01f) << Platform::ToUtf8(asLabels.back());
+        }
     EXPECT_EQ(std::count(asLabels.begin(), asLabels.end(), u"Scale"), 1);
     EXPECT_FALSE(pxWindow->GetClearButton()->IsEnabled());
+    // The progress box of each frame the import and the height import draw, with the width of
+    // the ground's leaf under the drawing at that moment.
+    struct ProgressHost : IVZ_UI_Host {
+        VZ_QTNode* pxTerrain = nullptr;
+        std::vector<std::u16string> asShown;
+        std::vector<float> afLeafWidth;
+        void VRunFrame() override
+        {
+            const auto* pxBox = dynamic_cast<const VZ_UI_MessageBox*>(GetUIManager().GetTopDialog());
+            asShown.push_back(pxBox ? std::u16string(pxBox->GetTitle()) + u"|" + pxBox->GetText() : u"");
+            const VZ_QTNode* pxLeaf = pxTerrain->FindLeaf(20.0f, 0.0f);
+            afLeafWidth.push_back(pxLeaf ? pxLeaf->GetWidth() : 0.0f);
+        }
+    } xProgress;
+    xProgress.pxTerrain = m_xCourse.GetTerrain();
+    SetUIHost(&xProgress);
     ASSERT_TRUE(pxWindow->Open(sPath.c_str()));
+    SetUIHost(nullptr);
+    EXPECT_EQ(xProgress.asShown, (std::vector<std::u16string>{u"Loading|Import DXF", u"Loading|Reading Classes",
+                                                                u"Loading|Reading Tables", u"Loading|Reading Blocks",
+                                                                u"Loading|Reading Entities"}));
+    EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     EXPECT_TRUE(pxWindow->GetClearButton()->IsEnabled());
     ASSERT_NE(pxWindow->GetShapes()->FindRow(u"FAIRWAYS"), nullptr);
     ASSERT_NE(pxWindow->GetMeshes()->FindRow(u"GROUND"), nullptr);
@@ -494,7 +522,16 @@ TEST_F(EditorFrames, DrawingImportWindowMakesAreasAndHeights)
     pxWindow->VUpdate();
     pxWindow->ChooseMesh(pxWindow->GetMeshes()->FindRow(u"GROUND"));
     EXPECT_FALSE(pxWindow->GetTemplateButton()->IsEnabled());
+    xProgress.asShown.clear();
+    SetUIHost(&xProgress);
     ASSERT_TRUE(pxWindow->ImportMesh());
+    SetUIHost(nullptr);
+    // One box: the quadtree text while the ground is refined, the height text once it is.
+    EXPECT_EQ(xProgress.asShown,
+              (std::vector<std::u16string>{u"Import DXF|Creating Quad Tree", u"Import DXF|Calculating Height"}));
+    ASSERT_EQ(xProgress.afLeafWidth.size(), 7u);
+    EXPECT_LT(xProgress.afLeafWidth[6], xProgress.afLeafWidth[5]);
+    EXPECT_TRUE(GetUIManager().GetModalStack().empty());
     VZ_DXF_Document* pxDrawing = GetCurrentDXFDocument();
     const VZ_DXF_Layer* pxGround = pxDrawing->GetLayer(pxWindow->GetSelectedLayer());
     std::unique_ptr<VZ_DXF_FaceMesh> pxMesh = pxDrawing->BuildFaceMesh(*pxGround);

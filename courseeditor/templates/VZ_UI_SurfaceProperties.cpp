@@ -12,12 +12,15 @@
 #include "ui/core/VZ_UI_DialogTemplate.h"
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_StaticText.h"
 
 namespace VZR {
 namespace {
 using T = VZ_UI_ItemTemplate;
 using R = VZ_UI_SurfaceProperties;
 constexpr int kHeading = 4, kLabel = 5;
+// The headings and the help box are in the larger text font; the help is wrapped to it.
+constexpr int kTextFont = 2;
 constexpr int kTitles[3] = {1001114, 1001115, 1001116};
 
 struct RowLook {
@@ -76,6 +79,8 @@ VZ_UI_SurfaceProperties::VZ_UI_SurfaceProperties(int iKind, const SurfacePropert
 {
     VSetTitleById(kTitles[std::clamp(iKind, 0, 2)]);
     ApplyTemplateTexts(*this, kItems.records, kNormalButton + 1);
+    for (size_t i = 0; i < kFirstRowItem; ++i)
+        if (auto* pxHeading = dynamic_cast<VZ_UI_StaticText*>(GetChild(i))) pxHeading->SetFont(kTextFont);
     for (int i = 0; i < kRowCount; ++i) {
         const int iRow = kBuildOrder[i];
         const RowLook& r = kRows[iRow];
@@ -93,7 +98,10 @@ VZ_UI_SurfaceProperties::VZ_UI_SurfaceProperties(int iKind, const SurfacePropert
         m_apxLabels[kStimpmeter] = nullptr;
         m_apxSliders[kStimpmeter] = nullptr;
     }
-    if (auto* pxHelp = dynamic_cast<VZ_UI_EditBox*>(GetChild(kHelpItem))) pxHelp->SetBuffer(m_acHelp, kHelpCapacity);
+    if (auto* pxHelp = dynamic_cast<VZ_UI_EditBox*>(GetChild(kHelpItem))) {
+        pxHelp->SetBuffer(m_acHelp, kHelpCapacity);
+        pxHelp->font = kTextFont;
+    }
     if (iKind == 0) ShowChild(kNormalButton, false);
     else SetChildCallback(kNormalButton, &UseNormalValuesCB, this, 0);
     SetSliderValues(xEdited);
@@ -181,7 +189,7 @@ void VZ_UI_SurfaceProperties::ShowHelp(int iRow)
     WCHAR acText[kHelpCapacity];
     Platform::WideCopy(acText, kHelpCapacity, GetUIString(static_cast<DWORD>(kRows[iRow].iHelp)));
     std::vector<WCHAR*> xLines;
-    VZ_Rendering::WrapText(acText, xLines, 0.32f * UI::ScreenWidth(), 2);
+    VZ_Rendering::WrapText(acText, xLines, 0.32f * UI::ScreenWidth(), kTextFont);
     // Lines that would overrun the help buffer are left out whole.
     std::u16string sHelp;
     for (WCHAR* pszLine : xLines) {

@@ -4,6 +4,8 @@
 
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "golfphysics/VZ_Clubs.h"
+#include "ui/widgets/VZ_UI_EditBox.h"
+#include "ui/widgets/VZ_UI_StaticText.h"
 
 namespace VZR {
 namespace {
@@ -23,6 +25,14 @@ TEST_F(SurfacePropertiesTest, ValuesMapToPercentagesAndBack)
                        {R::kSoftness, 0}, {R::kSpinSoftness, 0}};
         for (const auto& c : axShown) EXPECT_FLOAT_EQ(xDialog.Value(c.iRow).value, c.fValue) << c.iRow;
         EXPECT_EQ(xDialog.Slider(R::kStimpmeter), nullptr);
+        // The three headings and the help box in the larger text font the help is wrapped to.
+        int iLarge = 0;
+        for (size_t i = 0; i < xDialog.GetChildCount(); ++i) {
+            const VZ_UI_Item* pxItem = xDialog.GetChild(i);
+            if (const auto* pxText = dynamic_cast<const VZ_UI_StaticText*>(pxItem)) iLarge += pxText->font == 2;
+            if (const auto* pxBox = dynamic_cast<const VZ_UI_EditBox*>(pxItem)) EXPECT_EQ(pxBox->font, 2);
+        }
+        EXPECT_EQ(iLarge, 3);
     }
     const struct {
         float fStored, fGrip, fAfterOk;

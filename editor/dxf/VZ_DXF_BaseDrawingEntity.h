@@ -77,7 +77,9 @@ public:
 
     VZ_Vector3 PlaceRuleA(const VZ_Vector3& p, const VZ_DXF_Placement& placement) const;
     VZ_Vector3 PlaceRuleB(const VZ_Vector3& p, const VZ_DXF_Placement& placement) const;
-    // The placement, then scaled about the drawing centre (face triangles).
+    // The placement, then scaled about the drawing centre (face triangles). The placement works
+    // in the drawing's own axes, as for segments: turned after the axes were swapped, an
+    // INSERTed block's faces would stand on edge instead of lying level.
     VZ_Vector3 PlaceFace(const VZ_Vector3& p, const VZ_DXF_Placement& placement, float drawingScale) const;
     // An angle of the drawing in radians, by $DIMAUNIT.
     float ToRadians(float angle) const;

@@ -25,7 +25,7 @@ float DXFTerrainRefinementSize(const VZ_AABB& xCourseBox, const VZ_AABB& xMeshBo
 }
 
 bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF_FaceMesh& xMesh, float fOffsetX,
-                             float fOffsetZ)
+                             float fOffsetZ, const std::function<void()>& fnRefined)
 {
     const VZ_AABB& xMeshBox = xMesh.GetBox();
     if (xMeshBox.IsEmptyX()) return true;
@@ -36,6 +36,7 @@ bool ImportDXFTerrainHeights(VZ_QTNode& xRoot, const VZ_AABB& xCourseBox, VZ_DXF
     xPlaced.m_vMin.z += fOffsetZ;
     xPlaced.m_vMax.z += fOffsetZ;
     const bool bRefined = xRoot.RefineUnderBox(xPlaced, DXFTerrainRefinementSize(xCourseBox, xMeshBox));
+    if (fnRefined) fnRefined();
     xRoot.ImportFaceMeshHeights(xMesh, fOffsetX, fOffsetZ);
     return bRefined;
 }

@@ -12,6 +12,7 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_SoundManager.h"
+#include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -116,6 +117,25 @@ VZ_LeaderboardView VZ_PlayRoundView::GetLeaderboardView() const
     xView.currentHole = GetCurrentHoleNumber();
     xView.formatDistance = m_xScreen.formatDistance;
     xView.picture = [this](const VZ_Golfer& xGolfer) { return GetGolferPicture(&xGolfer); };
+    // The challenges show and rank each ball's distance: to the pin, or of the drive.
+    const int iKind = GetPlayKind();
+    if (!xView.round || (iKind != kPlayNearestPin && iKind != kPlayLongestDrive)) return xView;
+    const IVZ_RoundWorld* pxWorld = &m_xController.World();
+    xView.kind = iKind == kPlayNearestPin ? VZ_LeaderboardView::kNearestPin : VZ_LeaderboardView::kLongestDrive;
+    xView.holedOut = [pxWorld](const VZ_Golfer& g) { return pxWorld->VIsBallInCup(g); };
+    if (iKind == kPlayNearestPin) {
+        xView.distance = [pxWorld](const VZ_Golfer& g) {
+            VZ_Vector3 vPin{};
+            pxWorld->VGetPinPosition(&vPin);
+            const VZ_Vector3 vBall = pxWorld->VGetBallPosition(g);
+            return std::hypot(vBall.x - vPin.x, vBall.z - vPin.z);
+        };
+    } else {
+        xView.distance = [pxWorld](const VZ_Golfer& g) { return pxWorld->VGetDistanceFromLastHit(g); };
+    }
+    xView.onFairwayOrGreen = [pxWorld](const VZ_Golfer& g) {
+        return pxWorld->VIsBallOnFairway(g) || pxWorld->VIsInsideGreen(pxWorld->VGetBallPosition(g));
+    };
     return xView;
 }
 

@@ -118,6 +118,36 @@ TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)
     EXPECT_FALSE(view.GetChallengeRecord(first, &distance));
 }
 
+// The leaderboard of a challenge measures each ball: to the pin, or from its last hit, and
+// whether it lies on the fairway or the green.
+TEST_F(RoundViewShows, AChallengesLeaderboardMeasuresEachBall)
+{
+    Zorvik2GameModeNearestPin nearest;
+    Zorvik2GameModeLongestDrive longest;
+    VZ_ChallengeResultList results;
+    nearest.SetResults(&results, nullptr);
+    Begin(nearest);
+    const VZ_Golfer& first = *data.Players[0];
+    world.BallOf(first).pos = VZ_Vector3(3, 0, 146);  // 5 m from the pin at (0, 0, 150)
+    world.fairway = [](const VZ_Vector3& p) { return p.x > 10.0f; };
+    VZ_LeaderboardView board = view.GetLeaderboardView();
+    EXPECT_EQ(board.kind, VZ_LeaderboardView::kNearestPin);
+    ASSERT_TRUE(board.distance && board.holedOut && board.onFairwayOrGreen);
+    EXPECT_FLOAT_EQ(board.distance(first), 5.0f);
+    EXPECT_TRUE(board.onFairwayOrGreen(first));  // inside the green
+    world.BallOf(first).pos = VZ_Vector3(-40, 0, 60);
+    EXPECT_FALSE(board.onFairwayOrGreen(first));
+
+    ctl.SetCurrentMode(&longest);
+    board = view.GetLeaderboardView();
+    EXPECT_EQ(board.kind, VZ_LeaderboardView::kLongestDrive);
+    EXPECT_FLOAT_EQ(board.distance(first), world.VGetDistanceFromLastHit(first));
+
+    Zorvik2GameModeTarvenn custom;
+    ctl.SetCurrentMode(&custom);
+    EXPECT_EQ(view.GetLeaderboardView().kind, VZ_LeaderboardView::kRound);
+}
+
 // The view outlives a round's golfers: a figure is always the golfer's own character, and a
 // golfer gone from the round has none (a later round's golfer can take a freed golfer's address).
 TEST_F(RoundViewShows, AFigureIsTheGolfersOwnCharacterAndGoesWithTheGolfer)

@@ -1018,6 +1018,29 @@ TEST(RoundMarkers, The129thMarkerDropsTheOldest)
     EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[1][1], 1.0f);
 }
 
+// On a practice area each shot ends in a mulligan whose marker copies the ball as it lay: its
+// place and its turn.
+TEST_F(Round, APracticeAreasMarkerKeepsTheBallsPlaceAndTurn)
+{
+    world.holes = {RoundTest::Hole{-1, 4, {0, 0, 0}, {0, 0, 300}}};
+    data.SelectedHoles = {-1};
+    data.CourseHoles = {-1};
+    VZ_Golfer* h = AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    RoundTest::ScriptWorld::Ball& b = world.BallOf(*h);
+    b.turned = true;
+    VZ_Matrix::RotationY(b.turn, 0.5f);
+    Stroke(RestAt(120.0f, 3.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ASSERT_EQ(ctl.GetMarkers().size(), 1u);
+    const RoundMarker& m = ctl.GetMarkers().back();
+    EXPECT_FLOAT_EQ(m.vPosition.z, 120.0f);
+    EXPECT_FLOAT_EQ(m.vPosition.x, 3.0f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(m.xRotation.m[r][c], b.turn.m[r][c]) << r << "," << c;
+}
+
 // While a replay plays the newest marker (the shot being replayed) is not drawn, the others are;
 // the replay's end puts the ball and the pin back as they were.
 TEST_F(Round, AReplayHidesTheNewestMarkerAndPutsBallAndPinBack)

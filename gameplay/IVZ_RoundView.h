@@ -63,6 +63,10 @@ public:
     virtual void VRebuildMiniMap() = 0;
     // The line-up camera back behind the golfer at the view's lowest height.
     virtual void VResetLineUpCamera() = 0;
+    // The line-up camera back to its view's base point, its height kept.
+    virtual void VResetLineUpOffset() {}
+    // The line-up camera's next view (behind, beside or beyond the ball).
+    virtual void VCycleLineUpView() {}
     // The aim as a rotation about the vertical: the shot goes along (sin a, 0, cos a).
     virtual void VSetAim(float fAngle) = 0;
     virtual float VGetAim() const = 0;

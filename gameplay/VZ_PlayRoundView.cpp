@@ -382,6 +382,16 @@ void VZ_PlayRoundView::VResetLineUpCamera()
     if (m_pxHud) m_pxHud->VResetLineUpCamera();
 }
 
+void VZ_PlayRoundView::VResetLineUpOffset()
+{
+    if (m_pxHud) m_pxHud->SetCameraOffset(0.0f);
+}
+
+void VZ_PlayRoundView::VCycleLineUpView()
+{
+    if (m_pxHud) m_pxHud->CycleAimView();
+}
+
 void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
 {
     // The round's bits are the HUD's own flag bits.

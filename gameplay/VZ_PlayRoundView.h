@@ -94,6 +94,8 @@ public:
     void VSetHumanTurn(int iTurn) override;
     void VRebuildMiniMap() override;
     void VResetLineUpCamera() override;
+    void VResetLineUpOffset() override;
+    void VCycleLineUpView() override;
     void VSetAim(float fAngle) override;
     float VGetAim() const override;
     float VGetPredictedClubDistance() const override;

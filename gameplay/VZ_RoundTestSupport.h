@@ -285,6 +285,10 @@ public:
     void VRebuildMiniMap() override {}
     int lineUpCameraResets = 0;
     void VResetLineUpCamera() override { ++lineUpCameraResets; }
+    int lineUpOffsetResets = 0;
+    int lineUpViewCycles = 0;
+    void VResetLineUpOffset() override { ++lineUpOffsetResets; }
+    void VCycleLineUpView() override { ++lineUpViewCycles; }
     void VSetAim(float a) override { aim = a; }
     float VGetAim() const override { return aim; }
     float VGetPredictedClubDistance() const override { return predictedDistance; }

@@ -173,6 +173,13 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
             return;
         }
     }
+    // A release anywhere else brings the line-up camera back over the ball.
+    if (View().VLeftClicked()) View().VResetLineUpOffset();
+    // The line-up view cycles when its action is released, unless the round forbids it (the
+    // same flag as time acceleration).
+    const bool bCycleHeld = View().VIsActionHeld(VZ_RoundAction::CycleShotCamera);
+    if (m_bCycleCameraHeld && !bCycleHeld && fastForwardAllowed) View().VCycleLineUpView();
+    m_bCycleCameraHeld = bCycleHeld;
     // The see-through toggle flips when its action is released.
     const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
     if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();

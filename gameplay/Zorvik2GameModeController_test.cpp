@@ -274,6 +274,37 @@ TEST_F(Round, TheSeeThroughToggleFlipsOnReleaseAndClearsAtTheNextLineUp)
     EXPECT_FALSE(view.lineUpView) << "a new line-up clears it";
 }
 
+// At the line-up a release away from the teed ball brings the camera back over the ball; the
+// cycle-shot-camera action cycles the line-up view when it is released, unless forbidden.
+TEST_F(Round, ALineUpReleaseResetsTheCameraAndTheCycleKeyCyclesTheView)
+{
+    AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
+    Begin();
+    autoSwing = false;
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    Frame();
+    EXPECT_EQ(view.lineUpOffsetResets, 0);
+    view.leftClicked = true;
+    Frame();
+    view.leftClicked = false;
+    EXPECT_EQ(view.lineUpOffsetResets, 1);
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+
+    view.actions[VZ_RoundAction::CycleShotCamera] = true;
+    Frame();
+    Frame();
+    EXPECT_EQ(view.lineUpViewCycles, 0) << "held";
+    view.actions[VZ_RoundAction::CycleShotCamera] = false;
+    Frame();
+    EXPECT_EQ(view.lineUpViewCycles, 1) << "released";
+    mode.fastForwardAllowed = 0;
+    view.actions[VZ_RoundAction::CycleShotCamera] = true;
+    Frame();
+    view.actions[VZ_RoundAction::CycleShotCamera] = false;
+    Frame();
+    EXPECT_EQ(view.lineUpViewCycles, 1) << "forbidden";
+}
+
 TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
 {
     world.flyBys = 2;

@@ -17,7 +17,7 @@ class VZ_Golfer;
 enum class VZ_RoundCamera : INT {
     FlyBy, CourseOverhead, LineUpShot, Fixed, EstablishBallPos, Reaction, DropBall, GolfFirstPerson,
     BallCam, ReverseBall, ChaseBallCam, TVStylePin, TVStyleDest, SnapToLie, FollowShot, FixedToLie,
-    FixedToLieTracking, BallCamCloseUp, ReverseBallCloseUp, HoleCam, EditorSurface,
+    FixedToLieTracking, BallCamCloseUp, ReverseBallCloseUp, HoleCam, EditorSurface, TeeSlideShow,
 };
 
 // HUD flag bits the round sets and clears.

@@ -79,6 +79,7 @@ VZCameraStateBase* CameraState(VZ_RoundCamera e)
     case VZ_RoundCamera::ReverseBallCloseUp: return &VZCameraStateReverseBallCloseUp::Instance();
     case VZ_RoundCamera::HoleCam: return &VZCameraStateHoleCam::Instance();
     case VZ_RoundCamera::EditorSurface: return &VZCameraStateCreateSurface::Instance();
+    case VZ_RoundCamera::TeeSlideShow: return &VZCameraStateTeeSlideShow::Instance();
     }
     return nullptr;
 }

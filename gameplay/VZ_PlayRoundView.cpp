@@ -772,9 +772,8 @@ bool VZ_PlayRoundView::VFreezesAtImpact() const
 {
     const VZ_Golfer* g = GetCurrentGolfer();
     if (!g) return false;
-    if (g->GetType() == VZ_Golfer::kTypeComputer) return true;
-    const int iSwing = g->Profile.Personal.SwingType;
-    return iSwing != 2 && iSwing != 3 && !m_xController.IsReplaying();
+    return FreezesAtImpact(g->GetType() == VZ_Golfer::kTypeComputer, g->Profile.Personal.SwingType,
+                           m_xController.IsReplaying());
 }
 
 // --- IVZ_RoundRenderer ---

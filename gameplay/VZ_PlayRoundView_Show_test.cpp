@@ -12,7 +12,9 @@
 #include "gameplay/Zorvik2GameModeTarvenn.h"
 #include "gameplay/modes/Zorvik2GameModeChallenge.h"
 #include "platform/VZPlatformText.h"
+#include "platform/VZTestFolders.h"
 #include "play/golfer/VZ_Character.h"
+#include "play/golfer/VZ_GolferTestSupport.h"
 #include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
@@ -172,6 +174,66 @@ TEST_F(RoundViewShows, AFigureIsTheGolfersOwnCharacterAndGoesWithTheGolfer)
     view.BeginFrame();
     EXPECT_EQ(view.GetFigure(gone), nullptr);
     EXPECT_NE(view.GetFigure(&golfer), nullptr);
+}
+
+// The golfer's idles at address know the lie: a bunker, and a putt worth lining up (on the
+// green beyond 2 m in a golf genre).
+TEST_F(RoundViewShows, TheIdlesAtAddressKnowTheBunkerAndAPuttToLineUp)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
+    const VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
+    world.feature = [](const VZ_Vector3& p) { return p.z < 50.0f ? 4 : 0; };
+    const struct {
+        VZ_Vector3 ball;
+        uint32_t flags;
+        bool bunker, lineUp;
+    } cases[] = {{{0, 0, 20}, 0x1, true, false},
+                 {{0, 0, 145}, 0x1, false, true},
+                 {{0, 0, 149}, 0x1, false, false},  // within 2 m
+                 {{0, 0, 145}, 0x2, false, false},  // Mini and Crazy Golf clear 0x1
+                 {{0, 0, 100}, 0x1, false, false}}; // off the green
+    for (const auto& c : cases) {
+        world.BallOf(golfer).pos = c.ball;
+        data.Flags = c.flags;
+        const VZ_GolferIdleInputs in = view.VGetIdleInputs();
+        EXPECT_EQ(in.bInBunker, c.bunker) << c.ball.z;
+        EXPECT_EQ(in.bPuttLineUp, c.lineUp) << c.ball.z << " " << c.flags;
+    }
+}
+
+// A holed putt celebrates a hole in one, an eagle or a birdie, except in practice.
+TEST_F(RoundViewShows, AHoledPuttCelebratesUnderParOutsidePractice)
+{
+    TestSupport::ScopedTempFolder scratch("vz-reaction");
+    GolferTest::WriteTableClips(scratch.Join("Clips"));
+    LoadGolferAnimationsFrom(Platform::ToUtf16(scratch.Join("Clips")).c_str());
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    VZ_Course2 course;
+    VZ_PlayRoundView::Screen screen;
+    screen.course = [&course] { return &course; };
+    screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
+    VZ_PlayRoundView shown(ctl, std::move(screen));
+    shown.VCreateHUD();
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    shown.BeginFrame();
+    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
+    VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
+    VZ_Character* c = VZ_Character::Of(golfer);
+    ASSERT_NE(c, nullptr);
+    for (int practice : {-1, 0}) {
+        shown.VSetPracticeType(practice);
+        golfer.ShotsTaken = 1;  // holed in one
+        c->PlayAnimation(GOLFER_ANIM_PUTTER_SWING_PART2, false);
+        shown.VPlayReaction(golfer, true, true, false);
+        EXPECT_EQ(c->GetCurrentAnimation(),
+                  practice < 0 ? GOLFER_ANIM_PUTTER_REACTION_CELEBRATE : GOLFER_ANIM_PUTTER_REACTION_NORMAL);
+    }
+    shown.VDestroyHUD();
+    ReleaseGolferAnimations();
 }
 
 TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)

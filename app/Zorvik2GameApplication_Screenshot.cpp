@@ -45,11 +45,8 @@ void SetFogStates(const VZ_Weather* weather, bool on)
         VZ_Rendering::SetRenderState(D3DRS_FOGENABLE, FALSE);
         return;
     }
-    const float* colour = weather->GetFogColour();
-    const auto channel = [](float c) { return static_cast<DWORD>(c < 0.0f ? 0.0f : c > 1.0f ? 255.0f : c * 255.0f); };
     VZ_Rendering::SetRenderState(D3DRS_FOGENABLE, TRUE);
-    VZ_Rendering::SetRenderState(D3DRS_FOGCOLOR,
-                                 0xFF000000u | channel(colour[0]) << 16 | channel(colour[1]) << 8 | channel(colour[2]));
+    VZ_Rendering::SetRenderState(D3DRS_FOGCOLOR, weather->GetFogColourWord());
     VZ_Rendering::SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_EXP);
     VZ_Rendering::SetRenderStateFloat(D3DRS_FOGDENSITY, weather->GetFogDensity());
 }

@@ -17,7 +17,7 @@ class VZ_Golfer;
 enum class VZ_RoundCamera : INT {
     FlyBy, CourseOverhead, LineUpShot, Fixed, EstablishBallPos, Reaction, DropBall, GolfFirstPerson,
     BallCam, ReverseBall, ChaseBallCam, TVStylePin, TVStyleDest, SnapToLie, FollowShot, FixedToLie,
-    FixedToLieTracking, BallCamCloseUp, ReverseBallCloseUp, HoleCam, EditorSurface,
+    FixedToLieTracking, BallCamCloseUp, ReverseBallCloseUp, HoleCam, EditorSurface, TeeSlideShow,
 };
 
 // HUD flag bits the round sets and clears.
@@ -63,6 +63,8 @@ public:
     virtual void VRebuildMiniMap() = 0;
     // The line-up camera back behind the golfer at the view's lowest height.
     virtual void VResetLineUpCamera() = 0;
+    // The line-up camera back to its view's base point, its height kept.
+    virtual void VResetLineUpOffset() {}
     // The aim as a rotation about the vertical: the shot goes along (sin a, 0, cos a).
     virtual void VSetAim(float fAngle) = 0;
     virtual float VGetAim() const = 0;

@@ -9,6 +9,7 @@
 
 #include "course/VZ_Course2.h"
 #include "course/VZ_Cup.h"
+#include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
@@ -334,7 +335,8 @@ VZ_ClubLie VZ_CourseRoundWorld::VGetClubLie(const VZ_Golfer& g) const
 {
     VZ_ClubLie xLie;
     if (const VZ_GolfBall* pxBall = g.GetBall()) {
-        if (const VZ_GolfTemplate* pxTemplate = pxBall->GetSurfaceProperties(&xLie.Surface)) (void)pxTemplate;
+        if (const VZ_GolfTemplate* pxTemplate = pxBall->GetSurfaceProperties(&xLie.Surface))
+            xLie.Feature = pxTemplate->GetFeature();
         xLie.OnGreen = pxBall->IsOnGreen();
         xLie.OnTeeBox = pxBall->IsOnTeeBox();
         xLie.OnTeePeg = pxBall->IsOnTee();

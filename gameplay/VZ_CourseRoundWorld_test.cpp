@@ -13,6 +13,7 @@
 #include "course/VZ_Hole.h"
 #include "features/VZ_Line.h"
 #include "foundation/VZ_EntityRegistry.h"
+#include "course/VZ_GolfTemplate.h"
 #include "foundation/VZ_GameOptions.h"
 #include "gameplay/VZ_RoundTestSupport.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -153,6 +154,9 @@ TEST_F(SampleRound, ATeeShotOnTheFirstHoleFliesRestsAndCounts)
     EXPECT_LT(std::hypot(vPin.x - vRest.x, vPin.z - vRest.z), fToPin);
     EXPECT_EQ(g->ShotsTaken, 1);
     EXPECT_TRUE(g->ShotHistory.Valid);
+    // The lie names the surface under the ball: a ball put down by the pin lies on the green.
+    m_pxWorld->VPlaceBall(*g, VZ_BallPlacement::OnGround, vPin + VZ_Vector3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(m_pxWorld->VGetClubLie(*g).Feature, SurfaceFeatureGreen);
     m_xController.Shutdown();
     EXPECT_FALSE(g_xRenderBallTrail.IsInitialised());
     EXPECT_EQ(g_xRenderBallTrail.GetOwner(), nullptr);

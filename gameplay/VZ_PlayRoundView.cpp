@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_GolfTemplate.h"
 #include "course/VZ_Hole.h"
 #include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_GameOptions.h"
@@ -80,6 +81,7 @@ VZCameraStateBase* CameraState(VZ_RoundCamera e)
     case VZ_RoundCamera::ReverseBallCloseUp: return &VZCameraStateReverseBallCloseUp::Instance();
     case VZ_RoundCamera::HoleCam: return &VZCameraStateHoleCam::Instance();
     case VZ_RoundCamera::EditorSurface: return &VZCameraStateCreateSurface::Instance();
+    case VZ_RoundCamera::TeeSlideShow: return &VZCameraStateTeeSlideShow::Instance();
     }
     return nullptr;
 }
@@ -101,6 +103,11 @@ int HudPhase(RoundPhase e)
 }
 
 bool InterfaceHoldsMouse() { return GetMouse().DoesInterfaceHoldMouse(); }
+
+// The putter's idle at address may line the putt up from beyond this many metres, in the golf
+// genres (the set-up's flag 0x1, which Mini and Crazy Golf clear).
+constexpr float kPuttLineUpDistance = 2.0f;
+constexpr uint32_t kFlagGolfGenre = 0x1;
 
 // Seconds a computer golfer stands over the ball before it swings.
 
@@ -411,6 +418,11 @@ void VZ_PlayRoundView::VResetLineUpCamera()
     if (m_pxHud) m_pxHud->VResetLineUpCamera();
 }
 
+void VZ_PlayRoundView::VResetLineUpOffset()
+{
+    if (m_pxHud) m_pxHud->SetCameraOffset(0.0f);
+}
+
 void VZ_PlayRoundView::VSetHudBits(DWORD dwSet, DWORD dwClear)
 {
     // The round's bits are the HUD's own flag bits.
@@ -495,7 +507,8 @@ void VZ_PlayRoundView::VAddressBall(const VZ_Golfer& xGolfer, const VZ_Vector3&,
     }
     if (VZ_Character* c = FigureOf(xGolfer)) {
         c->ClearFlags(VZ_ENTITY_HIDDEN);
-        c->PlayAnimation(GetAddressLoopAnimation(xGolfer.GetSelectedClubType(), false), true);
+        const bool bInBunker = m_xController.World().VGetClubLie(xGolfer).Feature == SurfaceFeatureBunker;
+        c->PlayAnimation(GetAddressLoopAnimation(xGolfer.GetSelectedClubType(), bInBunker), true);
     }
 }
 
@@ -532,6 +545,8 @@ void VZ_PlayRoundView::VPlayReaction(const VZ_Golfer& xGolfer, bool bHoled, bool
     in.bHoled = bHoled;
     in.bGood = bGood;
     in.bNearMiss = bNearMiss;
+    in.iScoreNameIndex = VGetScoreNameIndex();
+    in.bPractice = IsPracticePlay();
     const int iReaction = GetReactionAnimation(c->GetCurrentAnimation(), in);
     // The reaction replaces the swing's held end: left queued, that loop would follow the
     // reaction and the phase would wait on it for ever.
@@ -790,7 +805,16 @@ int VZ_PlayRoundView::VGetClubInHand() const
 VZ_GolferIdleInputs VZ_PlayRoundView::VGetIdleInputs() const
 {
     VZ_GolferIdleInputs in;
-    if (m_xController.GetModeData()) in.bUnnumberedHole = m_xController.World().VGetCurrentHoleNumber() < 0;
+    const VZ_BaseGameModeData* pxData = m_xController.GetModeData();
+    if (!pxData) return in;
+    const IVZ_RoundWorld& xWorld = m_xController.World();
+    in.bUnnumberedHole = xWorld.VGetCurrentHoleNumber() < 0;
+    if (const VZ_Golfer* g = GetCurrentGolfer()) {
+        const VZ_ClubLie xLie = xWorld.VGetClubLie(*g);
+        in.bInBunker = xLie.Feature == SurfaceFeatureBunker;
+        in.bPuttLineUp = xWorld.VHasCurrentHole() && xLie.OnGreen && xLie.DistanceToPin > kPuttLineUpDistance &&
+                         (pxData->Flags & kFlagGolfGenre) != 0;
+    }
     return in;
 }
 
@@ -800,9 +824,8 @@ bool VZ_PlayRoundView::VFreezesAtImpact() const
 {
     const VZ_Golfer* g = GetCurrentGolfer();
     if (!g) return false;
-    if (g->GetType() == VZ_Golfer::kTypeComputer) return true;
-    const int iSwing = g->Profile.Personal.SwingType;
-    return iSwing != 2 && iSwing != 3 && !m_xController.IsReplaying();
+    return FreezesAtImpact(g->GetType() == VZ_Golfer::kTypeComputer, g->Profile.Personal.SwingType,
+                           m_xController.IsReplaying());
 }
 
 // --- IVZ_RoundRenderer ---

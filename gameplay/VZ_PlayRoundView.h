@@ -94,6 +94,7 @@ public:
     void VSetHumanTurn(int iTurn) override;
     void VRebuildMiniMap() override;
     void VResetLineUpCamera() override;
+    void VResetLineUpOffset() override;
     void VSetAim(float fAngle) override;
     float VGetAim() const override;
     float VGetPredictedClubDistance() const override;

@@ -12,6 +12,7 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_PathUtils.h"
 #include "foundation/VZ_SoundManager.h"
+#include "gameplay/IVZ_RoundWorld.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "gameplay/VZ_SavedGame.h"
 #include "gameplay/Zorvik2GameModeController.h"
@@ -126,22 +127,23 @@ VZ_LeaderboardView VZ_PlayRoundView::GetLeaderboardView() const
     xView.currentHole = GetCurrentHoleNumber();
     xView.formatDistance = m_xScreen.formatDistance;
     xView.picture = [this](const VZ_Golfer& xGolfer) { return GetGolferPicture(&xGolfer); };
-    // The challenges' boards rank by distance and count wins.
+    // The challenges show and rank each ball's distance: to the pin, or of the drive. The hooks
+    // read the round's world when the board is drawn.
     const int iKind = GetPlayKind();
     if (iKind == kPlayNearestPin) xView.kind = VZ_LeaderboardView::kNearestPin;
     if (iKind == kPlayLongestDrive) xView.kind = VZ_LeaderboardView::kLongestDrive;
-    xView.holedOut = [](const VZ_Golfer& xGolfer) {
-        const VZ_GolfBall* pxBall = xGolfer.GetBall();
-        return pxBall && pxBall->BallInCup != 0;
+    xView.holedOut = [this](const VZ_Golfer& g) { return m_xController.World().VIsBallInCup(g); };
+    xView.distance = [this, iKind](const VZ_Golfer& g) {
+        const IVZ_RoundWorld& xWorld = m_xController.World();
+        if (iKind == kPlayLongestDrive) return xWorld.VGetDistanceFromLastHit(g);
+        VZ_Vector3 vPin{};
+        xWorld.VGetPinPosition(&vPin);
+        const VZ_Vector3 vBall = xWorld.VGetBallPosition(g);
+        return std::hypot(vBall.x - vPin.x, vBall.z - vPin.z);
     };
-    xView.distance = [iKind](const VZ_Golfer& xGolfer) {
-        const VZ_GolfBall* pxBall = xGolfer.GetBall();
-        if (!pxBall) return 0.0f;
-        return iKind == kPlayLongestDrive ? pxBall->DistanceFromLastHit() : pxBall->DistanceToPin();
-    };
-    xView.onFairwayOrGreen = [](const VZ_Golfer& xGolfer) {
-        const VZ_GolfBall* pxBall = xGolfer.GetBall();
-        return pxBall && (pxBall->IsOnFairway() || pxBall->IsOnGreen());
+    xView.onFairwayOrGreen = [this](const VZ_Golfer& g) {
+        const IVZ_RoundWorld& xWorld = m_xController.World();
+        return xWorld.VIsBallOnFairway(g) || xWorld.VIsInsideGreen(xWorld.VGetBallPosition(g));
     };
     return xView;
 }

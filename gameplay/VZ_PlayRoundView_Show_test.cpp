@@ -14,7 +14,9 @@
 #include "gameplay/modes/Zorvik2GameModeNetworkPlay.h"
 #include "platform/VZPlatformText.h"
 #include "play/camera/VZCameraStatesGolfer.h"
+#include "platform/VZTestFolders.h"
 #include "play/golfer/VZ_Character.h"
+#include "play/golfer/VZ_GolferTestSupport.h"
 #include "play/hud/VZ_SwingFigure.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
 
@@ -237,6 +239,36 @@ TEST_F(RoundViewShows, AChallengeRecordIsTheGolfersBestOnThisHole)
     EXPECT_FALSE(view.GetChallengeRecord(first, &distance));
 }
 
+// The leaderboard of a challenge measures each ball: to the pin, or from its last hit, and
+// whether it lies on the fairway or the green.
+TEST_F(RoundViewShows, AChallengesLeaderboardMeasuresEachBall)
+{
+    Zorvik2GameModeNearestPin nearest;
+    Zorvik2GameModeLongestDrive longest;
+    VZ_ChallengeResultList results;
+    nearest.SetResults(&results, nullptr);
+    Begin(nearest);
+    const VZ_Golfer& first = *data.Players[0];
+    world.BallOf(first).pos = VZ_Vector3(3, 0, 146);  // 5 m from the pin at (0, 0, 150)
+    world.fairway = [](const VZ_Vector3& p) { return p.x > 10.0f; };
+    VZ_LeaderboardView board = view.GetLeaderboardView();
+    EXPECT_EQ(board.kind, VZ_LeaderboardView::kNearestPin);
+    ASSERT_TRUE(board.distance && board.holedOut && board.onFairwayOrGreen);
+    EXPECT_FLOAT_EQ(board.distance(first), 5.0f);
+    EXPECT_TRUE(board.onFairwayOrGreen(first));  // inside the green
+    world.BallOf(first).pos = VZ_Vector3(-40, 0, 60);
+    EXPECT_FALSE(board.onFairwayOrGreen(first));
+
+    ctl.SetCurrentMode(&longest);
+    board = view.GetLeaderboardView();
+    EXPECT_EQ(board.kind, VZ_LeaderboardView::kLongestDrive);
+    EXPECT_FLOAT_EQ(board.distance(first), world.VGetDistanceFromLastHit(first));
+
+    Zorvik2GameModeTarvenn custom;
+    ctl.SetCurrentMode(&custom);
+    EXPECT_EQ(view.GetLeaderboardView().kind, VZ_LeaderboardView::kRound);
+}
+
 // The view outlives a round's golfers: a figure is always the golfer's own character, and a
 // golfer gone from the round has none (a later round's golfer can take a freed golfer's address).
 TEST_F(RoundViewShows, AFigureIsTheGolfersOwnCharacterAndGoesWithTheGolfer)
@@ -261,6 +293,66 @@ TEST_F(RoundViewShows, AFigureIsTheGolfersOwnCharacterAndGoesWithTheGolfer)
     view.BeginFrame();
     EXPECT_EQ(view.GetFigure(gone), nullptr);
     EXPECT_NE(view.GetFigure(&golfer), nullptr);
+}
+
+// The golfer's idles at address know the lie: a bunker, and a putt worth lining up (on the
+// green beyond 2 m in a golf genre).
+TEST_F(RoundViewShows, TheIdlesAtAddressKnowTheBunkerAndAPuttToLineUp)
+{
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
+    const VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
+    world.feature = [](const VZ_Vector3& p) { return p.z < 50.0f ? 4 : 0; };
+    const struct {
+        VZ_Vector3 ball;
+        uint32_t flags;
+        bool bunker, lineUp;
+    } cases[] = {{{0, 0, 20}, 0x1, true, false},
+                 {{0, 0, 145}, 0x1, false, true},
+                 {{0, 0, 149}, 0x1, false, false},  // within 2 m
+                 {{0, 0, 145}, 0x2, false, false},  // Mini and Crazy Golf clear 0x1
+                 {{0, 0, 100}, 0x1, false, false}}; // off the green
+    for (const auto& c : cases) {
+        world.BallOf(golfer).pos = c.ball;
+        data.Flags = c.flags;
+        const VZ_GolferIdleInputs in = view.VGetIdleInputs();
+        EXPECT_EQ(in.bInBunker, c.bunker) << c.ball.z;
+        EXPECT_EQ(in.bPuttLineUp, c.lineUp) << c.ball.z << " " << c.flags;
+    }
+}
+
+// A holed putt celebrates a hole in one, an eagle or a birdie, except in practice.
+TEST_F(RoundViewShows, AHoledPuttCelebratesUnderParOutsidePractice)
+{
+    TestSupport::ScopedTempFolder scratch("vz-reaction");
+    GolferTest::WriteTableClips(scratch.Join("Clips"));
+    LoadGolferAnimationsFrom(Platform::ToUtf16(scratch.Join("Clips")).c_str());
+    Zorvik2GameModeTarvenn custom;
+    Begin(custom);
+    VZ_Course2 course;
+    VZ_PlayRoundView::Screen screen;
+    screen.course = [&course] { return &course; };
+    screen.makeHud = [](VZ_HUDRound& round) { return std::make_unique<VZ_HUD>(round); };
+    VZ_PlayRoundView shown(ctl, std::move(screen));
+    shown.VCreateHUD();
+    for (int i = 0; i < 20 && ctl.GetPhase() != RoundPhase::LineUpShot; ++i) ctl.Update(0.02f);
+    shown.BeginFrame();
+    ASSERT_NE(ctl.GetCurrentGolfer(), nullptr);
+    VZ_Golfer& golfer = *ctl.GetCurrentGolfer();
+    VZ_Character* c = VZ_Character::Of(golfer);
+    ASSERT_NE(c, nullptr);
+    for (int practice : {-1, 0}) {
+        shown.VSetPracticeType(practice);
+        golfer.ShotsTaken = 1;  // holed in one
+        c->PlayAnimation(GOLFER_ANIM_PUTTER_SWING_PART2, false);
+        shown.VPlayReaction(golfer, true, true, false);
+        EXPECT_EQ(c->GetCurrentAnimation(),
+                  practice < 0 ? GOLFER_ANIM_PUTTER_REACTION_CELEBRATE : GOLFER_ANIM_PUTTER_REACTION_NORMAL);
+    }
+    shown.VDestroyHUD();
+    ReleaseGolferAnimations();
 }
 
 TEST(RoundViewCourseName, ARoundSetUpFromAPathIsNamedAfterItsCourse)

@@ -70,6 +70,7 @@ public:
     std::function<bool(const VZ_Vector3&)> dropValid = [](const VZ_Vector3&) { return true; };
     std::function<bool(const VZ_Vector3&)> fairway = [](const VZ_Vector3&) { return true; };
     std::function<bool(const VZ_Vector3&, float)> chipClear = [](const VZ_Vector3&, float) { return true; };
+    std::function<int(const VZ_Vector3&)> feature = [](const VZ_Vector3&) { return 0; };  // surface under a point
 
     const Hole* CurrentHole() const { return current >= 0 ? &holes[current] : nullptr; }
     Ball& BallOf(const VZ_Golfer& g) { return balls[&g]; }
@@ -201,6 +202,7 @@ public:
     {
         VZ_ClubLie lie;
         lie.OnGreen = VIsInsideGreen(Get(g).pos);
+        lie.Feature = feature(Get(g).pos);
         lie.OnTeePeg = Get(g).teed;
         VZ_Vector3 pin;
         VGetPinPosition(&pin);
@@ -290,6 +292,8 @@ public:
     void VRebuildMiniMap() override {}
     int lineUpCameraResets = 0;
     void VResetLineUpCamera() override { ++lineUpCameraResets; }
+    int lineUpOffsetResets = 0;
+    void VResetLineUpOffset() override { ++lineUpOffsetResets; }
     void VSetAim(float a) override { aim = a; }
     float VGetAim() const override { return aim; }
     float VGetPredictedClubDistance() const override { return predictedDistance; }

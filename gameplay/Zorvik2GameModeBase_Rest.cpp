@@ -113,8 +113,12 @@ void Zorvik2GameModeBase::VBeginMulligan()
     VZ_Golfer& g = *pxGolfer;
     IVZ_RoundWorld& xWorld = World();
     g.TakeMulligan();
-    if (xWorld.VHasCurrentHole() && xWorld.VGetCurrentHoleNumber() < 0)
-        m_pxController->AddMarker(VZ_Matrix{}, xWorld.VGetBallPosition(g), &g);
+    if (xWorld.VHasCurrentHole() && xWorld.VGetCurrentHoleNumber() < 0) {
+        // The marker copies the ball's pose as it lies: its turn as well as its place.
+        VZ_GolfBallRecord xPose;
+        xWorld.VGetBallRecord(g, &xPose);
+        m_pxController->AddMarker(xPose.m_xOrientation, xWorld.VGetBallPosition(g), &g);
+    }
     xWorld.VPlaceBall(g, xWorld.VWasStruckFromTee(g) ? VZ_BallPlacement::OnTee : VZ_BallPlacement::OnGround,
                       xWorld.VGetShotStart(g));
     SetPending(RoundPhase::AddressBall);

@@ -153,7 +153,7 @@ void Zorvik2GameModeBase::ShowLineUp(bool bPracticeRules, bool bChooseShotType)
     }
     xView.VClearLineUpView();
     m_bSeeThroughHeld = xView.VIsActionHeld(VZ_RoundAction::SeeThrough);
-    m_bCycleViewHeld = xView.VIsActionHeld(VZ_RoundAction::CycleShotCamera);
+    m_bCycleCameraHeld = xView.VIsActionHeld(VZ_RoundAction::CycleShotCamera);
 }
 
 void Zorvik2GameModeBase::VUpdateLineUpShot()
@@ -172,10 +172,13 @@ void Zorvik2GameModeBase::VUpdateLineUpShot()
             return;
         }
     }
-    // The line-up view cycles when its action is released.
+    // A release anywhere else brings the line-up camera back over the ball.
+    if (View().VLeftClicked()) View().VResetLineUpOffset();
+    // The line-up view cycles when its action is released, unless the round forbids it (the
+    // same flag as time acceleration).
     const bool bCycleHeld = View().VIsActionHeld(VZ_RoundAction::CycleShotCamera);
-    if (m_bCycleViewHeld && !bCycleHeld) View().VCycleLineUpView();
-    m_bCycleViewHeld = bCycleHeld;
+    if (m_bCycleCameraHeld && !bCycleHeld && fastForwardAllowed) View().VCycleLineUpView();
+    m_bCycleCameraHeld = bCycleHeld;
     // The see-through toggle flips when its action is released.
     const bool bSeeThroughHeld = View().VIsActionHeld(VZ_RoundAction::SeeThrough);
     if (m_bSeeThroughHeld && !bSeeThroughHeld) View().VToggleLineUpView();

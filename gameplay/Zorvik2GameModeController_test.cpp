@@ -274,21 +274,35 @@ TEST_F(Round, TheSeeThroughToggleFlipsOnReleaseAndClearsAtTheNextLineUp)
     EXPECT_FALSE(view.lineUpView) << "a new line-up clears it";
 }
 
-// The line-up view cycles on a release of the cycle-shot-camera action, once per release.
-TEST_F(Round, TheLineUpViewCyclesWhenItsActionIsReleased)
+// At the line-up a release away from the teed ball brings the camera back over the ball; the
+// cycle-shot-camera action cycles the line-up view when it is released, unless forbidden.
+TEST_F(Round, ALineUpReleaseResetsTheCameraAndTheCycleKeyCyclesTheView)
 {
     AddGolfer(VZ_Golfer::kTypeHuman)->Profile.Personal.SwingType = 0;
     Begin();
     autoSwing = false;
     ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    Frame();
+    EXPECT_EQ(view.lineUpOffsetResets, 0);
+    view.leftClicked = true;
+    Frame();
+    view.leftClicked = false;
+    EXPECT_EQ(view.lineUpOffsetResets, 1);
+    EXPECT_EQ(ctl.GetPhase(), RoundPhase::LineUpShot);
+
     view.actions[VZ_RoundAction::CycleShotCamera] = true;
     Frame();
     Frame();
     EXPECT_EQ(view.lineUpViewCycles, 0) << "held";
     view.actions[VZ_RoundAction::CycleShotCamera] = false;
     Frame();
-    Frame();
     EXPECT_EQ(view.lineUpViewCycles, 1) << "released";
+    mode.fastForwardAllowed = 0;
+    view.actions[VZ_RoundAction::CycleShotCamera] = true;
+    Frame();
+    view.actions[VZ_RoundAction::CycleShotCamera] = false;
+    Frame();
+    EXPECT_EQ(view.lineUpViewCycles, 1) << "forbidden";
 }
 
 TEST_F(Round, ComputerGolfersSkipTheFlyByAndSwingThroughTheAnimationPhase)
@@ -1040,6 +1054,29 @@ TEST(RoundMarkers, The129thMarkerDropsTheOldest)
     // Given no turn, a marker stands upright rather than squashed to a point.
     EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(ctl.GetMarkers().back().xRotation.m[1][1], 1.0f);
+}
+
+// On a practice area each shot ends in a mulligan whose marker copies the ball as it lay: its
+// place and its turn.
+TEST_F(Round, APracticeAreasMarkerKeepsTheBallsPlaceAndTurn)
+{
+    world.holes = {RoundTest::Hole{-1, 4, {0, 0, 0}, {0, 0, 300}}};
+    data.SelectedHoles = {-1};
+    data.CourseHoles = {-1};
+    VZ_Golfer* h = AddGolfer(VZ_Golfer::kTypeHuman);
+    Begin();
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    RoundTest::ScriptWorld::Ball& b = world.BallOf(*h);
+    b.turned = true;
+    VZ_Matrix::RotationY(b.turn, 0.5f);
+    Stroke(RestAt(120.0f, 3.0f));
+    ASSERT_TRUE(RunTo(RoundPhase::LineUpShot));
+    ASSERT_EQ(ctl.GetMarkers().size(), 1u);
+    const RoundMarker& m = ctl.GetMarkers().back();
+    EXPECT_FLOAT_EQ(m.vPosition.z, 120.0f);
+    EXPECT_FLOAT_EQ(m.vPosition.x, 3.0f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(m.xRotation.m[r][c], b.turn.m[r][c]) << r << "," << c;
 }
 
 // While a replay plays the newest marker (the shot being replayed) is not drawn, the others are;

@@ -61,9 +61,10 @@ namespace {
 constexpr int kRoundStartSteps = 2;
 } // namespace
 
-bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode)
+bool Zorvik2GameStateBasePlay::StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode,
+                                          VZ_UI_BaseLoadingDlg* pxShown)
 {
-    VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
+    VZ_UI_BaseLoadingDlg* pxLoading = pxShown ? pxShown : m_xHost.VShowLoading();
     if (pxLoading) pxLoading->BeginStage(kRoundStartSteps);
     if (xData.CoursePath[0] == 0 || !m_xHost.VLoadCourse(xData.CoursePath)) {
         if (pxLoading) pxLoading->EndStage();
@@ -152,12 +153,14 @@ void Zorvik2GameStateQuickPlay::VEnter()
         ResumeRound(m_xData, m_xMode);
         return;
     }
+    // The loading screen is up while the courses folder is searched for a course.
+    VZ_UI_BaseLoadingDlg* pxLoading = m_xHost.VShowLoading();
     m_xData.Reset();
     if (!SetUpQuickPlay()) {
         ErrorExit();
         return;
     }
-    StartRound(m_xData, m_xMode);
+    StartRound(m_xData, m_xMode, pxLoading);
 }
 
 bool Zorvik2GameStateQuickPlay::PickRandomQuickPlayCourse()

@@ -111,7 +111,8 @@ public:
 protected:
     // Loads the set-up's course, makes its first selected hole current (hole 1 when none),
     // builds the golfers and begins the round with the mode. False after the error exit.
-    bool StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode);
+    // pxShown: the loading screen the state already shows (null: it is shown here).
+    bool StartRound(VZ_BaseGameModeData& xData, Zorvik2GameMode& xMode, VZ_UI_BaseLoadingDlg* pxShown = nullptr);
     // Resumes a saved round: the set-up read from the saved game's root (its course loaded by
     // bare name and checked by identity), the saved hole made current, the golfers, their
     // balls and the order of play rebuilt. False after the error exit.

@@ -31,7 +31,9 @@ bool Zorvik2GameStateBasePlay::LoadRoundFromDocument(VZ_BaseGameModeData& xData,
     }
     xData.GameMode = iMode;
     {
-        // The course's holes, texts and tees, as a new round's set-up has them.
+        // The course's holes, texts and tees, as a new round's set-up has them. A course without
+        // readable information (an editor's course file) still resumes: the saved set-up has
+        // every hole and rule the round needs.
         const std::u16string sPath = m_xHost.VGetCourse()->GetPath();
         const auto selected = xData.SelectedHoles;
         VZ_FileStream xStream;

@@ -116,6 +116,9 @@ TEST_F(PlayStates, QuickPlayWithoutAQualifyingCourseEndsInErrorWithFile)
         EXPECT_EQ(host.messages[0].first, Zorvik2GameStateBasePlay::kErrorWithFileText);
         EXPECT_EQ(host.loads, 0);
     }
+    // The loading screen showed while the folders were searched, and went with the error.
+    EXPECT_EQ(host.shows, 2);
+    EXPECT_EQ(host.hides, 2);
 }
 
 // A play state resuming a saved game (the front end hands it the document), with the

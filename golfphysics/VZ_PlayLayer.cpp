@@ -328,15 +328,18 @@ void VZ_PlayLayer::OnHoleChanged()
     const VZ_Vector3 vMargin(kPhysicsFocusMargin, kPhysicsFocusMargin, kPhysicsFocusMargin);
     xBox.m_vMin = xBox.m_vMin - vMargin;
     xBox.m_vMax = xBox.m_vMax + vMargin;
+    // The placed objects round the new hole join the physics world; those left behind by the
+    // last hole leave it.
     VZ_EntityRegistry* pxRegistry = s.pxCourse->GetRegistry();
     for (INT i = 0; i < pxRegistry->GetCount(); ++i) {
         VZ_Entity* pxEntity = pxRegistry->GetAt(i);
         if (pxEntity->GetType() != VZ_ENTITY_TYPE_PLACED) continue;
         const VZ_AABB xBounds = pxEntity->GetBounds();
-        if (xBounds.m_vMax.x < xBox.m_vMin.x || xBounds.m_vMin.x > xBox.m_vMax.x || xBounds.m_vMax.z < xBox.m_vMin.z ||
-            xBounds.m_vMin.z > xBox.m_vMax.z)
-            continue;
-        pxEntity->AddToPhysics(s.pxWorld.get());
+        const bool bOutside = xBounds.m_vMax.x < xBox.m_vMin.x || xBounds.m_vMin.x > xBox.m_vMax.x ||
+                              xBounds.m_vMax.z < xBox.m_vMin.z || xBounds.m_vMin.z > xBox.m_vMax.z;
+        const bool bInWorld = pxEntity->GetRigidBody(0) != nullptr;
+        if (bOutside && bInWorld) pxEntity->RemoveFromPhysics(s.pxWorld.get());
+        else if (!bOutside && !bInWorld) pxEntity->AddToPhysics(s.pxWorld.get());
     }
 }
 

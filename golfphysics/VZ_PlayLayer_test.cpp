@@ -191,6 +191,39 @@ TEST_F(SampleCoursePlay, AHoleIsFramedByTheBandAlongItsGuideLine)
     PlayTest::EndPlay(m_xCourse);
 }
 
+// A hole change brings the placed objects round the new hole into the physics world and takes
+// those left behind out.
+TEST_F(SampleCoursePlay, AHoleChangeBringsNearObjectsIntoThePhysicsAndTakesFarOnesOut)
+{
+    struct Placed : VZ_Entity {
+        Placed(VZ_EntityRegistry* r, const VZ_Vector3& p) : VZ_Entity(r, p, 2.0f, 2.0f, 2.0f)
+        {
+            SetType(VZ_ENTITY_TYPE_PLACED);
+        }
+        void AddToPhysics(VZ_PhysicsWorld*) override { ++adds, inWorld = true; }
+        void RemoveFromPhysics(VZ_PhysicsWorld*) override { ++removes, inWorld = false; }
+        VZ_RigidBody* GetRigidBody(INT) override { return inWorld ? &body : nullptr; }
+        VZ_RigidBody body{nullptr, "Placed"};
+        bool inWorld = false;
+        int adds = 0, removes = 0;
+    };
+    ASSERT_GE(m_xCourse.GetHoles().size(), 2u);
+    PlayTest::BeginPlay(m_xCourse, 1);
+    VZ_Hole* pxSecond = m_xCourse.GetHoles()[1].get();
+    Placed near(m_xCourse.GetRegistry(), pxSecond->GetPinPosition());
+    Placed far(m_xCourse.GetRegistry(), VZ_Vector3(1.0e6f, 0.0f, 1.0e6f));
+    far.inWorld = true;  // joined for an earlier hole
+    m_xCourse.SetCurrentHole(pxSecond->m_iNumber);
+    VZ_PlayLayer::SetUpHole(pxSecond);
+    VZ_PlayLayer::OnHoleChanged();
+    EXPECT_TRUE(near.inWorld);
+    EXPECT_EQ(near.adds, 1);
+    EXPECT_FALSE(far.inWorld);
+    EXPECT_EQ(far.removes, 1);
+    EXPECT_EQ(far.adds, 0);
+    PlayTest::EndPlay(m_xCourse);
+}
+
 // A water mirror shows the course's objects in front of its camera and within the
 // reflection's draw distance.
 TEST_F(SampleCoursePlay, TheMirrorGathersTheObjectsInViewWithinItsDistance)

@@ -109,7 +109,8 @@ void Zorvik2GameModeNetworkPlay::VBeginInitCourse()
     m_bHostSent = false;
     m_bRoundOver = false;
     Send(MSGID_COURSE_READY);
-    View().VSetCamera(VZ_RoundCamera::Fixed);
+    // The course's tees one after another while the players gather.
+    View().VSetCamera(VZ_RoundCamera::TeeSlideShow);
     View().VShowCursor(false);
     View().VSetHudBits(0, RoundHud::kVisible | RoundHud::kModelFollowsAim);
     if (VZ_Golfer* g = Current()) View().VShowGolfer(*g, false);

@@ -81,6 +81,8 @@ TEST_F(NetRound, TwoMachinesPlayAHoleInStepAndBothEndTheRound)
     // Until the host starts the hole every machine waits with "Waiting For Players".
     Frame();
     for (Machine* m : {&a, &b}) EXPECT_EQ(m->view.statusText, Zorvik2GameModeNetworkPlay::kWaitingForPlayersText);
+    // ... and the tees of the course pass by.
+    for (Machine* m : {&a, &b}) EXPECT_TRUE(m->view.VIsCameraOn(VZ_RoundCamera::TeeSlideShow));
     for (int i = 0; i < 2000 && !(a.mode.IsRoundOverReceived() && b.mode.IsRoundOverReceived()); ++i) {
         Frame();
         if (b.ctl.GetPhase() == RoundPhase::AddressBall) { EXPECT_EQ(b.view.statusText, 0); }

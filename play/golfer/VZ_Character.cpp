@@ -335,6 +335,12 @@ bool VZ_Character::IsHitByRay(const VZ_Vector3& origin, const VZ_Vector3& direct
 
 // --- Animation -------------------------------------------------------------------------------
 
+bool FreezesAtImpact(bool computer, int swingType, bool replaying)
+{
+    if (computer) return true;
+    return (swingType != 2 && swingType != 3) || replaying;
+}
+
 void VZ_Character::PlayAnimation(int n, bool loop)
 {
     m_pxController->Play(n, m_vPosition, m_vRotation.y, loop);

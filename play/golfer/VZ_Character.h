@@ -170,4 +170,9 @@ private:
     IVZ_CharacterRound* m_pxRound = nullptr;  // borrowed; null outside a round
 };
 
+// Whether a golfer's swing stops at its impact until the shot is struck: a computer golfer's
+// always; a mouse swing (swing types 2 and 3) is held by the shot meter itself, so only while
+// its shot is replayed; every other swing always.
+bool FreezesAtImpact(bool computer, int swingType, bool replaying);
+
 }  // namespace VZR

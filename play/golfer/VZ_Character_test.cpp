@@ -225,6 +225,20 @@ TEST_F(Character, ASwingStopsAtImpactWhenTheRoundSaysSo)
     }
 }
 
+TEST(CharacterImpact, WhoseSwingStopsAtImpact)
+{
+    const struct {
+        bool computer;
+        int swingType;
+        bool replaying;
+        bool freezes;
+    } cases[] = {{true, 2, false, true},  {false, 0, false, true}, {false, 1, true, true},
+                 {false, 2, false, false}, {false, 3, false, false}, {false, 3, true, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FreezesAtImpact(c.computer, c.swingType, c.replaying), c.freezes)
+            << c.computer << " " << c.swingType << " " << c.replaying;
+}
+
 TEST_F(Character, TheSwingPathIsTheSameMirroredAndLeavesTheGolferAsHeWas)
 {
     // Row 7's swing has no top of the swing: it offers no path.

@@ -47,7 +47,23 @@ VZ_UI_HudLeaderboardDlg::VZ_UI_HudLeaderboardDlg(VZ_LeaderboardView view)
                   : m_xView.kind == VZ_LeaderboardView::kLongestDrive ? kLongestDriveText
                                                                       : kLeaderboardText);
     VZ_LeaderboardList list;
-    if (m_xView.round) SortGolfersForLeaderboard(list, *m_xView.round);
+    if (m_xView.round && m_xView.kind != VZ_LeaderboardView::kRound) {
+        // The challenges rank by the ball's distance in millimetres: nearest the pin the
+        // smallest first, longest drive the largest first (a ball off the fairway and the green
+        // counts 0).
+        for (const auto& golfer : m_xView.round->Players) {
+            VZ_LeaderboardEntry entry;
+            entry.Golfer = golfer.get();
+            const bool counts = m_xView.kind == VZ_LeaderboardView::kNearestPin ||
+                                (m_xView.onFairwayOrGreen && m_xView.onFairwayOrGreen(*golfer));
+            const float metres = counts && m_xView.distance ? m_xView.distance(*golfer) : 0.0f;
+            entry.Score = static_cast<int>(metres * 1000.0f);
+            list.push_back(entry);
+        }
+        RankLeaderboard(list, m_xView.kind == VZ_LeaderboardView::kLongestDrive);
+    } else if (m_xView.round) {
+        SortGolfersForLeaderboard(list, *m_xView.round);
+    }
     int total = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         Row row{list[i], static_cast<int>(H * 0.078125f)};

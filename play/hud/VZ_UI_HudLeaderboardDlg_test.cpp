@@ -87,6 +87,29 @@ TEST_F(Leaderboard, TheChallengesShowDistanceOrHoleOutAndTheWins)
     EXPECT_EQ(dlg.ScoreText(*ann), u"1 Win");  // off the fairway: the wins alone
 }
 
+// The challenges order their rows by the ball's distance, whatever the round's scoring.
+TEST_F(Leaderboard, TheChallengesRankByTheBallsDistance)
+{
+    VZ_Golfer* far = AddGolfer(u"Far", -5);
+    VZ_Golfer* near = AddGolfer(u"Near", 3);
+    VZ_Golfer* rough = AddGolfer(u"Rough", 0);
+    const auto metres = [&](const VZ_Golfer& g) { return &g == far ? 40.0f : &g == near ? 2.5f : 90.0f; };
+    VZ_LeaderboardView v = View();
+    v.distance = metres;
+    v.onFairwayOrGreen = [&](const VZ_Golfer& g) { return &g != rough; };
+    const struct {
+        int kind;
+        std::vector<const VZ_Golfer*> order;
+    } cases[] = {{VZ_LeaderboardView::kNearestPin, {near, far, rough}},
+                 {VZ_LeaderboardView::kLongestDrive, {far, near, rough}}};
+    for (const auto& c : cases) {
+        v.kind = c.kind;
+        VZ_UI_HudLeaderboardDlg dlg(v);
+        ASSERT_EQ(dlg.GetRows().size(), 3u);
+        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(dlg.GetRows()[i].entry.Golfer, c.order[i]) << c.kind << " row " << i;
+    }
+}
+
 TEST_F(Leaderboard, FrameFourGolfersWithATie)
 {
     if (real == nullptr) GTEST_SKIP();

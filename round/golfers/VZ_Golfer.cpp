@@ -355,7 +355,9 @@ void VZ_Golfer::CountStroke() {
 
 void VZ_Golfer::CountStroke(const VZ_StrokeLie& lie) {
     CountStroke();
-    // The ball lies on the green before this stroke: it got there with the strokes before it.
+    // The ball lies on the green before this stroke: it got there with the strokes before it,
+    // and golf's rule (on the green in par - 2 of them) is applied to those, not to the count
+    // that includes this stroke, which would leave out every green reached in par - 2.
     if (GreenInReg == 0 && lie.BallOnGreen && InRegulation(ShotsTaken - 1, lie.Par)) {
         GreenInReg = 1;
     }

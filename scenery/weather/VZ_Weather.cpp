@@ -270,4 +270,10 @@ void VZ_Weather::Release()
     RenderEffect::SetFogAll(0.0f, m_vFogColour);
 }
 
+DWORD VZ_Weather::FogColourWord(const float* pfRGB)
+{
+    const auto channel = [](float c) { return static_cast<DWORD>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    return 0xFF000000u | channel(pfRGB[0]) << 16 | channel(pfRGB[1]) << 8 | channel(pfRGB[2]);
+}
+
 } // namespace VZR

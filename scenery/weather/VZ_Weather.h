@@ -58,6 +58,10 @@ public:
     float GetMaxIntensity() const { return m_fMaxIntensity; }
     float GetFogDensity() const { return m_fFogDensity; }
     const float* GetFogColour() const { return m_vFogColour; }
+    // The fog colour as the device takes it: opaque ARGB, each channel clamped to 0..1 and
+    // rounded to the nearest of 0..255.
+    DWORD GetFogColourWord() const { return FogColourWord(m_vFogColour); }
+    static DWORD FogColourWord(const float* pfRGB);
     float GetRainFadeRate() const { return m_fRainFadeRate; }
     float GetRefreshTime() const { return m_fRefreshTime; }
     bool IsStarted() const { return m_bStarted != 0; }

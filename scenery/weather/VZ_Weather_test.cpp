@@ -160,6 +160,15 @@ TEST(VZ_Weather, PausedLoopsPlayOnAtTheirNextSteps)
     VZ_Weather::ResetVolumeStep();
 }
 
+// The device's fog colour: each channel clamped and rounded, not cut short.
+TEST(VZ_Weather, TheFogColourWordRoundsEachClampedChannel)
+{
+    const float rgb[3] = {0.5f, 1.2f, -0.1f};
+    EXPECT_EQ(VZ_Weather::FogColourWord(rgb), 0xFF80FF00u);
+    const float grey[3] = {0.7f, 0.7f, 0.7f};  // 178.5: rounds up
+    EXPECT_EQ(VZ_Weather::FogColourWord(grey), 0xFFB3B3B3u);
+}
+
 TEST(VZ_Weather, EachTypeHasItsCloudsAndRange)
 {
     const struct {

@@ -10,7 +10,14 @@ wizard with a computer golfer, reaches the first address, leaves with Escape and
 resumes the round through Load. Every step waits on what the window or the log shows, never on
 the time a frame takes.
 
-Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR
+The second run ("water"): the custom round of the start-up settings on the sample course's first
+hole with the default player, whose swing is the mouse's. A short tee shot into the water, the
+penalty question answered with Drop, the drop shown and taken: the golfer addresses the dropped
+ball on dry ground, and no view on the way stands under the water. Then the screen settings as a
+player changes them: a window that fits the screen with its frame, and full screen again, the
+game running throughout.
+
+Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR [water]
 The captures kept for eyes are FRAMES_DIR/realwindow_*.png; nothing else is left behind.
 """
 
@@ -210,8 +217,9 @@ class Game:
         self.window = None
         self.kept = 0
 
-    def start(self):
-        self.process = subprocess.Popen([self.program], cwd=self.game_dir, env=self.env, stdin=subprocess.DEVNULL,
+    def start(self, settings=None):
+        env = dict(self.env, **(settings or {}))
+        self.process = subprocess.Popen([self.program], cwd=self.game_dir, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def window():
@@ -254,6 +262,15 @@ class Game:
                 if line.startswith(key):
                     values[key] = int(line.split(":")[1])
         return (values["Absolute upper-left X:"], values["Absolute upper-left Y:"], values["Width:"], values["Height:"])
+
+    def framed(self):
+        """The window with the frame the window manager gives it: x, y, width, height."""
+        x, y, w, h = self.geometry()
+        out = self.desktop.run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"], check=False)
+        left = right = top = bottom = 0
+        if "=" in out:
+            left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def capture(self):
         self.check_running()
@@ -488,6 +505,122 @@ def first_round(game):
     step("done")
 
 
+def flat(picture):
+    """Whether the picture is one flat tint, as a view from under a water surface is in its fog:
+    the cells of the coarse grid hardly differ (a view above ground shows sky, grass and the
+    interface's bars)."""
+    cells = signature(picture)
+    mean = sum(cells) / len(cells)
+    return (sum((c - mean) ** 2 for c in cells) / len(cells)) ** 0.5 < 12.0
+
+
+def still_above_water(game, what, pictures):
+    for picture in pictures:
+        if flat(picture):
+            game.keep("w_under_water", picture)
+            raise Failure("%s: the view stands under the water (realwindow_w_under_water.png)" % what)
+
+
+def mouse_swing(game, golfer, backswing):
+    """A swing of the mouse's kind: the button released over the golfer takes the club, the
+    mouse moved right by the backswing (in mouse counts, 512 the full swing) and back through
+    the ball in one quick stroke (one command, so that a busy machine cannot slow it). A
+    downswing quicker than the game's reference time gives the backswing's own fraction as the
+    power, whatever the frame rate."""
+    game.click(*golfer)
+    time.sleep(0.3)
+    game.desktop.xdotool(*(["mousemove_relative", "--", backswing // 8, 0] * 8))
+    time.sleep(0.3)
+    game.desktop.xdotool(*(["mousemove_relative", "--", -(backswing // 2), 0] * 6))
+
+
+def round_shown(picture):
+    """The round under its bar with no dialog over it: the bar's Menu, and no dialog's grey body
+    in the middle of the window."""
+    return light(picture, (0.02, 0.965, 0.10, 0.98)) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
+
+
+def screen_settings(game, choice):
+    """Options from the round's menu, the screen settings' Windowed or Full Screen, OK. The
+    dialog's layout and the round's bar keep their places in fractions of the window."""
+    wait_for("the round", lambda: round_shown(game.capture()), STEP_TIMEOUT)
+    game.click(0.06, 0.974)
+    wait_for("the round's menu", lambda: light(game.capture(), (0.01, 0.65, 0.15, 0.67)), STEP_TIMEOUT)
+    click_and_settle(game, "Options", 0.06, 0.662)
+    click_until_changed(game, choice, 0.377, 0.272 if choice == "Windowed" else 0.313, (0.36, 0.25, 0.40, 0.33))
+    size = game.log_size()
+    game.click(0.873, 0.930)
+    game.wait_log("Windowed = %d" % (1 if choice == "Windowed" else 0), STEP_TIMEOUT, size)
+
+
+def window_fits(game):
+    """The game shows in a window, framed by the window manager, that shows whole on the screen."""
+    game.check_running()
+    x, y, w, h = game.framed()
+    client = game.geometry()
+    return client[1] > 0 and 0 <= x and 0 <= y and x + w <= WIDTH and y + h <= HEIGHT
+
+
+def water_drop_and_screen(game):
+    step("start")
+    game.start({"VZ_CUSTOM_PLAY": "course=Sample Links;holes=1;players=1"})
+    game.wait_log("No language chosen yet: asking", START_TIMEOUT)
+    settled(game, START_TIMEOUT)
+    game.click(0.284, 0.470)
+    game.click(0.716, 0.558)
+    step("address")
+    game.keep("w01_address", to_address(game, 0))
+    # A tee shot of a fifth of a swing: into the water beside the tee.
+    step("tee shot")
+    size = game.log_size()
+    mouse_swing(game, (0.383, 0.459), 240)
+    game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
+    wait_for("the penalty question", lambda: light(game.capture(), (0.30, 0.37, 0.70, 0.58), 150.0), STEP_TIMEOUT)
+    game.keep("w02_penalty", settled(game))
+    # Drop: the drop's view of the ball on the bank, then a click takes it.
+    step("drop")
+    before = signature(game.capture())
+    game.click(0.343, 0.612)
+    seen = [settled(game, STEP_TIMEOUT, before)]
+    game.keep("w03_drop", seen[0])
+    size = game.log_size()
+    game.click(0.5, 0.75)
+    # The dropped ball is addressed at once: a ball left in the water would be asked about again.
+    def addressed():
+        seen.append(game.capture())
+        return game.log().find("->Zorvik2GameModeBase::VBeginLineUpShot", size) >= 0
+    wait_for("the dropped ball addressed", addressed, STEP_TIMEOUT, interval=1.0)
+    game.move(0.9, 0.5)
+    seen.append(settled(game))
+    game.keep("w04_dropped", seen[-1])
+    still_above_water(game, "the drop", seen)
+    # The screen settings: a window that shows whole on the screen, then full screen again.
+    step("windowed")
+    screen_settings(game, "Windowed")
+
+    wait_for("a window that fits the screen with its frame", lambda: window_fits(game), STEP_TIMEOUT)
+    wait_for("the round laid out in the window", lambda: round_shown(game.capture()), STEP_TIMEOUT)
+    game.keep("w05_windowed", settled(game))
+    step("full screen")
+    screen_settings(game, "Full Screen")
+    wait_for("the whole screen again", lambda: game.geometry() == (0, 0, WIDTH, HEIGHT), STEP_TIMEOUT)
+    wait_for("the round laid out on the screen", lambda: round_shown(game.capture()), STEP_TIMEOUT)
+    game.keep("w06_full_screen", settled(game))
+    # Windowed once more, kept for the next start: the window made there, whose frame the
+    # window manager makes known only once it is shown, fits the screen too.
+    step("windowed again, and a new start")
+    screen_settings(game, "Windowed")
+    wait_for("a window that fits the screen with its frame", lambda: window_fits(game), STEP_TIMEOUT)
+    game.quit()
+    os.remove(game.log_path)  # the new start's log is read from its beginning
+    game.start()
+    game.wait_log("<-Zorvik2GameApplication::VInitialise", START_TIMEOUT)
+    wait_for("the new start's window fitting the screen with its frame", lambda: window_fits(game), STEP_TIMEOUT)
+    wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
+    game.keep("w07_windowed_start", settled(game))
+    step("done")
+
+
 # ---- What the game folder gains -------------------------------------------------------------------
 
 def files_under(folder):
@@ -527,13 +660,15 @@ def linked_game_folder(game_dir, scratch):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) not in (4, 5) or (len(argv) == 5 and argv[4] != "water"):
         print(__doc__)
         return 2
+    run = water_drop_and_screen if len(argv) == 5 else first_round
     program, game_dir, frames = os.path.abspath(argv[1]), os.path.abspath(argv[2]), os.path.abspath(argv[3])
     os.makedirs(frames, exist_ok=True)
+    prefix = "realwindow_w" if run is water_drop_and_screen else "realwindow_"
     for old in os.listdir(frames):
-        if old.startswith("realwindow_"):
+        if old.startswith(prefix) and (run is water_drop_and_screen or not old.startswith("realwindow_w")):
             os.remove(os.path.join(frames, old))
     # Only the folders the player's files may go to are watched: the whole game folder is
     # large, and the log is the program's own.
@@ -551,15 +686,17 @@ def main(argv):
         home = os.path.join(scratch, "home")
         os.makedirs(home)
         game = Game(desktop, program, linked_game_folder(game_dir, scratch), home, frames)
-        first_round(game)
-        print("realwindow: the first round was played in a real window")
+        run(game)
+        print("realwindow: %s in a real window" % ("the water and the screen settings" if run is water_drop_and_screen
+                                                    else "the first round was played"))
         return 0
     except Failure as failure:
         print("FAILED: %s" % failure)
         if game is not None and game.window is not None:
             try:
-                game.keep("failed")
-                print("the window as it stood: %s" % os.path.join(frames, "realwindow_failed.png"))
+                name = "w_failed" if run is water_drop_and_screen else "failed"
+                game.keep(name)
+                print("the window as it stood: %s" % os.path.join(frames, "realwindow_%s.png" % name))
             except Exception:  # the capture is only a help
                 pass
         return 1

@@ -199,6 +199,18 @@ void VZFramework::FitWindowToScreen(UINT& width, UINT& height) const
     if (roomHeight > 0 && height > static_cast<UINT>(roomHeight)) height = static_cast<UINT>(roomHeight);
 }
 
+void VZFramework::RefitWindow()
+{
+    if (m_window == nullptr || m_device == nullptr || !IsWindowed()) return;
+    int width = 0, height = 0;
+    m_window->GetClientSize(width, height);
+    if (width <= 0 || height <= 0) return;
+    UINT fittedWidth = static_cast<UINT>(width), fittedHeight = static_cast<UINT>(height);
+    FitWindowToScreen(fittedWidth, fittedHeight);
+    if (fittedWidth == static_cast<UINT>(width) && fittedHeight == static_cast<UINT>(height)) return;
+    m_window->SetWindowed(static_cast<int>(fittedWidth), static_cast<int>(fittedHeight));
+}
+
 // Full screen shows a display mode of the back buffer's size when the display offers one; else
 // (a screen that cannot change its mode, a size it lacks) the screen in its own mode, and the
 // back buffer takes that size, so that the picture is never stretched and the pointer lands

@@ -150,6 +150,9 @@ private:
     bool DisplayOffers(UINT width, UINT height) const;
     // Shrinks a window's client size to what the screen shows of a window with its frame.
     void FitWindowToScreen(UINT& width, UINT& height) const;
+    // A window whose frame the window manager has just made known is shrunk, when it must be,
+    // to show whole on the screen; its back buffer follows the size it gets.
+    void RefitWindow();
     // The settings' present parameters for this window; a windowed size of 0 takes the client size.
     D3DPRESENT_PARAMETERS WindowPresentParameters() const;
     void UpdateBackBufferDesc();

@@ -121,16 +121,19 @@ void VZFrameworkWindow::GetScreenRoom(int screenWidth, int screenHeight, int& us
     }
 }
 
-void VZFrameworkWindow::RememberFrame()
+bool VZFrameworkWindow::RememberFrame()
 {
     // A full-screen window has no frame: the one it had as a window is kept.
-    if (m_window == nullptr || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    if (m_window == nullptr || (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0) return false;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right <= 0) return;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 || top + left + bottom + right <= 0)
+        return false;
+    if (m_frame[0] == top && m_frame[1] == left && m_frame[2] == bottom && m_frame[3] == right) return false;
     m_frame[0] = top;
     m_frame[1] = left;
     m_frame[2] = bottom;
     m_frame[3] = right;
+    return true;
 }
 
 void VZFrameworkWindow::SetTitle(const WCHAR* title)

@@ -40,8 +40,9 @@ public:
     void GetScreenRoom(int screenWidth, int screenHeight, int& usableWidth, int& usableHeight, int& frameWidth,
                        int& frameHeight) const;
     // Notes the frame the window manager gives the window while it is not full screen (the
-    // window system's answer comes some time after the window is shown).
-    void RememberFrame();
+    // window system's answer comes some time after the window is shown); true when it differs
+    // from the frame known before.
+    bool RememberFrame();
     void SetTitle(const WCHAR* title);
     // The window's icon from an image file in memory (PNG and the other readable kinds); false,
     // and the icon left as it was, when the bytes are not a picture of at most 256 pixels a side.

@@ -96,9 +96,12 @@ void VZFramework::HandleEvent(const void* raw)
             message(WM_ACTIVATE, m_active ? WA_ACTIVE : WA_INACTIVE, 0);
         }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) OnClientSizeChanged();
-        if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MOVED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            m_window->RememberFrame();
+        // A window made before its frame was known (the first start is full screen) may
+        // stand larger than the screen shows once framed.
+        if ((event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MOVED ||
+             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            m_window->RememberFrame())
+            RefitWindow();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {

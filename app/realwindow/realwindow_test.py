@@ -537,7 +537,7 @@ def mouse_swing(game, golfer, backswing):
 def round_shown(picture):
     """The round under its bar with no dialog over it: the bar's Menu, and no dialog's grey body
     in the middle of the window."""
-    return light(picture, (0.02, 0.965, 0.10, 0.98)) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
+    return light(picture, (0.04, 0.968, 0.10, 0.978), 120.0) and not light(picture, (0.25, 0.35, 0.75, 0.65), 170.0)
 
 
 def screen_settings(game, choice):

@@ -15,7 +15,8 @@ hole with the default player, whose swing is the mouse's. A short tee shot into 
 penalty question answered with Drop, the drop shown and taken: the golfer addresses the dropped
 ball on dry ground, and no view on the way stands under the water. Then the screen settings as a
 player changes them: a window that fits the screen with its frame, and full screen again, the
-game running throughout.
+game running throughout; a new start in the window, and a player made from Create's Players,
+whose screen one click on Exit leaves.
 
 Usage: realwindow_test.py PROGRAM GAME_DIR FRAMES_DIR [water]
 The captures kept for eyes are FRAMES_DIR/realwindow_*.png; nothing else is left behind.
@@ -573,7 +574,17 @@ def water_drop_and_screen(game):
     # A tee shot of a fifth of a swing: into the water beside the tee.
     step("tee shot")
     size = game.log_size()
-    mouse_swing(game, (0.383, 0.459), 240)
+    # A swing the game did not take (the click or the stroke fell between its frames on a busy
+    # machine) is swung again, as a person would.
+    for attempt in range(3):
+        mouse_swing(game, (0.383, 0.459), 240)
+        try:
+            game.wait_log("->Zorvik2GameModeBase::VBeginTakeShot", 30.0, size)
+            break
+        except Failure:
+            if attempt == 2:
+                raise
+            game.move(0.9, 0.5)
     game.wait_log("->Zorvik2GameModeBase::VBeginShotOver", STEP_TIMEOUT, size)
     wait_for("the penalty question", lambda: light(game.capture(), (0.30, 0.37, 0.70, 0.58), 150.0), STEP_TIMEOUT)
     game.keep("w02_penalty", settled(game))
@@ -618,6 +629,23 @@ def water_drop_and_screen(game):
     wait_for("the new start's window fitting the screen with its frame", lambda: window_fits(game), STEP_TIMEOUT)
     wait_for("the main menu's Play", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)), STEP_TIMEOUT)
     game.keep("w07_windowed_start", settled(game))
+    # Create, Players, a player made there: one click on the Players screen's Exit leaves it.
+    step("players")
+    click_and_settle(game, "Create", 0.527, 0.574)
+    click_and_settle(game, "Players", 0.563, 0.635)
+    click_and_settle(game, "Create Player", 0.140, 0.742)
+    click_until_changed(game, "the name box's focus", 0.217, 0.195, (0.047, 0.169, 0.389, 0.221))
+    game.type(PLAYER)
+    wait_for("the name typed", lambda: inked(game.capture(), (0.19, 0.18, 0.25, 0.21)), STEP_TIMEOUT)
+    for _ in range(3):
+        click_and_settle(game, "Next", 0.912, 0.961)
+    click_and_settle(game, "Create Player", 0.862, 0.961)
+    wait_for("the new player listed", lambda: inked(game.capture(), (0.10, 0.225, 0.16, 0.245)), STEP_TIMEOUT)
+    game.keep("w08_players", settled(game))
+    game.click(0.5, 0.961)
+    wait_for("the Create menu after one click on Exit", lambda: light(game.capture(), (0.50, 0.62, 0.58, 0.65)),
+             STEP_TIMEOUT)
+    game.keep("w09_players_left", settled(game))
     step("done")
 
 

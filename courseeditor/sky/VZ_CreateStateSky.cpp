@@ -41,9 +41,9 @@ constexpr float kPi = 3.1415927f;
 
 using Row = VZ_UI_MenuRowDescription;
 const Row kRows[] = {
+    {Row::kRow, SkyCmd::Panorama, nullptr, 0, SkyCmd::Panorama},
     {Row::kRow, SkyCmd::North, nullptr, 0, SkyCmd::North},
     {Row::kRow, SkyCmd::AmbientSounds, nullptr, 0, SkyCmd::AmbientSounds},
-    {Row::kRow, SkyCmd::Panorama, nullptr, 0, SkyCmd::Panorama},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
 const VZ_UI_MenuDescription kSkyPopupTable = {0.0f, 0.0f, 96, nullptr, 1, kRows, sizeof(kRows) / sizeof(kRows[0])};
@@ -223,45 +223,53 @@ void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::functio
 
 bool VZ_CreateStateSky::Execute(int iCommand)
 {
-    VZ_CourseEnvironment* pxEnvironment = Environment();
     switch (iCommand) {
-    case SkyCmd::North: {
-        if (!pxEnvironment) return true;
-        const float fStart = pxEnvironment->fE12;
-        if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
-                           [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
-            pxEnvironment->fE12 = fStart;
-        return true;
-    }
-    case SkyCmd::AmbientSounds: {
-        if (!pxEnvironment) return true;
-        VZ_UI_AmbientSoundsDlg xDialog(pxEnvironment->axAmbient, &pxEnvironment->iAmbientCount, u"Sounds");
-        RunDialog(xDialog);
-        return true;
-    }
-    case SkyCmd::Panorama: {
-        if (!pxEnvironment) return true;
-        WCHAR acName[260];
-        std::memcpy(acName, pxEnvironment->acPanorama1, sizeof(acName));
-        float afValues[3];
-        std::memcpy(afValues, pxEnvironment->afPanorama, sizeof(afValues));
-        VZ_UI_PanoramaDlg xDialog(*pxEnvironment, u"Textures");
-        std::optional<VZ_PanoramaFollower> xFollower;
-        if (m_pxShownPanorama) xFollower.emplace(*m_pxShownPanorama);
-        const auto Show = [&] {
-            if (xFollower) xFollower->Follow(*pxEnvironment);
-        };
-        Show();
-        RunDialog(xDialog, Show);
-        if (!xDialog.ok) {
-            std::memcpy(pxEnvironment->acPanorama1, acName, sizeof(acName));
-            std::memcpy(pxEnvironment->afPanorama, afValues, sizeof(afValues));
-        }
-        Show();
-        return true;
-    }
+    case SkyCmd::North: OnSkyNorth(); return true;
+    case SkyCmd::AmbientSounds: OnSkyAmbientSounds(); return true;
+    case SkyCmd::Panorama: OnSkyPanorama(); return true;
     default: return false;
     }
+}
+
+void VZ_CreateStateSky::OnSkyNorth()
+{
+    VZ_CourseEnvironment* pxEnvironment = Environment();
+    if (!pxEnvironment) return;
+    const float fStart = pxEnvironment->fE12;
+    if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
+                       [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
+        pxEnvironment->fE12 = fStart;
+}
+
+void VZ_CreateStateSky::OnSkyAmbientSounds()
+{
+    VZ_CourseEnvironment* pxEnvironment = Environment();
+    if (!pxEnvironment) return;
+    VZ_UI_AmbientSoundsDlg xDialog(pxEnvironment->axAmbient, &pxEnvironment->iAmbientCount, u"Sounds");
+    RunDialog(xDialog);
+}
+
+void VZ_CreateStateSky::OnSkyPanorama()
+{
+    VZ_CourseEnvironment* pxEnvironment = Environment();
+    if (!pxEnvironment) return;
+    WCHAR acName[260];
+    std::memcpy(acName, pxEnvironment->acPanorama1, sizeof(acName));
+    float afValues[3];
+    std::memcpy(afValues, pxEnvironment->afPanorama, sizeof(afValues));
+    VZ_UI_PanoramaDlg xDialog(*pxEnvironment, u"Textures");
+    std::optional<VZ_PanoramaFollower> xFollower;
+    if (m_pxShownPanorama) xFollower.emplace(*m_pxShownPanorama);
+    const auto Show = [&] {
+        if (xFollower) xFollower->Follow(*pxEnvironment);
+    };
+    Show();
+    RunDialog(xDialog, Show);
+    if (!xDialog.ok) {
+        std::memcpy(pxEnvironment->acPanorama1, acName, sizeof(acName));
+        std::memcpy(pxEnvironment->afPanorama, afValues, sizeof(afValues));
+    }
+    Show();
 }
 
 void VZ_CreateStateSky::RenderCourseLines()

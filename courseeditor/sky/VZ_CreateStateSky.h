@@ -60,9 +60,12 @@ public:
     // as placed on the sphere is returned.
     static VZ_Vector3 SetSunFromPoint(const VZ_Vector3& vPoint);
     void OpenSkyPopupMenu();
-    // North (live), Ambient Sounds and Panorama (Cancel puts the panorama back as it was);
-    // false for an unknown command.
+    // The Sky popup's commands: North (live), Ambient Sounds and Panorama (Cancel puts the
+    // panorama back as it was); false for an unknown command.
     bool Execute(int iCommand);
+    void OnSkyNorth();
+    void OnSkyAmbientSounds();
+    void OnSkyPanorama();
     // Runs the dialog modally, calling fnEachFrame after every frame while it is open; virtual
     // so that a caller can answer it.
     virtual void RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::function<void()>& fnEachFrame = {});

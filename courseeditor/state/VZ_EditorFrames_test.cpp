@@ -1006,7 +1006,7 @@ int DrawnInPane(const std::vector<DWORD>& xScreen, const VZ_PreviewPane& p, DWOR
 TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_hotkey_panel"));
-    TreeStand xTrees;
+    TreeStand& xTrees = Trees();
     ASSERT_TRUE(xTrees.bReady);
     PlacingTest::ObjectsFolder& xObjects = Objects("hotkey_panel");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
@@ -1054,10 +1054,47 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
         ASSERT_FALSE(Draw(iKey ? "editor_hotkey_settings_tree.png" : "editor_hotkey_settings.png").empty());
         GetUIManager().Remove(&xSettings);
     }
+    // Every oak of the course deleted at once purges the tree models nothing uses, yet not those
+    // the panel shows: it holds them, and its panes still draw them.
+    struct AnswerYes : IVZ_UI_Host {
+        void VRunFrame() override
+        {
+            if (auto* pxBox = dynamic_cast<VZ_UI_MessageBox*>(GetUIManager().GetTopDialog())) pxBox->VOnOk();
+        }
+    } xYes;
+    SetUIHost(&xYes);
+    VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
+    auto DeleteAllOaks = [&] {
+        VZ_Entity* pxOak = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr,
+                                                         u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+        ASSERT_NE(pxOak, nullptr);
+        VZ_Entity* pxSecond = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(9.0f, 0.0f, 0.0f),
+                                                            nullptr, u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+        ASSERT_NE(pxSecond, nullptr);
+        xCommands.DeleteAllOfType(pxOak);
+        EXPECT_EQ(pxOak, nullptr) << "confirmed and deleted";
+    };
+    DeleteAllOaks();
+    SetUIHost(nullptr);
+    EXPECT_EQ(xTrees.xEngine.GetModels().size(), 5u) << "the panel's five tree models stay";
+    ASSERT_FALSE(Draw("editor_hotkey_panel_after_delete.png").empty());
+    const std::vector<DWORD> xAfter = RenderTest::ReadBackBuffer(real);
+    for (int i = 1; i < VZ_HotKeyTable::kKeys; i += 2) {
+        const VZ_PreviewPane xPane = pxPanel->GetPane(i);
+        EXPECT_GT(DrawnInPane(xAfter, xPane), static_cast<int>(xPane.w * xPane.h) / 20) << "tree pane " << i;
+    }
     // Unticked, it closes; the keys' objects go with it.
     m_xEditor.m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
     m_xMachine.Update(0.02f);
     EXPECT_EQ(xKeys.m_pxPanel, nullptr);
+    // With the panel gone nothing holds them: the next purge frees every tree model, and Undo
+    // brings the oaks back with theirs.
+    SetUIHost(&xYes);
+    DeleteAllOaks();
+    SetUIHost(nullptr);
+    EXPECT_TRUE(xTrees.xEngine.GetModels().empty());
+    m_xStack.Undo();
+    EXPECT_EQ(xTrees.xEngine.GetModels().size(), 1u) << "the oak's model, loaded again";
     g_xObjectsEffect.Release();
 }
 TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)

@@ -38,7 +38,7 @@ if(VZ_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
 elseif(VZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # Without a build time stamp in it, a precompiled header can be cached.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
 endif()
 
 # vz_unity(TARGET): compiles TARGET's sources in unity batches.

@@ -14,7 +14,7 @@ namespace VZR {
 
 namespace {
 
-constexpr const WCHAR* kLauncherKey = u"Software\\Tarvenn Games\\Velkhub";
+constexpr const WCHAR* kFoldersLauncherKey = u"Software\\Tarvenn Games\\Velkhub";
 
 // What the player makes lives in the user's data folder, so that the game's folder can be
 // rebuilt or replaced without losing it; what the game ships stays where it is and is still
@@ -82,7 +82,7 @@ void Zorvik2GameApplication::ReadCoursesFolder()
 {
     Platform::RegistryKey key;
     WCHAR value[MAX_PATH];
-    if (key.Open(Platform::RegistryRoot::LocalMachine, kLauncherKey) &&
+    if (key.Open(Platform::RegistryRoot::LocalMachine, kFoldersLauncherKey) &&
         key.GetString(u"Courses Folder", value, MAX_PATH) == Platform::RegistryResult::Ok) {
         Platform::WideCopy(m_szCoursesFolder, MAX_PATH, value);
         return;

@@ -12,6 +12,59 @@ set(VZ_CONTENT_BUILD ${CMAKE_BINARY_DIR} CACHE PATH "Build tree holding the gene
 # read outside bytes and the physics, to stay within the test command's time.
 set(VZ_TEST_LIBRARIES "" CACHE STRING "Libraries whose unit tests are built (empty: all)")
 
+# Compile cost. Each library's sources are compiled in unity batches (a file-local name must be
+# unique within its library), and every target reads the heavy common headers from a
+# precompiled header of its own. Either can be turned off to check a file compiles alone.
+option(VZ_UNITY "Compile each library's sources in batches" ON)
+set(VZ_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+option(VZ_PCH "Precompile the heavy common headers" ON)
+set(VZ_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
+    <functional> <map> <memory> <set> <string> <string_view> <unordered_map> <utility> <vector>)
+# The Windows types and the Direct3D stand-in, read by most of the game's sources.
+set(VZ_PCH_PLATFORM ${PROJECT_SOURCE_DIR}/Common/Include/VZTypes.h ${PROJECT_SOURCE_DIR}/platform/VZDirectX.h)
+
+# A cached precompiled header needs these allowances of the compiler cache (the header's build
+# time and its defines are part of the header, not of what includes it). They travel with the
+# launcher so that a plain `ninja` in the build folder uses them as scripts/setup.sh does.
+foreach(lang C CXX)
+  if(CMAKE_${lang}_COMPILER_LAUNCHER MATCHES "ccache$" AND VZ_PCH)
+    set(CMAKE_${lang}_COMPILER_LAUNCHER env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CMAKE_${lang}_COMPILER_LAUNCHER})
+  endif()
+endforeach()
+if(VZ_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Lets the compiler cache see the precompiled header's use through the preprocessor.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+elseif(VZ_PCH AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without a build time stamp in it, a precompiled header can be cached.
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+endif()
+
+# vz_unity(TARGET): compiles TARGET's sources in unity batches.
+function(vz_unity target)
+  if(VZ_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VZ_UNITY_BATCH_SIZE})
+    # In a batch every source but the first is an included file, where GCC takes a class with a
+    # member of a file-local type for a header's mistake.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+# vz_precompile(TARGET [TESTS]): TARGET's C++ sources start from the precompiled standard
+# library and platform headers (and the test framework for test programs).
+function(vz_precompile target)
+  if(NOT VZ_PCH)
+    return()
+  endif()
+  set(headers ${VZ_PCH_STD} ${VZ_PCH_PLATFORM})
+  if("TESTS" IN_LIST ARGN)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  # Every source is C++, so the headers need no language condition.
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 add_library(vz_options INTERFACE)
 target_compile_options(vz_options INTERFACE ${VZ_FP_FLAGS} ${VZ_WARN_FLAGS})
 target_include_directories(vz_options INTERFACE ${PROJECT_SOURCE_DIR}/Common/Include ${PROJECT_SOURCE_DIR})
@@ -38,12 +91,14 @@ endforeach()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# vz_library(NAME [PUBLIC deps...] [PRIVATE deps...])
+# vz_library(NAME [PUBLIC deps...] [PRIVATE deps...] [TEST_SUPPORT files...])
 # Sources are every .cpp in the calling folder (and its subfolders, but EXCLUDE_DIRS) except
 # tests (*_test.cpp).
-# Tests beside the code are built into NAME_tests and registered with CTest.
+# Tests beside the code are built into NAME_tests and registered with CTest. TEST_SUPPORT names
+# test files that other test programs use too: they are compiled once, into the library
+# NAME_test_support, which NAME_tests links.
 function(vz_library name)
-  cmake_parse_arguments(VZ "" "" "PUBLIC;PRIVATE;TEST_DEPS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(VZ "" "" "PUBLIC;PRIVATE;TEST_DEPS;EXCLUDE_DIRS;TEST_SUPPORT" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(tests)
@@ -64,11 +119,21 @@ function(vz_library name)
   # A library is built for what links it: the sanitized build, which runs the tests of a few
   # libraries and the fuzz targets, compiles none of the others.
   set_property(TARGET ${name} PROPERTY EXCLUDE_FROM_ALL ON)
+  vz_unity(${name})
+  vz_precompile(${name})
   set_property(GLOBAL APPEND PROPERTY VZ_ALL_LIBRARIES ${name})
   target_link_libraries(${name} PUBLIC vz_options ${VZ_PUBLIC} PRIVATE ${VZ_PRIVATE})
+  if(VZ_TESTS AND VZ_TEST_SUPPORT)
+    list(TRANSFORM VZ_TEST_SUPPORT PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(REMOVE_ITEM tests ${VZ_TEST_SUPPORT})
+    add_library(${name}_test_support STATIC EXCLUDE_FROM_ALL ${VZ_TEST_SUPPORT})
+    target_link_libraries(${name}_test_support PUBLIC ${name} ${VZ_TEST_DEPS})
+    list(APPEND VZ_TEST_DEPS ${name}_test_support)
+  endif()
   if(VZ_TESTS AND tests AND (NOT VZ_TEST_LIBRARIES OR name IN_LIST VZ_TEST_LIBRARIES))
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
+    vz_precompile(${name}_tests TESTS)
     # Fixtures and shipped data are found from the source root, never from __FILE__ (a
     # compiler cache may hand the compiler relative paths).
     # Frames saved for eyes go to one folder of the build tree (platform/VZTestFolders.h).

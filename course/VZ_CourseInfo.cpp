@@ -19,7 +19,7 @@ template <size_t N> bool ReadText(VZ_FileStream* pxStream, WCHAR (&acText)[N])
     return bOk;
 }
 
-bool ReadWord(VZ_FileStream* pxStream, DWORD dwEnd, DWORD* pdwOut)
+bool InfoReadWord(VZ_FileStream* pxStream, DWORD dwEnd, DWORD* pdwOut)
 {
     return pxStream->Tell() + 4 <= dwEnd && pxStream->Read(pdwOut, 4) == 4;
 }
@@ -35,14 +35,14 @@ bool CountFits(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwCount, size_t uSize
 INT StoredKind(VZ_FileStream* pxStream, DWORD dwEnd)
 {
     DWORD dwKind = 0;
-    if (!ReadWord(pxStream, dwEnd, &dwKind)) return kCourseKindAny;
+    if (!InfoReadWord(pxStream, dwEnd, &dwKind)) return kCourseKindAny;
     return dwKind == 1 ? 0 : static_cast<INT>(dwKind);
 }
 
 bool ReadHoleNumbers(VZ_FileStream* pxStream, DWORD dwEnd, bool bAcceptPracticeOnly, VZ_CourseInfo* pxInfo)
 {
     DWORD dwCount = 0;
-    if (!ReadWord(pxStream, dwEnd, &dwCount) || dwCount == 0) return false;
+    if (!InfoReadWord(pxStream, dwEnd, &dwCount) || dwCount == 0) return false;
     if (!CountFits(pxStream, dwEnd, dwCount, 4)) return false;
     bool bAnyReal = false;
     for (DWORD i = 0; i < dwCount; ++i) {
@@ -57,7 +57,7 @@ bool ReadHoleNumbers(VZ_FileStream* pxStream, DWORD dwEnd, bool bAcceptPracticeO
 bool ReadTees(VZ_FileStream* pxStream, DWORD dwEnd, VZ_CourseInfo* pxInfo)
 {
     DWORD dwCount = 0;
-    if (!ReadWord(pxStream, dwEnd, &dwCount)) return false;
+    if (!InfoReadWord(pxStream, dwEnd, &dwCount)) return false;
     if (!CountFits(pxStream, dwEnd, dwCount, sizeof(VZ_CourseTeeSummary))) return false;
     for (DWORD i = 0; i < dwCount; ++i) {
         VZ_CourseTeeSummary xTee{};
@@ -73,7 +73,7 @@ bool ReadTees(VZ_FileStream* pxStream, DWORD dwEnd, VZ_CourseInfo* pxInfo)
 void ReadPreview(VZ_FileStream* pxStream, DWORD dwEnd, VZ_CourseInfo* pxInfo)
 {
     DWORD dwSize = 0;
-    if (!ReadWord(pxStream, dwEnd, &dwSize)) return;
+    if (!InfoReadWord(pxStream, dwEnd, &dwSize)) return;
     if (dwSize == 0 || dwSize > kMaxCoursePreviewBytes || !CountFits(pxStream, dwEnd, dwSize, 1)) return;
     std::vector<BYTE> xBytes(dwSize);
     if (pxStream->Read(xBytes.data(), dwSize) == dwSize) pxInfo->xPreview = std::move(xBytes);

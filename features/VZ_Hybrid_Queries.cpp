@@ -12,7 +12,7 @@ namespace
 {
 constexpr float kExtensionLength = 1000.0f;
 
-inline float Clamp01(float t)
+inline float HybridClamp01(float t)
 {
     return t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
 }
@@ -59,7 +59,7 @@ float VZ_Hybrid::NearestPointOnCurve(const VZ_Vector3& vPoint, VZ_Vector3* pvNea
             fBestSq = fDistSq;
             const float fFrom = static_cast<float>(i) * fInvM, fTo = static_cast<float>(i + 1) * fInvM;
             const float fLocal = fFrom + (fTo - fFrom) * t;
-            fBestWhole = Clamp01(fLocal * fInvN + static_cast<float>(k) * fInvN);
+            fBestWhole = HybridClamp01(fLocal * fInvN + static_cast<float>(k) * fInvN);
             if (pvNearest)
                 *pvNearest = vOn;
             if (pfDistance)
@@ -94,7 +94,7 @@ float VZ_Hybrid::ProjectOnExtension(const VZ_Vector3& vPoint, bool bAtEnd, VZ_Ve
     float s = 0.0f;
     VZ_Vector3 vOn = e;
     if (d != VZ_Vector3(0.0f, 0.0f, 0.0f))
-        s = Clamp01(ClosestPointOnLine(e, e + d * kExtensionLength, vPoint, vOn));
+        s = HybridClamp01(ClosestPointOnLine(e, e + d * kExtensionLength, vPoint, vOn));
     if (pvNearest)
         *pvNearest = e + d * (kExtensionLength * s);
     if (pvPerpendicular)

@@ -30,7 +30,7 @@ VZ_OutlineVertex Interpolate(const VZ_OutlineVertex& a, const VZ_OutlineVertex& 
     return x;
 }
 
-float Clamp01(float f)
+float OutlineClamp01(float f)
 {
     return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f);
 }
@@ -173,7 +173,7 @@ void VZ_OutlinePolygon::ClipByPlane(const VZ_Vector3& p, const VZ_Vector3& n, VZ
         if (fDenominator == 0.0f)
             xOut.m_xVertices.push_back(B);
         else
-            xOut.m_xVertices.push_back(Interpolate(A, B, Clamp01(DotVector3(n, p - A.position) / fDenominator)));
+            xOut.m_xVertices.push_back(Interpolate(A, B, OutlineClamp01(DotVector3(n, p - A.position) / fDenominator)));
     }
 }
 
@@ -231,8 +231,8 @@ void VZ_OutlinePolygon::SetUVFromTriangle(const VZ_OutlineVertex& A, const VZ_Ou
     {
         const VZ_Vector3 d = P.position - A.position;
         const float f = DotVector3(e2, d), a = DotVector3(e1, d);
-        float m = Clamp01((f * g - h * a) * k);
-        float t = Clamp01((c * a - h * f) * k);
+        float m = OutlineClamp01((f * g - h * a) * k);
+        float t = OutlineClamp01((c * a - h * f) * k);
         if (m + t > 1.0f)
             t = 1.0f - m;
         P.u = A.u + m * (C.u - A.u) + t * (B.u - A.u);

@@ -18,7 +18,7 @@ constexpr float NO_LIMIT = 1e30f;
 
 // Appends the points from pFrom up to, not including, pStop (walking next links, at most one
 // lap); returns the node where the walk stopped.
-VZ_SimpleLineNode* AppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom, const VZ_SimpleLineNode* pStop,
+VZ_SimpleLineNode* HolesAppendRun(VZ_SimpleLine& xOut, VZ_SimpleLineNode* pFrom, const VZ_SimpleLineNode* pStop,
                              UINT uLimit)
 {
     VZ_SimpleLineNode* n = pFrom;
@@ -195,9 +195,9 @@ void VZ_SimpleLine::CutHolePart(VZ_SimpleLine& O, VZ_SimpleLine& H)
             VZ_SimpleLineNode* pStop = o->next;
             for (UINT i = 0; i < O.m_uCount && pStop != o && !pStop->partner; ++i)
                 pStop = pStop->next;
-            AppendRun(*pPiece, o, pStop, O.m_uCount);
+            HolesAppendRun(*pPiece, o, pStop, O.m_uCount);
             if (pStop->partner)
-                AppendRun(*pPiece, pStop->partner, h, H.m_uCount);
+                HolesAppendRun(*pPiece, pStop->partner, h, H.m_uCount);
             if (pPiece->m_uCount < 3)
                 RemovePiece(pPiece);
         }
@@ -244,12 +244,12 @@ void VZ_SimpleLine::ClipTouchingHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
         return;
     }
     VZ_SimpleLine* pFirst = NewPiece();
-    AppendRun(*pFirst, c, e, O.m_uCount);
+    HolesAppendRun(*pFirst, c, e, O.m_uCount);
     pFirst->AddPoint(*e);
-    AppendRun(*pFirst, a, h, H.m_uCount);
+    HolesAppendRun(*pFirst, a, h, H.m_uCount);
     VZ_SimpleLine* pSecond = NewPiece();
-    AppendRun(*pSecond, e, c, O.m_uCount);
-    AppendRun(*pSecond, h, a, H.m_uCount);
+    HolesAppendRun(*pSecond, e, c, O.m_uCount);
+    HolesAppendRun(*pSecond, h, a, H.m_uCount);
     pSecond->AddPoint(*a);
 }
 
@@ -313,14 +313,14 @@ void VZ_SimpleLine::ClipInnerHole(VZ_SimpleLine& O, VZ_SimpleLine& H)
         return;
     }
     VZ_SimpleLine* pFirst = NewPiece();
-    AppendRun(*pFirst, b, o, O.m_uCount);
+    HolesAppendRun(*pFirst, b, o, O.m_uCount);
     pFirst->AddPoint(*o);
-    AppendRun(*pFirst, e, d, H.m_uCount);
+    HolesAppendRun(*pFirst, e, d, H.m_uCount);
     pFirst->AddPoint(*d);
     VZ_SimpleLine* pSecond = NewPiece();
-    AppendRun(*pSecond, o, b, O.m_uCount);
+    HolesAppendRun(*pSecond, o, b, O.m_uCount);
     pSecond->AddPoint(*b);
-    AppendRun(*pSecond, d, e, H.m_uCount);
+    HolesAppendRun(*pSecond, d, e, H.m_uCount);
     pSecond->AddPoint(*e);
 }
 

@@ -22,7 +22,7 @@ VZ_Line* NewOutline(const std::vector<VZ_Vector3>& avPoints)
     return pxLine;
 }
 
-bool OverlapXZ(const VZ_AABB& a, const VZ_AABB& b)
+bool WaterOverlapXZ(const VZ_AABB& a, const VZ_AABB& b)
 {
     return a.m_vMin.x <= b.m_vMax.x && a.m_vMax.x >= b.m_vMin.x && a.m_vMin.z <= b.m_vMax.z && a.m_vMax.z >= b.m_vMin.z;
 }
@@ -90,7 +90,7 @@ bool VZ_WaterMarker::RebuildAgainstTerrain()
     std::vector<VZ_Line*> apxIslands;
     for (VZ_Line* pxLine : m_apxOutlines) {
         if (pxLine == pxShore) continue;
-        if (OverlapXZ(pxShore->GetOwnBounds(), pxLine->GetOwnBounds()) && pxShore->GetAreaRelation(*pxLine) == 3)
+        if (WaterOverlapXZ(pxShore->GetOwnBounds(), pxLine->GetOwnBounds()) && pxShore->GetAreaRelation(*pxLine) == 3)
             apxIslands.push_back(pxLine);
         else delete pxLine;
     }

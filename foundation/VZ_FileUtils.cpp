@@ -15,7 +15,7 @@ namespace VZR {
 
 namespace {
 
-constexpr DWORD kCopyBlock = 4096;
+constexpr DWORD kFileCopyBlock = 4096;
 constexpr int kCacheEntries = 64;
 
 struct FindCacheEntry {
@@ -109,7 +109,7 @@ bool CopyFileToStream(const WCHAR* path, VZ_FileStream* output) {
     if (!path || !output) return false;
     std::FILE* file = Platform::OpenFile(path, "rb");
     if (!file) return false;
-    BYTE block[kCopyBlock];
+    BYTE block[kFileCopyBlock];
     bool ok = true;
     while (const size_t got = std::fread(block, 1, sizeof block, file)) {
         if (output->Write(block, static_cast<DWORD>(got)) != got) {
@@ -126,9 +126,9 @@ bool CopyStreamBytes(VZ_FileStream* output, VZ_FileStream* input, INT64 count) {
     if (!output || !input) return false;
     if (count < 0) count = static_cast<INT64>(input->GetFileSize()) - static_cast<INT64>(input->Tell());
     if (count <= 0) return false;
-    BYTE block[kCopyBlock];
+    BYTE block[kFileCopyBlock];
     while (count > 0) {
-        const DWORD want = static_cast<DWORD>(std::min<INT64>(count, kCopyBlock));
+        const DWORD want = static_cast<DWORD>(std::min<INT64>(count, kFileCopyBlock));
         const DWORD got = input->Read(block, want);
         if (got == 0) return false;
         if (output->Write(block, got) != got) return false;

@@ -17,7 +17,7 @@ static_assert(std::endian::native == std::endian::little, "the record is stored 
 
 namespace {
 
-constexpr const WCHAR* kUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
+constexpr const WCHAR* kOptionsUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
 constexpr const WCHAR* kOptionsValue = u"Game Options";
 constexpr const WCHAR* kLanguageValue = u"Lang";
 constexpr DWORD kNoLanguage = 8;
@@ -270,7 +270,7 @@ bool LoadGameOptions(const D3DCAPS9* pxCaps, IVZ_GameOptionsTarget* pxTarget)
 
     bool bTaken = false;
     Platform::RegistryKey xKey;
-    if (xKey.Open(Platform::RegistryRoot::CurrentUser, kUserKey)) {
+    if (xKey.Open(Platform::RegistryRoot::CurrentUser, kOptionsUserKey)) {
         DWORD dwType = Platform::REG_NONE;
         DWORD dwBytes = sizeof xStored;
         const auto eResult = xKey.QueryValue(kOptionsValue, &dwType, &xStored, &dwBytes);
@@ -285,7 +285,7 @@ bool LoadGameOptions(const D3DCAPS9* pxCaps, IVZ_GameOptionsTarget* pxTarget)
 Platform::RegistryResult SaveGameOptions()
 {
     Platform::RegistryKey xKey;
-    if (!xKey.Create(Platform::RegistryRoot::CurrentUser, kUserKey)) return Platform::RegistryResult::Failed;
+    if (!xKey.Create(Platform::RegistryRoot::CurrentUser, kOptionsUserKey)) return Platform::RegistryResult::Failed;
     const VZ_GameOptions& xOptions = GetGameOptions();
     return xKey.SetValue(kOptionsValue, Platform::REG_BINARY, &xOptions, sizeof xOptions);
 }
@@ -354,7 +354,7 @@ void SetMusicVolumeOption(float fLevel, IVZ_GameOptionsTarget* pxTarget)
 DWORD ReadLanguageIndex()
 {
     Platform::RegistryKey xKey;
-    if (!xKey.Open(Platform::RegistryRoot::CurrentUser, kUserKey)) return kNoLanguage;
+    if (!xKey.Open(Platform::RegistryRoot::CurrentUser, kOptionsUserKey)) return kNoLanguage;
     DWORD dwIndex = kNoLanguage;
     if (xKey.GetDword(kLanguageValue, dwIndex) != Platform::RegistryResult::Ok) return kNoLanguage;
     return dwIndex;
@@ -363,7 +363,7 @@ DWORD ReadLanguageIndex()
 bool WriteLanguageIndex(DWORD index)
 {
     Platform::RegistryKey xKey;
-    if (!xKey.Create(Platform::RegistryRoot::CurrentUser, kUserKey)) return false;
+    if (!xKey.Create(Platform::RegistryRoot::CurrentUser, kOptionsUserKey)) return false;
     return xKey.SetDword(kLanguageValue, index) == Platform::RegistryResult::Ok;
 }
 

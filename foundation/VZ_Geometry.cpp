@@ -463,7 +463,7 @@ int IntersectPlaneTriangle(const VZ_Vector3& vPlanePoint, const VZ_Vector3& vNor
 
 namespace
 {
-int ClassifyBox(const VZ_Plane* pxPlanes, int iCount, const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
+int ClassifyBoxPlanes(const VZ_Plane* pxPlanes, int iCount, const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
 {
     bool bCrossing = false;
     for (int i = 0; i < iCount; ++i)
@@ -492,12 +492,12 @@ constexpr FrustumEdge kFrustumEdges[12] = {
 
 int ClassifyBoxFrustum(const VZ_Plane axPlanes[6], const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
 {
-    return ClassifyBox(axPlanes, 6, vCentre, vHalf);
+    return ClassifyBoxPlanes(axPlanes, 6, vCentre, vHalf);
 }
 
 int ClassifyBoxPlanes(const VZ_PlaneList& xPlanes, const VZ_Vector3& vCentre, const VZ_Vector3& vHalf)
 {
-    return ClassifyBox(xPlanes.begin(), xPlanes.Count(), vCentre, vHalf);
+    return ClassifyBoxPlanes(xPlanes.begin(), xPlanes.Count(), vCentre, vHalf);
 }
 
 void BuildLightSweptPlanes(const VZ_Plane axFrustum[6], const VZ_Vector3& vInside, const VZ_Vector3 avCorners[8],

@@ -28,7 +28,7 @@ constexpr const WCHAR* kLanguageNames[VZ_Language::kLanguagePositions] = {
 constexpr int kIndexPositions[8] = {0, 1, 2, 3, 4, 12, 20, 7};
 constexpr DWORD kNoLanguageChosen = 8;
 
-constexpr const WCHAR* kUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
+constexpr const WCHAR* kLanguageUserKey = u"Software\\Tarvenn Games\\Zorvik 2010";
 constexpr const WCHAR* kMachineKey = u"Software\\Tarvenn Games\\Zorvik2010";
 constexpr DWORD kOnlineIdMaxBytes = 256;
 
@@ -44,7 +44,7 @@ DWORD ReadStoredLanguageIndex()
 {
     Platform::RegistryKey key;
     DWORD index = kNoLanguageChosen;
-    if (!key.Open(Platform::RegistryRoot::CurrentUser, kUserKey)) return kNoLanguageChosen;
+    if (!key.Open(Platform::RegistryRoot::CurrentUser, kLanguageUserKey)) return kNoLanguageChosen;
     if (key.GetDword(u"Lang", index) != Platform::RegistryResult::Ok) return kNoLanguageChosen;
     return index;
 }

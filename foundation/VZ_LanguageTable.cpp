@@ -13,7 +13,7 @@ DWORD GetWord(const BYTE* at)
            static_cast<DWORD>(at[3]) << 24;
 }
 
-void PutWord(std::vector<BYTE>& out, size_t at, DWORD value)
+void PutTableWord(std::vector<BYTE>& out, size_t at, DWORD value)
 {
     out[at] = static_cast<BYTE>(value);
     out[at + 1] = static_cast<BYTE>(value >> 8);
@@ -102,12 +102,12 @@ std::vector<BYTE> VZ_LanguageTable::Build(DWORD firstId, const std::vector<std::
     const DWORD count = static_cast<DWORD>(texts.size());
     const DWORD textOffset = kLanguageTableHeaderSize + 4 * count;
     std::vector<BYTE> out(textOffset);
-    PutWord(out, 0, kLanguageTableMagic);
-    PutWord(out, 4, check1);
-    PutWord(out, 8, check2);
-    PutWord(out, 12, firstId);
-    PutWord(out, 16, count);
-    PutWord(out, 20, textOffset);
+    PutTableWord(out, 0, kLanguageTableMagic);
+    PutTableWord(out, 4, check1);
+    PutTableWord(out, 8, check2);
+    PutTableWord(out, 12, firstId);
+    PutTableWord(out, 16, count);
+    PutTableWord(out, 20, textOffset);
 
     std::map<std::u16string, DWORD> stored;  // text -> its offset in wide characters
     DWORD next = 0;
@@ -122,7 +122,7 @@ std::vector<BYTE> VZ_LanguageTable::Build(DWORD firstId, const std::vector<std::
             out.push_back(0);
             next += static_cast<DWORD>(texts[i].size()) + 1;
         }
-        PutWord(out, kLanguageTableHeaderSize + 4 * i, at->second);
+        PutTableWord(out, kLanguageTableHeaderSize + 4 * i, at->second);
     }
     return out;
 }

@@ -24,7 +24,7 @@ struct LogState {
 };
 
 // Never destroyed: threads may still log while the program's statics are torn down.
-LogState& State()
+LogState& SharedState()
 {
     static LogState* state = new LogState();
     return *state;
@@ -160,7 +160,7 @@ void ReadTotalMemory()
 {
     Platform::MemoryInfo info;
     Platform::GetMemoryInfo(info);
-    LogState& state = State();
+    LogState& state = SharedState();
     VZ_CriticalSection::Scoped hold(state.lock);
     state.totalMemory = info.totalPhysical;
 }
@@ -172,7 +172,7 @@ bool OpenLogFile(const WCHAR* header, const WCHAR* workingFolder)
     Platform::CreateSingleFolder(logFolder.c_str());
     const std::u16string path = Platform::FormatWide(u"%s\\LOGFILE.TXT", logFolder.c_str());
 
-    LogState& state = State();
+    LogState& state = SharedState();
     VZ_CriticalSection::Scoped hold(state.lock);
     if (state.file) std::fclose(state.file);
     state.file = Platform::OpenFile(path.c_str(), "wb");
@@ -193,7 +193,7 @@ void LogMessage(const WCHAR* format, ...)
     Platform::FormatWideBufferV(line, kLogLineCapacity, format, args);
     va_end(args);
 
-    LogState& state = State();
+    LogState& state = SharedState();
     state.lock.Enter();
     if (state.file) WriteToFile(state.file, line);
     state.lock.Leave();
@@ -208,7 +208,7 @@ void LogMissingFile(const WCHAR* name)
 
 void CloseLogFile()
 {
-    LogState& state = State();
+    LogState& state = SharedState();
     VZ_CriticalSection::Scoped hold(state.lock);
     if (state.file) std::fclose(state.file);
     state.file = nullptr;
@@ -216,7 +216,7 @@ void CloseLogFile()
 
 bool IsLogFileOpen()
 {
-    LogState& state = State();
+    LogState& state = SharedState();
     VZ_CriticalSection::Scoped hold(state.lock);
     return state.file != nullptr;
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr BYTE kMagic[4] = {'Q', 'X', 'V', 0};
 constexpr DWORD kEntrySize = sizeof(PellweaveEntry);
 
-DWORD GetWord(const BYTE* at)
+DWORD PellweaveGetWord(const BYTE* at)
 {
     return static_cast<DWORD>(at[0]) | static_cast<DWORD>(at[1]) << 8 | static_cast<DWORD>(at[2]) << 16 |
            static_cast<DWORD>(at[3]) << 24;
@@ -128,11 +128,11 @@ bool VZ_PellweaveFile::ReadHeaderBytes(BYTE header[kPellweaveHeaderSize])
 bool VZ_PellweaveFile::ParseHeader(const BYTE header[kPellweaveHeaderSize])
 {
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return false;
-    m_dwMagic = GetWord(header);
-    m_dwHeaderSize = GetWord(header + 4);
-    m_dwDirectorySize = GetWord(header + 8);
-    m_dwDataOffset = GetWord(header + 12);
-    m_dwReserved = GetWord(header + 16);
+    m_dwMagic = PellweaveGetWord(header);
+    m_dwHeaderSize = PellweaveGetWord(header + 4);
+    m_dwDirectorySize = PellweaveGetWord(header + 8);
+    m_dwDataOffset = PellweaveGetWord(header + 12);
+    m_dwReserved = PellweaveGetWord(header + 16);
     m_dwEntryCount = m_dwDirectorySize / kEntrySize;
     return m_dwEntryCount > 0;
 }

@@ -37,7 +37,7 @@ void WipePassword(Platform::SharedMemory& xBlock)
 }
 
 // Collapses every run of backslashes into one.
-void CollapseBackslashes(WCHAR* szPath)
+void PortalCollapseBackslashes(WCHAR* szPath)
 {
     WCHAR* pOut = szPath;
     for (const WCHAR* pIn = szPath; *pIn; ++pIn) {
@@ -150,7 +150,7 @@ bool GetLauncherPath(WCHAR* szOutput, Platform::RegistryKey& xKey)
     bool bFound = szOutput && xKey.GetString(u"PortalPath", szPath, MAX_PATH) == Platform::RegistryResult::Ok;
     if (szOutput && !bFound && xKey.GetString(u"Path", szPath, MAX_PATH) == Platform::RegistryResult::Ok) {
         bFound = Platform::WideAppend(szPath, MAX_PATH, u"\\Velkhub.exe");
-        if (bFound) CollapseBackslashes(szPath);
+        if (bFound) PortalCollapseBackslashes(szPath);
     }
     xKey.Close();
     if (!bFound) return false;

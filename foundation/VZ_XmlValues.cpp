@@ -20,10 +20,10 @@ namespace {
 // Zero bytes behind a text handed to TinyXML's parser.
 constexpr size_t kParsePadding = 8;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool XmlIsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 const char* SkipSpace(const char* p) {
-    while (IsSpace(*p)) ++p;
+    while (XmlIsSpace(*p)) ++p;
     return p;
 }
 

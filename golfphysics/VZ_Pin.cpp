@@ -33,7 +33,7 @@ VZ_Model* TakeSharedModel(VZ_Model* pxModel)
     return pxModel;
 }
 
-float Clamp(float v, float lo, float hi)
+float PinClamp(float v, float lo, float hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }
@@ -113,7 +113,7 @@ void VZ_Pin::ReleaseFlagObjects(VZ_PhysicsWorld* pxWorld)
 
 void VZ_Pin::LowerAttachment(float fFlagHeight, float fStickHeight, int* piBone, float* pfOffset)
 {
-    const float w = Clamp(fFlagHeight / (fStickHeight / kModelHeight), 0.1f, fStickHeight * 0.5f);
+    const float w = PinClamp(fFlagHeight / (fStickHeight / kModelHeight), 0.1f, fStickHeight * 0.5f);
     if (w <= 0.55f) {
         *piBone = 2;
         *pfOffset = 0.55f - w;
@@ -146,7 +146,7 @@ void VZ_Pin::CreateFlag()
     const float fGround = m_vPosition.y;
     const VZ_Vector3 vOrigin(m_vPosition.x, fGround - kSunkDepth + h - kSunkDepth, m_vPosition.z);
     m_pxFlag =
-        std::make_unique<VZ_Flag>(vOrigin, Clamp(fFlagWidth, 0.1f, h * 0.5f), Clamp(fFlagHeight, 0.1f, h * 0.5f));
+        std::make_unique<VZ_Flag>(vOrigin, PinClamp(fFlagWidth, 0.1f, h * 0.5f), PinClamp(fFlagHeight, 0.1f, h * 0.5f));
     m_pxFlag->SetTexture(m_pxFlagTexture);
     m_pxFlag->SetFlapSound(VZ_SoundEffectTable::GetSound(kFlapSoundRow));
     UpdateBounds();
@@ -167,7 +167,7 @@ void VZ_Pin::UpdateBounds()
         vAt + VZ_Vector3(xModel.m_vMax.x * m_vScale.x, xModel.m_vMax.y * m_vScale.y, xModel.m_vMax.z * m_vScale.z);
     const float fWidth = m_pxHole ? m_pxHole->m_xFlagDesc.fWidth : 0.3556f;
     const float m =
-        Clamp(fWidth / (h / kModelHeight), 0.1f, std::max(0.1f, (xModel.m_vMax.y - xModel.m_vMin.y) * 0.5f));
+        PinClamp(fWidth / (h / kModelHeight), 0.1f, std::max(0.1f, (xModel.m_vMax.y - xModel.m_vMin.y) * 0.5f));
     xBox.m_vMin = xBox.m_vMin - VZ_Vector3(m, m, m);
     xBox.m_vMax = xBox.m_vMax + VZ_Vector3(m, m, m);
     SetBounds(xBox);
@@ -257,7 +257,7 @@ void VZ_Pin::UpdateBy(float fFrameTime)
 
     // Each bone turns further than the one below, so the stick curves.
     const float h = GetStickHeight();
-    const float a = m_fAngle * 0.75f * Clamp(h / kModelHeight, 0.0f, 1.1f);
+    const float a = m_fAngle * 0.75f * PinClamp(h / kModelHeight, 0.0f, 1.1f);
     const float afTurn[4] = {a, 1.5f * a, 2.25f * a, 3.375f * a};
     for (int i = 0; i < std::min(4, GetBoneCount()); ++i) {
         const float s = Sine(afTurn[i] * 0.5f);

@@ -13,19 +13,19 @@
 
 namespace VZR {
 namespace {
-struct QuadVertex {
+struct PaintQuadVertex {
     float x, y, z, rhw;
     DWORD dwColour;
     float u, v;
 };
-constexpr DWORD kQuadFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr DWORD kPaintQuadFVF = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 void DrawQuad(float x0, float y0, float x1, float y1, DWORD dwColour, IDirect3DBaseTexture9* pxTexture, float u0 = 0.0f,
               float v0 = 0.0f, float u1 = 1.0f, float v1 = 1.0f)
 {
     // Texel centres on pixel centres.
     x0 -= 0.5f, y0 -= 0.5f, x1 -= 0.5f, y1 -= 0.5f;
-    const QuadVertex axQuad[4] = {{x0, y0, 0.0f, 1.0f, dwColour, u0, v0},
+    const PaintQuadVertex axQuad[4] = {{x0, y0, 0.0f, 1.0f, dwColour, u0, v0},
                                   {x1, y0, 0.0f, 1.0f, dwColour, u1, v0},
                                   {x0, y1, 0.0f, 1.0f, dwColour, u0, v1},
                                   {x1, y1, 0.0f, 1.0f, dwColour, u1, v1}};
@@ -36,9 +36,9 @@ void DrawQuad(float x0, float y0, float x1, float y1, DWORD dwColour, IDirect3DB
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAOP, pxTexture ? D3DTOP_MODULATE : D3DTOP_SELECTARG2);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
     VZ_Rendering::SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    VZ_Rendering::SetFVF(kQuadFVF);
+    VZ_Rendering::SetFVF(kPaintQuadFVF);
     VZ_Rendering::ForgetStreamAndIndices();
-    VZ_Rendering::GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, axQuad, sizeof(QuadVertex));
+    VZ_Rendering::GetDevice()->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, axQuad, sizeof(PaintQuadVertex));
     VZ_Rendering::ForgetStreamAndIndices();
 }
 

@@ -61,13 +61,13 @@ int WinSockCode(int error)
     }
 }
 
-int Fail()
+int SocketFail()
 {
     t_lastError = WinSockCode(errno);
     return SOCKET_ERROR;
 }
 
-int Succeed(int result)
+int SocketSucceed(int result)
 {
     t_lastError = 0;
     return result;
@@ -86,8 +86,8 @@ sockaddr_in MakeAddress(DWORD address, WORD port)
 int SetIntOption(SOCKET s, int level, int name, int value)
 {
     if (setsockopt(static_cast<int>(s), level, name, &value, sizeof(value)) != 0)
-        return Fail();
-    return Succeed(0);
+        return SocketFail();
+    return SocketSucceed(0);
 }
 
 bool IsOpen(SOCKET s) { return s >= 0 && s <= INT32_MAX; }
@@ -108,7 +108,7 @@ SOCKET SocketOpen(SocketKind kind)
     const int protocol = kind == SocketKind::Datagram ? IPPROTO_UDP : IPPROTO_TCP;
     const int s = socket(AF_INET, type | SOCK_CLOEXEC, protocol);
     if (s < 0) {
-        Fail();
+        SocketFail();
         return INVALID_SOCKET;
     }
     t_lastError = 0;
@@ -121,12 +121,12 @@ int SocketClose(SOCKET s)
         t_lastError = WSAENOTSOCK;
         return SOCKET_ERROR;
     }
-    return close(static_cast<int>(s)) == 0 ? Succeed(0) : Fail();
+    return close(static_cast<int>(s)) == 0 ? SocketSucceed(0) : SocketFail();
 }
 
 int SocketShutdownSend(SOCKET s)
 {
-    return shutdown(static_cast<int>(s), SHUT_WR) == 0 ? Succeed(0) : Fail();
+    return shutdown(static_cast<int>(s), SHUT_WR) == 0 ? SocketSucceed(0) : SocketFail();
 }
 
 int SocketSetReuseAddress(SOCKET s, bool on) { return SetIntOption(s, SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0); }
@@ -140,9 +140,9 @@ int SocketSetNonBlocking(SOCKET s, bool on)
     const int fd = static_cast<int>(s);
     const int flags = fcntl(fd, F_GETFL, 0);
     if (flags < 0)
-        return Fail();
+        return SocketFail();
     const int wanted = on ? (flags | O_NONBLOCK) : (flags & ~O_NONBLOCK);
-    return fcntl(fd, F_SETFL, wanted) == 0 ? Succeed(0) : Fail();
+    return fcntl(fd, F_SETFL, wanted) == 0 ? SocketSucceed(0) : SocketFail();
 }
 
 int SocketSetBufferSizes(SOCKET s, int sendSize, int receiveSize)
@@ -151,26 +151,26 @@ int SocketSetBufferSizes(SOCKET s, int sendSize, int receiveSize)
         return SOCKET_ERROR;
     if (receiveSize > 0 && SetIntOption(s, SOL_SOCKET, SO_RCVBUF, receiveSize) != 0)
         return SOCKET_ERROR;
-    return Succeed(0);
+    return SocketSucceed(0);
 }
 
 int SocketBind(SOCKET s, DWORD address, WORD port)
 {
     const sockaddr_in a = MakeAddress(address, port);
-    return bind(static_cast<int>(s), reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0 ? Succeed(0) : Fail();
+    return bind(static_cast<int>(s), reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0 ? SocketSucceed(0) : SocketFail();
 }
 
 int SocketListen(SOCKET s, int backlog)
 {
-    return listen(static_cast<int>(s), backlog) == 0 ? Succeed(0) : Fail();
+    return listen(static_cast<int>(s), backlog) == 0 ? SocketSucceed(0) : SocketFail();
 }
 
 int SocketConnect(SOCKET s, DWORD address, WORD port)
 {
     const sockaddr_in a = MakeAddress(address, port);
     if (connect(static_cast<int>(s), reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0)
-        return Succeed(0);
-    Fail();
+        return SocketSucceed(0);
+    SocketFail();
     // WinSock reports a non-blocking connect in progress as "would block".
     if (errno == EINPROGRESS)
         t_lastError = WSAEWOULDBLOCK;
@@ -181,7 +181,7 @@ SOCKET SocketAccept(SOCKET s)
 {
     const int fd = accept4(static_cast<int>(s), nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
-        Fail();
+        SocketFail();
         return INVALID_SOCKET;
     }
     t_lastError = 0;
@@ -191,7 +191,7 @@ SOCKET SocketAccept(SOCKET s)
 int SocketSend(SOCKET s, const void* bytes, int count)
 {
     const ssize_t n = send(static_cast<int>(s), bytes, static_cast<size_t>(count), MSG_NOSIGNAL);
-    return n < 0 ? Fail() : Succeed(static_cast<int>(n));
+    return n < 0 ? SocketFail() : SocketSucceed(static_cast<int>(n));
 }
 
 int SocketSendTo(SOCKET s, const void* bytes, int count, DWORD address, WORD port)
@@ -199,13 +199,13 @@ int SocketSendTo(SOCKET s, const void* bytes, int count, DWORD address, WORD por
     const sockaddr_in a = MakeAddress(address, port);
     const ssize_t n = sendto(static_cast<int>(s), bytes, static_cast<size_t>(count), MSG_NOSIGNAL,
                              reinterpret_cast<const sockaddr*>(&a), sizeof(a));
-    return n < 0 ? Fail() : Succeed(static_cast<int>(n));
+    return n < 0 ? SocketFail() : SocketSucceed(static_cast<int>(n));
 }
 
 int SocketReceive(SOCKET s, void* buffer, int count)
 {
     const ssize_t n = recv(static_cast<int>(s), buffer, static_cast<size_t>(count), 0);
-    return n < 0 ? Fail() : Succeed(static_cast<int>(n));
+    return n < 0 ? SocketFail() : SocketSucceed(static_cast<int>(n));
 }
 
 int SocketReceiveFrom(SOCKET s, void* buffer, int count, DWORD* address, WORD* port)
@@ -216,12 +216,12 @@ int SocketReceiveFrom(SOCKET s, void* buffer, int count, DWORD* address, WORD* p
     const ssize_t n = recvfrom(static_cast<int>(s), buffer, static_cast<size_t>(count), 0,
                                reinterpret_cast<sockaddr*>(&from), &length);
     if (n < 0)
-        return Fail();
+        return SocketFail();
     if (address)
         *address = from.sin_addr.s_addr;
     if (port)
         *port = ntohs(from.sin_port);
-    return Succeed(static_cast<int>(n));
+    return SocketSucceed(static_cast<int>(n));
 }
 
 int SocketPollWritable(SOCKET s)
@@ -230,8 +230,8 @@ int SocketPollWritable(SOCKET s)
     pollfd p = {static_cast<int>(s), POLLOUT, 0};
     const int n = poll(&p, 1, 0);
     if (n < 0)
-        return Fail();
-    return Succeed((p.revents & (POLLOUT | POLLERR | POLLHUP)) ? 1 : 0);
+        return SocketFail();
+    return SocketSucceed((p.revents & (POLLOUT | POLLERR | POLLHUP)) ? 1 : 0);
 }
 
 int SocketPollMany(SocketPollEntry* entries, size_t count, int timeoutMs)
@@ -246,12 +246,12 @@ int SocketPollMany(SocketPollEntry* entries, size_t count, int timeoutMs)
         n = poll(fds.data(), nfds_t(count), timeoutMs);
     } while (n < 0 && errno == EINTR && timeoutMs == 0);
     if (n < 0)
-        return errno == EINTR ? Succeed(0) : Fail();
+        return errno == EINTR ? SocketSucceed(0) : SocketFail();
     for (size_t i = 0; i < count; ++i) {
         entries[i].readable = (fds[i].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
         entries[i].writable = (fds[i].revents & (POLLOUT | POLLERR | POLLHUP)) != 0;
     }
-    return Succeed(n);
+    return SocketSucceed(n);
 }
 
 int SocketPendingError(SOCKET s)
@@ -277,7 +277,7 @@ bool SocketPeerName(SOCKET s, DWORD* address, WORD* port)
     socklen_t length = sizeof(peer);
     std::memset(&peer, 0, sizeof(peer));
     if (getpeername(static_cast<int>(s), reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
-        Fail();
+        SocketFail();
         return false;
     }
     *address = peer.sin_addr.s_addr;
@@ -291,7 +291,7 @@ WORD SocketLocalPort(SOCKET s)
     socklen_t length = sizeof(local);
     std::memset(&local, 0, sizeof(local));
     if (getsockname(static_cast<int>(s), reinterpret_cast<sockaddr*>(&local), &length) != 0) {
-        Fail();
+        SocketFail();
         return 0;
     }
     return ntohs(local.sin_port);

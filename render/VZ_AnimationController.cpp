@@ -11,8 +11,7 @@ namespace VZR {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kTwoPi = 2.0f * VZ_PI;
 
 // Into [0, 2pi], by as many whole turns as needed.
 float WrapYaw(float yaw)
@@ -190,7 +189,7 @@ void VZ_AnimationController::GetRootMotion(VZ_RootMotion& record)
         record.vPosition = current * (1.0f - w) + previous * w;
         const float a = m_xPrevious.fYaw + from.fRootYaw;
         float b = m_xCurrent.fYaw + to.fRootYaw;
-        if (std::fabs(b - a) > kPi) b += b > a ? -kTwoPi : kTwoPi;
+        if (std::fabs(b - a) > VZ_PI) b += b > a ? -kTwoPi : kTwoPi;
         record.fYaw = (1.0f - w) * b + w * a;
         const int n = std::min(record.iRotationCount, buffered);
         if (record.pxRotations != nullptr)

@@ -19,7 +19,7 @@ const ShadowHooks*& InstalledHooks()
     return hooks;
 }
 
-const D3DMATRIX* AsD3D(const VZ_Matrix& m)
+const D3DMATRIX* DrawingAsD3D(const VZ_Matrix& m)
 {
     static_assert(sizeof(VZ_Matrix) == sizeof(D3DMATRIX));
     return reinterpret_cast<const D3DMATRIX*>(&m);
@@ -58,7 +58,7 @@ void SetShadowMatrices(const VZ_Matrix& world)
 void SetWorldViewProjection(VZ_ObjectsEffect& effect, const VZ_Matrix& world)
 {
     const VZ_Matrix wvp = world * GetSceneViewProjection();
-    effect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(AsD3D(wvp));
+    effect.Parameter(VZ_ObjectsEffect::kWorldViewProjection).SetMatrix(DrawingAsD3D(wvp));
 }
 
 void SetLightInObjectSpace(VZ_ObjectsEffect& effect, const VZ_Matrix& rotation, const VZ_Matrix* explicitMatrix)

@@ -5,6 +5,7 @@
 #include "foundation/VZ_Log.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_SceneView.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 
@@ -16,7 +17,6 @@ using Ids = VZ_PostProcessingEffectIds;
 
 constexpr UINT kQuadBytes = 128;
 constexpr UINT kDoFBytes = 4608;  // 24 quads of six vertices
-constexpr float kPi = 3.14159265358979f;
 
 // Render target 0 and the depth surface, saved and put back.
 struct SavedTargets {
@@ -43,7 +43,7 @@ float VZ_PostProcessing::ComputeBloomScale(float lightDirectionY, float courseBl
 {
     float y = -lightDirectionY;
     y = y < 0.0f ? 0.0f : (y > 1.0f ? 1.0f : y);
-    float e = 1.0f - std::acos(y) / (kPi / 2.0f);
+    float e = 1.0f - std::acos(y) / (VZ_PI / 2.0f);
     e = e < 0.0f ? 0.0f : (e > 1.0f ? 1.0f : e);
     float d = 0.0f;
     if (weatherType == 1 || weatherType == 3) d = 0.2f;

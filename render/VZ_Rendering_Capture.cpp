@@ -83,7 +83,7 @@ HRESULT SaveScreenshot()
 {
     WCHAR folder[MAX_PATH];
     Platform::FormatWideBuffer(folder, MAX_PATH, u"%s\\%s", GetDataRootFolder(), u"SShots");
-    CreateFolder(folder);
+    VZR::CreateFolder(folder);  // the foundation's, whatever namespaces are in use
     BufferRef bytes;
     const HRESULT result = EncodeFrontBuffer(bytes.Out());
     if (FAILED(result)) return result;

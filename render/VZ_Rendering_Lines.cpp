@@ -26,7 +26,7 @@ struct LineQueue {
     LineQueue() { axLines.reserve(kMaxQueuedLines); }
 };
 
-LineQueue& Queue()
+LineQueue& LineQueueState()
 {
     static LineQueue queue;
     return queue;
@@ -45,20 +45,20 @@ bool LockBatch(IDirect3DVertexBuffer9* buffer, UINT first, LineVertex** out)
 
 void AddLine(const VZ_LineRecord& line)
 {
-    LineQueue& q = Queue();
+    LineQueue& q = LineQueueState();
     if (q.iQueued >= kMaxQueuedLines) FlushLines();
     if (q.iQueued >= kMaxQueuedLines) return;  // could not draw: keep the first 512
     if (static_cast<int>(q.axLines.size()) <= q.iQueued) q.axLines.resize(q.iQueued + 1);
     q.axLines[q.iQueued++] = line;
 }
 
-int GetQueuedLineCount() { return Queue().iQueued; }
+int GetQueuedLineCount() { return LineQueueState().iQueued; }
 
-void EmptyLines() { Queue().iQueued = 0; }
+void EmptyLines() { LineQueueState().iQueued = 0; }
 
 void FlushLines()
 {
-    LineQueue& q = Queue();
+    LineQueue& q = LineQueueState();
     VZ_RenderingState& s = RenderingState();
     if (q.iQueued == 0 || s.pxDevice == nullptr || s.pxLineVertexBuffer == nullptr) return;
 

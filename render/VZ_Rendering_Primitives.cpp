@@ -12,7 +12,6 @@ namespace {
 
 using PrimitiveVertex = VZ_PrimitiveVertex;
 
-constexpr float kPi = 3.14159265358979323846f;
 
 PrimitiveVertex SphereVertex(float x, float y, float z)
 {
@@ -27,9 +26,9 @@ void BuildSphereGeometry(VZ_PrimitiveVertex* vertices, WORD* indices)
     int n = 0;
     vertices[n++] = SphereVertex(0.0f, 1.0f, 0.0f);
     for (int ring = 1; ring <= 7; ++ring) {
-        const float theta = static_cast<float>(ring) * kPi / 7.0f;
+        const float theta = static_cast<float>(ring) * VZ_PI / 7.0f;
         for (int k = 0; k < 12; ++k) {
-            const float phi = static_cast<float>(k) * kPi / 6.0f;
+            const float phi = static_cast<float>(k) * VZ_PI / 6.0f;
             vertices[n++] = SphereVertex(Cosine(phi) * Sine(theta), Cosine(theta), Sine(phi) * Sine(theta));
         }
     }

@@ -30,7 +30,7 @@ constexpr float kBig = 1e33f;
 constexpr float kOrthoNear = 0.1f;
 constexpr float kOrthoFar = 3000.0f;
 
-DWORD FloatBits(float value)
+DWORD ShadowFloatBits(float value)
 {
     DWORD bits;
     std::memcpy(&bits, &value, sizeof(bits));
@@ -395,8 +395,8 @@ HRESULT VZ_ShadowMapManager::SetRenderTargets(bool begin, ShadowMapSlice& slice)
         VZ_Rendering::SetZWrite(TRUE);
         VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
         if (hardware) {
-            device->SetRenderState(D3DRS_DEPTHBIAS, FloatBits(2.3841861e-7f));
-            device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, FloatBits(1.0f));
+            device->SetRenderState(D3DRS_DEPTHBIAS, ShadowFloatBits(2.3841861e-7f));
+            device->SetRenderState(D3DRS_SLOPESCALEDEPTHBIAS, ShadowFloatBits(1.0f));
         }
         VZ_Rendering::SetCullMode(D3DCULL_NONE);
         return D3D_OK;

@@ -37,7 +37,7 @@ DWORD FileNameKey(const WCHAR* path)
     return KeyOf(name);
 }
 
-UINT NextPowerOfTwo(UINT value)
+UINT TextureNextPowerOfTwo(UINT value)
 {
     UINT p = 1;
     while (p < value && p < 0x80000000u) p <<= 1;
@@ -284,8 +284,8 @@ VZ_TextureManager::Fit VZ_TextureManager::FitSizeAndFormat(UINT width, UINT heig
     }
     fit.pool = (flags & kSystemMemory) ? D3DPOOL_SYSTEMMEM : D3DPOOL_MANAGED;
     if (flags & kPowerOfTwo) {
-        fit.width = NextPowerOfTwo(fit.width);
-        fit.height = NextPowerOfTwo(fit.height);
+        fit.width = TextureNextPowerOfTwo(fit.width);
+        fit.height = TextureNextPowerOfTwo(fit.height);
     }
     return fit;
 }

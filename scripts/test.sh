@@ -16,10 +16,10 @@ if [ -n "$retried" ]; then printf 'FAILED ON THE FIRST RUN, passed when run agai
 unit_tests=$(grep -oE "tests passed, 0 tests failed out of [0-9]+" build/ctest.log | grep -oE "[0-9]+$" || echo 0)
 
 # Fuzz targets and the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer:
-# one clang build serves both (the libraries are compiled once). The sanitized tests are those of
-# the libraries that read outside bytes and of the physics; VZ_SANITIZE=all runs every library's,
-# VZ_SANITIZE=0 none. Leaks of system libraries are suppressed by name, not by turning leak
-# checking off.
+# one clang build serves both (the libraries are compiled once, and only those that its test
+# programs and fuzz targets link). The sanitized tests are those of the libraries that read
+# outside bytes and of the physics; VZ_SANITIZE=all runs every library's, VZ_SANITIZE=0 none.
+# Leaks of system libraries are suppressed by name, not by turning leak checking off.
 SANITIZE=${VZ_SANITIZE:-1}
 SAN_TESTS=ON
 SAN_LIBRARIES="vz_platform;vz_foundation;vz_terrain;vz_physics;vz_features;vz_course;vz_golfphysics;vz_round;vz_net;vz_editor"

@@ -9,7 +9,7 @@
 
 namespace VZR {
 namespace {
-float RoundedWidth(const VZ_QTNode& xNode)
+float MeshRoundedWidth(const VZ_QTNode& xNode)
 {
     return std::floor(xNode.GetWidth() + 0.5f);
 }
@@ -29,7 +29,7 @@ void VZ_QTNode::CollectVisibleMeshNodes(const VZ_AABB& xBox, std::vector<VZ_QTNo
 {
     if (!OverlapsXZ(xBox)) return;
     if (!m_pxTriMesh) {
-        if (HasChildren() && RoundedWidth(*this) >= fMinWidth) {
+        if (HasChildren() && MeshRoundedWidth(*this) >= fMinWidth) {
             for (VZ_QTNode* pxChild : m_apxChildren) pxChild->CollectVisibleMeshNodes(xBox, xList, fMinWidth, axPlanes);
         }
         return;
@@ -53,7 +53,7 @@ void VZ_QTNode::CollectMeshNodes(std::vector<VZ_QTNode*>& xList, float fMinWidth
         xList.push_back(this);
         return;
     }
-    if (HasChildren() && RoundedWidth(*this) >= fMinWidth) {
+    if (HasChildren() && MeshRoundedWidth(*this) >= fMinWidth) {
         for (VZ_QTNode* pxChild : m_apxChildren) pxChild->CollectMeshNodes(xList, fMinWidth);
     }
 }

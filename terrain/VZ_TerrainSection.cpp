@@ -47,7 +47,7 @@ class ProgressStage
     VZ_LoadProgress* m_pxProgress;
 };
 
-void PutFloat(BYTE* puAt, float f)
+void SectionPutFloat(BYTE* puAt, float f)
 {
     uint32_t uBits;
     std::memcpy(&uBits, &f, sizeof uBits);
@@ -144,9 +144,9 @@ bool VZ_TerrainSection::Write(VZ_FileStream& xStream, const VZ_QTNode* pxRoot, I
             if (!std::isfinite(f) || std::fabs(f) > VZ_QTSectionCursor::kMaxMagnitude)
                 return false;  // the reader would refuse it
         }
-        PutFloat(auCorners + 12 * i, vCorner.x);
-        PutFloat(auCorners + 12 * i + 4, vCorner.y);
-        PutFloat(auCorners + 12 * i + 8, vCorner.z);
+        SectionPutFloat(auCorners + 12 * i, vCorner.x);
+        SectionPutFloat(auCorners + 12 * i + 4, vCorner.y);
+        SectionPutFloat(auCorners + 12 * i + 8, vCorner.z);
     }
     if (xStream.Write(auCorners, kCornerBytes) != kCornerBytes || !pxRoot->WriteVertices(xStream, 4))
         return false;

@@ -18,7 +18,7 @@
 namespace VZR {
 namespace {
 enum : int {
-    kEditHeightTitle = 12, kScaleTitle = 49, kSetSpeedTitle = 253, kSetAnimationTitle = 255, kAnimationSpeedTitle = 331,
+    kMovingEditHeightTitle = 12, kScaleTitle = 49, kSetSpeedTitle = 253, kSetAnimationTitle = 255, kAnimationSpeedTitle = 331,
     kOrientationTitle = 341, kFixedText = 343, kFollowText = 344, kFollowClimbText = 345, kFollowTerrainText = 365,
     kHonourWaterText = 379,
 };
@@ -157,7 +157,7 @@ void VZ_CreateSurfaceMenuCommands::EditMovingHeight(VZ_Entity* pxEntity)
     float fValue = fOld;
     // Whether it rides on the water it crosses: only OK stores the box.
     int iHonourWater = pxMoving->m_iRidesOnWater ? 1 : 0;
-    const bool bOk = VEditLiveTicked(kEditHeightTitle, -50.0f, 50.0f, fValue, kHonourWaterText, iHonourWater,
+    const bool bOk = VEditLiveTicked(kMovingEditHeightTitle, -50.0f, 50.0f, fValue, kHonourWaterText, iHonourWater,
                                      [&](float f) { pxModel->SetHeightOffset(f); });
     pxModel->SetHeightOffset(bOk ? fValue : fOld);
     if (bOk) pxMoving->m_iRidesOnWater = iHonourWater ? 1 : 0;

@@ -5,15 +5,15 @@
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 namespace {
-constexpr float kPi = 3.1415927f;
 
 // Degrees within the sliders' 0 to 359 whole degrees; 359.6 rounds to a full turn, 0.
 float ToSliderDegrees(float fRadians)
 {
-    float f = std::round(fRadians * 180.0f / kPi);
+    float f = std::round(fRadians * 180.0f / VZ_PI);
     f -= 360.0f * std::floor(f / 360.0f);
     return f >= 360.0f ? 0.0f : f;
 }
@@ -45,7 +45,7 @@ VZ_Vector3 VZ_UI_AngleRequester::GetDegrees() const
 
 VZ_Vector3 VZ_UI_AngleRequester::GetRotation() const
 {
-    const VZ_Vector3 d = GetDegrees(), r = d * (kPi / 180.0f);
+    const VZ_Vector3 d = GetDegrees(), r = d * (VZ_PI / 180.0f);
     return VZ_Vector3(d.x == m_vStartDegrees.x ? m_vStart.x : r.x, d.y == m_vStartDegrees.y ? m_vStart.y : r.y,
                       d.z == m_vStartDegrees.z ? m_vStart.z : r.z);
 }

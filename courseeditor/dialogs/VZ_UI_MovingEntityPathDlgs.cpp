@@ -20,7 +20,7 @@ namespace VZR {
 namespace {
 enum : int { kCreateText = 251, kPreviewText = 254, kEditText = 256 };
 constexpr float kPanelHeight = 0.08138033f;
-constexpr float kFar = 1e30f;
+constexpr float kPathFar = 1e30f;
 } // namespace
 
 // ---- Create Path --------------------------------------------------------------------------------
@@ -120,12 +120,12 @@ VZ_Entity* VZ_UI_MovingEntityEditPathDlg::PickUnderMouse() const
 {
     VZ_Vector3 vOrigin, vDirection;
     if (!m_xState.GetContext().MouseRay(vOrigin, vDirection)) return nullptr;
-    float t = kFar;
+    float t = kPathFar;
     if (m_pxGizmo)
         if (VZ_Entity* pxHit = m_pxGizmo->RayIntersect(vOrigin, vDirection, &t, 0)) return pxHit;
     VZ_Hybrid* pxPath = m_xEntity.GetPath();
     if (!pxPath) return nullptr;
-    t = kFar;
+    t = kPathFar;
     VZ_Entity* pxHit = pxPath->RayIntersect(vOrigin, vDirection, &t, 0);
     return pxHit && pxHit->GetType() == VZ_ENTITY_TYPE_LINE_CONTROL_POINT ? pxHit : nullptr;
 }

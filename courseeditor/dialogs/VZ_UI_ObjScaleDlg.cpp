@@ -10,13 +10,13 @@
 
 namespace VZR {
 namespace {
-enum : int { kScaleTitle = 49, kScaleWidth = 132, kScaleHeight = 133, kScaleLength = 134, kUniformText = 366 };
+enum : int { kObjScaleTitle = 49, kScaleWidth = 132, kScaleHeight = 133, kScaleLength = 134, kUniformText = 366 };
 constexpr uint32_t kTwoDecimals = 0xD;
 } // namespace
 
 VZ_UI_ObjScaleDlg::VZ_UI_ObjScaleDlg(float fHeight, uint32_t uStyle, const VZ_Vector3& vStart)
     : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.5f, UI::ScreenHeight() * fHeight,
-                        GetUIString(kScaleTitle), uStyle),
+                        GetUIString(kObjScaleTitle), uStyle),
       m_vStart(vStart)
 {
     state |= kNoTint;

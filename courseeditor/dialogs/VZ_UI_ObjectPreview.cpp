@@ -15,7 +15,7 @@
 
 namespace VZR {
 namespace {
-constexpr int kPreviewText = 131;
+constexpr int kObjectPreviewText = 131;
 } // namespace
 
 VZ_UI_ObjectPreview::VZ_UI_ObjectPreview(const FileList& xList, const WCHAR* pszCurrent) : VZ_UI_PreviewRequester(xList)
@@ -23,7 +23,7 @@ VZ_UI_ObjectPreview::VZ_UI_ObjectPreview(const FileList& xList, const WCHAR* psz
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     VSetSize(0.465822f * W, 0.927087f * H);
     list->SetSize(0.394531f * W, 0.407311f * H);
-    AddChild(new VZ_UI_StaticText(x + 0.019841f * W, y + 0.565636f * H, 0.086106f * W, 0.024804f * H, kPreviewText,
+    AddChild(new VZ_UI_StaticText(x + 0.019841f * W, y + 0.565636f * H, 0.086106f * W, 0.024804f * H, kObjectPreviewText,
                                   TemplateColour(5), 0));
     if (pszCurrent && *pszCurrent) {
         // The current object's row: shown and previewed, not chosen.

@@ -7,11 +7,11 @@
 
 namespace VZR {
 namespace {
-enum : int { kPreviewText = 258 };
+enum : int { kParticlePreviewText = 258 };
 } // namespace
 
 VZ_UI_PreviewParticleSystemDlg::VZ_UI_PreviewParticleSystemDlg(VZ_PlacedPS& xSystem)
-    : VZ_UI_EditorHintDlg({kPreviewText, kEscapeText}, 0.08138033f), m_xSystem(xSystem)
+    : VZ_UI_EditorHintDlg({kParticlePreviewText, kEscapeText}, 0.08138033f), m_xSystem(xSystem)
 {
     // Only the preview is seen: the placed system's own emitter rests meanwhile.
     m_bWasRunning = xSystem.GetRunningSystem() != nullptr;

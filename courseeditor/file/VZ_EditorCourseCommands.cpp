@@ -28,7 +28,7 @@ VZ_Line* AsClosedLine(VZ_Entity* pxEntity)
     return pxLine->m_iClosed ? pxLine : nullptr;
 }
 
-constexpr int kPopupRows[] = {AddPin,          AddShotMarker, DeleteShotMarker, AssignShotMarker, ScaleShotMarker,
+constexpr int kCoursePopupRows[] = {AddPin,          AddShotMarker, DeleteShotMarker, AssignShotMarker, ScaleShotMarker,
                               PinDifficulty,   RemovePin,     PinAppearance,    PinFlag,          AssignTee,
                               SetTeeNumber,    AssignGreen,   AssignFlyBy,      OpenSpline,       CloseSpline,
                               FlyBySpeed,      FlyByCameraType, EditCamera,     PreviewFlyBy};
@@ -292,13 +292,13 @@ int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, con
 
 void EditorCourseCommands::AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData)
 {
-    for (int iId : kPopupRows)
+    for (int iId : kCoursePopupRows)
         xPopup.AddItem(new VZ_UI_MenuItem(RowText(iId), pfnCallback, VZ_UI_MenuItem::kClosesPopup, iId, pData));
 }
 
 void EditorCourseCommands::ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& s)
 {
-    for (int iId : kPopupRows) xPopup.ShowItem(iId, false);
+    for (int iId : kCoursePopupRows) xPopup.ShowItem(iId, false);
     if (!s.pxCourse || !VZ_Course2::IsEditingAllowed()) return;
     VZ_Course2& xCourse = *s.pxCourse;
     if (VZ_Hybrid* pxFlyBy = EditorFlyBy::AsFlyByLine(pxEntity)) {

@@ -20,9 +20,9 @@ namespace VZR {
 namespace {
 enum : int {
     kOrientationText1 = 1001014, kOrientationText2 = 1001015, kOrientationText3 = 1001018,
-    kStaticTargetText = 1001016, kPreviewText = 1001006, kToolsTitle = 6,
+    kStaticTargetText = 1001016, kFlyByPreviewText = 1001006, kToolsTitle = 6,
 };
-constexpr float kPanelHeight = 0.08138033f, kOrientationPanelHeight = 0.14138032f;
+constexpr float kFlyByPanelHeight = 0.08138033f, kOrientationPanelHeight = 0.14138032f;
 // How near (metres) the mouse ray must pass a camera to pick it when no model gives its size.
 constexpr float kCameraPickRadius = 2.0f;
 // The target marker's size.
@@ -276,7 +276,7 @@ void VZ_UI_EditFlyByCamOriDlg::VDraw(int active, int layer)
 
 VZ_UI_EditFlyByCamOriStaticTargetDlg::VZ_UI_EditFlyByCamOriStaticTargetDlg(VZ_FlyByPath& xPath,
                                                                            const VZ_EditorContext& xContext)
-    : VZ_UI_EditorHintDlg({kStaticTargetText, kEscapeText}, kPanelHeight), m_xPath(xPath), m_xContext(xContext),
+    : VZ_UI_EditorHintDlg({kStaticTargetText, kEscapeText}, kFlyByPanelHeight), m_xPath(xPath), m_xContext(xContext),
       m_xTarget(xPath.m_vLookAt)
 {
 }
@@ -313,7 +313,7 @@ void VZ_UI_EditFlyByCamOriStaticTargetDlg::VDraw(int active, int layer)
 // ---- Preview -------------------------------------------------------------------------------------
 
 VZ_UI_PreviewFlyByDlg::VZ_UI_PreviewFlyByDlg(VZ_FlyByPath& xPath)
-    : VZ_UI_EditorHintDlg({kPreviewText, kEscapeText}, kPanelHeight)
+    : VZ_UI_EditorHintDlg({kFlyByPreviewText, kEscapeText}, kFlyByPanelHeight)
 {
     VZ_Camera* pxCamera = VZ_Camera::GetCurrent();
     if (!pxCamera) return;

@@ -24,7 +24,7 @@
 namespace VZR {
 namespace {
 enum : int {
-    kEditHotKeysTitle = 212, kRandomisedText = 213, kSettingsText = 214, kChangeText = 140, kPreviewText = 131,
+    kEditHotKeysTitle = 212, kRandomisedText = 213, kSettingsText = 214, kChangeText = 140, kHotKeyPreviewText = 131,
     kMinimumText = 142, kMaximumText = 143,
 };
 
@@ -95,7 +95,7 @@ VZ_UI_HotKeyRandomSettings::VZ_UI_HotKeyRandomSettings(int iKey, VZ_HotKeyContex
       m_xKeys(xKeys), m_iKey(iKey)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    AddChild(new VZ_UI_StaticText(x + 0.017578f * W, y + 0.044922f * H, 0.085938f * W, 0.02474f * H, kPreviewText,
+    AddChild(new VZ_UI_StaticText(x + 0.017578f * W, y + 0.044922f * H, 0.085938f * W, 0.02474f * H, kHotKeyPreviewText,
                                   TemplateColour(5), 0));
     AddChild(new VZ_UI_StaticText(x + 0.017578f * W, y + 0.390625f * H, 0.144531f * W, 0.02474f * H, kMinimumText,
                                   TemplateColour(5), 0));

@@ -3,10 +3,10 @@
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
 #include "courseeditor/undo/UndoActionsLine.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 namespace {
-constexpr float kPi = 3.1415927f;
 } // namespace
 
 VZ_Hybrid* LineTransformTarget(VZ_Entity* pxEntity)
@@ -40,7 +40,7 @@ void VZ_LiveLineTransform::Step(float fValue)
         m_fApplied = m_eKind == kRotate ? 0.0f : 1.0f;
         m_bStarted = true;
     }
-    const float v = m_eKind == kRotate ? fValue * kPi / 180.0f : fValue;
+    const float v = m_eKind == kRotate ? fValue * VZ_PI / 180.0f : fValue;
     if (v == m_fApplied || (m_eKind == kScale && !(v > 0.0f))) return;
     Apply(m_eKind == kRotate ? m_fApplied - v : v / m_fApplied);
     m_fApplied = v;

@@ -29,11 +29,11 @@
 
 namespace VZR {
 namespace {
-constexpr int kTitle = 1001180, kCreateText = 1001181, kClearText = 1000128, kChangeText = 86, kBlendText = 335,
+constexpr int kOverlayTitle = 1001180, kOverlayCreateText = 1001181, kClearText = 1000128, kOverlayChangeText = 86, kBlendText = 335,
               kErrorWithFile = 1000125;
 constexpr uint32_t kErrorStyle = 16;
 
-std::u16string Upper(const WCHAR* sz)
+std::u16string OverlayUpper(const WCHAR* sz)
 {
     std::u16string s(sz);
     for (char16_t& c : s)
@@ -104,7 +104,7 @@ void VZ_EditorCourseOverlay::RefreshTexture(const VZ_Course2* pxCourse)
     WCHAR szName[260];
     std::copy_n(pxCourse->m_xSettings.m_xData.acCompositeTexture, 260, szName);
     szName[259] = 0;
-    const std::u16string sName = Upper(szName);
+    const std::u16string sName = OverlayUpper(szName);
     if (sName == m_sFileName) return;
     ReleaseTextureRef(m_pxTexture);
     m_sFileName = sName;
@@ -168,14 +168,14 @@ VZ_UI_CourseOverlayDlg::VZ_UI_CourseOverlayDlg(VZ_Course2& xCourse, std::u16stri
       m_xBlend{0.0f, 100.0f, std::clamp(OverlayBlend(xCourse), 0.0f, 1.0f) * 100.0f, 1.0f, 10.0f}, m_xCourse(xCourse),
       m_sFolder(std::move(sFolder))
 {
-    VSetTitleById(kTitle);
+    VSetTitleById(kOverlayTitle);
     std::copy_n(OverlayName(xCourse), 259, m_szName);
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     const DWORD c = TemplateColour(5);
-    AddChild(new VZ_UI_Button(x + 0.1756f * W, y + 0.0567f * H, 0.1488f * W, 0.0533f * H, kCreateText, &OnCreate, 0, this, 0));
+    AddChild(new VZ_UI_Button(x + 0.1756f * W, y + 0.0567f * H, 0.1488f * W, 0.0533f * H, kOverlayCreateText, &OnCreate, 0, this, 0));
     AddChild(new VZ_UI_EditBox(x + 0.02f * W, y + 0.15f * H, 0.46f * W, 0.0233f * H, m_szName, 260, c, 0x14, nullptr, nullptr, 0));
     AddChild(new VZ_UI_Button(x + 0.02f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kClearText, &OnClear, 0, this, 0));
-    AddChild(new VZ_UI_Button(x + 0.31f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kChangeText, &OnChange, 0, this, 0));
+    AddChild(new VZ_UI_Button(x + 0.31f * W, y + 0.2033f * H, 0.1637f * W, 0.0267f * H, kOverlayChangeText, &OnChange, 0, this, 0));
     AddChild(new VZ_UI_SliderBar(x + 0.0512f * W, y + 0.31f * H, 0.3975f * W, 0.026f * H, &m_xBlend, 5));
     AddChild(new VZ_UI_StaticText(x + 0.04f * W, y + 0.27f * H, 0.42f * W, 0.0233f * H, kBlendText, c, 1));
 }
@@ -209,7 +209,7 @@ bool VZ_UI_CourseOverlayDlg::CreateBaseTexture(const std::u16string& sPath)
     s += u".BMP";
     if (SaveCourseOverviewImage(m_xCourse, s)) return true;
     LogMessage(u"Course overview not written: %s\n", s.c_str());
-    RunMessageBox(GetUIString(kTitle), GetUIString(kErrorWithFile), kErrorStyle);
+    RunMessageBox(GetUIString(kOverlayTitle), GetUIString(kErrorWithFile), kErrorStyle);
     return false;
 }
 

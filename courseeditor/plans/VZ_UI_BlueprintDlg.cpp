@@ -17,10 +17,10 @@
 #include "ui/widgets/VZ_UI_Button.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
 #include "ui/widgets/VZ_UI_TickItem.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 namespace {
-constexpr float kPi = 3.1415927f;
 constexpr float kMinimumSize = 10.0f;
 
 void Clamp(VZ_UI_SliderValue& x) { x.value = std::clamp(x.value, x.minimum, std::max(x.minimum, x.maximum)); }
@@ -82,7 +82,7 @@ VZ_UI_BlueprintDlg::VZ_UI_BlueprintDlg(VZ_BluePrint& xLive, const VZ_AABB& b, st
     m_axSliders[kOffsetZ] = {fMinZ, fMaxZ, s.fCentreZ, 1.0f, 10.0f};
     m_axSliders[kDimensionX] = {kMinimumSize, 2.0f * m_fCourseWidth, s.fWidth, 1.0f, 10.0f};
     m_axSliders[kDimensionZ] = {kMinimumSize, 2.0f * m_fCourseDepth, s.fDepth, 1.0f, 10.0f};
-    m_axSliders[kRotation] = {0.0f, 360.0f, s.fRotation * 180.0f / kPi, 1.0f, 10.0f};
+    m_axSliders[kRotation] = {0.0f, 360.0f, s.fRotation * 180.0f / VZ_PI, 1.0f, 10.0f};
     m_axSliders[kTransparency] = {10.0f, 90.0f, s.fTransparency * 100.0f, 1.0f, 10.0f};
     for (VZ_UI_SliderValue& x : m_axSliders) Clamp(x);
     m_iEnabled = s.iEnabled;
@@ -179,7 +179,7 @@ void VZ_UI_BlueprintDlg::ApplyControls()
     s.fCentreZ = m_axSliders[kOffsetZ].value;
     s.fWidth = xX.value;
     s.fDepth = xZ.value;
-    s.fRotation = m_axSliders[kRotation].value * kPi / 180.0f;
+    s.fRotation = m_axSliders[kRotation].value * VZ_PI / 180.0f;
     s.fTransparency = m_axSliders[kTransparency].value / 100.0f;
     s.iLockAspect = m_iLockAspect;
     s.iDirty = 1;

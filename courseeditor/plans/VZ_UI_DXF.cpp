@@ -29,14 +29,14 @@
 
 namespace VZR {
 namespace {
-constexpr int kShapes = 362, kOpenDxf = 282, kClear = 181, kTemplate = 376, kFile = 90, kMeshes = 377, kImportMesh = 378,
+constexpr int kShapes = 362, kOpenDxf = 282, kClear = 181, kDxfTemplate = 376, kFile = 90, kMeshes = 377, kImportMesh = 378,
               kScaleText = 49, kPosition = 363, kConfirm = 56, kTemplates = 240, kImportDxf = 279, kLoading = 277, kQuadTree = 1001160,
               kHeights = 1001161;
 constexpr uint32_t kOkCancelStyle = 0x30;
 
 std::u16string LayerName(const VZ_DXF_Layer& x) { return Platform::ToUtf16(std::string(x.m_szName)); }
 
-std::u16string Upper(std::u16string s)
+std::u16string DxfUpper(std::u16string s)
 {
     for (char16_t& c : s)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
@@ -136,7 +136,7 @@ VZ_UI_DXF::VZ_UI_DXF(VZ_Course2* pxCourse, int* piShow, std::function<void()> fn
     AddChild(m_pxShapes);
     Button(0.1025f, 0.015f, 0.0988f, kOpenDxf, &OnOpen);
     m_pxClear = Button(0.2225f, 0.015f, 0.1f, kClear, &OnClear);
-    m_pxTemplate = Button(0.3025f, 0.095f, 0.1f, kTemplate, &OnTemplate);
+    m_pxTemplate = Button(0.3025f, 0.095f, 0.1f, kDxfTemplate, &OnTemplate);
     Text(0.0125f, 0.015f, 0.1f, 0.0267f, GetUIString(kFile));
     Text(0.0125f, 0.32f, 0.1175f, 0.0317f, GetUIString(kMeshes));
     m_pxImport = Button(0.3025f, 0.35f, 0.1f, kImportMesh, &OnImportMesh);
@@ -242,10 +242,10 @@ void VZ_UI_DXF::SelectLayerByRow(VZ_UI_ListBoxElement* pxRow)
         m_iSelected = -1;
         return;
     }
-    const std::u16string sRow = Upper(std::u16string(pxRow->GetText()).substr(0, 256));
+    const std::u16string sRow = DxfUpper(std::u16string(pxRow->GetText()).substr(0, 256));
     for (int i = 0; i < pxDrawing->GetLayerCount(); ++i) {
         const VZ_DXF_Layer* pxLayer = pxDrawing->GetLayer(i);
-        if (pxLayer && (pxLayer->HasLineMesh() || pxLayer->HasFaceMesh()) && Upper(LayerName(*pxLayer)) == sRow) m_iSelected = i;
+        if (pxLayer && (pxLayer->HasLineMesh() || pxLayer->HasFaceMesh()) && DxfUpper(LayerName(*pxLayer)) == sRow) m_iSelected = i;
     }
 }
 

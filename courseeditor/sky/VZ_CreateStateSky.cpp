@@ -34,19 +34,19 @@
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 namespace {
-constexpr float kPi = 3.1415927f;
 
 using Row = VZ_UI_MenuRowDescription;
-const Row kRows[] = {
+const Row kSkyRows[] = {
     {Row::kRow, SkyCmd::Panorama, nullptr, 0, SkyCmd::Panorama},
     {Row::kRow, SkyCmd::North, nullptr, 0, SkyCmd::North},
     {Row::kRow, SkyCmd::AmbientSounds, nullptr, 0, SkyCmd::AmbientSounds},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
-const VZ_UI_MenuDescription kSkyPopupTable = {0.0f, 0.0f, 96, nullptr, 1, kRows, sizeof(kRows) / sizeof(kRows[0])};
+const VZ_UI_MenuDescription kSkyPopupTable = {0.0f, 0.0f, 96, nullptr, 1, kSkyRows, sizeof(kSkyRows) / sizeof(kSkyRows[0])};
 
 VZ_CourseEnvironment* Environment() { return VZ_CourseEnvironment::Get(); }
 } // namespace
@@ -236,8 +236,8 @@ void VZ_CreateStateSky::OnSkyNorth()
     VZ_CourseEnvironment* pxEnvironment = Environment();
     if (!pxEnvironment) return;
     const float fStart = pxEnvironment->fE12;
-    if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
-                       [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
+    if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / VZ_PI, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
+                       [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * VZ_PI / 180.0f; }))
         pxEnvironment->fE12 = fStart;
 }
 

@@ -46,7 +46,7 @@
 
 namespace VZR {
 namespace {
-VZ_Mouse& MouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
+VZ_Mouse& ModesMouseOf(const VZ_EditorContext& x) { return x.m_pxMouse ? *x.m_pxMouse : GetMouse(); }
 
 constexpr DWORD kAnyTime = ~DWORD{0};
 
@@ -58,7 +58,7 @@ void EnterCameraState(const VZ_EditorContext& x, BaseGameState& xState)
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&xState);
 }
 
-constexpr int kScaleTitle = 49; // "Scale"
+constexpr int kModesScaleTitle = 49; // "Scale"
 
 bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
@@ -150,7 +150,7 @@ void VZ_CreateStateSurface::HandleMouse()
         else if (m_xContext.IsKeyDown(Platform::DIK_SPACE)) ExtendStrokeAlongPath(0, kAnyTime);
         return;
     }
-    VZ_Mouse& xMouse = MouseOf(m_xContext);
+    VZ_Mouse& xMouse = ModesMouseOf(m_xContext);
     // While the interface holds the mouse (a menu under it) its buttons are not the editor's.
     const bool bInterface = xMouse.DoesInterfaceHoldMouse();
     if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
@@ -582,7 +582,7 @@ void VZ_CreateStateHeight::HandleMouse()
         }
         return;
     }
-    VZ_Mouse& xMouse = MouseOf(m_xContext);
+    VZ_Mouse& xMouse = ModesMouseOf(m_xContext);
     if (xMouse.WasLeftButtonReleased() && m_pxGrabbed) {
         FinishDrag();
     } else if (m_pxGrabbed && m_pxGrabbed->IsEditable()) {
@@ -627,7 +627,7 @@ void VZ_CreateStateHeight::FinishHeightStroke()
         // A new red spline brings its yellow one while the "Auto Add Yellow" tick is on.
         pxLayer->SetFirstSplineFollowUp([this, pxLayer] {
             AddYellowAround(*pxLayer, m_xContext.GetFlags(), [this](float& fScale) {
-                return m_xTools.GetCommands().AskNumber(kScaleTitle, fScale, kYellowScaleMinimum, kYellowScaleMaximum, 0, fScale);
+                return m_xTools.GetCommands().AskNumber(kModesScaleTitle, fScale, kYellowScaleMinimum, kYellowScaleMaximum, 0, fScale);
             });
         });
         VZ_HeightTools::AddDrawnSpline(xPoints);

@@ -22,7 +22,7 @@
 
 namespace VZR {
 namespace {
-constexpr float kFar = 1e30f;
+constexpr float kHeightFar = 1e30f;
 
 bool IsSpline(const VZ_Entity* pxEntity)
 {
@@ -102,7 +102,7 @@ VZ_Entity* VZ_CreateStateSurfaceHeight::PickForDrag(int iSkipLocked, int iHeight
 {
     VZ_Vector3 vOrigin, vDirection;
     if (!m_xContext.MouseRay(vOrigin, vDirection)) return nullptr;
-    float t = kFar;
+    float t = kHeightFar;
     if (m_pxGizmo && m_pxGizmo->RayIntersect(vOrigin, vDirection, &t, 0)) return m_pxGizmo.get();
     if (!m_xContext.m_pxCourse) return nullptr;
     return m_xContext.m_pxCourse->PickEntity(vOrigin, vDirection, iSkipLocked, iHeightRules, m_xContext.GetFlags(),

@@ -15,7 +15,7 @@ using Row = VZ_UI_MenuRowDescription;
 using namespace PopupCmd;
 #define VZ_ROW(text, id) {Row::kRow, text, nullptr, 0, id}
 
-const Row kRows[] = {
+const Row kPopupRows[] = {
     {Row::kSubmenu, AddMenu, nullptr, 4, AddMenu},
     VZ_ROW(47, AddObject), VZ_ROW(46, Add2DObject), VZ_ROW(245, AddParticleSystem), VZ_ROW(260, SetTestStart),
     {Row::kBack, 0, nullptr, 0, 0},
@@ -42,7 +42,7 @@ const Row kRows[] = {
 };
 #undef VZ_ROW
 
-const VZ_UI_MenuDescription kSurfacePopupTable = {0.0f, 0.0f, 6, nullptr, 1, kRows, sizeof(kRows) / sizeof(kRows[0])};
+const VZ_UI_MenuDescription kSurfacePopupTable = {0.0f, 0.0f, 6, nullptr, 1, kPopupRows, sizeof(kPopupRows) / sizeof(kPopupRows[0])};
 
 void Show(VZ_UI_Menu& xMenu, std::initializer_list<int> xIds)
 {

@@ -9,16 +9,16 @@
 
 namespace VZR {
 namespace {
-constexpr DWORD kSaveAndZipTitle = 1000284, kPleaseSave = 1000391, kErrorWithFile = 1000125, kImportTitle = 117,
+constexpr DWORD kSaveAndZipTitle = 1000284, kPleaseSave = 1000391, kZipImportErrorWithFile = 1000125, kImportTitle = 117,
                 kNotSaved = 1000771, kWarning = 129;
-constexpr uint32_t kErrorStyle = 16, kQuestionStyle = 48;
+constexpr uint32_t kZipImportErrorStyle = 16, kQuestionStyle = 48;
 } // namespace
 
 bool SaveAndZipCourse(VZ_Course2* pxCourse)
 {
     if (!pxCourse) return false;
     if (!pxCourse->GetFileName()[0] || pxCourse->CheckFileIdentity() == 1) {
-        RunMessageBox(GetUIString(kSaveAndZipTitle), GetUIString(kPleaseSave), kErrorStyle);
+        RunMessageBox(GetUIString(kSaveAndZipTitle), GetUIString(kPleaseSave), kZipImportErrorStyle);
         return false;
     }
     if (pxCourse->ZipResources()) {
@@ -27,7 +27,7 @@ bool SaveAndZipCourse(VZ_Course2* pxCourse)
     }
     LogMessage(u"Course not zipped: %s\n", pxCourse->GetZipPath().c_str());
     // The author is told: a package that was not written must not look as if it were.
-    RunMessageBox(GetUIString(kSaveAndZipTitle), GetUIString(kErrorWithFile), kErrorStyle);
+    RunMessageBox(GetUIString(kSaveAndZipTitle), GetUIString(kZipImportErrorWithFile), kZipImportErrorStyle);
     return false;
 }
 
@@ -42,7 +42,7 @@ bool EditorImportOldCourse(VZ_Course2* pxCourse)
     GetUIManager().Remove(&xRequester);
     if (xRequester.ok == 0 || !xRequester.GetResultPath()[0]) return false;
     if (pxCourse->ImportOldCourseFromFile(xRequester.GetResultPath())) return true;
-    RunMessageBox(GetUIString(kImportTitle), GetUIString(kErrorWithFile), kErrorStyle);
+    RunMessageBox(GetUIString(kImportTitle), GetUIString(kZipImportErrorWithFile), kZipImportErrorStyle);
     return false;
 }
 } // namespace VZR

@@ -42,7 +42,7 @@ constexpr TickBinding kTicks[] = {{EditorCmd::ShowObjects, 0}, {EditorCmd::ShowT
                                   {EditorCmd::AutoAddYellow, 7}, {EditorCmd::ViewCourseOverlay, 9},
                                   {EditorCmd::HoleNumbers, 10}};
 
-bool KeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
+bool CreateKeyReleased(const VZ_EditorContext& x, int iCode) { return x.WasKeyDown(iCode) && !x.IsKeyDown(iCode); }
 
 void ShowRows(VZ_UI_Menu* pxMenu, std::initializer_list<int> xRows, bool bShow)
 {
@@ -352,8 +352,8 @@ void VZ_GameStateCreate::HandleUndoKeys()
 
 void VZ_GameStateCreate::HandleFunctionKeys()
 {
-    ApplyFunctionKeys(KeyReleased(m_xContext, Platform::DIK_F5), KeyReleased(m_xContext, Platform::DIK_F2),
-                      KeyReleased(m_xContext, Platform::DIK_F3));
+    ApplyFunctionKeys(CreateKeyReleased(m_xContext, Platform::DIK_F5), CreateKeyReleased(m_xContext, Platform::DIK_F2),
+                      CreateKeyReleased(m_xContext, Platform::DIK_F3));
 }
 
 void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)

@@ -14,7 +14,7 @@ bool IsSplineType(INT iType)
     return iType == VZ_ENTITY_TYPE_HYBRID || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE;
 }
 
-bool IsHeightRole(INT iRole) { return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE; }
+bool EntityIsHeightRole(INT iRole) { return iRole == LINE_ROLE_SELECTION_SPLINE || iRole == LINE_ROLE_FALLOFF_SPLINE; }
 
 bool InHeightMode()
 {
@@ -91,7 +91,7 @@ void UndoActionMoveEntity::Apply(int iUndo)
     pxEntity->SetPosition(m_bPositions ? (iUndo ? m_vOld : m_vNew) : pxEntity->GetPosition() + vDelta);
     if (iType == VZ_ENTITY_TYPE_LINE_CONTROL_POINT) {
         VZ_InteractiveLine* pxOwner = static_cast<VZ_LineControlPt*>(pxEntity)->m_pxOwner;
-        if (pxOwner && (IsHeightRole(pxOwner->m_iRole) || pxOwner->m_iRole == LINE_ROLE_FINE_STEP)) pxOwner->Rebuild(0);
+        if (pxOwner && (EntityIsHeightRole(pxOwner->m_iRole) || pxOwner->m_iRole == LINE_ROLE_FINE_STEP)) pxOwner->Rebuild(0);
     } else if (iType == VZ_ENTITY_TYPE_HYBRID) {
         MoveSplineOverTerrain(*static_cast<VZ_InteractiveLine*>(pxEntity), vDelta, m_pxCourse ? m_pxCourse->GetTerrain() : nullptr);
     }
@@ -102,7 +102,7 @@ void MoveSplineOverTerrain(VZ_InteractiveLine& xLine, const VZ_Vector3& vDelta, 
     VZ_LineControlPt* p = xLine.GetFirstControlPoint();
     for (UINT i = 0; i < xLine.GetControlPointCount() && p; ++i, p = p->m_pxNext) {
         VZ_Vector3 v = p->GetPosition() + vDelta;
-        if (IsHeightRole(xLine.m_iRole)) v.y = pxTerrain ? pxTerrain->GetHeight(v.x, v.z) : 0.0f;
+        if (EntityIsHeightRole(xLine.m_iRole)) v.y = pxTerrain ? pxTerrain->GetHeight(v.x, v.z) : 0.0f;
         p->SetPosition(v);
     }
     xLine.Rebuild(0);

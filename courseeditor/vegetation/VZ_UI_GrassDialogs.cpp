@@ -35,11 +35,11 @@ namespace {
 enum : int {
     kTextGrassTitle = 312, kTextMinHeight = 313, kTextMaxHeight = 314, kTextUseSurface = 315, kTextChangeGrassColour = 316,
     kTextBaseColour = 317, kTextAlternative1 = 318, kTextAlternative2 = 319, kTextMinDensity = 320, kTextMaxDensity = 321,
-    kTextEnabled = 205, kTextChange = 140, kTextDefault = 126, kTextPreview = 131, kTextGrassObjectsTitle = 346,
-    kTextObjectToForest = 139, kTextSizeVariation = 141, kTextMinScale = 142, kTextMaxScale = 143, kTextSpacingNote = 361,
+    kTextEnabled = 205, kGrassTextChange = 140, kTextDefault = 126, kTextPreview = 131, kTextGrassObjectsTitle = 346,
+    kGrassTextObjectToForest = 139, kTextSizeVariation = 141, kTextMinScale = 142, kTextMaxScale = 143, kTextSpacingNote = 361,
     kTextDensity = 144, kTextMinSpacing = 145, kTextMaxSpacing = 146, kTextPreviewGrassObjects = 367
 };
-constexpr uint32_t kTwoDecimals = 0xD;
+constexpr uint32_t kGrassTwoDecimals = 0xD;
 } // namespace
 
 void KeepRangeOrdered(VZ_UI_SliderValue& xMin, VZ_UI_SliderValue& xMax, float& m, float& x, bool bOneEnd)
@@ -81,7 +81,7 @@ void AddScaleAndSpacingItems(VZ_UI_Item& xDialog, VZ_UI_SliderValue (&axRecords)
         xDialog.AddChild(new VZ_UI_StaticText(x + 0.139161f * W, y + afLabel[i] * H, 0.222656f * W, 0.024804f * H,
                                               aiLabel[i], TemplateColour(4), 1));
         auto* pxSlider = new VZ_UI_SliderBar(x + 0.058106f * W, y + afSlider[i] * H, 0.384766f * W, 0.022193f * H,
-                                             &axRecords[i], kTwoDecimals);
+                                             &axRecords[i], kGrassTwoDecimals);
         xDialog.AddChild(pxSlider);
         if (pxSliders) pxSliders->push_back(pxSlider);
     }
@@ -126,7 +126,7 @@ VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
     }
     AddChild(new VZ_UI_TickItem(x + 0.02f * W, y + 0.023333f * H, 0.105f * W, 0.026667f * H, kTextEnabled, &m_iEnabled, 0));
     for (int i = 0; i < 3; ++i)
-        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.17f * H, 0.08f * W, 0.026667f * H, kTextChange,
+        AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.17f * H, 0.08f * W, 0.026667f * H, kGrassTextChange,
                                   &VZ_UI_GrassDlg::OnChangeColour, 0, this, i));
     for (int i = 0; i < 3; ++i)
         AddChild(new VZ_UI_Button(x + (afColumn[i] + 0.02f) * W, y + 0.21f * H, 0.08f * W, 0.026667f * H, kTextDefault,
@@ -140,7 +140,7 @@ VZ_UI_GrassDlg::VZ_UI_GrassDlg(VZ_Line* pxLine)
         m_afSeen[i] = afValue[i];
         AddChild(new VZ_UI_StaticText(x + 0.02f * W, y + afLabel[i] * H, 0.08f * W, 0.023333f * H, aiLabel[i], dwText, 0));
         AddChild(new VZ_UI_SliderBar(x + 0.04f * W, y + (afLabel[i] + 0.04f) * H, 0.42f * W, 0.026042f * H,
-                                     &m_axRecords[i], kTwoDecimals));
+                                     &m_axRecords[i], kGrassTwoDecimals));
     }
     for (int i = 0; i < 3; ++i)
         AddChild(new VZ_UI_Button(x + afColumn[i] * W, y + 0.25f * H, 0.12f * W, 0.026667f * H, kTextUseSurface,
@@ -227,9 +227,9 @@ VZ_UI_GrassObjsDlg::VZ_UI_GrassObjsDlg(VZ_Line* pxLine)
                                       &m_iEnabled, 0);
     pxTick->VSetCallback(&VZ_UI_GrassObjsDlg::OnEnabledTick, this, 0);
     AddChild(pxTick);
-    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.05575f * H, 0.160156f * W, 0.024804f * H, kTextObjectToForest,
+    AddChild(new VZ_UI_StaticText(x + 0.02002f * W, y + 0.05575f * H, 0.160156f * W, 0.024804f * H, kGrassTextObjectToForest,
                                   TemplateColour(5), 0));
-    auto* pxChange = new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kTextChange,
+    auto* pxChange = new VZ_UI_Button(x + 0.333499f * W, y + 0.218781f * H, 0.125245f * W, 0.031332f * H, kGrassTextChange,
                                       &VZ_UI_GrassObjsDlg::OnChangeObject, 0, this, 0);
     AddChild(pxChange);
     m_xSwitched.push_back(pxChange);

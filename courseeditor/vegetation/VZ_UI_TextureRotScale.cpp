@@ -10,12 +10,12 @@
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 namespace {
-enum : int { kTextTitle = 244, kTextPreview = 131, kTextRotate = 48, kTextScale = 49 };
-constexpr float kPi = 3.1415927f;
-constexpr uint32_t kWholeNumbers = 0x1D, kTwoDecimals = 0xD;
+enum : int { kTextTitle = 244, kRotScaleTextPreview = 131, kTextRotate = 48, kTextScale = 49 };
+constexpr uint32_t kWholeNumbers = 0x1D, kRotScaleTwoDecimals = 0xD;
 } // namespace
 
 VZ_UI_TextureRotScale::VZ_UI_TextureRotScale(const float afValues[2], VZ_Texture* pxTexture)
@@ -24,9 +24,9 @@ VZ_UI_TextureRotScale::VZ_UI_TextureRotScale(const float afValues[2], VZ_Texture
       m_pxTexture(pxTexture)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
-    m_xRotation = {0.0f, 360.0f, afValues[0] * 180.0f / kPi, 1.0f, 10.0f};
+    m_xRotation = {0.0f, 360.0f, afValues[0] * 180.0f / VZ_PI, 1.0f, 10.0f};
     m_xScale = {0.1f, 10.0f, afValues[1], 1.0f, 10.0f};
-    AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.050781f * H, 0.132813f * W, 0.02474f * H, kTextPreview,
+    AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.050781f * H, 0.132813f * W, 0.02474f * H, kRotScaleTextPreview,
                                   TemplateColour(5), 0));
     AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.467448f * H, 0.130859f * W, 0.02474f * H, kTextRotate,
                                   TemplateColour(5), 0));
@@ -35,7 +35,7 @@ VZ_UI_TextureRotScale::VZ_UI_TextureRotScale(const float afValues[2], VZ_Texture
     AddChild(new VZ_UI_StaticText(x + 0.019531f * W, y + 0.571615f * H, 0.130859f * W, 0.02474f * H, kTextScale,
                                   TemplateColour(5), 0));
     AddChild(new VZ_UI_SliderBar(x + 0.049805f * W, y + 0.613281f * H, 0.400391f * W, 0.022135f * H, &m_xScale,
-                                 kTwoDecimals));
+                                 kRotScaleTwoDecimals));
 }
 
 VZ_Quad2D VZ_UI_TextureRotScale::BuildPreview() const
@@ -47,7 +47,7 @@ VZ_Quad2D VZ_UI_TextureRotScale::BuildPreview() const
     xQuad.SetCorners(fLeft, fTop, fLeft + 0.273438f * W, fTop + 0.333333f * H);
     const float fRepeat = m_xScale.value > 0.0f ? 1.0f / m_xScale.value : 1.0f;
     xQuad.SetUVCorners(0.0f, 0.0f, fRepeat, fRepeat);
-    xQuad.RotateUVsByAngle(m_xRotation.value * kPi / 180.0f);
+    xQuad.RotateUVsByAngle(m_xRotation.value * VZ_PI / 180.0f);
     xQuad.SetColour(0xffffffffu);
     return xQuad;
 }
@@ -76,7 +76,7 @@ bool RotateAndScaleTexture(VZ_Line& xLine)
     const float afValues[2] = {xLine.m_fTextureRotation, xLine.m_fTextureScale};
     VZ_UI_TextureRotScale xDialog(afValues, xLine.GetTemplate() ? xLine.GetTemplate()->GetTexture() : nullptr);
     if (!RunModalDialog(xDialog)) return false;
-    xLine.m_fTextureRotation = xDialog.m_xRotation.value * kPi / 180.0f;
+    xLine.m_fTextureRotation = xDialog.m_xRotation.value * VZ_PI / 180.0f;
     xLine.m_fTextureScale = xDialog.m_xScale.value;
     xLine.Rebuild(1);
     return true;

@@ -27,7 +27,7 @@ namespace {
 
 using AI = VZ_ComputerGolfer;
 
-float Draw() { return static_cast<float>(RandomNext()) / 32767.0f; }
+float PlannerDraw() { return static_cast<float>(RandomNext()) / 32767.0f; }
 
 bool Overlaps(const VZ_AABB& box, const VZ_Vector3& min, const VZ_Vector3& max)
 {
@@ -234,10 +234,10 @@ VZ_Vector3 VZ_ShotPlanner::Plan(const std::vector<VZ_FailedShot>& failed)
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return CellValue(a) > CellValue(b); });
     const int m = std::min(3, CellCount);
-    const int index = static_cast<int>(Draw() * (static_cast<float>(m - 1) + 0.99f));
+    const int index = static_cast<int>(PlannerDraw() * (static_cast<float>(m - 1) + 0.99f));
     const float* cell = Cell(order[static_cast<size_t>(index)]);
-    const float x = cell[1] + (cell[3] - cell[1]) * Draw();
-    const float z = cell[2] + (cell[4] - cell[2]) * Draw();
+    const float x = cell[1] + (cell[3] - cell[1]) * PlannerDraw();
+    const float z = cell[2] + (cell[4] - cell[2]) * PlannerDraw();
     Target = VZ_Vector3(x, AI::TerrainHeight(x, z), z);
     TargetCopy = Target;
     return Target;

@@ -30,7 +30,7 @@ enum : DWORD {
     kGimmies = 0xC2E8206E,
     kTime = 0x6F949845,
     kWeather = 0x4CD0D36E,
-    kWind = 0x210B54FE,
+    kTournamentWind = 0x210B54FE,
     kWindSpeed = 0xFD465D39,
     kWindAngle = 0xF2E1E6C6,
     kHoles = 0x9C6EA1E4,
@@ -133,7 +133,7 @@ void ReadSetup(const TiXmlElement& xSetup, VZ_TournamentPlayData& d)
             case kGimmies: d.Gimmies = Upper(v, 5); break;
             case kTime: d.Time = Clamped(v, kMinTime, kMaxTime); break;
             case kWeather: d.Weather = Upper(v, 3); break;
-            case kWind: d.Wind = Upper(v, 3); break;
+            case kTournamentWind: d.Wind = Upper(v, 3); break;
             case kWindSpeed: d.WindSpeed = Clamped(v, 0.0f, kMaxWindSpeed); break;
             case kWindAngle: d.WindAngle = static_cast<float>(std::atof(v)); break;
             case kHoles: Holes(v, d.SelectedHoles); break;

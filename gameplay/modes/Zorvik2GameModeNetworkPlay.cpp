@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-bool Finite(const float* v, int n)
+bool AllFinite(const float* v, int n)
 {
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(v[i])) return false;
@@ -52,7 +52,7 @@ VZ_Matrix MatrixOf(const float m[16])
 bool Zorvik2GameModeNetworkPlay::IsPlausibleLaunch(const VZ_Vector3& v, const VZ_Vector3& s)
 {
     const float a[6] = {v.x, v.y, v.z, s.x, s.y, s.z};
-    return Finite(a, 6) && v.Length() <= kMaxLaunchSpeed && s.Length() <= kMaxLaunchSpin;
+    return AllFinite(a, 6) && v.Length() <= kMaxLaunchSpeed && s.Length() <= kMaxLaunchSpin;
 }
 
 bool Zorvik2GameModeNetworkPlay::IsLocalTurn() const
@@ -337,7 +337,7 @@ void Zorvik2GameModeNetworkPlay::OnPlayerToPlay(const VZ_NetMessage& xMessage)
     if (g) {
         const VZ_Vector3 v(xPlacement.m_Position[0], xPlacement.m_Position[1], xPlacement.m_Position[2]);
         const VZ_BallPlacement eKind = xPlacement.m_uOnTee ? VZ_BallPlacement::TeedAtHeight : VZ_BallPlacement::AtHeight;
-        if (!Finite(xPlacement.m_Orientation, 16) ||
+        if (!AllFinite(xPlacement.m_Orientation, 16) ||
             !World().VSetBallState(*g, eKind, v, MatrixOf(xPlacement.m_Orientation)))
             return Drop(u"ball state refused", MSGID_PLAYER_AT_BALL);
         MakeCurrent(g);
@@ -394,7 +394,7 @@ void Zorvik2GameModeNetworkPlay::OnBallResult(const VZ_NetMessage& xMessage)
 bool Zorvik2GameModeNetworkPlay::Replay(const float point[3], bool bDropPoint)
 {
     VZ_Golfer* g = Current();
-    if (!g || !Finite(point, 3)) return false;
+    if (!g || !AllFinite(point, 3)) return false;
     const VZ_Vector3 v(point[0], point[1], point[2]);
     if (bDropPoint) {
         if (!DropPointValid(v)) return false;
@@ -451,7 +451,7 @@ void Zorvik2GameModeNetworkPlay::OnTarget(const VZ_NetMessage& xMessage)
 {
     VZ_NetTarget xTarget;
     if (!ParseRecordMessage(xMessage, xTarget) || !RemoteCurrent(xTarget.m_uPlayerID)) return;
-    if (!Finite(xTarget.m_Point, 3)) return Drop(u"target not finite", MSGID_TARGET);
+    if (!AllFinite(xTarget.m_Point, 3)) return Drop(u"target not finite", MSGID_TARGET);
     if (!InPhase({RoundPhase::DropBall})) return;
     m_xTarget.active = true;
     m_xTarget.start = dropPoint;

@@ -23,7 +23,7 @@ namespace VZR {
 
 namespace {
 
-constexpr DWORD kBlack = 0xff000000u;
+constexpr DWORD kPagesBlack = 0xff000000u;
 constexpr DWORD kWhite = 0xffffffffu;
 
 class ClientProbe : public IVZ_ServerProbe {
@@ -66,8 +66,8 @@ double VZ_NetworkPlayContext::Now() const
 
 void DrawServerInfo(const VZ_NetServerInfo& info, float x, float y, int layer, bool heading)
 {
-    const DWORD label = heading ? UIColour(0, 0xffu) : kBlack;
-    const DWORD value = heading ? kWhite : kBlack;
+    const DWORD label = heading ? UIColour(0, 0xffu) : kPagesBlack;
+    const DWORD value = heading ? kWhite : kPagesBlack;
     if (heading) {
         const WCHAR* title = GetUIString(NetText::kGameServer);
         VZ_Rendering::DrawText(nullptr, x - 0.5f * VZ_Rendering::GetTextWidth(title, 3, 1.0f, 0.0f), y, label, 0, title,
@@ -246,7 +246,7 @@ void VZ_UI_NetworkPlayServerSelect::VDrawContents(int, int layer)
         DrawServerInfo(m_xServerInfo, 0.7f * sw, 0.4f * sh, layer, true);
     } else if (m_bShowMessage) {
         const WCHAR* text = GetUIString(DWORD(m_iMessageId));
-        VZ_Rendering::DrawText(nullptr, 0.7f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.4f * sh, kBlack,
+        VZ_Rendering::DrawText(nullptr, 0.7f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.4f * sh, kPagesBlack,
                                0, text, layer + 1, 0, 2, 1.0f, 1.0f);
     }
 }

@@ -25,7 +25,7 @@ namespace VZR {
 
 namespace {
 
-constexpr DWORD kBlack = 0xff000000u;
+constexpr DWORD kLobbyBlack = 0xff000000u;
 
 } // namespace
 
@@ -53,7 +53,7 @@ VZ_UI_Lobby::VZ_UI_Lobby(const VZ_MenuScreenFolders& folders, VZ_NetworkPlayCont
     // The captions' boxes are one line high, so none of them lies over the lists below; their
     // text is drawn from the top either way.
     auto label = [&](float x, int id) {
-        auto* item = new VZ_UI_StaticText(x * sw, 0.1f * sh, 0.5f * sw, 0.05f * sh, id, kBlack, 0);
+        auto* item = new VZ_UI_StaticText(x * sw, 0.1f * sh, 0.5f * sw, 0.05f * sh, id, kLobbyBlack, 0);
         item->SetFont(2);
         AddChild(item);
     };
@@ -351,7 +351,7 @@ void VZ_UI_Lobby::VDrawContents(int, int layer)
         DrawServerInfo(m_xSetup, 0.35f * sw, 0.775f * sh, layer, false);
     } else if (m_bStatus) {
         const WCHAR* text = GetUIString(DWORD(m_iStatusId));
-        VZ_Rendering::DrawText(nullptr, 0.35f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.775f * sh, kBlack,
+        VZ_Rendering::DrawText(nullptr, 0.35f * sw - 0.5f * VZ_Rendering::GetTextWidth(text, 2, 1.0f, 0.0f), 0.775f * sh, kLobbyBlack,
                                0, text, layer + 1, 0, 2, 1.0f, 1.0f);
     }
 }

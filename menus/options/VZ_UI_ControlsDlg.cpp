@@ -64,7 +64,7 @@ constexpr int kRowTexts[VZ_UI_ControlsDlg::kRowCount][2] = {
 constexpr float kRowPitch = 0.03625f;
 constexpr float kFirstRow = 0.04f;
 constexpr int kResetText = 91;
-constexpr int kErrorTitle = 358;
+constexpr int kControlsErrorTitle = 358;
 constexpr uint32_t kMessageFlags = 16;
 
 } // namespace
@@ -231,7 +231,7 @@ bool VZ_UI_ControlsDlg::VCanAccept()
 {
     for (const Row& row : m_axRows)
         if (row.binding == 0) {
-            RunMessageBox(GetUIString(kErrorTitle), GetUIString(kUnboundText), kMessageFlags);
+            RunMessageBox(GetUIString(kControlsErrorTitle), GetUIString(kUnboundText), kMessageFlags);
             return false;
         }
     return true;

@@ -21,8 +21,8 @@ namespace VZR {
 
 namespace {
 
-constexpr float kTickH = 0.0267f, kHeadingH = 0.025f;
-constexpr uint32_t kMessageFlags = 16;
+constexpr float kScreenTickH = 0.0267f, kScreenHeadingH = 0.025f;
+constexpr uint32_t kScreenMessageFlags = 16;
 constexpr DWORD kDroppedPresentFlags = 0x3;
 constexpr UINT kImmediate = 0x80000000u;
 
@@ -77,34 +77,34 @@ VZ_UI_ScreenSettingsDlg::VZ_UI_ScreenSettingsDlg(IDirect3D9* d3d, const Platform
 
     OptionsLayout at(*this);
     std::vector<VZ_UI_Item*> moving;
-    moving.push_back(at.Heading(1000939, 0.0164f, 0.2412f, 0.17f, kHeadingH));  // Screen Resolution
+    moving.push_back(at.Heading(1000939, 0.0164f, 0.2412f, 0.17f, kScreenHeadingH));  // Screen Resolution
     VZ_UI_RadioButtons* window = at.Group();
-    at.Tick(1000940, &m_aiWindow[0], 0.2864f, 0.2812f, 0.1387f, kTickH, window, 0);
-    at.Tick(351, &m_aiWindow[1], 0.2864f, 0.3212f, 0.1387f, kTickH, window, 1);
+    at.Tick(1000940, &m_aiWindow[0], 0.2864f, 0.2812f, 0.1387f, kScreenTickH, window, 0);
+    at.Tick(351, &m_aiWindow[1], 0.2864f, 0.3212f, 0.1387f, kScreenTickH, window, 1);
     moving.push_back(window);
-    at.Heading(1000942, 0.0164f, 0.0279f, 0.1797f, kHeadingH);  // Display Adapter
-    m_pxScreenHeading = at.Heading(1000944, 0.2664f, 0.2412f, 0.1797f, kHeadingH);
+    at.Heading(1000942, 0.0164f, 0.0279f, 0.1797f, kScreenHeadingH);  // Display Adapter
+    m_pxScreenHeading = at.Heading(1000944, 0.2664f, 0.2412f, 0.1797f, kScreenHeadingH);
     moving.push_back(m_pxScreenHeading);
     m_pxResolutions = new VZ_UI_ListBox(at.X(0.0364f), at.Y(0.4145f), at.W(0.17f), at.H(0.28f), &OnResolutionPicked, 0,
                                         this);
     AddChild(m_pxResolutions);
     moving.push_back(m_pxResolutions);
-    moving.push_back(at.Heading(1000941, 0.0264f, 0.2812f, 0.14f, kHeadingH, 0));  // Aspect Ratio
+    moving.push_back(at.Heading(1000941, 0.0264f, 0.2812f, 0.14f, kScreenHeadingH, 0));  // Aspect Ratio
     VZ_UI_RadioButtons* aspects = at.Group();
     const WCHAR* aspectTexts[3] = {u"4:3", u"16:9", u"16:10"};
     const float aspectAt[4][2] = {{0.0464f, 0.3212f}, {0.1264f, 0.3212f}, {0.0464f, 0.3612f}, {0.1264f, 0.3612f}};
     for (int i = 0; i < 4; ++i) {
-        VZ_UI_TickItem* tick = at.Tick(298, &m_aiAspect[i], aspectAt[i][0], aspectAt[i][1], 0.06f, kTickH, aspects, i);
+        VZ_UI_TickItem* tick = at.Tick(298, &m_aiAspect[i], aspectAt[i][0], aspectAt[i][1], 0.06f, kScreenTickH, aspects, i);
         if (i < 3) tick->VSetText(aspectTexts[i]);
     }
     moving.push_back(aspects);
-    moving.push_back(at.Heading(373, 0.2664f, 0.3745f, 0.1797f, kHeadingH));  // Anti-Aliasing
+    moving.push_back(at.Heading(373, 0.2664f, 0.3745f, 0.1797f, kScreenHeadingH));  // Anti-Aliasing
     m_pxAntiAliasing = new VZ_UI_ListBox(at.X(0.2864f), at.Y(0.4279f), at.W(0.14f), at.H(0.1867f),
                                          &OnAntiAliasingPicked, 0, this);
     AddChild(m_pxAntiAliasing);
     moving.push_back(m_pxAntiAliasing);
-    moving.push_back(at.Tick(364, &m_iVsync, 0.2864f, 0.6812f, 0.07f, kTickH));
-    moving.push_back(at.Text(u"Advanced", 0.2664f, 0.6412f, 0.1797f, kHeadingH, OptionsLayout::kTextColour, 0,
+    moving.push_back(at.Tick(364, &m_iVsync, 0.2864f, 0.6812f, 0.07f, kScreenTickH));
+    moving.push_back(at.Text(u"Advanced", 0.2664f, 0.6412f, 0.1797f, kScreenHeadingH, OptionsLayout::kTextColour, 0,
                              OptionsLayout::kHeadingFont));
 
     // One tick per adapter, at most four.
@@ -116,7 +116,7 @@ VZ_UI_ScreenSettingsDlg::VZ_UI_ScreenSettingsDlg(IDirect3D9* d3d, const Platform
         const std::u16string text = Platform::FormatWide(u"%s - %s", Platform::ToUtf16(id.Description).c_str(),
                                                          Platform::ToUtf16(id.DeviceName).c_str());
         VZ_UI_TickItem* tick =
-            at.Tick(0, &m_aiAdapter[n], 0.0364f, 0.0679f + 0.04f * static_cast<float>(n), 0.45f, kTickH, adapters, n);
+            at.Tick(0, &m_aiAdapter[n], 0.0364f, 0.0679f + 0.04f * static_cast<float>(n), 0.45f, kScreenTickH, adapters, n);
         tick->VSetText(text.c_str());
     }
     // Missing adapter rows leave no gap.
@@ -287,7 +287,7 @@ int VZ_UI_ScreenSettingsDlg::VOnOk()
 
     if (adapterChanged) {
         if (!WriteD3DDeviceSettings(s)) LogMessage(u"The screen settings could not be stored\n");
-        RunMessageBox(GetUIString(kTitleText), GetUIString(kRestartText), kMessageFlags);
+        RunMessageBox(GetUIString(kTitleText), GetUIString(kRestartText), kScreenMessageFlags);
     } else if (!SameStored(s, m_xOpened) && m_xRecreate) {
         if (SUCCEEDED(m_xRecreate(s))) {
             if (!WriteD3DDeviceSettings(s)) LogMessage(u"The screen settings could not be stored\n");

@@ -30,7 +30,7 @@ constexpr float kPreviewX = 0.3125f, kPreviewY = 0.16875f, kPreviewW = 0.5859375
 constexpr const WCHAR* kDefaultFolder = u"Default";
 
 // The model file's name without its extension ("Male 01").
-std::u16string BaseName(const WCHAR* file)
+std::u16string ModelBaseName(const WCHAR* file)
 {
     WCHAR name[MAX_PATH] = {};
     GetFileNameFromPath(name, file);
@@ -60,7 +60,7 @@ VZ_UI_PlayerCharacter::VZ_UI_PlayerCharacter(const VZ_MenuScreenFolders& folders
     FillModelList();
 
     VZ_UI_ListBoxElement* chosen = nullptr;
-    if (look.ModelFile[0] != 0) chosen = m_pxModels->FindRow(BaseName(look.ModelFile).c_str());
+    if (look.ModelFile[0] != 0) chosen = m_pxModels->FindRow(ModelBaseName(look.ModelFile).c_str());
     if (chosen == nullptr) chosen = m_pxModels->GetRow(0);
     if (chosen != nullptr) {
         m_pxModels->SelectOnly(chosen);
@@ -101,7 +101,7 @@ void VZ_UI_PlayerCharacter::FillModelList()
     std::vector<Platform::FolderEntry> entries;
     Platform::ListFolder(pattern, entries);
     for (const Platform::FolderEntry& entry : entries)
-        if (!entry.isFolder) m_pxModels->AddRow(BaseName(entry.name.c_str()).c_str(), kModelRow);
+        if (!entry.isFolder) m_pxModels->AddRow(ModelBaseName(entry.name.c_str()).c_str(), kModelRow);
     m_pxModels->VSort(nullptr);
 }
 
@@ -121,7 +121,7 @@ void VZ_UI_PlayerCharacter::SelectModel(VZ_UI_ListBoxElement* row)
 void VZ_UI_PlayerCharacter::FillTextureList()
 {
     m_pxTextures->Clear();
-    const std::u16string model = BaseName(m_szModel);
+    const std::u16string model = ModelBaseName(m_szModel);
     const std::u16string folder = MakeDataPath(u"Characters\\Textures");
     m_pxTextures->AddRow(GetUIString(126), kDefaultRow);
     std::vector<Platform::FolderEntry> entries;
@@ -155,7 +155,7 @@ void VZ_UI_PlayerCharacter::ApplyTextureRow(VZ_UI_ListBoxElement* row)
     if (row->value == kDefaultRow) m_szTextureFolder[0] = 0;
     else Platform::WideCopy(m_szTextureFolder, MAX_PATH, row->GetText());
     if (m_pxGolfer == nullptr) return;
-    const std::u16string model = BaseName(m_szModel);
+    const std::u16string model = ModelBaseName(m_szModel);
     const WCHAR* folder = m_szTextureFolder[0] != 0 ? m_szTextureFolder : kDefaultFolder;
     m_pxGolfer->SetTextures(Platform::FormatWide(u"%s\\%s.%s", folder, model.c_str(), u"PNG").c_str(),
                             Platform::FormatWide(u"%s\\%s Normal.%s", folder, model.c_str(), u"PNG").c_str(),

@@ -28,16 +28,17 @@
 #include "ui/widgets/VZ_UI_ImageButton.h"
 #include "ui/widgets/VZ_UI_StaticText.h"
 #include "ui/widgets/VZ_UI_StickyButton.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 
 namespace {
 
 constexpr float kRowX = 0.146484375f, kFirstRowY = 0.1875f, kButtonW = 0.078125f, kButtonH = 0.052083332f;
-constexpr float kButtonGap = 0.005859375f, kRowPitch = 0.065104165f, kWideButton = 0.162109375f;
+constexpr float kButtonGap = 0.005859375f, kEquipmentRowPitch = 0.065104165f, kWideButton = 0.162109375f;
 // The preview's rectangle.
-constexpr float kPreviewX = 0.09765625f, kPreviewY = 0.546875f, kPreviewW = 0.29296875f, kPreviewH = 0.28645834f;
-constexpr float kTwoPi = 6.2831855f, kPi = 3.1415927f;
+constexpr float kEquipmentPreviewX = 0.09765625f, kEquipmentPreviewY = 0.546875f, kEquipmentPreviewW = 0.29296875f, kEquipmentPreviewH = 0.28645834f;
+constexpr float kTwoPi = 6.2831855f;
 // The eye sits this far from the ball, a little above it: the ball fills most of the preview.
 constexpr float kEyeDistance = 0.062f, kEyeHeight = 0.007f;
 
@@ -57,7 +58,7 @@ VZ_UI_PlayerEquipment::VZ_UI_PlayerEquipment(const VZ_MenuScreenFolders& folders
     auto place = [this](int club, int row, int column, bool wide) {
         const float width = wide ? kWideButton : kButtonW;
         const float x = kRowX + column * ((wide ? kWideButton : kButtonW) + kButtonGap);
-        auto* button = Sticky(0, x, kFirstRowY + row * kRowPitch, width, kButtonH, &m_aiClubs[club], &OnClub, club);
+        auto* button = Sticky(0, x, kFirstRowY + row * kEquipmentRowPitch, width, kButtonH, &m_aiClubs[club], &OnClub, club);
         button->VSetText(ClubName(club, !wide).c_str());
         button->rightClick = 1;
         m_apxButtons[club] = button;
@@ -233,8 +234,8 @@ void VZ_UI_PlayerEquipment::DrawPreviewBall(float x, float y, float w, float h, 
         m_fSpinAngle += VZ_GameClock::GetFrameTime();
         if (m_fSpinAngle > kTwoPi) m_fSpinAngle -= kTwoPi;
         VZ_Matrix turn;
-        if (m_iSpinMode == 1) VZ_Matrix::RotationYawPitchRoll(turn, kPi, m_fSpinAngle, 0.0f);
-        else VZ_Matrix::RotationYawPitchRoll(turn, m_fSpinAngle + kPi, -0.17453294f, 0.0f);
+        if (m_iSpinMode == 1) VZ_Matrix::RotationYawPitchRoll(turn, VZ_PI, m_fSpinAngle, 0.0f);
+        else VZ_Matrix::RotationYawPitchRoll(turn, m_fSpinAngle + VZ_PI, -0.17453294f, 0.0f);
         VZ_RenderInstance instance;
         instance.dwFlags |= kInstanceTextureOverride | kInstanceExplicitMatrix;
         instance.pxTextureOverride = m_pxBall->GetBallTexture();
@@ -251,7 +252,7 @@ void VZ_UI_PlayerEquipment::DrawPreviewBall(float x, float y, float w, float h, 
 void VZ_UI_PlayerEquipment::VDrawContents(int, int layer)
 {
     const float w = W(), h = H();
-    DrawPreviewBall(kPreviewX * w, kPreviewY * h, kPreviewW * w, kPreviewH * h, layer);
+    DrawPreviewBall(kEquipmentPreviewX * w, kEquipmentPreviewY * h, kEquipmentPreviewW * w, kEquipmentPreviewH * h, layer);
 
     const float sx = VZ_Rendering::GetTextScaleX(), sy = VZ_Rendering::GetTextScaleY();
     const int uiFont = VZ_Rendering::GetDefaultFont();

@@ -27,7 +27,7 @@ namespace VZR {
 namespace {
 
 constexpr float kLeftX = 0.046875f, kRightX = 0.5078125f, kColumn = 0.341796875f;
-constexpr float kLine = 0.052083332f, kButtonH = 0.065104164f;
+constexpr float kLine = 0.052083332f, kPersonalButtonH = 0.065104164f;
 // The picture box.
 constexpr float kPicX = 0.6318359375f, kPicY = 0.48177084f, kPicW = 0.15625f, kPicH = 0.26041666f;
 
@@ -67,11 +67,11 @@ VZ_UI_PlayerPersonalInfo::VZ_UI_PlayerPersonalInfo(const VZ_MenuScreenFolders& f
     m_pxNameBox = name;
 
     Caption(1001037, kLeftX, 0.25f, kColumn, kLine);
-    Sticky(1001038, kLeftX, 0.29375f, 0.125f, kButtonH, &m_aiSex[0], &OnSex, 0);
-    Sticky(1001039, 0.1796875f, 0.29375f, 0.125f, kButtonH, &m_aiSex[1], &OnSex, 1);
+    Sticky(1001038, kLeftX, 0.29375f, 0.125f, kPersonalButtonH, &m_aiSex[0], &OnSex, 0);
+    Sticky(1001039, 0.1796875f, 0.29375f, 0.125f, kPersonalButtonH, &m_aiSex[1], &OnSex, 1);
     Caption(1001040, kLeftX, 0.375f, kColumn, kLine);
-    Sticky(190, kLeftX, 0.41875f, 0.125f, kButtonH, &m_aiHand[1], &OnHand, 1);
-    Sticky(188, 0.1796875f, 0.41875f, 0.125f, kButtonH, &m_aiHand[0], &OnHand, 0);
+    Sticky(190, kLeftX, 0.41875f, 0.125f, kPersonalButtonH, &m_aiHand[1], &OnHand, 1);
+    Sticky(188, 0.1796875f, 0.41875f, 0.125f, kPersonalButtonH, &m_aiHand[0], &OnHand, 0);
 
     Caption(1001046, kLeftX, 0.5f, kColumn, kLine);
     Caption(1001048, kLeftX, 0.54375f, kColumn, kLine, 0);
@@ -80,10 +80,10 @@ VZ_UI_PlayerPersonalInfo::VZ_UI_PlayerPersonalInfo(const VZ_MenuScreenFolders& f
                                  VZ_UI_SliderBar::kShowValue | VZ_UI_SliderBar::kNumber));
 
     Caption(1001041, kRightX, 0.125f, kColumn, kLine);
-    Sticky(1001042, kRightX, 0.16875f, 0.1953125f, kButtonH, &m_aiSwing[0], &OnSwing, 0);
-    Sticky(1001043, 0.712890625f, 0.16875f, 0.1953125f, kButtonH, &m_aiSwing[1], &OnSwing, 1);
-    Sticky(1001044, kRightX, 0.25f, 0.1953125f, kButtonH, &m_aiSwing[2], &OnSwing, 2);
-    Sticky(1001045, 0.712890625f, 0.25f, 0.1953125f, kButtonH, &m_aiSwing[3], &OnSwing, 3);
+    Sticky(1001042, kRightX, 0.16875f, 0.1953125f, kPersonalButtonH, &m_aiSwing[0], &OnSwing, 0);
+    Sticky(1001043, 0.712890625f, 0.16875f, 0.1953125f, kPersonalButtonH, &m_aiSwing[1], &OnSwing, 1);
+    Sticky(1001044, kRightX, 0.25f, 0.1953125f, kPersonalButtonH, &m_aiSwing[2], &OnSwing, 2);
+    Sticky(1001045, 0.712890625f, 0.25f, 0.1953125f, kPersonalButtonH, &m_aiSwing[3], &OnSwing, 3);
     m_pxPowerGuideTick = Tick(1001284, kRightX, 0.33125f, 0.390625f, kLine, &m_iPowerGuide);
 
     Caption(1001049, kRightX, 0.4296875f, kColumn, kLine);

@@ -20,7 +20,7 @@ namespace VZR {
 
 namespace {
 
-constexpr float kButtonW = 0.1875f, kButtonH = 0.052083332f;
+constexpr float kViewButtonW = 0.1875f, kViewButtonH = 0.052083332f;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ VZ_UI_ViewPlayers::VZ_UI_ViewPlayers(const VZ_MenuScreenFolders& folders, Zorvik
         AddChild(item);
     };
     auto button = [&](int text, float x, float y, int action) {
-        auto* item = new VZ_UI_Button(x * w, y * h, kButtonW * w, kButtonH * h, text, &OnButton, 0, this, action);
+        auto* item = new VZ_UI_Button(x * w, y * h, kViewButtonW * w, kViewButtonH * h, text, &OnButton, 0, this, action);
         item->font = 2;
         AddChild(item);
         return item;

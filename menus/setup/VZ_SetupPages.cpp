@@ -18,7 +18,7 @@ namespace VZR {
 
 namespace {
 
-constexpr uint32_t kOkOnly = 16;
+constexpr uint32_t kSetupOkOnly = 16;
 
 void HideBack(VZ_BaseMenuScreen& page)
 {
@@ -115,7 +115,7 @@ int VZ_UI_TarvennGameOptions::VValidate()
     if (panel->m_iScoring == VZ_BaseGameModeData::kScoringMatch && players != 2) refusal = SetupText::kMatchPlayPlayers;
     else if (panel->m_iScoring == VZ_BaseGameModeData::kScoringSkins && players < 2) refusal = SetupText::kSkinsPlayers;
     if (refusal == 0) return 1;
-    RunMessageBox(GetUIString(SetupText::kErrorTitle), GetUIString(static_cast<DWORD>(refusal)), kOkOnly);
+    RunMessageBox(GetUIString(SetupText::kErrorTitle), GetUIString(static_cast<DWORD>(refusal)), kSetupOkOnly);
     return 0;
 }
 

@@ -25,7 +25,7 @@ namespace VZR {
 
 namespace {
 
-constexpr DWORD kBlack = 0xff000000u;
+constexpr DWORD kSelectBlack = 0xff000000u;
 constexpr float kRightColumn = 0.478515625f;
 constexpr int kSetTexts[4] = {1000127, 1000128, 1000735, 1000736};
 constexpr int kHoleCaptionText = 1001024;
@@ -51,7 +51,7 @@ std::u16string BaseName(const std::u16string& path)
 VZ_UI_StaticText* AddText(VZ_BaseMenuScreen& page, float x, float y, float w, float h, const WCHAR* text, int font,
                           uint32_t style)
 {
-    auto* item = new VZ_UI_StaticText(x, y, w, h, text, kBlack, style);
+    auto* item = new VZ_UI_StaticText(x, y, w, h, text, kSelectBlack, style);
     item->SetFont(font);
     page.AddChild(item);
     return item;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kLeft = 0.046875f, kRight = 0.46875f;
 constexpr float kCaptionW = 0.09765625f, kCaptionH = 0.052083332f;
-constexpr float kGap = 0.0078125f, kButtonH = 0.065104164f;
+constexpr float kOptionsGap = 0.0078125f, kOptionsButtonH = 0.065104164f;
 constexpr float kTeeW = 0.146484375f, kSmallW = 0.09765625f, kMulliganW = 0.087890625f, kGimmieW = 0.068359375f;
 constexpr int kNoneText = 157;
 constexpr int kNoticeText = 1001236;
@@ -38,8 +38,8 @@ void AddRow(VZ_BaseMenuScreen& page, float left, float top, float width, int cou
     const float sw = Setup::ScreenW(), sh = Setup::ScreenH();
     for (int i = 0; i < count; ++i) {
         VZ_UI_StickyButton* button =
-            Setup::AddStickyButton(page, (left + static_cast<float>(i) * (width + kGap)) * sw, top * sh, width * sw,
-                                   kButtonH * sh, texts[i], &flags[i], callback, panel, i);
+            Setup::AddStickyButton(page, (left + static_cast<float>(i) * (width + kOptionsGap)) * sw, top * sh, width * sw,
+                                   kOptionsButtonH * sh, texts[i], &flags[i], callback, panel, i);
         if (out != nullptr) out[i] = button;
     }
 }

@@ -16,8 +16,8 @@ namespace VZR {
 namespace {
 
 constexpr int kCreateText = 1001031, kEditText = 1001035, kDeleteText = 1001032, kAddComputerText = 1001275;
-constexpr int kWarningTitle = 129, kDeleteQuestion = 1001033, kErrorTitle = 358, kDeleteFailed = 1001034;
-constexpr uint32_t kYesNo = 0x8000, kOkOnly = 16;
+constexpr int kWarningTitle = 129, kDeleteQuestion = 1001033, kPlayersErrorTitle = 358, kDeleteFailed = 1001034;
+constexpr uint32_t kPlayersYesNo = 0x8000, kPlayersOkOnly = 16;
 constexpr int kButtonCreate = 0, kButtonEdit = 1, kButtonDelete = 2, kButtonComputer = 3;
 
 } // namespace
@@ -173,9 +173,9 @@ void VZ_UI_PlayerSelect::OnPlayerButton(int button)
     if (button != kButtonDelete) return;
     WCHAR question[512];
     Platform::FormatWideBuffer(question, 512, GetUIString(kDeleteQuestion), row->GetText());
-    if (RunMessageBox(GetUIString(kWarningTitle), question, kYesNo) == 0) return;
+    if (RunMessageBox(GetUIString(kWarningTitle), question, kPlayersYesNo) == 0) return;
     if (!Platform::DeleteFile(row->m_szPath)) {
-        RunMessageBox(GetUIString(kErrorTitle), GetUIString(kDeleteFailed), kOkOnly);
+        RunMessageBox(GetUIString(kPlayersErrorTitle), GetUIString(kDeleteFailed), kPlayersOkOnly);
         return;
     }
     const bool wasDefault = row->IsDefaultPlayer();

@@ -16,7 +16,7 @@ using T = VZ_UI_ItemTemplate;
 
 constexpr float kHoleX = 0.0175f, kHoleStep = 0.04f, kHoleW = 0.03f, kHoleH = 0.031332f;
 constexpr float kRowY[3] = {0.043986f, 0.083986f, 0.123986f};
-constexpr int kColour = 5;
+constexpr int kHoleColour = 5;
 
 struct Items {
     T records[VZ_UI_SelectHole::kHoleButtons + VZ_UI_SelectHole::kRangeButtons + 1];
@@ -30,11 +30,11 @@ constexpr Items MakeItems()
     Items items{};
     for (int i = 0; i < 27; ++i)
         items.records[i] = {T::kButton, kHoleX + kHoleStep * static_cast<float>(i % 9), kRowY[i / 9], kHoleW, kHoleH, 0,
-                            kNumbers[i], 0, kColour};
-    items.records[27] = {T::kButton, 0.091407f, 0.17732f, 0.20375f, 0.04f, 0, u"DRIVING RANGE", 0, kColour};
-    items.records[28] = {T::kButton, 0.091407f, 0.230653f, 0.20375f, 0.04f, 0, u"CHIPPING RANGE", 0, kColour};
-    items.records[29] = {T::kButton, 0.091407f, 0.283986f, 0.20375f, 0.04f, 0, u"PUTTING RANGE", 0, kColour};
-    items.records[30] = {T::kEnd, 0, 0, 0, 0, 0, u"", 0, kColour};
+                            kNumbers[i], 0, kHoleColour};
+    items.records[27] = {T::kButton, 0.091407f, 0.17732f, 0.20375f, 0.04f, 0, u"DRIVING RANGE", 0, kHoleColour};
+    items.records[28] = {T::kButton, 0.091407f, 0.230653f, 0.20375f, 0.04f, 0, u"CHIPPING RANGE", 0, kHoleColour};
+    items.records[29] = {T::kButton, 0.091407f, 0.283986f, 0.20375f, 0.04f, 0, u"PUTTING RANGE", 0, kHoleColour};
+    items.records[30] = {T::kEnd, 0, 0, 0, 0, 0, u"", 0, kHoleColour};
     return items;
 }
 

@@ -15,7 +15,7 @@
 namespace VZR {
 namespace {
 
-constexpr uint32_t kOkButton = 0x10;
+constexpr uint32_t kSendOkButton = 0x10;
 constexpr DWORD kPlayMailTitle = 1000051;
 constexpr DWORD kCreateTournamentTitle = 1001171;
 
@@ -85,7 +85,7 @@ bool VZ_UI_PlayMailEmail::IsPlausibleAddress(const WCHAR* to)
 int VZ_UI_PlayMailEmail::VValidate()
 {
     if (IsPlausibleAddress(m_pxData->m_szTo)) return 1;
-    RunMessageBox(GetUIString(kPlayMailTitle), GetUIString(kInvalidTo), kOkButton);
+    RunMessageBox(GetUIString(kPlayMailTitle), GetUIString(kInvalidTo), kSendOkButton);
     return 0;
 }
 
@@ -137,7 +137,7 @@ int VZ_UI_CreateTournamentTourDetails::VValidate()
 {
     CleanName(m_szName);
     if (m_szName[0] == 0) {
-        RunMessageBox(GetUIString(kCreateTournamentTitle), GetUIString(kInvalidName), kOkButton);
+        RunMessageBox(GetUIString(kCreateTournamentTitle), GetUIString(kInvalidName), kSendOkButton);
         return 0;
     }
     Commit();

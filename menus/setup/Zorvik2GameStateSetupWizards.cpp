@@ -7,7 +7,7 @@
 namespace VZR {
 
 namespace {
-constexpr int kMainMenuPlayPage = static_cast<int>(VZ_MainMenuPage::Play);
+constexpr int kWizardsMainMenuPlayPage = static_cast<int>(VZ_MainMenuPage::Play);
 } // namespace
 
 // --- Custom play ---
@@ -45,7 +45,7 @@ void Zorvik2GameStateTarvennMenu::VNextScreen(int pageNumber)
 void Zorvik2GameStateTarvennMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ReturnToMainMenu(kMainMenuPlayPage); break;
+    case 0: ReturnToMainMenu(kWizardsMainMenuPlayPage); break;
     case 2: Show<VZ_UI_TarvennCourseSelect>(); break;
     case 4: Show<VZ_UI_TarvennPlayerSelect>(); break;
     case 6:
@@ -80,7 +80,7 @@ void Zorvik2GameStatePracticePlayMenu::VNextScreen(int pageNumber)
 void Zorvik2GameStatePracticePlayMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ReturnToMainMenu(kMainMenuPlayPage); break;
+    case 0: ReturnToMainMenu(kWizardsMainMenuPlayPage); break;
     case 1: Show<VZ_UI_PracticePlayCourseSelect>(); break;
     case 2: Show<VZ_UI_PracticePlayPlayerSelect>(); break;
     case 3:
@@ -118,7 +118,7 @@ void Zorvik2GameStateChallengesMenu::VNextScreen(int pageNumber)
 void Zorvik2GameStateChallengesMenu::VPreviousScreen(int pageNumber)
 {
     switch (pageNumber) {
-    case 0: ReturnToMainMenu(kMainMenuPlayPage); break;
+    case 0: ReturnToMainMenu(kWizardsMainMenuPlayPage); break;
     case 1: ShowScreen([this] { return new VZ_UI_ChallengeTypeSelect(Folders(), GetData()); }); break;
     case 2: Show<VZ_UI_ChallengeCourseSelect>(); break;
     case 3: Show<VZ_UI_ChallengePlayerSelect>(); break;

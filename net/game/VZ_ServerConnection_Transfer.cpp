@@ -14,7 +14,7 @@ namespace VZR {
 
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void TransferSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 constexpr float kAcknowledgeWait = 10.0f;  // seconds a sender waits for the acknowledgement
 
@@ -56,7 +56,7 @@ void VZ_ServerConnection::StopUpDnThread()
 {
     m_bDataStop = true;
     for (int i = 0; i < 10 && m_bDataRunning.load(); ++i)
-        SleepMs(10);
+        TransferSleepMs(10);
     // Every wait of the data thread watches the stop flag: the join ends promptly.
     if (m_DataThread.joinable())
         m_DataThread.join();
@@ -72,7 +72,7 @@ void VZ_ServerConnection::UpDnLoop()
     while (!ShouldStopTransfer()) {
         VZ_NetMessage message;
         if (!m_DataSocket->ReceiveMessage(message)) {
-            SleepMs(10);
+            TransferSleepMs(10);
             continue;
         }
         if (message.GetID() == MSGID_UPDN_UPLOAD)
@@ -88,7 +88,7 @@ bool VZ_ServerConnection::QueueDataWithRetry(const VZ_NetMessage& message)
     while (!ShouldStopTransfer()) {
         if (m_DataSocket->QueueMessage(message))
             return true;
-        SleepMs(1);
+        TransferSleepMs(1);
     }
     return false;
 }
@@ -100,7 +100,7 @@ bool VZ_ServerConnection::WaitForAnyDataFrame(float seconds)
     while (!ShouldStopTransfer() && VZ_GameClock::SecondsSince(start) < seconds) {
         if (m_DataSocket->ReceiveMessage(message))
             return true;
-        SleepMs(1);
+        TransferSleepMs(1);
     }
     return false;
 }
@@ -117,7 +117,7 @@ void VZ_ServerConnection::ReceiveUpload(const VZ_NetMessage& first)
             return;
         VZ_NetMessage frame;
         if (!m_DataSocket->ReceiveMessage(frame)) {
-            SleepMs(1);
+            TransferSleepMs(1);
             continue;
         }
         // Another id ends the upload; so does data beyond the announced size.

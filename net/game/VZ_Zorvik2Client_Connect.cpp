@@ -9,7 +9,7 @@ namespace VZR {
 
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void ConnectSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ bool VZ_Zorvik2Client::WaitForGameMessage(VZ_NetMessage& message)
         }
         if (m_GameSocket.ReceiveMessage(message))
             return true;
-        SleepMs(1);
+        ConnectSleepMs(1);
     }
     return false;
 }
@@ -76,7 +76,7 @@ bool VZ_Zorvik2Client::Handshake()
             Fail(VZ_CLIENT_CONNECT_FAILED, true);
             return false;
         }
-        SleepMs(1);
+        ConnectSleepMs(1);
     }
 
     LogMessage(u"[CLNT] Waiting for server's first response\n");

@@ -13,11 +13,11 @@ namespace VZR {
 
 namespace {
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void DataSleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 constexpr int kTransferPauseMs = 10;
 
-VZ_NetMessage ValueMessage(WORD id, DWORD value)
+VZ_NetMessage DataValueMessage(WORD id, DWORD value)
 {
     VZ_NetMessage message;
     BuildValueMessage(message, id, value);
@@ -42,7 +42,7 @@ bool VZ_Zorvik2Client::QueueData(VZ_SocketWrapper& socket, const VZ_NetMessage& 
     while (!ShouldStopData(socket)) {
         if (socket.QueueMessage(message))
             return true;
-        SleepMs(1);  // the send ring is full: the stream drains it
+        DataSleepMs(1);  // the send ring is full: the stream drains it
     }
     return false;
 }
@@ -58,7 +58,7 @@ bool VZ_Zorvik2Client::WaitDataFrame(VZ_SocketWrapper& socket, VZ_NetMessage& me
             socket.Close();
             return false;
         }
-        SleepMs(1);
+        DataSleepMs(1);
     }
     return false;
 }
@@ -72,7 +72,7 @@ bool VZ_Zorvik2Client::OpenDataChannel(VZ_SocketWrapper& socket)
         if (m_DataThread.IsStopping() || socket.GetState() == VZ_SOCKET_IDLE ||
             VZ_GameClock::SecondsSince(start) > m_fDataTimeout)
             return false;
-        SleepMs(1);
+        DataSleepMs(1);
     }
     LogMessage(u"[CLNT] Sending UpDn UID\n");
     VZ_NetMessage hello(MSGID_UPDN_UPLOAD);
@@ -95,7 +95,7 @@ void VZ_Zorvik2Client::UpDnThread()
     if (OpenDataChannel(socket)) {
         UploadPicture(socket);
         while (!ShouldStopData(socket)) {
-            SleepMs(kTransferPauseMs);
+            DataSleepMs(kTransferPauseMs);
             DWORD playerID = 0;
             if (PickPlayerToDownload(&playerID))
                 DownloadPicture(socket, playerID);
@@ -113,7 +113,7 @@ void VZ_Zorvik2Client::UploadPicture(VZ_SocketWrapper& socket)
         LogMessage(u"[CLNT] Picture of %u bytes is above the upload limit - not sent\n", unsigned(picture.size()));
         return;
     }
-    if (!QueueData(socket, ValueMessage(MSGID_UPDN_UPLOAD, DWORD(picture.size()))))
+    if (!QueueData(socket, DataValueMessage(MSGID_UPDN_UPLOAD, DWORD(picture.size()))))
         return;
     for (size_t sent = 0; sent < picture.size();) {
         const size_t n = std::min<size_t>(VZ_NetMessage::kMaxPayload, picture.size() - sent);
@@ -160,7 +160,7 @@ void VZ_Zorvik2Client::KeepPicture(DWORD playerID, std::vector<BYTE>& picture)
 
 void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
 {
-    if (!QueueData(socket, ValueMessage(MSGID_UPDN_DOWNLOAD, playerID)))
+    if (!QueueData(socket, DataValueMessage(MSGID_UPDN_DOWNLOAD, playerID)))
         return;
     VZ_NetMessage message;
     if (!WaitDataFrame(socket, message))
@@ -190,7 +190,7 @@ void VZ_Zorvik2Client::DownloadPicture(VZ_SocketWrapper& socket, DWORD playerID)
         }
         picture.insert(picture.end(), message.GetPayload(), message.GetPayload() + message.GetLength());
     }
-    QueueData(socket, ValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(picture.size())));
+    QueueData(socket, DataValueMessage(MSGID_UPDN_DOWNLOAD, DWORD(picture.size())));
     if (!IsAcceptablePicture(picture)) {
         LogMessage(u"[CLNT] Downloaded picture is not a DDS image of a usable size - dropped\n");
         return;

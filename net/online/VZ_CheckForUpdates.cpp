@@ -13,7 +13,7 @@ namespace VZR {
 
 namespace {
 
-void SleepMs(DWORD ms)
+void UpdateSleepMs(DWORD ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -54,12 +54,12 @@ void VZ_CheckForUpdates::RunCheck()
     VZ_ClientSock client(m_xSettings);
     client.RequestVersion(Online::kProtocolVersion);
     m_bRequested.store(true);
-    SleepMs(10);
+    UpdateSleepMs(10);
     for (int wait = 0; wait < kMaxWaits && client.GetResult() == VZ_ClientSock::kPending; ++wait)
         for (DWORD slept = 0; slept < m_uWaitMs; slept += 10) {
             if (IsStopRequested())
                 return;
-            SleepMs(10);
+            UpdateSleepMs(10);
         }
     if (client.GetResult() == VZ_ClientSock::kSucceeded)
         m_bUpdateAvailable.store(client.GetLatestVersion() > local);

@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-void SleepMs(int ms)
+void WorkerSleepMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -33,7 +33,7 @@ void VZ_ClientSock::WorkerThread()
             pending = m_bPending;
         }
         if (!pending) {
-            SleepMs(1);
+            WorkerSleepMs(1);
             continue;
         }
         ServeRequest(failedConnects);
@@ -111,7 +111,7 @@ bool VZ_ClientSock::Connect()
             m_iConnectionState.store(0);
             return false;
         }
-        SleepMs(1);
+        WorkerSleepMs(1);
     }
     m_iConnectionState.store(2);
     return true;
@@ -151,7 +151,7 @@ int VZ_ClientSock::WaitReply(VZ_NetMessage& reply, WORD id, Clock::time_point de
         }
         if (m_xSocket.GetState() == VZ_SOCKET_IDLE)
             return kClosed;
-        SleepMs(1);
+        WorkerSleepMs(1);
     }
 }
 
@@ -358,7 +358,7 @@ bool VZ_ClientSock::SendUploadData(FILE* file)
             m_xSocket.FlushSend();
             if (m_xSocket.GetState() != VZ_SOCKET_CONNECTED || ShouldStopWaiting() || Clock::now() >= deadline)
                 return false;
-            SleepMs(10);
+            WorkerSleepMs(10);
         }
         m_xSocket.FlushSend();
         m_uUploadSent.fetch_add(DWORD(want));

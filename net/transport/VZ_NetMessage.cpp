@@ -8,7 +8,7 @@ namespace {
 
 WORD ReadU16(const BYTE* p) { return WORD(p[0] | (p[1] << 8)); }
 
-void WriteU16(BYTE* p, WORD v)
+void MessageWriteU16(BYTE* p, WORD v)
 {
     p[0] = BYTE(v & 0xff);
     p[1] = BYTE(v >> 8);
@@ -25,7 +25,7 @@ void VZ_NetMessage::Clear() { Reset(0); }
 void VZ_NetMessage::Reset(WORD id)
 {
     SetLength(0);
-    WriteU16(m_Frame + 2, id);
+    MessageWriteU16(m_Frame + 2, id);
 }
 
 bool VZ_NetMessage::Append(const void* bytes, size_t n)
@@ -58,7 +58,7 @@ WORD VZ_NetMessage::GetID() const { return ReadU16(m_Frame + 2); }
 void VZ_NetMessage::SetLength(WORD length)
 {
     m_uCursor = length;
-    WriteU16(m_Frame, length);
+    MessageWriteU16(m_Frame, length);
 }
 
 }  // namespace VZR

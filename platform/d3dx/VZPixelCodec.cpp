@@ -21,7 +21,7 @@ uint32_t Reduce(uint32_t value, int bits)
     return (value * max + 127) / 255;
 }
 
-uint32_t Read16(const BYTE* p)
+uint32_t PixelRead16(const BYTE* p)
 {
     return static_cast<uint32_t>(p[0] | p[1] << 8);
 }
@@ -39,17 +39,17 @@ uint32_t DecodeOne(D3DFORMAT format, const BYTE* p)
     case D3DFMT_X8R8G8B8:
     case D3DFMT_R8G8B8: return 0xFF000000u | static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
     case D3DFMT_R5G6B5: {
-        const uint32_t v = Read16(p);
+        const uint32_t v = PixelRead16(p);
         return 0xFF000000u | Expand(v >> 11, 5) << 16 | Expand((v >> 5) & 63, 6) << 8 | Expand(v & 31, 5);
     }
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5: {
-        const uint32_t v = Read16(p);
+        const uint32_t v = PixelRead16(p);
         const uint32_t alpha = (format == D3DFMT_X1R5G5B5 || (v & 0x8000) != 0) ? 0xFF : 0;
         return alpha << 24 | Expand((v >> 10) & 31, 5) << 16 | Expand((v >> 5) & 31, 5) << 8 | Expand(v & 31, 5);
     }
     case D3DFMT_A4R4G4B4: {
-        const uint32_t v = Read16(p);
+        const uint32_t v = PixelRead16(p);
         return Expand(v >> 12, 4) << 24 | Expand((v >> 8) & 15, 4) << 16 | Expand((v >> 4) & 15, 4) << 8 |
                Expand(v & 15, 4);
     }

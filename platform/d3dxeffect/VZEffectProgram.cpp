@@ -13,23 +13,23 @@ namespace {
 // Source-string number of the lines the compiler adds itself.
 constexpr int kGeneratedSource = 999;
 
-std::string Num(long long value)
+std::string ProgramNum(long long value)
 {
     return std::to_string(value);
 }
 
 std::string VertexPrelude(bool clipControl)
 {
-    std::string s = "#version 330 core\n#line 1 " + Num(kGeneratedSource) + "\n";
-    s += "layout(location = " + Num(kAttribPosition) + ") in vec4 vzPosition;\n";
-    s += "layout(location = " + Num(kAttribBlendWeight) + ") in vec4 vzBlendWeight;\n";
-    s += "layout(location = " + Num(kAttribBlendIndices) + ") in vec4 vzBlendIndices;\n";
-    s += "layout(location = " + Num(kAttribNormal) + ") in vec3 vzNormal;\n";
-    s += "layout(location = " + Num(kAttribPointSize) + ") in float vzPointSize;\n";
-    s += "layout(location = " + Num(kAttribDiffuse) + ") in vec4 vzDiffuse;\n";
-    s += "layout(location = " + Num(kAttribSpecular) + ") in vec4 vzSpecular;\n";
+    std::string s = "#version 330 core\n#line 1 " + ProgramNum(kGeneratedSource) + "\n";
+    s += "layout(location = " + ProgramNum(kAttribPosition) + ") in vec4 vzPosition;\n";
+    s += "layout(location = " + ProgramNum(kAttribBlendWeight) + ") in vec4 vzBlendWeight;\n";
+    s += "layout(location = " + ProgramNum(kAttribBlendIndices) + ") in vec4 vzBlendIndices;\n";
+    s += "layout(location = " + ProgramNum(kAttribNormal) + ") in vec3 vzNormal;\n";
+    s += "layout(location = " + ProgramNum(kAttribPointSize) + ") in float vzPointSize;\n";
+    s += "layout(location = " + ProgramNum(kAttribDiffuse) + ") in vec4 vzDiffuse;\n";
+    s += "layout(location = " + ProgramNum(kAttribSpecular) + ") in vec4 vzSpecular;\n";
     for (unsigned set = 0; set < 8; ++set)
-        s += "layout(location = " + Num(kAttribTexCoord0 + set) + ") in vec4 vzTexCoord" + Num(set) + ";\n";
+        s += "layout(location = " + ProgramNum(kAttribTexCoord0 + set) + ") in vec4 vzTexCoord" + ProgramNum(set) + ";\n";
     // Direct3D puts pixel centres half a pixel from GL's, and every target holds its rows top
     // first, so clip space is shifted and turned over here, as the fixed pipeline does.
     s += "uniform vec4 vzPixelOffset;\n"
@@ -42,7 +42,7 @@ std::string VertexPrelude(bool clipControl)
 
 std::string FragmentPrelude()
 {
-    return "#version 330 core\n#line 1 " + Num(kGeneratedSource) +
+    return "#version 330 core\n#line 1 " + ProgramNum(kGeneratedSource) +
            "\n"
            "layout(location = 0) out vec4 vzColour;\n"
            "uniform vec4 vzAlphaTest;\n";  // x: Direct3D comparison (0 off), y: reference 0..255
@@ -51,7 +51,7 @@ std::string FragmentPrelude()
 // Direct3D's alpha test on the pixel shader's colour.
 std::string FragmentEpilogue()
 {
-    return "#line 1 " + Num(kGeneratedSource) +
+    return "#line 1 " + ProgramNum(kGeneratedSource) +
            "\n"
            "#undef main\n"
            "void main()\n{\n"
@@ -71,13 +71,13 @@ std::string FragmentEpilogue()
 // pass-through of colours and texture coordinates.
 std::string GeneratedVertexShader()
 {
-    std::string s = "#line 1 " + Num(kGeneratedSource) +
+    std::string s = "#line 1 " + ProgramNum(kGeneratedSource) +
                     "\n"
                     "uniform vec4 vzViewport;\n"
                     "uniform mat4 vzWorldViewProjection;\n"
                     "uniform int vzPretransformed;\n"
                     "out vec4 vzInDiffuse;\nout vec4 vzInSpecular;\n";
-    for (unsigned set = 0; set < 8; ++set) s += "out vec4 vzInTexCoord" + Num(set) + ";\n";
+    for (unsigned set = 0; set < 8; ++set) s += "out vec4 vzInTexCoord" + ProgramNum(set) + ";\n";
     s += "void main()\n{\n"
          "    if (vzPretransformed != 0) {\n"
          "        float w = vzPosition.w != 0.0 ? 1.0 / vzPosition.w : 1.0;\n"
@@ -89,7 +89,7 @@ std::string GeneratedVertexShader()
          "        gl_Position = vzOutputPosition(vzWorldViewProjection * vec4(vzPosition.xyz, 1.0));\n"
          "    }\n"
          "    vzInDiffuse = vzDiffuse;\n    vzInSpecular = vzSpecular;\n";
-    for (unsigned set = 0; set < 8; ++set) s += "    vzInTexCoord" + Num(set) + " = vzTexCoord" + Num(set) + ";\n";
+    for (unsigned set = 0; set < 8; ++set) s += "    vzInTexCoord" + ProgramNum(set) + " = vzTexCoord" + ProgramNum(set) + ";\n";
     s += "}\n";
     return s;
 }
@@ -109,7 +109,7 @@ void AppendSource(const VZPreprocessedSource& source, const VZEffectTextRange& r
         if (line < source.lines.size()) {
             const VZSourceLine& where = source.lines[line];
             if (where.file != expectedFile || where.line != expectedLine)
-                out += "#line " + Num(where.line) + " " + Num(where.file) + "\n";
+                out += "#line " + ProgramNum(where.line) + " " + ProgramNum(where.file) + "\n";
             expectedFile = where.file;
             expectedLine = where.line + 1;
         }
@@ -122,7 +122,7 @@ void AppendSource(const VZPreprocessedSource& source, const VZEffectTextRange& r
 
 std::string SharedCode(const VZEffectDescription& d)
 {
-    std::string s = "#line 1 " + Num(kGeneratedSource) + "\n";
+    std::string s = "#line 1 " + ProgramNum(kGeneratedSource) + "\n";
     for (const std::string& declaration : d.sharedDeclarations) s += declaration + "\n";
     for (const VZEffectTextRange& range : d.sharedCode) AppendSource(d.source, range, s);
     return s;
@@ -156,7 +156,7 @@ std::string RewriteLog(const VZPreprocessedSource& source, const char* log)
                 const std::string name = file >= 0 && static_cast<size_t>(file) < source.files.size()
                                              ? source.files[static_cast<size_t>(file)]
                                              : std::string("effect compiler");
-                line = name + "(" + Num(number) + ")" + rest;
+                line = name + "(" + ProgramNum(number) + ")" + rest;
             }
         }
         if (!line.empty()) out += line + "\n";
@@ -237,7 +237,7 @@ bool ReadLocations(const VZEffectDescription& d, VZEffectPassProgram& out, const
         const GLint location = glGetUniformLocation(p, d.samplers[i].name.c_str());
         if (location < 0) continue;
         if (unit >= static_cast<int>(kMaxEffectSamplerUnits)) {
-            errors += what + " reads more than " + Num(kMaxEffectSamplerUnits) + " samplers\n";
+            errors += what + " reads more than " + ProgramNum(kMaxEffectSamplerUnits) + " samplers\n";
             ok = false;
             break;
         }

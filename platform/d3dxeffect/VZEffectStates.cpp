@@ -131,7 +131,7 @@ std::string Upper(const std::string& text)
     return out;
 }
 
-std::string Trim(const std::string& text)
+std::string StatesTrim(const std::string& text)
 {
     size_t begin = 0, end = text.size();
     while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
@@ -231,7 +231,7 @@ bool IsFloatRenderState(DWORD state)
 
 bool ParseEffectStateValue(VZStateValueKind kind, const std::string& text, DWORD& value)
 {
-    const std::string word = Upper(Trim(text));
+    const std::string word = Upper(StatesTrim(text));
     if (kind == K::Float) return ParseFloat(word, value);
     if (ParseInteger(word, value)) return true;
     if (kind != K::ColourWrite) return ParseNamed(kind, word, value);
@@ -240,7 +240,7 @@ bool ParseEffectStateValue(VZStateValueKind kind, const std::string& text, DWORD
     size_t begin = 0;
     for (;;) {
         const size_t bar = word.find('|', begin);
-        const std::string part = Trim(word.substr(begin, bar == std::string::npos ? std::string::npos : bar - begin));
+        const std::string part = StatesTrim(word.substr(begin, bar == std::string::npos ? std::string::npos : bar - begin));
         DWORD bit = 0;
         if (!ParseNamed(kind, part, bit) && !ParseInteger(part, bit)) return false;
         value |= bit;

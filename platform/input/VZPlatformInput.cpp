@@ -17,7 +17,7 @@ namespace VZR::Platform {
 namespace {
 
 constexpr DWORD kMaxBufferSize = 4096;
-constexpr int kWheelDelta = 120;  // one notch, as the window's wheel messages count it
+constexpr int kInputWheelDelta = 120;  // one notch, as the window's wheel messages count it
 // An SDL time stamp older than this is not trusted to map onto the input clock.
 constexpr Uint32 kMaxEventAge = 5000;
 
@@ -173,7 +173,7 @@ void OnMouseWheel(const SDL_MouseWheelEvent& wheel)
     if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
     if (notches == 0) return;
     const DWORD time = EventTime(wheel.timestamp);
-    const int delta = notches * kWheelDelta;
+    const int delta = notches * kInputWheelDelta;
     ForEachDevice(InputDeviceType::Mouse,
                   [&](InputDevice& device) { device.AddItem(DIMOFS_Z, static_cast<DWORD>(delta), time); });
     CallMouseHandler(delta);

@@ -8,14 +8,14 @@ namespace VZR::Platform {
 
 namespace {
 
-struct KeyPair {
+struct CodeKeyPair {
     SDL_Scancode scancode;
     BYTE code;
 };
 
 // SDL scancodes are positions on the keyboard (USB usages), as DirectInput's codes are, so each
 // physical key maps to one code whatever the layout.
-constexpr KeyPair kKeyPairs[] = {
+constexpr CodeKeyPair kKeyPairs[] = {
     {SDL_SCANCODE_ESCAPE, DIK_ESCAPE},
     {SDL_SCANCODE_1, DIK_1}, {SDL_SCANCODE_2, DIK_2}, {SDL_SCANCODE_3, DIK_3}, {SDL_SCANCODE_4, DIK_4},
     {SDL_SCANCODE_5, DIK_5}, {SDL_SCANCODE_6, DIK_6}, {SDL_SCANCODE_7, DIK_7}, {SDL_SCANCODE_8, DIK_8},
@@ -73,7 +73,7 @@ constexpr KeyPair kKeyPairs[] = {
 constexpr std::array<BYTE, SDL_NUM_SCANCODES> BuildCodeTable()
 {
     std::array<BYTE, SDL_NUM_SCANCODES> table{};
-    for (const KeyPair& pair : kKeyPairs) table[pair.scancode] = pair.code;
+    for (const CodeKeyPair& pair : kKeyPairs) table[pair.scancode] = pair.code;
     return table;
 }
 
@@ -90,7 +90,7 @@ BYTE KeyCodeFromScancode(int scancode)
 int ScancodeFromKeyCode(BYTE code)
 {
     if (code == 0) return 0;
-    for (const KeyPair& pair : kKeyPairs)
+    for (const CodeKeyPair& pair : kKeyPairs)
         if (pair.code == code) return pair.scancode;
     return 0;
 }

@@ -27,7 +27,7 @@ namespace VZR::Platform {
 namespace {
 
 constexpr int kMinSide = 16;
-constexpr int kMaxSide = 8192;
+constexpr int kMovieMaxSide = 8192;
 
 AVCodecID CodecOf(MovieKind kind) { return kind == MovieKind::WindowsMedia ? AV_CODEC_ID_WMV2 : AV_CODEC_ID_MPEG4; }
 const char* ContainerOf(MovieKind kind) { return kind == MovieKind::WindowsMedia ? "asf" : "avi"; }
@@ -246,8 +246,8 @@ bool MovieFile::Open(const WCHAR* path, const MovieSettings& settings, std::stri
         return false;
     };
     if (path == nullptr || path[0] == 0) return reject("no file name");
-    if (settings.width < kMinSide || settings.height < kMinSide || settings.width > kMaxSide ||
-        settings.height > kMaxSide || (settings.width & 1) != 0 || (settings.height & 1) != 0)
+    if (settings.width < kMinSide || settings.height < kMinSide || settings.width > kMovieMaxSide ||
+        settings.height > kMovieMaxSide || (settings.width & 1) != 0 || (settings.height & 1) != 0)
         return reject("the movie size must be even, 16 to 8192 pixels");
     if (!(settings.framesPerSecond >= 1.0f && settings.framesPerSecond <= 240.0f))
         return reject("the frame rate must be 1 to 240 frames per second");

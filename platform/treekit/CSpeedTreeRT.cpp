@@ -52,17 +52,17 @@ V3 operator*(V3 a, float s)
 {
     return {a.x * s, a.y * s, a.z * s};
 }
-float Dot(V3 a, V3 b)
+float TreeDot(V3 a, V3 b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-V3 Cross(V3 a, V3 b)
+V3 TreeCross(V3 a, V3 b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 V3 Norm(V3 a)
 {
-    float l = std::sqrt(Dot(a, a));
+    float l = std::sqrt(TreeDot(a, a));
     return l > 1e-6f ? a * (1.0f / l) : V3{0, 1, 0};
 }
 V3 Dir(float azimuth, float elevation)
@@ -213,8 +213,8 @@ void TubeStrip(const Tube& t, int sides, int rings, float H, std::vector<CSpeedT
                std::vector<uint32_t>& strip, float vScale)
 {
     const uint32_t base = uint32_t(verts.size());
-    V3 side = std::fabs(t.dir.y) < 0.9f ? Norm(Cross(t.dir, V3{0, 1, 0})) : V3{1, 0, 0};
-    V3 up = Norm(Cross(side, t.dir));
+    V3 side = std::fabs(t.dir.y) < 0.9f ? Norm(TreeCross(t.dir, V3{0, 1, 0})) : V3{1, 0, 0};
+    V3 up = Norm(TreeCross(side, t.dir));
     for (int j = 0; j <= rings; ++j) {
         const float s = float(j) / float(rings);
         const V3 c = TubePoint(t, s);
@@ -231,7 +231,7 @@ void TubeStrip(const Tube& t, int sides, int rings, float H, std::vector<CSpeedT
             const float h = std::clamp(p.y / H, 0.0f, 1.0f);
             SetWind(v.afWind, t.iWind, t.iDepth == 0 ? h * h * 0.3f : 0.3f + 0.7f * s);
             v.afTexCoord2[0] = v.afTexCoord[0], v.afTexCoord2[1] = v.afTexCoord[1];
-            const V3 tg = Norm(Cross(t.dir, n));
+            const V3 tg = Norm(TreeCross(t.dir, n));
             v.afTangent[0] = tg.x, v.afTangent[1] = tg.y, v.afTangent[2] = tg.z;
             v.afBinormal[0] = t.dir.x, v.afBinormal[1] = t.dir.y, v.afBinormal[2] = t.dir.z;
             verts.push_back(v);
@@ -275,14 +275,14 @@ void LeafFrame(VZTreeDescription::EKind kind, bool mesh, V3 out, Rng& r, V3 fram
     if (mesh && kind == VZTreeDescription::Conifer) {
         V3 along = Norm(V3{out.x, 0.0f, out.z} + V3{r.Range(-0.3f, 0.3f), 0.0f, r.Range(-0.3f, 0.3f)});
         along = Norm(along + V3{0.0f, r.Range(-0.25f, 0.15f), 0.0f});
-        const V3 across = Norm(Cross(V3{0, 1, 0}, along));
+        const V3 across = Norm(TreeCross(V3{0, 1, 0}, along));
         frame[0] = across;
         frame[1] = along;
-        frame[2] = Norm(Cross(along, across));
+        frame[2] = Norm(TreeCross(along, across));
         return;
     }
-    const V3 tg = Norm(Cross(V3{0, 1, 0}, out));
-    const V3 bn = Norm(Cross(out, tg));
+    const V3 tg = Norm(TreeCross(V3{0, 1, 0}, out));
+    const V3 bn = Norm(TreeCross(out, tg));
     if (!mesh) {
         frame[0] = tg, frame[1] = bn, frame[2] = out;
         return;
@@ -319,7 +319,7 @@ void AddPatch(CSpeedTreeRT::SLeafMesh& m, int nx, int ny, float u0, float u1, fl
             const uint32_t tris[2][3] = {{a, b, e}, {a, e, c}};
             for (const auto& t : tris) {
                 m.vIndices.insert(m.vIndices.end(), {t[0], t[1], t[2]});
-                const V3 n = Cross(at(t[1]) - at(t[0]), at(t[2]) - at(t[0]));
+                const V3 n = TreeCross(at(t[1]) - at(t[0]), at(t[2]) - at(t[0]));
                 for (uint32_t k : t) addNormal(k, n);
             }
         }
@@ -517,7 +517,7 @@ void BuildFronds(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SG
                 const float el = r.Range(0.2f, 0.7f);
                 const float len = d.fFrondLength * r.Range(0.8f, 1.1f);
                 const V3 along = Dir(az, el);
-                const V3 side = Norm(Cross(along, V3{0, 1, 0}));
+                const V3 side = Norm(TreeCross(along, V3{0, 1, 0}));
                 const float width = len * 0.22f;
                 std::vector<uint32_t> ribbon;
                 for (int s = 0; s <= segs; ++s) {
@@ -525,7 +525,7 @@ void BuildFronds(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SG
                     V3 c = top + along * (len * u);
                     c.y -= len * 0.9f * u * u;
                     V3 tangent = Norm(along + V3{0, -1.8f * u, 0});
-                    V3 n = Norm(Cross(side, tangent));
+                    V3 n = Norm(TreeCross(side, tangent));
                     if (n.y < 0) n = n * -1.0f;
                     const float w = width * std::sin(kPi * (0.15f + 0.85f * u)) + 0.2f;
                     for (int e = 0; e < 2; ++e) {
@@ -558,14 +558,14 @@ void BuildLeaves(const VZTreeDescription& d, const Skeleton& k, CSpeedTreeRT::SG
         const float spread =
             std::max(d.fLeafWidth, d.fLeafHeight) * (d.eKind == VZTreeDescription::Conifer ? 0.9f : 1.3f);
         float crownR = 1.0f;
-        for (auto& c : k.vClusters) crownR = std::max(crownR, std::sqrt(Dot(c.first - k.xCrown, c.first - k.xCrown)));
+        for (auto& c : k.vClusters) crownR = std::max(crownR, std::sqrt(TreeDot(c.first - k.xCrown, c.first - k.xCrown)));
         int leafNo = 0;
         for (auto& c : k.vClusters) {
             for (int i = 0; i < d.iLeavesPerCluster; ++i, ++leafNo) {
                 V3 off{r.Range(-1, 1), r.Range(-0.7f, 1), r.Range(-1, 1)};
                 const V3 p = c.first + off * spread;
                 const V3 out = Norm(p - k.xCrown + V3{0, crownR * 0.3f, 0});
-                const float dist = std::sqrt(Dot(p - k.xCrown, p - k.xCrown)) / (crownR + spread);
+                const float dist = std::sqrt(TreeDot(p - k.xCrown, p - k.xCrown)) / (crownR + spread);
                 CSpeedTreeRT::SLeaf leaf{};
                 leaf.afPos[0] = p.x, leaf.afPos[1] = p.y, leaf.afPos[2] = p.z;
                 leaf.afNormal[0] = out.x, leaf.afNormal[1] = out.y, leaf.afNormal[2] = out.z;

@@ -11,7 +11,7 @@
 namespace VZR {
 
 namespace {
-VZ_Vector3 Normalised(VZ_Vector3 v)
+VZ_Vector3 FixedNormalised(VZ_Vector3 v)
 {
     v.Normalise();
     return v;
@@ -38,7 +38,7 @@ VZ_Vector3 ComputeLieSpot(const VZ_CameraPlayInput& xInput, const VZ_Vector3& vB
     C.y += 1.8288f;
     if (bPredictedHoled && xInput.CurrentHole() != nullptr) {
         VZ_Vector3 Q = xInput.PinPosition() + s * fCupBeyond;
-        VZ_Vector3 p = Normalised(SideVector(s));
+        VZ_Vector3 p = FixedNormalised(SideVector(s));
         if (xInput.bLeftHanded) p = -p;
         Q += p * 0.05f;
         C = VZ_Vector3(Q.x, xInput.Ground(Q) + fCupHeight, Q.z);
@@ -175,11 +175,11 @@ void VZCameraStateFixedToLieTracking::VUpdate(float fDt)
     m_fBlend = std::clamp(m_fBlend + fDt * 0.025f, 0.0f, 0.8f);
     const VZ_Vector3 ball = xInput.pxBall->GetPositionMetres();
     if (m_bCut) pxCam->SetPosition(m_vFixedPosition);
-    m_vLookOffset += (Normalised(ball - pxCam->GetPosition()) - m_vLookOffset) * m_fBlend;
+    m_vLookOffset += (FixedNormalised(ball - pxCam->GetPosition()) - m_vLookOffset) * m_fBlend;
     pxCam->GetTarget().SetPosition(pxCam->GetPosition() + m_vLookOffset);
     if (!m_bCut && CutTest()) {
         m_bCut = 1;
-        m_vLookOffset = Normalised(ball - m_vFixedPosition);
+        m_vLookOffset = FixedNormalised(ball - m_vFixedPosition);
         m_fBlend = 0.0f;
     }
 }

@@ -9,7 +9,7 @@
 namespace VZR {
 
 namespace {
-VZ_Vector3 Normalised(VZ_Vector3 v)
+VZ_Vector3 FollowNormalised(VZ_Vector3 v)
 {
     v.Normalise();
     return v;
@@ -42,7 +42,7 @@ void VZCameraStateFollowShot::VUpdate(float fDt)
         return;
     }
     m_fBlend = std::clamp(m_fBlend + fDt * 0.025f, 0.0f, 0.8f);
-    const VZ_Vector3 v = Normalised(xInput.pxBall->GetPositionMetres() - pxCam->GetPosition());
+    const VZ_Vector3 v = FollowNormalised(xInput.pxBall->GetPositionMetres() - pxCam->GetPosition());
     m_vLookOffset += (v - m_vLookOffset) * m_fBlend;
     pxCam->LookAt(pxCam->GetPosition() + m_vLookOffset);
 }
@@ -85,7 +85,7 @@ void VZCameraStateBaseTension::UpdateTension(float fDt)
     const VZ_Vector3 e = m_vDriftPoint - pxCam->GetPosition();
     const float fE = e.Length();
     if (fE > 0.01f) pxCam->SetPosition(pxCam->GetPosition() + e * (std::min(fE, fDt * 0.1f) / fE));
-    const VZ_Vector3 v = Normalised(m_vTrackedPoint - pxCam->GetPosition());
+    const VZ_Vector3 v = FollowNormalised(m_vTrackedPoint - pxCam->GetPosition());
     m_vLookOffset += (v - m_vLookOffset) * (fDt * 0.08f);
     m_vLookOffset.Normalise();
     pxCam->LookAt(pxCam->GetPosition() + m_vLookOffset);
@@ -147,7 +147,7 @@ void VZCameraStateChaseBallCam::VUpdate(float fDt)
                 // Easing towards the ball's speed keeps the same bound on the change.
                 fSpeed = std::clamp(fSpeed, s - fLimit, s + fLimit);
             }
-            m_vChaseVelocity = Normalised(e) * fSpeed;
+            m_vChaseVelocity = FollowNormalised(e) * fSpeed;
             VZ_Vector3 vNew = pxCam->GetPosition() + m_vChaseVelocity * fDt;
             vNew.y = std::max(vNew.y, xInput.Ground(vNew) + 0.2f);
             pxCam->SetPosition(vNew);
@@ -156,7 +156,7 @@ void VZCameraStateChaseBallCam::VUpdate(float fDt)
     m_fLookBlend = std::clamp(m_fLookBlend + fDt * 0.4f, 0.0f, 1.0f);
     const float fToLook = (m_vTrackedPoint - pxCam->GetPosition()).Length();
     if (fToLook < 10.0f) m_fLookBlend = std::min(m_fLookBlend, fToLook / 10.0f);
-    m_vChaseLookOffset += (Normalised(m_vTrackedPoint - pxCam->GetPosition()) - m_vChaseLookOffset) * m_fLookBlend;
+    m_vChaseLookOffset += (FollowNormalised(m_vTrackedPoint - pxCam->GetPosition()) - m_vChaseLookOffset) * m_fLookBlend;
     m_vChaseLookOffset.Normalise();
     pxCam->LookAt(pxCam->GetPosition() + m_vChaseLookOffset);
 }

@@ -4,11 +4,11 @@
 #include "golfphysics/VZ_GolfBall.h"
 #include "play/camera/VZ_GolfCam.h"
 #include "render/VZ_PostProcessing.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 
 namespace {
-constexpr float kPi = 3.14159265f;
 
 void SetAngles(VZ_Camera& c, float fPitch, float fYaw)
 {
@@ -57,7 +57,7 @@ void VZCameraStateLineUpShot::VUpdate(float fDt)
     c.SetPosition(xInput.vLineUpPosition);
     switch (m_iViewMode) {
         case 1: SetAngles(c, kPitchNear, -fAim); break;
-        case 2: SetAngles(c, kPitchNear, kPi - fAim); break;
+        case 2: SetAngles(c, kPitchNear, VZ_PI - fAim); break;
         default: SetAngles(c, kPitchWide, -fAim); break;
     }
 }

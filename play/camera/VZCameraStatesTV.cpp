@@ -14,7 +14,7 @@
 namespace VZR {
 
 namespace {
-VZ_Vector3 Normalised(VZ_Vector3 v)
+VZ_Vector3 TVNormalised(VZ_Vector3 v)
 {
     v.Normalise();
     return v;
@@ -123,7 +123,7 @@ void VZCameraStateBaseTVStyle::VUpdate(float fDt)
 void VZCameraStateBaseTVStyle::BeginTracking()
 {
     const VZ_CameraPlayInput& xInput = Input();
-    m_vTVLookOffset = xInput.pxBall != nullptr ? Normalised(xInput.pxBall->GetPositionMetres() - m_vTVPosition)
+    m_vTVLookOffset = xInput.pxBall != nullptr ? TVNormalised(xInput.pxBall->GetPositionMetres() - m_vTVPosition)
                                                : VZ_Vector3(0.0f, 0.0f, 1.0f);
     m_fTurnRate = 0.0f;
     if (m_pxCamera != nullptr) m_pxCamera->SetPosition(m_vTVPosition);
@@ -166,12 +166,12 @@ void VZCameraStateBaseTVStyle::UpdateTracking(float fDt)
     const float a = xInput.BallVelocity().y < 0.0f ? 0.8f : 0.6f;
     m_fTurnRate = std::clamp(m_fTurnRate + fDt * a, 0.0f, 0.95f);
     const VZ_Vector3 L = TrackedPoint(xBall);
-    const VZ_Vector3 v = Normalised(L - m_vTVPosition);
+    const VZ_Vector3 v = TVNormalised(L - m_vTVPosition);
     const VZ_Vector3 e = v - m_vTVLookOffset;
     if (e.Length() <= m_fTurnRate * fDt)
         m_vTVLookOffset = v;
     else
-        m_vTVLookOffset += Normalised(e) * (m_fTurnRate * fDt);
+        m_vTVLookOffset += TVNormalised(e) * (m_fTurnRate * fDt);
     pxCam->GetTarget().SetPosition(m_vTVPosition + m_vTVLookOffset);
 
     const VZ_Hole* pxHole = xInput.CurrentHole();

@@ -16,7 +16,7 @@ namespace VZR {
 namespace {
 constexpr float kThreeDegrees = 0.0523599f;
 
-VZ_Vector3 Normalised(VZ_Vector3 v)
+VZ_Vector3 ViewsNormalised(VZ_Vector3 v)
 {
     v.Normalise();
     return v;
@@ -113,7 +113,7 @@ void VZCameraStateCourseOverhead::VEnter()
     m_fPathLength = m_pxPath->GetLength();
     m_fTravelSpeed = m_fPathLength / 10.0f;
     m_dwEase = 3;
-    const VZ_Vector3 n = Normalised(m_vEndPoint - vStart);
+    const VZ_Vector3 n = ViewsNormalised(m_vEndPoint - vStart);
     m_vFinalLook = VZ_Vector3(m_vEndPoint.x + n.x, 0.0f, m_vEndPoint.z + n.z);
     m_pxLook = VZ_CameraSpline::Make({vStart + m_pxCamera->GetForward(), m_vFinalLook}, false);
 }
@@ -171,7 +171,7 @@ void VZCameraStateEstablishBallPos::KeepClearOfGolfer(const VZ_CameraPlayInput& 
     const float d = HorizontalLength(away);
     if (d >= kGolferClearance) return;
     if (d < 1e-4f) away = VZ_Vector3(m_pxCamera->GetPosition().x - G.x, 0.0f, m_pxCamera->GetPosition().z - G.z);
-    away = Normalised(away);
+    away = ViewsNormalised(away);
     if (HorizontalLength(away) < 0.5f) away = VZ_Vector3(1.0f, 0.0f, 0.0f);
     p.x = G.x + away.x * kGolferClearance;
     p.z = G.z + away.z * kGolferClearance;
@@ -199,7 +199,7 @@ void VZCameraStateEstablishBallPos::VEnter()
         if (xInput.BallInWater()) {
             fLift = 0.0f;
             const VZ_Vector3 entry = pxBall->GetWaterEntry();
-            const VZ_Vector3 v = Normalised(entry - pin);
+            const VZ_Vector3 v = ViewsNormalised(entry - pin);
             m_vDestination = entry + v * 9.0f;
             m_vDestination.y = std::max(xInput.Ground(m_vDestination) + 3.0f, entry.y + 3.0f);
             m_vLookPoint = entry;
@@ -210,7 +210,7 @@ void VZCameraStateEstablishBallPos::VEnter()
         m_vDestination.y += fLift;
         m_vDestination.x -= 1.5f * f.x;
         m_vDestination.z -= 1.5f * f.z;
-        VZ_Vector3 s = Normalised(VZ_Vector3(-f.z, 0.0f, f.x));
+        VZ_Vector3 s = ViewsNormalised(VZ_Vector3(-f.z, 0.0f, f.x));
         if (xInput.bRightHandedProfile) s = -s;
         m_vDestination += s;
     } else if (xInput.CurrentHole() == nullptr) {
@@ -218,7 +218,7 @@ void VZCameraStateEstablishBallPos::VEnter()
         m_vDestination = (m_vStart + ball) * 0.5f;
     } else if (dPin > 2.0f) {
         bFar = true;
-        const VZ_Vector3 v = Normalised(pin - ball);
+        const VZ_Vector3 v = ViewsNormalised(pin - ball);
         m_vDestination = ball - v * 2.0f;
         m_vDestination.y = xInput.Ground(m_vDestination) + 0.5f;
         m_vLookPoint = ball;
@@ -227,8 +227,8 @@ void VZCameraStateEstablishBallPos::VEnter()
         m_vLookPoint.y = pin.y + (m_vDestination.y - pin.y) * k;
     } else {
         m_vLookPoint = (ball + pin) * 0.5f;
-        const VZ_Vector3 v = Normalised(pin - ball);
-        VZ_Vector3 s = Normalised(VZ_Vector3(-v.z, 0.0f, v.x));
+        const VZ_Vector3 v = ViewsNormalised(pin - ball);
+        VZ_Vector3 s = ViewsNormalised(VZ_Vector3(-v.z, 0.0f, v.x));
         // The side view across ball and hole is taken from the side the golfer does not stand on.
         if (const VZ_Entity* pxFigure = xInput.pxCharacter; pxFigure != nullptr && !pxFigure->IsHidden() &&
                                                             DotVector3(pxFigure->GetPosition() - ball, s) > 0.0f)
@@ -239,8 +239,8 @@ void VZCameraStateEstablishBallPos::VEnter()
     KeepClearOfGolfer(xInput, m_vDestination);
     std::vector<VZ_Vector3> xPoints{m_vStart};
     if (bFar && DotVector3(m_vAimPoint - m_vDestination, m_vAimPoint - m_vStart) < 0.0f) {
-        const VZ_Vector3 w = Normalised(m_vAimPoint - m_vStart);
-        VZ_Vector3 vDetour = m_vAimPoint + Normalised(VZ_Vector3(-w.z, 0.0f, w.x));
+        const VZ_Vector3 w = ViewsNormalised(m_vAimPoint - m_vStart);
+        VZ_Vector3 vDetour = m_vAimPoint + ViewsNormalised(VZ_Vector3(-w.z, 0.0f, w.x));
         vDetour.y = xInput.Ground(vDetour) + 0.5f;
         xPoints.push_back(vDetour);
     }

@@ -29,9 +29,9 @@ VZ_Camera*& CurrentCamera()
 D3DXVECTOR3 ToD3DX(const VZ_Vector3& v) { return D3DXVECTOR3(v.x, v.y, v.z); }
 VZ_Vector3 FromD3DX(const D3DXVECTOR3& v) { return VZ_Vector3(v.x, v.y, v.z); }
 
-bool KeyDown(int iCode) { return GetKeyboard().IsKeyDown(iCode); }
-bool CtrlDown() { return KeyDown(Platform::DIK_LCONTROL) || KeyDown(Platform::DIK_RCONTROL); }
-bool ShiftDown() { return KeyDown(Platform::DIK_LSHIFT) || KeyDown(Platform::DIK_RSHIFT); }
+bool CameraKeyDown(int iCode) { return GetKeyboard().IsKeyDown(iCode); }
+bool CtrlDown() { return CameraKeyDown(Platform::DIK_LCONTROL) || CameraKeyDown(Platform::DIK_RCONTROL); }
+bool CameraShiftDown() { return CameraKeyDown(Platform::DIK_LSHIFT) || CameraKeyDown(Platform::DIK_RSHIFT); }
 }  // namespace
 
 VZ_Camera::VZ_Camera(VZ_EntityRegistry* pxRegistry, const VZ_Vector3& vPosition)
@@ -70,7 +70,7 @@ void VZ_Camera::Update() { UpdateWithTimes(VZ_GameClock::GetFrameTime(), VZ_Game
 
 void VZ_Camera::UpdateWithTimes(float fScaledDt, float fRawDt)
 {
-    if (m_bFreeFlyAllowed && GetKeyboard().WasKeyDown(Platform::DIK_F1) && !KeyDown(Platform::DIK_F1) &&
+    if (m_bFreeFlyAllowed && GetKeyboard().WasKeyDown(Platform::DIK_F1) && !CameraKeyDown(Platform::DIK_F1) &&
         CtrlDown())
         ToggleFreeFly();
     m_bLookAt = 0;
@@ -133,22 +133,22 @@ void VZ_Camera::UpdateFreeFly(float fRawDt)
     if (IsMouseCursorShown()) HideMouseCursor();
     xCursor.hidden = true;
     float s = 4.0f * fRawDt;
-    if (ShiftDown())
+    if (CameraShiftDown())
         s *= 4.0f;
     else if (CtrlDown())
         s *= 0.1f;
     VZ_Vector3 vMove(0.0f, 0.0f, 0.0f);
-    if (KeyDown(Platform::DIK_Q))
+    if (CameraKeyDown(Platform::DIK_Q))
         vMove += GetUp() * s;
-    else if (KeyDown(Platform::DIK_A))
+    else if (CameraKeyDown(Platform::DIK_A))
         vMove -= GetUp() * s;
-    if (KeyDown(Platform::DIK_UP))
+    if (CameraKeyDown(Platform::DIK_UP))
         vMove += GetForward() * s;
-    else if (KeyDown(Platform::DIK_DOWN))
+    else if (CameraKeyDown(Platform::DIK_DOWN))
         vMove -= GetForward() * s;
-    if (KeyDown(Platform::DIK_LEFT))
+    if (CameraKeyDown(Platform::DIK_LEFT))
         vMove -= GetRight() * s;
-    else if (KeyDown(Platform::DIK_RIGHT))
+    else if (CameraKeyDown(Platform::DIK_RIGHT))
         vMove += GetRight() * s;
     SetPosition(m_vPosition + vMove);
     m_fYaw -= xCursor.scaledDeltaX;

@@ -16,11 +16,10 @@
 namespace VZR {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr float kViewMinimum[3] = {1.5f, 1.0f, 1.0f};
 constexpr float kMaxCameraHeight = 20.0f;
 
-float TerrainHeight(float x, float z)
+float AimTerrainHeight(float x, float z)
 {
     const VZ_QTNode* terrain = VZ_GolfBall::GetContext().m_pxTerrain;
     return terrain != nullptr ? terrain->GetHeight(x, z) : 0.0f;
@@ -43,11 +42,11 @@ void VZ_HUD::SetAimFromDirection(VZ_Vector3 v)
     if (v.x != 0.0f && v.z != 0.0f) {
         // atan(x / z) of the unit vector is asin(x) for z > 0 and -asin(x) for z < 0: the
         // arc sine kernel every peer shares.
-        m_fAimAngle = v.z > 0.0f ? SafeAsin(v.x) : -SafeAsin(v.x) + kPi;
+        m_fAimAngle = v.z > 0.0f ? SafeAsin(v.x) : -SafeAsin(v.x) + VZ_PI;
     } else if (v.z == 0.0f) {
-        m_fAimAngle = v.x > 0.0f ? kPi / 2.0f : -kPi / 2.0f;
+        m_fAimAngle = v.x > 0.0f ? VZ_PI / 2.0f : -VZ_PI / 2.0f;
     } else {
-        m_fAimAngle = v.z > 0.0f ? 0.0f : kPi;
+        m_fAimAngle = v.z > 0.0f ? 0.0f : VZ_PI;
     }
     const VZ_Golfer* golfer = CurrentGolfer();
     if (m_xRound.IsNetworkPlay() && golfer != nullptr && m_xRound.IsLocalPlayer(golfer))
@@ -61,7 +60,7 @@ void VZ_HUD::GetAimPoint(VZ_Vector3* out)
     const VZ_GolfBall* ball = CurrentBall();
     const VZ_Vector3 b = ball != nullptr ? ball->GetPos() : VZ_Vector3(0.0f, 0.0f, 0.0f);
     *out = b + f * GetPredictedDistance();
-    out->y = TerrainHeight(out->x, out->z);
+    out->y = AimTerrainHeight(out->x, out->z);
 }
 
 bool VZ_HUD::ShowsMarkerDistance()
@@ -109,7 +108,7 @@ VZ_Vector3 VZ_HUD::GetAimCameraPosition() const
     else if (m_iAimView == 2)
         p = ball != nullptr && ball->IsOnGreen() ? b + f * (ball->DistanceToPin() + 2.0f) - f * d : b + f * 2.0f - f * d;
     else p = b - f * 3.5f + f * d;
-    const float ground = TerrainHeight(p.x, p.z);
+    const float ground = AimTerrainHeight(p.x, p.z);
     p.y = ground + h;
 
     const VZ_Vector3 g = m_iAimView == 2 ? -f : f;
@@ -128,7 +127,7 @@ VZ_Vector3 VZ_HUD::GetAimCameraPosition() const
 
 void VZ_HUD::ComputeStancePoints(VZ_Vector3* position, float* yaw, bool leftHanded) const
 {
-    *yaw = leftHanded ? m_fAimAngle - kPi / 2.0f : m_fAimAngle + kPi / 2.0f;
+    *yaw = leftHanded ? m_fAimAngle - VZ_PI / 2.0f : m_fAimAngle + VZ_PI / 2.0f;
     const VZ_Golfer* golfer = CurrentGolfer();
     const VZ_SwingFigure* figure = golfer != nullptr ? m_xRound.GetFigure(golfer) : nullptr;
     if (figure == nullptr) return;

@@ -64,7 +64,7 @@ bool SphereInFrustum(const D3DXMATRIX& m, const VZ_Vector3& c, float r)
     return true;
 }
 
-const VZ_Hole* CurrentHole()
+const VZ_Hole* ShowCurrentHole()
 {
     const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
     return course != nullptr ? course->GetCurrentHole() : nullptr;
@@ -173,7 +173,7 @@ void VZ_HUD::PlaceGreenGrids()
     const VZ_GolfBall* ball = CurrentBall();
     if (ball == nullptr) return;
     const VZ_Vector3 b = ball->GetPos();
-    const VZ_Hole* hole = CurrentHole();
+    const VZ_Hole* hole = ShowCurrentHole();
     const VZ_Vector3 pin = hole != nullptr ? hole->GetPinPosition() : VZ_Vector3(0.0f, 0.0f, 0.0f);
     VZ_Vector3 target = b, v(0.0f, 0.0f, 0.0f);
     if (hole != nullptr && hole->m_pxGreen != nullptr && hole->m_pxGreen->ContainsPointXZ(b)) {

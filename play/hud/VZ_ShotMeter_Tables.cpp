@@ -20,7 +20,7 @@ DWORD Argb(float a, float r, float g, float b)
            (static_cast<DWORD>(Channel(g)) << 8) | Channel(b);
 }
 
-constexpr float kDegree = 0.017453292f;
+constexpr float kMeterDegree = 0.017453292f;
 constexpr float kPathLimit = 0.6108653f;  // 35 degrees
 
 }  // namespace
@@ -150,7 +150,7 @@ bool VZ_ShotMeter::ComputeMouseSwingResult(const std::vector<TracePoint>& back, 
     const float q = dy * bx - by * dx;
     const float t0 = 0.5235988f - 0.1745329f * p;
     const float k = (std::clamp(dt / 0.3f, 0.0f, 1.0f) + (1.0f - std::clamp(b, 0.0f, 1.0f))) / 2.0f;
-    const float t = (t0 - 10.0f * kDegree) * k + 10.0f * kDegree;
+    const float t = (t0 - 10.0f * kMeterDegree) * k + 10.0f * kMeterDegree;
     if (chip) {
         out->swingPath = std::clamp(ap, -kPathLimit, kPathLimit);
         out->spin = -Sign(q) * (r < t ? r : t) / t;

@@ -36,11 +36,11 @@
 #include "ui/core/VZ_UI_Screen.h"
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kEdge = 0.009765625f;       // the gap to the screen's side, of its width
 constexpr float kEyeHeight = 1000.0f;
 constexpr int kMapTreeList = 3;             // the round's near list, refilled every frame
@@ -56,16 +56,16 @@ VZ_Vector2 Turn(float a, const VZ_Vector2& v)
     return VZ_Vector2(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
-VZ_Vector3 Unit(VZ_Vector3 v)
+VZ_Vector3 MapUnit(VZ_Vector3 v)
 {
     v.Normalise();
     return v;
 }
 
-VZ_Course2* Course() { return VZ_GolfBall::GetContext().m_pxCourse; }
-VZ_Hole* CurrentHole()
+VZ_Course2* MapCourse() { return VZ_GolfBall::GetContext().m_pxCourse; }
+VZ_Hole* MapCurrentHole()
 {
-    VZ_Course2* course = Course();
+    VZ_Course2* course = MapCourse();
     return course != nullptr ? course->GetCurrentHole() : nullptr;
 }
 
@@ -75,7 +75,7 @@ float GroundHeight(float x, float z)
     return terrain != nullptr ? terrain->GetHeight(x, z) : 0.0f;
 }
 
-void QueueSquare(float x, float y, float size, DWORD colour, int layer)
+void QueueMapSquare(float x, float y, float size, DWORD colour, int layer)
 {
     VZ_Quad2D quad;
     quad.Initialise();
@@ -158,7 +158,7 @@ void DrawFullScreenShade(DWORD colour)
 // Drawn over the ground, under the trees.
 void DrawWaterAreas()
 {
-    VZ_Course2* course = Course();
+    VZ_Course2* course = MapCourse();
     if (course == nullptr) return;
     VZ_Rendering::SetCullMode(D3DCULL_NONE);
     VZ_Rendering::SetWorldIdentity();
@@ -272,7 +272,7 @@ void VZ_UI_HudMiniMap::FitSize(float ex, float ez) { FitExtent(ex, ez, UI::Scree
 
 bool VZ_UI_HudMiniMap::BuildMapView()
 {
-    const VZ_Hole* hole = CurrentHole();
+    const VZ_Hole* hole = MapCurrentHole();
     if (hole == nullptr) return false;
     const VZ_Vector3 tee = hole->AverageTeePosition(), pin = hole->AveragePinPosition();
     m_fAngle = -SignedAngle(VZ_Vector2(pin.x - tee.x, pin.z - tee.z), VZ_Vector2(0.0f, 1.0f));
@@ -332,7 +332,7 @@ void VZ_UI_HudMiniMap::CreateMapTexture()
 
 void VZ_UI_HudMiniMap::MarkFocusArea()
 {
-    const VZ_Hole* hole = CurrentHole();
+    const VZ_Hole* hole = MapCurrentHole();
     if (hole == nullptr) return;
     if (const std::unique_ptr<VZ_Line> area = hole->BuildFocusArea(m_iFocusKind)) {
         VZ_Rendering::SetWorldIdentity();
@@ -349,11 +349,11 @@ void VZ_UI_HudMiniMap::RenderMap()
     if (VZ_PlayLayer::GetMeshRenderer() == nullptr)
         if (VZ_MegaTexture* ground = VZ_PlayLayer::GetTerrainTexture()) ground->ResetLevels();
     VZ_ShadowMapManager* shadows = VZ_PlayLayer::GetShadowMaps();
-    if (shadows == nullptr || CurrentHole() == nullptr) return;
+    if (shadows == nullptr || MapCurrentHole() == nullptr) return;
     IDirect3DDevice9* device = VZ_Rendering::GetDevice();
 
     const VZ_Vector3 light = GetSceneLightDirection();
-    SetSceneLightDirection(Unit(VZ_Vector3(-0.25f, -1.0f, -0.25f)));
+    SetSceneLightDirection(MapUnit(VZ_Vector3(-0.25f, -1.0f, -0.25f)));
     IDirect3DSurface9* surface = nullptr;
     IDirect3DSurface9* target = nullptr;
     m_pxTexture->GetSurfaceLevel(0, &surface);
@@ -408,7 +408,7 @@ void VZ_UI_HudMiniMap::RenderMap()
         }
     }
     UseCamera(saved);
-    SetSceneLightDirection(Unit(light));
+    SetSceneLightDirection(MapUnit(light));
     if (surface != nullptr) surface->Release();
     if (target != nullptr) target->Release();
     VZ_PlayLayer::UpdateVegetationFocus();
@@ -500,21 +500,21 @@ void VZ_UI_HudMiniMap::DrawMarkers(int layer)
     };
     VZ_Golfer* golfer = m_xHUD.GetRound().GetCurrentGolfer();
     if (golfer != nullptr && golfer->GetBall() != nullptr)
-        marker(golfer->GetBall()->GetPos(), [&](const VZ_Vector2& p) { QueueSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer); });
+        marker(golfer->GetBall()->GetPos(), [&](const VZ_Vector2& p) { QueueMapSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer); });
     if (m_xHUD.GetAimMarkerFade() == 1.0f) {
         VZ_Vector3 aim;
         m_xHUD.GetAimPoint(&aim);
         marker(aim, [&](const VZ_Vector2& p) {
-            QueueSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer);
+            QueueMapSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer);
             // A small striped pole above it.
             const DWORD stripes[4] = {kBlack, kWhite, kBlack, kWhite};
-            for (int n = 0; n < 4; ++n) QueueSquare(p.x - 1.5f, p.y - 1.5f - 2.0f * (n + 1), 2.0f, stripes[n], layer);
+            for (int n = 0; n < 4; ++n) QueueMapSquare(p.x - 1.5f, p.y - 1.5f - 2.0f * (n + 1), 2.0f, stripes[n], layer);
         });
     }
-    const VZ_Hole* hole = CurrentHole();
+    const VZ_Hole* hole = MapCurrentHole();
     marker(hole != nullptr ? hole->GetPinPosition() : VZ_Vector3(0.0f, 0.0f, 0.0f), [&](const VZ_Vector2& p) {
-        QueueSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer);
-        QueueSquare(p.x - 2.5f, p.y - 2.5f, 4.0f, kOrange, layer + 1);
+        QueueMapSquare(p.x - 1.5f, p.y - 1.5f, 2.0f, kWhite, layer);
+        QueueMapSquare(p.x - 2.5f, p.y - 2.5f, 4.0f, kOrange, layer + 1);
     });
 }
 
@@ -526,11 +526,11 @@ VZ_Vector2 VZ_UI_HudMiniMap::DistanceLabelPosition(const VZ_Vector2& a, const VZ
     if (length > 0.0f) d = VZ_Vector2(d.x / length, d.y / length);
     const VZ_Vector2 n(-d.y, d.x);
     const float psi = -SignedAngle(d, VZ_Vector2(0.0f, -1.0f));
-    if (psi >= 0.0f && psi < kPi / 2.0f) return VZ_Vector2(m.x + 3.0f * n.x, m.y + 3.0f * n.y);
-    if (psi >= kPi / 2.0f) return VZ_Vector2(m.x - 3.0f * n.x, m.y - hf - 3.0f * n.y);
-    if (psi > -kPi / 4.0f) return VZ_Vector2(m.x + 4.0f * n.x, m.y - std::sin(2.0f * std::fabs(psi)) * hf + 4.0f * n.y);
-    if (psi > -kPi / 2.0f) {
-        const float k = 3.0f * std::cos(2.0f * (std::fabs(psi) - kPi / 4.0f));
+    if (psi >= 0.0f && psi < VZ_PI / 2.0f) return VZ_Vector2(m.x + 3.0f * n.x, m.y + 3.0f * n.y);
+    if (psi >= VZ_PI / 2.0f) return VZ_Vector2(m.x - 3.0f * n.x, m.y - hf - 3.0f * n.y);
+    if (psi > -VZ_PI / 4.0f) return VZ_Vector2(m.x + 4.0f * n.x, m.y - std::sin(2.0f * std::fabs(psi)) * hf + 4.0f * n.y);
+    if (psi > -VZ_PI / 2.0f) {
+        const float k = 3.0f * std::cos(2.0f * (std::fabs(psi) - VZ_PI / 4.0f));
         return VZ_Vector2(m.x + k * n.x, m.y - hf + k * n.y);
     }
     return VZ_Vector2(m.x - 3.0f * n.x, m.y - 3.0f * n.y);
@@ -604,7 +604,7 @@ void VZ_UI_HudMiniMap::DrawDistanceLines(int layer)
         const VZ_Vector2 b = WorldToMap(ball);
         if (far(s, b)) line(b, s, kWhite, uc, ball, uc);
     }
-    const VZ_Hole* hole = CurrentHole();
+    const VZ_Hole* hole = MapCurrentHole();
     if (hole != nullptr) {
         const VZ_Vector3 pin = hole->GetPinPosition();
         const VZ_Vector2 q = WorldToMap(pin);
@@ -622,7 +622,7 @@ VZ_Vector2 VZ_UI_HudMiniMap::Mouse() const
 
 int VZ_UI_HudMiniMap::VUpdate()
 {
-    if ((m_uFlags & kBuilt) == 0 || CurrentHole() == nullptr) return 0;
+    if ((m_uFlags & kBuilt) == 0 || MapCurrentHole() == nullptr) return 0;
     const bool over = VHitTest() != 0;
     m_uFlags = over ? m_uFlags | kMouseOver : m_uFlags & ~kMouseOver;
     VZ_Mouse& mouse = GetMouse();
@@ -670,7 +670,7 @@ void VZ_UI_HudMiniMap::PlaceBallAtMouse()
 
 bool VZ_UI_HudMiniMap::IsValidBallPoint(const VZ_Vector3& point) const
 {
-    VZ_Course2* course = Course();
+    VZ_Course2* course = MapCourse();
     if (course == nullptr) return false;
     const VZ_AABB& box = course->GetOwnBounds();
     if (box.IsEmptyX() || point.x < box.m_vMin.x || point.x > box.m_vMax.x || point.z < box.m_vMin.z ||
@@ -684,9 +684,9 @@ bool VZ_UI_HudMiniMap::PlaceBallAtPoint(const VZ_Vector3& point)
 {
     VZ_Golfer* golfer = m_xHUD.GetRound().GetCurrentGolfer();
     if (golfer == nullptr || !IsValidBallPoint(point) || golfer->GetBall() == nullptr) return false;
-    VZ_Hole* hole = CurrentHole();
+    VZ_Hole* hole = MapCurrentHole();
     const VZ_Vector3 pin = hole != nullptr ? hole->GetPinPosition() : VZ_Vector3(0.0f, 0.0f, 0.0f);
-    m_xHUD.SetAimFromDirection(Unit(VZ_Vector3(pin.x - point.x, 0.0f, pin.z - point.z)));
+    m_xHUD.SetAimFromDirection(MapUnit(VZ_Vector3(pin.x - point.x, 0.0f, pin.z - point.z)));
     VZ_Matrix identity;
     VZ_Matrix::Identity(identity);
     VZ_GolfBall* ball = golfer->GetBall();

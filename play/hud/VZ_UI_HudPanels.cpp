@@ -26,8 +26,8 @@ using Platform::FormatWideBuffer;
 
 namespace {
 
-constexpr DWORD kBlack = 0xFF000000, kGrey = 0xFF404040, kWhite = 0xFFFFFFFF;
-constexpr DWORD kTextHole = 1000500, kTextPar = 1000499, kTextShot = 1000498;
+constexpr DWORD kPanelBlack = 0xFF000000, kGrey = 0xFF404040, kPanelWhite = 0xFFFFFFFF;
+constexpr DWORD kPanelTextHole = 1000500, kPanelTextPar = 1000499, kTextShot = 1000498;
 constexpr DWORD kTextPractice = 1000044, kTextNearestPin = 1001237, kTextLongestDrive = 1000625;
 constexpr DWORD kTextValue = 1001166, kTextSkin = 1001165, kTextSkins = 1001164;
 constexpr DWORD kTextClubHeadSpeed = 1001103, kTextBallSpeed = 1001104;
@@ -66,8 +66,8 @@ void VZ_UI_HudPlayerInfo::BuildLines(Lines* out) const
     out->practiceArea = hole != nullptr && hole->m_iNumber < 0;
     if (hole != nullptr && !out->practiceArea) {
         const float length = hole->GetLength(mode != nullptr ? mode->Tee : 1);
-        FormatWideBuffer(out->hole, 128, u"%s %d - %s %d - %s", GetUIString(kTextHole), hole->m_iNumber,
-                         GetUIString(kTextPar), hole->GetPar(), m_xHUD.FormatDistance(length, 3));
+        FormatWideBuffer(out->hole, 128, u"%s %d - %s %d - %s", GetUIString(kPanelTextHole), hole->m_iNumber,
+                         GetUIString(kPanelTextPar), hole->GetPar(), m_xHUD.FormatDistance(length, 3));
     } else if (hole != nullptr) {
         FormatWideBuffer(out->area, 64, u"%s", GetUIString(VZ_PlayLayer::GetHoleKindText(hole)));
     }
@@ -138,7 +138,7 @@ void VZ_UI_HudPlayerInfo::VDraw(int active, int layer)
     const float L = (h - 2.0f * b) / 3.0f;
     const float X = x + 6.0f + (h - 8.0f) * 0.8f + 6.0f;
     const float line1 = y + b + L / 2.0f + 1.0f, line2 = y + b + 1.5f * L, line3 = y + b + 2.5f * L - 1.0f;
-    DrawSkinCapPair(x, y, w - 0.2f * h, h, kBlack, a + 7);
+    DrawSkinCapPair(x, y, w - 0.2f * h, h, kPanelBlack, a + 7);
     DrawSkinCapPair(x + b, y + b, w - 0.2f * h - b, h - 2.0f * b, 0xFFC0C0C0, a + 6);
 
     VZ_HUDRound& round = m_xHUD.GetRound();
@@ -150,45 +150,45 @@ void VZ_UI_HudPlayerInfo::VDraw(int active, int layer)
         quad.SetCorners(x + b, y + b, x + b + 0.8f * S - 2.0f, y + b + S - 2.0f);
         quad.SetUVCorners(0.0f, 0.0f, 1.0f, 1.0f);
         quad.SetTexture(picture);
-        quad.SetColour(kWhite);
+        quad.SetColour(kPanelWhite);
         quad.iLayer = a + 3;
         VZ_Rendering::AddQuad(quad, 1);
         VZ_Quad2D frame;
         frame.Initialise();
         frame.SetCorners(x, y, x + 2.0f * b + 0.8f * S - 2.0f, y + 2.0f * b + S - 2.0f);
-        frame.SetColour(kBlack);
+        frame.SetColour(kPanelBlack);
         frame.iLayer = a + 4;
         VZ_Rendering::AddQuad(frame, 1);
     }
 
     Lines lines;
     BuildLines(&lines);
-    Text(X, line1, kBlack, 0, lines.course, a + 1);
+    Text(X, line1, kPanelBlack, 0, lines.course, a + 1);
     const VZ_Course2* course = VZ_GolfBall::GetContext().m_pxCourse;
     const VZ_Hole* hole = course != nullptr ? course->GetCurrentHole() : nullptr;
     const float right = x + w - 6.0f;
     if (hole != nullptr && lines.practiceArea) {
-        Text(X, line2, kBlack, 0, lines.area, a + 1);
+        Text(X, line2, kPanelBlack, 0, lines.area, a + 1);
     } else if (hole != nullptr) {
         WCHAR number[32], par[32];
         FormatWideBuffer(number, 32, u" %d", hole->m_iNumber);
         FormatWideBuffer(par, 32, u" %d", hole->GetPar());
-        const float afterHole = Text(Text(X, line2, kBlack, 0, GetUIString(kTextHole), a + 1), line2, kGrey, 0, number, a + 1);
+        const float afterHole = Text(Text(X, line2, kPanelBlack, 0, GetUIString(kPanelTextHole), a + 1), line2, kGrey, 0, number, a + 1);
         const VZ_BaseGameModeData* mode = round.GetModeData();
         const WCHAR* length = m_xHUD.FormatDistance(hole->GetLength(mode != nullptr ? mode->Tee : 1), 3);
         const float lengthStart = right - Width(length);
         Text(right, line2, kGrey, VZ_TextRecord::kRightAligned, length, a + 1);
-        const float parWidth = Width(GetUIString(kTextPar)) + Width(par);
+        const float parWidth = Width(GetUIString(kPanelTextPar)) + Width(par);
         const float parX = (afterHole + lengthStart) / 2.0f - parWidth / 2.0f;
-        Text(Text(parX, line2, kBlack, 0, GetUIString(kTextPar), a + 1), line2, kGrey, 0, par, a + 1);
+        Text(Text(parX, line2, kPanelBlack, 0, GetUIString(kPanelTextPar), a + 1), line2, kGrey, 0, par, a + 1);
     }
     if (golfer == nullptr) return;
     const WCHAR* name = golfer->GetName();
-    float nameEnd = Text(X, line3, kBlack, 0, name, a + 1);
+    float nameEnd = Text(X, line3, kPanelBlack, 0, name, a + 1);
     const size_t nameLength = std::char_traits<char16_t>::length(name);
     if (lines.name[nameLength] != 0) nameEnd = Text(nameEnd, line3, kGrey, 0, lines.name + nameLength, a + 1);
     if (lines.shot[0] == 0) {
-        if (lines.right[0] != 0) Text(right, line3, kBlack, VZ_TextRecord::kRightAligned, lines.right, a + 1);
+        if (lines.right[0] != 0) Text(right, line3, kPanelBlack, VZ_TextRecord::kRightAligned, lines.right, a + 1);
         return;
     }
     if (lines.skins) {
@@ -196,12 +196,12 @@ void VZ_UI_HudPlayerInfo::VDraw(int active, int layer)
         Text(right, line3, kGrey, VZ_TextRecord::kRightAligned, lines.right, a + 1);
         const float shotWidth = Width(GetUIString(kTextShot)) + Width(lines.shot);
         const float sx = (nameEnd + start) / 2.0f - shotWidth / 2.0f;
-        Text(Text(sx, line3, kBlack, 0, GetUIString(kTextShot), a + 1), line3, kGrey, 0, lines.shot, a + 1);
+        Text(Text(sx, line3, kPanelBlack, 0, GetUIString(kTextShot), a + 1), line3, kGrey, 0, lines.shot, a + 1);
         return;
     }
     const float shotStart = right - Width(lines.shot);
     Text(right, line3, kGrey, VZ_TextRecord::kRightAligned, lines.shot, a + 1);
-    Text(shotStart, line3, kBlack, VZ_TextRecord::kRightAligned, GetUIString(kTextShot), a + 1);
+    Text(shotStart, line3, kPanelBlack, VZ_TextRecord::kRightAligned, GetUIString(kTextShot), a + 1);
 }
 
 // --- Swing information -----------------------------------------------------------------------------
@@ -296,10 +296,10 @@ void VZ_UI_HudSwingInfo::VDraw(int active, int layer)
     DrawSkinSplitCapsule(layer, x, y, w - h, h, wL);
     const float c = x + h / 2.0f + wL;
     const float y1 = y + 2.0f * i + LH / 2.0f, y2 = y1 + LH;
-    Text(c - 2.0f * i, y1, kWhite, VZ_TextRecord::kRightAligned, headLabel, layer + 1);
-    Text(c + 2.0f * i, y1, kBlack, 0, value, layer + 1);
-    Text(c - 2.0f * i, y2, kWhite, VZ_TextRecord::kRightAligned, ballLabel, layer + 1);
-    Text(c + 2.0f * i, y2, kBlack, 0, ball, layer + 1);
+    Text(c - 2.0f * i, y1, kPanelWhite, VZ_TextRecord::kRightAligned, headLabel, layer + 1);
+    Text(c + 2.0f * i, y1, kPanelBlack, 0, value, layer + 1);
+    Text(c - 2.0f * i, y2, kPanelWhite, VZ_TextRecord::kRightAligned, ballLabel, layer + 1);
+    Text(c + 2.0f * i, y2, kPanelBlack, 0, ball, layer + 1);
 }
 
 }  // namespace VZR

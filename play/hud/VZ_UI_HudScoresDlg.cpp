@@ -29,12 +29,12 @@ using HudDialog::Text;
 
 namespace {
 
-constexpr uint32_t kStyle = 19;
+constexpr uint32_t kScoresStyle = 19;
 constexpr int kHeaderFont = 3;
 constexpr int kCellFont = 2;
-constexpr DWORD kEdge = 0xF0FFFFFFu;
-constexpr DWORD kBlack = 0xFF000000u;
-constexpr DWORD kWhite = 0xFFFFFFFFu;
+constexpr DWORD kScoresEdge = 0xF0FFFFFFu;
+constexpr DWORD kScoresBlack = 0xFF000000u;
+constexpr DWORD kScoresWhite = 0xFFFFFFFFu;
 
 constexpr int kPreviousText = 1001131;
 constexpr int kNextText = 1001132;
@@ -113,10 +113,10 @@ bool VZ_UI_HudScoresDlg::ResultCell(int scoring, int numShots, int parRel, int m
     const auto byPar = [&](bool stableford) {
         switch (parRel) {
         case -4: out->colour = stableford ? kRed : kGrey; break;
-        case -3: out->colour = kYellow, out->text = kBlack; break;
-        case -2: out->colour = kGreen, out->text = kBlack; break;
-        case -1: out->colour = kCyan, out->text = kBlack; break;
-        case 0: out->colour = kPlain, out->text = kBlack; break;
+        case -3: out->colour = kYellow, out->text = kScoresBlack; break;
+        case -2: out->colour = kGreen, out->text = kScoresBlack; break;
+        case -1: out->colour = kCyan, out->text = kScoresBlack; break;
+        case 0: out->colour = kPlain, out->text = kScoresBlack; break;
         case 1: out->colour = kBlue; break;
         case 2: out->colour = stableford ? kGrey : kPurple; break;
         default: out->colour = kGrey; break;
@@ -131,7 +131,7 @@ bool VZ_UI_HudScoresDlg::ResultCell(int scoring, int numShots, int parRel, int m
     case VZ_BaseGameModeData::kScoringMatch:
         out->value = matchPts;
         out->colour = matchPts == 1 ? kRed : matchPts == 0 ? kPlain : kGrey;
-        if (matchPts == 0) out->text = kBlack;
+        if (matchPts == 0) out->text = kScoresBlack;
         break;
     case VZ_BaseGameModeData::kScoringSkins:
         out->value = skinsPts;
@@ -147,7 +147,7 @@ bool VZ_UI_HudScoresDlg::ResultCell(int scoring, int numShots, int parRel, int m
 }
 
 VZ_UI_HudScoresDlg::VZ_UI_HudScoresDlg(VZ_ScorecardView view, float timeOut)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.913f, UI::ScreenHeight() * 0.78125f, u"", kStyle),
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.913f, UI::ScreenHeight() * 0.78125f, u"", kScoresStyle),
       m_xView(std::move(view)), m_pxShown(m_xView.shown), m_fTimeLeft(timeOut)
 {
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
@@ -203,18 +203,18 @@ void VZ_UI_HudScoresDlg::VDraw(int active, int layer)
         const float ph = 75.0f / 768.0f * H, pw = 0.8f * ph;
         const float px = x + 15.0f / 1024.0f * W, py = y + 15.0f / 768.0f * H;
         if (VZ_Texture* picture = m_xView.picture ? m_xView.picture(*m_pxShown) : nullptr) {
-            DrawUIFrame(px, py, pw, ph, layer, kEdge);
+            DrawUIFrame(px, py, pw, ph, layer, kScoresEdge);
             VZ_Quad2D quad;
             quad.Initialise();
             quad.SetRect(px, py, pw - 2.0f, ph - 2.0f);
             quad.SetUVCorners(0.0f, 0.0f, 1.0f, 1.0f);
-            quad.SetColour(kWhite);
+            quad.SetColour(kScoresWhite);
             quad.pxTexture = picture->GetTexture();
             quad.iLayer = layer + 3;
             VZ_Rendering::AddOpaqueQuad(quad, 0);
         }
-        VZ_Rendering::DrawText(nullptr, x + 85.0f / 1024.0f * W, y + 50.0f / 768.0f * H, kWhite, 0, m_pxShown->GetName(),
-                               layer + 1, kWhite, kHeaderFont, 1.0f, 1.0f);
+        VZ_Rendering::DrawText(nullptr, x + 85.0f / 1024.0f * W, y + 50.0f / 768.0f * H, kScoresWhite, 0, m_pxShown->GetName(),
+                               layer + 1, kScoresWhite, kHeaderFont, 1.0f, 1.0f);
     }
     DrawCard(layer);
 }
@@ -240,24 +240,24 @@ void VZ_UI_HudScoresDlg::DrawNine(float left, float top, float width, float R, i
     const float C = width / 12.0f, r = 5.0f * R / 4.0f, height = 5.0f * R;
     const auto cellX = [&](int column) { return left + C * static_cast<float>(column); };
     const auto rowY = [&](int row) { return top + r * static_cast<float>(row); };
-    DrawUIFrame(left, top, width, height, layer, kEdge);
-    for (int c = 1; c < 12; ++c) DrawUIVerticalEdge(cellX(c), top, top + height, layer, kEdge);
-    for (int row = 1; row < 4; ++row) DrawUIHorizontalEdge(left, left + width, rowY(row), layer, kEdge);
+    DrawUIFrame(left, top, width, height, layer, kScoresEdge);
+    for (int c = 1; c < 12; ++c) DrawUIVerticalEdge(cellX(c), top, top + height, layer, kScoresEdge);
+    for (int row = 1; row < 4; ++row) DrawUIHorizontalEdge(left, left + width, rowY(row), layer, kScoresEdge);
     DrawUISolid(left, rowY(0), left + width, rowY(1), 0xC0FFFFFFu, layer + 3);
     DrawUISolid(left, rowY(1), left + width, rowY(2), 0xC0B0BCD0u, layer + 3);
     DrawUISolid(left, rowY(2), left + width, rowY(3), 0xF0B0BCD0u, layer + 3);
 
     const int textLayer = layer + 1;
     const int scoring = m_xView.round ? m_xView.round->Scoring : 0;
-    CellText(cellX(0), rowY(0), C, r, Text(kHoleText), kBlack, textLayer);
-    CellText(cellX(10), rowY(0), C, r, Text(kTotalText), kBlack, textLayer);
-    CellText(cellX(11), rowY(0), C, r, Text(kNetText), kBlack, textLayer);
-    CellText(cellX(0), rowY(1), C, r, Text(kParText), kBlack, textLayer);
+    CellText(cellX(0), rowY(0), C, r, Text(kHoleText), kScoresBlack, textLayer);
+    CellText(cellX(10), rowY(0), C, r, Text(kTotalText), kScoresBlack, textLayer);
+    CellText(cellX(11), rowY(0), C, r, Text(kNetText), kScoresBlack, textLayer);
+    CellText(cellX(0), rowY(1), C, r, Text(kParText), kScoresBlack, textLayer);
     const std::u16string unit = Text(m_xView.distanceSetting == 1 ? kMetresText : kYardsText);
     const std::u16string lengthLabel = Text(kLengthText) + u" (" + unit + u")";
-    CellText(cellX(0) + 4.0f, rowY(2), C - 8.0f, r, lengthLabel, kBlack, textLayer);
+    CellText(cellX(0) + 4.0f, rowY(2), C - 8.0f, r, lengthLabel, kScoresBlack, textLayer);
     CellText(cellX(0), rowY(3), C, r, Text(scoring == VZ_BaseGameModeData::kScoringSkins ? kSkinsText : kScoreText),
-             kWhite, textLayer);
+             kScoresWhite, textLayer);
 
     const auto distance = [&](int metres) {
         return m_xView.formatDistance ? m_xView.formatDistance(static_cast<float>(metres), 0) : Number(metres);
@@ -266,14 +266,14 @@ void VZ_UI_HudScoresDlg::DrawNine(float left, float top, float width, float R, i
     for (int i = 0; i < 9; ++i) {
         const int number = f + i;
         const float cx = cellX(1 + i);
-        CellText(cx, rowY(0), C, r, Number(number), kBlack, textLayer);
+        CellText(cx, rowY(0), C, r, Number(number), kScoresBlack, textLayer);
         const VZ_ScorecardHole hole = m_xView.hole ? m_xView.hole(number, *m_pxShown) : VZ_ScorecardHole{};
         if (!hole.exists) continue;
         par += hole.par;
-        CellText(cx, rowY(1), C, r, Number(hole.par), kBlack, textLayer);
+        CellText(cx, rowY(1), C, r, Number(hole.par), kScoresBlack, textLayer);
         const int metres = static_cast<int>(std::lround(hole.length));
         length += metres;
-        CellText(cx, rowY(2), C, r, distance(metres), kBlack, textLayer);
+        CellText(cx, rowY(2), C, r, distance(metres), kScoresBlack, textLayer);
         const VZ_HoleScore* score = m_pxShown->FindHoleScore(number);
         Cell cell;
         if (!score || !ResultCell(scoring, score->NumShots, score->ParRel, score->MatchPlayPts, score->SkinsPts, &cell))
@@ -285,12 +285,12 @@ void VZ_UI_HudScoresDlg::DrawNine(float left, float top, float width, float R, i
     *runningPar += par;
     *runningLength += length;
     *runningResult += result;
-    CellText(cellX(10), rowY(1), C, r, Number(par), kBlack, textLayer);
-    CellText(cellX(11), rowY(1), C, r, Number(*runningPar), kBlack, textLayer);
-    CellText(cellX(10), rowY(2), C, r, distance(length), kBlack, textLayer);
-    CellText(cellX(11), rowY(2), C, r, distance(*runningLength), kBlack, textLayer);
-    CellText(cellX(10), rowY(3), C, r, Number(result), kWhite, textLayer);
-    CellText(cellX(11), rowY(3), C, r, Number(*runningResult), kWhite, textLayer);
+    CellText(cellX(10), rowY(1), C, r, Number(par), kScoresBlack, textLayer);
+    CellText(cellX(11), rowY(1), C, r, Number(*runningPar), kScoresBlack, textLayer);
+    CellText(cellX(10), rowY(2), C, r, distance(length), kScoresBlack, textLayer);
+    CellText(cellX(11), rowY(2), C, r, distance(*runningLength), kScoresBlack, textLayer);
+    CellText(cellX(10), rowY(3), C, r, Number(result), kScoresWhite, textLayer);
+    CellText(cellX(11), rowY(3), C, r, Number(*runningResult), kScoresWhite, textLayer);
 }
 
 } // namespace VZR

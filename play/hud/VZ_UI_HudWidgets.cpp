@@ -27,6 +27,7 @@
 #include "ui/core/VZ_UI_Skin.h"
 #include "ui/core/VZ_UI_SkinDrawing.h"
 #include "ui/widgets/VZ_UI_Menu.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR {
 
@@ -34,11 +35,10 @@ using Platform::FormatWideBuffer;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kArrowSprite = VZ_UI_Skin::kWindArrow;
 constexpr DWORD kTextWind = 60, kTextMph = 194, kTextKph = 196;
-constexpr DWORD kTextLie = 1000523, kTextShot = 1000498, kTextStance = 1001020, kTextClub = 1001019;
-constexpr DWORD kTextHole = 1000378, kTextTeePeg = 1001273;
+constexpr DWORD kTextLie = 1000523, kWidgetTextShot = 1000498, kTextStance = 1001020, kTextClub = 1001019;
+constexpr DWORD kWidgetTextHole = 1000378, kTextTeePeg = 1001273;
 constexpr DWORD kTextFlat = 1001315, kTextUphill = 1001316, kTextDownhill = 1001317;
 constexpr int kMenuStyle = 4;
 
@@ -126,9 +126,9 @@ float VZ_UI_HudWind::ArrowAngle(const VZ_Vector3& forward, const VZ_Vector3& win
     f = length > 1e-6f ? VZ_Vector3(f.x / length, 0.0f, f.z / length) : VZ_Vector3(0.0f, 0.0f, 1.0f);
     const float dot = std::clamp(f.x * wind.x + f.z * wind.z, -1.0f, 1.0f);
     float phi = std::acos(dot);
-    if (wind.z * f.x - f.z * wind.x >= 0.0f) phi = 2.0f * kPi - phi;
+    if (wind.z * f.x - f.z * wind.x >= 0.0f) phi = 2.0f * VZ_PI - phi;
     // A full turn is none: the wind straight ahead reads 0.
-    return phi >= 2.0f * kPi ? phi - 2.0f * kPi : phi;
+    return phi >= 2.0f * VZ_PI ? phi - 2.0f * VZ_PI : phi;
 }
 
 float VZ_UI_HudWind::FitScale(float room, float textWidth, float arrowRoom)
@@ -176,7 +176,7 @@ void VZ_UI_HudLie::SlopeText(WCHAR* out, size_t capacity, const VZ_Vector3& norm
     VZ_Matrix::RotationY(turn, -aimAngle);
     VZ_Vector3 n;
     VZ_Vector3::TransformNormal(n, normal, turn);
-    const int s = n.y != 0.0f ? static_cast<int>(std::atan(n.z / n.y) / (kPi / 2.0f) * 100.0f) : 0;
+    const int s = n.y != 0.0f ? static_cast<int>(std::atan(n.z / n.y) / (VZ_PI / 2.0f) * 100.0f) : 0;
     if (s == 0) FormatWideBuffer(out, capacity, u" (%s)", GetUIString(kTextFlat));
     else if (s > 0) FormatWideBuffer(out, capacity, u" (%s %d%%)", GetUIString(kTextDownhill), s);
     else FormatWideBuffer(out, capacity, u" (%s %d%%)", GetUIString(kTextUphill), -s);
@@ -289,7 +289,7 @@ void VZ_UI_HudShotType::VDraw(int active, int layer)
     if (!IsVisible()) return;
     WCHAR value[300];
     GetValueText(value, 300);
-    DrawSkinCaptionBox(layer, x, y, w - h, h, GetUIString(kTextShot), value, IsHot(active), 0xFFFFFFFF);
+    DrawSkinCaptionBox(layer, x, y, w - h, h, GetUIString(kWidgetTextShot), value, IsHot(active), 0xFFFFFFFF);
     if (submenu != nullptr && submenu->IsVisible()) submenu->VDraw(active, layer);
 }
 
@@ -404,8 +404,8 @@ VZ_UI_HudInfo::VZ_UI_HudInfo(VZ_HUD& hud) : VZ_UI_MenuItem(u"Hole", nullptr, 0, 
 
 float VZ_UI_HudInfo::ArrowTurn(float height)
 {
-    if (std::fabs(height) < 0.01f) return kPi / 2.0f;
-    return height > 0.0f ? 0.0f : kPi;
+    if (std::fabs(height) < 0.01f) return VZ_PI / 2.0f;
+    return height > 0.0f ? 0.0f : VZ_PI;
 }
 
 void VZ_UI_HudInfo::VDraw(int active, int layer)
@@ -419,7 +419,7 @@ void VZ_UI_HudInfo::VDraw(int active, int layer)
     const bool practice = hole != nullptr && hole->m_iNumber < 0;
     const float b = UI::Round(0.0025f * UI::ScreenHeight());
     const float sw = UI::ScreenWidth();
-    const WCHAR* caption = practice ? GetUIString(VZ_PlayLayer::GetHoleKindText(hole)) : GetUIString(kTextHole);
+    const WCHAR* caption = practice ? GetUIString(VZ_PlayLayer::GetHoleKindText(hole)) : GetUIString(kWidgetTextHole);
     WCHAR distance[64] = {}, height[64] = {};
     if (!practice) FormatWideBuffer(distance, 64, u"%s", m_xHUD.FormatDistance(ball->DistanceToPin(), 19));
     DrawSkinCaptionBox(layer, x, y, w - h, h, caption, u"", false, 0xFFFFFFFF);
@@ -441,7 +441,7 @@ void VZ_UI_HudInfo::VDraw(int active, int layer)
     VZ_Rendering::DrawTextScaled(nullptr, right, y + h / 2.0f + b / 2.0f, 0xFF000000,
                                  VZ_TextRecord::kVCentred | VZ_TextRecord::kRightAligned, height, layer + 1, s, s, font);
     const float turn = ArrowTurn(above);
-    const float arrowRight = right - UIWidth(height, s) - 2.0f / 1024.0f * sw - (turn == kPi / 2.0f ? 3.0f / 1024.0f * sw : 0.0f);
+    const float arrowRight = right - UIWidth(height, s) - 2.0f / 1024.0f * sw - (turn == VZ_PI / 2.0f ? 3.0f / 1024.0f * sw : 0.0f);
     DrawRimmedArrow(arrowRight - aw / 2.0f, y + h / 2.0f, aw, ah, turn, 1.0f, b, layer + 1);
 }
 

@@ -15,15 +15,15 @@
 namespace VZR {
 namespace {
 
-constexpr uint32_t kStyle = 55;
-constexpr int kTitleText = 1000535;
+constexpr uint32_t kCamerasStyle = 55;
+constexpr int kCamerasTitleText = 1000535;
 constexpr int kNormalShotText = 1001256;
 constexpr int kPuttText = 1001257;
 constexpr int kReplayText = 1000496;
 constexpr float kFirstRowY = 0.104166664f;
 constexpr float kTick = 0.01953125f;
 constexpr int kHeadingFont = 2;
-constexpr DWORD kBlack = 0xFF000000u;
+constexpr DWORD kCamerasBlack = 0xFF000000u;
 
 int ValidCamera(int id) { return id < 0 || id >= VZ_UI_ShotCamerasDlg::kCameraCount ? 0 : id; }
 
@@ -31,10 +31,10 @@ int ValidCamera(int id) { return id < 0 || id >= VZ_UI_ShotCamerasDlg::kCameraCo
 
 VZ_UI_ShotCamerasDlg::VZ_UI_ShotCamerasDlg(bool replay, VZ_Golfer* golfer, int replayCamera,
                                            std::function<void(int)> writeReplayCamera)
-    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.45f, UI::ScreenHeight() * 0.7f, u"", kStyle),
+    : VZ_UI_DlgOkCancel(0.0f, 0.0f, UI::ScreenWidth() * 0.45f, UI::ScreenHeight() * 0.7f, u"", kCamerasStyle),
       m_bReplay(replay), m_pxGolfer(golfer), m_xWriteReplay(std::move(writeReplayCamera))
 {
-    VSetTitleById(kTitleText);
+    VSetTitleById(kCamerasTitleText);
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     const int font = VZ_Rendering::GetDefaultFont();
     const float line = GetFontLineHeight(font);
@@ -43,20 +43,20 @@ VZ_UI_ShotCamerasDlg::VZ_UI_ShotCamerasDlg(bool replay, VZ_Golfer* golfer, int r
     for (int r = 0; r < kCameraCount; ++r) {
         const WCHAR* caption = GetUIString(static_cast<DWORD>(kCaptions[static_cast<size_t>(kRowOrder[static_cast<size_t>(r)])]));
         widest = std::max(widest, VZ_Rendering::GetTextWidth(caption, font, 1.0f, 0.0f));
-        AddChild(new VZ_UI_StaticText(x, y + (kFirstRowY + r * pitch + 0.01f) * H, 0.45f * W, pitch * H, caption, kBlack, 1));
+        AddChild(new VZ_UI_StaticText(x, y + (kFirstRowY + r * pitch + 0.01f) * H, 0.45f * W, pitch * H, caption, kCamerasBlack, 1));
     }
     const float left = 0.225f - widest / (2.0f * W) - 2.0f * kTick;
     const float right = 0.225f + widest / (2.0f * W) + kTick;
     const float headingY = y + (kFirstRowY - line / H - 0.013020833f) * H;
     if (!m_bReplay) {
         BuildColumn(0, left, pitch);
-        auto* heading = new VZ_UI_StaticText(x, headingY, (left + kTick) * W, pitch * H, kNormalShotText, kBlack, 2);
+        auto* heading = new VZ_UI_StaticText(x, headingY, (left + kTick) * W, pitch * H, kNormalShotText, kCamerasBlack, 2);
         heading->SetFont(kHeadingFont);
         AddChild(heading);
     }
     BuildColumn(1, right, pitch);
     auto* heading = new VZ_UI_StaticText(x + right * W, headingY, w - right * W, pitch * H,
-                                         m_bReplay ? kReplayText : kPuttText, kBlack, 0);
+                                         m_bReplay ? kReplayText : kPuttText, kCamerasBlack, 0);
     heading->SetFont(kHeadingFont);
     AddChild(heading);
 

@@ -28,7 +28,7 @@ float RandomUnit() {
 }
 
 // An index into n items; 0.99 rather than 1.0 keeps it below n.
-size_t RandomIndex(size_t n) {
+size_t ModeRandomIndex(size_t n) {
     const float r = RandomUnit();
     return static_cast<size_t>(r * (static_cast<float>(n) - 1.0f + 0.99f));
 }
@@ -490,7 +490,7 @@ void VZ_BaseGameModeData::ShuffleOrderOfPlay() {
     std::vector<VZ_Golfer*> remaining = OrderOfPlay;
     OrderOfPlay.clear();
     while (!remaining.empty()) {
-        const size_t i = RandomIndex(remaining.size());
+        const size_t i = ModeRandomIndex(remaining.size());
         OrderOfPlay.push_back(remaining[i]);
         remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(i));
     }

@@ -13,7 +13,7 @@ namespace VZR {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kWindDegToRad = 0.017453292f;
 
 // A new matrix: the identity with 1.1 as its third diagonal element.
 D3DXMATRIX StartMatrix()
@@ -29,7 +29,7 @@ D3DXMATRIX StartMatrix()
 // Rotation by an angle in degrees about a unit axis, row-vector convention.
 D3DXMATRIX RotationAxisDegrees(float fDegrees, float x, float y, float z)
 {
-    const float a = fDegrees * kDegToRad;
+    const float a = fDegrees * kWindDegToRad;
     const float c = std::cos(a), s = std::sin(a), t = 1.0f - c;
     D3DXMATRIX m{};
     m._11 = c + t * x * x;
@@ -172,9 +172,9 @@ void SpeedTreeWind::Advance(float fTime, bool bWindMatrices, bool bLeafMatrices,
         }
     }
     if (bLeafMatrices) {
-        const float az = std::atan2(dz, dx) / kDegToRad;
+        const float az = std::atan2(dz, dx) / kWindDegToRad;
         const float horiz = std::sqrt(dx * dx + dz * dz);
-        const float pitch = std::atan2(dy, horiz) / kDegToRad;
+        const float pitch = std::atan2(dy, horiz) / kWindDegToRad;
         for (size_t i = 0; i < m_vLeafMatrices.size(); ++i) {
             D3DXMATRIX& m = m_vLeafMatrices[i];
             m = StartMatrix();

@@ -21,12 +21,12 @@ namespace VZR {
 
 namespace {
 
-float Random01()
+float WeatherRandom01()
 {
     return RandomNext() / 32767.0f;
 }
 
-bool IsPlaying(IDirectSoundBuffer8* buffer)
+bool WeatherIsPlaying(IDirectSoundBuffer8* buffer)
 {
     DWORD status = 0;
     return buffer != nullptr && SUCCEEDED(buffer->GetStatus(&status)) && (status & DSBSTATUS_PLAYING) != 0;
@@ -82,8 +82,8 @@ void VZ_Weather::Begin(int type)
 void VZ_Weather::SetType(int type)
 {
     RangeOf(type, m_fMinIntensity, m_fMaxIntensity);
-    const float r = Random01();
-    const float r2 = Random01();
+    const float r = WeatherRandom01();
+    const float r2 = WeatherRandom01();
     m_fIntensity = m_fTargetIntensity = m_fMinIntensity + (m_fMaxIntensity - m_fMinIntensity) * r;
     m_fTimeToNewTarget = 10.0f + 50.0f * r2;
 }
@@ -134,8 +134,8 @@ void VZ_Weather::UpdateIntensity(float dt)
     if (!(dt > 0.0f)) dt = 0.0f; // time never runs backwards
     m_fTimeToNewTarget -= dt;
     if (m_fTimeToNewTarget <= 0.0f) {
-        m_fTimeToNewTarget = 10.0f + 50.0f * Random01();
-        m_fTargetIntensity = m_fMinIntensity + (m_fMaxIntensity - m_fMinIntensity) * Random01();
+        m_fTimeToNewTarget = 10.0f + 50.0f * WeatherRandom01();
+        m_fTargetIntensity = m_fMinIntensity + (m_fMaxIntensity - m_fMinIntensity) * WeatherRandom01();
     }
     if (m_fIntensity != m_fTargetIntensity) {
         const float step = kDriftPerSecond * dt;
@@ -152,13 +152,13 @@ void VZ_Weather::UpdateRainVolume(float dt)
     if (m_pRainSound == nullptr) return;
     const LONG step = static_cast<LONG>(m_fRainFadeRate * dt);
     if (m_fIntensity < 0.2f) {
-        if (!IsPlaying(m_pRainSound)) return;
+        if (!WeatherIsPlaying(m_pRainSound)) return;
         const LONG volume = std::max<LONG>(VolumeOf(m_pRainSound) - step, -10000);
         SetVolume(m_pRainSound, volume, m_fRefreshTime > 0.0f);
         if (volume <= -10000) m_pRainSound->Stop();
         return;
     }
-    if (!IsPlaying(m_pRainSound)) m_pRainSound->Play(0, 0, DSBPLAY_LOOPING);
+    if (!WeatherIsPlaying(m_pRainSound)) m_pRainSound->Play(0, 0, DSBPLAY_LOOPING);
     const LONG target = static_cast<LONG>(1000.0f * m_fIntensity - 1000.0f);
     const LONG current = VolumeOf(m_pRainSound);
     if (current == target) return;
@@ -170,7 +170,7 @@ void VZ_Weather::UpdateWindVolume(IDirectSoundBuffer8* buffer, float level, bool
 {
     if (buffer == nullptr) return;
     // The wind loops play for the whole round: one paused by the quieten call plays on here.
-    if (!IsPlaying(buffer)) buffer->Play(0, 0, DSBPLAY_LOOPING);
+    if (!WeatherIsPlaying(buffer)) buffer->Play(0, 0, DSBPLAY_LOOPING);
     level = std::clamp(level, 0.0f, 1.0f);
     // The two loops round their volumes differently, as each was tuned.
     const LONG volume =
@@ -242,7 +242,7 @@ void VZ_Weather::UpdateRain(float time, VZ_Vector3& wind) const
 void VZ_Weather::RefreshSoundVolumes()
 {
     if (!m_bStarted) return;
-    if (IsPlaying(m_pRainSound)) SetVolume(m_pRainSound, VolumeOf(m_pRainSound), true);
+    if (WeatherIsPlaying(m_pRainSound)) SetVolume(m_pRainSound, VolumeOf(m_pRainSound), true);
     for (IDirectSoundBuffer8* buffer : {m_pAirSound, m_pLeavesSound})
         if (buffer != nullptr) SetVolume(buffer, VolumeOf(buffer), true);
     m_fRefreshTime = 5.0f;

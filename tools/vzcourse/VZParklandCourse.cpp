@@ -96,7 +96,7 @@ struct Layout {
     }
 };
 
-float Bump(float x, float z, float cx, float cz, float r)
+float ParklandBump(float x, float z, float cx, float cz, float r)
 {
     const float d2 = ((x - cx) * (x - cx) + (z - cz) * (z - cz)) / (r * r);
     return d2 >= 1.0f ? 0.0f : (1.0f - d2) * (1.0f - d2);
@@ -122,8 +122,8 @@ float Height(const Layout& l, float x, float z)
     // basins under the ponds.
     float h = Swells(x, z);
     for (const Hole& hole : l.holes) {
-        h += 1.3f * Bump(x, z, hole.green.x, hole.green.z, hole.greenRx * 2.0f);
-        h += 0.6f * Bump(x, z, hole.tee.x, hole.tee.z, 16.0f);
+        h += 1.3f * ParklandBump(x, z, hole.green.x, hole.green.z, hole.greenRx * 2.0f);
+        h += 0.6f * ParklandBump(x, z, hole.tee.x, hole.tee.z, 16.0f);
     }
     // Each pond lies in a basin dug into level ground round it, so its water (a metre below the
     // level) stays in the basin whatever the swells do.
@@ -137,12 +137,12 @@ float Height(const Layout& l, float x, float z)
     return h;
 }
 
-void SetHeights(const Layout& l, VZ_QTNode* pxNode)
+void SetParklandHeights(const Layout& l, VZ_QTNode* pxNode)
 {
     for (VZ_QTVertex* pxVertex : pxNode->m_apxVertices)
         if (pxVertex) pxVertex->m_vPosition.y = Height(l, pxVertex->m_vPosition.x, pxVertex->m_vPosition.z);
     if (pxNode->HasChildren())
-        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SetHeights(l, pxChild);
+        for (VZ_QTNode* pxChild : pxNode->m_apxChildren) SetParklandHeights(l, pxChild);
 }
 
 // The point at distance d along the points.
@@ -216,7 +216,7 @@ bool BuildParklandCourse(VZ_Course2& xCourse)
         pxRoot->SplitInBoxToWidth(
             VZ_AABB({p.x - p.rx - 20.0f, -100.0f, p.z - p.rz - 20.0f}, {p.x + p.rx + 20.0f, 100.0f, p.z + p.rz + 20.0f}),
             16.0f);
-    SetHeights(l, pxRoot);
+    SetParklandHeights(l, pxRoot);
     pxRoot->RecomputeHeights();
     pxRoot->RefreshNormals(VZ_AABB({-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}), true);
 

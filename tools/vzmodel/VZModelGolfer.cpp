@@ -10,13 +10,13 @@
 
 #include "tools/vzmodel/VZModelGolferPose.h"
 #include "tools/vzmodel/VZModelMesh.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
 using V = VZ_Vector3;
-constexpr float kPi = 3.14159265358979f;
 
 // Regions of the painted atlas "<model>.PNG".
 const UVRect kSkin{0.0f, 0.0f, 0.25f, 0.5f};
@@ -66,7 +66,7 @@ VZ_MeshSource Loft(const std::vector<Ring>& rings, int segments, const V& across
         x = x.LengthSquared() < 1e-8f ? Unit(Cross(V(0, 0, 1), along)) : Unit(x);
         const V z = Cross(x, along);  // a trunk built upward has its front (u 0.25) at +z
         for (int j = 0; j <= segments; ++j) {
-            const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            const float a = 2.0f * VZ_PI * static_cast<float>(j) / static_cast<float>(segments);
             const V p = centres[i] + x * (rings[i].rx * std::cos(a)) + z * (rings[i].rz * std::sin(a));
             mesh.vertices.push_back({p, Unit(p - centres[i]), static_cast<float>(j) / segments,
                                      static_cast<float>(i) / static_cast<float>(n - 1)});

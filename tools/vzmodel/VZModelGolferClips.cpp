@@ -7,6 +7,7 @@
 #include "play/golfer/VZ_GolferAnimations.h"
 #include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelGolferPose.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
@@ -18,7 +19,6 @@ std::string GolferClipFileName(int row)
 namespace {
 
 using V = VZ_Vector3;
-constexpr float kPi = 3.14159265358979f;
 constexpr int kFps = 30;
 
 // The swing families: how the golfer stands to the ball and swings.
@@ -218,10 +218,10 @@ VZ_AnimationSource Breathing(const ClubSetup& setup, const GolferPose& pose, flo
     std::vector<Key> keys;
     for (int k = 0; k <= 4; ++k) {
         GolferPose p = pose;
-        const float s = std::sin(k * kPi * 0.5f);
+        const float s = std::sin(k * VZ_PI * 0.5f);
         p.chestPitch += depth * 0.02f * s;
         p.pelvis.x += depth * 0.006f * s;
-        p.headYaw += depth * 0.03f * std::sin(k * kPi * 0.25f);
+        p.headYaw += depth * 0.03f * std::sin(k * VZ_PI * 0.25f);
         keys.push_back({k * 0.5f, p});
     }
     return Build(setup, keys, 61);
@@ -677,7 +677,7 @@ VZ_AnimationSource Walk()
             } else {
                 const float s = (u - 0.6f) / 0.4f;
                 z = -stride * 0.25f + s * stride * 0.5f;
-                lift = 0.07f * std::sin(s * kPi);
+                lift = 0.07f * std::sin(s * VZ_PI);
                 heel = 0.0f;
             }
         };
@@ -685,8 +685,8 @@ VZ_AnimationSource Walk()
         foot(0.5f, p.rightFootZ, p.rightLift, p.rightHeel);
         p.leftFootX = -0.09f, p.rightFootX = 0.09f;
         p.leftFootYaw = -0.08f, p.rightFootYaw = 0.08f;
-        const float swing = std::sin(phase * 2.0f * kPi);
-        p.pelvis = V(0.02f * swing, 0.955f + 0.012f * std::cos(phase * 4.0f * kPi), 0.0f);
+        const float swing = std::sin(phase * 2.0f * VZ_PI);
+        p.pelvis = V(0.02f * swing, 0.955f + 0.012f * std::cos(phase * 4.0f * VZ_PI), 0.0f);
         p.hipYaw = 0.12f * swing, p.chestYaw = -0.08f * swing;
         p.chestPitch = 0.06f;
         p.leftWrist = V(-0.21f, 0.87f, -0.18f * swing + 0.03f);

@@ -17,17 +17,17 @@ struct Rot {
     V r[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 };
 
-float Dot(const V& a, const V& b)
+float PoseDot(const V& a, const V& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-V Cross(const V& a, const V& b)
+V PoseCross(const V& a, const V& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-V Unit(V v, const V& fallback = {0, 1, 0})
+V PoseUnit(V v, const V& fallback = {0, 1, 0})
 {
     return v.Normalise() > 1e-7f ? v : fallback;
 }
@@ -75,10 +75,10 @@ Rot Torso(float yaw, float pitch, float roll)
 // The frame whose first axis is p and second the part of s across it.
 Rot Frame(const V& p, const V& s)
 {
-    const V e0 = Unit(p);
-    V e1 = s - e0 * Dot(s, e0);
-    e1 = Unit(e1, std::fabs(e0.y) < 0.9f ? Unit(Cross(V(0, 1, 0), e0)) : Unit(Cross(V(1, 0, 0), e0)));
-    return {{e0, e1, Cross(e0, e1)}};
+    const V e0 = PoseUnit(p);
+    V e1 = s - e0 * PoseDot(s, e0);
+    e1 = PoseUnit(e1, std::fabs(e0.y) < 0.9f ? PoseUnit(PoseCross(V(0, 1, 0), e0)) : PoseUnit(PoseCross(V(1, 0, 0), e0)));
+    return {{e0, e1, PoseCross(e0, e1)}};
 }
 
 // The rotation taking the bind directions (p, s) to the wanted ones (q, t).
@@ -150,10 +150,10 @@ V Joint(const V& a, const V& b, float l1, float l2, const V& pole, V& reached)
 {
     V u = b - a;
     float d = u.Length();
-    u = Unit(u, V(0, -1, 0));
+    u = PoseUnit(u, V(0, -1, 0));
     d = std::clamp(d, std::fabs(l1 - l2) + 1e-4f, (l1 + l2) * 0.99995f);
     reached = a + u * d;
-    const V v = Unit(pole - u * Dot(pole, u), Unit(Cross(u, V(1, 0, 0)), V(0, 0, 1)));
+    const V v = PoseUnit(pole - u * PoseDot(pole, u), PoseUnit(PoseCross(u, V(1, 0, 0)), V(0, 0, 1)));
     const float c = std::clamp((l1 * l1 + d * d - l2 * l2) / (2.0f * l1 * d), -1.0f, 1.0f);
     return a + u * (l1 * c) + v * (l1 * std::sqrt(std::max(0.0f, 1.0f - c * c)));
 }
@@ -199,7 +199,7 @@ ClubPlacement PlaceClub(const GolferPose& pose, const ClubSetup& setup)
     const V down = PlaneDirection(setup.clubPlane, pose.shaft);
     const V normal(0.0f, std::cos(setup.clubPlane), std::sin(setup.clubPlane));
     const V y = -down;
-    const V toe = normal * std::cos(pose.face) + Cross(y, normal) * std::sin(pose.face);
+    const V toe = normal * std::cos(pose.face) + PoseCross(y, normal) * std::sin(pose.face);
     const Rot frame = Frame(y, toe);  // rows y, toe, y x toe: reorder to x, y, z
     out.axes[0] = frame.r[2];
     out.axes[1] = frame.r[0];
@@ -221,8 +221,8 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
         const V d1 = Offset(kStance), d2 = Offset(kPelvis);
         V reached;
         const V middle = Joint(V(0, 0, 0), pose.pelvis, d1.Length(), d2.Length(), V(0, 0, -1), reached);
-        const V u = Unit(pose.pelvis), v = Unit(middle - u * Dot(middle, u), V(0, 0, -1));
-        const V hinge = Unit(Cross(v, u), V(1, 0, 0));
+        const V u = PoseUnit(pose.pelvis), v = PoseUnit(middle - u * PoseDot(middle, u), V(0, 0, -1));
+        const V hinge = PoseUnit(PoseCross(v, u), V(1, 0, 0));
         world[kRoot] = Aim(d1, V(1, 0, 0), middle, hinge);
         world[kStance] = Aim(d2, V(1, 0, 0), reached - middle, hinge);
         place(kStance);
@@ -238,10 +238,10 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
     // The head looks at its target, upright against the chest's up and the world's.
     {
         const V eye = at[kHead] + V(0.0f, 0.1f, 0.0f);
-        const V forward = Unit(pose.look - eye, V(0, 0, 1));
-        const V up = Unit(world[kSpine1].r[1] * 0.4f + V(0, 0.6f, 0));
-        const V right = Unit(Cross(up, forward), V(1, 0, 0));
-        const Rot looking{{right, Cross(forward, right), forward}};
+        const V forward = PoseUnit(pose.look - eye, V(0, 0, 1));
+        const V up = PoseUnit(world[kSpine1].r[1] * 0.4f + V(0, 0.6f, 0));
+        const V right = PoseUnit(PoseCross(up, forward), V(1, 0, 0));
+        const Rot looking{{right, PoseCross(forward, right), forward}};
         const Rot following = RotX(-0.2f) * world[kSpine1];
         const Rot head = Slerp(following, looking, std::clamp(pose.lookWeight, 0.0f, 1.0f));
         world[kHead] = Torso(pose.headYaw, pose.headPitch, pose.headRoll) * head;
@@ -262,8 +262,8 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
         const V kneePole = Apply(V(0, 0, 1), RotY(yaw)) + inward * pose.kneesIn;
         V reached;
         const V knee = Joint(at[thigh], ankle, Length(thigh, calf), Length(calf, foot), kneePole, reached);
-        const V u = Unit(reached - at[thigh]);
-        const V hinge = Unit(Cross(Unit(knee - at[thigh] - u * Dot(knee - at[thigh], u), V(0, 0, 1)), u), V(1, 0, 0));
+        const V u = PoseUnit(reached - at[thigh]);
+        const V hinge = PoseUnit(PoseCross(PoseUnit(knee - at[thigh] - u * PoseDot(knee - at[thigh], u), V(0, 0, 1)), u), V(1, 0, 0));
         world[thigh] = Aim(Offset(calf), V(1, 0, 0), knee - at[thigh], hinge);
         place(calf);
         world[calf] = Aim(Offset(foot), V(1, 0, 0), reached - knee, hinge);
@@ -294,16 +294,16 @@ SolvedPose SolvePose(const GolferPose& pose, const ClubSetup& setup)
         V reached;
         const V elbowPole = side == 0 ? pose.leftElbow : pose.rightElbow;
         const V elbow = Joint(at[upper], wrist, l1, l2, elbowPole, reached);
-        const V u = Unit(reached - at[upper]);
-        const V v = Unit(elbow - at[upper] - u * Dot(elbow - at[upper], u), V(0, 0, -1));
-        const V hinge = Unit(Cross(v, u), V(-1, 0, 0));
+        const V u = PoseUnit(reached - at[upper]);
+        const V v = PoseUnit(elbow - at[upper] - u * PoseDot(elbow - at[upper], u), V(0, 0, -1));
+        const V hinge = PoseUnit(PoseCross(v, u), V(-1, 0, 0));
         world[upper] = Aim(Offset(fore), V(-1, 0, 0), elbow - at[upper], hinge);
         place(fore);
         // The forearm takes half the hand's twist so the wrist does not wring.
-        const V foreDir = Unit(reached - elbow);
+        const V foreDir = PoseUnit(reached - elbow);
         V handHinge = -handWorld.r[0];
-        handHinge = handHinge - foreDir * Dot(handHinge, foreDir);
-        const V twist = Dot(handHinge, hinge) > -0.2f ? Unit(Unit(handHinge, hinge) + hinge, hinge) : hinge;
+        handHinge = handHinge - foreDir * PoseDot(handHinge, foreDir);
+        const V twist = PoseDot(handHinge, hinge) > -0.2f ? PoseUnit(PoseUnit(handHinge, hinge) + hinge, hinge) : hinge;
         world[fore] = Aim(Offset(hand), V(-1, 0, 0), reached - elbow, twist);
         place(hand);
         world[hand] = handWorld;

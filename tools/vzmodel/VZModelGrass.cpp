@@ -12,12 +12,12 @@
 #include "platform/d3dx/VZDDSFile.h"
 #include "scenery/grass/VZ_GrassBlade.h"
 #include "tools/vzmodel/VZModelImage.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // A small deterministic generator, so every build paints the same grass.
 struct Random {
@@ -53,8 +53,8 @@ std::vector<VZ_GrassBlade> MakeBlades(int count, uint32_t seed)
         std::memset(&blade, 0, sizeof(blade));
         const float rootX = rnd.Range(-0.22f, 0.22f), rootZ = rnd.Range(-0.22f, 0.22f);
         const float height = rnd.Range(0.3f, 0.5f);
-        const float facing = rnd.Range(0.0f, 2.0f * kPi);
-        const float leanAngle = rnd.Range(0.0f, 2.0f * kPi);
+        const float facing = rnd.Range(0.0f, 2.0f * VZ_PI);
+        const float leanAngle = rnd.Range(0.0f, 2.0f * VZ_PI);
         const float lean = rnd.Range(0.03f, 0.14f); // how far the tip falls over
         const float side[3] = {std::cos(facing), 0.0f, std::sin(facing)};
         for (int k = 0; k < 5; ++k) {

@@ -9,12 +9,12 @@
 #include "tools/vzmodel/VZModelCourseObjects.h"
 #include "tools/vzmodel/VZModelImage.h"
 #include "tools/vzmodel/VZModelMesh.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 // A repeatable draw in 0..1 for the i-th element of a model.
 float Draw(int i, uint32_t seed)
@@ -72,7 +72,7 @@ void Clump(VZ_MeshSource& mesh, int count, float radius, float low, float high, 
            uint32_t seed)
 {
     for (int i = 0; i < count; ++i) {
-        const float yaw = 2.0f * kPi * (static_cast<float>(i) * 0.618034f + 0.3f * Draw(i, seed));
+        const float yaw = 2.0f * VZ_PI * (static_cast<float>(i) * 0.618034f + 0.3f * Draw(i, seed));
         const float r = radius * std::sqrt(Draw(i, seed + 1));
         const VZ_Vector3 base(std::sin(yaw) * r, 0.0f, std::cos(yaw) * r);
         const float height = low + (high - low) * Draw(i, seed + 2);
@@ -81,7 +81,7 @@ void Clump(VZ_MeshSource& mesh, int count, float radius, float low, float high, 
     }
 }
 
-VZ_MeshSource Finished(VZ_MeshSource mesh, const char* texture, bool shadow)
+VZ_MeshSource FinishedGrassObject(VZ_MeshSource mesh, const char* texture, bool shadow)
 {
     mesh.diffuse = {texture};
     if (!shadow) mesh.dwObjectFlags = ModelFormat::kObjectNoShadow;
@@ -98,7 +98,7 @@ VZ_MeshSource MakeReeds()
     VZ_MeshSource mesh;
     Clump(mesh, 16, 0.3f, 1.0f, 1.7f, 0.045f, 0.35f, blades, 201);
     for (int i = 0; i < 5; ++i) {
-        const float yaw = 2.0f * kPi * (0.2f * static_cast<float>(i) + 0.1f * Draw(i, 205));
+        const float yaw = 2.0f * VZ_PI * (0.2f * static_cast<float>(i) + 0.1f * Draw(i, 205));
         const float r = 0.22f * Draw(i, 206), height = 1.35f + 0.35f * Draw(i, 207), lean = 0.06f * (Draw(i, 208) - 0.5f);
         const VZ_Vector3 foot(std::sin(yaw) * r, 0.0f, std::cos(yaw) * r);
         const VZ_Vector3 top = foot + VZ_Vector3(lean, height, lean);
@@ -106,14 +106,14 @@ VZ_MeshSource MakeReeds()
         const VZ_Vector3 up = top - foot;
         Append(mesh, Placed(Cylinder(0.018f, 1.0f, 8, true), Between(top - up * 0.13f, top - up * 0.02f)), 0, head);
     }
-    return Finished(std::move(mesh), "Reeds.PNG", true);
+    return FinishedGrassObject(std::move(mesh), "Reeds.PNG", true);
 }
 
 VZ_MeshSource MakeTuft()
 {
     VZ_MeshSource mesh;
     Clump(mesh, 36, 0.12f, 0.28f, 0.55f, 0.024f, 0.8f, UVRect{}, 211);
-    return Finished(std::move(mesh), "Tuft.PNG", false);
+    return FinishedGrassObject(std::move(mesh), "Tuft.PNG", false);
 }
 
 VZ_MeshSource MakeWildFlowers()
@@ -124,7 +124,7 @@ VZ_MeshSource MakeWildFlowers()
     VZ_MeshSource mesh;
     Clump(mesh, 12, 0.15f, 0.12f, 0.25f, 0.018f, 0.7f, leaves, 221);
     for (int i = 0; i < 9; ++i) {
-        const float yaw = 2.0f * kPi * (static_cast<float>(i) * 0.618034f);
+        const float yaw = 2.0f * VZ_PI * (static_cast<float>(i) * 0.618034f);
         const float r = 0.2f * std::sqrt(Draw(i, 222)), height = 0.25f + 0.22f * Draw(i, 223);
         const VZ_Vector3 foot(std::sin(yaw) * r, 0.0f, std::cos(yaw) * r);
         const VZ_Vector3 top = foot + VZ_Vector3(std::sin(yaw) * 0.05f, height, std::cos(yaw) * 0.05f);
@@ -136,14 +136,14 @@ VZ_MeshSource MakeWildFlowers()
         VZ_MeshSource flower = Lathe({{0.0f, 0.0f}, {size, 0.004f}, {0.0f, 0.008f}}, 10, false);
         Append(mesh, Placed(std::move(flower), Translation(top.x, top.y, top.z)), 0, UVRect{u0, 0.0f, u0 + 0.125f, 1.0f});
     }
-    return Finished(std::move(mesh), "WildFlowers.PNG", false);
+    return FinishedGrassObject(std::move(mesh), "WildFlowers.PNG", false);
 }
 
 VZ_MeshSource MakeShrub()
 {
     VZ_MeshSource mesh;
     for (int i = 0; i < 10; ++i) {
-        const float yaw = 2.0f * kPi * static_cast<float>(i) / 9.0f, r = i == 0 ? 0.0f : 0.22f + 0.12f * Draw(i, 233);
+        const float yaw = 2.0f * VZ_PI * static_cast<float>(i) / 9.0f, r = i == 0 ? 0.0f : 0.22f + 0.12f * Draw(i, 233);
         const float size = i == 0 ? 0.4f : 0.2f + 0.1f * Draw(i, 231);
         VZ_MeshSource lobe = Placed(Sphere(size, 8, 12), Scaling(1.0f, 0.85f, 1.0f) *
                                                                 Translation(std::sin(yaw) * r, size * 0.85f + (i == 0 ? 0.08f : 0.0f),
@@ -153,7 +153,7 @@ VZ_MeshSource MakeShrub()
         });
         Append(mesh, lobe, 0, UVRect{});
     }
-    return Finished(std::move(mesh), "Shrub.PNG", true);
+    return FinishedGrassObject(std::move(mesh), "Shrub.PNG", true);
 }
 
 namespace {
@@ -163,7 +163,7 @@ namespace {
 Colour BladeColour(float u, float v, const Colour& base, const Colour& tip, int x, int y, uint32_t seed)
 {
     const float vein = std::fabs(u - 0.5f) < 0.06f ? 1.12f : 1.0f;
-    const float edge = 0.8f + 0.2f * std::sin(u * kPi);
+    const float edge = 0.8f + 0.2f * std::sin(u * VZ_PI);
     const float n = 0.9f + 0.15f * ValueNoise(x * 0.3f, y * 0.05f, seed);
     return Shade(Mix(tip, base, Smooth(0.0f, 1.0f, v)), vein * edge * n);
 }
@@ -180,7 +180,7 @@ Colour Leaves(float x, float y, const Colour& light, const Colour& dark, uint32_
 
 // 2D pictures: an RGBA image with f(x, y in 0..1, y down) -> colour and coverage.
 template <class F>
-Image Picture(int size, F f)
+Image GrassPicture(int size, F f)
 {
     Image image(size, size);
     for (int y = 0; y < size; ++y)
@@ -236,7 +236,7 @@ bool WriteGrassObjectTextures(const std::string& folder)
         Paint(flowers, 0.5f + 0.125f * static_cast<float>(k), 0, 0.625f + 0.125f * static_cast<float>(k), 1,
               [&, k](float u, float v, int, int) {
                   if (v > 0.8f) return heads[k].heart;
-                  const float lobe = 0.85f + 0.15f * std::cos(u * 10.0f * kPi);
+                  const float lobe = 0.85f + 0.15f * std::cos(u * 10.0f * VZ_PI);
                   return Shade(heads[k].petal, v < 0.5f ? 0.75f * lobe : lobe);
               });
     save(flowers, "WildFlowers.PNG");
@@ -256,7 +256,7 @@ bool WritePictures2D(const std::string& folder)
 
     // A round bush: overlapping leafy lobes lit from the upper left on a short stem, the
     // outline ragged with leaves.
-    save(Picture(256, [](float x, float y, float& alpha) {
+    save(GrassPicture(256, [](float x, float y, float& alpha) {
              const float dx = (x - 0.5f) / 0.46f, dy = (y - 0.58f) / 0.42f;
              const float ragged = 0.12f * (ValueNoise(x * 30.0f, y * 30.0f, 281) - 0.5f) +
                                   0.1f * (ValueNoise(std::atan2(dy, dx) * 3.0f, 0.5f, 282) - 0.5f);
@@ -270,7 +270,7 @@ bool WritePictures2D(const std::string& folder)
          "Bush 2D.PNG");
 
     // Wild flowers in long grass: blades rising from the bottom, coloured heads among them.
-    save(Picture(256, [](float x, float y, float& alpha) {
+    save(GrassPicture(256, [](float x, float y, float& alpha) {
              // Clear pixels keep the grass's colour, so filtering fringes the blades with green.
              alpha = 0.0f;
              Colour c{0.3f, 0.45f, 0.18f};
@@ -298,7 +298,7 @@ bool WritePictures2D(const std::string& folder)
          "Wild Flowers 2D.PNG");
 
     // Heather: a low mound of dark stems and leaves covered in purple flower spikes.
-    save(Picture(256, [](float x, float y, float& alpha) {
+    save(GrassPicture(256, [](float x, float y, float& alpha) {
              const float top = 0.45f + 0.12f * std::fabs(x - 0.5f) * 2.0f + 0.06f * ValueNoise(x * 25.0f, 0.5f, 301) +
                                0.25f * (x - 0.5f) * (x - 0.5f) * 4.0f;
              const bool inside = y > top && x > 0.04f && x < 0.96f;

@@ -15,7 +15,7 @@ namespace {
 const UVRect kPlanks{0.0f, 0.0f, 0.5f, 0.5f}, kShingles{0.5f, 0.0f, 1.0f, 0.5f};
 const UVRect kDoor{0.0f, 0.5f, 0.25f, 1.0f}, kWindow{0.25f, 0.5f, 0.5f, 1.0f}, kStone{0.5f, 0.5f, 1.0f, 1.0f};
 
-VZ_MeshSource At(VZ_MeshSource part, float x, float y, float z, float pitch = 0.0f)
+VZ_MeshSource HutAt(VZ_MeshSource part, float x, float y, float z, float pitch = 0.0f)
 {
     VZ_Matrix rotation, move;
     VZ_Matrix::RotationX(rotation, pitch);
@@ -30,8 +30,8 @@ VZ_MeshSource MakeHut()
 {
     constexpr float kWidth = 4.0f, kDepth = 3.0f, kWall = 2.4f, kRidge = 3.4f, kOverhang = 0.35f;
     VZ_MeshSource mesh;
-    Append(mesh, At(Box(kWidth + 0.3f, 0.3f, kDepth + 0.3f), 0, 0.1f, 0), 0, kStone);
-    Append(mesh, At(Box(kWidth, kWall, kDepth), 0, kWall * 0.5f + 0.2f, 0), 0, kPlanks);
+    Append(mesh, HutAt(Box(kWidth + 0.3f, 0.3f, kDepth + 0.3f), 0, 0.1f, 0), 0, kStone);
+    Append(mesh, HutAt(Box(kWidth, kWall, kDepth), 0, kWall * 0.5f + 0.2f, 0), 0, kPlanks);
 
     // Gables: plank triangles under the ridge at both ends.
     const float top = kWall + 0.2f;
@@ -48,17 +48,17 @@ VZ_MeshSource MakeHut()
     for (float side : {-1.0f, 1.0f}) {
         VZ_MeshSource slab = Box(kWidth + 2.0f * kOverhang, 0.12f, slope);
         Append(mesh,
-               At(std::move(slab), 0.0f, kRidge + 0.2f - rise * 0.5f + 0.06f, side * run * 0.5f, side * angle), 0,
+               HutAt(std::move(slab), 0.0f, kRidge + 0.2f - rise * 0.5f + 0.06f, side * run * 0.5f, side * angle), 0,
                kShingles);
     }
 
     // Door and windows on the front (-z), a window on each end, the chimney.
     const float front = -kDepth * 0.5f - 0.03f;
-    Append(mesh, At(Box(0.9f, 1.9f, 0.06f), 0.9f, 1.15f, front), 0, kDoor);
-    Append(mesh, At(Box(0.8f, 0.7f, 0.06f), -0.9f, 1.55f, front), 0, kWindow);
-    Append(mesh, At(Box(0.06f, 0.7f, 0.8f), -kWidth * 0.5f - 0.03f, 1.55f, 0.2f), 0, kWindow);
-    Append(mesh, At(Box(0.06f, 0.7f, 0.8f), kWidth * 0.5f + 0.03f, 1.55f, -0.2f), 0, kWindow);
-    Append(mesh, At(Box(0.45f, 1.3f, 0.45f), 1.2f, kRidge - 0.1f, 0.7f), 0, kStone);
+    Append(mesh, HutAt(Box(0.9f, 1.9f, 0.06f), 0.9f, 1.15f, front), 0, kDoor);
+    Append(mesh, HutAt(Box(0.8f, 0.7f, 0.06f), -0.9f, 1.55f, front), 0, kWindow);
+    Append(mesh, HutAt(Box(0.06f, 0.7f, 0.8f), -kWidth * 0.5f - 0.03f, 1.55f, 0.2f), 0, kWindow);
+    Append(mesh, HutAt(Box(0.06f, 0.7f, 0.8f), kWidth * 0.5f + 0.03f, 1.55f, -0.2f), 0, kWindow);
+    Append(mesh, HutAt(Box(0.45f, 1.3f, 0.45f), 1.2f, kRidge - 0.1f, 0.7f), 0, kStone);
 
     mesh.diffuse = {"Hut.PNG"};
     // Friction, restitution, rolling, power range and spin purchase, then how a ball meets the

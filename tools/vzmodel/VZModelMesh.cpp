@@ -1,4 +1,5 @@
 #include "tools/vzmodel/VZModelMesh.h"
+#include "foundation/VZ_Maths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ using ModelFormat::VZ_Obj3Vertex;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 VZ_Vector3 Normalised(VZ_Vector3 v)
 {
@@ -19,13 +19,13 @@ VZ_Vector3 Normalised(VZ_Vector3 v)
     return v;
 }
 
-VZ_Vector3 Cross(const VZ_Vector3& a, const VZ_Vector3& b)
+VZ_Vector3 MeshCross(const VZ_Vector3& a, const VZ_Vector3& b)
 {
     VZ_Vector3 c;
     return VZ_Vector3::Cross(c, a, b);
 }
 
-float Dot(const VZ_Vector3& a, const VZ_Vector3& b)
+float MeshDot(const VZ_Vector3& a, const VZ_Vector3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
@@ -37,10 +37,10 @@ void AddTriangle(VZ_MeshSource& mesh, WORD a, WORD b, WORD c)
     const VZ_Obj3Vertex& va = mesh.vertices[a];
     const VZ_Obj3Vertex& vb = mesh.vertices[b];
     const VZ_Obj3Vertex& vc = mesh.vertices[c];
-    const VZ_Vector3 face = Cross(vb.vPosition - va.vPosition, vc.vPosition - va.vPosition);
+    const VZ_Vector3 face = MeshCross(vb.vPosition - va.vPosition, vc.vPosition - va.vPosition);
     if (face.LengthSquared() < 1e-14f) return;
     const VZ_Vector3 wanted = va.vNormal + vb.vNormal + vc.vNormal;
-    if (Dot(face, wanted) < 0.0f) std::swap(b, c);
+    if (MeshDot(face, wanted) < 0.0f) std::swap(b, c);
     mesh.faces.push_back({{a, b, c}, 0});
 }
 
@@ -85,7 +85,7 @@ VZ_MeshSource Lathe(const std::vector<ProfilePoint>& profile, int segments, bool
         return length > 0.0f ? ProfilePoint{dy / length, -dr / length} : ProfilePoint{1.0f, 0.0f};
     };
     auto ring = [&](float r, float y, ProfilePoint n, float v, int j, VZ_Vector3& p, VZ_Vector3& normal) {
-        const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+        const float a = 2.0f * VZ_PI * static_cast<float>(j) / static_cast<float>(segments);
         const float c = std::cos(a), s = std::sin(a);
         p = VZ_Vector3(r * c, y, r * s);
         normal = Normalised(VZ_Vector3(n.r * c, n.y, n.r * s)) * side;
@@ -125,7 +125,7 @@ VZ_MeshSource Sphere(float radius, int rings, int segments)
 {
     std::vector<ProfilePoint> profile;
     for (int i = 0; i <= rings; ++i) {
-        const float a = kPi * static_cast<float>(i) / static_cast<float>(rings) - kPi * 0.5f;
+        const float a = VZ_PI * static_cast<float>(i) / static_cast<float>(rings) - VZ_PI * 0.5f;
         profile.push_back({radius * std::cos(a), radius * std::sin(a)});
     }
     profile.front().r = profile.back().r = 0.0f;
@@ -154,7 +154,7 @@ VZ_MeshSource Box(float sx, float sy, float sz)
     const VZ_Vector3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
     for (const VZ_Vector3& n : normals) {
         const VZ_Vector3 u = std::fabs(n.y) > 0.5f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(n.z, 0, -n.x);
-        const VZ_Vector3 v = Cross(n, u);
+        const VZ_Vector3 v = MeshCross(n, u);
         auto corner = [&](float a, float b) {
             const VZ_Vector3 d = n + u * a + v * b;
             return VZ_Vector3(d.x * half.x, d.y * half.y, d.z * half.z);
@@ -186,10 +186,10 @@ VZ_MeshSource Tube(const std::vector<VZ_Vector3>& path, float radius, int segmen
     Grid(mesh, rows, segments, [&](int i, int j, VZ_Vector3& p, VZ_Vector3& n) {
         const size_t k = static_cast<size_t>(i);
         const VZ_Vector3 along = Normalised(path[std::min(k + 1, path.size() - 1)] - path[k > 0 ? k - 1 : 0]);
-        VZ_Vector3 side = Cross(along, std::fabs(along.y) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0));
+        VZ_Vector3 side = MeshCross(along, std::fabs(along.y) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0));
         side.Normalise();
-        const VZ_Vector3 up = Cross(side, along);
-        const float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+        const VZ_Vector3 up = MeshCross(side, along);
+        const float a = 2.0f * VZ_PI * static_cast<float>(j) / static_cast<float>(segments);
         n = side * std::cos(a) + up * std::sin(a);
         p = path[k] + n * radius;
     });
@@ -234,7 +234,7 @@ void Transform(VZ_MeshSource& mesh, const VZ_Matrix& matrix)
     // A mirroring matrix turns the faces inside out: wind them back.
     VZ_Vector3 x(matrix(0, 0), matrix(0, 1), matrix(0, 2)), y(matrix(1, 0), matrix(1, 1), matrix(1, 2)),
         z(matrix(2, 0), matrix(2, 1), matrix(2, 2));
-    if (Dot(Cross(x, y), z) < 0.0f)
+    if (MeshDot(MeshCross(x, y), z) < 0.0f)
         for (VZ_FaceRecord& f : mesh.faces) std::swap(f.awIndex[1], f.awIndex[2]);
 }
 
@@ -243,9 +243,9 @@ VZ_Matrix Between(const VZ_Vector3& a, const VZ_Vector3& b)
     const VZ_Vector3 d = b - a;
     const float length = d.Length();
     const VZ_Vector3 yAxis = length > 0.0f ? d * (1.0f / length) : VZ_Vector3(0, 1, 0);
-    VZ_Vector3 xAxis = Cross(yAxis, std::fabs(yAxis.z) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 0, 1));
+    VZ_Vector3 xAxis = MeshCross(yAxis, std::fabs(yAxis.z) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 0, 1));
     xAxis.Normalise();
-    const VZ_Vector3 zAxis = Cross(xAxis, yAxis);
+    const VZ_Vector3 zAxis = MeshCross(xAxis, yAxis);
     // Rows: the images of x, y (scaled by the length) and z, then the translation.
     return VZ_Matrix(xAxis.x, xAxis.y, xAxis.z, 0, yAxis.x * length, yAxis.y * length, yAxis.z * length, 0, zAxis.x,
                      zAxis.y, zAxis.z, 0, a.x, a.y, a.z, 1);
@@ -292,10 +292,10 @@ void ComputeTangents(VZ_MeshSource& mesh)
     for (size_t i = 0; i < mesh.vertices.size(); ++i) {
         const VZ_Vector3 n = mesh.vertices[i].vNormal;
         // Gram-Schmidt against the normal; any perpendicular when the coordinates gave none.
-        VZ_Vector3 t = tangents[i] - n * Dot(n, tangents[i]);
-        if (t.LengthSquared() < 1e-12f) t = Cross(n, std::fabs(n.y) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0));
+        VZ_Vector3 t = tangents[i] - n * MeshDot(n, tangents[i]);
+        if (t.LengthSquared() < 1e-12f) t = MeshCross(n, std::fabs(n.y) > 0.9f ? VZ_Vector3(1, 0, 0) : VZ_Vector3(0, 1, 0));
         t.Normalise();
-        mesh.tangents.push_back({t, Cross(n, t)});
+        mesh.tangents.push_back({t, MeshCross(n, t)});
     }
 }
 
@@ -345,9 +345,9 @@ void RecomputeNormals(VZ_MeshSource& mesh)
         const VZ_Vector3& a = mesh.vertices[f.awIndex[0]].vPosition;
         const VZ_Vector3& b = mesh.vertices[f.awIndex[1]].vPosition;
         const VZ_Vector3& c = mesh.vertices[f.awIndex[2]].vPosition;
-        VZ_Vector3 face = Cross(b - a, c - a);
+        VZ_Vector3 face = MeshCross(b - a, c - a);
         // Faces wind clockwise seen from outside: the cross product points inwards.
-        if (Dot(face, mesh.vertices[f.awIndex[0]].vNormal) < 0.0f) face = face * -1.0f;
+        if (MeshDot(face, mesh.vertices[f.awIndex[0]].vNormal) < 0.0f) face = face * -1.0f;
         for (WORD index : f.awIndex) {
             auto [it, added] = sums.try_emplace(key(mesh.vertices[index].vPosition), VZ_Vector3(0, 0, 0));
             it->second += face;

@@ -4,12 +4,12 @@
 
 #include "tools/vzmodel/VZModelContent.h"
 #include "tools/vzmodel/VZModelMesh.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 // Pole and flag of a flagstick of that height; the flag is split in three columns of bones when
 // skinned.
@@ -166,7 +166,7 @@ VZ_MeshSource MakeQuestionMark()
     // The hook of the mark: three quarters of a circle, then down to the stem; a dot below.
     std::vector<VZ_Vector3> path;
     for (int i = 0; i <= 16; ++i) {
-        const float a = kPi * (1.0f - 1.4f * static_cast<float>(i) / 16.0f);
+        const float a = VZ_PI * (1.0f - 1.4f * static_cast<float>(i) / 16.0f);
         path.emplace_back(0.25f * std::cos(a), 0.75f + 0.25f * std::sin(a), 0.0f);
     }
     path.emplace_back(0.0f, 0.38f, 0.0f);

@@ -9,21 +9,21 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelWriter.h"
 #include "tools/vzmodel/VZModelImage.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 // The cones in model units; the rain scales them by (1..2, 4, 1..2) round the camera. The
 // texture repeats round each cone grow with its girth so a streak keeps its width, and v runs
 // up the cone slowly so one tile of streaks spans many metres of fall.
-struct Cone {
+struct RainCone {
     float bottomRadius, topRadius;
     int repeats;
 };
-constexpr Cone kCones[] = {{1.3f, 1.0f, 1}, {2.4f, 1.9f, 2}, {3.8f, 3.0f, 3}};
+constexpr RainCone kCones[] = {{1.3f, 1.0f, 1}, {2.4f, 1.9f, 2}, {3.8f, 3.0f, 3}};
 constexpr float kBottom = -1.6f, kTop = 2.4f; // Rain.FX fades the rain out towards these ends
 constexpr float kVPerUnit = 0.03f;
 
@@ -38,7 +38,7 @@ float Uniform(uint32_t& state)
     return static_cast<float>(Next(state) & 0xFFFF) / 65535.0f;
 }
 
-bool Save(const Image& image, const std::string& path)
+bool SaveRainImage(const Image& image, const std::string& path)
 {
     if (image.SavePng(path)) return true;
     std::fprintf(stderr, "vzmodel: cannot write %s\n", path.c_str());
@@ -115,14 +115,14 @@ VZ_MeshSource MakeRainCones()
 {
     const int segments = 32, rings = 4;
     VZ_MeshSource mesh;
-    for (const Cone& cone : kCones) {
+    for (const RainCone& cone : kCones) {
         const WORD base = static_cast<WORD>(mesh.vertices.size());
         for (int i = 0; i <= rings; ++i) {
             const float t = static_cast<float>(i) / rings;
             const float y = kBottom + (kTop - kBottom) * t;
             const float radius = cone.bottomRadius + (cone.topRadius - cone.bottomRadius) * t;
             for (int j = 0; j <= segments; ++j) {
-                const float azimuth = 2.0f * kPi * j / segments;
+                const float azimuth = 2.0f * VZ_PI * j / segments;
                 ModelFormat::VZ_Obj3Vertex v{};
                 v.vPosition = VZ_Vector3{radius * std::cos(azimuth), y, radius * std::sin(azimuth)};
                 v.vNormal = VZ_Vector3{-std::cos(azimuth), 0.0f, -std::sin(azimuth)}; // seen from inside
@@ -150,8 +150,8 @@ bool WriteRainContent(const std::string& folder)
     bool ok = VZ_ModelWriter::SaveFile(Platform::ToUtf16(folder + "/Rain Cones.VZO").c_str(),
                                        VZ_ModelWriter::WriteObject1({&cones}, 0));
     if (!ok) std::fprintf(stderr, "vzmodel: cannot write %s/Rain Cones.VZO\n", folder.c_str());
-    ok = Save(MakeStreaks(), folder + "/Rain.png") && ok;
-    ok = Save(MakeMist(), folder + "/Noise.png") && ok;
+    ok = SaveRainImage(MakeStreaks(), folder + "/Rain.png") && ok;
+    ok = SaveRainImage(MakeMist(), folder + "/Noise.png") && ok;
     return ok;
 }
 

@@ -9,21 +9,21 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_ModelWriter.h"
 #include "tools/vzmodel/VZModelImage.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
-float Clamp01(float x)
+float SkyClamp01(float x)
 {
     return std::min(1.0f, std::max(0.0f, x));
 }
 
 float SmoothStep(float a, float b, float x)
 {
-    const float t = Clamp01((x - a) / (b - a));
+    const float t = SkyClamp01((x - a) / (b - a));
     return t * t * (3.0f - 2.0f * t);
 }
 
@@ -57,7 +57,7 @@ bool WriteCloudLayer(const std::string& folder, const CloudStyle& style)
             float density = style.floor + (1.0f - style.floor) * SmoothStep(style.coverLow, style.coverHigh, n);
             density = std::min(density, 1.0f) * style.maxDensity;
             // Darker where the cloud is thick, lighter at the thin edges.
-            const float thick = Clamp01((n - style.coverLow) / (style.coverHigh - style.coverLow + 0.2f));
+            const float thick = SkyClamp01((n - style.coverLow) / (style.coverHigh - style.coverLow + 0.2f));
             const float light = 0.85f + 0.15f * detail;
             const Colour c{(style.top.r + (style.base.r - style.top.r) * thick) * light,
                            (style.top.g + (style.base.g - style.top.g) * thick) * light,
@@ -78,7 +78,7 @@ template <class F> Image Radial(int size, F f)
             const float r = std::sqrt(dx * dx + dy * dy);
             float alpha = 0.0f;
             const Colour c = f(r, std::atan2(dy, dx), alpha);
-            image.Set(x, y, {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b)}, Clamp01(alpha));
+            image.Set(x, y, {SkyClamp01(c.r), SkyClamp01(c.g), SkyClamp01(c.b)}, SkyClamp01(alpha));
         }
     return image;
 }
@@ -90,7 +90,7 @@ bool WriteSunAndFlares(const std::string& folder)
     ok = SaveImage(Radial(64,
                           [](float r, float, float& a) {
                               const float disc = 1.0f - SmoothStep(0.42f, 0.5f, r);
-                              const float corona = std::pow(Clamp01(1.0f - r), 3.0f) * 0.6f;
+                              const float corona = std::pow(SkyClamp01(1.0f - r), 3.0f) * 0.6f;
                               a = std::max(disc, corona);
                               const float warm = SmoothStep(0.3f, 0.5f, r);
                               return Colour{1.0f, 1.0f - 0.08f * warm, 0.93f - 0.25f * warm};
@@ -121,7 +121,7 @@ bool WriteSunAndFlares(const std::string& folder)
                           [](float r, float angle, float& a) {
                               a = 1.0f;
                               const float rays = std::pow(std::fabs(std::cos(angle * 3.0f)), 24.0f) *
-                                                 std::pow(Clamp01(1.0f - r), 2.0f);
+                                                 std::pow(SkyClamp01(1.0f - r), 2.0f);
                               const float core = std::exp(-r * r / 0.02f);
                               const float k = rays * 0.45f + core * 0.6f;
                               return Colour{k, k * 0.95f, k * 0.85f};
@@ -132,8 +132,8 @@ bool WriteSunAndFlares(const std::string& folder)
     ok = SaveImage(Radial(64,
                           [](float r, float angle, float& a) {
                               a = 1.0f;
-                              const float sector = std::fmod(angle + kPi * 2.0f, kPi / 3.0f) - kPi / 6.0f;
-                              const float hex = r * std::cos(sector) / std::cos(kPi / 6.0f);
+                              const float sector = std::fmod(angle + VZ_PI * 2.0f, VZ_PI / 3.0f) - VZ_PI / 6.0f;
+                              const float hex = r * std::cos(sector) / std::cos(VZ_PI / 6.0f);
                               const float k = (1.0f - SmoothStep(0.75f, 0.85f, hex)) * 0.22f;
                               return Colour{k * 0.75f, k * 0.6f, k};
                           }),
@@ -142,10 +142,10 @@ bool WriteSunAndFlares(const std::string& folder)
     // The glare: a broad warm glow with faint streaks.
     ok = SaveImage(Radial(256,
                           [](float r, float angle, float& a) {
-                              const float glow = 0.55f * std::pow(Clamp01(1.0f - r), 3.5f);
+                              const float glow = 0.55f * std::pow(SkyClamp01(1.0f - r), 3.5f);
                               const float streaks =
-                                  0.15f * std::pow(std::fabs(std::cos(angle * 4.0f)), 40.0f) * Clamp01(1.0f - r);
-                              a = Clamp01(glow + streaks);
+                                  0.15f * std::pow(std::fabs(std::cos(angle * 4.0f)), 40.0f) * SkyClamp01(1.0f - r);
+                              a = SkyClamp01(glow + streaks);
                               return Colour{1.0f, 0.96f, 0.86f};
                           }),
                    folder + "/SUNGLARE.PNG") &&
@@ -165,13 +165,13 @@ bool WriteScenery(const std::string& folder)
         const float u = x / static_cast<float>(width);
         // Heights as fractions of the picture from the top; every term runs a whole number of
         // times round so the band closes on itself.
-        const float far = 0.42f + 0.08f * std::sin(u * 2 * kPi * 2.0f + 0.7f) + 0.05f * std::sin(u * 2 * kPi * 7.0f) +
+        const float far = 0.42f + 0.08f * std::sin(u * 2 * VZ_PI * 2.0f + 0.7f) + 0.05f * std::sin(u * 2 * VZ_PI * 7.0f) +
                           0.06f * (TiledFbm(u, 0.1f, 16, 3, 401) - 0.5f);
-        const float near = 0.6f + 0.05f * std::sin(u * 2 * kPi * 3.0f + 2.0f) + 0.04f * std::sin(u * 2 * kPi * 11.0f) +
+        const float near = 0.6f + 0.05f * std::sin(u * 2 * VZ_PI * 3.0f + 2.0f) + 0.04f * std::sin(u * 2 * VZ_PI * 11.0f) +
                            0.05f * (TiledFbm(u, 0.3f, 32, 3, 402) - 0.5f);
         // The tree line: a crown every few texels, each rounded, of varied height.
         const float crowns = 1400.0f * u;
-        const float crown = std::sqrt(std::fabs(std::sin(kPi * crowns))) * (0.5f + TiledFbm(u, 0.9f, 1400, 1, 406));
+        const float crown = std::sqrt(std::fabs(std::sin(VZ_PI * crowns))) * (0.5f + TiledFbm(u, 0.9f, 1400, 1, 406));
         const float trees = 0.8f - 0.07f * TiledFbm(u, 0.5f, 128, 3, 403) - 0.03f * TiledFbm(u, 0.7f, 512, 1, 404) -
                             0.012f * crown;
         for (int y = 0; y < height; ++y) {
@@ -182,13 +182,13 @@ bool WriteScenery(const std::string& folder)
             const float grain = 0.88f + 0.16f * TiledFbm(u, v * 0.125f, 1024, 2, 405) +
                                 0.06f * TiledFbm(u, v * 0.125f, 2048, 1, 407);
             if (v >= trees) {
-                const float depth = Clamp01((v - trees) * 8.0f);
+                const float depth = SkyClamp01((v - trees) * 8.0f);
                 image.Set(x, y, {0.12f * grain, (0.2f - 0.05f * depth) * grain, 0.12f * grain});
             } else if (v >= near) {
-                const float k = Clamp01((v - near) / (trees - near));
+                const float k = SkyClamp01((v - near) / (trees - near));
                 image.Set(x, y, {(0.38f - 0.12f * k) * grain, (0.47f - 0.1f * k) * grain, (0.4f - 0.12f * k) * grain});
             } else if (v >= far) {
-                const float k = Clamp01((v - far) / (near - far));
+                const float k = SkyClamp01((v - far) / (near - far));
                 image.Set(x, y, {(0.56f - 0.08f * k) * grain, (0.63f - 0.06f * k) * grain, (0.7f - 0.1f * k) * grain});
             } else {
                 image.Set(x, y, {0.7f, 0.8f, 0.9f}, 0.0f);
@@ -207,9 +207,9 @@ VZ_MeshSource MakeSkyDome()
     const int rings = 16, segments = 48;
     VZ_MeshSource mesh;
     for (int i = 0; i <= rings; ++i) {
-        const float elevation = 0.5f * kPi * i / rings;
+        const float elevation = 0.5f * VZ_PI * i / rings;
         for (int j = 0; j <= segments; ++j) {
-            const float azimuth = 2.0f * kPi * j / segments;
+            const float azimuth = 2.0f * VZ_PI * j / segments;
             const VZ_Vector3 p{std::cos(elevation) * std::cos(azimuth), std::sin(elevation),
                                std::cos(elevation) * std::sin(azimuth)};
             ModelFormat::VZ_Obj3Vertex v{};

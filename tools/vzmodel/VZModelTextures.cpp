@@ -6,12 +6,12 @@
 #include "tools/vzmodel/VZModelGolfer.h"
 #include "tools/vzmodel/VZModelImage.h"
 #include "tools/vzmodel/VZModelTextures.h"
+#include "foundation/VZ_Maths.h"
 
 namespace VZR::VZModel {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 // What a look wears in one texture set.
 struct Outfit {
@@ -246,7 +246,7 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
         return std::fmod(v * 8.0f, 1.0f) < 0.5f ? Colour{0.96f, 0.96f, 0.94f} : Colour{0.95f, 0.8f, 0.1f};
     });
     Paint(pin, 0.25f, 0, 1, 1, [](float u, float v, int, int) {
-        const float fold = 0.85f + 0.15f * std::sin(u * 3.0f * kPi);
+        const float fold = 0.85f + 0.15f * std::sin(u * 3.0f * VZ_PI);
         const bool border = v < 0.06f || v > 0.94f || u > 0.96f;
         return border ? Colour{0.95f, 0.95f, 0.95f} : Colour{0.85f * fold, 0.08f * fold, 0.06f * fold};
     });
@@ -274,7 +274,7 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
 
     Image panorama(512, 128);  // far hills under a pale sky
     Paint(panorama, 0, 0, 1, 1, [](float u, float v, int, int) {
-        const float hills = 0.55f + 0.12f * std::sin(u * 2.0f * kPi * 3.0f) + 0.06f * std::sin(u * 2.0f * kPi * 11.0f);
+        const float hills = 0.55f + 0.12f * std::sin(u * 2.0f * VZ_PI * 3.0f) + 0.06f * std::sin(u * 2.0f * VZ_PI * 11.0f);
         if (v > hills) return Mix(Colour{0.33f, 0.45f, 0.32f}, Colour{0.2f, 0.3f, 0.2f}, (v - hills) * 2.0f);
         return Mix(Colour{0.55f, 0.7f, 0.88f}, Colour{0.82f, 0.88f, 0.92f}, v);
     });
@@ -284,7 +284,7 @@ bool WriteTextures(const std::string& objectTextures, const std::string& charact
     Paint(clubs, 0.0f, 0, 0.2f, 1, [](float, float v, int x, int y) {
         return Shade({0.08f, 0.08f, 0.09f}, 0.8f + 0.4f * ValueNoise(x * 2.0f, y * 2.0f, 31) + 0.2f * (std::fmod(v * 12, 1.0f) < 0.2f));
     });
-    Paint(clubs, 0.2f, 0, 0.4f, 1, [](float u, float, int, int) { return Shade({0.75f, 0.76f, 0.78f}, 0.8f + 0.3f * std::sin(u * kPi)); });
+    Paint(clubs, 0.2f, 0, 0.4f, 1, [](float u, float, int, int) { return Shade({0.75f, 0.76f, 0.78f}, 0.8f + 0.3f * std::sin(u * VZ_PI)); });
     Paint(clubs, 0.4f, 0, 0.6f, 1, [](float u, float v, int, int) { return Mix({0.06f, 0.06f, 0.08f}, {0.35f, 0.12f, 0.1f}, 0.3f + 0.3f * u * v); });
     Paint(clubs, 0.6f, 0, 0.8f, 1, [](float u, float, int, int) { return Shade({0.8f, 0.81f, 0.83f}, 0.85f + 0.2f * u); });
     Paint(clubs, 0.8f, 0, 1.0f, 1, [](float u, float, int, int) { return Shade({0.45f, 0.46f, 0.5f}, 0.85f + 0.2f * u); });

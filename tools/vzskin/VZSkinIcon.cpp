@@ -6,18 +6,18 @@
 
 namespace VZR::SkinArt {
 namespace {
-constexpr int kSize = 64;
+constexpr int kIconSize = 64;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 } // namespace
 
 Canvas DrawAppIcon()
 {
-    Canvas c(kSize, kSize);
+    Canvas c(kIconSize, kIconSize);
     // The green: a disc lit from the top left, darker towards its rim.
     const float cx = 32.0f, cy = 32.0f, radius = 30.5f;
     c.Shade(
-        0, 0, kSize, kSize,
+        0, 0, kIconSize, kIconSize,
         [&](float x, float y) {
             const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
             return Clamp01(radius + 0.5f - d);
@@ -29,25 +29,25 @@ Canvas DrawAppIcon()
             return Colour{0.10f + 0.12f * light, 0.42f + 0.30f * light + stripe, 0.12f + 0.10f * light, 1.0f};
         });
     // A dark rim so the disc keeps its edge on a green desktop.
-    c.Fill(0, 0, kSize, kSize,
+    c.Fill(0, 0, kIconSize, kIconSize,
            [&](float x, float y) {
                const float d = std::hypot(x - cx, y - cy);
                return d > radius - 1.6f && d <= radius;
            },
            Colour{0.03f, 0.20f, 0.06f, 0.9f});
     // The cup's shadow and the flagstick with its flag.
-    c.Fill(0, 0, kSize, kSize, [](float x, float y) { return std::hypot((x - 41.0f) / 6.0f, (y - 46.0f) / 2.2f) <= 1.0f; },
+    c.Fill(0, 0, kIconSize, kIconSize, [](float x, float y) { return std::hypot((x - 41.0f) / 6.0f, (y - 46.0f) / 2.2f) <= 1.0f; },
            Colour{0.02f, 0.10f, 0.03f, 0.85f});
-    c.Fill(0, 0, kSize, kSize, [](float x, float y) { return SegmentDistance(x, y, 41.0f, 46.0f, 41.0f, 9.0f) <= 1.1f; },
+    c.Fill(0, 0, kIconSize, kIconSize, [](float x, float y) { return SegmentDistance(x, y, 41.0f, 46.0f, 41.0f, 9.0f) <= 1.1f; },
            Colour{0.95f, 0.95f, 0.92f, 1.0f});
     const std::vector<std::pair<float, float>> flag{{42.0f, 9.0f}, {57.0f, 14.0f}, {42.0f, 20.0f}};
-    c.Fill(0, 0, kSize, kSize, [&](float x, float y) { return InPolygon(flag, x, y); }, Colour{0.86f, 0.10f, 0.08f, 1.0f});
+    c.Fill(0, 0, kIconSize, kIconSize, [&](float x, float y) { return InPolygon(flag, x, y); }, Colour{0.86f, 0.10f, 0.08f, 1.0f});
     // The ball: white, shaded from the light, with a ring of dimples and a soft shadow.
     const float bx = 23.0f, by = 40.0f, br = 11.0f;
-    c.Fill(0, 0, kSize, kSize, [&](float x, float y) { return std::hypot((x - bx - 2.0f) / 12.0f, (y - by - 9.0f) / 4.0f) <= 1.0f; },
+    c.Fill(0, 0, kIconSize, kIconSize, [&](float x, float y) { return std::hypot((x - bx - 2.0f) / 12.0f, (y - by - 9.0f) / 4.0f) <= 1.0f; },
            Colour{0.0f, 0.12f, 0.0f, 0.45f});
     c.Shade(
-        0, 0, kSize, kSize,
+        0, 0, kIconSize, kIconSize,
         [&](float x, float y) { return Clamp01(br + 0.5f - std::hypot(x + 0.5f - bx, y + 0.5f - by)); },
         [&](float x, float y) {
             const float dx = (x - bx) / br, dy = (y - by) / br;

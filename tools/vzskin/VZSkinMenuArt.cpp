@@ -192,7 +192,7 @@ void DrawFlag(Canvas& c, const ViewLook& look)
            [&](float x, float y) { return y <= 0.018f * h - x * 0.3f; }, Tint({0.88f, 0.10f, 0.12f, 1}, look.light));
 }
 
-void Vignette(Canvas& c, float strength)
+void MenuVignette(Canvas& c, float strength)
 {
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
     c.Shade(
@@ -282,7 +282,7 @@ Canvas DrawCourseView(int view, int width, int height)
     DrawFlag(c, look);
     if (look.treeLeft) DrawNearTree(c, look, true);
     if (look.treeRight) DrawNearTree(c, look, false);
-    Vignette(c, 0.35f);
+    MenuVignette(c, 0.35f);
     return c;
 }
 
@@ -305,7 +305,7 @@ Canvas DrawWizardBackground()
             const float cloud = Fractal(u * 3.0f, v * 2.0f);
             return Scale(base, 0.92f + 0.14f * cloud);
         });
-    Vignette(c, 0.25f);
+    MenuVignette(c, 0.25f);
     return c;
 }
 

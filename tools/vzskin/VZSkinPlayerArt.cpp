@@ -17,7 +17,7 @@ bool InEllipse(float x, float y, float cx, float cy, float rx, float ry)
     return dx * dx + dy * dy <= 1.0f;
 }
 
-Colour Mix(const Colour& a, const Colour& b, float t)
+Colour PlayerMix(const Colour& a, const Colour& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -33,18 +33,18 @@ void DrawFigure(Canvas& c, const Look& look)
 {
     const int w = c.Width(), h = c.Height();
     c.Shade(0, 0, w, h, [](float, float) { return 1.0f; },
-            [&](float, float y) { return Mix(look.top, look.bottom, y / static_cast<float>(h)); });
-    const Colour shirtDark = Mix(look.shirt, {0, 0, 0, 1}, 0.3f);
+            [&](float, float y) { return PlayerMix(look.top, look.bottom, y / static_cast<float>(h)); });
+    const Colour shirtDark = PlayerMix(look.shirt, {0, 0, 0, 1}, 0.3f);
     c.Shade(0, 0, w, h,
             [&](float x, float y) {
                 return InEllipse(x, y, 80.0f, 212.0f, 78.0f, 62.0f) ? 1.0f : 0.0f;
             },
-            [&](float x, float) { return Mix(look.shirt, shirtDark, std::fabs(x - 80.0f) / 90.0f); });
+            [&](float x, float) { return PlayerMix(look.shirt, shirtDark, std::fabs(x - 80.0f) / 90.0f); });
     // The collar's V.
     c.Fill(0, 0, w, h, [](float x, float y) { return InPolygon({{62, 150}, {98, 150}, {80, 178}}, x, y); },
-           Mix(look.shirt, {1, 1, 1, 1}, 0.35f));
+           PlayerMix(look.shirt, {1, 1, 1, 1}, 0.35f));
     c.Fill(0, 0, w, h, [](float x, float y) { return x > 66 && x < 94 && y > 118 && y < 160; },
-           Mix(look.skin, {0, 0, 0, 1}, 0.15f));
+           PlayerMix(look.skin, {0, 0, 0, 1}, 0.15f));
     c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 80.0f, 96.0f, 30.0f, 38.0f); }, look.skin);
     c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 50.0f, 98.0f, 6.0f, 9.0f) || InEllipse(x, y, 110.0f, 98.0f, 6.0f, 9.0f); },
            look.skin);
@@ -55,7 +55,7 @@ void DrawFigure(Canvas& c, const Look& look)
     c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 80.0f, 76.0f, 33.0f, 22.0f) && y < 80.0f; },
            look.cap);
     c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 80.0f, 80.0f, 40.0f, 6.0f) && y > 76.0f; },
-           Mix(look.cap, {0, 0, 0, 1}, 0.25f));
+           PlayerMix(look.cap, {0, 0, 0, 1}, 0.25f));
     if (look.visor)  // a visor shows the hair on top
         c.Fill(0, 0, w, h, [](float x, float y) { return InEllipse(x, y, 80.0f, 66.0f, 24.0f, 10.0f); }, look.hair);
 }

@@ -20,7 +20,7 @@ namespace {
 
 bool InRect(const float r[4]) { return UI_IsMouseInRect(r[0], r[1], r[2], r[3]); }
 
-void DrawGlyph(const float r[4], DWORD colour, int layer, bool horizontal, bool forward)
+void DrawScrollGlyph(const float r[4], DWORD colour, int layer, bool horizontal, bool forward)
 {
     VZ_Quad2D quad;
     quad.Initialise();
@@ -224,7 +224,7 @@ void VZ_UI_ScrollBar::VDraw(int active, int layer)
             DrawUIPanel(r[0] + 1.0f, r[1] + 1.0f, r[2] - 2.0f, r[3] - 2.0f, layer, 209);
             colour = 0xC0FFFFFFu;
         }
-        DrawGlyph(r, colour, layer + 1, IsHorizontal(), i == 1);
+        DrawScrollGlyph(r, colour, layer + 1, IsHorizontal(), i == 1);
     }
     DrawUISolid(thumb[0], thumb[1], thumb[0] + thumb[2], thumb[1] + thumb[3], 0x40B0BCD0u, layer + 3);
     const DWORD inner = dragging || InRect(thumb) ? 0xB0B0BCD0u : 0x80B0BCD0u;

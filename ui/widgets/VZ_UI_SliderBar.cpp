@@ -21,7 +21,7 @@ namespace VZR {
 
 namespace {
 
-bool InRect(const float r[4])
+bool SliderInRect(const float r[4])
 {
     return UI_IsMouseInRect(r[0], r[1], r[2], r[3]);
 }
@@ -229,11 +229,11 @@ int VZ_UI_SliderBar::VUpdate()
     if (MouseHeld() || !down) {
         sliderState &= ~(kBackHeld | kForwardHeld);
     } else {
-        if (!InRect(back)) sliderState &= ~kBackHeld;
-        if (!InRect(forward)) sliderState &= ~kForwardHeld;
+        if (!SliderInRect(back)) sliderState &= ~kBackHeld;
+        if (!SliderInRect(forward)) sliderState &= ~kForwardHeld;
     }
     if (VHitTest() == 0) return 0;
-    if (InRect(thumb)) {
+    if (SliderInRect(thumb)) {
         if (down) {
             sliderState |= kDragging;
             grabX = cursor.uiX - (thumb[0] + thumb[2] / 2.0f);
@@ -241,8 +241,8 @@ int VZ_UI_SliderBar::VUpdate()
         }
         return 1;
     }
-    if (InRect(back)) return UpdateArrow(kBackHeld, true);
-    if (InRect(forward)) return UpdateArrow(kForwardHeld, false);
+    if (SliderInRect(back)) return UpdateArrow(kBackHeld, true);
+    if (SliderInRect(forward)) return UpdateArrow(kForwardHeld, false);
     if (!LeftButtonReleased()) return 0;
     if (cursor.uiX < thumb[0]) BigStepDown();
     else if (cursor.uiX > thumb[0] + thumb[2]) BigStepUp();
@@ -267,14 +267,14 @@ void VZ_UI_SliderBar::VDraw(int active, int layer)
     for (int i = 0; i < 2; ++i) {
         const float* r = i == 0 ? back : forward;
         DWORD colour = 0xC0B0BCD0u;
-        if (!dragging && IsEnabled() && InRect(r)) {
+        if (!dragging && IsEnabled() && SliderInRect(r)) {
             DrawUIPanel(r[0] + 1.0f, r[1] + 1.0f, r[2] - 2.0f, r[3] - 2.0f, layer, 209);
             colour = 0xC0FFFFFFu;
         }
         DrawArrowGlyph(r, colour, layer + 1, i == 1);
     }
     DrawUISolid(thumb[0], thumb[1], thumb[0] + thumb[2], thumb[1] + thumb[3], 0x40B0BCD0u, layer + 1);
-    const bool lit = IsEnabled() && (dragging || InRect(thumb));
+    const bool lit = IsEnabled() && (dragging || SliderInRect(thumb));
     DrawUISolid(thumb[0] + 2.0f, thumb[1] + 2.0f, thumb[0] + thumb[2] - 2.0f, thumb[1] + thumb[3] - 2.0f,
                 lit ? SkinColour(0) : 0xFF505670u, layer + 1);
     if ((style & kShowValue) != 0) {

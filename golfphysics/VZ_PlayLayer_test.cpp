@@ -270,13 +270,11 @@ TEST_F(SampleCoursePlay, PlayStartsAndStopsTheCourseScenery)
 
     TreeTest::OakStand xTrees("vz-play-trees");
     ASSERT_TRUE(xTrees.IsReady());
-    Zorvik2SpeedTreeEngine& xEngine = xTrees.Engine();
-    auto Plant = [&](const VZ_Vector3& p) { return xTrees.Plant(p); };
     VZ_Hole* pxHole = m_xCourse.FindHole(1);
     ASSERT_TRUE(pxHole != nullptr && pxHole->m_pxGreen != nullptr);
     const VZ_Vector3 vGreen = pxHole->m_pxGreen->GetCentroid();
-    auto pxByTheGreen = Plant(vGreen + VZ_Vector3(8.0f, 0.0f, 0.0f));
-    auto pxFarAway = Plant(vGreen + VZ_Vector3(3000.0f, 0.0f, 3000.0f));
+    auto pxByTheGreen = xTrees.Plant(vGreen + VZ_Vector3(8.0f, 0.0f, 0.0f));
+    auto pxFarAway = xTrees.Plant(vGreen + VZ_Vector3(3000.0f, 0.0f, 3000.0f));
     pxByTheGreen->SetLod(0.0f);
     pxFarAway->SetLod(1.0f);
 

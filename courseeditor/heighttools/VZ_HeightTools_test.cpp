@@ -694,7 +694,7 @@ TEST_F(HeightCommandsTest, TheHintPanelsMoveTheViewOnAndGetShapeTheTrees)
 }
 
 // The draped outline lies on the ground it was taken from: drawn with a nearer near plane, it
-// shows over ground a little above it, seen from 20 m overhead.
+// shows over ground a little above it, seen from 60 m overhead.
 TEST_F(HeightCommandsTest, TheDrapedOutlineIsDrawnInFrontOfTheGroundUnderIt)
 {
     CreateEntityDestroyCallbacks();
@@ -703,7 +703,7 @@ TEST_F(HeightCommandsTest, TheDrapedOutlineIsDrawnInFrontOfTheGroundUnderIt)
         EditorTest::AddArea(xCourse, 10.0f, 10.0f, 50.0f, 40.0f);
         VZ_UI_HeightGetShapeDlg xHint(&xCourse, m_pxLayer.get(), nullptr);
         ASSERT_NE(xHint.ShapeAt(VZ_Vector3(30.0f, 0.0f, 25.0f)), nullptr);
-        VZ_GolfCam xCamera(nullptr, VZ_Vector3(30.0f, 20.0f, 25.0f));
+        VZ_GolfCam xCamera(nullptr, VZ_Vector3(30.0f, 60.0f, 25.0f));
         VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
         VZ_Camera::SetCurrent(&xCamera);
         xCamera.UpdateView();

@@ -180,11 +180,12 @@ public:
     // steps and frames: the sky set to the set-up's start time and stepped once; each frame
     // the sky's clock, the sun and the course ambience, the clouds' drift with the wind, the
     // trees' wind and light; the menus' music faded out; the bloom and the brightness and
-    // contrast passes set up for the round's weather, and given back when it ends.
+    // contrast passes set up for the course's bloom scale and the round's weather, and given
+    // back when it ends.
     void BeginRoundSky(float hours);
     void UpdateRoundSky(float dt);
     void StopRoundMusic();
-    void BeginRoundPostProcessing(int weatherType);
+    void BeginRoundPostProcessing(float courseBloomScale, int weatherType);
     void EndRoundPostProcessing();
     // The round controller and the round's HUD register themselves while they exist (null
     // otherwise); the clean screenshot reaches the round and the HUD only through these.

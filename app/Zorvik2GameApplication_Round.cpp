@@ -61,7 +61,9 @@ public:
             case VZ_RoundStartStep::SkyTime: m_xApp.BeginRoundSky(xData.Time); return;
             case VZ_RoundStartStep::Weather: m_xApp.BeginRoundWeather(xData.Weather); return;
             case VZ_RoundStartStep::Music: m_xApp.StopRoundMusic(); return;
-            case VZ_RoundStartStep::PostProcessing: m_xApp.BeginRoundPostProcessing(xData.Weather); return;
+            case VZ_RoundStartStep::PostProcessing:
+                m_xApp.BeginRoundPostProcessing(m_xCourse.GetBloomScale(), xData.Weather);
+                return;
             default: break;
         }
         if (eStep != VZ_RoundStartStep::Grass) return;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -79,8 +80,8 @@ bool CopyHillsPicture(const std::string& folder)
     return static_cast<bool>(out);
 }
 
-// The sample course with a panorama, published as "Panorama Links" by the game's own save.
-bool PublishPanoramaCourse(const std::string& folder)
+// The sample course, edited, published under the name by the game's own save.
+bool PublishSampleCourse(const std::string& folder, const WCHAR* name, const std::function<void(VZ_Course2&)>& edit)
 {
     bool started = false;
     std::unique_ptr<Zorvik2GameApplication> app = AppTest::StartApplication(folder, started);
@@ -88,15 +89,23 @@ bool PublishPanoramaCourse(const std::string& folder)
     if (started && app->GetCourse() != nullptr &&
         app->GetCourse()->LoadFile(Platform::ToUtf16(folder + "/Courses/Sample Links.VJ2").c_str(), COURSE_KIND_EDITOR,
                                    false) == CourseLoadResult::Ok) {
+        edit(*app->GetCourse());
+        published = app->PublishCourse(name, 512, 0, nullptr);
+    }
+    AppTest::StopApplication(app);
+    return published;
+}
+
+// The sample course with a panorama, published as "Panorama Links".
+bool PublishPanoramaCourse(const std::string& folder)
+{
+    return PublishSampleCourse(folder, u"Panorama Links", [](VZ_Course2&) {
         VZ_CourseEnvironment& e = *VZ_CourseEnvironment::Get();
         Platform::WideCopy(e.acPanorama1, 260, u"Hills.PNG");
         e.afPanorama[0] = kHeight;
         e.afPanorama[1] = kTurn;
         e.afPanorama[2] = kSize;
-        published = app->PublishCourse(u"Panorama Links", 512, 0, nullptr);
-    }
-    AppTest::StopApplication(app);
-    return published;
+    });
 }
 
 // The game started on a one-hole round of the course for one player, by the custom-play setting
@@ -518,4 +527,49 @@ TEST(RoundScenery, ThePostProcessingBloomsAndAdjustsTheRound)
 }
 
 }  // namespace
+// A course's logo and bloom scale reach its round: the logo is taken as the round starts and
+// drawn in the corner over the fly-bys, the post-processing blooms by the course's scale, and
+// the logo is given back with the round.
+TEST(RoundScenery, TheCourseLogoShowsOverTheFlyBysAndItsBloomScaleBlooms)
+{
+    TestSupport::ScopedTempFolder scratch("vz-app-logo");
+    const std::string folder = PrepareScratch(scratch);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(CopyHillsPicture(folder));
+    constexpr float kBloomScale = 1.1f;
+    ASSERT_TRUE(PublishSampleCourse(folder, u"Logo Links", [](VZ_Course2& course) {
+        course.SetLogoTexture(u"Hills.PNG");
+        course.SetBloomScale(kBloomScale);
+    }));
+
+    bool started = false;
+    std::unique_ptr<Zorvik2GameApplication> app = StartOneHoleRound(folder, "Logo Links", started);
+    ASSERT_TRUE(started);
+    VZ_GameOptions& options = GetGameOptions();
+    const int bloom = options.m_iBloom;
+    options.m_iBloom = 1;
+    Zorvik2GameModeController& round = app->GetRoundController();
+    bool flyBy = false;
+    for (int frame = 0; frame < kMaxFrames && !flyBy; ++frame) {
+        const RoundPhase phase = round.IsBegun() ? round.GetPhase() : RoundPhase::Count;
+        flyBy = phase == RoundPhase::CourseFlyBy || phase == RoundPhase::HoleFlyBy;
+        if (!flyBy) app->SkipNextRender();
+        app->RunFrame();
+    }
+    ASSERT_TRUE(flyBy);
+    VZ_Texture* logo = round.GetCourseLogo();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_GT(logo->GetWidth(), 0u);
+    DrawStill(*app);
+    EXPECT_TRUE(AppTest::SaveFrontBuffer(*app, "round_course_logo.png"));
+    EXPECT_FLOAT_EQ(g_xPostProcessing.GetLastBloomScale(),
+                    VZ_PostProcessing::ComputeBloomScale(GetSceneLightDirection().y, kBloomScale, 0));
+
+    app->GetRoundController().RequestExit(RoundExit::MainMenu);
+    for (int frame = 0; frame < 600 && round.IsBegun(); ++frame) app->RunFrame();
+    EXPECT_EQ(round.GetCourseLogo(), nullptr) << "given back with the round";
+    options.m_iBloom = bloom;
+    AppTest::StopApplication(app);
+}
+
 }  // namespace VZR

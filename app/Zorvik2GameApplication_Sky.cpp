@@ -13,8 +13,6 @@
 namespace VZR {
 
 namespace {
-// Courses carry no bloom scale of their own: every round blooms with the editor's default.
-constexpr float kCourseBloomScale = 0.96f;
 constexpr float kMusicFadeSeconds = 2.0f;
 }  // namespace
 
@@ -49,10 +47,10 @@ void Zorvik2GameApplication::StopRoundMusic()
     m_xMusicPlayer.StopTrack(kMusicFadeSeconds);
 }
 
-void Zorvik2GameApplication::BeginRoundPostProcessing(int weatherType)
+void Zorvik2GameApplication::BeginRoundPostProcessing(float courseBloomScale, int weatherType)
 {
     g_xPostProcessing.Initialise();
-    g_xPostProcessing.SetRoundValues(kCourseBloomScale, weatherType);
+    g_xPostProcessing.SetRoundValues(courseBloomScale, weatherType);
 }
 
 void Zorvik2GameApplication::EndRoundPostProcessing()

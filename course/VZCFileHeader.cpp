@@ -111,11 +111,11 @@ void VZCFileHeader::SetDefaults()
     d.fPanoramaAngle = 0.0f;
     d.fPanoramaSize = 1.0f;
     d.iUpperCasePassword = 0;
-    CopyText(d.acPreview, 260, u"");
+    CopyText(d.acLogo, 260, u"");
     for (auto& acName : d.aacTeeSetNames) CopyText(acName, 32, u"");
     CopyText(d.acCompositeTexture, 260, u"");
     d.fPlay11664 = 0.5f;
-    d.fPlay11668 = 0.96f;
+    d.fBloomScale = 0.96f;
 }
 
 bool VZCFileHeader::Read(VZ_FileStream* pxStream)
@@ -137,7 +137,7 @@ void VZCFileHeader::Sanitise()
     for (AmbientSoundEntry& xEntry : d.axAmbient) Terminate(xEntry.acFile);
     Terminate(d.acPanorama1);
     Terminate(d.acPanorama2);
-    Terminate(d.acPreview);
+    Terminate(d.acLogo);
     for (auto& acName : d.aacTeeSetNames) Terminate(acName);
     Terminate(d.acCompositeTexture);
     if (d.iAmbientCount < 0) d.iAmbientCount = 0;

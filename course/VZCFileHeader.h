@@ -1,8 +1,8 @@
 // VZCFileHeader: the course settings record "VZC" (11672 bytes, version 1), stored whole as the
 // settings section of every course file. It keeps the course's texts, identifier, physical play
 // conditions, the environment (sky, sun, panorama, ambient sounds), the edit-password digest,
-// the preview and composite-map file names and the tee-set names. Fields whose meaning belongs
-// to the play set-up or the scenery are kept here by offset and default only.
+// the logo and composite-map file names, the tee-set names and the bloom scale. Fields whose
+// meaning belongs to the play set-up or the scenery are kept here by offset and default only.
 //
 // Reading accepts a shorter or older record (the tail keeps its defaults) and refuses a larger
 // or newer one. After reading, every text field is terminated and the ambient count clamped to
@@ -88,11 +88,11 @@ struct CourseSettingsPayload {
     float fPanoramaAngle;
     float fPanoramaSize;
     INT iUpperCasePassword;
-    WCHAR acPreview[260];
+    WCHAR acLogo[260]; // textures folder: the fly-bys' logo and the course lists' preview
     WCHAR aacTeeSetNames[5][32];
     WCHAR acCompositeTexture[260];
-    float fPlay11664;
-    float fPlay11668;
+    float fPlay11664; // the editor's course overlay blend
+    float fBloomScale; // the post-processing's bloom before sun and weather take theirs off
 };
 static_assert(sizeof(CourseSettingsPayload) == 11672 - 16);
 static_assert(offsetof(CourseSettingsPayload, iReserved) == 1040 - 16);
@@ -107,6 +107,8 @@ static_assert(offsetof(CourseSettingsPayload, fNorth) == 9244 - 16);
 static_assert(offsetof(CourseSettingsPayload, iUpperCasePassword) == 10300 - 16);
 static_assert(offsetof(CourseSettingsPayload, aacTeeSetNames) == 10824 - 16);
 static_assert(offsetof(CourseSettingsPayload, acCompositeTexture) == 11144 - 16);
+static_assert(offsetof(CourseSettingsPayload, acLogo) == 10304 - 16);
+static_assert(offsetof(CourseSettingsPayload, fBloomScale) == 11668 - 16);
 
 class VZCFileHeader : public VZ_SaveData {
 public:

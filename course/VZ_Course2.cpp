@@ -189,6 +189,14 @@ void VZ_Course2::FixFileName(const WCHAR* pszName)
     for (size_t i = 0; i < 5; ++i) m_acFileName[uBase + i] = pszExt[i];
 }
 
+void VZ_Course2::SetLogoTexture(const WCHAR* pszName)
+{
+    WCHAR* acLogo = m_xSettings.m_xData.acLogo;
+    size_t n = 0;
+    for (; pszName && pszName[n] && n + 1 < MAX_PATH; ++n) acLogo[n] = pszName[n];
+    std::fill(acLogo + n, acLogo + MAX_PATH, WCHAR(0));
+}
+
 bool VZ_Course2::MakeCourseFileName(const WCHAR* pszOutside, WCHAR* pszOut, size_t uCapacity)
 {
     if (!pszOutside || !pszOut || uCapacity < 6) return false;

@@ -222,6 +222,17 @@ public:
                                              : s_dwEditorPermissionFlags & ~kEditingAllowed;
     }
 
+    // --- Logo and bloom (kept in the settings record) --------------------------------------------
+    // The logo's picture, relative to the textures folder; empty for none. Shown over the
+    // fly-bys and packed with the course as its lists' preview.
+    const WCHAR* GetLogoTexture() const { return m_xSettings.m_xData.acLogo; }
+    // At most 259 characters are kept; null clears it.
+    void SetLogoTexture(const WCHAR* pszName);
+    // The round's bloom before the sun's height and the weather take theirs off.
+    static constexpr float kDefaultBloomScale = 0.96f;
+    float GetBloomScale() const { return m_xSettings.m_xData.fBloomScale; }
+    void SetBloomScale(float fScale) { m_xSettings.m_xData.fBloomScale = fScale; }
+
     // --- Course-level sections -----------------------------------------------------------------------
     INT WriteAuthenticityMark(VZ_FileStream* pxStream, DWORD dwKind);
     // The mark's words come from a generator seeded from the clock; a fixed seed makes saves

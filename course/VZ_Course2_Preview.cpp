@@ -161,7 +161,7 @@ INT VZ_Course2::WriteInfoPreview(VZ_FileStream* pxStream)
 {
     std::vector<BYTE> xJpeg;
     WCHAR acName[MAX_PATH];
-    Platform::WideCopy(acName, MAX_PATH, m_xSettings.m_xData.acPreview);
+    Platform::WideCopy(acName, MAX_PATH, m_xSettings.m_xData.acLogo);
     if (!NamedPicture(acName, xJpeg) && !RenderPreview(xJpeg)) return 0;
     const DWORD dwStart = WriteSectionStart(pxStream, kInfoPreview);
     const DWORD dwCount = static_cast<DWORD>(xJpeg.size());

@@ -255,7 +255,7 @@ TEST_F(CoursePreview, PackedTexturesKeepTheirFlagsAndOnlyNeverShrinkKeepsItsSize
     const Folders xUsed(xFolders);
 
     course.CreateEmpty();
-    Platform::WideCopy(course.m_xSettings.m_xData.acPreview, 260, u"Preview.png");
+    Platform::WideCopy(course.m_xSettings.m_xData.acLogo, 260, u"Preview.png");
     Platform::WideCopy(course.AddHole(1)->m_xFlagDesc.acTexture, 260, u"Flag.png");
     ASSERT_TRUE(course.PublishFile(WidePath("flags.VJP").c_str(), 512, 0));
     using Packed = std::map<std::u16string, PackedTexture>;

@@ -133,7 +133,7 @@ void VZ_Course2::CollectResources(VZ_ResourceList* pxList)
         Platform::FormatWideBuffer(acPath, MAX_PATH, u"%s\\%s", pszTextures, pszName);
         pxList->AddTexture(acPath, iFlags);
     };
-    AddTextureIn(d.acPreview, 3);
+    AddTextureIn(d.acLogo, 3);
     AddTextureIn(d.acPanorama1, 3);
     AddTextureIn(d.acPanorama2, 3);
     for (const auto& pxHole : m_xHoles) AddTextureIn(pxHole->m_xFlagDesc.acTexture, 0);

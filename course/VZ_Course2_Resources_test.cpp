@@ -101,7 +101,7 @@ TEST_F(CourseResources, ATextureThatDoesNotLoadIsLoggedOnceAndLeftOut)
 {
     std::filesystem::create_directories(Path("res/Textures"));
     WriteBytes(Path("res/Textures/Preview.png"), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
-    Platform::WideCopy(course.m_xSettings.m_xData.acPreview, 260, u"Preview.png");
+    Platform::WideCopy(course.m_xSettings.m_xData.acLogo, 260, u"Preview.png");
     std::filesystem::create_directories(Path("log"));
     ASSERT_TRUE(OpenLogFile(u"test\n", WidePath("log").c_str()));
     DWORD dwResources = 0;
@@ -476,7 +476,7 @@ TEST_F(PlayMailFallback, ZipPackageHoldsTheCourseAndEveryFileItUses)
 {
     std::filesystem::create_directories(Path("res/Textures"));
     WriteBytes(Path("res/Textures/Preview.png"), {'p', 'n', 'g'});
-    Platform::WideCopy(shed.m_xSettings.m_xData.acPreview, 260, u"Preview.png");
+    Platform::WideCopy(shed.m_xSettings.m_xData.acLogo, 260, u"Preview.png");
     Platform::WideCopy(shed.m_xSettings.m_xData.axAmbient[0].acFile, 260, u"Birds.wav");
     shed.m_xSettings.m_xData.iAmbientCount = 1;
     std::filesystem::create_directories(Path("my.courses"));

@@ -595,6 +595,49 @@ TEST_F(CourseFileTest, MovingEntitiesTravelWithTheirModelAndPath)
 }
 } // namespace
 
+// The logo and the bloom scale travel in the settings record; a record written before they
+// existed (shorter) and a reset give no logo and the bloom of 0.96, whatever the course held.
+TEST_F(CourseFileTest, LogoAndBloomScaleTravelWithTheSettings)
+{
+    Fill(course);
+    EXPECT_EQ(std::u16string(course.GetLogoTexture()), u"");
+    EXPECT_FLOAT_EQ(course.GetBloomScale(), 0.96f);
+    course.SetLogoTexture(u"Logos\\Links.png");
+    course.SetBloomScale(1.1f);
+    const auto path = WidePath("logo.VJ2");
+    ASSERT_TRUE(course.SaveEditorFile(path.c_str()));
+
+    VZ_Course2 loaded;
+    loaded.SetLogoTexture(u"Other.png");
+    ASSERT_EQ(loaded.LoadFile(path.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(std::u16string(loaded.GetLogoTexture()), u"Logos\\Links.png");
+    EXPECT_FLOAT_EQ(loaded.GetBloomScale(), 1.1f);
+
+    // The same file with its settings record ending before the logo.
+    std::vector<BYTE> bytes = ReadBytes(Path("logo.VJ2"));
+    const auto sections = Sections(bytes);
+    const auto settings = std::find_if(sections.begin(), sections.end(),
+                                       [](const SectionInfo& s) { return s.dwID == CourseSection::kSettings; });
+    ASSERT_NE(settings, sections.end());
+    ASSERT_EQ(GetWord(bytes, settings->dwOffset + 12), 11672u);
+    PutWord(bytes, settings->dwOffset + 12, 10304u);
+    WriteBytes(Path("older.VJ2"), bytes);
+    const auto older = WidePath("older.VJ2");
+    ASSERT_EQ(loaded.LoadFile(older.c_str(), COURSE_KIND_EDITOR, false), CourseLoadResult::Ok);
+    EXPECT_EQ(std::u16string(loaded.m_xSettings.m_xData.acName), u"Test Course") << "the older record was read";
+    EXPECT_EQ(std::u16string(loaded.GetLogoTexture()), u"");
+    EXPECT_FLOAT_EQ(loaded.GetBloomScale(), 0.96f);
+
+    course.Reset();
+    EXPECT_EQ(std::u16string(course.GetLogoTexture()), u"");
+    EXPECT_FLOAT_EQ(course.GetBloomScale(), 0.96f);
+
+    // A name longer than the field keeps its first 259 characters.
+    const std::u16string longName(300, u'a');
+    course.SetLogoTexture(longName.c_str());
+    EXPECT_EQ(std::u16string(course.GetLogoTexture()), longName.substr(0, 259));
+}
+
 // The environment block follows the course: filled at every load and reset, its edits saved.
 TEST_F(CourseFileTest, EnvironmentFollowsTheCourseThroughLoadsAndSaves)
 {

@@ -83,7 +83,7 @@ bool ReadSettingsPicture(VZ_FileStream* pxStream, DWORD dwEnd, VZ_CourseInfo* px
 {
     VZCFileHeader xSettings;
     if (!xSettings.Read(pxStream) || pxStream->Tell() > dwEnd) return false;
-    std::memcpy(pxInfo->acSettingsPicture, xSettings.m_xData.acPreview, sizeof(pxInfo->acSettingsPicture));
+    std::memcpy(pxInfo->acSettingsPicture, xSettings.m_xData.acLogo, sizeof(pxInfo->acSettingsPicture));
     pxInfo->acSettingsPicture[259] = 0;
     return true;
 }

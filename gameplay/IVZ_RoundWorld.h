@@ -58,6 +58,8 @@ public:
 
     // --- Course and hole ---
     virtual int VCountCourseFlyBys() const = 0;
+    // The course's logo picture (relative to the textures folder); empty for none.
+    virtual const WCHAR* VGetCourseLogoName() const { return u""; }
     virtual bool VHasCurrentHole() const = 0;
     virtual int VGetCurrentHoleNumber() const = 0;  // below 0: a practice area
     virtual int VGetCurrentHolePar() const = 0;     // resolved (automatic par by length)

@@ -136,6 +136,7 @@ void VZ_CourseRoundWorld::VStepPhysics(float fDt)
 // --- Course and hole ---
 
 int VZ_CourseRoundWorld::VCountCourseFlyBys() const { return static_cast<int>(m_xCourse.m_xFlyBys.size()); }
+const WCHAR* VZ_CourseRoundWorld::VGetCourseLogoName() const { return m_xCourse.GetLogoTexture(); }
 bool VZ_CourseRoundWorld::VHasCurrentHole() const { return Hole() != nullptr; }
 int VZ_CourseRoundWorld::VGetCurrentHoleNumber() const { return Hole() ? Hole()->m_iNumber : 0; }
 

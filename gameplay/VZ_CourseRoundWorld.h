@@ -32,6 +32,7 @@ public:
     void VEndRound() override;
     void VStepPhysics(float fDt) override;
     int VCountCourseFlyBys() const override;
+    const WCHAR* VGetCourseLogoName() const override;
     bool VHasCurrentHole() const override;
     int VGetCurrentHoleNumber() const override;
     int VGetCurrentHolePar() const override;

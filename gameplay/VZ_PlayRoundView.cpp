@@ -766,6 +766,7 @@ DWORD VZ_PlayRoundView::GetModeFlags() const
     return m_xController.GetModeData() ? m_xController.GetModeData()->Flags : 0;
 }
 
+VZ_Texture* VZ_PlayRoundView::GetCourseLogo() const { return m_xController.GetCourseLogo(); }
 
 bool VZ_PlayRoundView::Project(const VZ_Vector3& vWorld, float* x, float* y) const
 {

@@ -148,6 +148,7 @@ public:
     bool IsReplayPlaying() const override;
     void EndShotReplay() override;
     DWORD GetModeFlags() const override;
+    VZ_Texture* GetCourseLogo() const override;
     bool IsPracticePlay() const override { return m_iPracticeType >= 0; }
     // "Are You Sure You Want To Quit?"; confirmed, the round is offered for saving (when its
     // kind of play can be resumed) and left; cancelled, a hidden cursor is hidden again.

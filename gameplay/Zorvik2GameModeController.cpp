@@ -10,6 +10,7 @@
 #include "gameplay/VZ_SavedGame.h"
 #include "golfphysics/VZ_GolfBall.h"
 #include "physics/VZ_Environment.h"
+#include "render/VZ_TextureManager.h"
 #include "platform/VZPlatformSystem.h"
 #include "platform/VZPlatformText.h"
 #include "round/golfers/VZ_Golfer.h"
@@ -217,6 +218,7 @@ bool Zorvik2GameModeController::OnBegin(const TiXmlElement* pxSavedGame)
         m_xVisibility.Reserve(uEntities);
     }
     StepLoading("Getting course logo");
+    TakeCourseLogo();
     StepLoading("Initialising weather");
     LogMessage(u"Init weather system\n");
     m_pxWorld->VBeginRoundStep(VZ_RoundStartStep::Weather, d);
@@ -263,6 +265,24 @@ void Zorvik2GameModeController::ForgetRoundEntity(VZ_Entity* pxEntity, void* pCo
     static_cast<Zorvik2GameModeController*>(pContext)->m_xRoundEntities.Remove(pxEntity);
 }
 
+void Zorvik2GameModeController::TakeCourseLogo()
+{
+    ReleaseCourseLogo();
+    const WCHAR* pszName = m_pxWorld->VGetCourseLogoName();
+    VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+    if (!pszName || pszName[0] == 0 || !pxTextures) return;
+    // A picture drawn whole on the screen: one level, no average colour wanted.
+    m_pxCourseLogo = pxTextures->GetInFolder(pszName, nullptr,
+                                             VZ_TextureManager::kOneLevel | VZ_TextureManager::kDeviceLimit |
+                                                 VZ_TextureManager::kNoAverageColour);
+}
+
+void Zorvik2GameModeController::ReleaseCourseLogo()
+{
+    if (m_pxCourseLogo) ReleaseTextureRef(m_pxCourseLogo);
+    m_pxCourseLogo = nullptr;
+}
+
 // --- End ---
 
 void Zorvik2GameModeController::Shutdown()
@@ -275,6 +295,7 @@ void Zorvik2GameModeController::Shutdown()
         m_xFsm.ExitTopState();
     }
     while (m_xFsm.GetTopState()) m_xFsm.ExitTopState();
+    ReleaseCourseLogo();
     ReleaseRoundEntities();
     m_xMarkers.clear();
     m_xVisibility.Release();

@@ -36,6 +36,7 @@ namespace VZR {
 class VZ_BaseGameModeData;
 class VZ_EntityRegistry;
 class VZ_GolfBall;
+class VZ_Texture;
 class VZ_UI_BaseLoadingDlg;
 class Zorvik2GameModeController;
 
@@ -190,6 +191,9 @@ public:
     // The late entities (those fading in front of the ball), each with its second pass.
     void RenderSpeedTrees();
     const VZ_RoundVisibility& GetVisibility() const { return m_xVisibility; }
+    // The course's logo, taken as the round starts and given back at its end; null when the
+    // course names none or it does not load.
+    VZ_Texture* GetCourseLogo() const { return m_pxCourseLogo; }
     // The entities the round updates each frame (the animated ones the course and the
     // application hold as the round starts: the flagsticks with their flags among them); an
     // entity deleted during the round leaves it.
@@ -206,6 +210,8 @@ private:
     void GatherRoundEntities();
     void ReleaseRoundEntities();
     static void ForgetRoundEntity(VZ_Entity* pxEntity, void* pContext);
+    void TakeCourseLogo();
+    void ReleaseCourseLogo();
 
     mutable Zorvik2GameModeFSM m_xFsm;  // its stack reads take the machine's lock
     std::vector<std::unique_ptr<Zorvik2GameStateBase>> m_xPhases;  // one per phase, by number
@@ -227,6 +233,7 @@ private:
     std::vector<VZ_Entity*> m_xPins;          // the current hole's flagsticks
     VZ_EntityRegistry m_xRoundEntities{2};    // a secondary collection: owns no entity
     bool m_bGathered = false;                 // listening for deletions
+    VZ_Texture* m_pxCourseLogo = nullptr;     // one reference held while the round runs
     VZ_ShotHistoryRecord m_xPresentShot;
     VZ_ShotHistoryRecord m_xReplayShot;
     VZ_Golfer* m_pxReplayGolfer = nullptr;

@@ -737,6 +737,11 @@ bool VZ_CreateSurfaceMenuCommands::VChooseObjectFile(const std::u16string& sFold
 
 bool VZ_CreateSurfaceMenuCommands::VChooseTexture(const std::u16string& sCurrent, std::u16string& sName)
 {
+    return ChooseTextureFile(sCurrent, sName);
+}
+
+bool ChooseTextureFile(const std::u16string& sCurrent, std::u16string& sName)
+{
     VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
     if (!pxTextures) return false;
     FileList xList;

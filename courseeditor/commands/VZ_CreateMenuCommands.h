@@ -47,6 +47,11 @@ std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot);
 
 // Pushed on the interface, run modally and taken off; true on OK.
 bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
+// The number requester as described, run modally; false on Cancel, else its value in fValue.
+bool RunNumberRequest(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue);
+// The texture chooser over the textures folder with the texture manager's masks, starting at
+// sCurrent; false on Cancel, else the chosen name relative to the folder in sName.
+bool ChooseTextureFile(const std::u16string& sCurrent, std::u16string& sName);
 
 // A tick box added to a requester: 0.1 of the screen wide, 0.02 high, centred across the
 // dialog, 0.17 of the screen height below its top.

@@ -183,6 +183,11 @@ void VZ_CreateSurfaceMenuCommands::ScaleMoving(VZ_Entity* pxEntity)
 
 bool VZ_CreateSurfaceMenuCommands::VAskNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue)
 {
+    return RunNumberRequest(xDesc, fValue);
+}
+
+bool RunNumberRequest(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue)
+{
     VZ_UI_NumberRequester xDialog(xDesc);
     if (!RunModalDialog(xDialog)) return false;
     fValue = xDialog.GetValue();

@@ -3,6 +3,7 @@
 #include "course/VZ_Course2.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_Line.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/holes/VZ_EditorFlyByCommands.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "courseeditor/file/VZ_EditorFileCommands.h"
@@ -184,6 +185,22 @@ int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices
         RunEditorDialog(xDialog);
         return 1;
     }
+    case Logo: {
+        const std::u16string sName = xHoleAsk.ChoosePicture(xCourse.GetLogoTexture());
+        if (!sName.empty()) xCourse.SetLogoTexture(sName.c_str());
+        return 1;
+    }
+    case BloomScale: {
+        VZ_UI_NumberRequesterDesc xDesc = EditorNumberRequest(BloomScale, kBloomScaleMinimum, kBloomScaleMaximum,
+                                                              xCourse.GetBloomScale());
+        xDesc.step = kBloomScaleStep;
+        xDesc.bigStep = kBloomScaleBigStep;
+        xDesc.flags = VZ_UI_NumberRequester::kDefaultButton;
+        xDesc.resetValue = VZ_Course2::kDefaultBloomScale;
+        float fScale = xCourse.GetBloomScale();
+        if (xHoleAsk.RequestNumber(xDesc, fScale)) xCourse.SetBloomScale(fScale);
+        return 1;
+    }
     case GroupTemplateChange: {
         VZ_UI_GroupTemplateChangeDlg xDialog(xCourse);
         RunEditorDialog(xDialog);
@@ -335,7 +352,7 @@ void EditorCourseCommands::AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, v
     const struct {
         int iMenu;
         std::initializer_list<int> xRows;
-    } axMenus[] = {{iEditMenu, {TeeNames, Holes}}, {kToolsMenu, {ScaleAll, GroupTemplateChange}}, {kOptionsMenu, {Help, TerrainDetail}}};
+    } axMenus[] = {{iEditMenu, {Logo, TeeNames, Holes, BloomScale}}, {kToolsMenu, {ScaleAll, GroupTemplateChange}}, {kOptionsMenu, {Help, TerrainDetail}}};
     for (const auto& xMenu : axMenus) {
         VZ_UI_MenuItem* pxMenu = xMenuBar.FindItem(xMenu.iMenu);
         if (!pxMenu || !pxMenu->submenu) continue;

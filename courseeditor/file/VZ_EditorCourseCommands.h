@@ -53,7 +53,7 @@ namespace EditorCourseCommands {
 enum : int {
     Play = 2, Load = 14, Save = 15, Test = 16, Reset = 91, SaveAndZip = 92, EditDetails = 95, Import = 117, Publish = 276,
     EnterPassword = 326,
-    Holes = 1000850, TeeNames = 1001259, GroupTemplateChange = 374, EditTemplate = 75, ScaleAll = 135,
+    Logo = 1001153, Holes = 1000850, TeeNames = 1001259, BloomScale = 1001156, GroupTemplateChange = 374, EditTemplate = 75, ScaleAll = 135,
     AddShotMarker = 1001000, AddPin = 1000977, DeleteShotMarker = 0x40000013, AssignShotMarker = 1001002,
     PinDifficulty = 1000983, RemovePin = 1000200, PinAppearance = 1000982, PinFlag = 1000192,
     AssignTee = 1000988, SetTeeNumber = 1000992, AssignGreen = 1000989, ScaleShotMarker = 0x40000016,
@@ -66,6 +66,8 @@ constexpr int kHelpText = 1001191; // how shapes are drawn and objects added
 constexpr int kNeedPlayerText = 1001087;
 constexpr int kResetText = 295; // "Are you sure you want to reset?"
 constexpr int kNoHoleText = 1000980; // "No hole selected.": Play or Test on a course without a hole
+// The bloom scale requester's range, steps and "Default".
+constexpr float kBloomScaleMinimum = 0.7f, kBloomScaleMaximum = 1.2f, kBloomScaleStep = 0.01f, kBloomScaleBigStep = 0.1f;
 // How near (metres) a right-click must be to a pin or shot marker to reach it.
 constexpr float kPickRadius = 2.0f;
 
@@ -90,8 +92,8 @@ bool StartCreatePlay(VZ_EditorCourseServices& xServices);
 // The popup's hole rows, and which of them the entity and the ground point allow.
 void AddPopupRows(VZ_UI_Menu& xPopup, void (*pfnCallback)(int, void*), void* pData);
 void ShowPopupRows(VZ_UI_Menu& xPopup, VZ_Entity* pxEntity, const VZ_EditorCourseServices& xServices);
-// The tee names and holes rows of the menu bar's Edit menu; Scale All and Group Template Change
-// in its Tools menu; Help and Terrain Detail in its Options menu.
+// The logo, tee names, holes and bloom scale rows of the menu bar's Edit menu; Scale All and
+// Group Template Change in its Tools menu; Help and Terrain Detail in its Options menu.
 void AddMenuBarRows(VZ_UI_Menu& xMenuBar, int iEditMenu, void (*pfnCallback)(int, void*), void* pData);
 // The Tools rows shown while editing is unlocked: Scale All and Group Template Change in the
 // Surface mode.

@@ -2,6 +2,7 @@
 
 #include "course/VZ_Course2.h"
 #include "features/VZ_Hybrid.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/holes/VZ_UI_FlyByDialogs.h"
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
@@ -65,6 +66,17 @@ bool VZ_EditorDialogAsk::AskNumber(int iTitleId, float fMinimum, float fMaximum,
                                    const std::function<void(float)>& fnLive)
 {
     return RunEditorNumberRequester(iTitleId, fValue, fMinimum, fMaximum, 0, iStyle, fValue, fnLive);
+}
+
+bool VZ_EditorDialogAsk::RequestNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue)
+{
+    return RunNumberRequest(xDesc, fValue);
+}
+
+std::u16string VZ_EditorDialogAsk::ChoosePicture(const WCHAR* pszCurrent)
+{
+    std::u16string sName;
+    return ChooseTextureFile(pszCurrent ? pszCurrent : u"", sName) ? sName : std::u16string();
 }
 
 void VZ_EditorDialogAsk::EditFlyByCamera(VZ_FlyByPath& xPath)

@@ -25,6 +25,8 @@ public:
     int EditFlag(VZ_Hole& xHole) override;
     bool AskNumber(int iTitleId, float fMinimum, float fMaximum, int iStyle, float& fValue,
                    const std::function<void(float)>& fnLive) override;
+    bool RequestNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue) override;
+    std::u16string ChoosePicture(const WCHAR* pszCurrent) override;
     void EditFlyByCamera(VZ_FlyByPath& xPath) override;
     void PreviewFlyBy(VZ_FlyByPath& xPath) override;
 

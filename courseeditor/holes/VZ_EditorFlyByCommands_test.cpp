@@ -251,6 +251,40 @@ TEST_F(FlyByCommandsTest, TerrainDetailIsKeptWithTheOptions)
     GetGameOptions().m_fEditorTerrainDetail = fBefore;
 }
 
+// Logo chooses a picture starting at the course's logo and keeps a chosen one; Bloom Scale asks
+// over 0.7..1.2 in steps of 0.01 and 0.1 with a "Default" of 0.96 and keeps an accepted value.
+// Cancel changes neither.
+TEST_F(FlyByCommandsTest, LogoAndBloomScaleAreTheCoursesOwn)
+{
+    m_xCourse.CreateEmpty();
+    VZ_EditorDialogAsk xFileAsk; // asked nothing here
+    struct { std::u16string sAnswer, sLogo; } axLogos[] = {{u"Logos\\Links.png", u"Logos\\Links.png"}, {u"", u"Logos\\Links.png"}};
+    for (const auto& c : axLogos) {
+        m_xAsk.xPictures = {c.sAnswer};
+        EXPECT_EQ(OnMenuBarCommand(Logo, m_xServices, xFileAsk, m_xAsk), 1);
+        EXPECT_EQ(std::u16string(m_xCourse.GetLogoTexture()), c.sLogo);
+    }
+    EXPECT_EQ(m_xAsk.xPictureStarts, (std::vector<std::u16string>{u"", u"Logos\\Links.png"}));
+
+    struct { std::vector<float> xAnswer; float fKept; } axScales[] = {{{std::nanf("")}, 0.96f}, {{1.1f}, 1.1f}};
+    for (const auto& c : axScales) {
+        m_xAsk.xNumbers = {c.xAnswer};
+        EXPECT_EQ(OnMenuBarCommand(BloomScale, m_xServices, xFileAsk, m_xAsk), 1);
+        EXPECT_FLOAT_EQ(m_xCourse.GetBloomScale(), c.fKept);
+    }
+    ASSERT_EQ(m_xAsk.xRequests.size(), 2u);
+    const VZ_UI_NumberRequesterDesc& d = m_xAsk.xRequests[0];
+    EXPECT_EQ(d.titleId, BloomScale);
+    EXPECT_FLOAT_EQ(d.value, 0.96f);
+    EXPECT_FLOAT_EQ(d.minimum, 0.7f);
+    EXPECT_FLOAT_EQ(d.maximum, 1.2f);
+    EXPECT_FLOAT_EQ(d.step, 0.01f);
+    EXPECT_FLOAT_EQ(d.bigStep, 0.1f);
+    EXPECT_EQ(d.flags & VZ_UI_NumberRequester::kDefaultButton, VZ_UI_NumberRequester::kDefaultButton);
+    EXPECT_FLOAT_EQ(d.resetValue, 0.96f);
+    EXPECT_FLOAT_EQ(m_xAsk.xRequests[1].value, 0.96f) << "starts at the course's value";
+}
+
 // A path that follows its line is saved and read back with the course, keyed to the same line.
 TEST_F(FlyByCommandsTest, ALinePathSurvivesSaveAndLoad)
 {

@@ -24,6 +24,7 @@ class VZ_FlyByPath;
 class VZ_Hole;
 class VZ_Line;
 struct ShotMarkerRecord;
+struct VZ_UI_NumberRequesterDesc;
 
 class IVZ_EditorHoleAsk {
 public:
@@ -46,6 +47,12 @@ public:
     // is handed the value after every frame. False on Cancel, else the value in fValue.
     virtual bool AskNumber(int iTitleId, float fMinimum, float fMaximum, int iStyle, float& fValue,
                            const std::function<void(float)>& fnLive) = 0;
+    // A number requester as described (its steps, a "Default" button); false on Cancel, else
+    // the value in fValue.
+    virtual bool RequestNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue) = 0;
+    // The texture chooser over the textures folder, starting at the current name: the chosen
+    // picture's name relative to that folder, empty on Cancel.
+    virtual std::u16string ChoosePicture(const WCHAR* pszCurrent) = 0;
     // The fly-by camera dialogs on a path keyed to its line: the key editor (or the fixed
     // target for camera type 1), and the preview that flies it.
     virtual void EditFlyByCamera(VZ_FlyByPath& xPath) = 0;

@@ -14,6 +14,7 @@
 #include "platform/VZPlatformText.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/requesters/VZ_UI_NumberRequester.h"
 
 namespace VZR::HoleTest {
 // Both shipped language files ("id<TAB>text"), registered as the program's tables.
@@ -94,6 +95,24 @@ struct ScriptedAsk : IVZ_EditorHoleAsk {
             if (fnLive) fnLive(f);
         }
         return bOk;
+    }
+    // A described requester is answered like AskNumber; its description is kept.
+    std::vector<VZ_UI_NumberRequesterDesc> xRequests;
+    bool RequestNumber(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue) override
+    {
+        xRequests.push_back(xDesc);
+        return AskNumber(xDesc.titleId, xDesc.minimum, xDesc.maximum, static_cast<int>(xDesc.dialogStyle), fValue, {});
+    }
+    // Each picture answer in turn (empty: Cancel), with the names it started at.
+    std::deque<std::u16string> xPictures;
+    std::vector<std::u16string> xPictureStarts;
+    std::u16string ChoosePicture(const WCHAR* pszCurrent) override
+    {
+        xPictureStarts.emplace_back(pszCurrent ? pszCurrent : u"");
+        if (xPictures.empty()) return {};
+        std::u16string sName = xPictures.front();
+        xPictures.pop_front();
+        return sName;
     }
     std::vector<VZ_FlyByPath*> xEditedPaths, xPreviewedPaths;
     void EditFlyByCamera(VZ_FlyByPath& xPath) override { xEditedPaths.push_back(&xPath); }

@@ -194,7 +194,7 @@ TEST_F(EditorStateTest, MenuRowsFollowTheModeAndTheLock)
     }
 }
 
-// The application's rows: Tee Names and Holes in Edit; Scale All and Group Template Change in
+// The application's rows: Logo, Tee Names, Holes and Bloom Scale in Edit; Scale All and Group Template Change in
 // the Surface mode's Tools; Help always and Terrain Detail in the Height mode under Options.
 TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
 {
@@ -213,9 +213,10 @@ TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
     using namespace EditorCourseCommands;
     struct Case { int iCommand; std::vector<int> xShown; std::vector<int> xHidden; };
     const Case axCases[] = {
-        {EditorCmd::Surface, {TeeNames, Holes, ScaleAll, GroupTemplateChange, Help, EditorCmd::Options}, {TerrainDetail}},
-        {EditorCmd::Height, {TeeNames, Holes, Help, TerrainDetail}, {ScaleAll, GroupTemplateChange}},
-        {EditorCmd::Sky, {Help}, {TerrainDetail, ScaleAll, GroupTemplateChange, EditorCmd::Tools}},
+        {EditorCmd::Surface, {Logo, TeeNames, Holes, BloomScale, ScaleAll, GroupTemplateChange, Help, EditorCmd::Options},
+         {TerrainDetail}},
+        {EditorCmd::Height, {Logo, TeeNames, Holes, BloomScale, Help, TerrainDetail}, {ScaleAll, GroupTemplateChange}},
+        {EditorCmd::Sky, {Logo, BloomScale, Help}, {TerrainDetail, ScaleAll, GroupTemplateChange, EditorCmd::Tools}},
     };
     for (const Case& c : axCases) {
         m_xEditor.VOnMenuCommand(c.iCommand);
@@ -227,6 +228,12 @@ TEST_F(EditorStateTest, TheApplicationsRowsFollowTheMode)
     const VZ_UI_MenuItem* pxEdit = m_xEditor.FindRow(EditorCmd::Edit);
     ASSERT_TRUE(pxEdit && pxEdit->submenu);
     EXPECT_EQ(pxEdit->submenu->FindItem(GroupTemplateChange), nullptr) << "a Tools row, not an Edit one";
+    std::vector<int> xOrder;
+    for (const VZ_UI_MenuItem* pxRow : pxEdit->submenu->GetRows())
+        if (pxRow->id == Logo || pxRow->id == TeeNames || pxRow->id == Holes ||
+            pxRow->id == BloomScale)
+            xOrder.push_back(pxRow->id);
+    EXPECT_EQ(xOrder, (std::vector<int>{Logo, TeeNames, Holes, BloomScale}));
 }
 
 // The View ticks start as the editor opens (objects, water and trees shown, hole numbers on)

@@ -42,6 +42,8 @@ VZ_UI_NumberRequester::VZ_UI_NumberRequester(const VZ_UI_NumberRequesterDesc& d)
 {
     range.minimum = d.minimum;
     range.maximum = d.maximum;
+    range.step = d.step;
+    range.bigStep = d.bigStep;
     SetValue(d.value, true);
     const float W = UI::ScreenWidth(), H = UI::ScreenHeight();
     const bool whole = (flags & kWhole) != 0;

@@ -22,6 +22,8 @@ struct VZ_UI_NumberRequesterDesc {
     uint32_t flags = 0;
     float resetValue = 0.0f;
     uint32_t dialogStyle = 0x3F;
+    float step = 1.0f;     // the slider's arrow click
+    float bigStep = 10.0f; // the slider's track click
 };
 
 class VZ_UI_NumberRequester : public VZ_UI_DlgOkCancel {

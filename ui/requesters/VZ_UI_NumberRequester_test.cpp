@@ -68,6 +68,28 @@ TEST_F(RequesterTest, NumberOkOnlyInsideTheRange)
     EXPECT_TRUE(GetUIManager().GetModalStack().empty());
 }
 
+// The slider's arrow and track clicks move by the described steps, and the text follows.
+TEST_F(RequesterTest, TheSliderStepsByTheDescribedSteps)
+{
+    VZ_UI_NumberRequesterDesc desc;
+    desc.title = u"Bloom";
+    desc.value = 0.96f;
+    desc.minimum = 0.7f;
+    desc.maximum = 1.2f;
+    desc.step = 0.01f;
+    desc.bigStep = 0.1f;
+    VZ_UI_NumberRequester requester(desc);
+    GetUIManager().Push(&requester);
+    requester.GetSlider()->StepUp();
+    requester.VUpdate();
+    EXPECT_FLOAT_EQ(requester.GetValue(), 0.97f);
+    requester.GetSlider()->BigStepDown();
+    requester.VUpdate();
+    EXPECT_FLOAT_EQ(requester.GetValue(), 0.87f);
+    EXPECT_EQ(std::u16string(requester.GetText()), u"0.87");
+    GetUIManager().Remove(&requester);
+}
+
 TEST_F(RequesterTest, DraggingRewritesTheTextAndDefaultRestores)
 {
     VZ_UI_NumberRequesterDesc desc;

@@ -73,8 +73,9 @@ TEST(CrashTrace, AFatalSignalPrintsItsPlaceAndStillKillsWithIt)
     for (const FatalCase& c : cases) {
         SCOPED_TRACE(c.what);
         if (!InstallCrashTrace()) {
-            // A sanitized build leaves the report to the sanitizer: it must still come.
-            EXPECT_DEATH(c.fault(), "Sanitizer");
+            // A sanitized build leaves the report to the sanitizer, which must still come (the
+            // sanitizers leave an abort alone).
+            if (c.signal != SIGABRT) EXPECT_DEATH(c.fault(), "Sanitizer");
             continue;
         }
         EXPECT_EXIT((InstallCrashTrace(), c.fault()), ::testing::KilledBySignal(c.signal), c.trace);

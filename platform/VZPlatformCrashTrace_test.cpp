@@ -75,7 +75,9 @@ TEST(CrashTrace, AFatalSignalPrintsItsPlaceAndStillKillsWithIt)
         if (!InstallCrashTrace()) {
             // A sanitized build leaves the report to the sanitizer, which must still come (the
             // sanitizers leave an abort alone).
-            if (c.signal != SIGABRT) EXPECT_DEATH(c.fault(), "Sanitizer");
+            if (c.signal != SIGABRT) {
+                EXPECT_DEATH(c.fault(), "Sanitizer");
+            }
             continue;
         }
         EXPECT_EXIT((InstallCrashTrace(), c.fault()), ::testing::KilledBySignal(c.signal), c.trace);

@@ -132,7 +132,7 @@ function(vz_library name)
   endif()
   if(VZ_TESTS AND tests AND (NOT VZ_TEST_LIBRARIES OR name IN_LIST VZ_TEST_LIBRARIES))
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${name} ${VZ_TEST_DEPS} GTest::gtest vz_test_main)
     vz_precompile(${name}_tests TESTS)
     # Fixtures and shipped data are found from the source root, never from __FILE__ (a
     # compiler cache may hand the compiler relative paths).

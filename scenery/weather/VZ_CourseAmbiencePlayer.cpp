@@ -116,6 +116,9 @@ void VZ_CourseAmbiencePlayer::Update(float dt)
         ready += slot.bReady;
     }
     if (ready == 0) return;
+    // From the program-wide sequence, as every draw of the scenery is. The waits stand still
+    // while a sound plays, and the sound output, not the game clock, decides when it has ended:
+    // even in a scripted run this draw, and every draw after it, can shift with the load.
     int k = RandomNext() % ready;
     for (int i = 0; i < m_iUsed; ++i) {
         Slot& slot = m_axSlots[i];

@@ -8,7 +8,7 @@
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Obj3D.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_TestStartPos.h"
@@ -322,8 +322,10 @@ void VZ_CreateSurfaceMenuCommands::DeleteAllOfType(VZ_Entity*& rpxEntity)
         for (VZ_Entity* pxEntity : xDoomed) DeleteEntity(pxEntity, xRecording);
     }
     rpxEntity = nullptr;
-    // The actions hold what they deleted; only resources nothing uses go.
+    // The actions hold what they deleted (a tree by its model's name, taken again on Undo);
+    // only resources nothing uses go. A tree model a panel or chooser shows is held, so it stays.
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    if (SpeedTreeEngine* pxEngine = TreeEngine()) pxEngine->PurgeUnusedModels();
 }
 
 void VZ_CreateSurfaceMenuCommands::HideAllOfType(VZ_Entity* pxEntity)
@@ -599,7 +601,7 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::Add2DObject()
 
 VZ_Entity* VZ_CreateSurfaceMenuCommands::AddParticleSystem()
 {
-    VZ_ParticleTemplateManager* pxTemplates = TGlobal<VZ_ParticleTemplateManager>::Get();
+    VZ_ParticleTemplateLibrary* pxTemplates = TGlobal<VZ_ParticleTemplateLibrary>::Get();
     if (!m_bPickValid || !CourseRegistry() || !pxTemplates) return nullptr;
     auto* pxSystem = new VZ_PlacedPS(CourseRegistry(), m_vPick, pxTemplates->GetDefault());
     if (VRunParticleDialog(*pxSystem)) return pxSystem;

@@ -1,5 +1,7 @@
 #include "golfphysics/VZ_PlayLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "course/VZ_Course2.h"
@@ -348,13 +350,22 @@ void VZ_PlayLayer::SetRoundUnderWay(bool bUnderWay)
     PlayLayer().bRoundUnderWay = bUnderWay;
 }
 
+int VZ_PlayLayer::SubstepLimit(float fFrameTime, float fTimeScale, float fStep)
+{
+    int iLimit = fTimeScale > 1.1f ? 4 * static_cast<int>(fTimeScale) : VZ_PhysicsWorld::kMaxSubsteps;
+    // Four substeps drop the rest of a longer frame: at 8 frames a second the ball would fly and
+    // roll at a third of the game's pace, a putt's last metres creeping for half a minute. The
+    // limit covers the whole frame (the game clock holds one to a second) so the ball keeps the
+    // game's time at any frame rate; the substeps, and so the shot, stay the same.
+    if (fStep > 0.0f && fFrameTime > 0.0f) iLimit = std::max(iLimit, static_cast<int>(std::ceil(fFrameTime / fStep)) + 1);
+    return iLimit;
+}
+
 void VZ_PlayLayer::UpdatePhysics()
 {
     PlayLayerState& s = PlayLayer();
     if (!s.bRoundUnderWay || !s.pxWorld) return;
-    const float fScale = VZ_GameClock::GetTimeScale();
-    const int iSubsteps = fScale > 1.1f ? 4 * static_cast<int>(fScale) : 0;
-    s.pxWorld->Update(VZ_GameClock::GetFrameTime(), iSubsteps);
+    s.pxWorld->Update(VZ_GameClock::GetFrameTime(), SubstepLimit(VZ_GameClock::GetFrameTime(), VZ_GameClock::GetTimeScale(), s.pxWorld->GetStep()));
     // The round's bodies (the balls and their tee pegs) are filed in the course's registry,
     // not the application's: that is where they are updated.
     if (VZ_EntityRegistry* pxBodies = s.pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_RIGID_BODY, false))

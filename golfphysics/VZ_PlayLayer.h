@@ -83,6 +83,9 @@ public:
     // One frame of physics: the world stepped with the game clock's frame time (more substeps
     // when the clock runs fast), then every rigid body's update.
     static void UpdatePhysics();
+    // The substeps one frame of that length may run: the world's four (four per whole time
+    // scale when fast-forwarded), or as many as the frame holds.
+    static int SubstepLimit(float fFrameTime, float fTimeScale, float fStep);
     static void SetRoundUnderWay(bool bUnderWay);
 
     // The shadow split distances for the shadow option: 1 (near, 150), 2 (near, 75, 300),

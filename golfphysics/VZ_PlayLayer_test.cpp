@@ -18,6 +18,7 @@
 #include "foundation/VZ_EntityList.h"
 #include "features/VZ_PlacedEntity.h"
 #include "foundation/VZ_EntityQuadTree.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Entity.h"
 #include "foundation/VZ_GameOptions.h"
 #include "foundation/VZ_MusicPlayer.h"
@@ -392,6 +393,59 @@ TEST_F(SampleCoursePlay, TheFlightPredictedFromTheFirstTeeLandsWhereTheStruckBal
     }
     VZ_Environment::Get().SetWindSpeed(0.0f);
     VZ_GolfBall::SetRound(nullptr);
+    PlayTest::EndPlay(m_xCourse);
+}
+// A frame runs as many substeps as it holds: four, or four per whole time scale, cap a frame of
+// 60 a second or a fast-forwarded one; a longer frame runs them all.
+TEST(PlayLayerPhysics, AFrameRunsTheSubstepsItHolds)
+{
+    struct Case {
+        float fFrame, fScale;
+        int iLimit;
+    };
+    for (const Case& c : {Case{1.0f / 60.0f, 1.0f, 4}, Case{0.0f, 1.0f, 4}, Case{8.0f / 60.0f, 8.0f, 32},
+                          Case{0.125f, 1.0f, 14}, Case{1.0f / 15.0f, 1.0f, 8}, Case{8.0f, 8.0f, 801}})
+        EXPECT_EQ(VZ_PlayLayer::SubstepLimit(c.fFrame, c.fScale, 0.01f), c.iLimit) << c.fFrame << " x" << c.fScale;
+}
+
+// A putt across the first green, played at 60, 15 and 8 frames a second through the play
+// layer's frame: the ball comes to rest after the same game time (to a frame) at the very same
+// point, whatever the frame rate; no frame's time is dropped, so a slow machine shows no slow
+// motion and no endless creep.
+TEST_F(SampleCoursePlay, AStruckBallKeepsTheGameClockAtAnyFrameRate)
+{
+    PlayTest::BeginPlay(m_xCourse, 1);
+    const VZ_Vector3 vPin = m_xCourse.GetCurrentHole()->GetPinPosition();
+    const VZ_Vector3 vDir(std::cos(1.57f), 0.0f, std::sin(1.57f));
+    const VZ_Vector3 vStart = vPin + VZ_Vector3(-vDir.z, 0.0f, vDir.x) * 3.0f - vDir * 2.0f;
+    struct Run {
+        float fRestTime = 0.0f;
+        VZ_Vector3 vRest;
+    };
+    const auto Play = [&](float fFrame) {
+        Run r;
+        VZ_GolfBall xBall(nullptr, 64, 0);
+        xBall.Place(VZ_GolfBall::PLACE_ON_GROUND, vStart, PhysicsTest::Identity(), false);
+        xBall.StrikeBall(vDir * 3.0f, VZ_Vector3(0.0f, 0.0f, 0.0f), false);
+        for (int i = 0; i < static_cast<int>(30.0f / fFrame) && xBall.GetMotionType() != VZ_MOTION_ASLEEP; ++i) {
+            VZ_GameClock::Advance(fFrame);
+            VZ_PlayLayer::UpdatePhysics();
+            xBall.Update();
+            r.fRestTime += fFrame;
+        }
+        EXPECT_EQ(xBall.GetMotionType(), VZ_MOTION_ASLEEP) << fFrame;
+        r.vRest = xBall.GetPositionMetres();
+        return r;
+    };
+    VZ_GameClock::SetTimeScale(1.0f);
+    const Run xAt60 = Play(1.0f / 60.0f);
+    EXPECT_GT(xAt60.fRestTime, 2.0f) << "a roll of some seconds";
+    EXPECT_LT(xAt60.fRestTime, 10.0f);
+    for (const float fFrame : {1.0f / 15.0f, 1.0f / 8.0f}) {
+        const Run r = Play(fFrame);
+        EXPECT_NEAR(r.fRestTime, xAt60.fRestTime, fFrame + 0.02f) << fFrame;
+        EXPECT_EQ(r.vRest, xAt60.vRest) << fFrame;
+    }
     PlayTest::EndPlay(m_xCourse);
 }
 } // namespace

@@ -81,6 +81,7 @@ void VZ_AnimationController::Play(int n, const VZ_Vector3& position, float yaw, 
 {
     VZ_Animation* animation = GetEntry(n);
     if (animation == nullptr || animation == m_xCurrent.pxAnimation) return;
+    m_dwCarriedEvents = 0;
     Start(animation, position, yaw, loop);
 }
 
@@ -139,6 +140,11 @@ void VZ_AnimationController::Advance(float dt)
             root.x = -root.x;
             rootYaw = -rootYaw;
         }
+        VZ_Animation::SampleRequest tail;
+        tail.fPreviousTime = m_xCurrent.fPreviousTime;
+        tail.fTime = m_xCurrent.fTime;
+        animation->Sample(tail);
+        m_dwCarriedEvents |= tail.dwEvents;
         const Queued next = m_xQueue.front();
         m_xQueue.pop_front();
         const VZ_Vector3 position = Placed(m_xCurrent, root);
@@ -183,7 +189,7 @@ void VZ_AnimationController::GetRootMotion(VZ_RootMotion& record)
         const VZ_Animation::SampleRequest from = sample(m_xPrevious, m_axFrom.data(), buffered);
         const VZ_Animation::SampleRequest to = sample(m_xCurrent, m_axTo.data(), buffered);
         const float w = m_fWeight;
-        record.dwEvents = to.dwEvents;
+        record.dwEvents = to.dwEvents | m_dwCarriedEvents;
         const VZ_Vector3 current = Placed(m_xCurrent, to.vRootPosition);
         const VZ_Vector3 previous = Placed(m_xPrevious, from.vRootPosition);
         record.vPosition = current * (1.0f - w) + previous * w;
@@ -196,11 +202,12 @@ void VZ_AnimationController::GetRootMotion(VZ_RootMotion& record)
             for (int k = 0; k < n; ++k) QuaternionSlerp(record.pxRotations[k], m_axTo[k], m_axFrom[k], w);
     } else {
         const VZ_Animation::SampleRequest now = sample(m_xCurrent, record.pxRotations, record.iRotationCount);
-        record.dwEvents = now.dwEvents;
+        record.dwEvents = now.dwEvents | m_dwCarriedEvents;
         record.vPosition = Placed(m_xCurrent, now.vRootPosition);
         record.fYaw = m_xCurrent.fYaw + now.fRootYaw;
     }
     m_xCurrent.fPreviousTime = m_xCurrent.fTime;
+    m_dwCarriedEvents = 0;
 }
 
 void VZ_AnimationController::Clear()

@@ -120,6 +120,9 @@ private:
     std::vector<VZ_Quaternion> m_axFrom;
     std::vector<VZ_Quaternion> m_axTo;
     std::deque<Queued> m_xQueue;
+    // Events of a clip's last frames that a step ran past into the queued clip: the next root
+    // motion reports them (a long frame must not skip a swing's impact).
+    DWORD m_dwCarriedEvents = 0;
 };
 
 }  // namespace VZR

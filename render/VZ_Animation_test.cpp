@@ -233,6 +233,40 @@ TEST(AnimationController, QueuedClipFollowsWhereTheLastEnded)
     EXPECT_FALSE(controller.IsFinished());
 }
 
+// A swing's first part ends on its impact frame and the follow-through is queued: a frame as
+// long as a slow machine's steps past the end into the next clip, and the impact is still
+// reported in that frame, once, at every frame length.
+TEST(AnimationController, AStepPastAClipsEndIntoTheQueuedOneKeepsItsLastEvents)
+{
+    VZ_Animation swing = Parsed(Clip(15, 10, 0.0f, 0.0f, {{3, 2u}, {14, 1u}}));  // impact at 1.4 s
+    VZ_Animation through = Parsed(Clip(11, 10, 0.0f, 0.0f));
+    VZ_AnimationTableEntry table[3];
+    table[0].iIdentifier = 0;
+    table[0].pxAnimation = &swing;
+    table[1].iIdentifier = 1;
+    table[1].pxAnimation = &through;
+    for (const float step : {1.0f / 60.0f, 1.0f / 15.0f, 0.125f, 0.3f}) {
+        VZ_AnimationController controller(table);
+        controller.Play(0, VZ_Vector3(0, 0, 0), 0.0f, false);
+        controller.Queue(1, false);
+        int impacts = 0;
+        float at = -1.0f, t = 0.0f;
+        for (int i = 0; i < static_cast<int>(3.0f / step); ++i) {
+            controller.Advance(step);
+            t += step;
+            VZ_RootMotion motion;
+            controller.GetRootMotion(motion);
+            if ((motion.dwEvents & 1u) != 0) {
+                ++impacts;
+                if (at < 0.0f) at = t;
+            }
+        }
+        EXPECT_EQ(impacts, 1) << step;
+        EXPECT_GE(at, 1.4f - 1e-4f) << step;
+        EXPECT_LT(at, 1.4f + step) << step;
+    }
+}
+
 }  // namespace
 }  // namespace VZR
 

@@ -6,6 +6,7 @@
 #include "course/VZ_Course2.h"
 #include "courseeditor/holes/VZ_UI_HoleDialogs.h"
 #include "courseeditor/holes/VZ_UI_PinDlg.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Language.h"
 #include "platform/VZPlatformText.h"
 #include "render/VZ_Quad2D.h"
@@ -149,6 +150,15 @@ void VZ_UI_EditorCourseProgressDlg::Close()
 void VZ_UI_EditorCourseProgressDlg::VDrawProgress(int, int)
 {
     if (!m_bShown) return;
+    // A load reports hundreds of steps: a frame drawn and presented for each made the bar, not
+    // the load, most of the wait. After the first, a step shows a frame only when the bar's
+    // percentage moved and a tenth of a second has passed since the last one.
+    const int iPercent = PercentOf(std::clamp(progress, 0.0f, 1.0f));
+    if (m_iFrames > 0 && (iPercent == m_iLastPercent ||
+                          (m_fMinRedrawSeconds > 0.0f && VZ_GameClock::SecondsSince(m_iLastFrame) < m_fMinRedrawSeconds)))
+        return;
+    m_iLastPercent = iPercent;
+    m_iLastFrame = VZ_GameClock::GetCounter();
     ++m_iFrames;
     GetUIManager().ModalFrame(this);
 }

@@ -54,7 +54,8 @@ public:
 
     VZ_UI_EditorCourseProgressDlg(int iTitleId, float fBarTop, bool bPercent);
     void VDraw(int active, int layer) override;
-    // One modal frame so the bar moves (only while on the modal stack).
+    // One modal frame so the bar moves (only while on the modal stack): the first step's, then
+    // one when the percentage moved, at most ten a second.
     void VDrawProgress(int done, int steps) override;
     void BeginStage(int steps) override { VZ_UI_BaseLoadingDlg::BeginStage(steps); }
     void SetMessage(const char* text) override { VZ_UI_BaseLoadingDlg::SetMessage(text); }
@@ -64,6 +65,9 @@ public:
     void Show();
     void Close();
     int GetFrames() const { return m_iFrames; }
+    static constexpr float kMinRedrawSeconds = 0.1f;
+    // Tests show a frame on every change of the percentage.
+    void SetMinRedrawSeconds(float seconds) { m_fMinRedrawSeconds = seconds; }
 
 private:
     int m_iTitleId;
@@ -71,6 +75,9 @@ private:
     bool m_bPercent;
     bool m_bShown = false;
     int m_iFrames = 0;
+    int m_iLastPercent = -1;
+    INT64 m_iLastFrame = 0;  // performance-counter stamp
+    float m_fMinRedrawSeconds = kMinRedrawSeconds;
 };
 
 class VZ_UI_EditorCoursePublishDlg : public VZ_UI_EditorCourseProgressDlg {

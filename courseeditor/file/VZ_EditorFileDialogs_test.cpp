@@ -57,6 +57,23 @@ TEST_F(FileDialogsTest, TheProgressFillRunsFromNothingToFullWidthWhite)
     EXPECT_EQ(xLoad.GetFrames(), 0);
 }
 
+// A course load reports many more steps than the bar has percentages: shown, the dialog runs its
+// first frame and then one per percentage the bar moves, not one per step (each is drawn and
+// presented at the screen's size).
+TEST_F(FileDialogsTest, TheLoadBarRunsAFrameOnlyWhenItsPercentageMoves)
+{
+    VZ_UI_EditorCourseLoadDlg xLoad;
+    xLoad.SetMinRedrawSeconds(0.0f);
+    xLoad.Show();
+    EXPECT_EQ(xLoad.GetFrames(), 1);
+    xLoad.BeginStage(2000);
+    for (int i = 0; i < 2000; ++i) xLoad.Step();
+    xLoad.EndStage();
+    xLoad.Close();
+    EXPECT_LE(xLoad.GetFrames(), 101);
+    EXPECT_GE(xLoad.GetFrames(), 90) << "the bar still moves with the load";
+}
+
 TEST_F(FileDialogsTest, DetailsTakeAtMost127And255CharactersAndStoreOnOk)
 {
     VZ_Course2 xCourse;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "courseeditor/dialogs/VZ_EditorModal.h"
 #include "foundation/VZ_Vector3.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 
@@ -42,12 +43,6 @@ class VZ_UI_TickItem;
 // The editor's number requester (style 636) for a title, range and starting value.
 VZ_UI_NumberRequesterDesc EditorNumberRequest(int iTitle, float fMinimum, float fMaximum, float fValue);
 
-// A chooser's path without the root folder and the separator after it (letter case ignored).
-std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot);
-
-// Pushed on the interface, run modally and taken off; true on OK.
-bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
-
 // A tick box added to a requester: 0.1 of the screen wide, 0.02 high, centred across the
 // dialog, 0.17 of the screen height below its top.
 VZ_UI_TickItem* AddRequesterTick(VZ_UI_Dialog& xDialog, int iText, int* piBound);
@@ -64,11 +59,6 @@ public:
     void SetPick(bool bValid, const VZ_Vector3& vPoint);
     bool IsPickValid() const { return m_bPickValid; }
     const VZ_Vector3& GetPickPosition() const { return m_vPick; }
-
-    // Whether the command is one of these; Execute runs it on the popup entity and sets the
-    // entity to null when the command deleted it. False for other commands.
-    static bool Handles(int iCommand);
-    bool Execute(int iCommand, VZ_Entity*& rpxEntity);
 
     // ---- The commands -------------------------------------------------------------------------
     // One entity deleted with the action of its kind, recorded.

@@ -15,7 +15,7 @@
 #include "foundation/VZ_AABB.h"
 
 namespace VZR {
-class VZ_GameStateCreate;
+class IVZ_EditorShell;
 struct VZ_PanoramaSettings;
 class VZ_UI_DlgOkCancel;
 
@@ -28,7 +28,7 @@ public:
     static constexpr float kSphereRadius = 100.0f;
     static constexpr float kMaxPolar = 1.3744469f; // 78.75 degrees from straight up
 
-    explicit VZ_CreateStateSky(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    explicit VZ_CreateStateSky(IVZ_EditorShell* pxEditor) : m_pxEditor(pxEditor) {}
     void VEnter() override;
     void VUpdate(float fDt) override;
     void VRender() override;
@@ -72,7 +72,7 @@ private:
     void RenderCourseLines();
     void RenderSunAndNorth();
 
-    VZ_GameStateCreate* m_pxEditor;
+    IVZ_EditorShell* m_pxEditor;
     float m_fScale = 1.0f;
     VZ_Vector3 m_vOffset{};
     VZ_PanoramaSettings* m_pxShownPanorama = nullptr;

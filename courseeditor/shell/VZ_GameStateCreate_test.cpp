@@ -1,4 +1,4 @@
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,9 @@
 #include "terrain/VZ_HeightLayer.h"
 
 namespace VZR {
-namespace {
+// The handlers and the rows, in a namespace of their own: the file opens the command-id
+// namespaces for its rows, which must not reach the files it may be compiled with.
+namespace EditorCommandRows {
 using Call = VZ_EditorCommandCall;
 constexpr EditorMenu kBar = EditorMenu::MenuBar, kPopup = EditorMenu::SurfacePopup;
 constexpr EditorBy kEditor = EditorBy::Editor, kObjects = EditorBy::Objects, kLines = EditorBy::Lines,
@@ -624,13 +626,13 @@ const VZ_EditorCommand kCommands[] = {
     {S::Grass, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassDlg>, kNone},
     {S::GrassObjects, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassObjsDlg>, kNone},
 };
-} // namespace
+} // namespace EditorCommandRows
 
-std::span<const VZ_EditorCommand> EditorCommands() { return kCommands; }
+std::span<const VZ_EditorCommand> EditorCommands() { return EditorCommandRows::kCommands; }
 
 const VZ_EditorCommand* FindEditorCommand(EditorMenu eMenu, int iId, std::initializer_list<EditorBy> xBy)
 {
-    for (const VZ_EditorCommand& xRow : kCommands)
+    for (const VZ_EditorCommand& xRow : EditorCommandRows::kCommands)
         if (xRow.iId == iId && xRow.eMenu == eMenu && std::find(xBy.begin(), xBy.end(), xRow.eBy) != xBy.end())
             return &xRow;
     return nullptr;

@@ -32,7 +32,7 @@
 #include "course/VZ_CourseEnvironment.h"
 #include "course/VZ_GolfTemplateLibrary.h"
 #include "course/VZ_WaterManager.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "foundation/BaseGameStateMachine.h"
 #include "frontend/Zorvik2GameStateMachine.h"
 #include "gameplay/IVZ_RoundWorld.h"
@@ -602,7 +602,7 @@ private:
     VZ_MusicPlayer m_xMusicPlayer;
     VZ_GolfTemplate m_xDefaultGolfTemplate;
     VZ_GolfTemplateLibrary m_xGolfTemplates;
-    VZ_ParticleTemplateManager m_xParticleTemplates;
+    VZ_ParticleTemplateLibrary m_xParticleTemplates;
     VZ_WaterManager m_xWaterManager;
     // The loaded course's environment; made before the course, which fills it.
     VZ_CourseEnvironment m_xCourseEnvironment;

@@ -155,7 +155,7 @@ public:
     }
     bool ReadParticleTemplates(VZ_FileStream* pxStream, DWORD dwEnd);
     // The PLPS records after the count; each template is found among the course's templates,
-    // else in the particle-template manager, else the manager's default stays.
+    // else in the particle-template library, else the library's default stays.
     bool ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWORD dwCount);
     bool ReadTestStarts(VZ_FileStream* pxStream, DWORD dwEnd);
     bool ReadBluePrint(VZ_FileStream* pxStream, DWORD dwEnd);

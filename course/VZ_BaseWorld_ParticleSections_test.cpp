@@ -5,7 +5,7 @@
 #include "course/VZ_Course2.h"
 #include "course/VZ_CourseFormat.h"
 #include "course/VZ_CourseTestSupport.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_TestStartPos.h"
 #include "foundation/VZ_FileTestSupport.h"
@@ -29,7 +29,7 @@ protected:
             if (s.dwID == id) return true;
         return false;
     }
-    VZ_ParticleTemplateManager manager;
+    VZ_ParticleTemplateLibrary manager;
     VZ_Course2 course;
 };
 

@@ -16,7 +16,7 @@
 #include "features/VZ_PlacedEntity.h"
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_PlacedPS_SaveData.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_TestStartPos.h"
 #include "features/VZ_TestStartPos_SaveData.h"
 #include "features/VZ_WaterLine.h"
@@ -263,7 +263,7 @@ bool VZ_BaseWorld::ReadParticleSystems(VZ_FileStream* pxStream, DWORD dwEnd, DWO
     VZ_PlacedPS_SaveData xRecord;
     for (DWORD i = 0; i < dwCount; ++i) {
         if (!xRecord.ReadBounded(pxStream, dwEnd)) return false;
-        auto* pxSystem = new VZ_PlacedPS(&m_xRegistry, xRecord, TGlobal<VZ_ParticleTemplateManager>::Get());
+        auto* pxSystem = new VZ_PlacedPS(&m_xRegistry, xRecord, TGlobal<VZ_ParticleTemplateLibrary>::Get());
         // The course's own templates come first: they are what the file refers to.
         for (const auto& pxTemplate : m_xParticleTemplates)
             if (pxTemplate->GetID() == xRecord.m_xData.xTemplateID) {

@@ -1,12 +1,12 @@
 // VZ_ParticleSystemTemplate: how a particle emitter behaves (sizes, colours, alpha, speeds,
 // directions, life, rates, limits), as 42 parameter words. Read from the XML files of
-// "Templates\Particle Systems" by the particle-template manager, referred to by placed particle
+// "Templates\Particle Systems" by the particle-template library, referred to by placed particle
 // systems, stored in course files as PSTM records. Uses the base's texture only; its sound
 // paths stay empty. Particle templates are never written as XML.
 //
 // Ranges are (minimum, maximum) pairs the particle system draws from. Sizes and heights are in
 // metres, times in seconds.
-// Owner: the particle-template manager. Thread: main.
+// Owner: the particle-template library. Thread: main.
 #pragma once
 
 #include "VZTypes.h"

@@ -4,7 +4,7 @@
 #include "features/VZ_ParticleEmitterDesc.h"
 #include "features/VZ_ParticleHooks.h"
 #include "features/VZ_ParticleSystemTemplate.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS_SaveData.h"
 #include "features/VZ_PlacedServices.h"
 #include "foundation/VZ_Geometry.h"
@@ -29,7 +29,7 @@ VZ_PlacedPS::VZ_PlacedPS(VZ_EntityRegistry* pxRegistry, const VZ_PlacedPS& xOthe
 }
 
 VZ_PlacedPS::VZ_PlacedPS(VZ_EntityRegistry* pxRegistry, const VZ_PlacedPS_SaveData& xRecord,
-                         VZ_ParticleTemplateManager* pxManager)
+                         VZ_ParticleTemplateLibrary* pxManager)
     : VZ_PlacedEntity(pxRegistry, VZ_Vector3(xRecord.m_xData.afPosition[0], xRecord.m_xData.afPosition[1],
                                              xRecord.m_xData.afPosition[2]))
 {

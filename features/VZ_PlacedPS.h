@@ -15,7 +15,7 @@
 namespace VZR {
 class VZ_ParticleSystemTemplate;
 class VZ_PlacedPS_SaveData;
-class VZ_ParticleTemplateManager;
+class VZ_ParticleTemplateLibrary;
 
 class VZ_PlacedPS : public VZ_PlacedEntity {
 public:
@@ -26,7 +26,7 @@ public:
     // From a record: the manager's default template first, then the record's template when
     // pxManager knows its identifier; the record's identifier unless it is the null one.
     VZ_PlacedPS(VZ_EntityRegistry* pxRegistry, const VZ_PlacedPS_SaveData& xRecord,
-                VZ_ParticleTemplateManager* pxManager);
+                VZ_ParticleTemplateLibrary* pxManager);
     // The template loses its count; the running system is left to the manager.
     ~VZ_PlacedPS() override;
 

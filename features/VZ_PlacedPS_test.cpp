@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_PlacedPS_SaveData.h"
 #include "features/VZ_PlacedServices.h"
@@ -29,7 +29,7 @@ protected:
     PlacedPSTest() : RecordFiles("vz-plps") {}
 
     VZ_EntityRegistry registry{0};
-    VZ_ParticleTemplateManager manager;
+    VZ_ParticleTemplateLibrary manager;
 
     template <class T> static void Put(std::vector<BYTE>& b, size_t offset, T value)
     {
@@ -179,7 +179,7 @@ TEST_F(PlacedPSTest, RayStartingInsideTheBoxHitsBehindEverything)
     EXPECT_EQ(placed.RayIntersect(VZ_Vector3(-10, 5, 0), VZ_Vector3(1, 0, 0), &t, 0), nullptr);
 }
 
-TEST_F(PlacedPSTest, TemplateManagerReadsTheFolderAndPurges)
+TEST_F(PlacedPSTest, TemplateLibraryReadsTheFolderAndPurges)
 {
     const std::string xml = "<ParticleSystem Name=\"Smoke\"><MaxParticles>12</MaxParticles></ParticleSystem>";
     FileTest::WriteBytes(folder.Join("Smoke.xml"), xml.data(), xml.size());

@@ -8,7 +8,7 @@
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "features/VZ_GrassObj3D.h"
 #include "features/VZ_Obj3D.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_PlacedServices.h"
 #include "features/VZ_TestStartPos.h"
@@ -460,7 +460,7 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::Add2DObject()
 
 VZ_Entity* VZ_CreateSurfaceMenuCommands::AddParticleSystem()
 {
-    VZ_ParticleTemplateManager* pxTemplates = TGlobal<VZ_ParticleTemplateManager>::Get();
+    VZ_ParticleTemplateLibrary* pxTemplates = TGlobal<VZ_ParticleTemplateLibrary>::Get();
     if (!m_bPickValid || !CourseRegistry() || !pxTemplates) return nullptr;
     auto* pxSystem = new VZ_PlacedPS(CourseRegistry(), m_vPick, pxTemplates->GetDefault());
     if (VRunParticleDialog(*pxSystem)) return pxSystem;

@@ -16,7 +16,7 @@
 #include "play/camera/VZ_GolfCam.h"
 #include "features/VZ_MovingEntity.h"
 #include "features/VZ_Obj3D.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "features/VZ_ParticleEmitterDesc.h"
 #include "courseeditor/dialogs/VZ_UI_ParticleSystemsDlg.h"
@@ -648,7 +648,7 @@ TEST_F(CommandsTest, ParticleTemplatesListedOnceLoadedWhenChosenAndCancelRemoves
     };
     Put("SPRAY.XML", "Spray", 1);
     Put("MIST.XML", "Mist", 2);
-    VZ_ParticleTemplateManager xTemplates;
+    VZ_ParticleTemplateLibrary xTemplates;
     ASSERT_EQ(xTemplates.Initialise(Platform::ToUtf16(xFolder.string()).c_str()), 2);
     Put("SPRAY COPY.XML", "Spray Again", 1); // the identifier of a loaded template
     Put("EMBERS.XML", "Embers", 3);

@@ -37,7 +37,7 @@ VZ_UI_ParticleSystemsDlg::VZ_UI_ParticleSystemsDlg(VZ_PlacedPS& xSystem)
 
 VZ_UI_ParticleSystemsDlg::~VZ_UI_ParticleSystemsDlg()
 {
-    if (auto* pxManager = TGlobal<VZ_ParticleTemplateManager>::Get()) pxManager->PurgeUnusedFrom(pxManager->GetStartupCount());
+    if (auto* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get()) pxManager->PurgeUnusedFrom(pxManager->GetStartupCount());
 }
 
 void VZ_UI_ParticleSystemsDlg::ShowCurrent()
@@ -51,8 +51,8 @@ const WCHAR* VZ_UI_ParticleSystemsDlg::GetCurrentText() const { return m_pxCurre
 void VZ_UI_ParticleSystemsDlg::RefillList()
 {
     m_pxList->Clear();
-    VZ_ParticleTemplateManager* pxManager = TGlobal<VZ_ParticleTemplateManager>::Get();
-    m_xEntries = pxManager ? pxManager->ListForChooser() : std::vector<VZ_ParticleTemplateManager::ListEntry>{};
+    VZ_ParticleTemplateLibrary* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get();
+    m_xEntries = pxManager ? pxManager->ListForChooser() : std::vector<VZ_ParticleTemplateLibrary::ListEntry>{};
     for (size_t i = 0; i < m_xEntries.size(); ++i)
         m_pxList->AddRow(m_xEntries[i].sName.c_str(), static_cast<int>(TemplateColour(9)), static_cast<int>(i));
 }
@@ -61,10 +61,10 @@ bool VZ_UI_ParticleSystemsDlg::LoadSelected()
 {
     const VZ_UI_ListBoxElement* pxRow = m_pxList->GetSelected();
     if (!pxRow || pxRow->userData < 0 || static_cast<size_t>(pxRow->userData) >= m_xEntries.size()) return false;
-    const VZ_ParticleTemplateManager::ListEntry& xEntry = m_xEntries[static_cast<size_t>(pxRow->userData)];
+    const VZ_ParticleTemplateLibrary::ListEntry& xEntry = m_xEntries[static_cast<size_t>(pxRow->userData)];
     VZ_ParticleSystemTemplate* pxTemplate = xEntry.pxTemplate;
     if (!pxTemplate)
-        if (auto* pxManager = TGlobal<VZ_ParticleTemplateManager>::Get()) pxTemplate = pxManager->FindOrLoad(xEntry.sName.c_str());
+        if (auto* pxManager = TGlobal<VZ_ParticleTemplateLibrary>::Get()) pxTemplate = pxManager->FindOrLoad(xEntry.sName.c_str());
     if (pxTemplate) m_xSystem.SetTemplate(pxTemplate);
     ShowCurrent();
     return true;

@@ -7,7 +7,7 @@
 // Built on the caller's stack and run modally. Main thread only.
 #pragma once
 
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 
 namespace VZR {
@@ -28,7 +28,7 @@ public:
     static void OnListEvent(int iCode, VZ_UI_ListBoxElement* pxRow, void* pData);
 
     VZ_UI_ListBox* GetList() const { return m_pxList; }
-    const std::vector<VZ_ParticleTemplateManager::ListEntry>& GetEntries() const { return m_xEntries; }
+    const std::vector<VZ_ParticleTemplateLibrary::ListEntry>& GetEntries() const { return m_xEntries; }
     const WCHAR* GetCurrentText() const;
 
 private:
@@ -37,6 +37,6 @@ private:
     VZ_PlacedPS& m_xSystem;
     VZ_UI_StaticText* m_pxCurrent = nullptr;
     VZ_UI_ListBox* m_pxList = nullptr;
-    std::vector<VZ_ParticleTemplateManager::ListEntry> m_xEntries; // row data indexes these
+    std::vector<VZ_ParticleTemplateLibrary::ListEntry> m_xEntries; // row data indexes these
 };
 } // namespace VZR

@@ -43,7 +43,7 @@
 #include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"
 #include "features/VZ_BaseTemplate.h"
 #include "features/VZ_StoredName.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "scenery/particles/VZ_ParticleSystemManager.h"
 #include "courseeditor/dialogs/VZ_UI_ObjectPreview.h"
@@ -1307,7 +1307,7 @@ TEST_F(EditorFrames, ScaleDialogOverTheObjectItScales)
 }
 TEST_F(EditorFrames, ParticleSystemPreviewedOverTheCourse)
 {
-    VZ_ParticleTemplateManager xTemplates;
+    VZ_ParticleTemplateLibrary xTemplates;
     ASSERT_GE(xTemplates.Initialise(Platform::ToUtf16(std::string(VZ_GAME_DIR) + "/Templates/Particle Systems").c_str()), 1);
     VZ_ParticleSystemTemplate* pxFountain = xTemplates.FindByName(u"Fountain");
     ASSERT_NE(pxFountain, nullptr);

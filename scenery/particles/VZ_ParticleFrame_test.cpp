@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "features/VZ_ParticleHooks.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "foundation/VZ_Random.h"
 #include "physics/VZ_Environment.h"
 #include "platform/VZPlatformText.h"
@@ -57,7 +57,7 @@ TEST_F(SandSplashFrame, SandSprayOverABunker)
     StartSky(kWidth, kHeight);
     if (real == nullptr) return;
     textures->Initialise(Platform::ToUtf16(kGame + "/Textures").c_str());
-    VZ_ParticleTemplateManager templates;
+    VZ_ParticleTemplateLibrary templates;
     ASSERT_GE(templates.Initialise(Platform::ToUtf16(kGame + "/Templates/Particle Systems").c_str()), 4);
     VZ_ParticleSystemTemplate* spray = templates.FindByName(u"Sand Spray");
     ASSERT_NE(spray, nullptr);

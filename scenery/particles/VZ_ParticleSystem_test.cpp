@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "features/VZ_ParticleHooks.h"
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 #include "features/VZ_PlacedPS.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Random.h"
@@ -272,7 +272,7 @@ TEST_F(ParticleSystemTest, OneShotSystemsAreDeletedAfterTheirLastParticle)
 TEST_F(ParticleSystemTest, PlacedSystemStartsOnceAndStops)
 {
     VZ_ParticleSystemManager::Initialise();
-    VZ_ParticleTemplateManager manager;
+    VZ_ParticleTemplateLibrary manager;
     VZ_EntityRegistry registry(0);
     auto* placed = new VZ_PlacedPS(&registry, VZ_Vector3(3, 1, 4), manager.GetDefault());
     EXPECT_EQ(manager.GetDefault()->GetRefCount(), 2);

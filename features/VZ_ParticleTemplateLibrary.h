@@ -1,4 +1,4 @@
-// VZ_ParticleTemplateManager: the program's particle-system templates: a built-in default
+// VZ_ParticleTemplateLibrary: the program's particle-system templates: a built-in default
 // template, the templates read from the XML files of "Templates\Particle Systems" at start-up,
 // and those a course brings. Placed particle systems find their template here by identifier,
 // the ball's effects and the editor by name.
@@ -7,7 +7,7 @@
 // back; it is not in the list. List templates are owned here, in the order they were added,
 // and deleted only by PurgeUnreferencedParticleTemplates or Clear.
 //
-// Reached through TGlobal<VZ_ParticleTemplateManager>::Get(). Thread: main.
+// Reached through TGlobal<VZ_ParticleTemplateLibrary>::Get(). Thread: main.
 #pragma once
 
 #include <memory>
@@ -21,10 +21,10 @@
 
 namespace VZR {
 
-class VZ_ParticleTemplateManager : public TGlobal<VZ_ParticleTemplateManager> {
+class VZ_ParticleTemplateLibrary : public TGlobal<VZ_ParticleTemplateLibrary> {
 public:
-    VZ_ParticleTemplateManager();
-    ~VZ_ParticleTemplateManager();
+    VZ_ParticleTemplateLibrary();
+    ~VZ_ParticleTemplateLibrary();
 
     // Empties the list, keeps the folder (at most 259 characters) and reads every ".XML" file
     // in it; a file that does not load is logged and skipped. Returns how many loaded.
@@ -74,6 +74,6 @@ private:
 // The template of a placed particle system: the manager's first template with the identifier,
 // else its default when the default's identifier is that one, else null. Null without a
 // manager.
-VZ_ParticleSystemTemplate* FindParticleTemplateByID(VZ_ParticleTemplateManager* pxManager, const VZ_UniqueID& xID);
+VZ_ParticleSystemTemplate* FindParticleTemplateByID(VZ_ParticleTemplateLibrary* pxManager, const VZ_UniqueID& xID);
 
 } // namespace VZR

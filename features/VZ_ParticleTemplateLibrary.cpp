@@ -1,4 +1,4 @@
-#include "features/VZ_ParticleTemplateManager.h"
+#include "features/VZ_ParticleTemplateLibrary.h"
 
 #include <algorithm>
 
@@ -8,15 +8,15 @@
 
 namespace VZR {
 
-VZ_ParticleTemplateManager::VZ_ParticleTemplateManager()
+VZ_ParticleTemplateLibrary::VZ_ParticleTemplateLibrary()
 {
     m_xDefault.SetID(VZ_UniqueID::GetNull());
     m_xDefault.AddRef();
 }
 
-VZ_ParticleTemplateManager::~VZ_ParticleTemplateManager() = default;
+VZ_ParticleTemplateLibrary::~VZ_ParticleTemplateLibrary() = default;
 
-int VZ_ParticleTemplateManager::Initialise(const WCHAR* folder)
+int VZ_ParticleTemplateLibrary::Initialise(const WCHAR* folder)
 {
     Clear();
     Platform::WideCopy(m_szFolder, MAX_PATH, folder ? folder : u"");
@@ -38,7 +38,7 @@ int VZ_ParticleTemplateManager::Initialise(const WCHAR* folder)
     return loaded;
 }
 
-VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindOrLoad(const WCHAR* name)
+VZ_ParticleSystemTemplate* VZ_ParticleTemplateLibrary::FindOrLoad(const WCHAR* name)
 {
     if (name == nullptr || name[0] == 0) return nullptr;
     if (VZ_ParticleSystemTemplate* pxLoaded = FindByName(name)) return pxLoaded;
@@ -59,7 +59,7 @@ VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindOrLoad(const WCHAR* n
     return Add(std::move(pxTemplate));
 }
 
-std::vector<VZ_ParticleTemplateManager::ListEntry> VZ_ParticleTemplateManager::ListForChooser()
+std::vector<VZ_ParticleTemplateLibrary::ListEntry> VZ_ParticleTemplateLibrary::ListForChooser()
 {
     std::vector<ListEntry> xEntries;
     for (const auto& pxTemplate : m_xTemplates) xEntries.push_back({pxTemplate->GetName(), pxTemplate.get()});
@@ -83,32 +83,32 @@ std::vector<VZ_ParticleTemplateManager::ListEntry> VZ_ParticleTemplateManager::L
     return xEntries;
 }
 
-void VZ_ParticleTemplateManager::Clear()
+void VZ_ParticleTemplateLibrary::Clear()
 {
     m_xTemplates.clear();
     m_uStartupCount = 0;
 }
 
-VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::GetTemplate(size_t index) const
+VZ_ParticleSystemTemplate* VZ_ParticleTemplateLibrary::GetTemplate(size_t index) const
 {
     return index < m_xTemplates.size() ? m_xTemplates[index].get() : nullptr;
 }
 
-VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::Add(std::unique_ptr<VZ_ParticleSystemTemplate> pxTemplate)
+VZ_ParticleSystemTemplate* VZ_ParticleTemplateLibrary::Add(std::unique_ptr<VZ_ParticleSystemTemplate> pxTemplate)
 {
     if (!pxTemplate) return nullptr;
     m_xTemplates.push_back(std::move(pxTemplate));
     return m_xTemplates.back().get();
 }
 
-VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindByID(const VZ_UniqueID& xID)
+VZ_ParticleSystemTemplate* VZ_ParticleTemplateLibrary::FindByID(const VZ_UniqueID& xID)
 {
     for (const auto& t : m_xTemplates)
         if (t->GetID() == xID) return t.get();
     return m_xDefault.GetID() == xID ? &m_xDefault : nullptr;
 }
 
-VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindByName(const WCHAR* name) const
+VZ_ParticleSystemTemplate* VZ_ParticleTemplateLibrary::FindByName(const WCHAR* name) const
 {
     if (!name) return nullptr;
     for (const auto& t : m_xTemplates)
@@ -116,9 +116,9 @@ VZ_ParticleSystemTemplate* VZ_ParticleTemplateManager::FindByName(const WCHAR* n
     return nullptr;
 }
 
-int VZ_ParticleTemplateManager::PurgeUnreferencedParticleTemplates() { return PurgeUnusedFrom(0); }
+int VZ_ParticleTemplateLibrary::PurgeUnreferencedParticleTemplates() { return PurgeUnusedFrom(0); }
 
-int VZ_ParticleTemplateManager::PurgeUnusedFrom(size_t first)
+int VZ_ParticleTemplateLibrary::PurgeUnusedFrom(size_t first)
 {
     const size_t before = m_xTemplates.size();
     if (first >= before) return 0;
@@ -128,7 +128,7 @@ int VZ_ParticleTemplateManager::PurgeUnusedFrom(size_t first)
     return static_cast<int>(before - m_xTemplates.size());
 }
 
-VZ_ParticleSystemTemplate* FindParticleTemplateByID(VZ_ParticleTemplateManager* pxManager, const VZ_UniqueID& xID)
+VZ_ParticleSystemTemplate* FindParticleTemplateByID(VZ_ParticleTemplateLibrary* pxManager, const VZ_UniqueID& xID)
 {
     return pxManager ? pxManager->FindByID(xID) : nullptr;
 }

@@ -129,6 +129,18 @@ VZ_PanoramaSettings* EditorPanoramaSettings()
     return pxApp ? &pxApp->GetPanoramaSettings() : nullptr;
 }
 
+VZ_Sky* EditorSky()
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    return pxApp ? &pxApp->GetSky() : nullptr;
+}
+
+VZ_Panorama* EditorPanorama()
+{
+    Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
+    return pxApp ? &pxApp->GetPanorama() : nullptr;
+}
+
 const WCHAR* EditorFormatDistance(float fMetres, int iFlags)
 {
     Zorvik2GameApplication* pxApp = Zorvik2GameApplication::Get();
@@ -197,6 +209,8 @@ void Zorvik2GameApplication::RegisterEditorHooks()
     xHooks.pfnFormatDistance = &EditorFormatDistance;
     xHooks.pfnCameraModel = &EditorCameraModel;
     xHooks.pfnPanoramaSettings = &EditorPanoramaSettings;
+    xHooks.pfnSky = &EditorSky;
+    xHooks.pfnPanorama = &EditorPanorama;
     m_xCreateState.SetHooks(xHooks);
 }
 

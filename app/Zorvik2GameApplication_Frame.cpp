@@ -4,7 +4,7 @@
 // drives it:
 //   1. the window's messages: keys, mouse and characters are queued for the input;
 //   2. VUpdate: the game clock; the screenshot keys and the overlay toggle (on the key state of
-//      the last poll); the input poll and idle timers; the physics substeps through the play
+//      the last poll); what other threads posted to this one; the input poll and idle timers; the physics substeps through the play
 //      layer; the play camera; the front-end state machine, whose top state runs the rules;
 //   3. the frame-skip test (SkipNextRender);
 //   4. VRender: begin the frame (clear, scene, camera); the state machine draws the world or
@@ -20,6 +20,7 @@
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_KeyBindings.h"
 #include "foundation/VZ_Keyboard.h"
+#include "foundation/VZ_MainThreadPosts.h"
 #include "foundation/VZ_SoundManager.h"
 #include "gameplay/VZ_PlayRoundView.h"
 #include "round/IVZ_RoundRenderer.h"
@@ -55,6 +56,9 @@ void Zorvik2GameApplication::VUpdate(double, float)
     // round's clean-screenshot render.
     TakeScreenshotOnKey();
     if (IsCtrlDown() && WasKeyReleased(Platform::DIK_M)) m_bDebugOverlay = !m_bDebugOverlay;
+    // What the worker threads left for this thread (a system message box), also while a
+    // dialog runs its modal loop.
+    RunMainThreadPosts();
     // Inside a modal loop the loop runs the input itself and the game stands still; a dialog
     // waiting on the modal stack keeps the input from the game.
     const VZ_UI_Manager& ui = GetUIManager();

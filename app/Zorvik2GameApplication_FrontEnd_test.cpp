@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "app/VZ_CustomPlaySetting.h"
 #include "app/Zorvik2GameApplication.h"
 #include "foundation/VZ_Language.h"
+#include "foundation/VZ_MainThreadPosts.h"
 #include "foundation/VZ_MusicPlayer.h"
 #include "gameplay/Zorvik2GameModeController.h"
 #include "menus/VZ_NewMainMenuDlg.h"
@@ -123,6 +126,54 @@ TEST_F(FrontEndInGameTest, StatusBadgeFollowsTheMenuAndTheReplay)
     app.SetReplayRecording(false);
     app.VSetStatusFlags(1u, true);
     app.RunFrame();
+}
+
+// Each badge shows its words, not a plain bar: along the middle of its rectangle (126 wide, 25
+// from the top, 20 from the right) light strokes and the dark plate alternate many times.
+TEST_F(FrontEndInGameTest, StatusBadgesShowTheirWords)
+{
+    Zorvik2GameApplication& app = *s_app;
+    const D3DSURFACE_DESC& screen = VZ_Rendering::GetBackBufferDesc();
+    const struct {
+        bool bRecording;
+        int iHeight;
+        const char* pszFrame;
+    } cases[] = {{false, 23, "status_badge_menu.png"}, {true, 20, "status_badge_recording.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszFrame);
+        app.SetReplayRecording(c.bRecording);
+        app.RunFrame();
+        ASSERT_TRUE(AppTest::SaveFrontBuffer(app, c.pszFrame));
+        IDirect3DSurface9* shown = nullptr;
+        ASSERT_EQ(app.GetDevice()->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
+                                                               D3DPOOL_SYSTEMMEM, &shown, nullptr),
+                  D3D_OK);
+        ASSERT_EQ(app.GetDevice()->GetFrontBufferData(0, shown), D3D_OK);
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(shown->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const int y = 25 + c.iHeight / 2, left = static_cast<int>(screen.Width) - 20 - 126;
+        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(locked.pBits) + y * locked.Pitch);
+        auto Light = [&](int x) {
+            const DWORD p = row[left + x];
+            return ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+        };
+        int iEdges = 0;
+        for (int x = 1; x < 126; ++x) iEdges += std::abs(static_cast<int>(Light(x)) - static_cast<int>(Light(x - 1))) > 150;
+        shown->UnlockRect();
+        shown->Release();
+        EXPECT_GE(iEdges, c.bRecording ? 6 : 16);
+    }
+    app.SetReplayRecording(false);
+    app.RunFrame();
+}
+
+// What a worker posts to the main thread (an online client's error box) runs in the next frame.
+TEST_F(FrontEndInGameTest, AFrameRunsWhatOtherThreadsPosted)
+{
+    bool ran = false;
+    std::thread([&] { PostToMainThread([&] { ran = true; }); }).join();
+    s_app->RunFrame();
+    EXPECT_TRUE(ran);
 }
 
 // Each mode's exit: the main menu at its root, the challenges' at the play page, the editor's

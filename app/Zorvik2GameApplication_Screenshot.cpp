@@ -143,13 +143,7 @@ void Zorvik2GameApplication::RenderCleanWorld()
     m_pxRound->VRenderWaterReflections();
     if (m_pxCamera) m_pxCamera->Apply();
 
-    m_xSky.RenderSkyDome();
-    // The sun's occlusion queries run in the main view: they measure it for the glare and flares.
-    m_xSky.RenderSun(true);
-    m_xSky.RenderClouds();
-    VZ_Rendering::FlushQuads();
-    // The sky lies behind everything.
-    ClearDevice(D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0, 1.0f, 0);
+    m_xSky.RenderBackdrop(true);
     // No option switches the fog off in this game: the weather's fog is always drawn.
     const bool fog = true;
     SetFogStates(m_pxWeather, fog);

@@ -31,8 +31,8 @@
 #include "render/VZ_RenderBallTrail.h"
 #include "render/VZ_SceneView.h"
 #include "round/setup/VZ_GameModeDataVariants.h"
-#include "scenery/trees/JXMPlacedSPT.h"
 #include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/VZ_OakStandTestSupport.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
@@ -239,23 +239,14 @@ TEST_F(SampleRound, TheBallFollowsThePointerOnlyOverClearGroundOfItsTeeBox)
 // camera's distance again.
 TEST_F(SampleRound, TheHoleFocusKeepsItsTreeDetailThroughTheVisibilityPass)
 {
-    TestSupport::ScopedTempFolder xFolder("vz-round-trees");
-    std::ofstream(xFolder.Join("OAK.SPT"), std::ios::binary)
-        << "VZTREE 1\nkind broadleaf\nsize 30 0\ntrunk 0.8 0.3\nlimbs 6 2\nleaves 6 2 2\nlods 3\nimages 4\n";
-    Zorvik2SpeedTreeEngine xEngine;
-    ASSERT_EQ(xEngine.Initialise(SpeedTreeEngineParams()), 1);
-    xEngine.m_strObjectsFolder = xFolder.WidePath();
+    TreeTest::OakStand xTrees("vz-round-trees");
+    ASSERT_TRUE(xTrees.IsReady());
     VZ_Hole* pxHole = m_xCourse.GetCurrentHole();
     ASSERT_TRUE(pxHole != nullptr && pxHole->m_pxGreen != nullptr);
     // A tree by the green, placed on the course: the registry owns it until the end of the test,
     // which gives it back before the engine goes.
-    JXMPlacedSPT xRecord;
-    xRecord.SetName(u"OAK.SPT");
     const VZ_Vector3 vTree = pxHole->m_pxGreen->GetCentroid() + VZ_Vector3(8.0f, 0.0f, 0.0f);
-    xRecord.m_xData.afPosition[0] = vTree.x;
-    xRecord.m_xData.afPosition[1] = vTree.y;
-    xRecord.m_xData.afPosition[2] = vTree.z;
-    auto* pxTree = new SpeedTreeInstance(&xEngine, xRecord, 0);
+    SpeedTreeInstance* pxTree = xTrees.Plant(vTree).release();
     VZ_EntityRegistry* pxRegistry = m_xCourse.GetRegistry();
     pxRegistry->Add(pxTree);
     pxRegistry->FileByType(pxTree);

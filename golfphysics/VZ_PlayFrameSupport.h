@@ -115,6 +115,7 @@ public:
     }
 
     VZ_Sky& Sky() { return m_xSky; }
+    VZ_Panorama& Panorama() { return m_xPanorama; }
 
 private:
     VZ_SkyDesc m_xDesc;

@@ -34,8 +34,8 @@
 #include "platform/VZPlatformText.h"
 #include "render/VZ_TextureManager.h"
 #include "platform/VZTestFolders.h"
-#include "scenery/trees/JXMPlacedSPT.h"
 #include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/VZ_OakStandTestSupport.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "terrain/VZ_QTNode.h"
@@ -268,20 +268,10 @@ TEST_F(SampleCoursePlay, PlayStartsAndStopsTheCourseScenery)
     for (AmbientSoundEntry& e : axAmbient) e.fMinDelay = e.fMaxDelay = 30.0f;
     xAmbience.SetSoundList(&iAmbientCount, axAmbient);
 
-    TestSupport::ScopedTempFolder xTrees("vz-play-trees");
-    std::ofstream(xTrees.Join("OAK.SPT"), std::ios::binary)
-        << "VZTREE 1\nkind broadleaf\nsize 30 0\ntrunk 0.8 0.3\nlimbs 6 2\nleaves 6 2 2\nlods 3\nimages 4\n";
-    Zorvik2SpeedTreeEngine xEngine;
-    ASSERT_EQ(xEngine.Initialise(SpeedTreeEngineParams()), 1);
-    xEngine.m_strObjectsFolder = xTrees.WidePath();
-    auto Plant = [&](const VZ_Vector3& p) {
-        JXMPlacedSPT xRecord;
-        xRecord.SetName(u"OAK.SPT");
-        xRecord.m_xData.afPosition[0] = p.x;
-        xRecord.m_xData.afPosition[1] = p.y;
-        xRecord.m_xData.afPosition[2] = p.z;
-        return std::make_unique<SpeedTreeInstance>(&xEngine, xRecord, 0);
-    };
+    TreeTest::OakStand xTrees("vz-play-trees");
+    ASSERT_TRUE(xTrees.IsReady());
+    Zorvik2SpeedTreeEngine& xEngine = xTrees.Engine();
+    auto Plant = [&](const VZ_Vector3& p) { return xTrees.Plant(p); };
     VZ_Hole* pxHole = m_xCourse.FindHole(1);
     ASSERT_TRUE(pxHole != nullptr && pxHole->m_pxGreen != nullptr);
     const VZ_Vector3 vGreen = pxHole->m_pxGreen->GetCentroid();

@@ -486,6 +486,39 @@ bool Crypt(HCRYPTKEY keyHandle, HCRYPTHASH hash, BOOL final, BYTE* data, const D
 
 DWORD CryptGetLastError() { return t_LastError; }
 
+std::u16string CryptErrorText(DWORD code)
+{
+    static const struct {
+        DWORD code;
+        const WCHAR* text;
+    } kTexts[] = {
+        {0, u"The operation completed successfully."},
+        {ERROR_MORE_DATA, u"More data is available."},
+        {NTE_BAD_UID, u"Bad UID."},
+        {NTE_BAD_HASH, u"Bad Hash."},
+        {NTE_BAD_KEY, u"Bad Key."},
+        {NTE_BAD_LEN, u"Bad Length."},
+        {NTE_BAD_DATA, u"Bad Data."},
+        {NTE_BAD_ALGID, u"Invalid algorithm specified."},
+        {NTE_BAD_FLAGS, u"Invalid flags specified."},
+        {NTE_BAD_TYPE, u"Invalid type specified."},
+        {NTE_BAD_KEY_STATE, u"Key not valid for use in specified state."},
+        {NTE_NO_KEY, u"Key does not exist."},
+        {NTE_EXISTS, u"Object already exists."},
+        {NTE_PERM, u"Access denied."},
+        {NTE_BAD_PROV_TYPE, u"Invalid provider type specified."},
+        {NTE_BAD_PUBLIC_KEY, u"Provider's public key is invalid."},
+        {NTE_BAD_KEYSET, u"Keyset does not exist"},
+        {NTE_KEYSET_NOT_DEF, u"The keyset is not defined."},
+        {NTE_FAIL, u"An internal error occurred."},
+    };
+    for (const auto& entry : kTexts)
+        if (entry.code == code) return entry.text;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "Unknown error 0x%08X", unsigned(code));
+    return std::u16string(buffer, buffer + std::strlen(buffer));
+}
+
 std::string CryptKeyStorePath(const WCHAR* container)
 {
     std::string name;

@@ -89,6 +89,9 @@ constexpr DWORD NTE_FAIL = 0x80090020;
 
 // The error of the calling thread's last failed call (0 after a call that succeeded).
 DWORD CryptGetLastError();
+// The system's text for one of the codes above (what a message box shows), or
+// "Unknown error 0x%08X" for another.
+std::u16string CryptErrorText(DWORD code);
 
 // Opens (flags 0), creates (CRYPT_NEWKEYSET; NTE_EXISTS when the file exists) or deletes
 // (CRYPT_DELETEKEYSET; no handle results) the named container. provider names the provider

@@ -183,8 +183,10 @@ void VZ_CreateSurfaceMenuCommands::DeleteAllOfType(VZ_Entity*& rpxEntity)
         for (VZ_Entity* pxEntity : xDoomed) DeleteEntity(pxEntity, xRecording);
     }
     rpxEntity = nullptr;
-    // The actions hold what they deleted; only resources nothing uses go.
+    // The actions hold what they deleted (a tree by its model's name, taken again on Undo);
+    // only resources nothing uses go. A tree model a panel or chooser shows is held, so it stays.
     if (auto* pxModels = TGlobal<VZ_ModelManager>::Get()) pxModels->PurgeUnreferenced();
+    if (SpeedTreeEngine* pxEngine = TreeEngine()) pxEngine->PurgeUnusedModels();
 }
 
 void VZ_CreateSurfaceMenuCommands::HideAllOfType(VZ_Entity* pxEntity)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "courseeditor/state/VZ_EditorTrees.h"
+#include "foundation/VZ_GameClock.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Keyboard.h"
 #include "foundation/VZ_Mouse.h"
@@ -40,7 +42,15 @@ int VZ_UI_EditorHintDlg::VUpdate()
         GetMouse().ResetState();
         return 1;
     }
-    if (VZ_Camera* pxCamera = VZ_Camera::GetCurrent()) pxCamera->Update();
+    if (!VSceneWaits()) UpdateSceneBehind();
     return VUpdateTool();
+}
+
+void VZ_UI_EditorHintDlg::UpdateSceneBehind(bool bLods)
+{
+    VZ_Camera* pxCamera = VZ_Camera::GetCurrent();
+    if (!pxCamera) return;
+    pxCamera->Update();
+    UpdateTreesForCamera(pxCamera, VZ_GameClock::GetFrameTime(), bLods);
 }
 } // namespace VZR

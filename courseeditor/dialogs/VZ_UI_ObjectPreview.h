@@ -9,6 +9,7 @@
 // the caller. Main thread only.
 #pragma once
 
+#include "scenery/trees/SpeedTreeModelHold.h"
 #include "ui/requesters/VZ_UI_PreviewRequester.h"
 
 namespace VZR {
@@ -34,6 +35,6 @@ public:
 
 private:
     VZ_Obj3D* m_pxPreview = nullptr;
-    SpeedTreeObject* m_pxTree = nullptr;
+    SpeedTreeModelHold m_pxTree; // held while previewed
 };
 } // namespace VZR

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -19,12 +20,14 @@
 #include "features/VZ_Hybrid.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/requesters/VZ_UI_RadioButtonDialog.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Mouse.h"
 #include "terrain/VZ_TerrainSection.h"
+#include "platform/d3d9/VZD3D9HeadlessDevice.h"
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Screen.h"
@@ -658,6 +661,82 @@ TEST_F(HeightCommandsTest, GetShapeTakesAClosedSurfaceLineAsTheRedSplineOrAWater
             EXPECT_EQ(xPick.LineAlong(VZ_Vector3(-40.0f, 1.0f, -40.0f), vDown), iFlags ? pxLocked : nullptr);
             EXPECT_EQ(xPick.LineAlong(VZ_Vector3(90.0f, 1.0f, 90.0f), vDown), nullptr);
         }
+    }
+    FreeEntityDestroyCallbacks();
+}
+// Run modally, the hint panels keep the view moving (a camera update clears its one-frame look-at
+// flag); the get-shape panel steps the trees behind it too.
+TEST_F(HeightCommandsTest, TheHintPanelsMoveTheViewOnAndGetShapeTheTrees)
+{
+    CreateEntityDestroyCallbacks();
+    {
+        VZ_Course2 xCourse;
+        VZ_GolfCam xCamera(nullptr, VZ_Vector3(0.0f, 50.0f, 0.0f));
+        VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+        VZ_Camera::SetCurrent(&xCamera);
+        Zorvik2SpeedTreeEngine xEngine;
+        VZ_UI_PickLineDlg xPick(&xCourse, VZ_UI_PickLineDlg::kMoveAbove, nullptr, nullptr);
+        VZ_UI_HeightGetShapeDlg xHint(&xCourse, m_pxLayer.get(), nullptr);
+        const struct {
+            VZ_UI_Item* pxPanel;
+            int iTreeSteps;
+        } cases[] = {{&xPick, 0}, {&xHint, 1}};
+        for (const auto& c : cases) {
+            xCamera.m_bLookAt = 1;
+            const int iBefore = xEngine.m_iFrameCounter;
+            EXPECT_EQ(c.pxPanel->VUpdate(), 0);
+            EXPECT_EQ(xCamera.m_bLookAt, 0u);
+            EXPECT_EQ(xEngine.m_iFrameCounter - iBefore, c.iTreeSteps);
+        }
+        VZ_Camera::SetCurrent(pxPrevious);
+    }
+    FreeEntityDestroyCallbacks();
+}
+
+// The draped outline lies on the ground it was taken from: drawn with a nearer near plane, it
+// shows over ground a little above it, seen from 20 m overhead.
+TEST_F(HeightCommandsTest, TheDrapedOutlineIsDrawnInFrontOfTheGroundUnderIt)
+{
+    CreateEntityDestroyCallbacks();
+    {
+        VZ_Course2 xCourse;
+        EditorTest::AddArea(xCourse, 10.0f, 10.0f, 50.0f, 40.0f);
+        VZ_UI_HeightGetShapeDlg xHint(&xCourse, m_pxLayer.get(), nullptr);
+        ASSERT_NE(xHint.ShapeAt(VZ_Vector3(30.0f, 0.0f, 25.0f)), nullptr);
+        VZ_GolfCam xCamera(nullptr, VZ_Vector3(30.0f, 20.0f, 25.0f));
+        VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
+        VZ_Camera::SetCurrent(&xCamera);
+        xCamera.UpdateView();
+        const D3DXMATRIX xProjection = xCamera.GetProjection();
+
+        ClearDevice(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
+        ASSERT_TRUE(SUCCEEDED(real->BeginScene()));
+        VZ_Rendering::SetTransform(D3DTS_VIEW, &xCamera.GetView());
+        VZ_Rendering::SetWorldIdentity();
+        VZ_Rendering::SetRenderState(D3DRS_LIGHTING, FALSE);
+        VZ_Rendering::SetCullMode(D3DCULL_NONE);
+        VZ_Rendering::SetZEnable(TRUE);
+        VZ_Rendering::SetZWrite(TRUE);
+        VZ_Rendering::SetZFunc(D3DCMP_LESSEQUAL);
+        VZ_Rendering::SetTexture(0, nullptr);
+        VZ_Rendering::SetTextureFactor(0xff606060u);
+        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        VZ_Rendering::SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR);
+        VZ_Rendering::SetFVF(D3DFVF_XYZ);
+        // Ground 10 cm above the outline: without the offset it hides the outline.
+        const float afGround[] = {-100, 0.1f, -100, 100, 0.1f, -100, -100, 0.1f, 100, 100, 0.1f, 100};
+        real->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, afGround, 3 * sizeof(float));
+        xHint.VDraw(1, 0);
+        real->EndScene();
+        EXPECT_EQ(std::memcmp(&xCamera.GetProjection(), &xProjection, sizeof xProjection), 0) << "the offset is undone";
+        VZ_Camera::SetCurrent(pxPrevious);
+
+        // White outline pixels below the hint's text, in the view of the area.
+        const std::vector<DWORD> pixels = Platform::Test::ReadBackBufferPixels(real);
+        const size_t uWidth = static_cast<size_t>(ScreenW());
+        size_t uWhite = 0;
+        for (size_t i = uWidth * 120; i < pixels.size(); ++i) uWhite += (pixels[i] & 0xffffffu) == 0xffffffu;
+        EXPECT_GT(uWhite, 200u);
     }
     FreeEntityDestroyCallbacks();
 }

@@ -10,6 +10,7 @@
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Mouse.h"
+#include "play/camera/VZ_Camera.h"
 #include "render/VZ_Rendering.h"
 #include "render/VZ_RenderingText.h"
 #include "terrain/VZ_HeightLayer.h"
@@ -80,6 +81,8 @@ int VZ_UI_HeightGetShapeDlg::VUpdate()
     }
     m_pxPicked = nullptr;
     m_pxWorking->ClearPoints();
+    // The Height mode stands while the panel runs modally: the view and the trees move on here.
+    UpdateSceneBehind(true);
     // A pass left waiting runs here as in the Height mode; an idle frame skips it.
     if (m_pxLayer && (m_pxLayer->GetMegaTexture() || m_pxLayer->GetPendingPass() != 0)) m_pxLayer->ReapplyEdit();
     VZ_Vector3 vOrigin, vDirection, vGround;
@@ -98,7 +101,12 @@ void VZ_UI_HeightGetShapeDlg::VDraw(int active, int layer)
     VZ_UI_DlgOkCancel::VDraw(active, layer);
     if (!m_pxWorking->GetFirstPoint()) return;
     VZ_Rendering::SetWorldIdentity();
+    // The outline lies on the ground it was draped over: a nearer near plane pulls its depth
+    // in front of the terrain's.
+    VZ_Camera* pxCamera = VZ_Camera::GetCurrent();
+    if (pxCamera) pxCamera->SetProjection(kOutlineNearOffset, 0.0f);
     m_pxWorking->RenderArea(0x11, 0xffffffffu);
+    if (pxCamera) pxCamera->SetProjection(0.0f, 0.0f);
 }
 // ---- Pick line ----------------------------------------------------------------------------------
 
@@ -128,6 +136,7 @@ VZ_Line* VZ_UI_PickLineDlg::LineAlong(const VZ_Vector3& vOrigin, const VZ_Vector
 int VZ_UI_PickLineDlg::VUpdate()
 {
     if (CancelledByRightClick()) return 1;
+    if (VZ_Camera* pxCamera = VZ_Camera::GetCurrent()) pxCamera->Update();
     VZ_Vector3 vOrigin, vDirection;
     VZ_Line* pxLine = m_fnMouseRay && m_fnMouseRay(vOrigin, vDirection) ? LineAlong(vOrigin, vDirection) : nullptr;
     if (m_fnSelect) m_fnSelect(pxLine);

@@ -35,6 +35,9 @@ protected:
 
 class VZ_UI_HeightGetShapeDlg : public VZ_UI_HintPanel {
 public:
+    // Added to the camera's near plane while the draped outline is drawn.
+    static constexpr float kOutlineNearOffset = 0.004f;
+
     VZ_UI_HeightGetShapeDlg(VZ_Course2* pxCourse, VZ_HeightLayer* pxLayer, MouseRay fnMouseRay);
     ~VZ_UI_HeightGetShapeDlg() override;
 

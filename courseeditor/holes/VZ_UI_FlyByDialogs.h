@@ -64,6 +64,8 @@ public:
 
     void VDraw(int active, int layer) override;
     int VUpdateTool() override;
+    // The open popup alone takes the frame; the view waits for it.
+    bool VSceneWaits() const override { return m_pxPopup != nullptr; }
 
     int GetEditedKey() const { return m_iEditedKey; }
     int GetHoveredKey() const { return m_iHoveredKey; }

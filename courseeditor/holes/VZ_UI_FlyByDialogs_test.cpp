@@ -8,6 +8,7 @@
 #include "courseeditor/holes/VZ_PlanDialogTestSupport.h"
 #include "play/camera/VZCameraStateFlyBy.h"
 #include "play/camera/VZ_GolfCam.h"
+#include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -139,5 +140,37 @@ TEST_F(FlyByDialogsTest, ThePreviewFliesTheLineAndRestoresTheCamera)
     EXPECT_EQ(m_pxCamera->GetPosition(), vBefore);
     EXPECT_EQ(m_pxCamera->m_fPitch, fPitch);
 }
+// The trees behind each panel step with every frame, from the camera; not while the keys'
+// popup holds the input.
+TEST_F(FlyByDialogsTest, TheTreesBehindThePanelsMoveOnExceptUnderThePopup)
+{
+    Zorvik2SpeedTreeEngine xEngine;
+    auto Steps = [&](int iFrames) {
+        const int iBefore = xEngine.m_iFrameCounter;
+        for (int i = 0; i < iFrames; ++i) m_xUser.fnFrame();
+        return xEngine.m_iFrameCounter - iBefore;
+    };
+    {
+        VZ_UI_PreviewFlyByDlg xPreview(*m_pxPath);
+        GetUIManager().Push(&xPreview);
+        EXPECT_EQ(Steps(3), 3);
+        GetUIManager().Remove(&xPreview);
+    }
+    {
+        m_pxPath->m_iLookAtMode = 1;
+        VZ_UI_EditFlyByCamOriStaticTargetDlg xTarget(*m_pxPath);
+        GetUIManager().Push(&xTarget);
+        EXPECT_EQ(Steps(2), 2);
+        GetUIManager().Remove(&xTarget);
+    }
+    VZ_UI_EditFlyByCamOriDlg xKeys(*m_pxPath, *m_pxLine, nullptr);
+    GetUIManager().Push(&xKeys);
+    EXPECT_EQ(Steps(2), 2);
+    Click(1, {-20, 0, 0});
+    ASSERT_NE(xKeys.GetPopup(), nullptr);
+    EXPECT_EQ(Steps(2), 0);
+    GetUIManager().Remove(&xKeys);
+}
+
 } // namespace
 } // namespace VZR

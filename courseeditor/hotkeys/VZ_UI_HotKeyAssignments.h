@@ -10,6 +10,7 @@
 
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
+#include "scenery/trees/SpeedTreeModelHold.h"
 #include "ui/core/VZ_UI_Dialog.h"
 
 namespace VZR {
@@ -35,7 +36,7 @@ public:
 private:
     VZ_HotKeyContext& m_xKeys;
     VZ_Obj3D* m_apxPreviews[VZ_HotKeyTable::kKeys] = {};
-    SpeedTreeObject* m_apxTrees[VZ_HotKeyTable::kKeys] = {};
+    SpeedTreeModelHold m_apxTrees[VZ_HotKeyTable::kKeys]; // held while the panes show them
 };
 
 // Opens the panel (added to the interface) or closes it (removed and deleted) as bShow says.

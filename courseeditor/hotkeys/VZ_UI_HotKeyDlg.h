@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "scenery/trees/SpeedTreeModelHold.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
@@ -67,7 +68,7 @@ private:
     VZ_HotKeyContext& m_xKeys;
     VZ_Model* m_pxModel = nullptr; // one reference while open
     VZ_Obj3D* m_apxPreviews[2] = {}; // at the minimum and the maximum scale
-    SpeedTreeObject* m_pxTree = nullptr; // a tree key's model (the tree engine's)
+    SpeedTreeModelHold m_pxTree; // a tree key's model (the tree engine's), held while shown
     float m_fPreviousMinimum;
     float m_fPreviousMaximum;
     int m_iKey;

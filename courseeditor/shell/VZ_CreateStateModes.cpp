@@ -623,7 +623,11 @@ void VZ_CreateStateHeight::VRender()
     VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal();
     AimGround();
     // Walking, the eye sees the horizon: the sky behind the ground.
-    if (VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) VZ_CreateStateSky::RenderSkyBackdrop();
+    if (VZ_CreateHeightMenuCommands::IsWalking(m_xContext.GetCamera())) {
+        const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+        VZ_CreateStateSky::RenderWorldSky(xHooks.pfnSky ? xHooks.pfnSky() : nullptr,
+                                          xHooks.pfnPanorama ? xHooks.pfnPanorama() : nullptr);
+    }
     VZ_MegaTexture* pxGround = pxLayer ? pxLayer->GetMegaTexture() : nullptr;
     if (pxGround && pxGround->GetEffect().GetEffect()) pxLayer->Render((m_xContext.GetFlags() & EDITOR_WIREFRAME) != 0, 0xffffffff);
     else m_pxEditor->GetSurface().RenderLines();

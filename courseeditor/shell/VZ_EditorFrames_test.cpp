@@ -84,6 +84,8 @@
 #include "scenery/trees/SpeedTreeInstance.h"
 #include "scenery/trees/SpeedTreeObject.h"
 #include "scenery/trees/SpeedTreeVertexStreamV1.h"
+#include "golfphysics/VZ_PlayFrameSupport.h"
+#include "scenery/sky/VZ_CloudLayer.h"
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 #include "terrain/VZ_HeightLayer.h"
 #include "ui/VZ_UITestSupport.h"
@@ -1004,7 +1006,7 @@ int DrawnInPane(const std::vector<DWORD>& xScreen, const VZ_PreviewPane& p, DWOR
 TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
 {
     ASSERT_TRUE(LoadObjectsEffect("editor_hotkey_panel"));
-    TreeStand xTrees;
+    TreeStand& xTrees = Trees();
     ASSERT_TRUE(xTrees.bReady);
     PlacingTest::ObjectsFolder& xObjects = Objects("hotkey_panel");
     xObjects.CopyIn(std::string(VZ_GAME_DIR) + "/Objects/Hut.VQ2", "HUT.VQ2");
@@ -1052,10 +1054,47 @@ TEST_F(EditorFrames, HotKeyPanelTurnsTenPreviewsAndGivesTheCameraBack)
         ASSERT_FALSE(Draw(iKey ? "editor_hotkey_settings_tree.png" : "editor_hotkey_settings.png").empty());
         GetUIManager().Remove(&xSettings);
     }
+    // Every oak of the course deleted at once purges the tree models nothing uses, yet not those
+    // the panel shows: it holds them, and its panes still draw them.
+    struct AnswerYes : IVZ_UI_Host {
+        void VRunFrame() override
+        {
+            if (auto* pxBox = dynamic_cast<VZ_UI_MessageBox*>(GetUIManager().GetTopDialog())) pxBox->VOnOk();
+        }
+    } xYes;
+    SetUIHost(&xYes);
+    VZ_CreateSurfaceMenuCommands& xCommands = m_xEditor.GetSurface().GetCommands();
+    auto DeleteAllOaks = [&] {
+        VZ_Entity* pxOak = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre, nullptr,
+                                                         u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+        ASSERT_NE(pxOak, nullptr);
+        VZ_Entity* pxSecond = xCommands.PlaceObjectFromFile(m_xCourse.GetRegistry(), m_vCentre + VZ_Vector3(9.0f, 0.0f, 0.0f),
+                                                            nullptr, u"Trees\\OAK.VZM", false, 1.0f, 1.0f);
+        ASSERT_NE(pxSecond, nullptr);
+        xCommands.DeleteAllOfType(pxOak);
+        EXPECT_EQ(pxOak, nullptr) << "confirmed and deleted";
+    };
+    DeleteAllOaks();
+    SetUIHost(nullptr);
+    EXPECT_EQ(xTrees.xEngine.GetModels().size(), 5u) << "the panel's five tree models stay";
+    ASSERT_FALSE(Draw("editor_hotkey_panel_after_delete.png").empty());
+    const std::vector<DWORD> xAfter = RenderTest::ReadBackBuffer(real);
+    for (int i = 1; i < VZ_HotKeyTable::kKeys; i += 2) {
+        const VZ_PreviewPane xPane = pxPanel->GetPane(i);
+        EXPECT_GT(DrawnInPane(xAfter, xPane), static_cast<int>(xPane.w * xPane.h) / 20) << "tree pane " << i;
+    }
     // Unticked, it closes; the keys' objects go with it.
     m_xEditor.m_uFlags &= ~EDITOR_HOT_KEY_PANEL;
     m_xMachine.Update(0.02f);
     EXPECT_EQ(xKeys.m_pxPanel, nullptr);
+    // With the panel gone nothing holds them: the next purge frees every tree model, and Undo
+    // brings the oaks back with theirs.
+    SetUIHost(&xYes);
+    DeleteAllOaks();
+    SetUIHost(nullptr);
+    EXPECT_TRUE(xTrees.xEngine.GetModels().empty());
+    m_xStack.Undo();
+    EXPECT_EQ(xTrees.xEngine.GetModels().size(), 1u) << "the oak's model, loaded again";
     g_xObjectsEffect.Release();
 }
 TEST_F(EditorFrames, ObjectChooserOpensOnTheCurrentObjectWithItsHeight)
@@ -1467,10 +1506,64 @@ TEST_F(EditorFrames, GrassDialogsAndThePondsGrassObjectPreview)
 
 namespace VZR {
 namespace {
+// The program's sky for the editor's views, handed over through the editor's hooks as the
+// application does: the game's Sky.QXV with its dome, sun and flares, and the scenery picture on
+// the panorama band. One at a time.
+class EditorSkyHooks {
+public:
+    explicit EditorSkyHooks(VZ_GameStateCreate& xEditor, VZ_TextureManager& xTextures, const char* pszFolder)
+        : m_xEditor(xEditor)
+    {
+        s_pxThis = this;
+        if (!RenderTest::BuildEffectsArchive(RenderTest::MakeTestFolder(pszFolder))) return;
+        m_bReady = m_xSky.Initialise(xTextures, m_xModels, 12.0f);
+        VZ_EditorHooks xHooks = xEditor.GetHooks();
+        xHooks.pfnSky = [] { return &s_pxThis->m_xSky.Sky(); };
+        xHooks.pfnPanorama = [] { return &s_pxThis->m_xSky.Panorama(); };
+        xEditor.SetHooks(xHooks);
+    }
+    ~EditorSkyHooks()
+    {
+        VZ_EditorHooks xHooks = m_xEditor.GetHooks();
+        xHooks.pfnSky = nullptr;
+        xHooks.pfnPanorama = nullptr;
+        m_xEditor.SetHooks(xHooks);
+        m_xSky.Release();
+        m_xModels.ReleaseAll();
+        s_pxThis = nullptr;
+    }
+    bool IsReady() const { return m_bReady; }
+    VZ_Sky& Sky() { return m_xSky.Sky(); }
+
+private:
+    VZ_GameStateCreate& m_xEditor;
+    VZ_ModelManager m_xModels;
+    PlayTest::FrameSky m_xSky;
+    bool m_bReady = false;
+    static inline EditorSkyHooks* s_pxThis = nullptr;
+};
+
+// Mean red minus blue over a block of the screen: the evening's warmth in the sky.
+float Warmth(const std::vector<DWORD>& xScreen, int x0, int y0, int x1, int y1)
+{
+    float fSum = 0.0f;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const DWORD c = xScreen[static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)];
+            fSum += static_cast<float>((c >> 16) & 0xff) - static_cast<float>(c & 0xff);
+        }
+    return n ? fSum / static_cast<float>(n) : 0.0f;
+}
+
 // The Sky mode over the sample course: the course's lines as a small model at the centre of
-// the sky sphere, the sun placed by a click, the north marker.
+// the sky sphere, under the program's sky dome and panorama, the sun where a click put it, the
+// north marker on the ground. Placing the sun low warms the sky round the horizon and moves the
+// sun sprite; turning north turns the marker.
 TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
 {
+    EditorSkyHooks xSky(m_xEditor, textures, "editor_sky");
+    ASSERT_TRUE(xSky.IsReady());
     VZ_CourseEnvironment xEnvironment;
     xEnvironment.fE12 = 0.6f;
     // The orbit moves the program's current camera, as in the running game.
@@ -1478,30 +1571,102 @@ TEST_F(EditorFrames, SkyModeWithTheCourseModelSunAndNorth)
     VZ_Camera::SetCurrent(m_pxCamera.get());
     m_xEditor.VOnMenuCommand(EditorCmd::Sky);
     m_xMachine.Update(0.02f);
+    VZ_CreateStateSky& xMode = m_xEditor.GetSky();
+    ASSERT_NE(xMode.GetSunSprite(), nullptr);
     VZCameraStateCreateSky& xOrbit = VZCameraStateCreateSky::Instance();
+    // Low over the course, so the sky fills the top of the view.
     xOrbit.m_fOrbitDistance = 190.0f;
-    xOrbit.m_fOrbitPolar = 1.05f;
+    xOrbit.m_fOrbitPolar = 1.2f;
     xOrbit.m_fOrbitAzimuth = -1.9f;
     m_pxCamera->Update();
-    VZ_CreateStateSky::SetSunFromPoint(VZ_Vector3(-40.0f, 55.0f, 60.0f));
-    EXPECT_FALSE(Draw("editor_sky.png").empty());
+    // Where the sun shows: a bright, warm-white disk over the blue.
+    const auto SunAt = [&](const std::vector<DWORD>& xScreen) {
+        VZ_Vector3 vScreen;
+        if (!m_pxCamera->WorldToScreen(xMode.GetSunPoint(), &vScreen)) return 0;
+        return CountNear(xScreen, vScreen, [](int r, int g, int b) { return r > 230 && g > 220 && b > 170 && r >= b; });
+    };
+    const struct {
+        VZ_Vector3 vClick;
+        const char* pszFrame;
+    } axSuns[] = {{{-40.0f, 55.0f, 60.0f}, "editor_sky.png"}, {{-95.0f, 8.0f, 25.0f}, "editor_sky_low_sun.png"}};
+    std::vector<DWORD> axScreens[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(axSuns[i].pszFrame);
+        VZ_CreateStateSky::SetSunFromPoint(axSuns[i].vClick);
+        ASSERT_FALSE(Draw(axSuns[i].pszFrame).empty());
+        axScreens[i] = RenderTest::ReadBackBuffer(real);
+        EXPECT_GT(SunAt(axScreens[i]), 10) << "the sun sprite where the sun was put";
+    }
+    // The dome takes the sun: blue overhead by day, warmer with the sun low.
+    EXPECT_LT(Warmth(axScreens[0], 0, 0, 1024, 60), -60.0f) << "a blue sky overhead";
+    EXPECT_GT(Warmth(axScreens[1], 0, 0, 1024, 60), Warmth(axScreens[0], 0, 0, 1024, 60) + 15.0f) << "the evening's sky";
+    // North a quarter turn on: the marker's pixels change where it stands.
+    VZ_Vector3 vMarker;
+    ASSERT_TRUE(m_pxCamera->WorldToScreen(VZ_Vector3(100.0f, 0.0f, 100.0f), &vMarker));
+    int iChanged = 0;
+    xEnvironment.fE12 += 1.5707964f;
+    ASSERT_TRUE(RenderFrame());
+    const std::vector<DWORD> xTurned = RenderTest::ReadBackBuffer(real);
+    for (int y = static_cast<int>(vMarker.y) - 30; y <= static_cast<int>(vMarker.y) + 30; ++y)
+        for (int x = static_cast<int>(vMarker.x) - 30; x <= static_cast<int>(vMarker.x) + 30; ++x)
+            if (x >= 0 && y >= 0 && x < 1024 && y < 768)
+                iChanged += xTurned[static_cast<size_t>(y) * 1024 + x] != axScreens[1][static_cast<size_t>(y) * 1024 + x];
+    EXPECT_GT(iChanged, 60) << "the north marker turned";
+    // Leaving the mode gives the sun sprite back.
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    m_xMachine.Update(0.02f);
+    EXPECT_EQ(xMode.GetSunSprite(), nullptr);
     VZ_Camera::SetCurrent(pxPrevious);
 }
 
-// The walk-through: the course seen from above its first hole with the banner, no menu bar.
+// The walk-through: the course seen from above its first hole under the program's sky, with
+// the banner and no menu bar: the dome, the sun where the course puts it with its lens flares,
+// a fair day's clouds the walk brings (and gives back on leaving), the panorama.
 TEST_F(EditorFrames, WalkThroughOverTheCourse)
 {
+    EditorSkyHooks xSky(m_xEditor, textures, "editor_walkthrough");
+    ASSERT_TRUE(xSky.IsReady());
+    VZ_CloudLayer::ReleaseTexture();
     VZ_Camera* pxPrevious = VZ_Camera::GetCurrent();
     VZ_Camera::SetCurrent(m_pxCamera.get());
-    m_xEditor.VOnMenuCommand(EditorCmd::Test);
-    m_xMachine.Update(0.02f);
-    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetWalkThrough());
-    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-420.0f, 140.0f, -260.0f));
-    m_pxCamera->m_fPitch = -0.42f;
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-260.0f, 30.0f, -160.0f));
+    m_pxCamera->m_fPitch = -0.05f;
     m_pxCamera->m_fYaw = 0.9f;
     m_pxCamera->m_fRoll = 0.0f;
     m_pxCamera->UpdateView();
+    // The course's sun low ahead and a little to the left, 8 degrees up.
+    VZ_CourseEnvironment xEnvironment;
+    const VZ_Vector3 vForward = m_pxCamera->GetForward();
+    const float fAzimuth = std::atan2(vForward.z, vForward.x) + 0.15f;
+    xEnvironment.afSun[0] = 1.0f;
+    xEnvironment.afSun[1] = 1.5707964f - 15.0f * 3.1415927f / 180.0f;
+    xEnvironment.afSun[2] = fAzimuth;
+
+    m_xEditor.VOnMenuCommand(EditorCmd::Test);
+    m_xMachine.Update(0.02f);
+    ASSERT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetWalkThrough());
+    EXPECT_NE(VZ_CloudLayer::GetTexture(), nullptr) << "the walk brings clouds";
+    EXPECT_NEAR(xSky.Sky().GetSettings()->vSunPosition.y, xEnvironment.afSun[1], 1e-6f);
+    EXPECT_NEAR(xSky.Sky().GetSettings()->vSunPosition.z, fAzimuth, 1e-6f);
+    m_pxCamera->SetPosition(m_vCentre + VZ_Vector3(-260.0f, 30.0f, -160.0f));
+    m_pxCamera->m_fPitch = -0.05f;
+    m_pxCamera->m_fYaw = 0.9f;
+    m_pxCamera->UpdateView();
+    // The sun's queries answer a frame or more later: the flares follow.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(RenderFrame());
+        real->Present(nullptr, nullptr, nullptr, nullptr);
+    }
     EXPECT_FALSE(Draw("editor_walkthrough.png").empty());
+    EXPECT_TRUE(xSky.Sky().IsSunInFront());
+    EXPECT_GT(xSky.Sky().GetVisiblePixels(), 0u);
+    EXPECT_GT(xSky.Sky().GetFlareIntensity(), 0.1f) << "the lens flares are drawn";
+    const std::vector<DWORD> xScreen = RenderTest::ReadBackBuffer(real);
+    EXPECT_LT(Warmth(xScreen, 0, 0, 1024, 30), -30.0f) << "the sky dome overhead";
+    // Leaving the walk gives the clouds back.
+    m_xEditor.VOnMenuCommand(EditorCmd::Surface);
+    m_xMachine.Update(0.02f);
+    EXPECT_EQ(VZ_CloudLayer::GetTexture(), nullptr);
     VZ_Camera::SetCurrent(pxPrevious);
 }
 

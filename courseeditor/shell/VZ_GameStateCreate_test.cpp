@@ -34,6 +34,7 @@
 #include "ui/VZ_UITestSupport.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
 
@@ -608,6 +609,14 @@ TEST_F(EditorStateTest, AnEmptyCourseInTheSkyMode)
     EXPECT_EQ(m_xEditor.GetInnerMachine().GetTopState(), &m_xEditor.GetSky());
     EXPECT_EQ(m_pxCamera->GetStateMachine().GetTopState(), &VZCameraStateCreateSky::Instance());
     EXPECT_EQ(m_xEditor.GetSky().GetModelScale(), 1.0f);
+    // The popup opens where no entity lies, its three rows in their order.
+    m_xEditor.GetSky().OpenSkyPopupMenu();
+    VZ_UI_Menu* pxPopup = GetUIManager().GetPopup();
+    ASSERT_NE(pxPopup, nullptr);
+    std::vector<int> xRows;
+    for (const VZ_UI_MenuItem* pxRow : pxPopup->GetRows()) xRows.push_back(pxRow->id);
+    EXPECT_EQ(xRows, (std::vector<int>{SkyCmd::Panorama, SkyCmd::North, SkyCmd::AmbientSounds}));
+    GetUIManager().ClosePopup(pxPopup);
     ASSERT_EQ(real->BeginScene(), D3D_OK);
     m_xMachine.Render();
     VZ_Rendering::FlushQuads();

@@ -10,6 +10,8 @@
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/sky/VZ_UI_SkyDialogs.h"
 #include "courseeditor/state/VZ_EditorShell.h"
+#include "editor/VZ_BluePrint.h"
+#include "editor/VZ_StageStates.h"
 #include "foundation/VZ_Geometry.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Language.h"
@@ -21,6 +23,12 @@
 #include "render/VZ_RenderingText.h"
 #include "render/VZ_SceneLighting.h"
 #include "render/VZ_TextRecord.h"
+#include "render/VZ_Texture.h"
+#include "render/VZ_TextureManager.h"
+#include "scenery/sky/VZ_Panorama.h"
+#include "scenery/sky/VZ_PointSprite.h"
+#include "scenery/sky/VZ_Sky.h"
+#include "scenery/sky/VZ_SkySettings.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
 #include "ui/core/VZ_UI_Skin.h"
@@ -30,13 +38,12 @@
 namespace VZR {
 namespace {
 constexpr float kPi = 3.1415927f;
-constexpr int kDotSprite = 28;
 
 using Row = VZ_UI_MenuRowDescription;
 const Row kRows[] = {
+    {Row::kRow, SkyCmd::Panorama, nullptr, 0, SkyCmd::Panorama},
     {Row::kRow, SkyCmd::North, nullptr, 0, SkyCmd::North},
     {Row::kRow, SkyCmd::AmbientSounds, nullptr, 0, SkyCmd::AmbientSounds},
-    {Row::kRow, SkyCmd::Panorama, nullptr, 0, SkyCmd::Panorama},
     {Row::kEnd, 0, nullptr, 0, 0},
 };
 const VZ_UI_MenuDescription kSkyPopupTable = {0.0f, 0.0f, 96, nullptr, 1, kRows, sizeof(kRows) / sizeof(kRows[0])};
@@ -100,17 +107,66 @@ VZ_Vector3 VZ_CreateStateSky::GetSunPoint() const
     return v;
 }
 
+VZ_CreateStateSky::~VZ_CreateStateSky()
+{
+    DeleteSunSprite();
+    InvalidateDeviceObjects();
+}
+
 void VZ_CreateStateSky::VEnter()
 {
-    if (m_pxEditor->GetHooks().pfnPanoramaSettings) m_pxShownPanorama = m_pxEditor->GetHooks().pfnPanoramaSettings();
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    if (xHooks.pfnPanoramaSettings) m_pxShownPanorama = xHooks.pfnPanoramaSettings();
+    m_pxSky = xHooks.pfnSky ? xHooks.pfnSky() : nullptr;
+    m_pxPanorama = xHooks.pfnPanorama ? xHooks.pfnPanorama() : nullptr;
     const VZ_EditorContext& x = m_pxEditor->GetContext();
     if (VZ_Camera* pxCamera = x.GetCamera()) pxCamera->SetState(&VZCameraStateCreateSky::Instance());
     VZ_AABB xBox;
     if (x.m_pxCourse && x.m_pxCourse->GetBoundary()) x.m_pxCourse->GetBoundary()->GetPointBounds(xBox);
     FitCourse(xBox, m_fScale, m_vOffset);
+    CreateSunSprite();
+    // The panorama's picture again from the course's names.
+    if (m_pxShownPanorama && Environment()) VZ_PanoramaFollower(*m_pxShownPanorama).Follow(*Environment());
+    RestoreDeviceObjects();
 }
 
-void VZ_CreateStateSky::VExit() {}
+void VZ_CreateStateSky::VExit()
+{
+    DeleteSunSprite();
+    InvalidateDeviceObjects();
+}
+
+void VZ_CreateStateSky::CreateSunSprite()
+{
+    DeleteSunSprite();
+    VZ_Texture* pxTexture = nullptr;
+    VZ_TextureManager* pxTextures = TGlobal<VZ_TextureManager>::Get();
+    if (m_pxSky && pxTextures && m_pxSky->GetDesc().pszSunTexture)
+        pxTexture = pxTextures->GetFromArchive(m_pxSky->GetDesc().szArchivePath, m_pxSky->GetDesc().pszSunTexture, 0);
+    const VZ_Vector3 vSun = GetSunPoint();
+    m_pxSunSprite = new VZ_PointSprite(vSun.x, vSun.y, vSun.z, 0xFFFFFFFFu, pxTexture);
+    m_pxSunSprite->m_fSize = kSunSize;
+    m_pxSunSprite->m_fMinSize = 0.1f;
+    m_pxSunSprite->m_fMaxSize = 256.0f;
+}
+
+void VZ_CreateStateSky::DeleteSunSprite()
+{
+    // The sprite takes itself out of the sprite list as it goes.
+    delete m_pxSunSprite;
+    m_pxSunSprite = nullptr;
+}
+
+void VZ_CreateStateSky::RestoreDeviceObjects()
+{
+    InvalidateDeviceObjects();
+    if (!VZ_Rendering::GetDevice()) return;
+    m_pxQuadBuffer = VZ_Rendering::CreateVertexBuffer(4 * VZ_BluePrint::kStride, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY,
+                                                      VZ_BluePrint::kFVF, D3DPOOL_DEFAULT,
+                                                      u"VZ_CreateStateSky::RestoreDeviceObjects");
+}
+
+void VZ_CreateStateSky::InvalidateDeviceObjects() { VZ_Rendering::ReleaseVertexBuffer(m_pxQuadBuffer); }
 
 void VZ_CreateStateSky::VUpdate(float)
 {
@@ -167,45 +223,53 @@ void VZ_CreateStateSky::RunDialog(VZ_UI_DlgOkCancel& xDialog, const std::functio
 
 bool VZ_CreateStateSky::Execute(int iCommand)
 {
-    VZ_CourseEnvironment* pxEnvironment = Environment();
     switch (iCommand) {
-    case SkyCmd::North: {
-        if (!pxEnvironment) return true;
-        const float fStart = pxEnvironment->fE12;
-        if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
-                           [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
-            pxEnvironment->fE12 = fStart;
-        return true;
-    }
-    case SkyCmd::AmbientSounds: {
-        if (!pxEnvironment) return true;
-        VZ_UI_AmbientSoundsDlg xDialog(pxEnvironment->axAmbient, &pxEnvironment->iAmbientCount, u"Sounds");
-        RunDialog(xDialog);
-        return true;
-    }
-    case SkyCmd::Panorama: {
-        if (!pxEnvironment) return true;
-        WCHAR acName[260];
-        std::memcpy(acName, pxEnvironment->acPanorama1, sizeof(acName));
-        float afValues[3];
-        std::memcpy(afValues, pxEnvironment->afPanorama, sizeof(afValues));
-        VZ_UI_PanoramaDlg xDialog(*pxEnvironment, u"Textures");
-        std::optional<VZ_PanoramaFollower> xFollower;
-        if (m_pxShownPanorama) xFollower.emplace(*m_pxShownPanorama);
-        const auto Show = [&] {
-            if (xFollower) xFollower->Follow(*pxEnvironment);
-        };
-        Show();
-        RunDialog(xDialog, Show);
-        if (!xDialog.ok) {
-            std::memcpy(pxEnvironment->acPanorama1, acName, sizeof(acName));
-            std::memcpy(pxEnvironment->afPanorama, afValues, sizeof(afValues));
-        }
-        Show();
-        return true;
-    }
+    case SkyCmd::North: OnSkyNorth(); return true;
+    case SkyCmd::AmbientSounds: OnSkyAmbientSounds(); return true;
+    case SkyCmd::Panorama: OnSkyPanorama(); return true;
     default: return false;
     }
+}
+
+void VZ_CreateStateSky::OnSkyNorth()
+{
+    VZ_CourseEnvironment* pxEnvironment = Environment();
+    if (!pxEnvironment) return;
+    const float fStart = pxEnvironment->fE12;
+    if (!RunLiveNumber(SkyCmd::North, fStart * 180.0f / kPi, 0.0f, 360.0f, VZ_UI_NumberRequester::kWhole,
+                       [pxEnvironment](float fDegrees) { pxEnvironment->fE12 = fDegrees * kPi / 180.0f; }))
+        pxEnvironment->fE12 = fStart;
+}
+
+void VZ_CreateStateSky::OnSkyAmbientSounds()
+{
+    VZ_CourseEnvironment* pxEnvironment = Environment();
+    if (!pxEnvironment) return;
+    VZ_UI_AmbientSoundsDlg xDialog(pxEnvironment->axAmbient, &pxEnvironment->iAmbientCount, u"Sounds");
+    RunDialog(xDialog);
+}
+
+void VZ_CreateStateSky::OnSkyPanorama()
+{
+    VZ_CourseEnvironment* pxEnvironment = Environment();
+    if (!pxEnvironment) return;
+    WCHAR acName[260];
+    std::memcpy(acName, pxEnvironment->acPanorama1, sizeof(acName));
+    float afValues[3];
+    std::memcpy(afValues, pxEnvironment->afPanorama, sizeof(afValues));
+    VZ_UI_PanoramaDlg xDialog(*pxEnvironment, u"Textures");
+    std::optional<VZ_PanoramaFollower> xFollower;
+    if (m_pxShownPanorama) xFollower.emplace(*m_pxShownPanorama);
+    const auto Show = [&] {
+        if (xFollower) xFollower->Follow(*pxEnvironment);
+    };
+    Show();
+    RunDialog(xDialog, Show);
+    if (!xDialog.ok) {
+        std::memcpy(pxEnvironment->acPanorama1, acName, sizeof(acName));
+        std::memcpy(pxEnvironment->afPanorama, afValues, sizeof(afValues));
+    }
+    Show();
 }
 
 void VZ_CreateStateSky::RenderCourseLines()
@@ -228,64 +292,90 @@ void VZ_CreateStateSky::RenderCourseLines()
     VZ_Rendering::SetZFunc(dwZFunc);
 }
 
-void VZ_CreateStateSky::RenderSunAndNorth()
+void VZ_CreateStateSky::NorthMarkerCorners(float fAngle, const VZ_Vector3& vPosition, VZ_Vector3 (&avCorners)[4])
 {
-    const VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
-    // The markers are for clicking: a dialog over the view hides them.
-    if (!pxCamera || !GetUIManager().GetModalStack().empty()) return;
-    // The sun: a bright disk with a soft glow where the sun stands on the sphere.
-    auto InFront = [pxCamera](const VZ_Vector3& v) {
-        const VZ_Vector3 d = v - pxCamera->GetPosition();
-        const VZ_Vector3 f = pxCamera->GetForward();
-        return d.x * f.x + d.y * f.y + d.z * f.z > 0.0f;
-    };
-    VZ_Vector3 vScreen;
-    if (InFront(GetSunPoint()) && pxCamera->WorldToScreen(GetSunPoint(), &vScreen)) {
-        DrawUISprite(kDotSprite, vScreen.x - 22.0f, vScreen.y - 22.0f, 44.0f, 44.0f, 0x60FFE9A0, 98);
-        DrawUISprite(kDotSprite, vScreen.x - 11.0f, vScreen.y - 11.0f, 22.0f, 22.0f, 0xFFFFF6D0, 97);
+    // The first corner's offset and its quarter turns, in strip order: the arrow's tip
+    // towards +z before the turn.
+    const float c = std::cos(fAngle), s = std::sin(fAngle);
+    const float d = 0.70710677f * kNorthCorner;
+    const float afCorner[4][2] = {{-d, d}, {d, d}, {-d, -d}, {d, -d}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = afCorner[i][0], z = afCorner[i][1];
+        avCorners[i] = vPosition + VZ_Vector3(x * c + z * s, 0.0f, -x * s + z * c);
     }
-    // North: the wind arrow turned by the north angle, on the ground beside the course, and
-    // its name.
-    const float fNorth = Environment() ? Environment()->fE12 : 0.0f;
-    const VZ_Vector3 vAnchor(std::sin(-fNorth) * 70.0f, 0.0f, std::cos(-fNorth) * 70.0f);
-    VZ_Vector3 vTip, vBase;
-    if (!InFront(vAnchor) || !pxCamera->WorldToScreen(vAnchor, &vBase) || !pxCamera->WorldToScreen(vAnchor * 1.3f, &vTip))
-        return;
-    const float fTurn = std::atan2(vTip.x - vBase.x, -(vTip.y - vBase.y));
-    VZ_Quad2D xArrow;
-    xArrow.Initialise();
-    SetUISprite(VZ_UI_Skin::kWindArrow, xArrow, nullptr);
-    xArrow.SetRect(vBase.x - 14.0f, vBase.y - 20.0f, 28.0f, 40.0f);
-    xArrow.RotateAboutCentre(fTurn);
-    xArrow.SetColour(0xFFFFFFFF);
-    // Behind every interface layer: dialogs and menus cover the scene's markers.
-    xArrow.iLayer = 96;
-    VZ_Rendering::AddQuad(xArrow, 1);
-    VZ_Rendering::DrawText(nullptr, vBase.x, vBase.y + 24.0f, 0xFFFFFFFF, VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
-                           GetLanguage().GetString(SkyCmd::North), 95, 0xffffffff, GetUIManager().GetUIFont(), 1.0f, 1.0f);
 }
 
-void VZ_CreateStateSky::RenderSkyBackdrop()
+void VZ_CreateStateSky::DrawNorthMarker(float fAngle, int iTextId, const VZ_Vector3& vPosition)
 {
-    // The sky behind the course model, deep at the top and pale towards the horizon, drawn
-    // before the model.
+    if (!m_pxQuadBuffer) return;
+    VZ_Vector3 avCorners[4];
+    NorthMarkerCorners(fAngle, vPosition, avCorners);
+    const VZ_UI_SkinSprite& xSprite = VZ_UI_Skin::Sprite(kNorthSprite);
+    struct Vertex {
+        float x, y, z;
+        DWORD dwColour;
+        float u, v;
+    };
+    static_assert(sizeof(Vertex) == VZ_BluePrint::kStride);
+    const float afU[4] = {xSprite.u, xSprite.u + xSprite.du, xSprite.u, xSprite.u + xSprite.du};
+    const float afV[4] = {xSprite.v, xSprite.v, xSprite.v + xSprite.dv, xSprite.v + xSprite.dv};
+    void* pv = nullptr;
+    if (FAILED(m_pxQuadBuffer->Lock(0, 0, &pv, D3DLOCK_DISCARD)) || !pv) return;
+    auto* axVertices = static_cast<Vertex*>(pv);
+    for (int i = 0; i < 4; ++i)
+        axVertices[i] = {avCorners[i].x, avCorners[i].y, avCorners[i].z, 0xFFFFFFFFu, afU[i], afV[i]};
+    m_pxQuadBuffer->Unlock();
+    VZ_Rendering::SetWorldIdentity();
+    VZ_Texture* pxSkin = VZ_UI_Skin::Get().texture;
+    DrawPlanQuad(m_pxQuadBuffer, pxSkin ? pxSkin->GetTexture() : nullptr);
+    // Its name where it stands.
+    VZ_Vector3 vScreen;
+    const VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
+    if (!pxCamera || !pxCamera->WorldToScreen(vPosition, &vScreen)) return;
+    VZ_Rendering::DrawText(nullptr, vScreen.x, vScreen.y, 0xFFFFFFFF, VZ_TextRecord::kCentred | VZ_TextRecord::kShadow,
+                           GetLanguage().GetString(iTextId), 95, 0xffffffff, GetUIManager().GetUIFont(), 1.0f, 1.0f);
+}
+
+void VZ_CreateStateSky::RenderSky()
+{
+    VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
+    if (!pxCamera || !VZ_Rendering::GetDevice()) return;
+    // The sun: the sprite where it stands on the sphere, its size and colour the course's.
+    if (m_pxSunSprite) {
+        const VZ_SkySettings* pxSettings = m_pxSky ? m_pxSky->GetSettings() : nullptr;
+        m_pxSunSprite->m_vPosition = GetSunPoint();
+        m_pxSunSprite->m_fSize = (pxSettings ? pxSettings->fGlareSize : 1.0f) * kSunSize;
+        m_pxSunSprite->m_dwColour = pxSettings ? pxSettings->dwSunColour : 0xFFFFFFFFu;
+        const VZ_StageStates xStages = VZ_StageStates::TextureTimesDiffuse();
+        VZ_Rendering::SetZWrite(FALSE);
+        m_pxSunSprite->Render(1);
+        VZ_Rendering::SetZWrite(TRUE);
+    }
+    const float fNorth = Environment() ? Environment()->fE12 : 0.0f;
+    DrawNorthMarker(-fNorth, SkyCmd::North, VZ_Vector3(0.5f, 0.0f, 0.5f) * (2.0f * kSphereRadius));
+}
+
+void VZ_CreateStateSky::RenderWorldSky(VZ_Sky* pxSky, VZ_Panorama* pxPanorama)
+{
     if (!VZ_Rendering::GetDevice()) return;
-    const D3DSURFACE_DESC& xScreen = VZ_Rendering::GetBackBufferDesc();
-    VZ_Quad2D xSky;
-    xSky.Initialise();
-    xSky.SetCorners(0.0f, 0.0f, static_cast<float>(xScreen.Width), static_cast<float>(xScreen.Height));
-    xSky.SetCornerColours(0xFF2F6DB5u, 0xFF2F6DB5u, 0xFFB9D7EFu, 0xFFB9D7EFu);
-    xSky.iLayer = 99;
-    VZ_Rendering::AddQuad(xSky, 1);
-    VZ_Rendering::FlushQuads();
-    // What is drawn later stands in front of the backdrop.
-    VZ_Rendering::GetDevice()->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+    if (pxSky) pxSky->RenderBackdrop(true);
+    if (pxPanorama) pxPanorama->RenderAtFarPlane(false);
 }
 
 void VZ_CreateStateSky::VRender()
 {
-    RenderSkyBackdrop();
+    VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
+    if (!pxCamera || !VZ_Rendering::GetDevice()) return;
+    pxCamera->Apply();
+    // The sky round the camera first: the dome and the panorama both lie at the far plane, and
+    // the dome drawn later would cover the panorama.
+    if (m_pxSky) {
+        VZ_Vector3 vSun(0.0f, 1.0f, 0.0f);
+        if (const VZ_CourseEnvironment* e = Environment()) SphericalToVector(vSun, 1.0f, e->afSun[1], e->afSun[2]);
+        m_pxSky->RenderSkyDome(pxCamera->GetPosition(), kSphereRadius, vSun);
+    }
+    if (m_pxPanorama) m_pxPanorama->RenderAtFarPlane(false);
     RenderCourseLines();
-    RenderSunAndNorth();
+    RenderSky();
 }
 } // namespace VZR

@@ -103,5 +103,30 @@ TEST(SkyMode, NorthFollowsTheRequesterLiveAndCancelTurnsItBack)
     }
 }
 
+// The north marker: a square 20 from its centre to each corner, in the ground plane, its arrow
+// (the edge from the first to the second corner) towards +z turned by the angle.
+TEST(SkyMode, TheNorthMarkerIsASquareTurnedByTheAngle)
+{
+    const VZ_Vector3 vCentre(100.0f, 0.0f, 100.0f);
+    const struct {
+        float fAngle;
+        VZ_Vector3 vTip;
+    } axCases[] = {{0.0f, {0, 0, 1}}, {1.5707964f, {1, 0, 0}}, {-1.5707964f, {-1, 0, 0}}, {3.1415927f, {0, 0, -1}}};
+    for (const auto& c : axCases) {
+        VZ_Vector3 av[4];
+        VZ_CreateStateSky::NorthMarkerCorners(c.fAngle, vCentre, av);
+        for (const VZ_Vector3& v : av) {
+            EXPECT_NEAR((v - vCentre).Length(), 20.0f, 1e-4f);
+            EXPECT_FLOAT_EQ(v.y, 0.0f);
+        }
+        VZ_Vector3 vTip = (av[0] + av[1]) * 0.5f - vCentre;
+        vTip.Normalise();
+        EXPECT_NEAR(vTip.x, c.vTip.x, 1e-5f) << c.fAngle;
+        EXPECT_NEAR(vTip.z, c.vTip.z, 1e-5f) << c.fAngle;
+        // A strip: the first and last corners lie across the square from each other.
+        EXPECT_NEAR((av[3] - av[0]).Length(), 40.0f, 1e-3f);
+    }
+}
+
 } // namespace
 } // namespace VZR

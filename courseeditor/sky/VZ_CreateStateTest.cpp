@@ -1,6 +1,13 @@
 #include "courseeditor/sky/VZ_CreateStateTest.h"
 
 #include "course/VZ_Course2.h"
+#include "course/VZ_CourseEnvironment.h"
+#include "foundation/VZ_Geometry.h"
+#include "render/VZ_SceneLighting.h"
+#include "scenery/sky/VZ_CloudLayer.h"
+#include "scenery/sky/VZ_Sky.h"
+#include "scenery/sky/VZ_SkySettings.h"
+#include "scenery/weather/VZ_Weather.h"
 #include "features/VZ_Line.h"
 #include "render/VZ_Rendering.h"
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
@@ -46,6 +53,28 @@ void VZ_CreateStateTest::VEnter()
     HideMouseCursor();
     // The course's ambient sounds play for the walk.
     if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Start();
+    StartSky();
+}
+
+void VZ_CreateStateTest::StartSky()
+{
+    const VZ_EditorHooks& xHooks = m_pxEditor->GetHooks();
+    m_pxSky = xHooks.pfnSky ? xHooks.pfnSky() : nullptr;
+    m_pxPanorama = xHooks.pfnPanorama ? xHooks.pfnPanorama() : nullptr;
+    if (!m_pxSky) return;
+    // The sun where the course (or the Sky mode) put it, and the light from it.
+    const VZ_CourseEnvironment* pxEnvironment = VZ_CourseEnvironment::Get();
+    if (VZ_SkySettings* pxSettings = m_pxSky->GetSettings(); pxSettings && pxEnvironment) {
+        pxSettings->vSunPosition = VZ_Vector3(1.0f, pxEnvironment->afSun[1], pxEnvironment->afSun[2]);
+        VZ_Vector3 vSun;
+        SphericalToVector(vSun, 1.0f, pxEnvironment->afSun[1], pxEnvironment->afSun[2]);
+        SetSceneLightDirection(vSun * -1.0f);
+    }
+    // Outside a round no weather brought clouds: a fair day's for the walk.
+    if (!VZ_CloudLayer::GetTexture()) {
+        VZ_CloudLayer::LoadTexture(m_pxSky->GetDesc().szArchivePath, VZ_Weather::CloudTextureOf(0));
+        m_bOwnClouds = VZ_CloudLayer::GetTexture() != nullptr;
+    }
 }
 
 void VZ_CreateStateTest::VUpdate(float fDt)
@@ -62,22 +91,26 @@ void VZ_CreateStateTest::VUpdate(float fDt)
 
 void VZ_CreateStateTest::VRender()
 {
-    VZ_CreateStateSky::RenderSkyBackdrop();
     VZ_Course2* pxCourse = m_pxEditor->GetContext().m_pxCourse;
-    const VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
+    VZ_Camera* pxCamera = m_pxEditor->GetContext().GetCamera();
     IDirect3DDevice9* pxDevice = VZ_Rendering::GetDevice();
-    if (!pxCourse || !pxCamera || !pxDevice) return;
-    // The course's areas as the round paints them, without the editing handles.
-    D3DXMATRIX xIdentity;
-    D3DXMatrixIdentity(&xIdentity);
-    pxDevice->SetTransform(D3DTS_WORLD, &xIdentity);
-    pxDevice->SetTransform(D3DTS_VIEW, &pxCamera->GetView());
-    pxDevice->SetTransform(D3DTS_PROJECTION, &pxCamera->GetProjection());
-    const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
-    for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(2, 0xff000000);
-    VZ_Rendering::SetZFunc(dwZFunc);
-    pxCourse->GetRegistry()->RenderAll(0);
+    if (!pxCamera || !pxDevice) return;
+    pxCamera->Apply();
+    // The sky, the sun and the clouds, the panorama at the far plane: the round's backdrop.
+    VZ_CreateStateSky::RenderWorldSky(m_pxSky, m_pxPanorama);
+    if (pxCourse) {
+        // The course's areas as the round paints them, without the editing handles.
+        D3DXMATRIX xIdentity;
+        D3DXMatrixIdentity(&xIdentity);
+        pxDevice->SetTransform(D3DTS_WORLD, &xIdentity);
+        const DWORD dwZFunc = VZ_Rendering::SetZFunc(D3DCMP_ALWAYS);
+        for (VZ_Line* pxLine : pxCourse->GetLines()) pxLine->RenderArea(2, 0xff000000);
+        VZ_Rendering::SetZFunc(dwZFunc);
+        pxCourse->GetRegistry()->RenderAll(0);
+    }
     RenderEditorTrees(m_pxEditor->GetContext());
+    // The flares last, over the world that hides the sun or lets it through.
+    if (m_pxSky) m_pxSky->RenderLensFlares(true);
 }
 
 void VZ_CreateStateTest::VExit()
@@ -87,6 +120,8 @@ void VZ_CreateStateTest::VExit()
     LeaveCapturedMouse();
     ShowMouseCursor();
     if (VZ_CourseAmbiencePlayer* pxAmbience = VZ_CourseAmbiencePlayer::Get()) pxAmbience->Stop();
+    if (m_bOwnClouds) VZ_CloudLayer::ReleaseTexture();
+    m_bOwnClouds = false;
     m_pxEditor->ResetCamera();
 }
 

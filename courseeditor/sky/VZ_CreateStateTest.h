@@ -1,6 +1,7 @@
 // VZ_CreateStateTest: the editor's own walk-through of the course. The menu bar hides, "Press
-// Escape To Exit" shows for the first five seconds, the camera roams freely over the course,
-// and Escape (on its release) returns to the mode the walk-through replaced. The editor runs it
+// Escape To Exit" shows for the first five seconds, the camera roams freely over the course
+// drawn under the program's sky (dome, sun where the course puts it, clouds, panorama, lens
+// flares), and Escape (on its release) returns to the mode the walk-through replaced. The editor runs it
 // for "Test" when the application does not take that command itself. Owned by the editor
 // state. Main thread.
 #pragma once
@@ -9,6 +10,8 @@
 
 namespace VZR {
 class IVZ_EditorShell;
+class VZ_Panorama;
+class VZ_Sky;
 class VZ_UI_Menu;
 
 class VZ_CreateStateTest : public VZ_CreateStateBase {
@@ -29,10 +32,14 @@ public:
 
 private:
     void DropBanner();
+    void StartSky();
 
     IVZ_EditorShell* m_pxEditor;
     BaseGameState* m_pxReturnTo = nullptr;
     VZ_UI_Menu* m_pxBanner = nullptr; // owned while shown
     float m_fTime = 0.0f;
+    VZ_Sky* m_pxSky = nullptr;
+    VZ_Panorama* m_pxPanorama = nullptr;
+    bool m_bOwnClouds = false; // the walk loaded the clouds and gives them back on leaving
 };
 } // namespace VZR

@@ -14,7 +14,9 @@
 
 namespace VZR {
 class VZ_Model;
+class VZ_Panorama;
 struct VZ_PanoramaSettings;
+class VZ_Sky;
 class VZ_Entity;
 class VZ_UI_Menu;
 struct VZ_Vector3;
@@ -58,5 +60,8 @@ struct VZ_EditorHooks {
     VZ_Model* (*pfnCameraModel)() = nullptr;
     // The panorama the program draws, which the Sky mode's panorama dialog keeps in step.
     VZ_PanoramaSettings* (*pfnPanoramaSettings)() = nullptr;
+    // The program's sky and panorama, which the Sky mode and the walk-through draw; null: none.
+    VZ_Sky* (*pfnSky)() = nullptr;
+    VZ_Panorama* (*pfnPanorama)() = nullptr;
 };
 } // namespace VZR

@@ -6,16 +6,17 @@
 #include "scenery/trees/Zorvik2SpeedTreeEngine.h"
 
 namespace VZR {
-void UpdateEditorTrees(const VZ_EditorContext& x, float fSeconds)
+void UpdateTreesForCamera(const VZ_Camera* pxCamera, float fSeconds, bool bLods)
 {
     SpeedTreeEngine* pxTrees = TGlobal<Zorvik2SpeedTreeEngine>::Get();
-    const VZ_Camera* pxCamera = x.GetCamera();
     if (!pxTrees || !pxCamera) return;
     const VZ_Vector3& v = pxCamera->GetPosition();
     const float afEye[3] = {v.x, v.y, v.z};
     pxTrees->Update(fSeconds, afEye);
-    pxTrees->ComputeLods(afEye, 0, pxCamera->GetFov());
+    if (bLods) pxTrees->ComputeLods(afEye, 0, pxCamera->GetFov());
 }
+
+void UpdateEditorTrees(const VZ_EditorContext& x, float fSeconds) { UpdateTreesForCamera(x.GetCamera(), fSeconds, true); }
 
 void RenderEditorTrees(const VZ_EditorContext& x)
 {

@@ -4,7 +4,12 @@
 #pragma once
 
 namespace VZR {
+class VZ_Camera;
 struct VZ_EditorContext;
+
+// The tree engine, when there is one, steps by the frame time from the camera's eye; bLods
+// also recomputes the course trees' detail for it. Nothing without a camera.
+void UpdateTreesForCamera(const VZ_Camera* pxCamera, float fSeconds, bool bLods);
 
 // The trees sway with the frame time and take their detail from the camera (the course's trees;
 // the grass trees keep theirs).

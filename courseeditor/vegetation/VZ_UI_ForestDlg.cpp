@@ -68,7 +68,7 @@ bool VZ_UI_ForestDlg::ChooseObject(const WCHAR* szName)
         m_pxObject2D = new VZ_Obj2D(nullptr, VZ_Vector3(0.0f, 0.0f, 0.0f), pxTexture);
     } else if (IsTreeModelName(acName)) {
         const VZ_PopulateTreeHooks& xTrees = PopulateTreeHooks();
-        m_pxTree = xTrees.pfnFind ? xTrees.pfnFind(acName) : nullptr;
+        m_pxTree = static_cast<SpeedTreeObject*>(xTrees.pfnFind ? xTrees.pfnFind(acName) : nullptr);
         if (!m_pxTree) return false;
     } else {
         VZ_ModelManager* pxModels = TGlobal<VZ_ModelManager>::Get();
@@ -147,6 +147,6 @@ void VZ_UI_ForestDlg::VDraw(int active, int layer)
     VZ_UI_DlgOkCancel::VDraw(active, layer);
     // A tree is the tree engine's model (its hook hands it out untyped).
     DrawObjectPane(*this, m_pxObject2D ? static_cast<VZ_Entity*>(m_pxObject2D) : m_pxPreview, layer,
-                   static_cast<SpeedTreeObject*>(m_pxTree));
+                   m_pxTree.Get());
 }
 } // namespace VZR

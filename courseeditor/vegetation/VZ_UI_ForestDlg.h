@@ -8,6 +8,7 @@
 // Built on the caller's stack, pushed, run modally. Main thread only.
 #pragma once
 
+#include "scenery/trees/SpeedTreeModelHold.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
@@ -35,7 +36,7 @@ public:
 
     VZ_Model* GetModel() const { return m_pxModel; }
     // The chosen tree model (opaque, the tree engine's), null when the choice is no tree.
-    void* GetTreeModel() const { return m_pxTree; }
+    void* GetTreeModel() const { return m_pxTree.Get(); }
     const WCHAR* GetModelName() const { return m_acName; }
     VZ_Obj2D* GetObject2D() const { return m_pxObject2D; }
     VZ_UI_Button* GetDimensionsButton() const { return m_pxDimensions; }
@@ -45,7 +46,7 @@ public:
 
 private:
     VZ_Model* m_pxModel = nullptr;
-    void* m_pxTree = nullptr;  // the tree engine's; it keeps its models
+    SpeedTreeModelHold m_pxTree;  // the tree engine's, held while chosen
     VZ_Obj3D* m_pxPreview = nullptr;  // the model at the origin for the pane
     VZ_Obj2D* m_pxObject2D = nullptr;
     WCHAR m_acName[MAX_PATH] = {};

@@ -263,7 +263,7 @@ void VZ_UI_GrassObjsDlg::SetObject(const WCHAR* szPath)
     if (!StoredName::IsBareRelative(acName)) return;
     if (IsTreeModelName(acName)) {
         const VZ_PopulateTreeHooks& xTrees = PopulateTreeHooks();
-        m_pxTree = xTrees.pfnFind ? xTrees.pfnFind(acName) : nullptr;
+        m_pxTree = static_cast<SpeedTreeObject*>(xTrees.pfnFind ? xTrees.pfnFind(acName) : nullptr);
         if (m_pxTree) StoredName::Copy(m_acPath, acName);
         return;
     }
@@ -313,7 +313,7 @@ void VZ_UI_GrassObjsDlg::VDraw(int active, int layer)
 {
     if (m_iBusy) return;
     VZ_UI_DlgOkCancel::VDraw(active, layer);
-    if (m_iEnabled) DrawObjectPane(*this, m_pxPreviewObject, layer, static_cast<SpeedTreeObject*>(m_pxTree));
+    if (m_iEnabled) DrawObjectPane(*this, m_pxPreviewObject, layer, m_pxTree.Get());
 }
 
 int VZ_UI_GrassObjsDlg::VOnOk()
@@ -370,7 +370,7 @@ std::vector<VZ_Entity*> VZ_UI_GrassObjsDlg::PlacePreview()
     xParams.pxOutline = &xOutline;
     xParams.pxRegistry = m_pxLine->GetRegistry();
     xParams.pxModel = m_pxModel;
-    xParams.pxTree = m_pxTree;
+    xParams.pxTree = m_pxTree.Get();
     WCHAR acPath[MAX_PATH];
     GetObjectPath(acPath);
     xParams.pszModelName = acPath;

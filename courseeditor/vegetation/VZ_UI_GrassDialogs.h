@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "courseeditor/dialogs/VZ_UI_EditorHintDlg.h"
+#include "scenery/trees/SpeedTreeModelHold.h"
 #include "ui/core/VZ_UI_DlgOkCancel.h"
 #include "ui/widgets/VZ_UI_SliderBar.h"
 
@@ -87,7 +88,7 @@ public:
     // The chosen object's path under the objects folder; empty without one.
     void GetObjectPath(WCHAR (&szPath)[MAX_PATH]) const;
     VZ_Model* GetModel() const { return m_pxModel; }
-    void* GetTreeModel() const { return m_pxTree; }
+    void* GetTreeModel() const { return m_pxTree.Get(); }
     // Change, Preview and the four sliders follow the Enabled tick.
     void UpdateEnabledItems();
     const std::vector<VZ_UI_Item*>& GetSwitchedItems() const { return m_xSwitched; }
@@ -112,7 +113,7 @@ private:
     float m_afSeen[4] = {};
     VZ_Line* m_pxLine;
     VZ_Model* m_pxModel = nullptr;
-    void* m_pxTree = nullptr;  // the tree engine's; it keeps its models
+    SpeedTreeModelHold m_pxTree;  // the tree engine's, held while chosen
     WCHAR m_acPath[MAX_PATH] = {};
     VZ_Obj3D* m_pxPreviewObject = nullptr;  // the model standing at the origin for the pane
     std::vector<VZ_UI_Item*> m_xSwitched;

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_MainThreadPosts.h"
 #include "net/online/VZ_ClientSock.h"
+#include "platform/VZPlatformMessageBox.h"
 
 namespace VZR {
 
@@ -219,12 +221,20 @@ int VZ_ClientSock::HandleKey()
     std::lock_guard<std::mutex> lock(m_xCryptLock);
     HCRYPTKEY key = 0;
     if (!m_xCrypt.IsUsable() || !CryptImportKey(m_xCrypt.GetProvider(), blob, DWORD(length), 0, 0, &key)) {
+        // A wrapper that never became usable tried no import: its own first error says why.
+        const DWORD error = m_xCrypt.IsUsable() ? CryptGetLastError() : m_xCrypt.GetFirstError();
+        // Once per client, box included: the presence thread asks again every few seconds on
+        // the same client and would otherwise stack a box each time.
         if (!m_bImportFailLogged) {
             LogMessage(u"CryptImportKey failed\n");
             if (m_xCrypt.GetInitState() != VZ_CryptWrapper::kStateReady)
                 LogMessage(u"Encryption failed to initialise : init state = %d (%d,%d,%d)\n", m_xCrypt.GetInitState(),
                            int(m_xCrypt.GetFirstError()), int(m_xCrypt.GetRepairError1()),
                            int(m_xCrypt.GetRepairError2()));
+            // The window system opens a box only on the main thread; this is the worker.
+            PostToMainThread([text = CryptErrorText(error)] {
+                ShowMessageBox(u"Error", text.c_str(), MessageBoxIcon::Information);
+            });
         }
         m_bImportFailLogged = true;
         return kFail;

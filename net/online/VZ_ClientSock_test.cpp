@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "foundation/VZ_Log.h"
+#include "foundation/VZ_MainThreadPosts.h"
+#include "platform/VZPlatformCrypt.h"
 #include "net/online/VZ_ServicePeer_test.h"
 
 namespace VZR {
@@ -139,6 +141,29 @@ TEST_F(ClientSockTest, NothingTrustedIsSentWithoutThePinnedKey)
     EXPECT_TRUE(PeerFile("logins.txt").empty());
     EXPECT_TRUE(PeerFile("presences.txt").empty());
     EXPECT_TRUE(PeerFile("results/0.bin").empty());
+}
+
+// A key that will not import fails the request and tells the player in a system box, which the
+// worker leaves to the main thread; once per client, however often it is asked again.
+TEST_F(ClientSockTest, AFailedKeyImportPostsAnErrorBoxToTheMainThread)
+{
+    StartPeer();
+    RunMainThreadPosts();
+    // The key store's folder is a file: the user's key container can be neither opened nor made.
+    const std::filesystem::path store =
+        std::filesystem::path(Platform::CryptKeyStorePath(VZ_CryptWrapper::kContainerName)).parent_path();
+    std::filesystem::create_directories(store.parent_path());
+    std::ofstream(store) << "not a folder";
+    auto client = MakeClient();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        client->RequestServerPublicKey();
+        EXPECT_EQ(client->AwaitResult(kWaitMs), VZ_ClientSock::kFailed);
+    }
+    EXPECT_FALSE(client->HasServerKey());
+    ASSERT_EQ(CountMainThreadPosts(), 1u);
+    testing::internal::CaptureStderr();
+    RunMainThreadPosts();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Keyset does not exist\n");
 }
 
 TEST_F(ClientSockTest, ListsInSeveralRepliesAddUp)

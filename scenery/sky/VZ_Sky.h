@@ -62,8 +62,15 @@ public:
     VZ_SkySettings* GetSettings() const { return m_pxSettings; }
 
     // --- Drawing -------------------------------------------------------------------------------
+    // Round the camera at ground level, 1000 across, lit by the settings' sun.
     void RenderSkyDome();
+    // The dome of that radius round the centre, lit by a sun in that direction (unit vector
+    // towards the sun): the editor's sky over its course model.
+    void RenderSkyDome(const VZ_Vector3& centre, float size, const VZ_Vector3& sun);
     void RenderClouds();
+    // The sky behind a frame of the world: the dome, the sun (its occlusion queries issued when
+    // asked), the clouds, then the depth and stencil cleared, so all drawn after stands in front.
+    void RenderBackdrop(bool issue);
     // The sun at the far plane; with issue, query A counts all its pixels.
     void RenderSun(bool issue);
     void RenderSunSprite();

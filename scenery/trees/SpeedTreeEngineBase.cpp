@@ -9,6 +9,7 @@
 #include "platform/VZPlatformText.h"
 #include "platform/treekit/CSpeedTreeRT.h"
 #include "scenery/trees/SpeedTreeInstance.h"
+#include "scenery/trees/SpeedTreeModelHold.h"
 #include "scenery/trees/SpeedTreeObject.h"
 #include "scenery/trees/VZ_ResSpeedTreeHeader.h"
 #include "scenery/trees/VZ_SpeedTreeBaseBuffer.h"
@@ -142,7 +143,9 @@ void SpeedTreeEngineBase::PurgeUnusedModels()
 {
     for (auto it = m_xModels.begin(); it != m_xModels.end();) {
         const auto& l = it->second->m_axLists;
-        if (l[0].iCount == 0 && l[1].iCount == 0 && l[6].iCount == 0) it = m_xModels.erase(it);
+        // A model shown by a chooser or a panel has no instance, yet is in use.
+        if (l[0].iCount == 0 && l[1].iCount == 0 && l[6].iCount == 0 && !SpeedTreeModelHold::IsHeld(it->second.get()))
+            it = m_xModels.erase(it);
         else ++it;
     }
 }

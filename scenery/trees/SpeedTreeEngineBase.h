@@ -58,6 +58,8 @@ public:
     SpeedTreeObject* FindModel(const std::u16string& strPath);
     virtual SpeedTreeObject* FindOrLoadModel(const std::u16string& strName);
     SpeedTreeObject* LoadModelFromResource(const VZ_ResSpeedTreeHeader& xRecord);
+    // Frees the models with no course tree, grass tree or preview instance that nothing holds
+    // (SpeedTreeModelHold).
     void PurgeUnusedModels();
     void DeleteAllModels();
     void ClearInstanceList(int n);

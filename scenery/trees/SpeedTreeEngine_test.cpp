@@ -1,4 +1,5 @@
 #include "scenery/trees/SpeedTreeEngine.h"
+#include "scenery/trees/SpeedTreeModelHold.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,17 @@ TEST_F(TreeEngineTest, NamesDifferingInCaseShareOneModelAndSaveAsStored)
     EXPECT_EQ(b->m_iListIndex, 0);
     engine->PurgeUnusedModels();
     EXPECT_EQ(engine->GetModels().size(), 1u);
+    // A model something shows without planting it stays until the last hold on it goes.
+    auto pxHold = std::make_unique<SpeedTreeModelHold>(b->GetTreeModel());
+    SpeedTreeModelHold xCopy;
+    xCopy = *pxHold;
     b.reset();
+    engine->PurgeUnusedModels();
+    EXPECT_EQ(engine->GetModels().size(), 1u);
+    pxHold.reset();
+    engine->PurgeUnusedModels();
+    EXPECT_EQ(engine->GetModels().size(), 1u) << "the copy still holds it";
+    xCopy = nullptr;
     engine->PurgeUnusedModels();
     EXPECT_TRUE(engine->GetModels().empty());
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "VZSkinBadges.h"
 #include "VZSkinCanvas.h"
 #include "VZSkinMenuArt.h"
 #include "VZSkinPlayerArt.h"
@@ -233,20 +234,12 @@ void DrawMisc(Canvas& c)
     }
     DrawFolder(c, R(VZ_UI_Skin::kFolder));
     DrawTriangle(c, R(VZ_UI_Skin::kParentFolder), 0, -1, {0.98f, 0.80f, 0.32f, 1});
-    // 31, 33: bars with a soft vertical gradient.
-    for (int n : {31, 33}) {
-        const auto& r = R(n);
-        const float h = static_cast<float>(r.h), w = static_cast<float>(r.w);
-        c.Shade(
-            r.x, r.y, r.w, r.h,
-            [=](float i, float j) {
-                const float cx = std::clamp(i + 0.5f, h / 2.0f, w - h / 2.0f);
-                return std::clamp(h / 2.0f + 0.5f - Distance(i + 0.5f, j + 0.5f, cx, h / 2.0f), 0.0f, 1.0f);
-            },
-            [=](float, float y) {
-                const float t = y / h;
-                return Colour{1, 1, 1, 1.0f - 0.45f * t};
-            });
+    // 31, 33: the status badges (the main menu's, the replay recording's).
+    {
+        const auto& m = R(31);
+        DrawMenuBadge(c, m.x, m.y, m.w, m.h);
+        const auto& r = R(33);
+        DrawRecordingBadge(c, r.x, r.y, r.w, r.h);
     }
     // 32: the wind arrow, pointing up.
     {

@@ -68,7 +68,7 @@
 #include "scenery/weather/VZ_Rain.h"
 #include "scenery/weather/VZ_Weather.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/core/IVZ_UI_Host.h"
 #include "ui/core/VZ_UI_Cursor.h"

@@ -2,6 +2,7 @@
 #include "app/Zorvik2GameApplication.h"
 
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"
 #include "courseeditor/undo/VZ_UndoStack.h"

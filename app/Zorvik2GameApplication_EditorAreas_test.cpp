@@ -24,7 +24,7 @@
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorMenus.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "courseeditor/vegetation/VZ_UI_ForestDlg.h"
 #include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"
 #include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"

@@ -25,7 +25,7 @@
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorMenus.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "features/VZ_Hybrid.h"
 #include "features/VZ_MovingEntity.h"
 #include "features/VZ_Obj3D.h"

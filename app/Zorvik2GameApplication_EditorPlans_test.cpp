@@ -23,7 +23,7 @@
 #include "courseeditor/measure/VZ_EditorGrid.h"
 #include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
 #include "courseeditor/plans/VZ_UI_DXF.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "editor/dxf/VZ_DXF_Document.h"
 #include "editor/dxf/VZ_DXF_DrawingWriter.h"
 #include "editor/dxf/VZ_DXF_FaceMesh.h"

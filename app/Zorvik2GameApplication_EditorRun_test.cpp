@@ -30,7 +30,7 @@
 #include "courseeditor/file/VZ_EditorFileDialogs.h"
 #include "courseeditor/heighttools/VZ_UI_HeightSliderDlg.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
 #include "features/VZ_BaseTemplate.h"
 #include "features/VZ_Line.h"

@@ -57,15 +57,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kRandomMask = 0xFFF;
 constexpr int kEditHeightTitle = 12, kRotateTitle = 48;
 
-std::u16string Upper(std::u16string s)
-{
-    for (char16_t& c : s)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    return s;
-}
-
-bool SameNameIgnoringCase(const std::u16string& a, const std::u16string& b) { return Upper(a) == Upper(b); }
-
 bool IsSafeRelative(const std::u16string& s) { return IsRelativeInsideFolder(s); }
 
 float RandomUnitScale() { return static_cast<float>(RandomNext() & kRandomMask) / 4095.0f; }
@@ -87,25 +78,6 @@ VZ_Entity* CopyOf(VZ_Entity* pxEntity, VZ_UndoRecording& xRecording)
 }
 
 } // namespace
-
-std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot)
-{
-    std::u16string sPath(pszPath ? pszPath : u""), sRoot(pszRoot ? pszRoot : u"");
-    if (!sRoot.empty() && sPath.size() > sRoot.size() && SameNameIgnoringCase(sPath.substr(0, sRoot.size()), sRoot)) {
-        sPath.erase(0, sRoot.size());
-        while (!sPath.empty() && (sPath.front() == u'\\' || sPath.front() == u'/')) sPath.erase(0, 1);
-    }
-    return sPath;
-}
-
-bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog)
-{
-    VZ_UI_Manager& xUI = GetUIManager();
-    xUI.Push(&xDialog);
-    xUI.RunModal(&xDialog);
-    xUI.Remove(&xDialog);
-    return xDialog.ok != 0;
-}
 
 VZ_CreateSurfaceMenuCommands::VZ_CreateSurfaceMenuCommands(VZ_CreateStateSurfaceHeight& xState, VZ_BaseWorld* pxCourse)
     : m_xState(xState), m_pxCourse(pxCourse)
@@ -143,117 +115,6 @@ std::u16string VZ_CreateSurfaceMenuCommands::FileNameOf(VZ_Entity* pxEntity)
     if (auto* pxPlaced = AsPlacedEntity(pxEntity))
         if (const WCHAR* pszName = pxPlaced->GetName()) return pszName;
     return {};
-}
-
-bool VZ_CreateSurfaceMenuCommands::Handles(int iCommand)
-{
-    namespace P = PopupCmd;
-    switch (iCommand) {
-    case P::Delete:
-    case P::DeleteSelected:
-    case P::DeleteAllOfType:
-    case P::HideAllOfType:
-    case P::UnhideAll:
-    case P::Duplicate:
-    case P::EditHeight:
-    case P::RotateObject:
-    case P::RotateMoving:
-    case P::RotateShared:
-    case P::ScaleShared:
-    case P::ScaleObject:
-    case P::Dimensions:
-    case P::Mirror:
-    case P::ChangeTexture:
-    case P::SetTestStart:
-    case P::AddObject:
-    case P::Add2DObject:
-    case P::ReplaceAllOfType:
-    case P::Copy:
-    case P::Paste:
-    case P::AddParticleSystem:
-    case P::ChangeParticleSystem:
-    case P::PreviewParticles:
-    case P::CreateMovingObject:
-    case P::SetAnimationObject:
-    case P::CreatePath:
-    case P::EditPath:
-    case P::PreviewMoving:
-    case P::DeletePath:
-    case P::SetSpeed:
-    case P::SetAnimationSpeed:
-    case P::Orientation:
-    case P::SetAnimation:
-    case P::EditHeightMoving:
-    case P::ScaleMoving:
-    case P::MakeStraight:
-    case P::MakeCurve:
-    case P::StraightenAll:
-    case P::CurveAll:
-    case P::AddControlPoint:
-    case P::DoubleControlPoints:
-    case P::DeletePoint:
-    case P::ZoomTo: return true;
-    default: return false;
-    }
-}
-
-bool VZ_CreateSurfaceMenuCommands::Execute(int iCommand, VZ_Entity*& rpxEntity)
-{
-    namespace P = PopupCmd;
-    switch (iCommand) {
-    case P::Delete: Delete(rpxEntity); break;
-    case P::DeleteSelected: DeleteSelected(); break;
-    case P::DeleteAllOfType: DeleteAllOfType(rpxEntity); break;
-    case P::HideAllOfType: HideAllOfType(rpxEntity); break;
-    case P::UnhideAll: UnhideAll(); break;
-    case P::Duplicate: Duplicate(rpxEntity); break;
-    case P::EditHeight: EditHeight(rpxEntity); break;
-    case P::RotateObject:
-    case P::RotateMoving:
-    case P::RotateShared: Rotate(rpxEntity); break;
-    case P::ScaleObject:
-    case P::ScaleShared: Scale(rpxEntity); break;
-    case P::Dimensions: Dimensions(rpxEntity); break;
-    case P::Mirror: Mirror(rpxEntity); break;
-    case P::ChangeTexture: ChangeTexture(rpxEntity); break;
-    case P::SetTestStart: SetTestStart(); break;
-    case P::AddObject: AddObject(); break;
-    case P::Add2DObject: Add2DObject(); break;
-    case P::ReplaceAllOfType: ReplaceAllOfType(rpxEntity); break;
-    case P::Copy: Copy(rpxEntity); break;
-    case P::AddParticleSystem: AddParticleSystem(); break;
-    case P::ChangeParticleSystem: ChangeParticleSystem(rpxEntity); break;
-    case P::PreviewParticles: PreviewParticleSystem(rpxEntity); break;
-    case P::Paste: Paste(); break;
-    case P::CreateMovingObject:
-        // The object is now the new moving object's model, which asks for its path at once.
-        if (VZ_Entity* pxMoving = CreateMovingObject(rpxEntity)) {
-            rpxEntity = nullptr;
-            CreatePath(pxMoving);
-        }
-        break;
-    case P::SetAnimationObject: MakeAnimated(rpxEntity); break;
-    case P::CreatePath: CreatePath(rpxEntity); break;
-    case P::EditPath: EditPath(rpxEntity); break;
-    case P::PreviewMoving: PreviewMoving(rpxEntity); break;
-    case P::DeletePath: DeletePath(rpxEntity); break;
-    case P::SetSpeed: SetSpeed(rpxEntity); break;
-    case P::SetAnimationSpeed: SetAnimationSpeed(rpxEntity); break;
-    case P::Orientation: SetOrientation(rpxEntity); break;
-    case P::SetAnimation: SetAnimation(rpxEntity); break;
-    case P::EditHeightMoving: EditMovingHeight(rpxEntity); break;
-    case P::ScaleMoving: ScaleMoving(rpxEntity); break;
-    case P::MakeStraight:
-    case P::MakeCurve:
-    case P::StraightenAll:
-    case P::CurveAll:
-    case P::AddControlPoint:
-    case P::DoubleControlPoints: RunSplineCommand(iCommand, rpxEntity); break;
-    case P::DeletePoint: DeleteControlPoint(rpxEntity); break;
-    case P::ZoomTo: ZoomTo(rpxEntity); break;
-    default: return false;
-    }
-    return true;
 }
 
 // ---- Deleting ---------------------------------------------------------------------------------
@@ -461,7 +322,7 @@ void VZ_CreateSurfaceMenuCommands::ChangeTexture(VZ_Entity* pxEntity)
     if (!pxObject || !pxTextures) return;
     std::u16string sName;
     if (!VChooseTexture(pxObject->GetTexturePath(), sName)) return;
-    VZ_Texture* pxTexture = IsSafeRelative(sName) ? pxTextures->GetInFolder(Upper(sName).c_str(), nullptr, 0) : nullptr;
+    VZ_Texture* pxTexture = IsSafeRelative(sName) ? pxTextures->GetInFolder(UpperCaseName(sName).c_str(), nullptr, 0) : nullptr;
     pxObject->SetTexture(pxTexture);
 }
 
@@ -555,7 +416,7 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::PlaceObjectFromFile(VZ_EntityRegistry* 
             m_sObjectFolder = uCut == std::u16string::npos ? std::u16string() : sName.substr(0, uCut);
         }
         if (!IsSafeRelative(sName)) return nullptr;
-        sName = Upper(sName);
+        sName = UpperCaseName(sName);
         if (TreeEngine() && IsTreeName(sName)) {
             SpeedTreeObject* pxTree = TreeEngine()->FindOrLoadModel(sName);
             return pxTree ? PlaceTreeModel(pxRegistry, vPosition, pxTree, bRandomise, fMinScale, fMaxScale) : nullptr;
@@ -590,7 +451,7 @@ VZ_Entity* VZ_CreateSurfaceMenuCommands::Add2DObject()
     if (!m_bPickValid || !CourseRegistry() || !pxTextures) return nullptr;
     std::u16string sName;
     if (!VChooseTexture(u"", sName) || !IsSafeRelative(sName)) return nullptr;
-    VZ_Texture* pxTexture = pxTextures->GetInFolder(Upper(sName).c_str(), nullptr, 0);
+    VZ_Texture* pxTexture = pxTextures->GetInFolder(UpperCaseName(sName).c_str(), nullptr, 0);
     if (!pxTexture) return nullptr;
     auto* pxObject = new VZ_Obj2D(CourseRegistry(), m_vPick, pxTexture);
     PushUndoAction(new UndoActionAddObject(pxObject));
@@ -666,7 +527,7 @@ void VZ_CreateSurfaceMenuCommands::ReplaceAllOfType(VZ_Entity*& rpxEntity)
         if (!pxObject || !pxTextures || !pxObject->GetTexture() || !VChooseTexture(pxObject->GetTexturePath(), sName) ||
             !IsSafeRelative(sName))
             return;
-        const std::u16string sUpper = Upper(sName);
+        const std::u16string sUpper = UpperCaseName(sName);
         VZ_Texture* pxTexture = pxTextures->GetInFolder(sUpper.c_str(), nullptr, 0);
         if (!pxTexture) return;
         {
@@ -687,7 +548,7 @@ void VZ_CreateSurfaceMenuCommands::ReplaceAllOfType(VZ_Entity*& rpxEntity)
     }
     std::u16string sName;
     if (!VChooseObjectFile(u"", sName) || !IsSafeRelative(sName)) return;
-    sName = Upper(sName);
+    sName = UpperCaseName(sName);
     SpeedTreeObject* pxTree = nullptr;
     VZ_Model* pxModel = nullptr;
     if (TreeEngine() && IsTreeName(sName)) {

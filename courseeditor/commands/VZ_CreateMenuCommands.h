@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "VZTypes.h"
+#include "courseeditor/dialogs/VZ_EditorModal.h"
 #include "foundation/VZ_Vector3.h"
 #include "ui/requesters/VZ_UI_NumberRequester.h"
 
@@ -42,11 +43,6 @@ class VZ_UI_TickItem;
 // The editor's number requester (style 636) for a title, range and starting value.
 VZ_UI_NumberRequesterDesc EditorNumberRequest(int iTitle, float fMinimum, float fMaximum, float fValue);
 
-// A chooser's path without the root folder and the separator after it (letter case ignored).
-std::u16string RelativeToRoot(const WCHAR* pszPath, const WCHAR* pszRoot);
-
-// Pushed on the interface, run modally and taken off; true on OK.
-bool RunModalDialog(VZ_UI_DlgOkCancel& xDialog);
 // The number requester as described, run modally; false on Cancel, else its value in fValue.
 bool RunNumberRequest(const VZ_UI_NumberRequesterDesc& xDesc, float& fValue);
 // The texture chooser over the textures folder with the texture manager's masks, starting at
@@ -69,11 +65,6 @@ public:
     void SetPick(bool bValid, const VZ_Vector3& vPoint);
     bool IsPickValid() const { return m_bPickValid; }
     const VZ_Vector3& GetPickPosition() const { return m_vPick; }
-
-    // Whether the command is one of these; Execute runs it on the popup entity and sets the
-    // entity to null when the command deleted it. False for other commands.
-    static bool Handles(int iCommand);
-    bool Execute(int iCommand, VZ_Entity*& rpxEntity);
 
     // ---- The commands -------------------------------------------------------------------------
     // One entity deleted with the action of its kind, recorded.

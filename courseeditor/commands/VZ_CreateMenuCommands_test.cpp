@@ -31,6 +31,7 @@
 #include "courseeditor/dialogs/VZ_UI_AngleRequester.h"
 #include "courseeditor/dialogs/VZ_UI_ObjScaleDlg.h"
 #include "courseeditor/commands/VZ_PlacingTestSupport.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 #include "render/VZ_Texture.h"
@@ -538,7 +539,7 @@ TEST_F(CommandsTest, MovingObjectsTakeTheObjectAsModelAndKeepTheirSettings)
     xHeightMode.Select(pxOther);
     m_pxCommands->SetHeightMode(&xHeightMode);
     VZ_Entity* pxPopup = pxSecond;
-    EXPECT_TRUE(m_pxCommands->Execute(PopupCmd::CreateMovingObject, pxPopup));
+    EXPECT_TRUE(RunObjectCommand(*m_pxCommands, PopupCmd::CreateMovingObject, pxPopup));
     EXPECT_EQ(pxPopup, nullptr) << "the object became the model";
     EXPECT_EQ(xHeightMode.GetSelected(), nullptr);
     m_pxCommands->SetHeightMode(nullptr);
@@ -568,7 +569,7 @@ TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
                             {PopupCmd::AddControlPoint, -1, 5}, {PopupCmd::DoubleControlPoints, -1, 10}};
     for (const Case& c : axCases) {
         pxLine->m_pxPickedControlPoint = pxSecond;
-        EXPECT_TRUE(m_pxCommands->Execute(c.iCommand, pxPopup)) << c.iCommand;
+        EXPECT_TRUE(RunObjectCommand(*m_pxCommands, c.iCommand, pxPopup)) << c.iCommand;
         if (c.iCorners >= 0) EXPECT_EQ(Corners(), c.iCorners) << c.iCommand;
         EXPECT_EQ(pxLine->GetControlPointCount(), c.uPoints) << c.iCommand;
     }
@@ -577,7 +578,7 @@ TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
     ASSERT_TRUE(AddEntityDestroyCallback(&VZ_CreateStateSurfaceHeight::OnEntityDestroyed, &m_xState));
     m_xState.AddToGroup(pxSecond, 0);
     VZ_Entity* pxPoint = pxSecond;
-    EXPECT_TRUE(m_pxCommands->Execute(PopupCmd::DeletePoint, pxPoint));
+    EXPECT_TRUE(RunObjectCommand(*m_pxCommands, PopupCmd::DeletePoint, pxPoint));
     EXPECT_EQ(pxPoint, nullptr);
     EXPECT_EQ(pxLine->GetControlPointCount(), 9u);
     EXPECT_EQ(m_xState.GetGroupCount(), 0) << "the group lets the point go";
@@ -587,7 +588,7 @@ TEST_F(CommandsTest, ControlPointCommandsAndZoomTo)
     VZ_EditorContext xContext;
     xContext.m_pxCamera = &xCamera;
     m_xState.SetContext(xContext);
-    EXPECT_TRUE(m_pxCommands->Execute(PopupCmd::ZoomTo, pxPopup));
+    EXPECT_TRUE(RunObjectCommand(*m_pxCommands, PopupCmd::ZoomTo, pxPopup));
     const VZ_Vector3 c = (pxLine->GetBounds().m_vMin + pxLine->GetBounds().m_vMax) * 0.5f;
     EXPECT_LT((xCamera.GetPosition() - c).Length(), (VZ_Vector3(500, 300, 500) - c).Length()) << "the camera came close";
     m_xState.SetContext(VZ_EditorContext{});

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/dialogs/VZ_EditorModal.h"
 #include "features/VZ_Obj3D.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "render/VZ_Model.h"

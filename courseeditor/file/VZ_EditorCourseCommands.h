@@ -17,6 +17,7 @@ class IVZ_EditorFileAsk;
 class IVZ_EditorHoleAsk;
 class VZ_Course2;
 class VZ_Entity;
+class VZ_Line;
 class VZ_UI_Menu;
 
 struct VZ_EditorCourseServices {
@@ -78,11 +79,8 @@ void PrepareWrite(VZ_EditorCourseServices& xServices);
 // Save always; false when nothing was written.
 bool SaveCourse(VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk, bool bAskName);
 
-// 1 when the command is one of these (handled), else 0.
-int OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& xServices, IVZ_EditorFileAsk& xFileAsk,
-                     IVZ_EditorHoleAsk& xHoleAsk);
-int OnObjectCommand(int iCommand, VZ_Entity* pxEntity, const VZ_Vector3* pvPoint, VZ_EditorCourseServices& xServices,
-                    IVZ_EditorHoleAsk& xHoleAsk);
+// The entity as a closed line (a tee, a green, an area with a template), else null.
+VZ_Line* AsClosedLine(VZ_Entity* pxEntity);
 // Play: the first hole of the course becomes current; nothing without a hole; without the
 // player's file the message, then the players screen (which goes on with StartCreatePlay).
 // True when the round was started.

@@ -1,6 +1,7 @@
 #include "courseeditor/file/VZ_EditorFileCommands.h"
 
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
 #include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"

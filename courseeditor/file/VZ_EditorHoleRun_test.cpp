@@ -8,10 +8,11 @@
 
 #include "course/VZ_Course2.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"
 #include "foundation/VZ_EntityRegistry.h"

@@ -10,6 +10,7 @@
 #include "course/VZ_Hole.h"
 #include "features/VZ_Hybrid.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "courseeditor/holes/VZ_HoleTestSupport.h"
 #include "courseeditor/holes/VZ_ShotMarker.h"

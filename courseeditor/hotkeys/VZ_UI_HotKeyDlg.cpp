@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "features/VZ_PlacedServices.h"
-#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/dialogs/VZ_EditorModal.h"
 #include "courseeditor/dialogs/VZ_ObjectPreviewPane.h"
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "features/VZ_Obj3D.h"

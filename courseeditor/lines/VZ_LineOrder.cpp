@@ -4,26 +4,8 @@
 #include "features/VZ_BlendLine.h"
 #include "features/VZ_Border.h"
 #include "features/VZ_Line.h"
-#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 
 namespace VZR {
-
-bool HandlesLineOrderCommand(int iCommand)
-{
-    return iCommand == PopupCmd::BringToTop || iCommand == PopupCmd::SendToBottom;
-}
-
-bool RunLineOrderCommand(int iCommand, VZ_BaseWorld* pxWorld, VZ_Entity* pxEntity)
-{
-    if (!HandlesLineOrderCommand(iCommand)) return false;
-    if (!pxWorld || !pxEntity || !VZ_Line::IsLineType(pxEntity->GetType())) return true;
-    auto* pxLine = static_cast<VZ_Line*>(pxEntity);
-    if (iCommand == PopupCmd::BringToTop)
-        BringLineToTop(*pxWorld, *pxLine);
-    else
-        SendLineToBottom(*pxWorld, *pxLine);
-    return true;
-}
 
 void KeepLineGroupTogether(VZ_BaseWorld& xWorld, VZ_Line& xLine)
 {

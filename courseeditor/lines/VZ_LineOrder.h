@@ -7,13 +7,7 @@
 
 namespace VZR {
 class VZ_BaseWorld;
-class VZ_Entity;
 class VZ_Line;
-
-// The Surface popup's Bring To Top and Send To Bottom on the line under the menu.
-bool HandlesLineOrderCommand(int iCommand);
-// True when the command is one of them (run when the entity is a line of the course).
-bool RunLineOrderCommand(int iCommand, VZ_BaseWorld* pxWorld, VZ_Entity* pxEntity);
 
 // Puts the line's group just below the line.
 void KeepLineGroupTogether(VZ_BaseWorld& xWorld, VZ_Line& xLine);

@@ -12,7 +12,7 @@
 #include "course/VZ_Course2.h"
 #include "features/VZ_LineControlPt.h"
 #include "courseeditor/state/VZ_EditorTestSupport.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "foundation/VZ_DistanceText.h"
 #include "foundation/VZ_EntityDestroyCallbacks.h"

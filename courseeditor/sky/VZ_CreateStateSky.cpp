@@ -9,7 +9,7 @@
 #include "features/VZ_Line.h"
 #include "courseeditor/heighttools/VZ_CreateHeightMenuCommands.h"
 #include "courseeditor/sky/VZ_UI_SkyDialogs.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/state/VZ_EditorShell.h"
 #include "editor/VZ_BluePrint.h"
 #include "editor/VZ_StageStates.h"
 #include "foundation/VZ_Geometry.h"
@@ -178,7 +178,7 @@ void VZ_CreateStateSky::VUpdate(float)
 void VZ_CreateStateSky::HandleMouse()
 {
     VZ_Mouse& xMouse = GetMouse();
-    if (!VZ_GameStateCreate::IsEditingUnlocked() || xMouse.DoesInterfaceHoldMouse()) return;
+    if (!IVZ_EditorShell::IsEditingUnlocked() || xMouse.DoesInterfaceHoldMouse()) return;
     if (xMouse.WasLeftButtonPressed()) {
         VZ_Vector3 vOrigin, vDirection, vPoint;
         if (m_pxEditor->GetContext().MouseRay(vOrigin, vDirection) && HitSphere(vOrigin, vDirection, vPoint) &&

@@ -21,7 +21,7 @@
 class IDirect3DVertexBuffer9;
 
 namespace VZR {
-class VZ_GameStateCreate;
+class IVZ_EditorShell;
 class VZ_Panorama;
 struct VZ_PanoramaSettings;
 class VZ_PointSprite;
@@ -40,7 +40,7 @@ public:
     static constexpr float kNorthCorner = 20.0f;   // from the marker's centre to each corner
     static constexpr int kNorthSprite = 32;        // the skin's arrow
 
-    explicit VZ_CreateStateSky(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    explicit VZ_CreateStateSky(IVZ_EditorShell* pxEditor) : m_pxEditor(pxEditor) {}
     ~VZ_CreateStateSky() override;
     void VEnter() override;
     void VUpdate(float fDt) override;
@@ -99,7 +99,7 @@ private:
     void RenderSky();
     void DrawNorthMarker(float fAngle, int iTextId, const VZ_Vector3& vPosition);
 
-    VZ_GameStateCreate* m_pxEditor;
+    IVZ_EditorShell* m_pxEditor;
     float m_fScale = 1.0f;
     VZ_Vector3 m_vOffset{};
     VZ_PanoramaSettings* m_pxShownPanorama = nullptr;

@@ -13,13 +13,15 @@
 #include "scenery/weather/VZ_CourseAmbiencePlayer.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/state/VZ_EditorTrees.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/state/VZ_EditorShell.h"
+#include "foundation/BaseGameStateMachine.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "play/camera/VZCameraStatesEditor.h"
 #include "play/camera/VZ_Camera.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/core/VZ_UI_Manager.h"
+#include "ui/widgets/VZ_UI_Menu.h"
 #include "ui/widgets/VZ_UI_MenuDescription.h"
 
 namespace VZR {

@@ -9,7 +9,7 @@
 #include "courseeditor/state/VZ_CreateStateSurfaceHeight.h"
 
 namespace VZR {
-class VZ_GameStateCreate;
+class IVZ_EditorShell;
 class VZ_Panorama;
 class VZ_Sky;
 class VZ_UI_Menu;
@@ -18,7 +18,7 @@ class VZ_CreateStateTest : public VZ_CreateStateBase {
 public:
     static constexpr float kBannerSeconds = 5.0f;
 
-    explicit VZ_CreateStateTest(VZ_GameStateCreate* pxEditor) : m_pxEditor(pxEditor) {}
+    explicit VZ_CreateStateTest(IVZ_EditorShell* pxEditor) : m_pxEditor(pxEditor) {}
     ~VZ_CreateStateTest() override;
     // Makes the walk-through the editor's pending sub-state, to return to the current one.
     void Start();
@@ -34,7 +34,7 @@ private:
     void DropBanner();
     void StartSky();
 
-    VZ_GameStateCreate* m_pxEditor;
+    IVZ_EditorShell* m_pxEditor;
     BaseGameState* m_pxReturnTo = nullptr;
     VZ_UI_Menu* m_pxBanner = nullptr; // owned while shown
     float m_fTime = 0.0f;

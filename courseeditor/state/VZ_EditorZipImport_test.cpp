@@ -12,6 +12,7 @@
 #include "course/VZ_CourseTestSupport.h"
 #include "course/VZ_OldCourseFixture.h"
 #include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/file/VZ_EditorDialogAsk.h"
 #include "foundation/VZ_Language.h"
 #include "foundation/VZ_ZipTestSupport.h"

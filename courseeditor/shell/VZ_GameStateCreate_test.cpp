@@ -1,4 +1,4 @@
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 
 #include <gtest/gtest.h>
 
@@ -470,6 +470,38 @@ TEST_F(EditorStateTest, MoveAboveThroughThePickLinePanel)
     ASSERT_EQ(xLines.size(), 3u);
     EXPECT_EQ(xLines[1], pxSmall);
     EXPECT_EQ(xLines[2], pxWide) << "the wide area now draws over the small one";
+}
+
+// The popup's line rows as the Surface mode dispatches them: each acts on the line under the
+// popup, Lock and Unlock record one step each, and none acts without an entity.
+TEST_F(EditorStateTest, PopupLineRowsActOnTheLineUnderThePopup)
+{
+    EditorTest::AddArea(*m_pxCourse, -500, -500, 500, 500); // the boundary
+    VZ_Hybrid* pxLow = EditorTest::AddArea(*m_pxCourse, -20, -20, 20, 20);
+    VZ_Hybrid* pxHigh = EditorTest::AddArea(*m_pxCourse, -4, -4, 4, 4);
+    VZ_CreateStateSurface& xSurface = m_xEditor.GetSurface();
+    const auto& xLines = m_pxCourse->GetLines();
+    const auto Steps = [&] { return m_xStack.GetHistory(0).GetList(0).size(); };
+    const struct {
+        int iCommand;
+        VZ_Entity* pxEntity;
+        bool bLocked;
+        VZ_Line* pxTop;
+        size_t uSteps;
+    } axCases[] = {
+        {PopupCmd::Lock, pxLow, true, pxHigh, 1},
+        {PopupCmd::Unlock, pxLow, false, pxHigh, 2},
+        {PopupCmd::BringToTop, pxLow, false, pxLow, 2},
+        {PopupCmd::SendToBottom, pxLow, false, pxHigh, 2},
+        {PopupCmd::Lock, nullptr, false, pxHigh, 2},
+        {PopupCmd::BringToTop, nullptr, false, pxHigh, 2},
+    };
+    for (const auto& c : axCases) {
+        xSurface.ExecuteCommand(c.iCommand, c.pxEntity);
+        EXPECT_EQ(pxLow->IsLocked(), c.bLocked) << c.iCommand;
+        EXPECT_EQ(xLines.back(), c.pxTop) << c.iCommand;
+        EXPECT_EQ(Steps(), c.uSteps) << c.iCommand;
+    }
 }
 
 TEST_F(EditorStateTest, SurfacePopupRowsFollowTheEntityKind)

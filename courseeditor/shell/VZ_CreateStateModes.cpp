@@ -1,4 +1,4 @@
-#include "courseeditor/state/VZ_CreateStateModes.h"
+#include "courseeditor/shell/VZ_CreateStateModes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +19,6 @@
 #include "courseeditor/lines/VZ_LineEdits.h"
 #include "courseeditor/lines/VZ_LineOrder.h"
 #include "courseeditor/lines/VZ_LineTransform.h"
-#include "courseeditor/vegetation/VZ_LineVegetationCommands.h"
 #include "courseeditor/vegetation/VZ_StrokeFills.h"
 #include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
 #include "courseeditor/state/VZ_EditorTrees.h"
@@ -29,7 +28,8 @@
 #include "courseeditor/undo/VZ_UndoStack.h"
 #include "ui/core/VZ_UI_Cursor.h"
 #include "ui/widgets/VZ_UI_MenuItem.h"
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 #include "foundation/VZ_EntityRegistry.h"
 #include "foundation/VZ_Input.h"
 #include "foundation/VZ_Log.h"
@@ -172,27 +172,8 @@ void VZ_CreateStateSurface::HandleMouse()
 bool VZ_CreateStateSurface::IsCommandAvailable(int iCommand)
 {
     using namespace PopupCmd;
-    switch (iCommand) {
-    case AddMenu:
-    case EditMenu:
-    case ViewMenu:
-    case Delete:
-    case Lock:
-    case Unlock:
-    case AddBorder:
-    case AddBlend:
-    case ChangeBorderWidth:
-    case ChangeBlendWidth:
-    case ChangeBlendMask:
-    case ChangeColour:
-    case MoveAbove:
-    case MoveBelow:
-    case RotateLine:
-    case ScaleLine: return true;
-    default:
-        return VZ_CreateSurfaceMenuCommands::Handles(iCommand) || HandlesLineVegetationCommand(iCommand) ||
-               HandlesLineOrderCommand(iCommand);
-    }
+    if (iCommand == AddMenu || iCommand == EditMenu || iCommand == ViewMenu) return true;
+    return FindEditorCommand(EditorMenu::SurfacePopup, iCommand, {EditorBy::Objects, EditorBy::Lines}) != nullptr;
 }
 
 void VZ_CreateStateSurface::OpenSurfacePopupMenu()
@@ -247,86 +228,85 @@ void VZ_CreateStateSurface::OnPopupItem(int iCommand, void* pData)
 
 void VZ_CreateStateSurface::ExecuteCommand(int iCommand, VZ_Entity* pxEntity)
 {
-    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (GetCommands().Execute(iCommand, pxEntity) || RunLineVegetationCommand(iCommand, pxEntity) ||
-        RunLineOrderCommand(iCommand, pxCourse, pxEntity)) {
-        m_pxPopupEntity = nullptr;
-        return;
-    }
-    if (!pxEntity || !pxCourse) return;
-    switch (iCommand) {
-    case PopupCmd::Lock:
-    case PopupCmd::Unlock: {
-        const bool bLock = iCommand == PopupCmd::Lock;
-        if (bLock) pxEntity->AddFlags(VZ_ENTITY_LOCKED);
-        else pxEntity->ClearFlags(VZ_ENTITY_LOCKED);
-        PushUndoAction(new UndoActionLockUnlockEntity(pxEntity, bLock ? 1 : 0));
-        break;
-    }
-    case PopupCmd::RotateLine:
-    case PopupCmd::ScaleLine:
-        if (VZ_Hybrid* pxLine = LineTransformTarget(pxEntity)) {
-            const bool bRotate = iCommand == PopupCmd::RotateLine;
-            VZ_LiveLineTransform xLive(*pxLine, bRotate ? VZ_LiveLineTransform::kRotate : VZ_LiveLineTransform::kScale);
-            float fValue = bRotate ? 0.0f : 1.0f;
-            const bool bOk = GetCommands().VEditLive(bRotate ? 48 : 49, bRotate ? -180.0f : 0.1f, bRotate ? 180.0f : 10.0f,
-                                                     fValue, [&](float f) { xLive.Step(f); });
-            if (bOk) xLive.Step(fValue);
-            if (UndoAction* pxAction = xLive.Finish(bOk)) {
-                PushUndoAction(pxAction);
-                if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;
-            }
-        }
-        break;
-    case PopupCmd::AddBorder:
-    case PopupCmd::AddBlend:
-        if (VZ_Line::IsLineType(pxEntity->GetType())) {
-            auto* pxLine = static_cast<VZ_Line*>(pxEntity);
-            RecordNewLine(iCommand == PopupCmd::AddBorder ? AddLineBorder(*pxCourse, *pxLine)
-                                                          : AddLineBlend(*pxCourse, *pxLine));
-        }
-        break;
-    case PopupCmd::ChangeBorderWidth:
-    case PopupCmd::ChangeBlendWidth:
-        EditLineWidth(iCommand, pxEntity,
-                      [this](int iTitle, float fMinimum, float fMaximum, float& fValue,
-                             const std::function<void(float)>& fnApply) {
-                          return GetCommands().VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply);
-                      });
-        break;
-    case PopupCmd::ChangeBlendMask:
-        ChangeBlendLineMask(pxEntity, [this](const std::u16string& sCurrent, std::u16string& sName) {
-            return GetCommands().VChooseTexture(sCurrent, sName);
-        });
-        break;
-    case PopupCmd::ChangeColour:
-        ChangeWaterLineColour(pxEntity, [](DWORD& dwColour) {
-            return RunWaterColourRequester(PopupCmd::ChangeColour, dwColour, 0xff000309);
-        });
-        break;
-    case PopupCmd::MoveAbove:
-    case PopupCmd::MoveBelow:
-        if (VZ_Line::IsLineType(pxEntity->GetType())) {
-            auto* pxLine = static_cast<VZ_Line*>(pxEntity);
-            const bool bAbove = iCommand == PopupCmd::MoveAbove;
-            VZ_UI_PickLineDlg xDialog(
-                pxCourse, bAbove ? VZ_UI_PickLineDlg::kMoveAbove : VZ_UI_PickLineDlg::kMoveBelow,
-                [this](VZ_Vector3& vOrigin, VZ_Vector3& vDirection) { return m_xContext.MouseRay(vOrigin, vDirection); },
-                [this](VZ_Entity* pxUnder) { Select(pxUnder); });
-            GetUIManager().Push(&xDialog);
-            GetUIManager().RunModal(&xDialog);
-            GetUIManager().Remove(&xDialog);
-            Select(nullptr);
-            VZ_Line* pxPicked = xDialog.GetPicked();
-            if (xDialog.ok && pxPicked && pxPicked != pxLine) {
-                if (bAbove) MoveLineAbove(*pxCourse, *pxLine, *pxPicked);
-                else MoveLineBelow(*pxCourse, *pxLine, *pxPicked);
-            }
-        }
-        break;
-    default: break;
-    }
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxSurface = this;
+    xCall.pxCommands = &GetCommands();
+    xCall.pxEntity = pxEntity;
+    RunEditorCommand(EditorMenu::SurfacePopup, {EditorBy::Objects, EditorBy::Lines}, xCall);
     m_pxPopupEntity = nullptr;
+}
+
+void VZ_CreateStateSurface::LockEntity(VZ_Entity& xEntity, bool bLock)
+{
+    if (bLock) xEntity.AddFlags(VZ_ENTITY_LOCKED);
+    else xEntity.ClearFlags(VZ_ENTITY_LOCKED);
+    PushUndoAction(new UndoActionLockUnlockEntity(&xEntity, bLock ? 1 : 0));
+}
+
+void VZ_CreateStateSurface::TransformLine(VZ_Entity& xEntity, bool bRotate)
+{
+    VZ_Hybrid* pxLine = LineTransformTarget(&xEntity);
+    if (!pxLine) return;
+    VZ_LiveLineTransform xLive(*pxLine, bRotate ? VZ_LiveLineTransform::kRotate : VZ_LiveLineTransform::kScale);
+    float fValue = bRotate ? 0.0f : 1.0f;
+    const bool bOk = GetCommands().VEditLive(bRotate ? 48 : 49, bRotate ? -180.0f : 0.1f, bRotate ? 180.0f : 10.0f,
+                                             fValue, [&](float f) { xLive.Step(f); });
+    if (bOk) xLive.Step(fValue);
+    if (UndoAction* pxAction = xLive.Finish(bOk)) {
+        PushUndoAction(pxAction);
+        if (m_xContext.m_piLinesAdded) *m_xContext.m_piLinesAdded = 1;
+    }
+}
+
+void VZ_CreateStateSurface::AddBorderOrBlend(VZ_Entity& xEntity, bool bBorder)
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxCourse || !VZ_Line::IsLineType(xEntity.GetType())) return;
+    auto& xLine = static_cast<VZ_Line&>(xEntity);
+    RecordNewLine(bBorder ? AddLineBorder(*pxCourse, xLine) : AddLineBlend(*pxCourse, xLine));
+}
+
+void VZ_CreateStateSurface::ChangeLineWidth(int iCommand, VZ_Entity& xEntity)
+{
+    EditLineWidth(iCommand, &xEntity,
+                  [this](int iTitle, float fMinimum, float fMaximum, float& fValue, const std::function<void(float)>& fnApply) {
+                      return GetCommands().VEditLive(iTitle, fMinimum, fMaximum, fValue, fnApply);
+                  });
+}
+
+void VZ_CreateStateSurface::ChangeBlendMask(VZ_Entity& xEntity)
+{
+    ChangeBlendLineMask(&xEntity, [this](const std::u16string& sCurrent, std::u16string& sName) {
+        return GetCommands().VChooseTexture(sCurrent, sName);
+    });
+}
+
+void VZ_CreateStateSurface::ChangeWaterColour(VZ_Entity& xEntity)
+{
+    ChangeWaterLineColour(&xEntity, [](DWORD& dwColour) {
+        return RunWaterColourRequester(PopupCmd::ChangeColour, dwColour, 0xff000309);
+    });
+}
+
+void VZ_CreateStateSurface::MoveLine(VZ_Entity& xEntity, bool bAbove)
+{
+    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
+    if (!pxCourse || !VZ_Line::IsLineType(xEntity.GetType())) return;
+    auto* pxLine = static_cast<VZ_Line*>(&xEntity);
+    VZ_UI_PickLineDlg xDialog(
+        pxCourse, bAbove ? VZ_UI_PickLineDlg::kMoveAbove : VZ_UI_PickLineDlg::kMoveBelow,
+        [this](VZ_Vector3& vOrigin, VZ_Vector3& vDirection) { return m_xContext.MouseRay(vOrigin, vDirection); },
+        [this](VZ_Entity* pxUnder) { Select(pxUnder); });
+    GetUIManager().Push(&xDialog);
+    GetUIManager().RunModal(&xDialog);
+    GetUIManager().Remove(&xDialog);
+    Select(nullptr);
+    VZ_Line* pxPicked = xDialog.GetPicked();
+    if (xDialog.ok && pxPicked && pxPicked != pxLine) {
+        if (bAbove) MoveLineAbove(*pxCourse, *pxLine, *pxPicked);
+        else MoveLineBelow(*pxCourse, *pxLine, *pxPicked);
+    }
 }
 
 void VZ_CreateStateSurface::StartStroke()
@@ -514,7 +494,7 @@ void VZ_CreateStateHeight::VEnter()
     m_xTools.GetCommands().SetMarkerPlace(xHooks.pfnCameraModel ? xHooks.pfnCameraModel() : nullptr,
                                           m_xContext.m_pxCourse ? m_xContext.m_pxCourse->GetTerrain() : nullptr);
     m_xTools.GetCommands().SetMouseRay([this](VZ_Vector3& o, VZ_Vector3& d) { return m_xContext.MouseRay(o, d); });
-    m_xTools.SetSharedCommands([this](int iCommand, VZ_Entity* pxEntity) { GetSharedCommands().Execute(iCommand, pxEntity); });
+    m_xTools.SetSharedCommands([this](int iCommand, VZ_Entity* pxEntity) { RunObjectCommand(GetSharedCommands(), iCommand, pxEntity); });
     EnterBlueprintMode(VZ_BluePrint::Global(), m_xContext.m_pxCourse);
 }
 

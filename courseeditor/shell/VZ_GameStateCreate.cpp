@@ -1,21 +1,14 @@
-#include "courseeditor/state/VZ_GameStateCreate.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
 
 #include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyAssignments.h"
 #include "courseeditor/hotkeys/VZ_UI_HotKeyDlg.h"
 
-#include <algorithm>
-
 #include "course/VZ_Course2.h"
-#include "features/VZ_BlendLine.h"
 #include "features/VZ_HybridHeightSplineFactory.h"
-#include "features/VZ_PlacedEntity.h"
 #include "features/VZ_PlacedServices.h"
-#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
-#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
-#include "courseeditor/state/VZ_EditorZipImport.h"
 #include "courseeditor/undo/VZ_UndoStack.h"
-#include "foundation/VZ_EntityRegistry.h"
 #include "platform/input/VZPlatformKeyCodes.h"
 #include "play/camera/VZCameraStatesEditor.h"
 #include "play/camera/VZ_Camera.h"
@@ -63,8 +56,6 @@ void VZ_GameStateCreate::SetContext(const VZ_EditorContext& xContext)
     m_xSurface.SetContext(m_xContext);
     m_xHeight.SetContext(m_xContext);
 }
-
-bool VZ_GameStateCreate::IsEditingUnlocked() { return VZ_Course2::IsEditingAllowed(); }
 
 // ---- Entering and leaving ------------------------------------------------------------------------
 
@@ -229,48 +220,20 @@ void VZ_GameStateCreate::OnEditorMenuItem(int iCommand, void* pData)
     static_cast<VZ_GameStateCreate*>(pData)->VOnMenuCommand(iCommand);
 }
 
+// The application's hook sees the command first; what it does not take runs from the editor's
+// table.
 void VZ_GameStateCreate::VOnMenuCommand(int iCommand)
 {
     if (m_xHooks.pfnOnMenuBarCommand && m_xHooks.pfnOnMenuBarCommand(iCommand)) return;
-    VZ_UndoStack* pxStack = VZ_UndoStack::Get();
-    switch (iCommand) {
-    case EditorCmd::Save:
-        if (m_xHooks.pfnEditorSave) m_xHooks.pfnEditorSave();
-        break;
-    case EditorCmd::SaveAndZip: SaveAndZipCourse(m_xContext.m_pxCourse); break;
-    case EditorCmd::Import:
-        if (EditorImportOldCourse(m_xContext.m_pxCourse)) UpdateMenus();
-        break;
-    case EditorCmd::Undo:
-        if (pxStack) pxStack->Undo();
-        break;
-    case EditorCmd::Redo:
-        if (pxStack) pxStack->Redo();
-        break;
-    case EditorCmd::Surface: SetMode(EDITOR_MODE_SURFACE); break;
-    case EditorCmd::Height: SetMode(EDITOR_MODE_HEIGHT); break;
-    case EditorCmd::Sky: SetMode(EDITOR_MODE_SKY); break;
-    case EditorCmd::Test: m_xTest.Start(); break;
-    case EditorCmd::ResetCamera: ResetCamera(); break;
-    case EditorCmd::BlendAll: BlendAll(); break;
-    case EditorCmd::DeleteAllBlends: DeleteAllBlends(); break;
-    case EditorCmd::DeleteAllTrees: DeletePlacedOfKinds({PLACED_TREE, PLACED_GRASS_TREE}); break;
-    case EditorCmd::DeleteAllObjects: DeletePlacedOfKinds({PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}); break;
-    case EditorCmd::LockAll: LockAllLines(true); break;
-    case EditorCmd::UnlockAll: LockAllLines(false); break;
-    case EditorCmd::Dxf: m_xSurface.GetDxfTool().Toggle(m_xContext.m_pxCourse); break;
-    case EditorCmd::CourseOverlay: OpenCourseOverlayDialog(m_xContext.m_pxCourse); break;
-    case EditorCmd::BlueprintTool: OpenBlueprintDialog(VZ_BluePrint::Global(), m_xContext.m_pxCourse); break;
-    case EditorCmd::Grid: OpenGridDialog(m_xSurface.GetGrid(), m_xContext.m_pxCourse); break;
-    case EditorCmd::TapeMeasure:
-        if (m_uFlags & EDITOR_TAPE_MEASURE) m_xSurface.GetTape().m_iArmed = 1;
-        else m_xSurface.GetTape().Stop();
-        break;
-    case EditorCmd::Quit:
-        if (m_pMachine) m_pMachine->ReturnToPreviousState();
-        break;
-    default: break; // the ticks already flipped their bits
-    }
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxEditor = this;
+    RunEditorCommand(EditorMenu::MenuBar, {EditorBy::Editor}, xCall);
+}
+
+void VZ_GameStateCreate::ReturnToPreviousState()
+{
+    if (m_pMachine) m_pMachine->ReturnToPreviousState();
 }
 
 // The height layer of the program when there is one; else the editor's own over the course's
@@ -375,55 +338,4 @@ void VZ_GameStateCreate::ApplyFunctionKeys(bool bF5, bool bF2, bool bF3)
     }
 }
 
-// ---- Whole-course commands --------------------------------------------------------------------
-
-void VZ_GameStateCreate::BlendAll()
-{
-    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (!pxCourse) return;
-    const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
-    for (VZ_Line* pxLine : xLines) {
-        const INT iType = pxLine->GetType();
-        if (iType == VZ_ENTITY_TYPE_BLEND_LINE || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE) continue;
-        if (pxLine->m_iRole == LINE_ROLE_COURSE_BOUNDARY || pxLine->GetBlendLine()) continue;
-        auto* pxBlend = new VZ_BlendLine(pxCourse->GetRegistry(), pxLine, 0.2f);
-        pxCourse->AddEntity(pxBlend);
-        pxCourse->MoveEntityBefore(pxBlend, pxLine);
-    }
-    m_iChanged = 1;
-}
-
-void VZ_GameStateCreate::DeleteAllBlends()
-{
-    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    if (!pxCourse) return;
-    const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
-    for (VZ_Line* pxLine : xLines) {
-        VZ_Line* pxBlend = pxLine->GetBlendLine();
-        if (!pxBlend) continue;
-        pxCourse->RemoveEntity(pxBlend);
-        delete pxBlend;
-    }
-    m_iChanged = 1;
-}
-
-void VZ_GameStateCreate::DeletePlacedOfKinds(std::initializer_list<int> xKinds)
-{
-    VZ_Course2* pxCourse = m_xContext.m_pxCourse;
-    VZ_EntityRegistry* pxPlaced = pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
-    if (!pxPlaced) return;
-    std::vector<VZ_Entity*> xDoomed;
-    for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
-        if (std::find(xKinds.begin(), xKinds.end(), PlacedKindOf(pxEntity)) != xKinds.end()) xDoomed.push_back(pxEntity);
-    for (VZ_Entity* pxEntity : xDoomed) delete pxEntity;
-}
-
-void VZ_GameStateCreate::LockAllLines(bool bLock)
-{
-    if (!m_xContext.m_pxCourse) return;
-    for (VZ_Line* pxLine : m_xContext.m_pxCourse->GetLines()) {
-        if (bLock) pxLine->AddFlags(VZ_ENTITY_LOCKED);
-        else pxLine->ClearFlags(VZ_ENTITY_LOCKED);
-    }
-}
 } // namespace VZR

@@ -15,8 +15,9 @@
 #include "courseeditor/hotkeys/VZ_HotKeyTable.h"
 #include "courseeditor/sky/VZ_CreateStateSky.h"
 #include "courseeditor/sky/VZ_CreateStateTest.h"
-#include "courseeditor/state/VZ_CreateStateModes.h"
+#include "courseeditor/shell/VZ_CreateStateModes.h"
 #include "courseeditor/state/VZ_EditorMenus.h"
+#include "courseeditor/state/VZ_EditorShell.h"
 #include "courseeditor/undo/UndoActionsHeight.h"
 #include "foundation/BaseGameStateMachine.h"
 
@@ -26,7 +27,7 @@ class VZ_HybridHeightSplineFactory;
 class VZ_UI_Menu;
 class VZ_UI_MenuItem;
 
-class VZ_GameStateCreate : public BaseGameState {
+class VZ_GameStateCreate : public BaseGameState, public IVZ_EditorShell {
 public:
     VZ_GameStateCreate();
     ~VZ_GameStateCreate() override;
@@ -34,7 +35,7 @@ public:
     // The course and the editor's registry; the state fills in its own words.
     void SetContext(const VZ_EditorContext& xContext);
     void SetHooks(const VZ_EditorHooks& xHooks) { m_xHooks = xHooks; }
-    const VZ_EditorHooks& GetHooks() const { return m_xHooks; }
+    const VZ_EditorHooks& GetHooks() const override { return m_xHooks; }
 
     void VEnter() override;
     void VUpdate(float fDt) override;
@@ -45,23 +46,25 @@ public:
 
     // ---- Menus --------------------------------------------------------------------------------
     void VBuildMenu();
+    // The application's hook first, then the editor's row of the command table.
     void VOnMenuCommand(int iCommand);
+    // Quit without the application: the owning machine goes back to the state before.
+    void ReturnToPreviousState();
     void UpdateMenus();
-    void ShowMenuBar(bool bShow);
+    void ShowMenuBar(bool bShow) override;
     VZ_UI_Menu* GetMenuBar() const { return m_pxMenuBar; }
     // The row of that command, or null.
     VZ_UI_MenuItem* FindRow(int iCommand) const;
     static void OnEditorMenuItem(int iCommand, void* pData);
 
     // ---- Keys and modes -----------------------------------------------------------------------
-    void HandleUndoKeys();
-    void HandleFunctionKeys();
+    void HandleUndoKeys() override;
+    void HandleFunctionKeys() override;
     // The keys released this frame, in precedence order: at most one of F5, F2, F3 acts.
     void ApplyFunctionKeys(bool bF5, bool bF2, bool bF3);
     void SetMode(int iMode);
-    void ResetCamera();
+    void ResetCamera() override;
     void SetEditorSelection(VZ_Entity* pxEntity);
-    static bool IsEditingUnlocked();
     bool IsCourseBeingRead() const;
 
     uint32_t m_uFlags = EDITOR_FLAGS_AT_START;
@@ -72,17 +75,13 @@ public:
     VZ_CreateStateHeight& GetHeight() { return m_xHeight; }
     VZ_CreateStateSky& GetSky() { return m_xSky; }
     VZ_CreateStateTest& GetWalkThrough() { return m_xTest; }
-    BaseGameStateMachine& GetInnerMachine() { return m_xMachine; }
-    const VZ_EditorContext& GetContext() const { return m_xContext; }
+    BaseGameStateMachine& GetInnerMachine() override { return m_xMachine; }
+    const VZ_EditorContext& GetContext() const override { return m_xContext; }
     // The placement hot keys; the table lives as long as this state, through every visit.
     VZ_HotKeyContext& GetHotKeys() { return m_xHotKeys; }
 
 private:
     void DeleteMenuBar();
-    void BlendAll();
-    void DeleteAllBlends();
-    void DeletePlacedOfKinds(std::initializer_list<int> xKinds);
-    void LockAllLines(bool bLock);
     void InstallHeightLayer();
     void DropOwnHeightLayer();
 

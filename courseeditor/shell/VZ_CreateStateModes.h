@@ -53,8 +53,19 @@ public:
     // (Delete, Lock, Unlock, each recorded for Undo).
     static void OnPopupItem(int iCommand, void* pData);
     void ExecuteCommand(int iCommand, VZ_Entity* pxEntity);
-    // Popup rows whose commands come later stay hidden.
+    // Popup rows without a command in the editor's table stay hidden.
     static bool IsCommandAvailable(int iCommand);
+    // The popup's commands on the line under it (each recorded for Undo where it changes the
+    // course): Lock and Unlock, live turning and scaling, a border or blend added, the width of
+    // a border or blend, a blend's mask, a water line's colour, the line moved above or below a
+    // line picked next.
+    void LockEntity(VZ_Entity& xEntity, bool bLock);
+    void TransformLine(VZ_Entity& xEntity, bool bRotate);
+    void AddBorderOrBlend(VZ_Entity& xEntity, bool bBorder);
+    void ChangeLineWidth(int iCommand, VZ_Entity& xEntity);
+    void ChangeBlendMask(VZ_Entity& xEntity);
+    void ChangeWaterColour(VZ_Entity& xEntity);
+    void MoveLine(VZ_Entity& xEntity, bool bAbove);
     // The commands on placed things (made on first use; tests may put their own).
     VZ_CreateSurfaceMenuCommands& GetCommands();
     void SetCommands(std::unique_ptr<VZ_CreateSurfaceMenuCommands> pxCommands);

@@ -1,0 +1,709 @@
+#include "courseeditor/shell/VZ_EditorCommandTable.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "course/VZ_Course2.h"
+#include "courseeditor/commands/VZ_CreateMenuCommands.h"
+#include "courseeditor/file/VZ_EditorCourseCommands.h"
+#include "courseeditor/file/VZ_EditorFileCommands.h"
+#include "courseeditor/file/VZ_EditorFileDialogs.h"
+#include "courseeditor/holes/VZ_EditorFlyByCommands.h"
+#include "courseeditor/holes/VZ_EditorHoleCommands.h"
+#include "courseeditor/holes/VZ_ShotMarker.h"
+#include "courseeditor/holes/VZ_UI_HoleDialogs.h"
+#include "courseeditor/lines/VZ_LineOrder.h"
+#include "courseeditor/plans/VZ_EditorCourseOverlay.h"
+#include "courseeditor/plans/VZ_UI_BlueprintDlg.h"
+#include "courseeditor/shell/VZ_CreateStateModes.h"
+#include "courseeditor/shell/VZ_GameStateCreate.h"
+#include "courseeditor/state/VZ_CreateSurfacePopupMenu.h"
+#include "courseeditor/state/VZ_EditorZipImport.h"
+#include "courseeditor/templates/VZ_UI_TemplateDialogs.h"
+#include "courseeditor/undo/VZ_UndoStack.h"
+#include "courseeditor/vegetation/VZ_UI_GrassDialogs.h"
+#include "courseeditor/vegetation/VZ_UI_TextureRotScale.h"
+#include "features/VZ_BlendLine.h"
+#include "features/VZ_Hybrid.h"
+#include "features/VZ_PlacedEntity.h"
+#include "foundation/VZ_EntityRegistry.h"
+#include "foundation/VZ_GameOptions.h"
+#include "terrain/VZ_HeightLayer.h"
+
+namespace VZR {
+// The handlers and the rows, in a namespace of their own: the file opens the command-id
+// namespaces for its rows, which must not reach the files it may be compiled with.
+namespace EditorCommandRows {
+using Call = VZ_EditorCommandCall;
+constexpr EditorMenu kBar = EditorMenu::MenuBar, kPopup = EditorMenu::SurfacePopup;
+constexpr EditorBy kEditor = EditorBy::Editor, kObjects = EditorBy::Objects, kLines = EditorBy::Lines,
+                   kApp = EditorBy::Application;
+constexpr EditorUndo kNone = EditorUndo::None, kStep = EditorUndo::Step, kHistory = EditorUndo::History;
+
+// ---- The editor's menu bar ------------------------------------------------------------------------
+
+VZ_Course2* CourseOf(const Call& c) { return c.pxEditor->GetContext().m_pxCourse; }
+
+// Every line that is not a blend, overlay or water line, nor the boundary, and has no blend yet
+// gets one of 0.2 m just below it; nothing is recorded for Undo.
+bool BlendAll(Call& c)
+{
+    VZ_Course2* pxCourse = CourseOf(c);
+    if (!pxCourse) return true;
+    const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
+    for (VZ_Line* pxLine : xLines) {
+        const INT iType = pxLine->GetType();
+        if (iType == VZ_ENTITY_TYPE_BLEND_LINE || iType == VZ_ENTITY_TYPE_OVERLAY || iType == VZ_ENTITY_TYPE_WATER_LINE) continue;
+        if (pxLine->m_iRole == LINE_ROLE_COURSE_BOUNDARY || pxLine->GetBlendLine()) continue;
+        auto* pxBlend = new VZ_BlendLine(pxCourse->GetRegistry(), pxLine, 0.2f);
+        pxCourse->AddEntity(pxBlend);
+        pxCourse->MoveEntityBefore(pxBlend, pxLine);
+    }
+    c.pxEditor->m_iChanged = 1;
+    return true;
+}
+
+bool DeleteAllBlends(Call& c)
+{
+    VZ_Course2* pxCourse = CourseOf(c);
+    if (!pxCourse) return true;
+    const std::vector<VZ_Line*> xLines = pxCourse->GetLines();
+    for (VZ_Line* pxLine : xLines) {
+        VZ_Line* pxBlend = pxLine->GetBlendLine();
+        if (!pxBlend) continue;
+        pxCourse->RemoveEntity(pxBlend);
+        delete pxBlend;
+    }
+    c.pxEditor->m_iChanged = 1;
+    return true;
+}
+
+void DeletePlacedOfKinds(VZ_Course2* pxCourse, std::initializer_list<int> xKinds)
+{
+    VZ_EntityRegistry* pxPlaced = pxCourse ? pxCourse->GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_PLACED, false) : nullptr;
+    if (!pxPlaced) return;
+    std::vector<VZ_Entity*> xDoomed;
+    for (VZ_Entity* pxEntity : pxPlaced->GetEntities())
+        if (std::find(xKinds.begin(), xKinds.end(), PlacedKindOf(pxEntity)) != xKinds.end()) xDoomed.push_back(pxEntity);
+    for (VZ_Entity* pxEntity : xDoomed) delete pxEntity;
+}
+
+void LockAllLines(VZ_Course2* pxCourse, bool bLock)
+{
+    if (!pxCourse) return;
+    for (VZ_Line* pxLine : pxCourse->GetLines()) {
+        if (bLock) pxLine->AddFlags(VZ_ENTITY_LOCKED);
+        else pxLine->ClearFlags(VZ_ENTITY_LOCKED);
+    }
+}
+
+bool EditorSave(Call& c)
+{
+    if (c.pxEditor->GetHooks().pfnEditorSave) c.pxEditor->GetHooks().pfnEditorSave();
+    return true;
+}
+
+bool EditorImport(Call& c)
+{
+    if (EditorImportOldCourse(CourseOf(c))) c.pxEditor->UpdateMenus();
+    return true;
+}
+
+bool UndoOrRedo(Call& c)
+{
+    if (VZ_UndoStack* pxStack = VZ_UndoStack::Get()) c.iCommand == EditorCmd::Redo ? pxStack->Redo() : pxStack->Undo();
+    return true;
+}
+
+bool SetMode(Call& c)
+{
+    c.pxEditor->SetMode(c.iCommand == EditorCmd::Height ? EDITOR_MODE_HEIGHT
+                        : c.iCommand == EditorCmd::Sky  ? EDITOR_MODE_SKY
+                                                        : EDITOR_MODE_SURFACE);
+    return true;
+}
+
+bool TapeMeasure(Call& c)
+{
+    VZ_TapeMeasure& xTape = c.pxEditor->GetSurface().GetTape();
+    if (c.pxEditor->m_uFlags & EDITOR_TAPE_MEASURE) xTape.m_iArmed = 1;
+    else xTape.Stop();
+    return true;
+}
+
+// The ticks flip their bits before the command arrives; the modes read them.
+bool Tick(Call&) { return true; }
+
+// ---- The Surface popup: placed things (shared with the Height popup) -------------------------------
+
+template <void (VZ_CreateSurfaceMenuCommands::*pfn)(VZ_Entity*)>
+bool OnEntity(Call& c)
+{
+    (c.pxCommands->*pfn)(c.pxEntity);
+    return true;
+}
+
+template <void (VZ_CreateSurfaceMenuCommands::*pfn)(VZ_Entity*&)>
+bool OnEntityMayDelete(Call& c)
+{
+    (c.pxCommands->*pfn)(c.pxEntity);
+    return true;
+}
+
+template <auto pfn>
+bool OnCommands(Call& c)
+{
+    (c.pxCommands->*pfn)();
+    return true;
+}
+
+// The object becomes the new moving object's model, which asks for its path at once.
+bool CreateMovingObject(Call& c)
+{
+    if (VZ_Entity* pxMoving = c.pxCommands->CreateMovingObject(c.pxEntity)) {
+        c.pxEntity = nullptr;
+        c.pxCommands->CreatePath(pxMoving);
+    }
+    return true;
+}
+
+bool SplineCommand(Call& c)
+{
+    c.pxCommands->RunSplineCommand(c.iCommand, c.pxEntity);
+    return true;
+}
+
+// ---- The Surface popup: the line under it ------------------------------------------------------
+
+// The Surface mode's line commands need the entity and the course.
+template <void (*pfnRun)(VZ_CreateStateSurface&, VZ_Entity&, int)>
+bool OnLine(Call& c)
+{
+    if (c.pxEntity && c.pxSurface->GetContext().m_pxCourse) pfnRun(*c.pxSurface, *c.pxEntity, c.iCommand);
+    return true;
+}
+
+void Lock(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.LockEntity(e, iCommand == PopupCmd::Lock); }
+void Transform(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.TransformLine(e, iCommand == PopupCmd::RotateLine); }
+void BorderOrBlend(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand)
+{
+    s.AddBorderOrBlend(e, iCommand == PopupCmd::AddBorder);
+}
+void Width(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.ChangeLineWidth(iCommand, e); }
+void BlendMask(VZ_CreateStateSurface& s, VZ_Entity& e, int) { s.ChangeBlendMask(e); }
+void WaterColour(VZ_CreateStateSurface& s, VZ_Entity& e, int) { s.ChangeWaterColour(e); }
+void Move(VZ_CreateStateSurface& s, VZ_Entity& e, int iCommand) { s.MoveLine(e, iCommand == PopupCmd::MoveAbove); }
+
+VZ_Line* AsLine(VZ_Entity* pxEntity)
+{
+    return pxEntity && VZ_Line::IsLineType(pxEntity->GetType()) ? static_cast<VZ_Line*>(pxEntity) : nullptr;
+}
+
+bool LineOrder(Call& c)
+{
+    VZ_Course2* pxCourse = c.pxSurface->GetContext().m_pxCourse;
+    VZ_Line* pxLine = AsLine(c.pxEntity);
+    if (!pxCourse || !pxLine) return true;
+    if (c.iCommand == PopupCmd::BringToTop) BringLineToTop(*pxCourse, *pxLine);
+    else SendLineToBottom(*pxCourse, *pxLine);
+    return true;
+}
+
+bool RotateScaleTexture(Call& c)
+{
+    if (VZ_Line* pxLine = AsLine(c.pxEntity)) RotateAndScaleTexture(*pxLine);
+    return true;
+}
+
+template <class Dialog>
+bool LineDialog(Call& c)
+{
+    if (VZ_Line* pxLine = AsLine(c.pxEntity)) {
+        Dialog xDialog(pxLine);
+        RunModalDialog(xDialog);
+    }
+    return true;
+}
+
+// ---- The application's rows: its course services ----------------------------------------------
+
+using namespace EditorCourseCommands;
+
+VZ_Course2& AppCourse(const Call& c) { return *c.pxServices->pxCourse; }
+
+void Refresh(const Call& c)
+{
+    if (c.pxServices->fnRefreshMenus) c.pxServices->fnRefreshMenus();
+}
+
+void RebuildTerrain(const Call& c)
+{
+    if (c.pxServices->fnRebuildTerrain) c.pxServices->fnRebuildTerrain();
+}
+
+bool AppLoad(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    if (EditorFile::LoadCourse(xCourse, *c.pxFileAsk)) RebuildTerrain(c);
+    VZ_ShotMarker::MakeAll(xCourse);
+    Refresh(c);
+    return true;
+}
+
+bool AppSave(Call& c)
+{
+    SaveCourse(*c.pxServices, *c.pxFileAsk, true);
+    return true;
+}
+
+bool AppPublish(Call& c)
+{
+    PrepareWrite(*c.pxServices);
+    EditorFile::Publish(AppCourse(c), *c.pxFileAsk);
+    return true;
+}
+
+// The archive takes the file as last saved, with the resources the course uses now.
+bool AppSaveAndZip(Call& c)
+{
+    PrepareWrite(*c.pxServices);
+    SaveAndZipCourse(&AppCourse(c));
+    return true;
+}
+
+// An imported course is edited like a loaded one: its ground, trees and shot markers.
+bool AppImport(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    if (EditorImportOldCourse(&xCourse)) RebuildTerrain(c);
+    VZ_ShotMarker::MakeAll(xCourse);
+    Refresh(c);
+    return true;
+}
+
+// Asked first; an unsaved course asks again in NewCourse. A new course is unlocked: the editing
+// rows come back.
+bool AppReset(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    if (!c.pxFileAsk->Confirm(EditorFile::kWarningTitle, kResetText)) return true;
+    if (EditorFile::NewCourse(xCourse, *c.pxFileAsk)) {
+        RebuildTerrain(c);
+        if (c.pxServices->fnResetCamera) c.pxServices->fnResetCamera();
+    }
+    VZ_ShotMarker::MakeAll(xCourse);
+    Refresh(c);
+    return true;
+}
+
+bool AppEnterPassword(Call& c)
+{
+    EditorFile::AskEditPassword(AppCourse(c), *c.pxFileAsk);
+    Refresh(c);
+    return true;
+}
+
+template <class Dialog>
+bool CourseDialog(Call& c)
+{
+    Dialog xDialog(AppCourse(c));
+    RunEditorDialog(xDialog);
+    return true;
+}
+
+// A deleted hole's markers go with it.
+bool AppHoles(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    VZ_ShotMarker::StoreAll(xCourse);
+    CourseDialog<VZ_UI_HolesDlg>(c);
+    VZ_ShotMarker::MakeAll(xCourse);
+    return true;
+}
+
+// Nothing to walk to is said, not ignored.
+bool AppTest(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    if (xCourse.GetHoles().empty()) {
+        c.pxFileAsk->ShowMessage(EditorFile::kErrorTitle, kNoHoleText);
+        return true;
+    }
+    xCourse.SetCurrentHole(1);
+    if (!xCourse.GetCurrentHole()) xCourse.SetCurrentHole(EditorHoles::FirstPlayableHole(xCourse));
+    PrepareWrite(*c.pxServices);
+    if (c.pxServices->fnStartTest) c.pxServices->fnStartTest();
+    return true;
+}
+
+bool AppPlay(Call& c)
+{
+    PrepareWrite(*c.pxServices);
+    StartPlay(*c.pxServices, *c.pxFileAsk);
+    return true;
+}
+
+bool AppLogo(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    const std::u16string sName = c.pxHoleAsk->ChoosePicture(xCourse.GetLogoTexture());
+    if (!sName.empty()) xCourse.SetLogoTexture(sName.c_str());
+    return true;
+}
+
+bool AppBloomScale(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    VZ_UI_NumberRequesterDesc xDesc =
+        EditorNumberRequest(BloomScale, kBloomScaleMinimum, kBloomScaleMaximum, xCourse.GetBloomScale());
+    xDesc.step = kBloomScaleStep;
+    xDesc.bigStep = kBloomScaleBigStep;
+    xDesc.flags = VZ_UI_NumberRequester::kDefaultButton;
+    xDesc.resetValue = VZ_Course2::kDefaultBloomScale;
+    float fScale = xCourse.GetBloomScale();
+    if (c.pxHoleAsk->RequestNumber(xDesc, fScale)) xCourse.SetBloomScale(fScale);
+    return true;
+}
+
+bool AppHelp(Call& c)
+{
+    c.pxFileAsk->ShowMessage(Help, kHelpText);
+    return true;
+}
+
+// Kept with the options for the next visit; the Height mode draws and picks at it.
+bool AppTerrainDetail(Call& c)
+{
+    float fDetail = GetGameOptions().m_fEditorTerrainDetail;
+    if (!c.pxHoleAsk->AskNumber(TerrainDetail, 0.0f, 2000.0f, 636, fDetail, {})) return true;
+    GetGameOptions().m_fEditorTerrainDetail = fDetail;
+    if (VZ_HeightLayer* pxLayer = VZ_HeightLayer::GetGlobal()) pxLayer->SetDetail(fDetail);
+    return true;
+}
+
+bool AppScaleAll(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    float fFactor = 1.0f;
+    if (!c.pxHoleAsk->AskNumber(ScaleAll, 0.01f, 10.0f, 636, fFactor, {})) return true;
+    VZ_ShotMarker::StoreAll(xCourse);
+    xCourse.ScaleCourse(fFactor);
+    VZ_ShotMarker::MakeAll(xCourse);
+    if (c.pxServices->fnCourseReplaced) c.pxServices->fnCourseReplaced();
+    return true;
+}
+
+// The editor's marker of a hole's shot-marker record.
+VZ_ShotMarker* FindMarker(VZ_Course2& xCourse, const VZ_Hole* pxHole, int iIndex)
+{
+    VZ_EntityRegistry* pxMarkers = xCourse.GetRegistry()->GetTypeRegistry(VZ_ENTITY_TYPE_SHOT_MARKER, false);
+    if (!pxMarkers) return nullptr;
+    for (VZ_Entity* pxEntity : pxMarkers->GetEntities())
+        if (auto* pxMarker = dynamic_cast<VZ_ShotMarker*>(pxEntity))
+            if (pxMarker->GetHole() == pxHole && pxMarker->m_iIndex == iIndex) return pxMarker;
+    return nullptr;
+}
+
+bool AppAddShotMarker(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    if (c.bPicked && EditorHoles::AddShotMarker(xCourse, *c.pxHoleAsk, c.vPoint)) VZ_ShotMarker::MakeAll(xCourse);
+    return true;
+}
+
+bool AppAddPin(Call& c)
+{
+    if (c.bPicked) EditorHoles::AddPinPosition(AppCourse(c), *c.pxHoleAsk, c.vPoint);
+    return true;
+}
+
+bool AppShotMarker(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    int iMarker = 0;
+    VZ_Hole* pxHole = c.bPicked ? EditorHoles::FindHoleOfShotMarker(xCourse, c.vPoint, kPickRadius, &iMarker) : nullptr;
+    if (!pxHole) return true;
+    if (c.iCommand == ScaleShotMarker) {
+        if (VZ_ShotMarker* pxMarker = FindMarker(xCourse, pxHole, iMarker)) EditorFlyBy::ScaleShotMarker(*c.pxHoleAsk, *pxMarker);
+        return true;
+    }
+    if (c.iCommand == AssignShotMarker) EditorHoles::AssignShotMarkerToHole(xCourse, *c.pxHoleAsk, pxHole, iMarker);
+    else pxHole->DeleteShotMarker(pxHole->FindShotMarker(iMarker));
+    VZ_ShotMarker::MakeAll(xCourse);
+    return true;
+}
+
+bool AppPin(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    size_t uPin = 0;
+    VZ_Hole* pxHole = c.bPicked ? EditorHoles::FindHoleOfPin(xCourse, c.vPoint, kPickRadius, &uPin) : nullptr;
+    if (!pxHole) return true;
+    if (c.iCommand == PinDifficulty) EditorHoles::SetPinDifficulty(*c.pxHoleAsk, *pxHole, uPin);
+    else if (c.iCommand == RemovePin) pxHole->DeletePin(&pxHole->m_xPins[uPin]);
+    else if (c.iCommand == PinAppearance) EditorHoles::EditPinAppearance(xCourse, *c.pxHoleAsk, *pxHole);
+    else EditorHoles::EditPinFlag(xCourse, *c.pxHoleAsk, *pxHole);
+    return true;
+}
+
+bool AppEditTemplate(Call& c)
+{
+    if (VZ_Line* pxLine = AsClosedLine(c.pxEntity)) {
+        VZ_UI_TemplateDlg xDialog(pxLine);
+        RunEditorDialog(xDialog);
+    }
+    return true;
+}
+
+bool AppTeeOrGreen(Call& c)
+{
+    VZ_Course2& xCourse = AppCourse(c);
+    VZ_Line* pxLine = AsClosedLine(c.pxEntity);
+    if (!pxLine) return true;
+    if (c.iCommand == AssignTee) EditorHoles::AssignTeeToHole(xCourse, *c.pxHoleAsk, *pxLine);
+    else if (c.iCommand == SetTeeNumber) EditorHoles::SetTeeNumber(xCourse, *c.pxHoleAsk, *pxLine);
+    else EditorHoles::AssignGreenToHole(xCourse, *c.pxHoleAsk, *pxLine);
+    return true;
+}
+
+// The fly-by rows act only on a fly-by line; on anything else they are not these commands.
+template <void (*pfnRun)(Call&, VZ_Course2&, VZ_Hybrid&, VZ_FlyByPath*)>
+bool OnFlyBy(Call& c)
+{
+    VZ_Hybrid* pxLine = EditorFlyBy::AsFlyByLine(c.pxEntity);
+    if (!pxLine) return false;
+    VZ_Course2& xCourse = AppCourse(c);
+    pfnRun(c, xCourse, *pxLine, EditorFlyBy::FindPath(xCourse, *pxLine));
+    return true;
+}
+
+void AssignFlyByLine(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPath*)
+{
+    EditorFlyBy::AssignFlyByToHole(xCourse, *c.pxHoleAsk, xLine);
+}
+void OpenOrClose(Call& c, VZ_Course2&, VZ_Hybrid& xLine, VZ_FlyByPath*) { EditorFlyBy::SetClosed(xLine, c.iCommand == CloseSpline); }
+void FlyBySpeedOf(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPath*)
+{
+    EditorFlyBy::SetFlyBySpeed(xCourse, *c.pxHoleAsk, xLine);
+}
+void FlyByCameraTypeOf(Call& c, VZ_Course2& xCourse, VZ_Hybrid& xLine, VZ_FlyByPath*)
+{
+    EditorFlyBy::SetFlyByCameraType(xCourse, *c.pxHoleAsk, xLine);
+}
+void EditFlyByCamera(Call& c, VZ_Course2&, VZ_Hybrid&, VZ_FlyByPath* pxPath)
+{
+    if (pxPath) c.pxHoleAsk->EditFlyByCamera(*pxPath);
+}
+void PreviewFlyByPath(Call& c, VZ_Course2&, VZ_Hybrid&, VZ_FlyByPath* pxPath)
+{
+    if (pxPath) c.pxHoleAsk->PreviewFlyBy(*pxPath);
+}
+
+using P = VZ_CreateSurfaceMenuCommands;
+namespace E = EditorCmd;
+namespace S = PopupCmd;
+
+constexpr const char *kFile = "File", *kEdit = "Edit", *kLayers = "Layers", *kTools = "Tools", *kView = "View",
+                      *kOptions = "Options", *kAdd = "Add...", *kEditSub = "Edit...", *kTop = "top level",
+                      *kViewSub = "View...";
+
+const VZ_EditorCommand kCommands[] = {
+    // The menu bar, by the application (through its hook, on its course services).
+    {Load, kBar, kFile, kApp, &AppLoad, kNone},
+    {Save, kBar, kFile, kApp, &AppSave, kNone},
+    {SaveAndZip, kBar, kFile, kApp, &AppSaveAndZip, kNone},
+    {Import, kBar, kFile, kApp, &AppImport, kNone},
+    {Publish, kBar, kFile, kApp, &AppPublish, kNone},
+    {Test, kBar, kFile, kApp, &AppTest, kNone},
+    {Play, kBar, kFile, kApp, &AppPlay, kNone},
+    {Reset, kBar, kFile, kApp, &AppReset, kNone},
+    {EnterPassword, kBar, kEdit, kApp, &AppEnterPassword, kNone},
+    {EditDetails, kBar, kEdit, kApp, &CourseDialog<VZ_UI_EditDetailsDlg>, kNone},
+    {Logo, kBar, kEdit, kApp, &AppLogo, kNone},
+    {TeeNames, kBar, kEdit, kApp, &CourseDialog<VZ_UI_SetTeeNamesDlg>, kNone},
+    {Holes, kBar, kEdit, kApp, &AppHoles, kNone},
+    {BloomScale, kBar, kEdit, kApp, &AppBloomScale, kNone},
+    {ScaleAll, kBar, kTools, kApp, &AppScaleAll, kNone},
+    {GroupTemplateChange, kBar, kTools, kApp, &CourseDialog<VZ_UI_GroupTemplateChangeDlg>, kNone},
+    {Help, kBar, kOptions, kApp, &AppHelp, kNone},
+    {TerrainDetail, kBar, kOptions, kApp, &AppTerrainDetail, kNone},
+    // The menu bar, by the editor (what the application did not take).
+    {E::Save, kBar, kFile, kEditor, &EditorSave, kNone},
+    {E::SaveAndZip, kBar, kFile, kEditor, [](Call& c) { return SaveAndZipCourse(CourseOf(c)), true; }, kNone},
+    {E::Import, kBar, kFile, kEditor, &EditorImport, kNone},
+    {E::Test, kBar, kFile, kEditor, [](Call& c) { return c.pxEditor->GetWalkThrough().Start(), true; }, kNone},
+    {E::Quit, kBar, kFile, kEditor, [](Call& c) { return c.pxEditor->ReturnToPreviousState(), true; }, kNone},
+    {E::Undo, kBar, kEdit, kEditor, &UndoOrRedo, kHistory},
+    {E::Redo, kBar, kEdit, kEditor, &UndoOrRedo, kHistory},
+    {E::BlendAll, kBar, kEdit, kEditor, &BlendAll, kNone},
+    {E::DeleteAllBlends, kBar, kEdit, kEditor, &DeleteAllBlends, kNone},
+    {E::DeleteAllTrees, kBar, kEdit, kEditor,
+     [](Call& c) { return DeletePlacedOfKinds(CourseOf(c), {PLACED_TREE, PLACED_GRASS_TREE}), true; }, kNone},
+    {E::DeleteAllObjects, kBar, kEdit, kEditor,
+     [](Call& c) { return DeletePlacedOfKinds(CourseOf(c), {PLACED_OBJ3D, PLACED_OBJ2D, PLACED_GRASS_OBJECT}), true; }, kNone},
+    {E::LockAll, kBar, kEdit, kEditor, [](Call& c) { return LockAllLines(CourseOf(c), true), true; }, kNone},
+    {E::UnlockAll, kBar, kEdit, kEditor, [](Call& c) { return LockAllLines(CourseOf(c), false), true; }, kNone},
+    {E::Surface, kBar, kLayers, kEditor, &SetMode, kNone},
+    {E::Height, kBar, kLayers, kEditor, &SetMode, kNone},
+    {E::Sky, kBar, kLayers, kEditor, &SetMode, kNone},
+    {E::Grid, kBar, kTools, kEditor,
+     [](Call& c) { return OpenGridDialog(c.pxEditor->GetSurface().GetGrid(), CourseOf(c)), true; }, kNone},
+    {E::TapeMeasure, kBar, kTools, kEditor, &TapeMeasure, kNone},
+    {E::BlueprintTool, kBar, kTools, kEditor,
+     [](Call& c) { return OpenBlueprintDialog(VZ_BluePrint::Global(), CourseOf(c)), true; }, kNone},
+    {E::AutoAddYellow, kBar, kTools, kEditor, &Tick, kNone},
+    {E::Dxf, kBar, kTools, kEditor, [](Call& c) { return c.pxEditor->GetSurface().GetDxfTool().Toggle(CourseOf(c)), true; }, kNone},
+    {E::CourseOverlay, kBar, kTools, kEditor, [](Call& c) { return OpenCourseOverlayDialog(CourseOf(c)), true; }, kNone},
+    {E::ResetCamera, kBar, kView, kEditor, [](Call& c) { return c.pxEditor->ResetCamera(), true; }, kNone},
+    {E::HotKeys, kBar, kView, kEditor, &Tick, kNone}, // the panel follows its bit each frame
+    {E::ShowObjects, kBar, kView, kEditor, &Tick, kNone},
+    {E::ShowTrees, kBar, kView, kEditor, &Tick, kNone},
+    {E::ShowWater, kBar, kView, kEditor, &Tick, kNone},
+    {E::Wireframe, kBar, kView, kEditor, &Tick, kNone},
+    {E::HoleNumbers, kBar, kView, kEditor, &Tick, kNone},
+    {E::ViewCourseOverlay, kBar, kView, kEditor, &Tick, kNone},
+
+    // The Surface popup, by the application (through its object hook).
+    {AddShotMarker, kPopup, kAdd, kApp, &AppAddShotMarker, kNone},
+    {AddPin, kPopup, kAdd, kApp, &AppAddPin, kNone},
+    {AssignShotMarker, kPopup, kEditSub, kApp, &AppShotMarker, kNone},
+    {ScaleShotMarker, kPopup, kEditSub, kApp, &AppShotMarker, kNone},
+    {DeleteShotMarker, kPopup, kTop, kApp, &AppShotMarker, kNone},
+    {PinDifficulty, kPopup, kEditSub, kApp, &AppPin, kNone},
+    {PinAppearance, kPopup, kEditSub, kApp, &AppPin, kNone},
+    {PinFlag, kPopup, kEditSub, kApp, &AppPin, kNone},
+    {RemovePin, kPopup, kTop, kApp, &AppPin, kNone},
+    {EditTemplate, kPopup, kEditSub, kApp, &AppEditTemplate, kNone},
+    {AssignTee, kPopup, kEditSub, kApp, &AppTeeOrGreen, kNone},
+    {SetTeeNumber, kPopup, kEditSub, kApp, &AppTeeOrGreen, kNone},
+    {AssignGreen, kPopup, kEditSub, kApp, &AppTeeOrGreen, kNone},
+    {AssignFlyBy, kPopup, kEditSub, kApp, &OnFlyBy<&AssignFlyByLine>, kNone},
+    {OpenSpline, kPopup, kEditSub, kApp, &OnFlyBy<&OpenOrClose>, kNone},
+    {CloseSpline, kPopup, kEditSub, kApp, &OnFlyBy<&OpenOrClose>, kNone},
+    {FlyBySpeed, kPopup, kEditSub, kApp, &OnFlyBy<&FlyBySpeedOf>, kNone},
+    {FlyByCameraType, kPopup, kEditSub, kApp, &OnFlyBy<&FlyByCameraTypeOf>, kNone},
+    {EditCamera, kPopup, kEditSub, kApp, &OnFlyBy<&EditFlyByCamera>, kNone},
+    {PreviewFlyBy, kPopup, kViewSub, kApp, &OnFlyBy<&PreviewFlyByPath>, kNone},
+
+    // The Surface popup: placed things (the Height popup's shared rows too).
+    {S::AddObject, kPopup, kAdd, kObjects, &OnCommands<&P::AddObject>, kStep},
+    {S::Add2DObject, kPopup, kAdd, kObjects, &OnCommands<&P::Add2DObject>, kStep},
+    {S::AddParticleSystem, kPopup, kAdd, kObjects, &OnCommands<&P::AddParticleSystem>, kStep},
+    {S::SetTestStart, kPopup, kAdd, kObjects, &OnCommands<&P::SetTestStart>, kNone},
+    {S::RotateObject, kPopup, kEditSub, kObjects, &OnEntity<&P::Rotate>, kStep},
+    {S::RotateMoving, kPopup, kEditSub, kObjects, &OnEntity<&P::Rotate>, kStep},
+    {S::RotateShared, kPopup, kEditSub, kObjects, &OnEntity<&P::Rotate>, kStep},
+    {S::ScaleObject, kPopup, kEditSub, kObjects, &OnEntity<&P::Scale>, kStep},
+    {S::ScaleShared, kPopup, kEditSub, kObjects, &OnEntity<&P::Scale>, kStep},
+    {S::EditHeight, kPopup, kEditSub, kObjects, &OnEntity<&P::EditHeight>, kStep},
+    {S::MakeStraight, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::MakeCurve, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::StraightenAll, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::CurveAll, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::AddControlPoint, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::DoubleControlPoints, kPopup, kEditSub, kObjects, &SplineCommand, kNone},
+    {S::ChangeTexture, kPopup, kEditSub, kObjects, &OnEntity<&P::ChangeTexture>, kNone},
+    {S::Dimensions, kPopup, kEditSub, kObjects, &OnEntity<&P::Dimensions>, kNone},
+    {S::Mirror, kPopup, kEditSub, kObjects, &OnEntity<&P::Mirror>, kNone},
+    {S::Orientation, kPopup, kEditSub, kObjects, &OnEntity<&P::SetOrientation>, kNone},
+    {S::EditHeightMoving, kPopup, kEditSub, kObjects, &OnEntity<&P::EditMovingHeight>, kNone},
+    {S::ScaleMoving, kPopup, kEditSub, kObjects, &OnEntity<&P::ScaleMoving>, kNone},
+    {S::Duplicate, kPopup, kEditSub, kObjects, &OnEntity<&P::Duplicate>, kStep},
+    {S::ReplaceAllOfType, kPopup, kEditSub, kObjects, &OnEntityMayDelete<&P::ReplaceAllOfType>, kStep},
+    {S::Copy, kPopup, kEditSub, kObjects, &OnEntity<&P::Copy>, kNone},
+    {S::Paste, kPopup, kEditSub, kObjects, [](Call& c) { return c.pxCommands->Paste(), true; }, kStep},
+    {S::CreatePath, kPopup, kEditSub, kObjects, &OnEntity<&P::CreatePath>, kNone},
+    {S::CreateMovingObject, kPopup, kEditSub, kObjects, &CreateMovingObject, kNone},
+    {S::EditPath, kPopup, kEditSub, kObjects, &OnEntity<&P::EditPath>, kNone},
+    {S::DeletePath, kPopup, kEditSub, kObjects, &OnEntity<&P::DeletePath>, kNone},
+    {S::SetSpeed, kPopup, kEditSub, kObjects, &OnEntity<&P::SetSpeed>, kNone},
+    {S::PreviewMoving, kPopup, kEditSub, kObjects, &OnEntity<&P::PreviewMoving>, kNone},
+    {S::SetAnimation, kPopup, kEditSub, kObjects, &OnEntity<&P::SetAnimation>, kNone},
+    {S::SetAnimationObject, kPopup, kEditSub, kObjects, [](Call& c) { return c.pxCommands->MakeAnimated(c.pxEntity), true; }, kNone},
+    {S::SetAnimationSpeed, kPopup, kEditSub, kObjects, &OnEntity<&P::SetAnimationSpeed>, kNone},
+    {S::ChangeParticleSystem, kPopup, kEditSub, kObjects, &OnEntity<&P::ChangeParticleSystem>, kNone},
+    {S::PreviewParticles, kPopup, kEditSub, kObjects, &OnEntity<&P::PreviewParticleSystem>, kNone},
+    {S::DeletePoint, kPopup, kTop, kObjects, &OnEntityMayDelete<&P::DeleteControlPoint>, kNone},
+    {S::Delete, kPopup, kTop, kObjects, &OnEntityMayDelete<&P::Delete>, kStep},
+    {S::DeleteAllOfType, kPopup, kTop, kObjects, &OnEntityMayDelete<&P::DeleteAllOfType>, kStep},
+    {S::DeleteSelected, kPopup, kTop, kObjects, &OnCommands<&P::DeleteSelected>, kStep},
+    {S::ZoomTo, kPopup, kViewSub, kObjects, &OnEntity<&P::ZoomTo>, kNone},
+    {S::HideAllOfType, kPopup, kViewSub, kObjects, &OnEntity<&P::HideAllOfType>, kNone},
+    {S::UnhideAll, kPopup, kViewSub, kObjects, &OnCommands<&P::UnhideAll>, kNone},
+
+    // The Surface popup: the line under it.
+    {S::RotateLine, kPopup, kEditSub, kLines, &OnLine<&Transform>, kStep},
+    {S::ScaleLine, kPopup, kEditSub, kLines, &OnLine<&Transform>, kStep},
+    {S::Unlock, kPopup, kEditSub, kLines, &OnLine<&Lock>, kStep},
+    {S::Lock, kPopup, kEditSub, kLines, &OnLine<&Lock>, kStep},
+    {S::BringToTop, kPopup, kEditSub, kLines, &LineOrder, kNone},
+    {S::SendToBottom, kPopup, kEditSub, kLines, &LineOrder, kNone},
+    {S::MoveAbove, kPopup, kEditSub, kLines, &OnLine<&Move>, kNone},
+    {S::MoveBelow, kPopup, kEditSub, kLines, &OnLine<&Move>, kNone},
+    {S::AddBorder, kPopup, kEditSub, kLines, &OnLine<&BorderOrBlend>, kStep},
+    {S::AddBlend, kPopup, kEditSub, kLines, &OnLine<&BorderOrBlend>, kStep},
+    {S::ChangeBorderWidth, kPopup, kEditSub, kLines, &OnLine<&Width>, kStep},
+    {S::ChangeBlendWidth, kPopup, kEditSub, kLines, &OnLine<&Width>, kStep},
+    {S::ChangeBlendMask, kPopup, kEditSub, kLines, &OnLine<&BlendMask>, kNone},
+    {S::ChangeColour, kPopup, kEditSub, kLines, &OnLine<&WaterColour>, kNone},
+    {S::RotateScaleTexture, kPopup, kEditSub, kLines, &RotateScaleTexture, kNone},
+    {S::Grass, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassDlg>, kNone},
+    {S::GrassObjects, kPopup, kEditSub, kLines, &LineDialog<VZ_UI_GrassObjsDlg>, kNone},
+};
+} // namespace EditorCommandRows
+
+std::span<const VZ_EditorCommand> EditorCommands() { return EditorCommandRows::kCommands; }
+
+const VZ_EditorCommand* FindEditorCommand(EditorMenu eMenu, int iId, std::initializer_list<EditorBy> xBy)
+{
+    for (const VZ_EditorCommand& xRow : EditorCommandRows::kCommands)
+        if (xRow.iId == iId && xRow.eMenu == eMenu && std::find(xBy.begin(), xBy.end(), xRow.eBy) != xBy.end())
+            return &xRow;
+    return nullptr;
+}
+
+bool RunEditorCommand(EditorMenu eMenu, std::initializer_list<EditorBy> xBy, VZ_EditorCommandCall& xCall)
+{
+    const VZ_EditorCommand* pxRow = FindEditorCommand(eMenu, xCall.iCommand, xBy);
+    return pxRow && pxRow->pfnRun(xCall);
+}
+
+bool RunObjectCommand(VZ_CreateSurfaceMenuCommands& xCommands, int iCommand, VZ_Entity*& rpxEntity)
+{
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxCommands = &xCommands;
+    xCall.pxEntity = rpxEntity;
+    const bool bRan = RunEditorCommand(EditorMenu::SurfacePopup, {EditorBy::Objects}, xCall);
+    rpxEntity = xCall.pxEntity;
+    return bRan;
+}
+
+int EditorCourseCommands::OnMenuBarCommand(int iCommand, VZ_EditorCourseServices& s, IVZ_EditorFileAsk& xFileAsk,
+                                           IVZ_EditorHoleAsk& xHoleAsk)
+{
+    if (!s.pxCourse) return 0;
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxServices = &s;
+    xCall.pxFileAsk = &xFileAsk;
+    xCall.pxHoleAsk = &xHoleAsk;
+    return RunEditorCommand(EditorMenu::MenuBar, {EditorBy::Application}, xCall) ? 1 : 0;
+}
+
+int EditorCourseCommands::OnObjectCommand(int iCommand, VZ_Entity* pxEntity, const VZ_Vector3* pvPoint,
+                                          VZ_EditorCourseServices& s, IVZ_EditorHoleAsk& xHoleAsk)
+{
+    if (!s.pxCourse) return 0;
+    VZ_EditorCommandCall xCall;
+    xCall.iCommand = iCommand;
+    xCall.pxEntity = pxEntity;
+    xCall.pxServices = &s;
+    xCall.pxHoleAsk = &xHoleAsk;
+    xCall.vPoint = pvPoint ? *pvPoint : s.vPopupPoint;
+    xCall.bPicked = pvPoint != nullptr || s.bPopupPicked;
+    // Markers dragged in the editor first give their records the places they were moved to.
+    VZ_ShotMarker::StoreAll(*s.pxCourse);
+    return RunEditorCommand(EditorMenu::SurfacePopup, {EditorBy::Application}, xCall) ? 1 : 0;
+}
+} // namespace VZR

@@ -12,12 +12,15 @@ set(VZ_CONTENT_BUILD ${CMAKE_BINARY_DIR} CACHE PATH "Build tree holding the gene
 # read outside bytes and the physics, to stay within the test command's time.
 set(VZ_TEST_LIBRARIES "" CACHE STRING "Libraries whose unit tests are built (empty: all)")
 
-# Compile cost. Each library's sources are compiled in unity batches (a file-local name must be
-# unique within its library), and every target reads the heavy common headers from a
-# precompiled header of its own. Either can be turned off to check a file compiles alone.
-option(VZ_UNITY "Compile each library's sources in batches" ON)
+# Compile cost. Each library's sources can be compiled in unity batches (a file-local name must be
+# unique within its library), and every target can read the heavy common headers from a
+# precompiled header of its own. Both save a cold build about a fifth of its CPU, but both are
+# off by default: the batches and the headers carry the tree's absolute path, so the compiler
+# cache can't serve one clone's objects to another, and the test command's runs in fresh clones
+# lean on that cache. Turn them on for a one-off cold build.
+option(VZ_UNITY "Compile each library's sources in batches" OFF)
 set(VZ_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
-option(VZ_PCH "Precompile the heavy common headers" ON)
+option(VZ_PCH "Precompile the heavy common headers" OFF)
 set(VZ_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
     <functional> <map> <memory> <set> <string> <string_view> <unordered_map> <utility> <vector>)
 # The Windows types and the Direct3D stand-in, read by most of the game's sources.

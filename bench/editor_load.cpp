@@ -90,6 +90,8 @@ void BM_EditorLoadOverRoundLoad(benchmark::State& state)
     state.counters["frames_editor"] = editorFrames;
     state.counters["frames_round"] = roundFrames;
     pairing.Report(state, "editor_load", "round_load");
+    // The lines' shared point pool is gone by the time a static course would be destroyed.
+    s.course.Reset();
     SetUIHost(nullptr);
 }
 BENCHMARK(BM_EditorLoadOverRoundLoad)->Unit(benchmark::kMillisecond)->Iterations(6);
